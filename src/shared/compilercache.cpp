@@ -1,0 +1,29 @@
+#include "shared/compilercache.h"
+
+#include "shared/textfile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace Mavorin::Shared {
+
+QString TCompilerCache::ReadCacheFile(const QString &path) { return JoinLines(SplitLines(ReadTextFile(path))); }
+
+void TCompilerCache::WriteCacheFile(const QString &path, const QString &content) {
+  WriteTextFile(path, content);
+}
+
+bool TCompilerCache::IsFresh(const QString &cacheFile, const QStringList &sourceFiles) {
+  QFileInfo cache(cacheFile);
+  if (!cache.isFile())
+    return false;
+  const qint64 cacheTime = cache.lastModified().toMSecsSinceEpoch();
+  for (const QString &src : sourceFiles) {
+    QFileInfo s(src);
+    if (s.exists() && s.lastModified().toMSecsSinceEpoch() > cacheTime)
+      return false;
+  }
+  return true;
+}
+
+} // namespace Mavorin::Shared

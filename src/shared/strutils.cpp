@@ -1,0 +1,239 @@
+#include "shared/strutils.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace Mavorin::Shared {
+
+static bool isHex(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+static bool hexRun(const QString &s, int from, int count) {
+  if (from + count > s.size())
+    return false;
+  for (int i = from; i < from + count; ++i)
+    if (!isHex(s.at(i)))
+      return false;
+  return true;
+}
+
+// Is the backslash at i the start of an escape that would make the literal invalid?
+static bool breaksLiteral(const QString &s, int i) {
+  if (i + 1 >= s.size())
+    return true; // a trailing backslash would escape the closing quote
+  QChar n = s.at(i + 1);
+  if (n == QLatin1Char('x'))
+    return !hexRun(s, i + 2, 2);
+  if (n == QLatin1Char('u')) {
+    if (hexRun(s, i + 2, 4))
+      return false;
+    if (i + 2 < s.size() && s.at(i + 2) == QLatin1Char('{')) {
+      int j = i + 3;
+      while (j < s.size() && isHex(s.at(j)))
+        ++j;
+      return !(j > i + 3 && j < s.size() && s.at(j) == QLatin1Char('}'));
+    }
+    return true;
+  }
+  return false;
+}
+
+QString TStrUtils::QuoteJavascript(const QString &value) {
+  QString out;
+  out.reserve(value.size() + 8);
+  for (int i = 0; i < value.size(); ++i) {
+    QChar c = value.at(i);
+    switch (c.unicode()) {
+    case '\'': out += QLatin1String("\\x27"); break;
+    case '"': out += QLatin1String("\\x22"); break;
+    case '\r': out += QLatin1String("\\r"); break;
+    case '\n': out += QLatin1String("\\n"); break;
+    case 0x2028: out += QLatin1String("\\u2028"); break;
+    case 0x2029: out += QLatin1String("\\u2029"); break;
+    case '\\':
+      if (breaksLiteral(value, i)) {
+        out += QLatin1String("\\\\");
+      } else {
+        // keep the escape as written, including the character it escapes
+        out += c;
+        if (i + 1 < value.size()) {
+          QChar n = value.at(++i);
+          if (n == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+          else if (n == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+          else if (n == QLatin1Char('\''))
+            out += QLatin1String("\\x27"), out.remove(out.size() - 5, 1); // "\'" stays an escaped quote
+          else if (n == QLatin1Char('"'))
+            out += QLatin1String("\\x22"), out.remove(out.size() - 5, 1);
+          else
+            out += n;
+        }
+      }
+      break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+QString TStrUtils::UnquoteJavascript(const QString &value) {
+  QString s = value;
+  s.replace(QLatin1String("\\x27"), QLatin1String("'"));
+  s.replace(QLatin1String("\\x22"), QLatin1String("\""));
+  return s;
+}
+
+QString TStrUtils::GetRandomString(int length, const QString &charSequence) {
+  QString out;
+  if (charSequence.isEmpty())
+    return out;
+  out.reserve(length);
+  for (int i = 0; i < length; ++i)
+    out += charSequence.at(QRandomGenerator::global()->bounded(static_cast<int>(charSequence.size())));
+  return out;
+}
+
+QString TStrUtils::GetControlRandomSuffix(const QString &name) {
+  return name + QLatin1Char('-') +
+         GetRandomString(10, QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890"));
+}
+
+QString TStrUtils::GetJavascriptArrayFromMultilineString(const QString &value) {
+  QStringList items;
+  for (const QString &piece : ExplodeStrings(QStringLiteral("\n"), value)) {
+    if (piece.isEmpty())
+      continue;
+    items << QLatin1Char('"') + QuoteJavascript(piece.trimmed()) + QLatin1Char('"');
+  }
+  return items.join(QStringLiteral(", "));
+}
+
+TArrayStrings TStrUtils::ExplodeStrings(const QString &separator, const QString &value) {
+  if (separator.isEmpty())
+    return {value};
+  return value.split(separator, Qt::KeepEmptyParts);
+}
+
+QString TStrUtils::ImplodeStrings(const QString &separator, const TArrayStrings &parts) {
+  return parts.join(separator);
+}
+
+QString TStrUtils::StringToJsonString(const QString &value) {
+  QString out = QStringLiteral("\"");
+  for (QChar c : value) {
+    ushort u = c.unicode();
+    switch (u) {
+    case '"': out += QLatin1String("\\\""); break;
+    case '\\': out += QLatin1String("\\\\"); break;
+    case '\b': out += QLatin1String("\\b"); break;
+    case '\f': out += QLatin1String("\\f"); break;
+    case '\n': out += QLatin1String("\\n"); break;
+    case '\r': out += QLatin1String("\\r"); break;
+    case '\t': out += QLatin1String("\\t"); break;
+    default:
+      if (u < 0x20 || u > 0x7E)
+        out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+      else
+        out += c;
+    }
+  }
+  out += QLatin1Char('"');
+  return out;
+}
+
+void TStrUtils::StrToResolution(const QString &value, int &width, int &height) {
+  width = -1;
+  height = -1;
+  static const QRegularExpression re(QStringLiteral("([0-9]+)x([0-9]+)"));
+  QRegularExpressionMatch m = re.match(value);
+  if (!m.hasMatch())
+    return;
+  bool okW = false, okH = false;
+  int w = m.captured(1).toInt(&okW);
+  int h = m.captured(2).toInt(&okH);
+  if (okW && okH) {
+    width = w;
+    height = h;
+  }
+}
+
+QString TStrUtils::RepeatString(const QString &value, int count) {
+  return count <= 0 ? QString() : value.repeated(count);
+}
+
+QString TStrUtils::AppEventFriendlyName(const QString &name) {
+  QString s = name;
+  s.remove(QStringLiteral("EventOn"), Qt::CaseInsensitive);
+  return s;
+}
+
+QString TStrUtils::Capitalize(const QString &value) {
+  if (value.isEmpty())
+    return value;
+  QString s = value;
+  QChar c = s.at(0);
+  if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+    s[0] = QChar(c.unicode() - 'a' + 'A');
+  return s;
+}
+
+bool TStrUtils::SubStringExists(const QString &string, const QString &subString,
+                                const TSearchOptions &options) {
+  if (!options.forward || subString.isEmpty())
+    return false;
+  Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  qsizetype from = 0;
+  for (;;) {
+    qsizetype at = string.indexOf(subString, from, cs);
+    if (at < 0)
+      return false;
+    if (!options.wholeWord)
+      return true;
+    auto wordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
+    bool before = at == 0 || !wordChar(string.at(at - 1));
+    qsizetype end = at + subString.size();
+    bool after = end >= string.size() || !wordChar(string.at(end));
+    if (before && after)
+      return true;
+    from = at + 1;
+  }
+}
+
+bool TStrUtils::FilePathIsHttpUrl(const QString &path) {
+  return path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool TStrUtils::FilePathIsAppRelative(const QString &path) {
+  return path.startsWith(QLatin1String("app/files/"), Qt::CaseInsensitive);
+}
+
+bool TStrUtils::FilePathIsPluginRelative(const QString &path) {
+  return path.startsWith(QLatin1String("app/plugins/"), Qt::CaseInsensitive);
+}
+
+bool TStrUtils::IsIdentifier(const QString &name, bool asciiOnly) {
+  if (name.isEmpty())
+    return false;
+  auto letter = [asciiOnly](QChar c) {
+    if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+      return true;
+    return !asciiOnly && c.unicode() > 0x7F && c.isLetter();
+  };
+  if (!letter(name.at(0)) && name.at(0) != QLatin1Char('_'))
+    return false;
+  for (QChar c : name)
+    if (!letter(c) && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+      return false;
+  return true;
+}
+
+bool TStrUtils::IsLanguageCode(const QString &code) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
+  return re.match(code).hasMatch();
+}
+
+} // namespace Mavorin::Shared

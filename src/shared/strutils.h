@@ -1,0 +1,49 @@
+#pragma once
+// Text operations shared by the compiler, the control model and the designer.
+#include <QString>
+#include <QStringList>
+
+namespace Mavorin::Shared {
+
+using TArrayStrings = QStringList;
+
+struct TSearchOptions {
+  bool forward = true;
+  bool matchCase = false;
+  bool wholeWord = false;
+};
+
+class TStrUtils {
+public:
+  // The escaping of user text inside generated JavaScript string literals: ' -> \x27, " -> \x22,
+  // CR -> \r, LF -> \n, U+2028/U+2029 -> \u2028/\u2029. A backslash stays (texts may hold escapes
+  // such as \n) unless it would break the literal: at the very end, or starting \x or \u without
+  // a valid escape after it (C:\users); there it is doubled.
+  static QString QuoteJavascript(const QString &value);
+  static QString UnquoteJavascript(const QString &value);
+  // "name-" + 10 random characters of [a-z0-9].
+  static QString GetControlRandomSuffix(const QString &name);
+  static QString GetRandomString(int length, const QString &charSequence);
+  static QString GetJavascriptArrayFromMultilineString(const QString &value);
+  static TArrayStrings ExplodeStrings(const QString &separator, const QString &value);
+  static QString ImplodeStrings(const QString &separator, const TArrayStrings &parts);
+  // A JSON string literal (quotes included), control and non-ASCII characters escaped.
+  static QString StringToJsonString(const QString &value);
+  // First "<w>x<h>" in the text; -1/-1 when none (or when a number does not fit).
+  static void StrToResolution(const QString &value, int &width, int &height);
+  static QString RepeatString(const QString &value, int count);
+  static QString AppEventFriendlyName(const QString &name);
+  static QString Capitalize(const QString &value);
+  static bool SubStringExists(const QString &string, const QString &subString,
+                              const TSearchOptions &options);
+  static bool FilePathIsHttpUrl(const QString &path);
+  static bool FilePathIsAppRelative(const QString &path);
+  static bool FilePathIsPluginRelative(const QString &path);
+  // The identifier rule for names that become paths or JavaScript names: not empty, a letter or
+  // "_" first, then letters, decimal digits or "_" (asciiOnly: letters a-z/A-Z only).
+  static bool IsIdentifier(const QString &name, bool asciiOnly = true);
+  // Language codes that go into file names: [A-Za-z0-9_-]+.
+  static bool IsLanguageCode(const QString &code);
+};
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,220 @@
+#include "shared/sysutils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace Mavorin::Shared {
+
+bool TSysUtils::FilesHaveSameDateTime(const QString &file1Path, const QString &file2Path) {
+  QFileInfo a(file1Path), b(file2Path);
+  if (!a.isFile() || !b.isFile())
+    return false;
+  return a.lastModified().toMSecsSinceEpoch() == b.lastModified().toMSecsSinceEpoch();
+}
+
+qint64 TSysUtils::GetSizeOfFile(const QString &filePath) {
+  QFileInfo info(filePath);
+  if (!info.exists())
+    return -1;
+  return info.isDir() ? 0 : info.size();
+}
+
+qint64 TSysUtils::GetSizeOfDir(const QString &dirPath, bool includeSubdirs) {
+  qint64 total = 0;
+  const QStringList entries = GetDirectoryFiles(dirPath, includeSubdirs);
+  for (const QString &e : entries) {
+    QFileInfo info(e);
+    if (info.isDir())
+      total += includeSubdirs ? GetSizeOfDir(e, true) : 0;
+    else
+      total += info.size();
+  }
+  return total;
+}
+
+static bool lessNoCase(const QString &a, const QString &b) {
+  int c = a.compare(b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+QStringList TSysUtils::GetDirectoryFiles(const QString &rootDir, bool includeDirs, const QString &fileMask) {
+  QStringList result;
+  QDir dir(rootDir);
+  if (rootDir.isEmpty() || !dir.exists())
+    return result;
+  QStringList filters;
+  if (fileMask != QLatin1String("*.*") && fileMask != QLatin1String("*") && !fileMask.isEmpty())
+    filters << fileMask;
+  QDir::Filters common = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  auto list = [&](QDir::Filters kind) {
+    QStringList names = dir.entryList(filters, kind | common, QDir::NoSort);
+    std::sort(names.begin(), names.end(), lessNoCase);
+    for (const QString &n : names)
+      result << dir.absoluteFilePath(n);
+  };
+  dir.setFilter(common);
+  if (includeDirs)
+    list(QDir::Dirs);
+  list(QDir::Files);
+  return result;
+}
+
+QString TSysUtils::ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir) {
+  QString name = NormalizeSeparators(fileName);
+  QString joined = QDir::isAbsolutePath(name) ? name : QDir(NormalizeSeparators(baseDir)).filePath(name);
+  return QDir::cleanPath(joined);
+}
+
+bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath) {
+  QFileInfo src(fromPath);
+  if (!src.isFile())
+    return false;
+  QFileInfo dst(toPath);
+  QDir().mkpath(dst.absolutePath());
+  // Copy next to the target, then rename over it: readers never see a half-copied file.
+  QTemporaryFile tmp(dst.absolutePath() + QStringLiteral("/.mvr-copy-XXXXXX"));
+  if (!tmp.open())
+    return false;
+  QFile in(fromPath);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  char buf[1 << 16];
+  for (;;) {
+    qint64 n = in.read(buf, sizeof buf);
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    if (tmp.write(buf, n) != n)
+      return false;
+  }
+  if (!tmp.flush())
+    return false;
+  tmp.setPermissions(src.permissions());
+  tmp.close();
+  QFile::remove(toPath);
+  if (!QFile::rename(tmp.fileName(), toPath))
+    return false;
+  tmp.setAutoRemove(false);
+  QFile out(toPath);
+  if (out.open(QIODevice::ReadWrite))
+    out.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
+  return true;
+}
+
+bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath) {
+  QDir from(fromDirPath);
+  if (!from.exists())
+    return false;
+  if (!QDir().mkpath(toDirPath))
+    return false;
+  bool ok = true;
+  QDirIterator it(fromDirPath, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    QFileInfo info = it.fileInfo();
+    QString target = QDir(toDirPath).filePath(from.relativeFilePath(info.absoluteFilePath()));
+    if (info.isDir())
+      ok = QDir().mkpath(target) && ok;
+    else
+      ok = CopyFile(info.absoluteFilePath(), target) && ok;
+  }
+  return ok;
+}
+
+bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath) {
+  QString clean = QDir::cleanPath(fromDirPath);
+  return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()));
+}
+
+bool TSysUtils::DeleteDirectory(const QString &dirPath) {
+  QDir d(dirPath);
+  return !d.exists() || d.removeRecursively();
+}
+
+bool TSysUtils::ExecCmd(const QString &program, const QStringList &arguments, bool wait) {
+  if (!wait)
+    return QProcess::startDetached(program, arguments);
+  QProcess p;
+  p.start(program, arguments);
+  if (!p.waitForStarted())
+    return false;
+  p.waitForFinished(-1);
+  return true;
+}
+
+TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
+                                       const QString &workDir, int timeoutMs) {
+  TProcessResult r;
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  if (!workDir.isEmpty())
+    p.setWorkingDirectory(workDir);
+  p.start(program, arguments);
+  if (!p.waitForStarted()) {
+    r.output = QStringLiteral("Cannot start \"%1\": %2").arg(program, p.errorString());
+    return r;
+  }
+  r.started = true;
+  if (!p.waitForFinished(timeoutMs)) {
+    r.timedOut = true;
+    p.kill();
+    p.waitForFinished(5000);
+  }
+  r.output = QString::fromLocal8Bit(p.readAll());
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+
+static QString standardDir(QStandardPaths::StandardLocation loc) {
+  QString d = QStandardPaths::writableLocation(loc);
+  if (d.isEmpty() || d == QLatin1String("/"))
+    d = QDir::homePath();
+  return d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/');
+}
+
+QString TSysUtils::GetUserDocumentsDirPath() {
+  // Without a documents folder the home folder stands in (never the file-system root).
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty() || docs == QLatin1String("/"))
+    docs = QDir::homePath();
+  return docs.endsWith(QLatin1Char('/')) ? docs : docs + QLatin1Char('/');
+}
+
+QString TSysUtils::GetUserDesktopDirPath() { return standardDir(QStandardPaths::DesktopLocation); }
+QString TSysUtils::GetLocalAppDataDirPath() { return standardDir(QStandardPaths::GenericDataLocation); }
+QString TSysUtils::GetProgramFilesDirPath() { return QStringLiteral("/usr/bin/"); }
+
+QString TSysUtils::NormalizeSeparators(const QString &path) {
+  QString p = path;
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
+
+bool TSysUtils::IsPathInside(const QString &path, const QString &folder) {
+  QString f = QDir::cleanPath(QDir(NormalizeSeparators(folder)).absolutePath());
+  QString p = QDir::cleanPath(QDir(f).absoluteFilePath(NormalizeSeparators(path)));
+  return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+bool TSysUtils::IsSafePathSegment(const QString &name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    return false;
+  if (name.contains(QLatin1String("..")))
+    return false;
+  for (QChar c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+      return false;
+  return true;
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,62 @@
+#pragma once
+// Operating-system services: file dates and sizes, folder listing, copies that keep file times,
+// processes (always a program and an argument list, never a shell string) and special folders.
+// Failures are reported by result values (false, -1, an error text), never by dialogs.
+#include <QString>
+#include <QStringList>
+
+namespace Mavorin::Shared {
+
+struct TProcessResult {
+  bool started = false;   // false: the program could not be started (output holds why)
+  bool timedOut = false;
+  int exitCode = -1;
+  QString output;         // standard output and standard error, merged
+};
+
+class TSysUtils {
+public:
+  // True when both files exist and their last-write times are equal to the millisecond.
+  static bool FilesHaveSameDateTime(const QString &file1Path, const QString &file2Path);
+  // Bytes of a file; 0 for a folder; -1 when nothing exists at the path.
+  static qint64 GetSizeOfFile(const QString &filePath);
+  // Sum of the files directly in the folder; with includeSubdirs, of the files of the whole tree.
+  static qint64 GetSizeOfDir(const QString &dirPath, bool includeSubdirs);
+  // Full paths of the immediate sub-folders (when includeDirs) then files matching the mask
+  // ("*.*" matches every name; letter case ignored), each group sorted case-insensitively.
+  static QStringList GetDirectoryFiles(const QString &rootDir, bool includeDirs,
+                                       const QString &fileMask = QStringLiteral("*.*"));
+  // fileName when absolute, else baseDir/fileName; "." and ".." resolved; '\' read as '/'.
+  static QString ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir);
+
+  // Copies one file over any existing destination and gives the copy the source's last-write time.
+  static bool CopyFile(const QString &fromPath, const QString &toPath);
+  // Copies the folder into a parent: it lands at toParentDir/<name of fromDir>. Merges, overwrites,
+  // keeps file times.
+  static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath);
+  // Copies the contents of a folder into a target folder (created when missing). Merges,
+  // overwrites, keeps file times.
+  static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath);
+  static bool DeleteDirectory(const QString &dirPath);
+
+  // Starts a program with an argument list; with wait, blocks until it ends. False when it could
+  // not be started.
+  static bool ExecCmd(const QString &program, const QStringList &arguments, bool wait);
+  // Runs a program to its end (or the time-out, in ms; -1 none) and returns its merged output.
+  static TProcessResult GetDosOutput(const QString &program, const QStringList &arguments,
+                                     const QString &workDir = QString(), int timeoutMs = -1);
+
+  static QString GetUserDocumentsDirPath();
+  static QString GetUserDesktopDirPath();
+  static QString GetLocalAppDataDirPath();
+  static QString GetProgramFilesDirPath();
+
+  // Paths read from project or plug-in files may use '\' (made on Windows).
+  static QString NormalizeSeparators(const QString &path);
+  // True when path (after cleaning) is folder itself or lies below it.
+  static bool IsPathInside(const QString &path, const QString &folder);
+  // A single safe path segment: not empty, no separator, not "." or "..", no control character.
+  static bool IsSafePathSegment(const QString &name);
+};
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,56 @@
+#pragma once
+// The one reader and writer of the system's text files.
+//
+// Written files: UTF-8 (with a byte-order mark unless told otherwise); the text is split into
+// lines at CR, LF or CR LF (each one break, a final break adds no empty line) and every line,
+// the last included, is ended with the chosen line end. Every write goes through QSaveFile, so
+// a crash or a full disk never leaves a half-written file. Read files: a UTF-8 byte-order mark
+// is skipped, a UTF-16 (LE or BE) byte-order mark is honoured, anything else is UTF-8.
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <string>
+
+namespace Mavorin::Shared {
+
+// Raised when a file cannot be read or written; What() is a user-readable text naming the path.
+class EFileError : public std::runtime_error {
+public:
+  explicit EFileError(const QString &message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  QString What() const { return message_; }
+
+private:
+  QString message_;
+};
+
+struct TextWriteOptions {
+  bool bom = true;                  // start with EF BB BF
+  QString lineEnd = QStringLiteral("\r\n");
+  bool splitLines = true;           // false: write the text exactly as given
+  bool ownerOnly = false;           // permissions 0600 (signing files, secrets)
+};
+
+// Lines of a text as a string list sees them: "a\r\n\r\nb" -> {a, "", b}; "a\n" -> {a};
+// "" -> {}.
+QStringList SplitLines(const QString &text);
+// Lines joined, each followed by lineEnd.
+QString JoinLines(const QStringList &lines, const QString &lineEnd = QStringLiteral("\r\n"));
+
+// Decodes file bytes by their byte-order mark (see above).
+QString DecodeText(const QByteArray &bytes);
+// Encodes text for a file by the options.
+QByteArray EncodeText(const QString &text, const TextWriteOptions &options = {});
+
+// Reads a whole text file; throws EFileError when it does not exist or cannot be read.
+QString ReadTextFile(const QString &path);
+// Writes a text file atomically, creating its folder; throws EFileError on failure.
+void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {});
+
+// Raw bytes, atomically, creating the folder; throws EFileError on failure.
+QByteArray ReadFileBytes(const QString &path);
+void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
+
+} // namespace Mavorin::Shared

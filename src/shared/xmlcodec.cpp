@@ -1,0 +1,344 @@
+#include "shared/xmlcodec.h"
+
+#include "shared/format.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Mavorin::Shared::Xml {
+
+QString Trim(const QString &s) {
+  int b = 0, e = s.size();
+  while (b < e && s.at(b).unicode() <= 0x20)
+    ++b;
+  while (e > b && s.at(e - 1).unicode() <= 0x20)
+    --e;
+  return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+}
+
+QString FromUtf8(const char *s) { return QString::fromUtf8(s ? s : ""); }
+QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
+
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error) {
+  // A project file starts with two byte-order marks (the file's and a U+FEFF heading the text).
+  qsizetype offset = 0;
+  for (int i = 0; i < 2 && bytes.mid(offset, 3) == "\xEF\xBB\xBF"; ++i)
+    offset += 3;
+  pugi::xml_parse_result r =
+      doc.load_buffer(bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
+                      pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8);
+  if (!r) {
+    if (error)
+      *error = mvr::format("%s (at offset %d)", QString::fromUtf8(r.description()),
+                           static_cast<long long>(r.offset + offset));
+    return false;
+  }
+  return true;
+}
+
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), f.errorString());
+    return false;
+  }
+  QString parseError;
+  if (!ParseBytes(doc, f.readAll(), &parseError)) {
+    if (error)
+      *error = mvr::format("Invalid XML in \"%s\": %s", QDir::toNativeSeparators(path), parseError);
+    return false;
+  }
+  return true;
+}
+
+pugi::xml_node Child(const pugi::xml_node &parent, const QString &name) {
+  return parent.child(name.toUtf8().constData());
+}
+
+pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name) {
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element &&
+        QString::fromUtf8(n.name()).compare(name, Qt::CaseInsensitive) == 0)
+      return n;
+  }
+  return {};
+}
+
+QString NodeText(const pugi::xml_node &element) {
+  for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_pcdata)
+      return Trim(FromUtf8(n.value()));
+  return QString(QLatin1String(""));
+}
+
+QString NodeCData(const pugi::xml_node &element, const QString &def) {
+  pugi::xml_node n = element.first_child();
+  while (n && n.type() != pugi::node_cdata)
+    n = n.next_sibling();
+  if (!n)
+    return def;
+  QByteArray joined;
+  for (; n && n.type() == pugi::node_cdata; n = n.next_sibling())
+    joined.append(n.value());
+  return QString::fromUtf8(joined);
+}
+
+bool ParseBool(const QString &text, bool def) {
+  if (text == QLatin1String("1") || text == QLatin1String("true"))
+    return true;
+  if (text == QLatin1String("0") || text == QLatin1String("false"))
+    return false;
+  return def;
+}
+
+int ParseInt(const QString &text, int def) {
+  bool ok = false;
+  int v = Trim(text).toInt(&ok, 10);
+  return ok ? v : def;
+}
+
+QString ReadText(const pugi::xml_node &parent, const QString &name, const QString &def) {
+  pugi::xml_node e = Child(parent, name);
+  return e ? NodeText(e) : def;
+}
+
+QString ReadCData(const pugi::xml_node &parent, const QString &name, const QString &def) {
+  pugi::xml_node e = Child(parent, name);
+  return e ? NodeCData(e, def) : def;
+}
+
+bool ReadBool(const pugi::xml_node &parent, const QString &name, bool def) {
+  pugi::xml_node e = Child(parent, name);
+  return e ? ParseBool(NodeText(e), def) : def;
+}
+
+int ReadInt(const pugi::xml_node &parent, const QString &name, int def) {
+  pugi::xml_node e = Child(parent, name);
+  return e ? ParseInt(NodeText(e), def) : def;
+}
+
+qint64 ReadInt64(const pugi::xml_node &parent, const QString &name, qint64 def) {
+  pugi::xml_node e = Child(parent, name);
+  if (!e)
+    return def;
+  bool ok = false;
+  qint64 v = NodeText(e).toLongLong(&ok, 10);
+  return ok ? v : def;
+}
+
+QString ReadAttr(const pugi::xml_node &node, const QString &name, const QString &def) {
+  pugi::xml_attribute a = node.attribute(name.toUtf8().constData());
+  return a ? Trim(FromUtf8(a.value())) : def;
+}
+
+pugi::xml_node AddElement(pugi::xml_node parent, const QString &name) {
+  return parent.append_child(name.toUtf8().constData());
+}
+
+static pugi::xml_node FindOrAdd(pugi::xml_node parent, const QString &name) {
+  pugi::xml_node e = Child(parent, name);
+  return e ? e : AddElement(parent, name);
+}
+
+void SetNodeText(pugi::xml_node element, const QString &value) {
+  pugi::xml_node n = element.first_child();
+  pugi::xml_node firstText;
+  while (n) {
+    pugi::xml_node next = n.next_sibling();
+    if (n.type() == pugi::node_pcdata) {
+      if (!firstText)
+        firstText = n;
+      else
+        element.remove_child(n);
+    }
+    n = next;
+  }
+  if (value.isEmpty()) {
+    if (firstText)
+      element.remove_child(firstText);
+    return;
+  }
+  if (!firstText)
+    firstText = element.prepend_child(pugi::node_pcdata);
+  firstText.set_value(value.toUtf8().constData());
+}
+
+void SetNodeCData(pugi::xml_node element, const QString &value) {
+  // The new sections take the place of the first old one (after its previous sibling).
+  bool hadCData = false;
+  pugi::xml_node before;
+  for (pugi::xml_node n = element.first_child(); n;) {
+    pugi::xml_node next = n.next_sibling();
+    if (n.type() == pugi::node_cdata) {
+      if (!hadCData) {
+        hadCData = true;
+        before = n.previous_sibling();
+      }
+      element.remove_child(n);
+    }
+    n = next;
+  }
+  // "]]>" cannot stand inside one section: end the section after "]]" and start the next with ">".
+  QByteArray bytes = value.toUtf8();
+  QList<QByteArray> parts;
+  qsizetype from = 0;
+  for (;;) {
+    qsizetype at = bytes.indexOf("]]>", from);
+    if (at < 0) {
+      parts.append(bytes.mid(from));
+      break;
+    }
+    parts.append(bytes.mid(from, at + 2 - from));
+    from = at + 2;
+  }
+  pugi::xml_node last;
+  for (const QByteArray &p : parts) {
+    pugi::xml_node c;
+    if (last)
+      c = element.insert_child_after(pugi::node_cdata, last);
+    else if (hadCData && before)
+      c = element.insert_child_after(pugi::node_cdata, before);
+    else if (hadCData)
+      c = element.prepend_child(pugi::node_cdata);
+    else
+      c = element.append_child(pugi::node_cdata);
+    c.set_value(p.constData());
+    last = c;
+  }
+}
+
+pugi::xml_node SetText(pugi::xml_node parent, const QString &name, const QString &value) {
+  pugi::xml_node e = FindOrAdd(parent, name);
+  SetNodeText(e, value);
+  return e;
+}
+
+pugi::xml_node SetCData(pugi::xml_node parent, const QString &name, const QString &value) {
+  pugi::xml_node e = FindOrAdd(parent, name);
+  SetNodeCData(e, value);
+  return e;
+}
+
+pugi::xml_node SetBool(pugi::xml_node parent, const QString &name, bool value) {
+  return SetText(parent, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+pugi::xml_node SetInt(pugi::xml_node parent, const QString &name, qint64 value) {
+  return SetText(parent, name, QString::number(value));
+}
+
+void SetAttr(pugi::xml_node node, const QString &name, const QString &value) {
+  QByteArray n = name.toUtf8();
+  pugi::xml_attribute a = node.attribute(n.constData());
+  if (!a)
+    a = node.append_attribute(n.constData());
+  a.set_value(value.toUtf8().constData());
+}
+
+namespace {
+
+void escapeInto(QByteArray &out, const char *s, bool attribute) {
+  for (; *s; ++s) {
+    switch (*s) {
+    case '&': out.append("&amp;"); break;
+    case '<': out.append("&lt;"); break;
+    case '>': out.append("&gt;"); break;
+    case '"':
+      if (attribute)
+        out.append("&quot;");
+      else
+        out.append('"');
+      break;
+    default: out.append(*s);
+    }
+  }
+}
+
+struct Writer {
+  const SerializeOptions &opt;
+  QByteArray out;
+
+  void indent(int depth) { out.append(QByteArray(depth * opt.indent, ' ')); }
+
+  void element(const pugi::xml_node &e, int depth) {
+    indent(depth);
+    out.append('<').append(e.name());
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+      out.append(' ').append(a.name()).append("=\"");
+      escapeInto(out, a.value(), true);
+      out.append('"');
+    }
+    pugi::xml_node first = e.first_child();
+    if (!first) {
+      out.append(" />").append(opt.lineEnd);
+      return;
+    }
+    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
+      out.append('>');
+      escapeInto(out, first.value(), false);
+      out.append("</").append(e.name()).append('>').append(opt.lineEnd);
+      return;
+    }
+    out.append('>').append(opt.lineEnd);
+    for (pugi::xml_node c = first; c; c = c.next_sibling()) {
+      switch (c.type()) {
+      case pugi::node_element:
+        element(c, depth + 1);
+        break;
+      case pugi::node_cdata:
+        indent(depth + 1);
+        // consecutive sections (a value split at "]]>") stay on one line
+        for (;;) {
+          out.append("<![CDATA[").append(c.value()).append("]]>");
+          pugi::xml_node n = c.next_sibling();
+          if (!n || n.type() != pugi::node_cdata)
+            break;
+          c = n;
+        }
+        out.append(opt.lineEnd);
+        break;
+      case pugi::node_pcdata: {
+        // Text beside other children stands on its own line; readers trim text, so the layout
+        // white space parsed back around it is dropped here and a load-save keeps the bytes.
+        QByteArray text = Trim(QString::fromUtf8(c.value())).toUtf8();
+        if (text.isEmpty())
+          break;
+        indent(depth + 1);
+        escapeInto(out, text.constData(), false);
+        out.append(opt.lineEnd);
+        break;
+      }
+      case pugi::node_comment:
+        indent(depth + 1);
+        out.append("<!--").append(c.value()).append("-->").append(opt.lineEnd);
+        break;
+      default:
+        break;
+      }
+    }
+    indent(depth);
+    out.append("</").append(e.name()).append('>').append(opt.lineEnd);
+  }
+};
+
+} // namespace
+
+QByteArray Serialize(const pugi::xml_document &doc, const SerializeOptions &options) {
+  Writer w{options, {}};
+  for (int i = 0; i < options.byteOrderMarks; ++i)
+    w.out.append("\xEF\xBB\xBF");
+  if (options.declaration)
+    w.out.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>").append(options.lineEnd);
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element)
+      w.element(n, 0);
+  return w.out;
+}
+
+void SaveFile(const pugi::xml_document &doc, const QString &path, const SerializeOptions &options) {
+  WriteFileBytes(path, Serialize(doc, options));
+}
+
+} // namespace Mavorin::Shared::Xml

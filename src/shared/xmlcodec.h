@@ -1,0 +1,73 @@
+#pragma once
+// The XML codec of the project, view, configuration, plug-in and Cordova files, on pugixml.
+//
+// Reading rules:
+//  - text values: the element's first plain-text node, trimmed (code points <= U+0020 only);
+//    a present element without text reads as the empty text; a missing element as the default;
+//  - CDATA values: the first CDATA section and every CDATA section right after it, joined and
+//    untrimmed (a value holding "]]>" is written as two sections); no section -> the default;
+//  - Booleans: "1"/"true" true, "0"/"false" false, exactly; anything else the default;
+//  - integers: optional sign and decimal digits (surrounding blanks trimmed); else the default.
+// Documents are parsed with parse_default & ~parse_eol, so CR LF inside CDATA stays byte-exact,
+// after dropping up to two leading UTF-8 byte-order marks.
+//
+// Writing: build a pugi document with SetText/SetCData/SetAttr, then Serialize() lays it out:
+// two-space indent per level, CR LF after every line, one-line elements for a single text
+// child, a CDATA section on its own line with the end tag on the next, "<Name />" for an
+// element without content, and the requested number of byte-order marks and declaration.
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace Mavorin::Shared::Xml {
+
+// Trim as the system does it everywhere: code points <= U+0020 at both ends.
+QString Trim(const QString &s);
+
+QString FromUtf8(const char *s);
+QByteArray ToUtf8(const QString &s);
+
+// Parsing. On failure returns false and sets *error (when given) to a readable text.
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr);
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr);
+
+// Child element look-ups: exact name, or letter case ignored.
+pugi::xml_node Child(const pugi::xml_node &parent, const QString &name);
+pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name);
+
+// Value readers on the child element `name` of `parent` (see the rules above).
+QString ReadText(const pugi::xml_node &parent, const QString &name, const QString &def = QString());
+QString ReadCData(const pugi::xml_node &parent, const QString &name, const QString &def = QString());
+bool ReadBool(const pugi::xml_node &parent, const QString &name, bool def);
+int ReadInt(const pugi::xml_node &parent, const QString &name, int def);
+qint64 ReadInt64(const pugi::xml_node &parent, const QString &name, qint64 def);
+QString ReadAttr(const pugi::xml_node &node, const QString &name, const QString &def = QString());
+// The same rules on an element itself.
+QString NodeText(const pugi::xml_node &element);
+QString NodeCData(const pugi::xml_node &element, const QString &def = QString());
+bool ParseBool(const QString &text, bool def);
+int ParseInt(const QString &text, int def);
+
+// Writers. SetText/SetCData reuse an existing child of the same name (a text value replaces its
+// text nodes, a CDATA value its CDATA sections), so no element is ever written twice.
+pugi::xml_node AddElement(pugi::xml_node parent, const QString &name);
+pugi::xml_node SetText(pugi::xml_node parent, const QString &name, const QString &value);
+pugi::xml_node SetCData(pugi::xml_node parent, const QString &name, const QString &value);
+pugi::xml_node SetBool(pugi::xml_node parent, const QString &name, bool value);
+pugi::xml_node SetInt(pugi::xml_node parent, const QString &name, qint64 value);
+void SetAttr(pugi::xml_node node, const QString &name, const QString &value);
+// Replace an element's own text / CDATA content.
+void SetNodeText(pugi::xml_node element, const QString &value);
+void SetNodeCData(pugi::xml_node element, const QString &value);
+
+struct SerializeOptions {
+  int byteOrderMarks = 1;   // 0, 1 or 2 leading EF BB BF
+  bool declaration = true;  // <?xml version="1.0" encoding="utf-8"?>
+  QByteArray lineEnd = "\r\n";
+  int indent = 2;
+};
+QByteArray Serialize(const pugi::xml_document &doc, const SerializeOptions &options = {});
+// Serializes and writes atomically (QSaveFile); throws EFileError on failure.
+void SaveFile(const pugi::xml_document &doc, const QString &path, const SerializeOptions &options = {});
+
+} // namespace Mavorin::Shared::Xml

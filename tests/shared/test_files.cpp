@@ -1,0 +1,215 @@
+// Program folders, file helpers, the text-file codec and compiler cache files.
+#include "shared/compilercache.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textfile.h"
+#include "support/testsupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Shared;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+void setTime(const QString &path, const QDateTime &t) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+} // namespace
+
+TEST(ProgramPaths, UserFoldersAreCreatedOnUseAndEndWithSlash) {
+  TempHome home;
+  const QString user = TProgramPaths::GetUserDocumentsFolder();
+  EXPECT_TRUE(user.startsWith(home.Path()));
+  EXPECT_TRUE(user.endsWith("Quenlix/Mavorin/"));
+  struct Row {
+    QString path;
+    bool created;
+  } rows[] = {
+      {TProgramPaths::GetUserConfigDir(), true},     {TProgramPaths::GetUserPluginsDirPath(), true},
+      {TProgramPaths::GetUserSamplesDirPath(), true}, {TProgramPaths::GetAppDataLayoutsDir(), true},
+      {TProgramPaths::GetAppDataPreviewsDir(), true}, {TProgramPaths::GetAppTemplateDir(), false},
+      {TProgramPaths::GetUserThemesDirPath(), false}, {TProgramPaths::GetI18nDirPath(), false},
+  };
+  for (const auto &r : rows) {
+    EXPECT_TRUE(r.path.endsWith('/')) << r.path.toStdString();
+    EXPECT_EQ(QFileInfo(r.path).isDir(), r.created) << r.path.toStdString();
+  }
+  EXPECT_FALSE(TProgramPaths::GetUserDebuggerBinDir().endsWith('/'));
+  EXPECT_EQ(TProgramPaths::GetAppInputThemeFilePath("Dark"), TProgramPaths::GetUserThemesDirPath() + "dark.css");
+}
+
+TEST(ProgramPaths, OutputPathsIgnoreTheTrailingSlash) {
+  EXPECT_EQ(TProgramPaths::GetAppOutputThemeFilePath("Dark", "/p/compiled"),
+            QStringLiteral("/p/compiled/www/app/styles/dark.css"));
+  EXPECT_EQ(TProgramPaths::GetAppOutputThemeFilePath("Dark", "/p/compiled/"),
+            QStringLiteral("/p/compiled/www/app/styles/dark.css"));
+  EXPECT_EQ(TProgramPaths::GetAppJSFilePath("/o"), QStringLiteral("/o/www/app/scripts/app.js"));
+  EXPECT_EQ(TProgramPaths::GetOutputIndex("/o/"), QStringLiteral("/o/www/index.html"));
+}
+
+TEST(ProgramPaths, LanguageFallbacks) {
+  TempDir prog;
+  TProgramPaths::SetProgramDir(prog.Path());
+  TProgramPaths::SetLanguageProvider([] { return QStringLiteral("es-ES"); });
+  bool dark = false;
+  TProgramPaths::SetDarkThemeProvider([&] { return dark; });
+
+  // help: the language folder must exist, else en-US (not tested)
+  EXPECT_EQ(TProgramPaths::GetProgramHelpFilePath("es-ES", "a.html"), prog.Path() + "Help/en-US/a.html");
+  QDir().mkpath(prog.Path() + "Help/es-ES");
+  EXPECT_EQ(TProgramPaths::GetProgramHelpFilePath("es-ES", "a.html"), prog.Path() + "Help/es-ES/a.html");
+  // welcome: the file must exist, else en-US (not tested)
+  EXPECT_EQ(TProgramPaths::GetWelcomeIndexHtml(), prog.Path() + "Welcome/en-US/index.html");
+  WriteBytes(prog.Path() + "Welcome/es-ES/index.html", "x");
+  EXPECT_EQ(TProgramPaths::GetWelcomeIndexHtml(), prog.Path() + "Welcome/es-ES/index.html");
+  // completion files: no fallback at all
+  EXPECT_EQ(TProgramPaths::GetControlCodeCompletionFilePath("3001"), prog.Path() + "Editor/es-ES/3001.ini");
+  // image placeholder: en-US file, else empty; the dark pattern stays dark
+  EXPECT_EQ(TProgramPaths::GetImageControlDefaultImgPath(), QString());
+  WriteBytes(prog.Path() + "Images/404.en-US.png", "x");
+  EXPECT_EQ(TProgramPaths::GetImageControlDefaultImgPath(), prog.Path() + "Images/404.en-US.png");
+  dark = true;
+  EXPECT_EQ(TProgramPaths::GetImageControlDefaultImgPath(), QString());
+
+  // a language that could escape its folder is never used in a path
+  TProgramPaths::SetLanguageProvider([] { return QStringLiteral("../../etc"); });
+  EXPECT_EQ(TProgramPaths::InterfaceLanguage(), QStringLiteral("en-US"));
+
+  TProgramPaths::SetLanguageProvider(nullptr);
+  TProgramPaths::SetDarkThemeProvider(nullptr);
+  TProgramPaths::SetProgramDir(QString());
+}
+
+TEST(SysUtils, SizesOfFilesAndFolders) {
+  TempDir d;
+  WriteBytes(d.File("a.bin"), QByteArray(10, 'a'));
+  WriteBytes(d.File("sub/b.bin"), QByteArray(5, 'b'));
+  WriteBytes(d.File("sub/deeper/c.bin"), QByteArray(3, 'c'));
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(d.File("a.bin")), 10);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(d.File("sub")), 0);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(d.File("missing")), -1);
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(d.Path(), false), 10);
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(d.Path(), true), 18);
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(d.File("missing"), true), 0);
+
+  // a sparse 5 GiB file measures exactly
+  QFile big(d.File("big.bin"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(5LL << 30));
+  big.close();
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(d.File("big.bin")), 5LL << 30);
+}
+
+TEST(SysUtils, ListingsAreSortedAndMasksIgnoreCase) {
+  TempDir d;
+  for (const char *n : {"b.txt", "LICENSE", "A.TXT", "c.js"})
+    WriteBytes(d.File(n), "x");
+  QDir().mkpath(d.File("zdir"));
+  QStringList all = TSysUtils::GetDirectoryFiles(d.Path(), true, "*.*");
+  ASSERT_EQ(all.size(), 5);
+  EXPECT_TRUE(all[0].endsWith("zdir")); // folders first
+  EXPECT_TRUE(all[1].endsWith("A.TXT"));
+  EXPECT_TRUE(all.contains(QDir(d.Path()).absoluteFilePath("LICENSE")));
+  EXPECT_EQ(TSysUtils::GetDirectoryFiles(d.Path(), false, "*.txt").size(), 2);
+  EXPECT_TRUE(TSysUtils::GetDirectoryFiles(d.File("missing"), true).isEmpty());
+}
+
+TEST(SysUtils, CopiesOverwriteAndKeepTimes) {
+  TempDir d;
+  WriteBytes(d.File("src/a.txt"), "new");
+  WriteBytes(d.File("src/sub/b.txt"), "bee");
+  const QDateTime t = QDateTime::fromString("2021-10-13T09:05:01.123", Qt::ISODateWithMs);
+  setTime(d.File("src/a.txt"), t);
+  WriteBytes(d.File("dst/a.txt"), "old content");
+
+  ASSERT_TRUE(TSysUtils::CopyFile(d.File("src/a.txt"), d.File("dst/a.txt")));
+  EXPECT_EQ(ReadBytes(d.File("dst/a.txt")), QByteArray("new"));
+  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(d.File("src/a.txt"), d.File("dst/a.txt")));
+  EXPECT_FALSE(TSysUtils::FilesHaveSameDateTime(d.File("src/a.txt"), d.File("missing")));
+  EXPECT_FALSE(TSysUtils::CopyFile(d.File("missing"), d.File("dst/x")));
+
+  // into a parent: lands at parent/src; contents: lands directly in the target
+  ASSERT_TRUE(TSysUtils::CopyDirectory(d.File("src"), d.File("into")));
+  EXPECT_EQ(ReadBytes(d.File("into/src/sub/b.txt")), QByteArray("bee"));
+  ASSERT_TRUE(TSysUtils::CopyDirectoryContents(d.File("src"), d.File("dst")));
+  EXPECT_EQ(ReadBytes(d.File("dst/sub/b.txt")), QByteArray("bee"));
+  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(d.File("src/a.txt"), d.File("into/src/a.txt")));
+}
+
+TEST(SysUtils, PathsAndProcesses) {
+  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("../img/a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
+  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("..\\img\\a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
+  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("/abs/a.png", "/p/app"), QStringLiteral("/abs/a.png"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("img/a.png", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("../etc/passwd", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/etc/passwd", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/pother/x", "/p"));
+  for (const char *bad : {"", "..", "a/b", "a\\b", "x..y", "a\tb"})
+    EXPECT_FALSE(TSysUtils::IsSafePathSegment(bad)) << bad;
+  EXPECT_TRUE(TSysUtils::IsSafePathSegment("dark"));
+
+  TProcessResult r = TSysUtils::GetDosOutput("sh", {"-c", "echo out; echo err 1>&2"});
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.output.contains("out"));
+  EXPECT_TRUE(r.output.contains("err"));
+  r = TSysUtils::GetDosOutput("true", {});
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.output, QString());
+  r = TSysUtils::GetDosOutput("/nonexistent/program", {});
+  EXPECT_FALSE(r.started);
+  EXPECT_FALSE(r.output.isEmpty()); // a failure never reads as success
+}
+
+TEST(TextFiles, LinesBomsAndEncodings) {
+  TempDir d;
+  struct Case {
+    QString in;
+    QByteArray bytes;
+  } cases[] = {
+      {"a\nb", "\xEF\xBB\xBF" "a\r\nb\r\n"},
+      {"a\rb\r\n", "\xEF\xBB\xBF" "a\r\nb\r\n"},
+      {"", "\xEF\xBB\xBF"},
+      {"a\r\n\r\nb", "\xEF\xBB\xBF" "a\r\n\r\nb\r\n"},
+  };
+  for (const auto &c : cases) {
+    WriteTextFile(d.File("t.txt"), c.in);
+    EXPECT_EQ(ReadBytes(d.File("t.txt")), c.bytes) << c.in.toStdString();
+  }
+  // UTF-16 LE with BOM is honoured; a UTF-8 BOM is skipped
+  WriteBytes(d.File("u16.txt"), QByteArray("\xFF\xFE" "h\0i\0", 6));
+  EXPECT_EQ(ReadTextFile(d.File("u16.txt")), QStringLiteral("hi"));
+  EXPECT_THROW(ReadTextFile(d.File("missing.txt")), EFileError);
+  EXPECT_THROW(WriteTextFile("/proc/forbidden/x.txt", "x"), EFileError);
+}
+
+TEST(CompilerCache, NormalisesLineBreaksAndChecksFreshness) {
+  TempDir d;
+  const QString f = d.File("__cache/View1_view.js");
+  TCompilerCache::WriteCacheFile(f, "a\nb");
+  EXPECT_EQ(ReadBytes(f), QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n"));
+  EXPECT_EQ(TCompilerCache::ReadCacheFile(f), QStringLiteral("a\r\nb\r\n"));
+  TCompilerCache::WriteCacheFile(f, QString::fromUtf8("ñ → ✓"));
+  EXPECT_EQ(TCompilerCache::ReadCacheFile(f), QString::fromUtf8("ñ → ✓\r\n"));
+  TCompilerCache::WriteCacheFile(f, "");
+  EXPECT_EQ(ReadBytes(f).size(), 3);
+  EXPECT_EQ(TCompilerCache::ReadCacheFile(f), QString());
+  EXPECT_THROW(TCompilerCache::ReadCacheFile(d.File("__cache/none.js")), EFileError);
+
+  WriteBytes(d.File("views/View1.xml"), "<x/>");
+  const QDateTime now = QDateTime::currentDateTime();
+  setTime(d.File("views/View1.xml"), now.addSecs(-60));
+  setTime(f, now);
+  EXPECT_TRUE(TCompilerCache::IsFresh(f, {d.File("views/View1.xml"), d.File("missing.xml")}));
+  setTime(d.File("views/View1.xml"), now.addSecs(60));
+  EXPECT_FALSE(TCompilerCache::IsFresh(f, {d.File("views/View1.xml")}));
+  EXPECT_FALSE(TCompilerCache::IsFresh(d.File("__cache/none.js"), {}));
+}

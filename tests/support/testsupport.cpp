@@ -1,0 +1,68 @@
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace Mavorin::Test {
+
+QString FixturePath(const QString &relative) {
+  QString base = QStringLiteral(MAVORIN_TEST_FIXTURES) + QLatin1Char('/');
+  return relative.isEmpty() ? base : base + relative;
+}
+
+QString BinDir() { return QStringLiteral(MAVORIN_BIN_DIR) + QLatin1Char('/'); }
+QString SourceDir() { return QStringLiteral(MAVORIN_SOURCE_DIR) + QLatin1Char('/'); }
+
+QByteArray ReadBytes(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  return f.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(bytes);
+}
+
+TempDir::TempDir() { dir_.setAutoRemove(true); }
+QString TempDir::Path() const { return dir_.path() + QLatin1Char('/'); }
+QString TempDir::File(const QString &relative) const { return Path() + relative; }
+
+TempHome::TempHome()
+    : oldHome_(qgetenv("HOME")), oldXdgConfig_(qgetenv("XDG_CONFIG_HOME")),
+      oldXdgData_(qgetenv("XDG_DATA_HOME")), oldXdgDocuments_(qgetenv("XDG_DOCUMENTS_DIR")) {
+  qputenv("HOME", dir_.Path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (dir_.Path() + ".config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (dir_.Path() + ".local/share").toLocal8Bit());
+  qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
+TempHome::~TempHome() {
+  auto restore = [](const char *name, const QByteArray &value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  };
+  restore("HOME", oldHome_);
+  restore("XDG_CONFIG_HOME", oldXdgConfig_);
+  restore("XDG_DATA_HOME", oldXdgData_);
+  restore("XDG_DOCUMENTS_DIR", oldXdgDocuments_);
+}
+
+QString TempHome::Path() const { return dir_.Path(); }
+
+} // namespace Mavorin::Test
+
+// One QCoreApplication per test program, so applicationDirPath() and friends work.
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

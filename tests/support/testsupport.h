@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by every test program: fixture paths, temporary folders and a temporary
+// HOME, and byte-level file access for golden comparisons.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace Mavorin::Test {
+
+// tests/fixtures/<relative>
+QString FixturePath(const QString &relative = QString());
+// The build's program folder (build/bin), where the programs and their resources live.
+QString BinDir();
+QString SourceDir();
+
+QByteArray ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+
+// A temporary folder that is removed at the end of the test; Path() ends with '/'.
+class TempDir {
+public:
+  TempDir();
+  QString Path() const;
+  QString File(const QString &relative) const;
+
+private:
+  QTemporaryDir dir_;
+};
+
+// Points HOME (and the XDG folders) at a fresh temporary folder for the lifetime of the object,
+// so user folders and the configuration file are created there.
+class TempHome {
+public:
+  TempHome();
+  ~TempHome();
+  QString Path() const;
+
+private:
+  TempDir dir_;
+  QByteArray oldHome_, oldXdgConfig_, oldXdgData_, oldXdgDocuments_;
+};
+
+} // namespace Mavorin::Test
