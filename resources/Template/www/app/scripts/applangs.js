@@ -1,0 +1,1 @@
+/* Translations of the app: the compiler appends one block per language. */

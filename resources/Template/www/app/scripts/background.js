@@ -1,0 +1,1 @@
+/* Browser-extension background script: the app's own background code is appended below. */

@@ -1,0 +1,1 @@
+/* Browser-extension content script: the app's own content code is appended below. */

@@ -1,0 +1,220 @@
+#include "cli/mainmodule.h"
+
+#include "cli/switches.h"
+
+#include "shared/appplugins.h"
+#include "shared/codeminimizer.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programpaths.h"
+#include "shared/requisites.h"
+
+#ifdef MAVORIN_HAVE_COMPILER
+#include "compiler/compilermodule.h"
+#endif
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace Mavorin::Command {
+
+using namespace Mavorin::Shared;
+
+namespace {
+
+QString Hyphens(const QString &text) {
+  return QString(text.size(), QLatin1Char('-'));
+}
+
+QString FormatElapsed(qint64 ms) {
+  return QString::asprintf("%02lld:%02lld:%02lld.%03lld", ms / 3600000, (ms / 60000) % 60,
+                           (ms / 1000) % 60, ms % 1000);
+}
+
+QStringList TextLines(const QString &text) {
+  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = text.split(breaks);
+  // A text that ends with a line break has no empty line after it.
+  if (lines.size() > 1 && lines.last().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+} // namespace
+
+TMainModule::TMainModule() : requisites_(new TRequisitesModule) {
+  requisites_->OnRequisiteError = [this](TRequisitesModule *) { RequisitesError(); };
+  requisitesPassed_ = requisites_->CheckRequisites();
+  if (!requisitesPassed_)
+    return;
+  plugins_ = std::make_unique<TAppPluginsModule>();
+  AppPluginsModule = plugins_.get();
+}
+
+TMainModule::~TMainModule() {
+  if (AppPluginsModule == plugins_.get())
+    AppPluginsModule = nullptr;
+  plugins_.reset();
+  requisites_.reset();
+}
+
+void TMainModule::RequisitesError() {
+  // A console program has no message box: the failure goes to stderr, stdout stays empty.
+  const QString text = Tr("Fatal error") + QStringLiteral(": ") +
+                       Tr("Quenlix Mavorin detect a problem with the program requisites and cannot "
+                          "solve it. Please, reinstall Mavorin. The program cannot continue and "
+                          "must be terminated now.");
+  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+bool TMainModule::HasSwitch(const QStringList &arguments, const QString &word) {
+  return Command::HasSwitch(arguments, word);
+}
+
+void TMainModule::WriteLine(const QString &text) {
+  QByteArray out;
+  for (const QString &line : TextLines(text))
+    out += ' ' + line.toUtf8() + '\n';
+  std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+  std::fflush(stdout);
+}
+
+void TMainModule::WriteTimedLine(const QString &text) {
+  WriteLine(
+      mvr::format("%s :: %s", QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")), text));
+}
+
+void TMainModule::CompilerError(const QString &msg) {
+  WriteTimedLine(msg);
+}
+void TMainModule::CompilerStatus(const QString &msg) {
+  WriteTimedLine(msg);
+}
+
+void TMainModule::WriteBanner() {
+  const QString title = mvr::format("Quenlix Mavorin CLI %s", kProgramVersion);
+  WriteLine(QString());
+  WriteLine(Hyphens(title));
+  WriteLine(title);
+  WriteLine(Hyphens(title));
+  WriteLine(QString());
+  WriteLine(QString());
+}
+
+void TMainModule::WriteFooter() {
+  const QString notice = Tr("Thank you for using Quenlix Mavorin.");
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(Hyphens(notice));
+  WriteLine(notice);
+  WriteLine(Hyphens(notice));
+  WriteLine(QString());
+}
+
+void TMainModule::WriteUsage(const QString &programName) {
+  WriteLine(Tr("Usage:"));
+  WriteLine(QString());
+  WriteLine(mvr::format(Tr("%s \"app-path\" [/debug] [/minimize] "), programName));
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(Tr("app-path: Mandatory. The app project (*.mvr) file path."));
+  WriteLine(QString());
+  WriteLine(Tr("/debug: Optional. Use to include debug information."));
+  WriteLine(QString());
+  WriteLine(Tr("/minimize: Optional. Use to minimize the app JS and CSS."));
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(Tr("Abstract:"));
+  WriteLine(QString());
+  WriteLine(Tr("The Mavorin's CLI version can compile your apps in a batch way."));
+  WriteLine(Tr("The compile configuration as well other options are directly taken from"));
+  WriteLine(Tr("the provided app project file, which is the only required argument."));
+}
+
+int TMainModule::Init(const QStringList &arguments) {
+  WriteBanner();
+  const QString appPath = arguments.size() > 1 ? arguments[1] : QString();
+  if (!appPath.isEmpty() && QFileInfo(appPath).isFile())
+    return Compile(appPath, arguments);
+
+  const QString programName =
+      QFileInfo(arguments.isEmpty() ? QStringLiteral("MavorinCLI") : arguments[0]).fileName();
+  WriteUsage(programName);
+  WriteFooter();
+  // Only a person at a terminal can press Enter; scripts and CI never wait.
+  if (isatty(STDIN_FILENO)) {
+    std::string line;
+    std::getline(std::cin, line);
+  }
+  // A path that names no file is an error for a build script; no argument at all is not.
+  return arguments.size() > 1 ? 1 : 0;
+}
+
+int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
+  const QFileInfo appFile(appPath);
+  const QString outputDir = appFile.absolutePath() + QStringLiteral("/compiled/");
+  QElapsedTimer elapsed;
+  elapsed.start();
+  WriteTimedLine(QStringLiteral("Compilation starts."));
+
+  bool success = false;
+  QString minimizeError;
+  try {
+#ifdef MAVORIN_HAVE_COMPILER
+    TCompilerModule compiler;
+    compiler.SetInDebugMode(HasSwitch(arguments, QStringLiteral("debug")));
+    compiler.OnCompilerError = [this](TCompilerModule *, const QString &msg) {
+      CompilerError(msg);
+    };
+    compiler.OnCompilerStatus = [this](TCompilerModule *, const QString &msg, bool &) {
+      CompilerStatus(msg);
+    };
+    compiler.SetInCommandLineMode(true);
+    compiler.CompileFromFile(appFile.absoluteFilePath(), outputDir);
+    success = compiler.Success();
+#else
+    CompilerError(QStringLiteral("This build of MavorinCLI has no compiler."));
+#endif
+    if (success && HasSwitch(arguments, QStringLiteral("minimize"))) {
+      WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
+      const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),
+                               TProgramPaths::GetAppFixedCSSFilePath(outputDir),
+                               TProgramPaths::GetAppScaledCSSFilePath(outputDir)};
+      for (const QString &file : files) {
+        minimizeError = TCodeMinimizer::MinimizeFile(file);
+        if (!minimizeError.isEmpty())
+          break;
+      }
+      if (!minimizeError.isEmpty()) {
+        WriteTimedLine(Tr("Code minimizer error:"));
+        WriteLine(QString());
+        WriteLine(minimizeError);
+      } else {
+        WriteTimedLine(Tr("App CSS and JS code has been minimized."));
+      }
+    }
+  } catch (const std::exception &e) {
+    success = false;
+    WriteTimedLine(QString::fromUtf8(e.what()));
+  } catch (...) {
+    success = false;
+  }
+
+  const bool failed = !success || !minimizeError.isEmpty();
+  WriteLine(QString());
+  WriteTimedLine(failed ? Tr("Failed.") : Tr("Success."));
+  WriteLine(QString());
+  WriteLine(mvr::format(Tr("Elapsed time: %s"), FormatElapsed(elapsed.elapsed())));
+  WriteFooter();
+  return failed ? 1 : 0;
+}
+
+} // namespace Mavorin::Command

@@ -1,0 +1,55 @@
+#pragma once
+// The console front end: checks the requisites, loads the plug-ins, compiles the project named
+// by the first argument into the "compiled" folder beside it, optionally minimizes the app's
+// script and style files, and prints timed progress lines. Every console line starts with one
+// blank; progress lines read "hh:mm:ss.zzz :: text".
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Mavorin::Shared {
+class TRequisitesModule;
+class TAppPluginsModule;
+class TCompilerModule;
+} // namespace Mavorin::Shared
+
+namespace Mavorin::Command {
+
+inline constexpr const char *kProgramVersion = "2021.41";
+
+class TMainModule {
+public:
+  // Runs the requisites check (a failure is shown on stderr) and, when it passes, loads the
+  // installed plug-ins.
+  TMainModule();
+  ~TMainModule();
+  TMainModule(const TMainModule &) = delete;
+  TMainModule &operator=(const TMainModule &) = delete;
+
+  bool RequisitesPassed() const { return requisitesPassed_; }
+
+  // The whole run; arguments as the process got them (the program path first). Returns the
+  // exit code.
+  int Init(const QStringList &arguments);
+
+  void RequisitesError();
+
+  // "-debug", "/Debug" ...: a "-" or "/" and the word, in any letter case.
+  static bool HasSwitch(const QStringList &arguments, const QString &word);
+
+private:
+  void CompilerError(const QString &msg);
+  void CompilerStatus(const QString &msg);
+  void WriteLine(const QString &text);
+  void WriteTimedLine(const QString &text);
+  void WriteBanner();
+  void WriteFooter();
+  void WriteUsage(const QString &programName);
+  int Compile(const QString &appPath, const QStringList &arguments);
+
+  std::unique_ptr<Shared::TRequisitesModule> requisites_;
+  std::unique_ptr<Shared::TAppPluginsModule> plugins_;
+  bool requisitesPassed_ = false;
+};
+
+} // namespace Mavorin::Command

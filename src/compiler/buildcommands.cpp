@@ -1,0 +1,123 @@
+// The project's before-build and after-build commands and the copy of the app icon.
+#include "compiler/buildcommands.h"
+#include "compiler/compilermodule.h"
+#include "compiler/outputfiles.h"
+
+#include "shared/format.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/xmlcodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace Mavorin::Shared {
+
+QString ExpandBuildMacros(const QString &text, const QString &appPath, const QString &outputDir) {
+  static const QRegularExpression re(QStringLiteral("\\$(APP_PATH|OUTPUT_DIR)\\$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  QString result;
+  qsizetype from = 0;
+  auto it = re.globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    result += QStringView(text).mid(from, m.capturedStart() - from);
+    result += m.captured(1).compare(QLatin1String("APP_PATH"), Qt::CaseInsensitive) == 0
+                  ? appPath
+                  : outputDir;
+    from = m.capturedEnd();
+  }
+  result += QStringView(text).mid(from);
+  return result;
+}
+
+QStringList BuildCommandArguments(const QString &command, const QString &appPath,
+                                  const QString &outputDir) {
+  QStringList args = QProcess::splitCommand(command.trimmed());
+  for (QString &arg : args)
+    arg = ExpandBuildMacros(arg, appPath, outputDir);
+  return args;
+}
+
+QString TCompilerModule::ExpandBuildMacros(const QString &command) const {
+  return Mavorin::Shared::ExpandBuildMacros(command, FAppFilePath, FOutputDirPath);
+}
+
+// The command line is split into program and arguments first and the macros are expanded
+// inside each argument, so a path holding blanks or shell characters stays one argument; the
+// program is started detached and the compile does not wait for it.
+void TCompilerModule::RunBuildCommand(const QString &command) {
+  QStringList args = BuildCommandArguments(command, FAppFilePath, FOutputDirPath);
+  if (args.isEmpty())
+    return;
+  const QString program = args.takeFirst();
+  if (!QProcess::startDetached(program, args, FAppDirPath))
+    DoCompilerError(mvr::format(Tr("Can't launch the build command: %s"), program));
+}
+
+void TCompilerModule::RunBeforeBuild(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  const QString command = Xml::ReadText(app, QStringLiteral("BeforeBuild"));
+  if (command.isEmpty())
+    return;
+  DoCompilerStatus(Tr("Launching before build configured executable"));
+  RunBuildCommand(command);
+}
+
+void TCompilerModule::RunAfterBuild(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  const QString command = Xml::ReadText(app, QStringLiteral("AfterBuild"));
+  if (command.isEmpty())
+    return;
+  DoCompilerStatus(Tr("Launching after build configured executable"));
+  RunBuildCommand(command);
+}
+
+void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
+  QString source =
+      TSysUtils::ExpandFileNameRelBaseDir(Xml::ReadText(app, QStringLiteral("Icon")), FAppDirPath);
+  QString target;
+  if (QFileInfo(source).isFile()) {
+    if (forCordova) {
+      QDir().mkpath(OutputPath(QStringLiteral("res")));
+      target = OutputPath(QStringLiteral("res/icon.png"));
+      DoCompilerStatus(QStringLiteral("Prepare the app icon for Cordova"));
+    } else {
+      target = OutputPath(QStringLiteral("www/app/images/icon.png"));
+      DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
+    }
+  } else if (QFileInfo(TProgramPaths::GetAppDefaultIconPath()).isFile()) {
+    source = TProgramPaths::GetAppDefaultIconPath();
+    DoCompilerStatus(Tr("Non existing app icon. Use the default one."));
+    if (forCordova) {
+      QDir().mkpath(OutputPath(QStringLiteral("res")));
+      target = OutputPath(QStringLiteral("res/icon.png"));
+      DoCompilerStatus(Tr("Prepare the app icon for Phonegap"));
+    } else {
+      target = OutputPath(QStringLiteral("www/app/images/icon.png"));
+      DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
+    }
+  } else {
+    DoCompilerStatus(QStringLiteral("Missing default icon. Reinstall Quenlix Mavorin!"));
+    return;
+  }
+  if (IconNeedsCopy(source, target)) {
+    CompilerFiles::CopyFileKeepTime(source, target);
+    FAppIconHasChanged = true;
+  }
+}
+
+bool IconNeedsCopy(const QString &source, const QString &target) {
+  const QFileInfo s(source), t(target);
+  if (t.exists() && t.lastModified() != s.lastModified())
+    return true;
+  const qint64 targetSize = t.exists() ? t.size() : -1;
+  return s.size() != targetSize;
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,381 @@
+#include "compiler/compilermodule.h"
+#include "compiler/outputfiles.h"
+
+#include "shared/compilercache.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/imageresizer.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/strutils.h"
+#include "shared/textfile.h"
+#include "shared/xmlcodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace Mavorin::Shared {
+
+using namespace CompilerFiles;
+
+TCompilerModule::TCompilerModule()
+    : FIconResizer(nullptr, [](TIconResizerModule *p) { delete p; }),
+      FSplashResizer(nullptr, [](TSplashResizerModule *p) { delete p; }) {}
+
+// The generators report through the compiler's events; a cancel requested in a status handler
+// is handed on to the generator, which then writes nothing more.
+TIconResizerModule *TCompilerModule::IconResizer() {
+  if (!FIconResizer) {
+    FIconResizer.reset(new TIconResizerModule);
+    FIconResizer->IconsCompressionLevel = ProgramConfig().Behaviour.IconsCompressionLevel;
+    FIconResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
+      DoCompilerError(msg);
+    };
+    FIconResizer->OnResizerProgress = [this](TResizerModule *sender, const QString &name) {
+      const QString text = mvr::format(Tr("Preparing the \"%s\" app icon."), name);
+      DoCompilerStatus(text);
+      DoCompilerStatusEx(text);
+      if (FCancelled)
+        sender->Cancelled = true;
+    };
+  }
+  return FIconResizer.get();
+}
+
+TSplashResizerModule *TCompilerModule::SplashResizer() {
+  if (!FSplashResizer) {
+    FSplashResizer.reset(new TSplashResizerModule);
+    FSplashResizer->SplashCompressionLevel = ProgramConfig().Behaviour.SplashCompressionLevel;
+    FSplashResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
+      DoCompilerError(msg);
+    };
+    FSplashResizer->OnResizerProgress = [this](TResizerModule *sender, const QString &name) {
+      const QString text = mvr::format(Tr("Preparing the \"%s\" app splash."), name);
+      DoCompilerStatus(text);
+      DoCompilerStatusEx(text);
+      if (FCancelled)
+        sender->Cancelled = true;
+    };
+  }
+  return FSplashResizer.get();
+}
+
+TCompilerModule::~TCompilerModule() = default;
+
+QString TCompilerModule::Tr(const char *text) {
+  return Mavorin::Shared::Tr(text);
+}
+
+// ---- Project access ---------------------------------------------------------------------------
+
+pugi::xml_node TCompilerModule::AppNode() const {
+  return FXMLDoc.document_element().child("App");
+}
+
+QStringList TCompilerModule::EntryNames(const char *section, const char *entry) const {
+  QStringList names;
+  for (pugi::xml_node n : AppNode().child(section).children(entry)) {
+    pugi::xml_attribute a = n.attribute("Name");
+    names << (a ? Xml::Trim(Xml::FromUtf8(a.value())) : QStringLiteral("View"));
+  }
+  return names;
+}
+
+pugi::xml_node TCompilerModule::LoadView(const QString &name) {
+  if (!IsValidName(name))
+    return pugi::xml_node();
+  auto found = FViewDocs.find(name);
+  if (found != FViewDocs.end())
+    return found->second->document_element().child("View");
+  if (FViewLoadFailed.contains(name))
+    return pugi::xml_node();
+  auto doc = std::make_unique<pugi::xml_document>();
+  QString error;
+  const QString path = ViewFilePath(name);
+  if (!QFileInfo(path).isFile()) {
+    FViewLoadFailed.insert(name, true);
+    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return pugi::xml_node();
+  }
+  if (!Xml::LoadFile(*doc, path, &error)) {
+    FViewLoadFailed.insert(name, true);
+    DoCompilerError(error.isEmpty() ? path : error);
+    return pugi::xml_node();
+  }
+  pugi::xml_node view = doc->document_element().child("View");
+  FViewDocs.emplace(name, std::move(doc));
+  return view;
+}
+
+bool TCompilerModule::IsValidName(const QString &name) {
+  return TStrUtils::IsIdentifier(name);
+}
+
+bool TCompilerModule::IsValidLanguageCode(const QString &code) {
+  return TStrUtils::IsLanguageCode(code);
+}
+
+bool TCompilerModule::CheckName(const QString &name, const QString &what) {
+  if (IsValidName(name))
+    return true;
+  if (FReportedNames.contains(what + QChar(':') + name))
+    return false;
+  FReportedNames.insert(what + QChar(':') + name, true);
+  DoCompilerError(mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  return false;
+}
+
+bool TCompilerModule::CheckLanguageCode(const QString &code) {
+  if (IsValidLanguageCode(code))
+    return true;
+  if (FReportedNames.contains(QStringLiteral("language:") + code))
+    return false;
+  FReportedNames.insert(QStringLiteral("language:") + code, true);
+  DoCompilerError(mvr::format(Tr("Invalid language code: \"%s\""), code));
+  return false;
+}
+
+// ---- Cache ------------------------------------------------------------------------------------
+// A fragment is stored with one extra line break, which reading removes again, so a fragment
+// reads back exactly as it was generated (apart from CR LF in place of CR).
+
+bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sources,
+                                QString &text) {
+  const QString path = CachePath(fileName);
+  if (!TCompilerCache::IsFresh(path, sources))
+    return false;
+  try {
+    QString t = TCompilerCache::ReadCacheFile(path);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    t.replace('\n', '\r');
+    if (t.endsWith('\r'))
+      t.chop(1);
+    text = t;
+    return true;
+  } catch (const EFileError &) {
+    return false;
+  }
+}
+
+void TCompilerModule::WriteCache(const QString &fileName, const QString &text) {
+  try {
+    TCompilerCache::WriteCacheFile(CachePath(fileName), text + QChar('\r'));
+  } catch (const EFileError &e) {
+    DoCompilerError(e.What());
+  }
+}
+
+// ---- Text helpers -----------------------------------------------------------------------------
+
+QString TCompilerModule::QuoteJs(const QString &text) {
+  return TStrUtils::QuoteJavascript(text);
+}
+
+QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
+                                   const QString &replacement) {
+  if (marker.isEmpty())
+    return text;
+  QString result;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = text.indexOf(marker, from, Qt::CaseInsensitive);
+    if (at < 0)
+      break;
+    result += QStringView(text).mid(from, at - from);
+    result += replacement;
+    from = at + marker.size();
+  }
+  if (from == 0)
+    return text;
+  result += QStringView(text).mid(from);
+  return result;
+}
+
+QString TCompilerModule::InsertAtMarker(const QString &text, const QString &marker,
+                                        const QStringList &pieces) {
+  const qsizetype at = text.indexOf(marker);
+  if (at < 0)
+    return text;
+  QString result;
+  result.reserve(text.size());
+  result += QStringView(text).left(at);
+  for (const QString &p : pieces)
+    result += p;
+  result += QStringView(text).mid(at + marker.size());
+  return result;
+}
+
+void TCompilerModule::DropTrailingComma(QString &text) {
+  if (text.endsWith(','))
+    text.chop(1);
+}
+
+// ---- The compile ------------------------------------------------------------------------------
+
+void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
+  try {
+    FSuccess = false;
+    FViewDocs.clear();
+    FViewLoadFailed.clear();
+    FReportedNames.clear();
+    FAppFilePath = QDir::fromNativeSeparators(appFilePath);
+    const QFileInfo appInfo(FAppFilePath);
+    FAppDirPath = WithSlash(appInfo.absolutePath());
+    FAppProjectDirPath = FAppDirPath + QStringLiteral("__project/");
+    FAppViewsDirPath = FAppProjectDirPath + QStringLiteral("views/");
+    if (!QFileInfo(FAppProjectDirPath).isDir()) {
+      DoCompilerError(QStringLiteral("Missing app project directory"));
+      return;
+    }
+    FCacheDir = FAppDirPath + QStringLiteral("__cache/");
+    if (!QDir().mkpath(FCacheDir)) {
+      DoCompilerError(QStringLiteral("Can't create the compiler cache directory"));
+      return;
+    }
+    FOutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
+    DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
+    if (!RefreshFromTemplate()) {
+      DoCompilerError(Tr("Error: can't create the output directory"));
+      return;
+    }
+    DoCompilerStatus(Tr("All required files has been copied"));
+    BuildApp();
+  } catch (const EFileError &e) {
+    FSuccess = false;
+    DoCompilerError(e.What());
+  } catch (const std::exception &e) {
+    FSuccess = false;
+    DoCompilerError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    FSuccess = false;
+    DoCompilerError(QStringLiteral("Unexpected error while compiling"));
+  }
+}
+
+bool TCompilerModule::RefreshFromTemplate() {
+  QString templateDir = FTemplateOverride;
+  if (templateDir.isEmpty()) {
+    templateDir = TProgramPaths::GetAppTemplateDir();
+    if (!QFileInfo(templateDir + QStringLiteral("www")).isDir())
+      templateDir = TProgramPaths::GetDefaultAppTemplateDirPath();
+  }
+  FTemplateDirPath = WithSlash(templateDir);
+  if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
+    const QString appJs = OutputPath(QStringLiteral("www/app/scripts/app.js"));
+    if (QFileInfo::exists(appJs))
+      QFile::remove(appJs);
+    DoCompilerStatus(Tr("Start to copy app fresh files"));
+    if (!CopyFolderContents(FTemplateDirPath + QStringLiteral("www/app"),
+                            OutputPath(QStringLiteral("www/app"))))
+      return false;
+    CopyFileKeepTime(FTemplateDirPath + QStringLiteral("www/index.html"),
+                     OutputPath(QStringLiteral("www/index.html")));
+    return true;
+  }
+  DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
+  return CopyFolderContents(FTemplateDirPath, FOutputDirPath);
+}
+
+void TCompilerModule::BuildApp() {
+  if (CheckCancelled())
+    return;
+  DoCompilerStatus(QStringLiteral("Loading app project file"));
+  FXMLDoc.reset();
+  QString error;
+  if (!Xml::LoadFile(FXMLDoc, FAppFilePath, &error)) {
+    DoCompilerError(error.isEmpty() ? FAppFilePath : error);
+    FXMLDoc.reset();
+  }
+  pugi::xml_node app = AppNode();
+  if (!app) {
+    DoCompilerError(QStringLiteral("Missing \"App\" node in the app project file"));
+    return;
+  }
+  FAppFixedStyle.clear();
+  FAppScaledStyle.clear();
+  FAppSharedStyle.clear();
+  FAppJavascript = ReadAppJavascript();
+  FAppLangsJavascript = ReadAppLangsJavascript();
+  FScale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
+  FAppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
+  FAppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
+  FIncludedAppPlugins.clear();
+  for (const QString &line : SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")))) {
+    const QString id = Xml::Trim(line);
+    if (!id.isEmpty())
+      FIncludedAppPlugins << id;
+  }
+  RunStages();
+}
+
+void TCompilerModule::RunStages() {
+  pugi::xml_node app = AppNode();
+  GenerateVueConfig(app);
+  RunBeforeBuild(app);
+  using Stage = void (TCompilerModule::*)(pugi::xml_node);
+  static const Stage beforeWrite[] = {
+      &TCompilerModule::GenerateViewport,
+      &TCompilerModule::GenerateMetaTags,
+      &TCompilerModule::GenerateAppCss,
+      &TCompilerModule::PrepareThemes,
+      &TCompilerModule::GenerateAppEvents,
+      &TCompilerModule::GenerateAppData,
+      &TCompilerModule::GenerateUserFunctions,
+      &TCompilerModule::GenerateResources,
+      &TCompilerModule::GenerateLanguages,
+      &TCompilerModule::GeneratePluginsObjects,
+      &TCompilerModule::GeneratePluginsComponents,
+      &TCompilerModule::GenerateRoutes,
+      &TCompilerModule::GenerateFrames,
+      &TCompilerModule::GenerateViews,
+      &TCompilerModule::GenerateDialogs,
+      &TCompilerModule::GenerateAppStyle,
+  };
+  if (CheckCancelled())
+    return;
+  for (Stage stage : beforeWrite) {
+    (this->*stage)(app);
+    if (CheckCancelled())
+      return;
+  }
+  GenerateCordovaPluginsObjects(app);
+  WriteAppFiles();
+  if (CheckCancelled())
+    return;
+  PrepareAppIcon(app, false);
+  if (CheckCancelled())
+    return;
+  static const Stage afterWrite[] = {
+      &TCompilerModule::GenerateCordovaConfig,
+      &TCompilerModule::GenerateCordovaPackageJson,
+      &TCompilerModule::PrepareAppFiles,
+      &TCompilerModule::GenerateWebappManifest,
+      &TCompilerModule::GenerateProWebAppManifest,
+      &TCompilerModule::GenerateWebExtensionManifest,
+      &TCompilerModule::RunAfterBuild,
+  };
+  for (Stage stage : afterWrite) {
+    (this->*stage)(app);
+    if (CheckCancelled())
+      return;
+  }
+  FSuccess = true;
+  FAppFixedStyle.clear();
+  FAppScaledStyle.clear();
+  FAppSharedStyle.clear();
+  FAppJavascript.clear();
+}
+
+void TCompilerModule::WriteAppFiles() {
+  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
+  WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
+  WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+  AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
+}
+
+} // namespace Mavorin::Shared

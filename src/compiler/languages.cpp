@@ -1,0 +1,218 @@
+// applangs.js: the default language's block (resources and sidebar) and one block per
+// translation language (resources, sidebar and the translated properties of every control).
+#include "compiler/compilermodule.h"
+
+#include "shared/format.h"
+#include "shared/xmlcodec.h"
+
+namespace Mavorin::Shared {
+
+namespace {
+
+QString Text(const pugi::xml_node &node, const char *name, const QString &def = QString()) {
+  return Xml::ReadText(node, QString::fromLatin1(name), def);
+}
+
+QString CData(const pugi::xml_node &node, const char *name) {
+  return Xml::ReadCData(node, QString::fromLatin1(name));
+}
+
+QString AttrTrimmed(const pugi::xml_node &node, const char *name) {
+  return Xml::Trim(Xml::FromUtf8(node.attribute(name).value()));
+}
+
+} // namespace
+
+// The files a language block is made from: the project file and every view, dialog and frame.
+QStringList TCompilerModule::LanguageSources() const {
+  QStringList sources{FAppFilePath};
+  for (const auto &[section, entry] :
+       {std::pair{"Views", "View"}, std::pair{"Dialogs", "Dialog"}, std::pair{"Frames", "Frame"}}) {
+    for (const QString &name : EntryNames(section, entry))
+      if (IsValidName(name))
+        sources << ViewFilePath(name);
+  }
+  return sources;
+}
+
+// ---- Stage 10 -------------------------------------------------------------------------------
+
+void TCompilerModule::GenerateResources(pugi::xml_node app) {
+  const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
+  const bool validCode = CheckLanguageCode(code);
+  const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
+  QStringList sources = LanguageSources();
+  sources << FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js");
+  QString cached;
+  if (validCode && ReadCache(cacheName, sources, cached)) {
+    FAppLangsJavascript = cached;
+    return;
+  }
+  const QString jsCode = QuoteJs(code);
+  DoCompilerStatus(QStringLiteral("Preparing app resources"));
+  QString r = QStringLiteral("\rwindow.appLangs = [];");
+  r += mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), jsCode);
+  r += QStringLiteral("\r\r  language: {");
+  r += mvr::format(QStringLiteral("\r    name: \"%s\""),
+                   QuoteJs(Text(app, "LanguageName", QStringLiteral("English"))));
+  r += QStringLiteral("\r  },");
+  r += QStringLiteral("\r\r  resources: {");
+  for (pugi::xml_node res : app.child("Resources").children("Resource")) {
+    if (CheckCancelled())
+      return;
+    const QString name = Text(res, "Name");
+    if (name.isEmpty())
+      continue;
+    DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app resource"), name));
+    QString value = Xml::Trim(CData(res, "Value"));
+    if (value.isEmpty())
+      value = QStringLiteral("\"\"");
+    r += mvr::format(QStringLiteral("\r    %s: %s,"), name, value);
+  }
+  DropTrailingComma(r);
+  r += QStringLiteral("\r  },");
+  DoCompilerStatus(QStringLiteral("Preparing app sidebar resources"));
+  r += QStringLiteral("\r  sidebar: {");
+  pugi::xml_node sidebar = app.child("Sidebar");
+  const QString header = QuoteJs(Text(sidebar, "Header"));
+  if (!Xml::Trim(header).isEmpty())
+    r += mvr::format(QStringLiteral("\r    header: \"%s\","), header);
+  const QString image = QuoteJs(Text(sidebar, "Image"));
+  if (!Xml::Trim(image).isEmpty())
+    r += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), image);
+  const QString items = CData(sidebar, "Items");
+  if (!items.isEmpty() && items != QLatin1String("[]"))
+    r += mvr::format(QStringLiteral("\r    items: %s"), items);
+  else
+    r += QStringLiteral("\r    items: []");
+  r += QStringLiteral("\r  }\r};");
+  r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
+  FAppLangsJavascript += r;
+  if (validCode)
+    WriteCache(cacheName, FAppLangsJavascript);
+}
+
+// ---- Stage 11 -------------------------------------------------------------------------------
+
+void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
+  DoCompilerStatus(QStringLiteral("Preparing app languages"));
+  QStringList blocks;
+  for (pugi::xml_node lang : app.child("Translations").children("Language")) {
+    if (CheckCancelled())
+      break;
+    const QString code = Text(lang, "Code");
+    const QString name = Text(lang, "Name");
+    if (code.isEmpty() || name.isEmpty())
+      continue;
+    if (!CheckLanguageCode(code))
+      continue;
+    blocks << GenerateLanguage(app, code, name);
+  }
+  FAppLangsJavascript += blocks.join(QString());
+}
+
+QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
+                                          const QString &name) {
+  const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
+  QString cached;
+  if (ReadCache(cacheName, LanguageSources(), cached))
+    return cached;
+  DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
+  QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
+  b += QStringLiteral("\r\r  language: {");
+  b += mvr::format(QStringLiteral("\r    name: \"%s\""), QuoteJs(name));
+  b += QStringLiteral("\r  },");
+  b += QStringLiteral("\r\r  resources: {\r");
+  for (pugi::xml_node res : app.child("Resources").children("Resource")) {
+    if (CheckCancelled())
+      return b;
+    const QString resName = Text(res, "Name");
+    if (resName.isEmpty())
+      continue;
+    for (pugi::xml_node entry : res.child("Languages").children("Language")) {
+      if (AttrTrimmed(entry, "Code") != code)
+        continue;
+      const QString value = CData(entry, "Value");
+      if (!value.isEmpty())
+        b += mvr::format(QStringLiteral("\r    %s: %s,"), resName, value);
+      break;
+    }
+  }
+  DropTrailingComma(b);
+  b += QStringLiteral("\r  },");
+  b += QStringLiteral("\r\r  sidebar: {\r");
+  for (pugi::xml_node entry : app.child("Sidebar").child("Languages").children("Language")) {
+    if (CheckCancelled())
+      return b;
+    const QString entryCode = AttrTrimmed(entry, "Code");
+    if (entryCode.isEmpty() || entryCode != code)
+      continue;
+    const QString header = Text(entry, "Header");
+    if (!header.isEmpty())
+      b += mvr::format(QStringLiteral("\r    header: \"%s\","), QuoteJs(header));
+    const QString image = Text(entry, "Image");
+    if (!image.isEmpty())
+      b += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), QuoteJs(image));
+    const QString items = CData(entry, "Items");
+    const QString trimmedItems = Xml::Trim(items);
+    if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))
+      b += mvr::format(QStringLiteral("\r    items: %s"), items);
+  }
+  b += QStringLiteral("\r  },");
+  auto addViews = [&](const char *section, const char *entry) -> bool {
+    for (const QString &viewName : EntryNames(section, entry)) {
+      if (CheckCancelled())
+        return false;
+      if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
+        continue;
+      b += GenerateControlsTranslations(LoadView(viewName), code);
+    }
+    return true;
+  };
+  b += QStringLiteral("\r\r  views: {");
+  if (!addViews("Views", "View") || !addViews("Dialogs", "Dialog"))
+    return b;
+  DropTrailingComma(b);
+  b += QStringLiteral("\r  },");
+  b += QStringLiteral("\r\r  frames: {");
+  if (!addViews("Frames", "Frame"))
+    return b;
+  DropTrailingComma(b);
+  b += QStringLiteral("\r  }\r};");
+  b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
+  WriteCache(cacheName, b);
+  return b;
+}
+
+QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const QString &code) {
+  QString t = QStringLiteral("\r");
+  const QString viewName = Text(view, "Name");
+  if (viewName.isEmpty())
+    return t;
+  t += mvr::format(QStringLiteral("\r    %s: {"), viewName);
+  for (pugi::xml_node control : view.child("Controls").children("Control")) {
+    const QString controlName = Text(control, "Name");
+    // A control without a name has nothing to be translated by; it is left out.
+    if (controlName.isEmpty())
+      continue;
+    t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
+    for (pugi::xml_node lang : control.child("Languages").children("Language")) {
+      if (AttrTrimmed(lang, "Code") != code)
+        continue;
+      for (pugi::xml_node e : lang.children()) {
+        if (e.type() != pugi::node_element)
+          continue;
+        const QString value = Xml::NodeCData(lang.child(e.name()));
+        if (!value.isEmpty())
+          t += mvr::format(QStringLiteral("\r        %s: %s,"), Xml::FromUtf8(e.name()), value);
+      }
+    }
+    DropTrailingComma(t);
+    t += QStringLiteral("\r      },");
+  }
+  DropTrailingComma(t);
+  t += QStringLiteral("\r    },");
+  return t;
+}
+
+} // namespace Mavorin::Shared

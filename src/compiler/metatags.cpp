@@ -1,0 +1,52 @@
+// Stage 4 (the meta tags of index.html) and stage 18 (the project's own style sheet).
+#include "compiler/appscript.h"
+#include "compiler/compilermodule.h"
+#include "compiler/gen_common.h"
+#include "shared/format.h"
+#include "shared/textfile.h"
+
+namespace Mavorin::Shared {
+
+using namespace Mavorin::Compiler;
+
+void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
+  DoCompilerStatus(Tr("Preparing app index.html HTML metatags"));
+  // Values go into HTML attributes: escaped (ordinary text stays as it is).
+  auto attr = [&app](const char *name, const QString &def) {
+    return Gen::Text(app, name, def).toHtmlEscaped();
+  };
+  const QString name = attr("Name", QStringLiteral("New App"));
+  const QString description = attr("Description", QString());
+  const QString authorUrl = attr("AuthorUrl", QString::fromLatin1(kMakerUrl));
+  const QString authorEmail = attr("AuthorEmail", QString::fromLatin1(kMakerEmail));
+  const QString authorName = attr("AuthorName", QStringLiteral("Mavorin"));
+  QString text = mvr::format("<meta name=\"generator\" content=\"Quenlix Mavorin %s - %s\" />",
+                             "2021.41", QString::fromLatin1(kMakerUrl));
+  const pugi::xml_node metadata = app.child("Metadata");
+  if (!metadata) {
+    DoCompilerStatus(QStringLiteral("Invalid information for index.html metadata"));
+    return;
+  }
+  if (Gen::Bool(metadata, "Info", true)) {
+    text += QStringLiteral("\r   ") +
+            mvr::format("<meta name=\"description\" content=\"%s - %s\" />", name, description);
+    text +=
+        QStringLiteral("\r   ") + mvr::format("<meta name=\"author\" content=\"%s - %s - %s\" />",
+                                              authorName, authorEmail, authorUrl);
+  }
+  const QString custom = Gen::Raw(metadata, "Custom");
+  if (!custom.isEmpty()) {
+    for (const QString &line : SplitLines(custom))
+      text += QStringLiteral("\r   ") + line;
+  }
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- USER_METATAGS -->"),
+                      text);
+}
+
+void TCompilerModule::GenerateAppStyle(pugi::xml_node app) {
+  const QString style = Gen::Raw(app, "Style");
+  if (!style.isEmpty())
+    FAppSharedStyle += QStringLiteral("\r/* App style */\r") + style;
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,141 @@
+// The compiler's output operations: its three events, the cancel check, and the text files of
+// the output folder (read as UTF-8, written as UTF-8 with a byte-order mark and CR LF).
+#include "compiler/outputfiles.h"
+#include "compiler/compilermodule.h"
+
+#include "shared/format.h"
+#include "shared/sysutils.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Mavorin::Shared {
+
+namespace CompilerFiles {
+
+bool CopyFileKeepTime(const QString &source, const QString &target) {
+  return TSysUtils::CopyFile(source, target);
+}
+
+bool CopyFolderContents(const QString &source, const QString &target) {
+  // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
+  // the placeholders are not.
+  const QDir from(source);
+  if (!from.exists() || !QDir().mkpath(target))
+    return false;
+  bool ok = true;
+  QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    const QString dest = QDir(target).filePath(from.relativeFilePath(info.absoluteFilePath()));
+    if (info.isDir())
+      ok = QDir().mkpath(dest) && ok;
+    else if (info.fileName() != QLatin1String(".gitkeep"))
+      ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
+  }
+  return ok;
+}
+
+QString WithSlash(const QString &path) {
+  QString p = TSysUtils::NormalizeSeparators(path);
+  if (!p.endsWith('/'))
+    p += '/';
+  return p;
+}
+
+} // namespace CompilerFiles
+
+// ---- Events ---------------------------------------------------------------------------------
+
+void TCompilerModule::DoCompilerStatus(const QString &msg) {
+  if (OnCompilerStatus)
+    OnCompilerStatus(this, msg, FCancelled);
+}
+
+void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
+  if (OnCompilerStatusEx)
+    OnCompilerStatusEx(this, msg, FCancelled);
+}
+
+void TCompilerModule::DoCompilerError(const QString &msg) {
+  ++FErrorCount;
+  if (OnCompilerError)
+    OnCompilerError(this, msg);
+}
+
+bool TCompilerModule::CheckCancelled() {
+  if (FCancelled && !FOutputDirPath.isEmpty()) {
+    for (const char *name :
+         {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
+      const QString path = OutputPath(QString::fromLatin1(name));
+      if (QFileInfo::exists(path))
+        QFile::remove(path);
+    }
+  }
+  return FCancelled;
+}
+
+// ---- Output files -----------------------------------------------------------------------------
+
+QString TCompilerModule::ReadTextFile(const QString &fullPath) {
+  try {
+    return JoinLines(SplitLines(Mavorin::Shared::ReadTextFile(fullPath)));
+  } catch (const EFileError &e) {
+    DoCompilerError(e.What());
+  }
+  return QString();
+}
+
+QString TCompilerModule::ReadAppJavascript() {
+  const QString path = OutputPath(QStringLiteral("www/app/scripts/app.js"));
+  if (!QFileInfo(path).isFile()) {
+    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return QString();
+  }
+  return ReadTextFile(path);
+}
+
+QString TCompilerModule::ReadAppLangsJavascript() {
+  const QString path = OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
+  if (!QFileInfo(path).isFile()) {
+    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return QString();
+  }
+  return ReadTextFile(path);
+}
+
+void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
+  try {
+    WriteTextFile(OutputPath(relPath), text);
+  } catch (const EFileError &e) {
+    DoCompilerError(e.What());
+  }
+}
+
+void TCompilerModule::AppendOutputFile(const QString &relPath, const QString &text) {
+  const QString path = OutputPath(relPath);
+  if (QFileInfo(path).isFile())
+    WriteOutputFile(relPath, ReadTextFile(path) + text);
+  else
+    WriteOutputFile(relPath, text);
+}
+
+void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString &marker,
+                                          const QString &replacement) {
+  const QString path = OutputPath(relPath);
+  if (!QFileInfo(path).isFile()) {
+    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return;
+  }
+  QString text = ReadTextFile(path);
+  if (!marker.isEmpty())
+    text.replace(marker, replacement, Qt::CaseSensitive);
+  WriteOutputFile(relPath, text);
+}
+
+} // namespace Mavorin::Shared

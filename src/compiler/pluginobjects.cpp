@@ -1,0 +1,69 @@
+// Stages 12 and 13: the object code of the included plug-ins into the app script, and their
+// component scripts and style sheets into pluginscomps.js and pluginscomps.css.
+#include "compiler/compilermodule.h"
+#include "shared/appplugins.h"
+#include "shared/sysutils.h"
+#include "shared/xmlcodec.h"
+
+#include <QFileInfo>
+
+namespace Mavorin::Shared {
+
+namespace {
+
+bool IsIncluded(const QStringList &included, const QString &id) {
+  return included.contains(id, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
+  DoCompilerStatus(QStringLiteral("Preparing app plugins objects"));
+  QString objects;
+  if (AppPluginsModule) {
+    for (const auto &plugin : AppPluginsModule->Plugins) {
+      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
+        continue;
+      const QString path = plugin->ResolveFile(QStringLiteral("scripts/object.js"));
+      if (path.isEmpty() || !QFileInfo(path).isFile())
+        continue;
+      objects += Xml::Trim(ReadTextFile(path)) + QStringLiteral("\r\r");
+    }
+  }
+  FAppJavascript = ReplaceCI(FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
+}
+
+void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {
+  DoCompilerStatus(QStringLiteral("Preparing app plugins controls"));
+  // Start from the template's copies, so the files never grow from one compile to the next.
+  const QString jsRel = QStringLiteral("www/app/scripts/pluginscomps.js");
+  const QString cssRel = QStringLiteral("www/app/styles/pluginscomps.css");
+  auto templateText = [this](const QString &rel) {
+    const QString path = FTemplateDirPath + rel;
+    return QFileInfo(path).isFile() ? ReadTextFile(path) : QString();
+  };
+  QString js = templateText(jsRel);
+  QString css = templateText(cssRel);
+  if (AppPluginsModule) {
+    for (const auto &plugin : AppPluginsModule->Plugins) {
+      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
+        continue;
+      for (const auto &comp : plugin->Components) {
+        if (!TSysUtils::IsSafePathSegment(comp->InsertName))
+          continue;
+        const QString script = plugin->ResolveFile(QStringLiteral("scripts/") + comp->InsertName +
+                                                   QStringLiteral(".control.js"));
+        if (!script.isEmpty() && QFileInfo(script).isFile())
+          js += ReadTextFile(script);
+        const QString style = plugin->ResolveFile(QStringLiteral("styles/") + comp->InsertName +
+                                                  QStringLiteral(".control.css"));
+        if (!style.isEmpty() && QFileInfo(style).isFile())
+          css += ReadTextFile(style);
+      }
+    }
+  }
+  WriteOutputFile(jsRel, js);
+  WriteOutputFile(cssRel, css);
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,134 @@
+// The view and control style sheets: every visual control placed at its designed position and
+// size, in pixels (fixed.css) and in percentages of the surface it was designed on (scaled.css).
+#include "compiler/compilermodule.h"
+#include "compiler/gen_common.h"
+#include "compiler/gen_roles.h"
+#include "shared/format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Mavorin::Shared {
+
+using namespace Mavorin::Compiler;
+
+QString TCompilerModule::CssPercent(int value, int reference) {
+  if (reference == 0)
+    return QStringLiteral("0.00");
+  const double v = static_cast<double>(value) / reference * 100.0;
+  if (!std::isfinite(v) || v == 0.0)
+    return QStringLiteral("0.00");
+  // The value to 15 significant digits, as decimal digits and an exponent ...
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  QByteArray digits;
+  const char *p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9')
+      digits += *p;
+  const int exponent = std::atoi(p + 1); // digits[0] stands for 10^exponent
+  // ... then rounded half away from zero to hundredths.
+  const int keep = exponent + 3; // digits down to 10^-2
+  qint64 hundredths = 0;
+  if (keep >= 0) {
+    for (int i = 0; i < keep; ++i)
+      hundredths = hundredths * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    if (keep < digits.size() && digits[keep] >= '5')
+      ++hundredths;
+  }
+  if (hundredths == 0)
+    return QStringLiteral("0.00");
+  QString text = QString::number(hundredths / 100) + QLatin1Char('.') +
+                 QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+  return v < 0 ? QLatin1Char('-') + text : text;
+}
+
+void TCompilerModule::GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName) {
+  FViewFixedStyle.clear();
+  FViewScaledStyle.clear();
+  if (viewName.isEmpty())
+    return;
+  const QString scope = isDialog ? QStringLiteral(".modal-content") : QString();
+  static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
+  static const char *const formats[] = {"#%s %s { %s }", "#%s %s:hover { %s }",
+                                        "#%s %s:focus { %s }"};
+  for (int i = 0; i < 3; ++i) {
+    const QString style = Gen::Text(view, elements[i]);
+    if (style.isEmpty())
+      continue;
+    const QString rule =
+        QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), viewName, scope, style);
+    FViewFixedStyle += rule;
+    FViewScaledStyle += rule;
+  }
+}
+
+void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node control,
+                                         const QString &viewName) {
+  const QString name = Gen::Text(control, "Name");
+  const int role = Gen::Role(control);
+  if (name.isEmpty() || role == -1)
+    return;
+  int width = FAppWidth, height = FAppHeight;
+  const bool isFrame = Gen::Bool(view, "IsFrame");
+  DoCompilerStatusEx(mvr::format("Preparing %s %s style", viewName, name));
+
+  const QString base = viewName + QLatin1Char('_') + name;
+  const QStringList sources = {ViewFilePath(viewName)};
+  QString cachedJs, cachedFixed, cachedScaled;
+  if (ReadCache(base + QStringLiteral("_control.js"), sources, cachedJs) &&
+      ReadCache(base + QStringLiteral("_fixed.css"), sources, cachedFixed) &&
+      ReadCache(base + QStringLiteral("_scaled.css"), sources, cachedScaled)) {
+    FViewFixedStyle += cachedFixed;
+    FViewScaledStyle += cachedScaled;
+    return;
+  }
+
+  if (isFrame) {
+    width = Gen::Int(view, "Width", 200);
+    height = Gen::Int(view, "Height", 200);
+  }
+  const int top = Gen::Int(control, "Top", 10);
+  const int left = Gen::Int(control, "Left", 10);
+  const int cWidth = Gen::Int(control, "Width", 200);
+  const int cHeight = Gen::Int(control, "Height", 100);
+  const pugi::xml_node holder = control.parent().parent();
+  if (QString::fromUtf8(holder.name()) == QLatin1String("Control") &&
+      TControlTypes::IsContainerControl(Gen::Role(holder))) {
+    width = Gen::Int(holder, "Width", 320);
+    height = Gen::Int(holder, "Height", 480);
+  }
+  const QString selector = (isFrame ? QLatin1Char('.') + viewName + QLatin1Char('-')
+                                    : QLatin1Char('#') + viewName + QStringLiteral(" #")) +
+                           name;
+
+  QString fixed, scaled;
+  if (!TControlTypes::IsVisualControlWithoutStyle(role)) {
+    fixed =
+        QLatin1Char('\r') +
+        mvr::format("%s { position: absolute; top: %dpx; left: %dpx; width: %dpx; height: %dpx; }",
+                    selector, top, left, cWidth, cHeight);
+    scaled =
+        QLatin1Char('\r') +
+        mvr::format("%s { position: absolute; top: %s%%; left: %s%%; width: %s%%; height: %s%%; }",
+                    selector, CssPercent(top, height), CssPercent(left, width),
+                    CssPercent(cWidth, width), CssPercent(cHeight, height));
+  }
+  static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
+  static const char *const formats[] = {"%s {%s}", "%s:hover {%s}", "%s:focus {%s}"};
+  for (int i = 0; i < 3; ++i) {
+    const QString style = Gen::Text(control, elements[i]);
+    if (style.isEmpty())
+      continue;
+    const QString rule =
+        QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), selector, style);
+    scaled += rule;
+    fixed += rule;
+  }
+  FViewFixedStyle += fixed;
+  FViewScaledStyle += scaled;
+  WriteCache(base + QStringLiteral("_fixed.css"), fixed);
+  WriteCache(base + QStringLiteral("_scaled.css"), scaled);
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,541 @@
+// Stages 3, 5, 15, 16 and 17: the viewport, the app-wide size rules, the frame objects, the view
+// pages and components, the dialog containers, pages and components; the walks over the controls
+// of a view, dialog or frame with the per-control cache.
+#include "compiler/views.h"
+
+#include "compiler/gen_roles.h"
+#include "shared/appplugins.h"
+#include "shared/format.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace Mavorin::Shared {
+
+using namespace Mavorin::Compiler;
+
+namespace {
+
+const char *const kFramesMarker = "//__APP_FRAMES__";
+const char *const kViewsMarker = "//__APP_VIEWS__";
+const char *const kDialogsMarker = "//__APP_DIALOGS__";
+
+QString Pad(int n) {
+  return QString(n, QLatin1Char(' '));
+}
+
+// Appends lines, each after a CR.
+void Add(QString &text, std::initializer_list<QString> lines) {
+  for (const QString &l : lines) {
+    text += QLatin1Char('\r');
+    text += l;
+  }
+}
+
+// A line break and the view's event code, unchanged.
+QString Code(const pugi::xml_node &view, const char *element) {
+  return QLatin1Char('\r') + Gen::Raw(view, element);
+}
+
+bool IsPictureRole(int role) {
+  return role == Roles::Figure || role == Roles::Image || role == Roles::ImagePush;
+}
+
+} // namespace
+
+std::function<QString(const QString &)> &TCompilerModule::RandomSuffixHook() {
+  static std::function<QString(const QString &)> hook;
+  return hook;
+}
+
+TGeneratorState &TCompilerModule::GeneratorState() {
+  if (!FGeneratorState) {
+    FGeneratorState = std::make_shared<TGeneratorState>();
+    TGeneratorEnv &env = FGeneratorState->env;
+    env.randomSuffix = RandomSuffixHook();
+    env.status = [this](const QString &m) { DoCompilerStatus(m); };
+    env.statusEx = [this](const QString &m) { DoCompilerStatusEx(m); };
+    env.error = [this](const QString &m) { DoCompilerError(m); };
+    env.translate = [](const QString &t) { return Tr(t.toUtf8().constData()); };
+    env.loadView = [this](const QString &name) { return LoadView(name); };
+    FGeneratorState->generators = std::make_unique<TControlGenerators>(env);
+  }
+  TGeneratorEnv &env = FGeneratorState->env;
+  env.outputDir = FOutputDirPath;
+  env.appFilePath = FAppFilePath;
+  env.projectDirPath = FAppProjectDirPath;
+  env.appNode = AppNode();
+  env.plugins = AppPluginsModule;
+  return *FGeneratorState;
+}
+
+// ---- Stage 3 and 5 ------------------------------------------------------------------------------
+
+void TCompilerModule::GenerateViewport(pugi::xml_node app) {
+  DoCompilerStatus(Tr("Preparing app index.html HTML viewport"));
+  const bool zoom = Gen::Bool(app, "Zoom", false);
+  const QString meta =
+      zoom ? QStringLiteral(
+                 "<meta name=\"viewport\" content=\"viewport-fit=cover, width=device-width, "
+                 "initial-scale=1, minimum-scale=1, maximum-scale=1\" />")
+           : QStringLiteral(
+                 "<meta name=\"viewport\" content=\"viewport-fit=cover, width=device-width, "
+                 "initial-scale=1, minimum-scale=1, maximum-scale=1, user-scalable=no\" />");
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- USER_VIEWPORT -->"),
+                      meta);
+}
+
+void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
+  const int w = FAppWidth, h = FAppHeight;
+  FAppFixedStyle += QStringLiteral("\r\r") +
+                    mvr::format("html, body, .app-view { width: %dpx; height: %dpx; }", w, h);
+  FAppScaledStyle +=
+      QStringLiteral("\r\r") + mvr::format("html, body { width: %dpx; height: %dpx; }", w, h);
+  const int maxWidth = Gen::Int(app, "MaxWidth", -1);
+  const int maxHeight = Gen::Int(app, "MaxHeight", -1);
+  if (maxWidth != -1)
+    FAppScaledStyle +=
+        QLatin1Char('\r') +
+        mvr::format(".app-view, .app-dialog .modal-content {max-width: %dpx; }", maxWidth);
+  if (maxHeight != -1)
+    FAppScaledStyle +=
+        QLatin1Char('\r') +
+        mvr::format(".app-view, .app-dialog .modal-content {max-height: %dpx; }", maxHeight);
+  FAppFixedStyle +=
+      QLatin1Char('\r') +
+      mvr::format(".app-dialog .modal-dialog { margin: auto; width: %dpx; height: %dpx; }", w, h);
+  FAppFixedStyle +=
+      QLatin1Char('\r') +
+      mvr::format(".app-dialog .modal-dialog .modal-content { width: %dpx; height: %dpx; }", w, h);
+  static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
+  static const char *const formats[] = {"body { %s }", "body:hover { %s }", "body:focus { %s }"};
+  for (int i = 0; i < 3; ++i) {
+    const QString style = Gen::Text(app, elements[i]);
+    if (!style.isEmpty())
+      FAppSharedStyle += QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), style);
+  }
+  FAppFixedStyle += QLatin1Char('\r');
+  FAppScaledStyle += QLatin1Char('\r');
+  FAppSharedStyle += QLatin1Char('\r');
+}
+
+// ---- Caches -------------------------------------------------------------------------------------
+
+QStringList TCompilerModule::ViewCacheSources(const QString &name) {
+  // A view's code also holds the controls of the frames it places: any frame file counts.
+  QStringList sources = {ViewFilePath(name)};
+  for (const QString &frame : EntryNames("Frames", "Frame"))
+    if (IsValidName(frame))
+      sources << ViewFilePath(frame);
+  return sources;
+}
+
+// ---- Stage 15 -----------------------------------------------------------------------------------
+
+void TCompilerModule::GenerateFrames(pugi::xml_node) {
+  DoCompilerStatus(QStringLiteral("Preparing the app frames"));
+  GeneratorState();
+  QStringList pieces;
+  for (const QString &name : EntryNames("Frames", "Frame")) {
+    if (CheckCancelled())
+      return;
+    if (!CheckName(name, QStringLiteral("frame")))
+      continue;
+    GenerateFrame(name, pugi::xml_node(), pieces);
+  }
+  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kFramesMarker), pieces);
+}
+
+void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QStringList &pieces) {
+  TControlGenerators &gens = *GeneratorState().generators;
+  const QStringList sources = ViewCacheSources(name);
+  QString js, fixed, scaled, pictures;
+  if (ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
+      ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
+      ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
+      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
+    DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
+    pieces << js;
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+      gens.PreparePicture(p);
+    FViewFixedStyle = fixed;
+    FViewScaledStyle = scaled;
+    FAppFixedStyle += fixed;
+    FAppScaledStyle += scaled;
+    return;
+  }
+  if (!view)
+    view = LoadView(name);
+  if (!view)
+    return;
+  FViewFixedStyle.clear();
+  FViewScaledStyle.clear();
+  DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
+  DoCompilerStatus(mvr::format("Preparing the \"%s\" frame header.", name));
+  js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
+  Add(js, {Pad(8) + QStringLiteral("name: \"") + name + QStringLiteral("\","),
+           Pad(8) + QStringLiteral("event: null,")});
+  QStringList pictureList;
+  GenerateControlsJavascript(js, view, name, pictureList);
+  DropTrailingComma(js);
+  js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
+  pieces << js;
+  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
+  WriteCache(name + QStringLiteral("_view.js"), js);
+  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
+  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
+  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
+  FAppFixedStyle += FViewFixedStyle;
+  FAppScaledStyle += FViewScaledStyle;
+}
+
+// ---- Stage 16 and 17 ----------------------------------------------------------------------------
+
+void TCompilerModule::GenerateViews(pugi::xml_node) {
+  DoCompilerStatus(Tr("Preparing the app views"));
+  GeneratorState();
+  QStringList pieces;
+  for (const QString &name : EntryNames("Views", "View")) {
+    if (CheckCancelled())
+      return;
+    if (!CheckName(name, QStringLiteral("view")))
+      continue;
+    GenerateView(name, pugi::xml_node(), false, pieces);
+  }
+  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kViewsMarker), pieces);
+}
+
+QString TCompilerModule::CamelCaseToKebabCase(const QString &value) {
+  QString result = value;
+  for (qsizetype i = result.size() - 1; i >= 1; --i)
+    if (result.at(i).category() == QChar::Letter_Uppercase)
+      result.insert(i, QLatin1Char('-'));
+  return result.toLower();
+}
+
+bool TCompilerModule::IsReservedElementName(const QString &kebabName) {
+  static const QSet<QString> names = [] {
+    QSet<QString> s;
+    for (const char *n : {"a",          "abbr",
+                          "address",    "area",
+                          "article",    "aside",
+                          "audio",      "b",
+                          "base",       "bdi",
+                          "bdo",        "blockquote",
+                          "body",       "br",
+                          "button",     "canvas",
+                          "caption",    "cite",
+                          "code",       "col",
+                          "colgroup",   "data",
+                          "datalist",   "dd",
+                          "del",        "details",
+                          "dfn",        "dialog",
+                          "div",        "dl",
+                          "dt",         "em",
+                          "embed",      "fieldset",
+                          "figcaption", "figure",
+                          "footer",     "form",
+                          "h1",         "h2",
+                          "h3",         "h4",
+                          "h5",         "h6",
+                          "head",       "header",
+                          "hgroup",     "hr",
+                          "html",       "i",
+                          "iframe",     "img",
+                          "input",      "ins",
+                          "kbd",        "label",
+                          "legend",     "li",
+                          "link",       "main",
+                          "map",        "mark",
+                          "menu",       "meta",
+                          "meter",      "nav",
+                          "noscript",   "object",
+                          "ol",         "optgroup",
+                          "option",     "output",
+                          "p",          "param",
+                          "picture",    "pre",
+                          "progress",   "q",
+                          "rp",         "rt",
+                          "ruby",       "s",
+                          "samp",       "script",
+                          "search",     "section",
+                          "select",     "slot",
+                          "small",      "source",
+                          "span",       "strong",
+                          "style",      "sub",
+                          "summary",    "sup",
+                          "table",      "tbody",
+                          "td",         "template",
+                          "textarea",   "tfoot",
+                          "th",         "thead",
+                          "time",       "title",
+                          "tr",         "track",
+                          "u",          "ul",
+                          "var",        "video",
+                          "wbr",        "svg",
+                          "math",       "component",
+                          "transition", "transition-group",
+                          "keep-alive", "router-view",
+                          "router-link"})
+      s.insert(QString::fromLatin1(n));
+    return s;
+  }();
+  return names.contains(kebabName) || kebabName.startsWith(QLatin1String("mvr-"));
+}
+
+void TCompilerModule::GenerateDialogs(pugi::xml_node) {
+  GeneratorState();
+  // The dialog containers of index.html.
+  DoCompilerStatus(QStringLiteral("Preparing the app dialogs containers"));
+  QStringList dialogs;
+  QString containers;
+  for (const QString &name : EntryNames("Dialogs", "Dialog")) {
+    if (!CheckName(name, QStringLiteral("dialog")))
+      continue;
+    const QString kebab = CamelCaseToKebabCase(name);
+    if (IsReservedElementName(kebab)) {
+      DoCompilerError(mvr::format(Tr("The dialog \"%s\" cannot be compiled: its element name "
+                                     "\"%s\" is a built-in HTML or Vue element"),
+                                  name, kebab));
+      continue;
+    }
+    dialogs << name;
+    containers += QLatin1Char('\r') + mvr::format("   <%s v-bind:app=\"app\"></%s>", kebab, kebab);
+  }
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"),
+                      containers);
+  DoCompilerStatus(Tr("Preparing the app views"));
+  QStringList pieces;
+  for (const QString &name : dialogs) {
+    if (CheckCancelled())
+      return;
+    GenerateView(name, pugi::xml_node(), true, pieces);
+  }
+  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kDialogsMarker), pieces);
+}
+
+void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,
+                                   QStringList &pieces) {
+  TControlGenerators &gens = *GeneratorState().generators;
+  const QString pageRel = QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
+  const QStringList sources = ViewCacheSources(name);
+  QString js, fixed, scaled, pictures;
+  if (QFileInfo(OutputPath(pageRel)).isFile() &&
+      ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
+      ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
+      ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
+      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
+    DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
+    pieces << js;
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+      gens.PreparePicture(p);
+    FViewFixedStyle = fixed;
+    FViewScaledStyle = scaled;
+    FAppFixedStyle += fixed;
+    FAppScaledStyle += scaled;
+    return;
+  }
+  if (!view)
+    view = LoadView(name);
+  if (!view)
+    return;
+  DoCompilerStatus(mvr::format("Preparing the \"%s\"", name));
+  GenerateViewCss(view, isDialog, name);
+  QString html;
+  js.clear();
+  GenerateViewHeader(name, view, isDialog, js, html);
+  QStringList pictureList;
+  GenerateControlsJavascript(js, view, name, pictureList);
+  DropTrailingComma(js);
+  GenerateControlsHtml(html, view);
+  html +=
+      isDialog ? QStringLiteral("</div></div></div></div>") : QStringLiteral("</div></transition>");
+  DoCompilerStatus(mvr::format("Writing the \"%s\" HTML.", name));
+  WriteOutputFile(pageRel, html);
+
+  // The closing of the component: data, life-cycle and the view's handlers.
+  Add(js, {Pad(8) + QStringLiteral("};"), Pad(6) + QStringLiteral("},")});
+  const QString decl8[] = {Pad(8) + QStringLiteral("var"),
+                           Pad(10) + QStringLiteral("view = this,"),
+                           Pad(10) + QStringLiteral("self = this,"),
+                           Pad(10) + QStringLiteral("views = app._getLoadedViews(),"),
+                           Pad(10) + QStringLiteral("frames = app._getLoadedFrames(),"),
+                           Pad(10) + QStringLiteral("dialogs = app._getLoadedDialogs();")};
+  if (!isDialog) {
+    Add(js, {Pad(6) + QStringLiteral("activated: function () {")});
+    for (const QString &l : decl8)
+      Add(js, {l});
+    Add(js, {Pad(8) + QStringLiteral("view.event = null;"),
+             Pad(8) + QStringLiteral("app._setViewEvents(this);")});
+    js += Code(view, "ShowEvent");
+    Add(js, {Pad(6) + QStringLiteral("},"), Pad(6) + QStringLiteral("deactivated: function () {")});
+    for (const QString &l : decl8)
+      Add(js, {l});
+    Add(js, {Pad(8) + QStringLiteral("view.event = null;")});
+    js += Code(view, "HideEvent");
+    Add(js, {Pad(6) + QStringLiteral("},"), Pad(6) + QStringLiteral("methods: {")});
+  } else {
+    const QString decl10[] = {Pad(10) + QStringLiteral("var"),
+                              Pad(12) + QStringLiteral("view = self,"),
+                              Pad(12) + QStringLiteral("views = app._getLoadedViews(),"),
+                              Pad(12) + QStringLiteral("frames = app._getLoadedFrames(),"),
+                              Pad(12) + QStringLiteral("dialogs = app._getLoadedDialogs();")};
+    Add(js, {Pad(6) + QStringLiteral("mounted: function () {"), Pad(8) + QStringLiteral("var"),
+             Pad(10) + QStringLiteral("self = this;"),
+             Pad(8) + mvr::format("$(\"#%s\").on(\"show.bs.modal\", function () {", name)});
+    for (const QString &l : decl10)
+      Add(js, {l});
+    Add(js, {Pad(10) + QStringLiteral("view.event = null;"),
+             Pad(10) + QStringLiteral("app.internal.activeDialog = self;"),
+             Pad(10) + QStringLiteral("app._setViewEvents(self);")});
+    js += Code(view, "ShowEvent");
+    Add(js, {Pad(8) + QStringLiteral("});"),
+             Pad(8) + mvr::format("$(\"#%s\").on(\"hidden.bs.modal\", function () {", name)});
+    for (const QString &l : decl10)
+      Add(js, {l});
+    Add(js, {Pad(10) + QStringLiteral("view.event = null;"),
+             Pad(10) + QStringLiteral("app.internal.activeDialog = app._getActiveDialog();")});
+    js += Code(view, "HideEvent");
+    Add(js, {Pad(8) + QStringLiteral("});"), Pad(6) + QStringLiteral("},"),
+             Pad(6) + QStringLiteral("methods: {"), Pad(8) + QStringLiteral("show: function () {"),
+             Pad(10) + QStringLiteral(
+                           "$(\"#\" + this.name).modal({backdrop: \"static\", keyboard: false});"),
+             Pad(8) + QStringLiteral("},"), Pad(8) + QStringLiteral("hide: function () {"),
+             Pad(10) + QStringLiteral("$(\"#\" + this.name).modal(\"hide\");"),
+             Pad(8) + QStringLiteral("},")});
+  }
+  static const char *const handlers[][2] = {
+      {"clickHandler", "ClickEvent"},           {"dblclickHandler", "DblClickEvent"},
+      {"mouseupHandler", "MouseUpEvent"},       {"mousedownHandler", "MouseDownEvent"},
+      {"mousemoveHandler", "MouseMoveEvent"},   {"mouseenterHandler", "MouseEnterEvent"},
+      {"mouseleaveHandler", "MouseLeaveEvent"}, {"contextmenuHandler", "ContextMenuEvent"},
+      {"swipeRightHandler", "SwipeRightEvent"}, {"swipeLeftHandler", "SwipeLeftEvent"}};
+  const int count = int(std::size(handlers));
+  for (int i = 0; i < count; ++i) {
+    Add(js, {Pad(8) + QString::fromLatin1(handlers[i][0]) + QStringLiteral(": function (event) {"),
+             Pad(10) + QStringLiteral("var"), Pad(12) + QStringLiteral("view = this,"),
+             Pad(12) + QStringLiteral("self = this,"),
+             Pad(12) + QStringLiteral("views = app._getLoadedViews(),"),
+             Pad(12) + QStringLiteral("frames = app._getLoadedFrames(),"),
+             Pad(12) + QStringLiteral("dialogs = app._getLoadedDialogs();"),
+             Pad(10) + QStringLiteral("view.event = event;")});
+    js += Code(view, handlers[i][1]);
+    Add(js, {Pad(8) + (i + 1 < count ? QStringLiteral("},") : QStringLiteral("}"))});
+  }
+  Add(js, {Pad(6) + QStringLiteral("}"), Pad(4) + QStringLiteral("});"),
+           Pad(2) + QStringLiteral("});"), QStringLiteral("});")});
+
+  DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
+  pieces << js;
+  DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
+  WriteCache(name + QStringLiteral("_view.js"), js);
+  DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
+  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
+  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
+  FAppFixedStyle += FViewFixedStyle;
+  FAppScaledStyle += FViewScaledStyle;
+}
+
+void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node view, bool isDialog,
+                                         QString &js, QString &html) {
+  DoCompilerStatus(mvr::format("Preparing the \"%s\" header.", name));
+  if (isDialog) {
+    html = mvr::format(
+        "<div id=\"%s\" class=\"app-dialog modal fade\" tabindex=\"-1\" role=\"dialog\">"
+        "<div v-bind:class=\"['modal-dialog', 'modal-dialog-scrollable', 'modal-' + size]\" "
+        "role=\"document\"><div class=\"modal-content\"><div v-bind:class=\"[classes, "
+        "'modal-body']\">",
+        name);
+  } else {
+    html =
+        QStringLiteral("<transition ") +
+        QStringLiteral("v-bind:[app.viewTransitionName]=\"transitionName\" ") +
+        QStringLiteral("v-bind:[app.viewTransitionMode]=\"transitionMode\" ") +
+        QStringLiteral(
+            "v-bind:[app.viewInAnimation]=\"'animate__animated ' + 'animate__' + inAnimation\" ") +
+        QStringLiteral("v-bind:[app.viewOutAnimation]=\"'animate__animated ' + 'animate__' +  "
+                       "outAnimation\">") +
+        mvr::format("<div id=\"%s\" v-bind:class=\"['app-view', classes]\">", name) +
+        QStringLiteral("<mvr-sidebar v-bind=\"app.sidebar\"></mvr-sidebar>");
+  }
+  js = QStringLiteral("\r");
+  if (isDialog)
+    Add(js, {mvr::format("Vue.component(\"%s\", function (resolve, reject) {", name)});
+  else
+    Add(js, {mvr::format("window.appViews.%s = Vue.component(\"%s\", function (resolve, reject) {",
+                         name, name)});
+  Add(js, {mvr::format("  jQuery.get(\"app/views/html/%s.html\", function (response) {", name),
+           QStringLiteral("    resolve({"), QStringLiteral("      props: [\"app\"],"),
+           QStringLiteral("      template: response,"), QStringLiteral("      data: function () {"),
+           QStringLiteral("        return {"), mvr::format("          name: \"%s\",", name)});
+  if (isDialog) {
+    Add(js, {mvr::format("          size: \"%s\",",
+                         Gen::Text(view, "DialogSize", QStringLiteral("xl"))),
+             mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes"))});
+  } else {
+    Add(js, {mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes")),
+             mvr::format("          transitionName: \"%s\",", Gen::Text(view, "TransitionName")),
+             mvr::format("          transitionMode: \"%s\",", Gen::Text(view, "TransitionMode")),
+             mvr::format("          inAnimation: \"%s\",", Gen::Text(view, "InAnimation")),
+             mvr::format("          outAnimation: \"%s\",", Gen::Text(view, "OutAnimation"))});
+  }
+  Add(js, {QStringLiteral("          event: null,")});
+}
+
+// ---- The control walks --------------------------------------------------------------------------
+
+void TCompilerModule::GenerateControlsJavascript(QString &js, pugi::xml_node viewNode,
+                                                 const QString &viewName, QStringList &pictures) {
+  const bool isFrame = Gen::Bool(viewNode, "IsFrame");
+  GenerateNestedControlsJavascript(js, viewNode.child("Controls"), viewNode, viewName, isFrame,
+                                   false, pictures);
+}
+
+void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
+                                                       pugi::xml_node viewNode,
+                                                       const QString &viewName, bool isFrame,
+                                                       bool nested, QStringList &pictures) {
+  TControlGenerators &gens = *GeneratorState().generators;
+  const QStringList sources = {ViewFilePath(viewName)};
+  for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
+    const int role = Gen::Role(c);
+    const QString name = Gen::Text(c, "Name");
+    if (role == -1 || name.isEmpty()) {
+      DoCompilerError(
+          mvr::format(Tr("Skipping a control without role or name in \"%s\""), viewName));
+      continue;
+    }
+    if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
+                   role == Roles::PluginNonVisual))
+      continue;
+    if (!CheckName(name, QStringLiteral("control")))
+      continue;
+    DoCompilerStatusEx(mvr::format("Preparing %s %s code", viewName, name));
+    const QString cacheName = viewName + QLatin1Char('_') + name + QStringLiteral("_control.js");
+    QString code;
+    if (ReadCache(cacheName, sources, code) && !code.isEmpty()) {
+      gens.PrepareControlPictures(role, c);
+    } else {
+      code = gens.ControlJavascript(role, c, viewName, isFrame, nested);
+      WriteCache(cacheName, code);
+    }
+    if (IsPictureRole(role) && !code.isEmpty())
+      pictures << Gen::Text(c, role == Roles::ImagePush ? "Image" : "Url");
+    js += code;
+    if (!TControlTypes::IsNonVisualControl(role))
+      GenerateControlCss(viewNode, c, viewName);
+    if (TControlTypes::IsContainerControl(role))
+      GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame, true,
+                                       pictures);
+  }
+}
+
+void TCompilerModule::GenerateControlsHtml(QString &html, pugi::xml_node viewNode) {
+  GeneratorState().generators->WalkControlsHtml(viewNode.child("Controls"), QString(), html, false);
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,54 @@
+#pragma once
+// The six completion lists and the reader of a control's completion catalogue file.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Mavorin::Designtime {
+
+// The six parallel lists that travel from the app, its views and controls to the code editor.
+// Items/Inserts, HintItems/HintInserts and ParamsItems/ParamsInserts are pairs of equal length.
+struct TCodeCompletionLists {
+  QStringList Items;         // CodeCompletionItemList
+  QStringList Inserts;       // CodeCompletionInsertList
+  QStringList HintItems;     // CodeCompletionHintsItemList
+  QStringList HintInserts;   // CodeCompletionHintsInsertList
+  QStringList ParamsItems;   // CodeCompletionParamsItemList
+  QStringList ParamsInserts; // CodeCompletionParamsInsertList
+
+  void Clear();
+  // Appends each list of `other` to its namesake.
+  void Append(const TCodeCompletionLists &other);
+  bool IsEmpty() const;
+  bool operator==(const TCodeCompletionLists &) const = default;
+};
+
+// A cached copy of completion entries with its validity flag (ReloadCodeCompletion: true means
+// the copy is valid).
+struct TCodeCompletionCache {
+  bool ReloadCodeCompletion = false;
+  TCodeCompletionLists Lists;
+};
+
+class TCodeCompletion {
+public:
+  // Appends the entries of a control's catalogue file: first the object line
+  // "\color{$FF0000}<prefix>.<name>" / "<prefix>.<name>", then one entry per section in file
+  // order (a `head` gives the header "\color{$000000E1}<name> <head>" with an empty insert; the
+  // section "control" gives the control's hint; any other section S gives
+  // "<prefix>.<name>.S" / "<prefix>.<name>.<exec or S>", its args in double quotes and its hint).
+  // Throws EControlError "Missing code completion file \"%s\"" when the file does not exist.
+  static void AppendControlEntries(const QString &filePath, const QString &prefix,
+                                   const QString &controlName, TCodeCompletionLists &lists);
+
+  // The completion file of a built-in role: <program folder>/Editor/<interface language>/
+  // <role>.ini (no fallback to another language).
+  static QString ControlFilePath(int role);
+  // Replaces how ControlFilePath finds a catalogue file by its base name ("3001", "app").
+  static void SetFileResolver(std::function<QString(const QString &fileName)> resolver);
+
+  // Counts catalogue files read (tests check that caches avoid re-reading).
+  static int FilesRead();
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,165 @@
+#include "controls/containercontrol.h"
+
+#include "shared/xmlcodec.h"
+
+#include <algorithm>
+
+namespace Mavorin::Designtime {
+
+namespace Xml = Mavorin::Shared::Xml;
+
+namespace {
+
+// The container's events, in element order.
+const char *const kEvents[] = {"Click",     "DblClick",   "MouseUp",    "MouseDown",
+                               "MouseMove", "MouseEnter", "MouseLeave", "ContextMenu"};
+
+} // namespace
+
+const TPropertyTable &TContainerControl::StaticPropertyTable() {
+  static const TPropertyTable table(&TDesignControl::StaticPropertyTable(), [] {
+    TPropertyTableBuilder<TContainerControl> b;
+    b.Scalar<bool>("Hidden", TPropType::Boolean, &TContainerControl::Hidden,
+                   &TContainerControl::SetHidden);
+    b.Text("Title", TPropType::Translatable, &TContainerControl::Title,
+           &TContainerControl::SetTitle);
+    b.Text("Classes", TPropType::Translatable, &TContainerControl::Classes,
+           &TContainerControl::SetClasses);
+    b.Event("Click", &TContainerControl::FEventOnClick);
+    b.Event("DblClick", &TContainerControl::FEventOnDblClick);
+    b.Event("MouseUp", &TContainerControl::FEventOnMouseUp);
+    b.Event("MouseDown", &TContainerControl::FEventOnMouseDown);
+    b.Event("MouseMove", &TContainerControl::FEventOnMouseMove);
+    b.Event("MouseEnter", &TContainerControl::FEventOnMouseEnter);
+    b.Event("MouseLeave", &TContainerControl::FEventOnMouseLeave);
+    b.Event("ContextMenu", &TContainerControl::FEventOnContextMenu);
+    return b.Take();
+  }());
+  return table;
+}
+
+TContainerControl::TContainerControl(IControlOwner *owner, const QRect &viewRect)
+    : TDesignControl(owner, viewRect) {
+  SetRole(ContainerRole);
+  TPreviewLook &look = Look();
+  look.FontSize = 10;
+  look.Caption.clear();
+  look.Bevel = true;
+  look.BevelWidth = 1;
+  look.BevelShadowColor = QColor(0x99, 0x99, 0x99);
+  look.BevelHighlightColor = QColor(0x99, 0x99, 0x99);
+  SetBounds(10, 10, 200, 200);
+}
+
+TContainerControl::~TContainerControl() {
+  // Children leave the name scope before the container does.
+  while (!children_.empty())
+    children_.pop_back();
+}
+
+TDesignControl *TContainerControl::AddChild(std::unique_ptr<TDesignControl> child) {
+  if (!child)
+    return nullptr;
+  child->SetParent(this);
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+std::unique_ptr<TDesignControl> TContainerControl::RemoveChild(TDesignControl *child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const auto &c) { return c.get() == child; });
+  if (it == children_.end())
+    return nullptr;
+  std::unique_ptr<TDesignControl> result = std::move(*it);
+  children_.erase(it);
+  result->SetParent(nullptr);
+  return result;
+}
+
+void TContainerControl::RenderHtml() {
+  PreviewChanged();
+}
+
+pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
+  pugi::xml_node element = Xml::AddElement(parent, QStringLiteral("Control"));
+  WriteIdentityXML(element);
+  if (hidden_)
+    Xml::SetBool(element, QStringLiteral("Hidden"), true);
+  if (Locked())
+    Xml::SetBool(element, QStringLiteral("Locked"), true);
+  if (!classes_.isEmpty())
+    Xml::SetText(element, QStringLiteral("Classes"), classes_);
+  if (!title_.isEmpty())
+    Xml::SetText(element, QStringLiteral("Title"), title_);
+  const QString normal = normalStyle_.GetAsString();
+  if (!normal.isEmpty())
+    Xml::SetText(element, QStringLiteral("NormalStyle"), normal);
+  const QString hover = hoverStyle_.GetAsString();
+  if (!hover.isEmpty())
+    Xml::SetText(element, QStringLiteral("HoverStyle"), hover);
+  const QString focus = focusStyle_.GetAsString();
+  if (!focus.isEmpty())
+    Xml::SetText(element, QStringLiteral("FocusStyle"), focus);
+  for (const char *event : kEvents) {
+    const QString code = GetPropText(QStringLiteral("EventOn") + QLatin1String(event));
+    if (!code.isEmpty())
+      Xml::SetCData(element, QLatin1String(event) + QStringLiteral("Event"), code);
+  }
+  WriteLanguagesXML(element);
+  if (!children_.empty()) {
+    pugi::xml_node controls = Xml::AddElement(element, QStringLiteral("Controls"));
+    for (const auto &child : children_)
+      if (child->IsVisual())
+        child->SaveToXML(controls);
+  }
+  return element;
+}
+
+void TContainerControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  if (withName)
+    ReadIdentityXML(node, 200, 200);
+  hidden_ = Xml::ReadBool(node, QStringLiteral("Hidden"), false);
+  SetLocked(Xml::ReadBool(node, QStringLiteral("Locked"), false));
+  title_ = Xml::ReadText(node, QStringLiteral("Title"), QString());
+  classes_ = Xml::ReadText(node, QStringLiteral("Classes"), QString());
+  normalStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("NormalStyle"), QString()));
+  hoverStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("HoverStyle"), QString()));
+  focusStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("FocusStyle"), QString()));
+  for (const char *event : kEvents)
+    SetPropText(QStringLiteral("EventOn") + QLatin1String(event),
+                Xml::ReadCData(node, QLatin1String(event) + QStringLiteral("Event"), QString()));
+  ReadTranslationsXML(node);
+}
+
+void TContainerControl::FillPropsInspectors(TInspectorDescription &inspector) const {
+  inspector.AddCategory(QStringLiteral("Runtime"),
+                        {QStringLiteral("Title"), QStringLiteral("Classes"),
+                         QStringLiteral("Hidden"), QStringLiteral("Name")},
+                        this);
+  TDesignControl::FillPropsInspectors(inspector);
+}
+
+void TContainerControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
+  auto *self = const_cast<TContainerControl *>(this);
+  styles.NormalStyle = &self->normalStyle_;
+  styles.HoverStyle = &self->hoverStyle_;
+  styles.FocusStyle = &self->focusStyle_;
+  styles.AddGroup(TStyleGroup::Animation);
+  styles.AddGroup(TStyleGroup::Color);
+  styles.AddGroup(TStyleGroup::Interface);
+  styles.AddGroup(TStyleGroup::Font);
+  styles.AddGroup(TStyleGroup::Background);
+  styles.AddGroup(TStyleGroup::Border);
+  styles.AddGroup(TStyleGroup::BoxFull);
+  styles.AddGroup(TStyleGroup::Layout, QStringLiteral("LineHeight"));
+}
+
+void TContainerControl::GetTranslatableProps(QStringList &properties) const {
+  properties = {QStringLiteral("title")};
+}
+
+QString TContainerControl::GetTranslatablePropValue(const QString &propName) const {
+  return propName == QLatin1String("title") ? JsString(title_) : QString();
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,65 @@
+#pragma once
+// The container (role 1001): the one control that holds other controls.
+#include "controls/controlbase.h"
+#include "controls/controlstyle.h"
+
+#include <memory>
+#include <vector>
+
+namespace Mavorin::Designtime {
+
+class TContainerControl : public TDesignControl {
+  MAVORIN_PROPERTIES // + Hidden, Title, Classes, the eight EventOn... events
+      public : static constexpr int ContainerRole = 1001;
+
+  TContainerControl(IControlOwner *owner, const QRect &viewRect = QRect());
+  ~TContainerControl() override;
+
+  bool Hidden() const { return hidden_; }
+  void SetHidden(bool v) { hidden_ = v; }
+  QString Title() const { return title_; }
+  void SetTitle(const QString &v) { title_ = v; }
+  QString Classes() const { return classes_; }
+  void SetClasses(const QString &v) { classes_ = v; }
+
+  TControlStyle &NormalStyle() { return normalStyle_; }
+  TControlStyle &HoverStyle() { return hoverStyle_; }
+  TControlStyle &FocusStyle() { return focusStyle_; }
+  const TControlStyle &NormalStyle() const { return normalStyle_; }
+  const TControlStyle &HoverStyle() const { return hoverStyle_; }
+  const TControlStyle &FocusStyle() const { return focusStyle_; }
+
+  // Children in z-order; the container owns them.
+  const std::vector<std::unique_ptr<TDesignControl>> &Children() const { return children_; }
+  // Takes ownership and sets the child's parent; returns the child.
+  TDesignControl *AddChild(std::unique_ptr<TDesignControl> child);
+  // Gives a child back to the caller (nullptr when it is no child).
+  std::unique_ptr<TDesignControl> RemoveChild(TDesignControl *child);
+
+  // The preview: a framed panel without caption.
+  void RenderHtml() override;
+  // Appends the container's element and, in a Controls element, its visual children.
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  // Reads the container's own element; creates no children.
+  void LoadFromXML(const pugi::xml_node &node, bool withName) override;
+  // "Runtime" (Title, Classes, Hidden, Name), then "Designtime".
+  void FillPropsInspectors(TInspectorDescription &inspector) const override;
+  // Animation, Color, Interface, Font, Background, Border, Box (full), Layout + LineHeight.
+  void FillStyleInspectors(TStyleInspectorDescription &styles) const override;
+  // "title".
+  void GetTranslatableProps(QStringList &properties) const override;
+  QString GetTranslatablePropValue(const QString &propName) const override;
+
+private:
+  QString FEventOnClick, FEventOnDblClick, FEventOnMouseUp, FEventOnMouseDown, FEventOnMouseMove,
+      FEventOnMouseEnter, FEventOnMouseLeave, FEventOnContextMenu;
+  bool hidden_ = false;
+  QString title_;
+  QString classes_;
+  TControlStyle normalStyle_;
+  TControlStyle hoverStyle_;
+  TControlStyle focusStyle_;
+  std::vector<std::unique_ptr<TDesignControl>> children_;
+};
+
+} // namespace Mavorin::Designtime

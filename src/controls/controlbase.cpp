@@ -1,0 +1,230 @@
+#include "controls/controlbase.h"
+
+#include "controls/controlnames.h"
+#include "controls/controlowner.h"
+#include "shared/programconfig.h"
+#include "shared/strutils.h"
+#include "shared/xmlcodec.h"
+
+namespace Mavorin::Designtime {
+
+namespace Xml = Mavorin::Shared::Xml;
+
+namespace {
+
+std::function<bool()> &DarkThemeProvider() {
+  static std::function<bool()> provider;
+  return provider;
+}
+
+} // namespace
+
+const TPropertyTable &TDesignControl::StaticPropertyTable() {
+  static const TPropertyTable table(nullptr, [] {
+    TPropertyTableBuilder<TDesignControl> b;
+    b.Text("Name", TPropType::String, &TDesignControl::Name, &TDesignControl::SetName);
+    b.Scalar<int>("Top", TPropType::Integer, &TDesignControl::Top, &TDesignControl::SetTop);
+    b.Scalar<int>("Left", TPropType::Integer, &TDesignControl::Left, &TDesignControl::SetLeft);
+    b.Scalar<int>("Width", TPropType::Integer, &TDesignControl::Width, &TDesignControl::SetWidth);
+    b.Scalar<int>("Height", TPropType::Integer, &TDesignControl::Height,
+                  &TDesignControl::SetHeight);
+    b.Scalar<bool>("Locked", TPropType::Boolean, &TDesignControl::Locked,
+                   &TDesignControl::SetLocked);
+    return b.Take();
+  }());
+  return table;
+}
+
+TDesignControl::TDesignControl(IControlOwner *owner, const QRect &viewRect)
+    : owner_(owner), viewRect_(viewRect) {
+  ApplyThemeColors();
+}
+
+TDesignControl::~TDesignControl() {
+  if (owner_ && !name_.isEmpty())
+    if (TNameScope *scope = owner_->NameScope())
+      scope->Remove(this, name_);
+}
+
+void TDesignControl::SetName(const QString &name) {
+  if (name == name_)
+    return;
+  TNameScope *scope = owner_ ? owner_->NameScope() : nullptr;
+  if (scope)
+    scope->Rename(this, name_, name);
+  else if (!TNameScope::IsValidIdentifier(name))
+    TNameScope().Check(name); // raises the invalid-name error
+  const QString old = name_;
+  name_ = name;
+  // Entries built before a rename carry the old name.
+  completion_.ReloadCodeCompletion = false;
+  if (look_.Caption == old)
+    SetCaption(name);
+}
+
+void TDesignControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void TDesignControl::SetCaption(const QString &caption) {
+  if (look_.Caption == caption)
+    return;
+  look_.Caption = caption;
+  PreviewChanged();
+}
+
+void TDesignControl::PreviewChanged() {
+  if (owner_)
+    owner_->ControlChanged(*this);
+}
+
+void TDesignControl::SetDarkThemeProvider(std::function<bool()> provider) {
+  DarkThemeProvider() = std::move(provider);
+}
+
+bool TDesignControl::DarkTheme() {
+  const auto &provider = DarkThemeProvider();
+  return provider ? provider() : Shared::ProgramConfig().GUI.DarkTheme;
+}
+
+void TDesignControl::ApplyThemeColors() {
+  const QColor dark(0x1F, 0x1F, 0x1F);
+  const QColor light(0xF8, 0xF8, 0xF8);
+  if (DarkTheme()) {
+    look_.FontColor = light;
+    look_.FromColor = dark;
+    look_.ToColor = dark;
+  } else {
+    look_.FontColor = dark;
+    look_.FromColor = light;
+    look_.ToColor = light;
+  }
+}
+
+void TDesignControl::FillPropsInspectors(TInspectorDescription &inspector) const {
+  inspector.AddCategory(QStringLiteral("Designtime"),
+                        {QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"),
+                         QStringLiteral("Height"), QStringLiteral("Locked")},
+                        this);
+}
+
+QString TDesignControl::GetTranslatablePropValue(const QString &propName) const {
+  (void)propName;
+  return QString();
+}
+
+// ---- translations -------------------------------------------------------------------------
+
+void TDesignControl::SetLanguageProperty(const QString &languageCode, const QString &propName,
+                                         const QString &propValue) {
+  for (auto &entry : languages_) {
+    if (entry->Code == languageCode) {
+      entry->Resources.AddOrSetValue(propName, propValue);
+      return;
+    }
+  }
+  auto entry = std::make_unique<TAppLanguageDefinition>();
+  entry->Code = languageCode;
+  entry->Resources.AddOrSetValue(propName, propValue);
+  languages_.push_back(std::move(entry));
+}
+
+QString TDesignControl::GetLanguageProperty(const QString &languageCode, const QString &propName,
+                                            const QString &defaultValue) const {
+  for (const auto &entry : languages_) {
+    if (entry->Code != languageCode)
+      continue;
+    QString value;
+    if (entry->Resources.TryGetValue(propName, value))
+      return Xml::Trim(value).isEmpty() ? defaultValue : value;
+  }
+  return defaultValue;
+}
+
+// ---- completion ---------------------------------------------------------------------------
+
+bool TDesignControl::HasEvents() const {
+  return role_ != 7001;
+}
+
+QString TDesignControl::CodeCompletionFilePath() const {
+  return TCodeCompletion::ControlFilePath(role_);
+}
+
+void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
+  if (!completion_.ReloadCodeCompletion) {
+    completion_.Lists.Clear();
+    if (HasEvents()) {
+      TCodeCompletionLists fresh;
+      TCodeCompletion::AppendControlEntries(CodeCompletionFilePath(),
+                                            owner_ ? owner_->CodeCompletionPrefix() : QString(),
+                                            name_, fresh);
+      completion_.Lists = std::move(fresh);
+    }
+    completion_.ReloadCodeCompletion = true;
+  }
+  lists.Append(completion_.Lists);
+}
+
+QString TDesignControl::JsString(const QString &text) {
+  return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(text) + QLatin1Char('"');
+}
+
+// ---- XML helpers --------------------------------------------------------------------------
+
+void TDesignControl::WriteIdentityXML(pugi::xml_node element) const {
+  Xml::SetAttr(element, QStringLiteral("Role"), QString::number(role_));
+  Xml::SetText(element, QStringLiteral("Name"), name_);
+  Xml::SetInt(element, QStringLiteral("Top"), top_);
+  Xml::SetInt(element, QStringLiteral("Left"), left_);
+  Xml::SetInt(element, QStringLiteral("Width"), width_);
+  Xml::SetInt(element, QStringLiteral("Height"), height_);
+}
+
+void TDesignControl::ReadIdentityXML(const pugi::xml_node &element, int defaultWidth,
+                                     int defaultHeight) {
+  const QString name = Xml::ReadText(element, QStringLiteral("Name"), QString());
+  if (!TNameScope::IsValidIdentifier(name))
+    TNameScope().Check(name); // a missing or empty name is refused too
+  SetName(name);
+  top_ = Xml::ReadInt(element, QStringLiteral("Top"), 10);
+  left_ = Xml::ReadInt(element, QStringLiteral("Left"), 10);
+  width_ = Xml::ReadInt(element, QStringLiteral("Width"), defaultWidth);
+  height_ = Xml::ReadInt(element, QStringLiteral("Height"), defaultHeight);
+}
+
+void TDesignControl::WriteLanguagesXML(pugi::xml_node element) const {
+  pugi::xml_node languages = Xml::AddElement(element, QStringLiteral("Languages"));
+  for (const auto &entry : languages_) {
+    if (!owner_ || !owner_->TranslationLanguageExists(entry->Code))
+      continue;
+    pugi::xml_node language = Xml::AddElement(languages, QStringLiteral("Language"));
+    Xml::SetAttr(language, QStringLiteral("Code"), entry->Code);
+    for (const auto &[key, value] : entry->Resources.Items())
+      Xml::SetCData(language, key, value);
+  }
+}
+
+void TDesignControl::ReadTranslationsXML(const pugi::xml_node &element) {
+  QStringList keys;
+  GetTranslatableProps(keys);
+  const pugi::xml_node languages = Xml::Child(element, QStringLiteral("Languages"));
+  if (!languages)
+    return;
+  for (pugi::xml_node language = languages.child("Language"); language;
+       language = language.next_sibling("Language")) {
+    const QString code = Xml::Trim(Xml::ReadAttr(language, QStringLiteral("Code")));
+    if (code.isEmpty())
+      continue;
+    auto entry = std::make_unique<TAppLanguageDefinition>();
+    entry->Code = code;
+    for (const QString &key : keys)
+      entry->Resources.AddOrSetValue(key, Xml::ReadCData(language, key, QString()));
+    languages_.push_back(std::move(entry));
+  }
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,174 @@
+#pragma once
+// The design-surface object every control class derives from (the role the platform's panel
+// plays): name, geometry, parent, role, the Locked flag, the preview look the designer paints,
+// the control's translations and its completion cache. The five control classes
+// (TVisualControl, TNonVisualControl, TContainerControl, TPluginVisualControl,
+// TPluginNonVisualControl) derive from it and none from another.
+#include "controls/appdefinitions.h"
+#include "controls/codecompletion.h"
+#include "controls/inspectors.h"
+#include "controls/properties.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace Mavorin::Designtime {
+
+class IControlOwner;
+class TNameScope;
+
+// What the design surface draws for a control.
+struct TPreviewLook {
+  enum class THAlign { Left, Center, Right };
+  enum class TVLayout { Top, Center, Bottom };
+  enum class TGlyphLayout { Left, Center, Top, Right, Bottom };
+
+  QString Caption;
+  THAlign CaptionAlignment = THAlign::Left;
+  TVLayout CaptionLayout = TVLayout::Top;
+  bool WordWrap = true;
+  bool EndEllipsis = true; // cut a long caption with "..."
+  int FontSize = 10;
+  bool FontBold = false;
+  QColor FontColor;
+  QColor FromColor; // background gradient, top; invalid: no fill
+  QColor ToColor;   // background gradient, bottom
+  bool Transparent = false;
+  int GlyphIndex = -1; // index in the control-kind image list, -1: none
+  TGlyphLayout GlyphLayout = TGlyphLayout::Left;
+  int Margin = 4;
+  int Spacing = 4;
+  bool Bevel = false; // one frame line of BevelWidth on all four sides
+  int BevelWidth = 1;
+  QColor BevelShadowColor;
+  QColor BevelHighlightColor;
+  QString WallpaperPath; // absolute path of the picture drawn stretched, empty: none
+  bool WallpaperStretch = true;
+
+  bool operator==(const TPreviewLook &) const = default;
+};
+
+class TDesignControl : public TPropertyHost {
+  MAVORIN_PROPERTIES // Name, Top, Left, Width, Height, Locked
+      public : TDesignControl(IControlOwner *owner, const QRect &viewRect);
+  ~TDesignControl() override; // leaves the name scope
+  TDesignControl(const TDesignControl &) = delete;
+  TDesignControl &operator=(const TDesignControl &) = delete;
+
+  IControlOwner *Owner() const { return owner_; }
+  QRect ViewRect() const { return viewRect_; }
+
+  int Role() const { return role_; }
+  void SetRole(int role) { role_ = role; }
+
+  QString Name() const { return name_; }
+  // The name must be an identifier, unique in the owner's name scope without regard to case
+  // (EComponentError otherwise, nothing changed). A caption that equals the old name follows
+  // the rename; the completion cache is marked stale.
+  void SetName(const QString &name);
+
+  int Top() const { return top_; }
+  int Left() const { return left_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetTop(int v) { top_ = v; }
+  void SetLeft(int v) { left_ = v; }
+  void SetWidth(int v) { width_ = v; }
+  void SetHeight(int v) { height_ = v; }
+  void SetBounds(int left, int top, int width, int height);
+
+  bool Locked() const { return locked_; }
+  void SetLocked(bool v) { locked_ = v; }
+
+  // The caption on the design surface (the designer, a rename and the kinds' Text set it).
+  QString Caption() const { return look_.Caption; }
+  void SetCaption(const QString &caption);
+  const TPreviewLook &PreviewLook() const { return look_; }
+
+  // The container holding the control; nullptr on the view's design surface.
+  TDesignControl *Parent() const { return parent_; }
+  void SetParent(TDesignControl *parent) { parent_ = parent; }
+
+  // False for the non-visual classes (a container writes visual children only).
+  virtual bool IsVisual() const { return true; }
+
+  // ---- operations every control class provides ----
+  // Refreshes the preview from the properties and notifies the owner. Nothing here.
+  virtual void RenderHtml() {}
+  // Appends the control's element below `parent` (the Controls element); returns it.
+  virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const = 0;
+  // Reads the control's element; withName false keeps Name and geometry.
+  virtual void LoadFromXML(const pugi::xml_node &node, bool withName) = 0;
+  // "Designtime" with Top, Left, Width, Height, Locked; kinds add "Runtime".
+  virtual void FillPropsInspectors(TInspectorDescription &inspector) const;
+  virtual void FillStyleInspectors(TStyleInspectorDescription &styles) const { (void)styles; }
+  // Comma-separated long-text properties the designer offers to edit ("Html", "Rows,Header").
+  virtual QString GetEditableProps() const { return QString(); }
+  // Lower-case keys of the translatable properties; the base clears the list.
+  virtual void GetTranslatableProps(QStringList &properties) const { properties.clear(); }
+  // The untranslated value of a key as a JavaScript expression; "" for unknown keys.
+  virtual QString GetTranslatablePropValue(const QString &propName) const;
+
+  // ---- translations ----
+  TOwnedList<TAppLanguageDefinition> &Languages() { return languages_; }
+  const TOwnedList<TAppLanguageDefinition> &Languages() const { return languages_; }
+  void SetLanguageProperty(const QString &languageCode, const QString &propName,
+                           const QString &propValue);
+  QString GetLanguageProperty(const QString &languageCode, const QString &propName,
+                              const QString &defaultValue) const;
+
+  // ---- completion ----
+  bool ReloadCodeCompletion() const { return completion_.ReloadCodeCompletion; }
+  void SetReloadCodeCompletion(bool v) { completion_.ReloadCodeCompletion = v; }
+  // Appends the control's completion entries, served from the cache once filled; errors of a
+  // missing file pass to the caller and leave the cache stale.
+  virtual void GetCodeCompletion(TCodeCompletionLists &lists);
+  // False: the control contributes no completion entries (the designer comment).
+  virtual bool HasEvents() const;
+  // The control's catalogue file (built-in kinds: the role's file).
+  virtual QString CodeCompletionFilePath() const;
+
+  // "\"" + QuoteJavascript(text) + "\"".
+  static QString JsString(const QString &text);
+  // Theme of the design surface, read when a control is made (default: light).
+  static void SetDarkThemeProvider(std::function<bool()> provider);
+  static bool DarkTheme();
+
+protected:
+  TPreviewLook &Look() { return look_; }
+  // Notifies the owner that the preview changed.
+  void PreviewChanged();
+  // The theme colours: font #1F1F1F on #F8F8F8 (light), #F8F8F8 on #1F1F1F (dark).
+  void ApplyThemeColors();
+
+  // Element helpers for the common parts of the bases.
+  // Writes Role attribute, Name, Top, Left, Width, Height.
+  void WriteIdentityXML(pugi::xml_node element) const;
+  // Reads Name, Top, Left, Width, Height with the given size defaults (position 10, 10).
+  void ReadIdentityXML(const pugi::xml_node &element, int defaultWidth, int defaultHeight);
+  // The Languages element: one Language per entry whose code the owner's app defines.
+  void WriteLanguagesXML(pugi::xml_node element) const;
+  // Appends one entry per Language child with a non-empty trimmed Code, with the CDATA of each
+  // key of GetTranslatableProps ("" when missing).
+  void ReadTranslationsXML(const pugi::xml_node &element);
+
+private:
+  IControlOwner *owner_;
+  QRect viewRect_;
+  TDesignControl *parent_ = nullptr;
+  int role_ = 0;
+  QString name_;
+  int top_ = 10, left_ = 10, width_ = 0, height_ = 0;
+  bool locked_ = false;
+  TPreviewLook look_;
+  TOwnedList<TAppLanguageDefinition> languages_;
+  TCodeCompletionCache completion_;
+};
+
+} // namespace Mavorin::Designtime

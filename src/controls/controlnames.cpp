@@ -1,0 +1,295 @@
+#include "controls/controlnames.h"
+
+#include "shared/format.h"
+
+#include <algorithm>
+
+namespace Mavorin::Designtime {
+
+// ---- name scope ---------------------------------------------------------------------------
+
+bool TNameScope::IsValidIdentifier(const QString &name) {
+  if (name.isEmpty())
+    return false;
+  const QChar first = name.front();
+  if (!(first.isLetter() || first == QLatin1Char('_')))
+    return false;
+  for (const QChar c : name)
+    if (!(c.isLetter() || c == QLatin1Char('_') ||
+          (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+      return false;
+  return true;
+}
+
+void TNameScope::Check(const QString &name, const TDesignControl *self) const {
+  if (!IsValidIdentifier(name))
+    throw EComponentError(mvr::format("'%s' is not a valid component name", name));
+  const auto it = index_.constFind(name.toLower());
+  if (it == index_.constEnd())
+    return;
+  const Entry &holder = entries_[size_t(*it)];
+  if (self && holder.Control == self)
+    return;
+  throw EComponentError(mvr::format("A component named %s already exists", name));
+}
+
+void TNameScope::Rename(TDesignControl *control, const QString &oldName, const QString &newName) {
+  Check(newName, control);
+  Remove(control, oldName);
+  entries_.push_back({newName, control});
+  index_.insert(newName.toLower(), int(entries_.size()) - 1);
+}
+
+void TNameScope::Remove(TDesignControl *control, const QString &name) {
+  if (name.isEmpty())
+    return;
+  const auto it = index_.constFind(name.toLower());
+  if (it == index_.constEnd() || entries_[size_t(*it)].Control != control || !control)
+    return;
+  entries_.erase(entries_.begin() + *it);
+  Rebuild();
+}
+
+void TNameScope::Reserve(const QString &name) {
+  if (name.isEmpty() || Contains(name))
+    return;
+  entries_.insert(entries_.begin(), Entry{name, nullptr});
+  Rebuild();
+}
+
+bool TNameScope::Contains(const QString &name) const {
+  return index_.contains(name.toLower());
+}
+
+TDesignControl *TNameScope::Find(const QString &name) const {
+  const auto it = index_.constFind(name.toLower());
+  return it == index_.constEnd() ? nullptr : entries_[size_t(*it)].Control;
+}
+
+QStringList TNameScope::Names() const {
+  QStringList names;
+  for (const Entry &e : entries_)
+    names << e.Name;
+  return names;
+}
+
+void TNameScope::Rebuild() {
+  index_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i)
+    index_.insert(entries_[i].Name.toLower(), int(i));
+}
+
+// ---- new names ----------------------------------------------------------------------------
+
+QString TControlNames::Next(int &counter, const QString &prefix) {
+  QString name;
+  do {
+    ++counter;
+    name = prefix + QString::number(counter);
+  } while (scope_ && scope_->Contains(name));
+  return name;
+}
+
+QString TControlNames::GetNewHtmlName() {
+  return Next(FHtmlCount, "html");
+}
+QString TControlNames::GetNewHttpClientName() {
+  return Next(FHttpClientCount, "http");
+}
+QString TControlNames::GetNewIFrameName() {
+  return Next(FIFrameCount, "iframe");
+}
+QString TControlNames::GetNewImageName() {
+  return Next(FImageCount, "image");
+}
+QString TControlNames::GetNewImagePushName() {
+  return Next(FImagePushCount, "imgpush");
+}
+QString TControlNames::GetNewLabelName() {
+  return Next(FLabelCount, "label");
+}
+QString TControlNames::GetNewNavbarName() {
+  return Next(FNavbarCount, "navbar");
+}
+QString TControlNames::GetNewFigureName() {
+  return Next(FFigureCount, "figure");
+}
+QString TControlNames::GetNewContainerName() {
+  return Next(FContainerCount, "container");
+}
+QString TControlNames::GetNewFileInputName() {
+  return Next(FFileInputCount, "file");
+}
+QString TControlNames::GetNewFrameName() {
+  return Next(FFrameCount, "frame");
+}
+QString TControlNames::GetNewPluginControlName(const QString &name) {
+  return Next(FPluginControlCount, name);
+}
+QString TControlNames::GetNewProgressName() {
+  return Next(FProgressCount, "progress");
+}
+QString TControlNames::GetNewPushButtonName() {
+  return Next(FPushButtonCount, "button");
+}
+QString TControlNames::GetNewRadioInputName() {
+  return Next(FRadioInputCount, "radio");
+}
+QString TControlNames::GetNewRangeInputName() {
+  return Next(FRangeInputCount, "range");
+}
+QString TControlNames::GetNewTimerName() {
+  return Next(FTimerCount, "timer");
+}
+QString TControlNames::GetNewWebsocketName() {
+  return Next(FWebsocketInputCount, "websocket");
+}
+QString TControlNames::GetNewSelectInputName() {
+  return Next(FSelectInputCount, "select");
+}
+QString TControlNames::GetNewSwitchInputName() {
+  return Next(FSwitchInputCount, "switch");
+}
+QString TControlNames::GetNewVideoPlayerName() {
+  return Next(FVideoPlayerCount, "video");
+}
+QString TControlNames::GetNewAudioPlayerName() {
+  return Next(FAudioPlayerCount, "audio");
+}
+QString TControlNames::GetNewCarouselName() {
+  return Next(FCarouselCount, "carousel");
+}
+QString TControlNames::GetNewCheckboxInputName() {
+  return Next(FCheckboxInputCount, "checkbox");
+}
+QString TControlNames::GetNewTableName() {
+  return Next(FTableCount, "table");
+}
+QString TControlNames::GetNewTextareaInputName() {
+  return Next(FTextareaInputCount, "textarea");
+}
+QString TControlNames::GetNewTextInputName() {
+  return Next(FTextInputCount, "input");
+}
+QString TControlNames::GetNewDesignerCommentName() {
+  return Next(FDesignerCommentCount, "comment");
+}
+QString TControlNames::GetNewDropdownName() {
+  return Next(FDropdownCount, "dropdown");
+}
+
+QString TControlNames::GetNewNameByRole(int role, const QString &pluginInsertName) {
+  if (role >= 4001 && role <= 4009)
+    return GetNewTextInputName();
+  switch (role) {
+  case 1001:
+    return GetNewContainerName();
+  case 1002:
+    return GetNewFrameName();
+  case 1003:
+    return GetNewHtmlName();
+  case 1004:
+    return GetNewProgressName();
+  case 1005:
+    return GetNewIFrameName();
+  case 1006:
+    return GetNewTableName();
+  case 1007:
+    return GetNewImageName();
+  case 1008:
+    return GetNewFigureName();
+  case 1009:
+    return GetNewCarouselName();
+  case 1010:
+    return GetNewLabelName();
+  case 1011:
+    return GetNewNavbarName();
+  case 2005:
+    return GetNewVideoPlayerName();
+  case 2006:
+    return GetNewAudioPlayerName();
+  case 3001:
+    return GetNewPushButtonName();
+  case 3002:
+    return GetNewDropdownName();
+  case 3003:
+    return GetNewImagePushName();
+  case 5001:
+    return GetNewFileInputName();
+  case 5002:
+  case 5003:
+    return GetNewSelectInputName();
+  case 5004:
+    return GetNewTextareaInputName();
+  case 5005:
+    return GetNewCheckboxInputName();
+  case 5006:
+    return GetNewSwitchInputName();
+  case 5007:
+    return GetNewRangeInputName();
+  case 5008:
+    return GetNewRadioInputName();
+  case 6001:
+    return GetNewHttpClientName();
+  case 6002:
+    return GetNewTimerName();
+  case 6003:
+    return GetNewWebsocketName();
+  case 7001:
+    return GetNewDesignerCommentName();
+  case 20000:
+  case 20001:
+    return GetNewPluginControlName(pluginInsertName);
+  default:
+    return QString();
+  }
+}
+
+// ---- undo list ----------------------------------------------------------------------------
+
+void TControlsUndoList::AddHistory(const QString &itemData) {
+  history_.insert(history_.begin(), std::make_unique<TUndoItem>(itemData));
+}
+
+bool TControlsUndoList::GetUndo(TUndoItem *&item) const {
+  if (history_.empty())
+    return false;
+  item = history_.front().get();
+  return true;
+}
+
+void TControlsUndoList::RemoveUndo() {
+  if (!history_.empty())
+    history_.erase(history_.begin());
+}
+
+// ---- tab order ----------------------------------------------------------------------------
+
+void TTabIndexedControls::Add(const QString &controlName, qint64 tabIndex, int controlRole) {
+  std::pair<QString, TTabIndexedItemData> item{controlName, {tabIndex, controlRole}};
+  if (!Sorted) {
+    items_.push_back(std::move(item));
+    return;
+  }
+  auto pos = std::upper_bound(items_.begin(), items_.end(), item, [](const auto &a, const auto &b) {
+    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+  });
+  items_.insert(pos, std::move(item));
+}
+
+QStringList TTabIndexedControls::Names() const {
+  QStringList names;
+  for (const auto &item : items_)
+    names << item.first;
+  return names;
+}
+
+void TTabIndexedControls::Sort() {
+  if (Sorted || items_.size() < 2)
+    return;
+  std::stable_sort(items_.begin(), items_.end(), [](const auto &a, const auto &b) {
+    return a.second.TabIndex < b.second.TabIndex;
+  });
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,478 @@
+#include "controls/controlstyle.h"
+
+#include "shared/xmlcodec.h"
+
+#include <QHash>
+
+namespace Mavorin::Designtime {
+
+namespace {
+
+const QStringList kDeclarationOrder = {
+    "Color",
+    "Opacity",
+    "Cursor",
+    "Font",
+    "FontFamily",
+    "FontSize",
+    "FontStyle",
+    "FontWeight",
+    "TextAlign",
+    "Overflow",
+    "OverflowX",
+    "OverflowY",
+    "Padding",
+    "PaddingTop",
+    "PaddingRight",
+    "PaddingBottom",
+    "PaddingLeft",
+    "Resize",
+    "ZIndex",
+    "Background",
+    "BackgroundColor",
+    "BackgroundClip",
+    "BackgroundSize",
+    "BackgroundImage",
+    "BackgroundRepeat",
+    "BackgroundOrigin",
+    "BackgroundPosition",
+    "BackgroundAttachment",
+    "Border",
+    "BorderBottom",
+    "BorderBottomColor",
+    "BorderBottomStyle",
+    "BorderBottomWidth",
+    "BorderBottomLeftRadius",
+    "BorderColor",
+    "BorderImage",
+    "BorderImageOutset",
+    "BorderImageRepeat",
+    "BorderImageSlice",
+    "BorderImageSource",
+    "BorderImageWidth",
+    "BorderLeft",
+    "BorderLeftColor",
+    "BorderLeftStyle",
+    "BorderLeftWidth",
+    "BorderRadius",
+    "BorderRight",
+    "BorderRightColor",
+    "BorderRightStyle",
+    "BorderRightWidth",
+    "BorderStyle",
+    "BorderTop",
+    "BorderTopColor",
+    "BorderTopLeftRadius",
+    "BorderTopRightRadius",
+    "BorderTopStyle",
+    "BorderTopWidth",
+    "BorderWidth",
+    "BoxDecorationBreak",
+    "BoxShadow",
+    "Margin",
+    "MarginBottom",
+    "MarginLeft",
+    "MarginRight",
+    "MarginTop",
+    "MaxHeight",
+    "MaxWidth",
+    "MinHeight",
+    "MinWidth",
+    "LineHeight",
+    "ObjectPosition",
+    "ObjectFitStyle",
+    "Animation",
+    "AnimationDelay",
+    "AnimationDirection",
+    "AnimationDuration",
+    "AnimationFillMode",
+    "AnimationIterationCount",
+    "AnimationName",
+    "AnimationPlayState",
+    "AnimationTimingFunction",
+};
+
+const std::array<TControlStyle::TCssEntry, TControlStyle::PropertyCount> kCssOrder = {{
+    {"Color", "color"},
+    {"Opacity", "opacity"},
+    {"Cursor", "cursor"},
+    {"Font", "font"},
+    {"FontFamily", "font-family"},
+    {"FontSize", "font-size"},
+    {"FontStyle", "font-style"},
+    {"FontWeight", "font-weight"},
+    {"TextAlign", "text-align"},
+    {"BackgroundColor", "background-color"},
+    {"BackgroundClip", "background-clip"},
+    {"BackgroundSize", "background-size"},
+    {"BackgroundImage", "background-image"},
+    {"BackgroundRepeat", "background-repeat"},
+    {"BackgroundOrigin", "background-origin"},
+    {"BackgroundPosition", "background-position"},
+    {"BackgroundAttachment", "background-attachment"},
+    {"Background", "background"},
+    {"BorderBottom", "border-bottom"},
+    {"BorderBottomColor", "border-bottom-color"},
+    {"BorderBottomStyle", "border-bottom-style"},
+    {"BorderBottomWidth", "border-bottom-width"},
+    {"BorderBottomLeftRadius", "border-bottom-left-radius"},
+    {"BorderColor", "border-color"},
+    {"BorderImage", "border-image"},
+    {"BorderImageOutset", "border-image-outset"},
+    {"BorderImageRepeat", "border-image-repeat"},
+    {"BorderImageSlice", "border-image-slice"},
+    {"BorderImageSource", "border-image-source"},
+    {"BorderImageWidth", "border-image-width"},
+    {"BorderLeft", "border-left"},
+    {"BorderLeftColor", "border-left-color"},
+    {"BorderLeftStyle", "border-left-style"},
+    {"BorderLeftWidth", "border-left-width"},
+    {"BorderRadius", "border-radius"},
+    {"BorderRight", "border-right"},
+    {"BorderRightColor", "border-right-color"},
+    {"BorderRightStyle", "border-right-style"},
+    {"BorderRightWidth", "border-right-width"},
+    {"BorderStyle", "border-style"},
+    {"BorderTop", "border-top"},
+    {"BorderTopColor", "border-top-color"},
+    {"BorderTopLeftRadius", "border-top-left-radius"},
+    {"BorderTopRightRadius", "border-top-right-radius"},
+    {"BorderTopStyle", "border-top-style"},
+    {"BorderTopWidth", "border-top-width"},
+    {"BorderWidth", "border-width"},
+    {"Border", "border"},
+    {"BoxDecorationBreak", "box-decoration-break"},
+    {"BoxShadow", "box-shadow"},
+    {"Overflow", "overflow"},
+    {"OverflowX", "overflow-x"},
+    {"OverflowY", "overflow-y"},
+    {"Padding", "padding"},
+    {"PaddingTop", "padding-top"},
+    {"PaddingRight", "padding-right"},
+    {"PaddingBottom", "padding-bottom"},
+    {"PaddingLeft", "padding-left"},
+    {"Resize", "resize"},
+    {"ZIndex", "z-index"},
+    {"Margin", "margin"},
+    {"MarginBottom", "margin-bottom"},
+    {"MarginLeft", "margin-left"},
+    {"MarginRight", "margin-right"},
+    {"MarginTop", "margin-top"},
+    {"MaxHeight", "max-height"},
+    {"MaxWidth", "max-width"},
+    {"MinHeight", "min-height"},
+    {"MinWidth", "min-width"},
+    {"LineHeight", "line-height"},
+    {"ObjectFitStyle", "object-fit"},
+    {"ObjectPosition", "object-position"},
+    {"Animation", "animation"},
+    {"AnimationDelay", "animation-delay"},
+    {"AnimationDirection", "animation-direction"},
+    {"AnimationDuration", "animation-duration"},
+    {"AnimationFillMode", "animation-fill-mode"},
+    {"AnimationIterationCount", "animation-iteration-count"},
+    {"AnimationName", "animation-name"},
+    {"AnimationPlayState", "animation-play-state"},
+    {"AnimationTimingFunction", "animation-timing-function"},
+}};
+
+const QStringList kColorProperties = {
+    "Color",           "BackgroundColor",  "BorderColor",   "BorderBottomColor",
+    "BorderLeftColor", "BorderRightColor", "BorderTopColor"};
+
+// Property name (any case) -> declaration index.
+const QHash<QString, int> &DeclarationIndex() {
+  static const QHash<QString, int> index = [] {
+    QHash<QString, int> h;
+    for (int i = 0; i < kDeclarationOrder.size(); ++i)
+      h.insert(kDeclarationOrder[i].toLower(), i);
+    return h;
+  }();
+  return index;
+}
+
+int IndexOf(const QString &propertyName) {
+  return DeclarationIndex().value(propertyName.toLower(), -1);
+}
+
+// End of the value that starts at `from`: the first ";" outside a pair of quotes or
+// parentheses that closes before the end of the text; -1 when there is none.
+int ProtectedValueEnd(const QString &text, int from) {
+  const int n = int(text.size());
+  // Position of the character closing the pair opened at `i`, or -1 when it never closes.
+  auto closing = [&](int i, auto &self) -> int {
+    const QChar open = text[i];
+    if (open == QLatin1Char('"') || open == QLatin1Char('\''))
+      return int(text.indexOf(open, i + 1));
+    int depth = 1;
+    for (int j = i + 1; j < n; ++j) {
+      const QChar c = text[j];
+      if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+        const int k = self(j, self);
+        if (k >= 0)
+          j = k;
+      } else if (c == QLatin1Char('(')) {
+        ++depth;
+      } else if (c == QLatin1Char(')')) {
+        if (--depth == 0)
+          return j;
+      }
+    }
+    return -1;
+  };
+  for (int i = from; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char(';'))
+      return i;
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('(')) {
+      const int k = closing(i, closing);
+      if (k >= 0)
+        i = k;
+    }
+  }
+  return -1;
+}
+
+// The value of declaration `cssName` in `text`, as the style reader takes it; false when the
+// declaration is not found.
+bool FindDeclaration(const QString &text, const QString &cssName, bool anchored, QString &value) {
+  const QString key = cssName + QLatin1Char(':');
+  int pos;
+  if (anchored)
+    pos = text.startsWith(key, Qt::CaseInsensitive) ? 0 : -1;
+  else
+    pos = int(text.indexOf(key, 0, Qt::CaseInsensitive));
+  if (pos < 0)
+    return false;
+  const int start = pos + int(key.size());
+  const int plain = int(text.indexOf(QLatin1Char(';'), start));
+  if (plain < 0)
+    return false;
+  int end = ProtectedValueEnd(text, start);
+  if (end < 0)
+    end = plain;
+  value = Shared::Xml::Trim(text.mid(start, end - start));
+  return true;
+}
+
+} // namespace
+
+struct TControlStyleAccess {
+  static TStringsProperty *List(TControlStyle &s, int index) {
+    switch (index) {
+    case 2:
+      return &s.cursor_;
+    case 4:
+      return &s.fontFamily_;
+    case 6:
+      return &s.fontStyle_;
+    case 7:
+      return &s.fontWeight_;
+    case 8:
+      return &s.textAlign_;
+    case 9:
+      return &s.overflow_;
+    case 10:
+      return &s.overflowX_;
+    case 11:
+      return &s.overflowY_;
+    case 17:
+      return &s.resize_;
+    case 71:
+      return &s.objectFitStyle_;
+    default:
+      return nullptr;
+    }
+  }
+  static const TStringsProperty *List(const TControlStyle &s, int index) {
+    return List(const_cast<TControlStyle &>(s), index);
+  }
+  static QString &Text(TControlStyle &s, int index) { return s.texts_[size_t(index)]; }
+  static const QString &Text(const TControlStyle &s, int index) { return s.texts_[size_t(index)]; }
+};
+
+TControlStyle::TControlStyle() = default;
+
+const QStringList &TControlStyle::DeclarationOrder() {
+  return kDeclarationOrder;
+}
+
+const std::array<TControlStyle::TCssEntry, TControlStyle::PropertyCount> &
+TControlStyle::CssOrder() {
+  return kCssOrder;
+}
+
+const TPropertyTable &TControlStyle::StaticPropertyTable() {
+  static const TPropertyTable table(nullptr, [] {
+    std::vector<TPropertyInfo> list;
+    for (int i = 0; i < kDeclarationOrder.size(); ++i) {
+      TPropertyInfo info;
+      info.Name = kDeclarationOrder[i];
+      TControlStyle probe; // only to learn which members are lists
+      if (TControlStyleAccess::List(probe, i)) {
+        info.Type = TPropType::ValueList;
+        info.Get = [i](const TPropertyHost &h) {
+          return QVariant(
+              TControlStyleAccess::List(static_cast<const TControlStyle &>(h), i)->Value());
+        };
+        info.Set = [i](TPropertyHost &h, const QVariant &v) {
+          TControlStyleAccess::List(static_cast<TControlStyle &>(h), i)->SetValue(v.toString());
+        };
+        info.List = [i](TPropertyHost &h) {
+          return TControlStyleAccess::List(static_cast<TControlStyle &>(h), i);
+        };
+      } else {
+        info.Type = kColorProperties.contains(info.Name) ? TPropType::Color : TPropType::String;
+        info.Get = [i](const TPropertyHost &h) {
+          return QVariant(TControlStyleAccess::Text(static_cast<const TControlStyle &>(h), i));
+        };
+        info.Set = [i](TPropertyHost &h, const QVariant &v) {
+          TControlStyleAccess::Text(static_cast<TControlStyle &>(h), i) = v.toString();
+        };
+      }
+      list.push_back(std::move(info));
+    }
+    return list;
+  }());
+  return table;
+}
+
+QString TControlStyle::Get(const QString &propertyName) const {
+  const int i = IndexOf(propertyName);
+  if (i < 0)
+    return QString();
+  if (const TStringsProperty *list = TControlStyleAccess::List(*this, i))
+    return list->Value();
+  return TControlStyleAccess::Text(*this, i);
+}
+
+void TControlStyle::Set(const QString &propertyName, const QString &value) {
+  const int i = IndexOf(propertyName);
+  if (i < 0)
+    return;
+  if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
+    list->SetValue(value);
+  else
+    TControlStyleAccess::Text(*this, i) = value;
+}
+
+QString TControlStyle::GetAsString() const {
+  QString result;
+  for (const TCssEntry &entry : kCssOrder) {
+    const QString value = Get(entry.Property);
+    if (Shared::Xml::Trim(value).isEmpty())
+      continue;
+    result += entry.Css;
+    result += QLatin1String(": ");
+    result += value;
+    result += QLatin1String("; ");
+  }
+  return result;
+}
+
+void TControlStyle::SetFromString(const QString &value) {
+  if (value.isEmpty())
+    return;
+  // Every declaration is searched in the unchanged text, so the order does not matter.
+  for (const TCssEntry &entry : kCssOrder) {
+    QString found;
+    if (FindDeclaration(value, entry.Css, entry.Property == QLatin1String("Color"), found))
+      Set(entry.Property, found);
+  }
+}
+
+// ---- style groups -------------------------------------------------------------------------
+
+QString StyleGroupCaption(TStyleGroup group) {
+  switch (group) {
+  case TStyleGroup::Animation:
+    return QStringLiteral("Animation");
+  case TStyleGroup::Color:
+    return QStringLiteral("Color");
+  case TStyleGroup::Interface:
+    return QStringLiteral("Interface");
+  case TStyleGroup::Font:
+    return QStringLiteral("Font");
+  case TStyleGroup::Text:
+    return QStringLiteral("Text");
+  case TStyleGroup::Background:
+    return QStringLiteral("Background");
+  case TStyleGroup::Border:
+    return QStringLiteral("Border");
+  case TStyleGroup::BoxFull:
+  case TStyleGroup::BoxShort:
+    return QStringLiteral("Box");
+  case TStyleGroup::Layout:
+    return QStringLiteral("Layout");
+  }
+  return QString();
+}
+
+QStringList StyleGroupProperties(TStyleGroup group, const QString &layoutExtra) {
+  switch (group) {
+  case TStyleGroup::Animation:
+    return {"Animation",         "AnimationDelay",     "AnimationDirection",
+            "AnimationDuration", "AnimationFillMode",  "AnimationIterationCount",
+            "AnimationName",     "AnimationPlayState", "AnimationTimingFunction"};
+  case TStyleGroup::Color:
+    return {"Color", "Opacity"};
+  case TStyleGroup::Interface:
+    return {"Cursor"};
+  case TStyleGroup::Font:
+    return {"Font", "FontFamily", "FontSize", "FontStyle", "FontWeight"};
+  case TStyleGroup::Text:
+    return {"TextAlign"};
+  case TStyleGroup::Background:
+    return {"Background",       "BackgroundColor",    "BackgroundClip",
+            "BackgroundSize",   "BackgroundImage",    "BackgroundRepeat",
+            "BackgroundOrigin", "BackgroundPosition", "BackgroundAttachment"};
+  case TStyleGroup::Border:
+    return {"Border",
+            "BorderBottom",
+            "BorderBottomColor",
+            "BorderBottomStyle",
+            "BorderBottomWidth",
+            "BorderBottomLeftRadius",
+            "BorderColor",
+            "BorderImage",
+            "BorderImageOutset",
+            "BorderImageRepeat",
+            "BorderImageSlice",
+            "BorderImageSource",
+            "BorderImageWidth",
+            "BorderLeft",
+            "BorderLeftColor",
+            "BorderLeftStyle",
+            "BorderLeftWidth",
+            "BorderRadius",
+            "BorderRight",
+            "BorderRightColor",
+            "BorderRightStyle",
+            "BorderRightWidth",
+            "BorderStyle",
+            "BorderTop",
+            "BorderTopColor",
+            "BorderTopLeftRadius",
+            "BorderTopRightRadius",
+            "BorderTopStyle",
+            "BorderTopWidth",
+            "BorderWidth",
+            "BoxDecorationBreak",
+            "BoxShadow"};
+  case TStyleGroup::BoxFull:
+    return {"Overflow",     "OverflowX",     "OverflowY",   "Padding", "PaddingTop",
+            "PaddingRight", "PaddingBottom", "PaddingLeft", "ZIndex"};
+  case TStyleGroup::BoxShort:
+    return {"Padding", "PaddingTop", "PaddingRight", "PaddingBottom", "PaddingLeft", "ZIndex"};
+  case TStyleGroup::Layout: {
+    QStringList list = {"Margin",    "MarginBottom", "MarginLeft", "MarginRight", "MarginTop",
+                        "MaxHeight", "MaxWidth",     "MinHeight",  "MinWidth"};
+    if (!layoutExtra.isEmpty())
+      list << layoutExtra;
+    return list;
+  }
+  }
+  return {};
+}
+
+} // namespace Mavorin::Designtime

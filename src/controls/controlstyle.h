@@ -1,0 +1,92 @@
+#pragma once
+// The CSS of one control state (normal, hover, focus): 81 named properties, written as and read
+// from a "name: value; " declaration text in one fixed order.
+#include "controls/properties.h"
+#include "controls/valuelists.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace Mavorin::Designtime {
+
+class TControlStyle : public TPropertyHost {
+  MAVORIN_PROPERTIES
+public:
+  static constexpr int PropertyCount = 81;
+
+  TControlStyle();
+  TControlStyle(const TControlStyle &) = delete;
+  TControlStyle &operator=(const TControlStyle &) = delete;
+
+  // The declaration text: "%s: %s; " for every property whose text is not blank, in the fixed
+  // CSS order; the value untrimmed. Empty when every property is blank.
+  QString GetAsString() const;
+  // Takes the declarations found in `value`; properties not found keep their values. Matching
+  // ignores letter case; a value runs to the first ";" that is outside a pair of quotes or
+  // parentheses (a quote or parenthesis that never closes does not protect); "color" is taken
+  // only at the very start of the text. Values are trimmed; value lists are set through their
+  // Value setter.
+  void SetFromString(const QString &value);
+
+  // Any of the 81 properties by its property name ("FontSize", "Cursor"); Get gives "" and Set
+  // does nothing for an unknown name.
+  QString Get(const QString &propertyName) const;
+  void Set(const QString &propertyName, const QString &value);
+
+  // The ten value lists.
+  TCursorProperty &Cursor() { return cursor_; }
+  TFontFamilyProperty &FontFamily() { return fontFamily_; }
+  TFontStyleProperty &FontStyle() { return fontStyle_; }
+  TFontWeightProperty &FontWeight() { return fontWeight_; }
+  TTextAlignStyleProperty &TextAlign() { return textAlign_; }
+  TOverflowProperty &Overflow() { return overflow_; }
+  TOverflowProperty &OverflowX() { return overflowX_; }
+  TOverflowProperty &OverflowY() { return overflowY_; }
+  TResizeProperty &Resize() { return resize_; }
+  TObjectFitStyleProperty &ObjectFitStyle() { return objectFitStyle_; }
+  const TTextAlignStyleProperty &TextAlign() const { return textAlign_; }
+
+  // Property names in declaration order, and property name / CSS name pairs in writing order.
+  static const QStringList &DeclarationOrder();
+  struct TCssEntry {
+    QString Property;
+    QString Css;
+  };
+  static const std::array<TCssEntry, PropertyCount> &CssOrder();
+
+private:
+  friend struct TControlStyleAccess;
+  std::array<QString, PropertyCount> texts_; // indexed by declaration order; lists unused
+  TCursorProperty cursor_;
+  TFontFamilyProperty fontFamily_;
+  TFontStyleProperty fontStyle_;
+  TFontWeightProperty fontWeight_;
+  TTextAlignStyleProperty textAlign_;
+  TOverflowProperty overflow_;
+  TOverflowProperty overflowX_;
+  TOverflowProperty overflowY_;
+  TResizeProperty resize_;
+  TObjectFitStyleProperty objectFitStyle_;
+};
+
+// The groups in which the style inspectors show a style's properties.
+enum class TStyleGroup {
+  Animation,
+  Color,
+  Interface,
+  Font,
+  Text,
+  Background,
+  Border,
+  BoxFull,  // caption "Box": overflow, padding, z-index
+  BoxShort, // caption "Box": padding, z-index
+  Layout    // margins, min/max sizes (+ an optional extra member)
+};
+// The group's category caption ("Animation", ..., "Box", "Layout").
+QString StyleGroupCaption(TStyleGroup group);
+// The group's property names; `layoutExtra` ("LineHeight", "ObjectPosition" or "") is appended
+// to Layout only.
+QStringList StyleGroupProperties(TStyleGroup group, const QString &layoutExtra = QString());
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,287 @@
+#include "controls/ctl_common.h"
+
+#include "shared/xmlcodec.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mavorin::Designtime::Kinds {
+
+namespace Xml = Mavorin::Shared::Xml;
+
+namespace {
+
+TXmlWrite EffectiveRule(const TPropertyInfo &info) {
+  if (info.Xml.When != TXmlWrite::Auto)
+    return info.Xml.When;
+  const bool text =
+      info.Xml.Encoding == TXmlEncoding::Text || info.Xml.Encoding == TXmlEncoding::CData;
+  return (text && info.Type != TPropType::ValueList) ? TXmlWrite::NotEmpty : TXmlWrite::NotDefault;
+}
+
+bool EqualsDefault(const TPropertyInfo &info, const QVariant &value) {
+  const QVariant &def = info.Xml.Default;
+  switch (info.Xml.Encoding) {
+  case TXmlEncoding::Boolean:
+    return value.toBool() == def.toBool();
+  case TXmlEncoding::Integer:
+    return value.toLongLong() == def.toLongLong();
+  case TXmlEncoding::Real:
+    return value.toDouble() == def.toDouble();
+  default:
+    return value.toString() == def.toString();
+  }
+}
+
+} // namespace
+
+void WriteField(const TPropertyHost &host, const TPropertyInfo &info, pugi::xml_node element) {
+  const TXmlField &x = info.Xml;
+  if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
+    return;
+  const QVariant value = info.Get(host);
+  switch (EffectiveRule(info)) {
+  case TXmlWrite::NotEmpty:
+    if (value.toString().isEmpty())
+      return;
+    break;
+  case TXmlWrite::NotDefault:
+    if (EqualsDefault(info, value))
+      return;
+    break;
+  default:
+    break;
+  }
+  switch (x.Encoding) {
+  case TXmlEncoding::Text:
+    Xml::SetText(element, x.Element, value.toString());
+    break;
+  case TXmlEncoding::CData:
+    Xml::SetCData(element, x.Element, value.toString());
+    break;
+  case TXmlEncoding::Boolean:
+    Xml::SetBool(element, x.Element, value.toBool());
+    break;
+  case TXmlEncoding::Integer:
+    Xml::SetInt(element, x.Element, value.toLongLong());
+    break;
+  case TXmlEncoding::Real:
+    Xml::SetText(element, x.Element, FormatReal(value.toDouble()));
+    break;
+  case TXmlEncoding::None:
+    break;
+  }
+}
+
+void ReadField(TPropertyHost &host, const TPropertyInfo &info, const pugi::xml_node &element) {
+  const TXmlField &x = info.Xml;
+  if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
+    return;
+  QVariant value;
+  switch (x.Encoding) {
+  case TXmlEncoding::Text:
+    value = Xml::ReadText(element, x.Element, x.Default.toString());
+    break;
+  case TXmlEncoding::CData:
+    value = Xml::ReadCData(element, x.Element, x.Default.toString());
+    break;
+  case TXmlEncoding::Boolean:
+    value = Xml::ReadBool(element, x.Element, x.Default.toBool());
+    break;
+  case TXmlEncoding::Integer:
+    if (info.Type == TPropType::Int64)
+      value = Xml::ReadInt64(element, x.Element, x.Default.toLongLong());
+    else
+      value = Xml::ReadInt(element, x.Element, x.Default.toInt());
+    break;
+  case TXmlEncoding::Real: {
+    double d = x.Default.toDouble();
+    pugi::xml_node e = Xml::Child(element, x.Element);
+    double parsed = 0;
+    if (e && ParseReal(Xml::NodeText(e), parsed))
+      d = parsed;
+    value = d;
+    break;
+  }
+  case TXmlEncoding::None:
+    return;
+  }
+  host.SetPropValue(info.Name, value);
+}
+
+void WriteOwnFields(const TPropertyHost &host, pugi::xml_node element,
+                    const std::function<bool(const TPropertyInfo &)> &include) {
+  for (const TPropertyInfo &info : host.PropertyTable().Own())
+    if (!include || include(info))
+      WriteField(host, info, element);
+}
+
+void ReadFields(TPropertyHost &host, const pugi::xml_node &element, const QStringList &names) {
+  for (const QString &name : names)
+    ReadField(host, host.Info(name), element);
+}
+
+void ReadOwnFields(TPropertyHost &host, const pugi::xml_node &element,
+                   const std::function<bool(const TPropertyInfo &)> &include) {
+  for (const TPropertyInfo &info : host.PropertyTable().Own())
+    if (!include || include(info))
+      ReadField(host, info, element);
+}
+
+void ReadTranslations(TOwnedList<TAppLanguageDefinition> &languages, const pugi::xml_node &element,
+                      const QStringList &keys) {
+  pugi::xml_node langs = Xml::Child(element, QStringLiteral("Languages"));
+  for (pugi::xml_node l = langs.child("Language"); l; l = l.next_sibling("Language")) {
+    const QString code = Xml::ReadAttr(l, QStringLiteral("Code"));
+    if (code.isEmpty())
+      continue;
+    auto entry = std::make_unique<TAppLanguageDefinition>();
+    entry->Code = code;
+    for (const QString &key : keys)
+      entry->Resources.AddOrSetValue(key, Xml::ReadCData(l, key, QString()));
+    languages.push_back(std::move(entry));
+  }
+}
+
+int RoleImageIndex(int role) {
+  static const struct {
+    int role, index;
+  } table[] = {{3001, 2},  {3002, 27}, {3003, 35}, {4001, 4},  {4002, 5},  {4003, 6},  {4005, 8},
+               {4006, 9},  {4007, 10}, {4008, 11}, {4009, 36}, {4004, 7},  {5001, 12}, {5002, 13},
+               {5003, 14}, {5004, 15}, {5008, 28}, {5005, 16}, {5006, 17}, {5007, 18}, {2005, 23},
+               {2006, 24}, {1010, 33}, {1007, 29}, {1008, 30}, {1009, 31}, {1004, 21}, {1003, 20},
+               {1006, 26}, {1001, 0},  {1011, 34}, {1002, 1},  {1005, 25}, {6001, 3},  {6002, 19},
+               {6003, 22}, {7001, 32}};
+  for (const auto &r : table)
+    if (r.role == role)
+      return r.index;
+  return -1;
+}
+
+QString JsString(const QString &value) {
+  QString s = value;
+  s.replace(QLatin1Char('\''), QLatin1String("\\x27"));
+  s.replace(QLatin1Char('"'), QLatin1String("\\x22"));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString JsArrayOfLines(const QString &value) {
+  QStringList items;
+  for (const QString &line : value.split(QLatin1Char('\n'))) {
+    if (line.isEmpty())
+      continue;
+    items.append(JsString(Shared::Xml::Trim(line)));
+  }
+  return QLatin1Char('[') + items.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+QString FormatReal(double value) {
+  if (!std::isfinite(value) || value == 0)
+    return QStringLiteral("0");
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", value);
+  QString s = QString::fromLatin1(buf);
+  const bool negative = s.startsWith(QLatin1Char('-'));
+  if (negative)
+    s.remove(0, 1);
+  const qsizetype e = s.indexOf(QLatin1Char('e'));
+  const int exponent = s.mid(e + 1).toInt();
+  QString digits = s.left(e);
+  digits.remove(QLatin1Char('.'));
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+    digits.chop(1);
+  QString out;
+  if (exponent >= 15 || std::fabs(value) < 0.00001) {
+    out = digits.left(1);
+    if (digits.size() > 1)
+      out += QLatin1Char('.') + digits.mid(1);
+    out += QLatin1Char('E') + QString::number(exponent);
+  } else if (exponent >= 0) {
+    QString whole = digits.left(exponent + 1);
+    while (whole.size() < exponent + 1)
+      whole += QLatin1Char('0');
+    out = whole;
+    if (digits.size() > exponent + 1)
+      out += QLatin1Char('.') + digits.mid(exponent + 1);
+  } else {
+    out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+  }
+  return negative ? QLatin1Char('-') + out : out;
+}
+
+bool ParseReal(const QString &text, double &value) {
+  const QString t = Shared::Xml::Trim(text);
+  if (t.isEmpty())
+    return false;
+  // Only plain decimal notation with an optional exponent: no "inf", "nan" or hexadecimal.
+  for (QChar c : t) {
+    const char ch = c.toLatin1();
+    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
+          ch == 'E'))
+      return false;
+  }
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok || !std::isfinite(d))
+    return false;
+  value = d;
+  return true;
+}
+
+unsigned KindBgColor(const QString &kind) {
+  if (kind == QLatin1String("secondary"))
+    return 0x9a9a9a;
+  if (kind == QLatin1String("primary"))
+    return 0x007bff;
+  if (kind == QLatin1String("success"))
+    return 0x28a745;
+  if (kind == QLatin1String("info"))
+    return 0x17a2b8;
+  if (kind == QLatin1String("warning"))
+    return 0xffc107;
+  if (kind == QLatin1String("danger"))
+    return 0xdc3545;
+  if (kind == QLatin1String("link"))
+    return 0xffffff;
+  if (kind == QLatin1String("dark"))
+    return 0x000000;
+  return 0xe6e6e6;
+}
+
+unsigned KindFgColor(const QString &kind) {
+  if (kind == QLatin1String("link") || kind == QLatin1String("light") ||
+      kind == QLatin1String("warning"))
+    return 0x000000;
+  return 0xffffff;
+}
+
+QString RgbToHtml(unsigned rgb) {
+  return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0')).toLower();
+}
+
+bool HtmlToRgb(const QString &html, unsigned &rgb) {
+  if (html.size() != 7 || html.at(0) != QLatin1Char('#'))
+    return false;
+  bool ok = false;
+  const unsigned v = html.mid(1).toUInt(&ok, 16);
+  if (!ok)
+    return false;
+  for (int i = 1; i < 7; ++i)
+    if (!isxdigit(html.at(i).toLatin1()))
+      return false;
+  rgb = v;
+  return true;
+}
+
+int FontSizeForSize(const QString &size, int current, int sm, int md, int lg) {
+  if (size == QLatin1String("sm"))
+    return sm;
+  if (size == QLatin1String("md"))
+    return md;
+  if (size == QLatin1String("lg"))
+    return lg;
+  return current;
+}
+
+} // namespace Mavorin::Designtime::Kinds

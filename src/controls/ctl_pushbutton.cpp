@@ -1,0 +1,85 @@
+#include "controls/ctl_pushbutton.h"
+
+namespace Mavorin::Designtime {
+
+using namespace Kinds;
+
+const TPropertyTable &TPushButtonControl::StaticPropertyTable() {
+  using T = TPushButtonControl;
+  static const TPropertyTable table(&TVisualControl::StaticPropertyTable(), [] {
+    TPropertyTableBuilder<T> b;
+    b.Text("Text", TPropType::String, &T::FText).CData().OnChange(&T::RenderHtml);
+    b.List("Kind", &T::FKind).Xml().Default("primary");
+    b.Boolean("Outline", &T::FOutline).Xml();
+    b.Boolean("Active", &T::FActive).Xml();
+    b.List("Size", &T::FSize).Xml().Default("sm");
+    b.Text("LeftBadge", TPropType::String, &T::FLeftBadge).Xml();
+    b.List("LeftBadgeKind", &T::FLeftBadgeKind).Xml().Default("light");
+    b.Boolean("LeftBadgePilled", &T::FLeftBadgePilled).Xml();
+    b.Text("RightBadge", TPropType::String, &T::FRightBadge).Xml();
+    b.List("RightBadgeKind", &T::FRightBadgeKind).Xml().Default("light");
+    b.Boolean("RightBadgePilled", &T::FRightBadgePilled).Xml();
+    b.Integer("TabIndex", &T::FTabIndex).Xml().Default(-1);
+    b.Text("LeftIcon", TPropType::Icon, &T::FLeftIcon).Xml();
+    b.Text("RightIcon", TPropType::Icon, &T::FRightIcon).Xml();
+    b.Text("Title", TPropType::String, &T::FTitle).Xml();
+    DeclareEvents(b, {"Click", "Blur", "Focus", "DblClick", "MouseUp", "MouseMove", "MouseDown",
+                      "MouseEnter", "MouseLeave", "ContextMenu"});
+    return b.Take();
+  }());
+  return table;
+}
+
+TPushButtonControl::TPushButtonControl(IControlOwner *owner, const QRect &viewRect)
+    : TVisualKind(owner, viewRect) {
+  SetRole(ControlRole);
+  SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
+  FLeftBadgeKind.SetValue("light");
+  FRightBadgeKind.SetValue("light");
+  FKind.SetValue("primary");
+  FSize.SetValue("sm");
+  FKind.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  TPreviewLook &look = Look();
+  look.Spacing = 0;
+  look.CaptionLayout = TPreviewLook::TVLayout::Center;
+  look.CaptionAlignment = TPreviewLook::THAlign::Center;
+  look.GlyphIndex = RoleImageIndex(ControlRole);
+}
+
+void TPushButtonControl::SetText(const QString &text) {
+  if (text == FText)
+    return;
+  FText = text;
+  RenderHtml();
+}
+
+void TPushButtonControl::RenderHtml() {
+  TPreviewLook &look = Look();
+  look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 9, 11, 13);
+  look.Caption = FText;
+  look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
+  look.FontColor = Rgb(KindFgColor(FKind.Value()));
+  PreviewChanged();
+}
+
+void TPushButtonControl::FillPropsInspectors(TInspectorDescription &inspector) const {
+  TVisualControl::FillPropsInspectors(inspector);
+  inspector.AddCategory("Runtime",
+                        {"Text", "Kind", "Outline", "Active", "Size", "LeftBadge", "LeftBadgeKind",
+                         "LeftBadgePilled", "RightBadge", "RightBadgeKind", "RightBadgePilled",
+                         "TabIndex", "LeftIcon", "RightIcon", "Title", "Name", "Classes",
+                         "Disabled", "Hidden"},
+                        this);
+}
+
+void TPushButtonControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
+  TVisualControl::FillStyleInspectors(styles);
+  for (TStyleGroup g :
+       {TStyleGroup::Animation, TStyleGroup::Color, TStyleGroup::Interface, TStyleGroup::Font,
+        TStyleGroup::Background, TStyleGroup::Border, TStyleGroup::BoxShort})
+    styles.AddGroup(g);
+  styles.AddGroup(TStyleGroup::Layout, "LineHeight");
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,50 @@
+#pragma once
+// The WebSocket (6003) and the designer comment (7001): non-visual tiles.
+#include "controls/ctl_kindbase.h"
+#include "controls/ctl_valuelists.h"
+
+namespace Mavorin::Designtime {
+
+class TWebsocketControl : public Kinds::TNonVisualKind {
+  MAVORIN_PROPERTIES
+public:
+  static constexpr int ControlRole = 6003;
+  TWebsocketControl(IControlOwner *owner, const QRect &viewRect);
+
+  QString FUrl;
+  QString FProtocols; // one sub-protocol per line
+
+  void FillPropsInspectors(TInspectorDescription &inspector) const override;
+  void FillStyleInspectors(TStyleInspectorDescription &styles) const override;
+};
+
+class TDesignerCommentControl : public Kinds::TNonVisualKind {
+  MAVORIN_PROPERTIES
+public:
+  static constexpr int ControlRole = 7001;
+  TDesignerCommentControl(IControlOwner *owner, const QRect &viewRect);
+
+  QString Comment() const { return FComment; }
+  QString Background() const { return FBackground; }
+  QString Foreground() const { return FForeground; }
+  void SetComment(const QString &text);    // also the tile's caption
+  void SetBackground(const QString &html); // also the tile's fill
+  void SetForeground(const QString &html); // also the tile's font colour
+
+  TBootstrapKindProperty FKind;
+  QString FComment;
+  QString FBackground = QStringLiteral("#e6e6e6");
+  QString FForeground = QStringLiteral("#000000");
+
+  void RenderHtml() override;
+  QString GetEditableProps() const override { return QStringLiteral("Comment"); }
+  void FillPropsInspectors(TInspectorDescription &inspector) const override;
+  void FillStyleInspectors(TStyleInspectorDescription &styles) const override;
+  void LoadFromXML(const pugi::xml_node &node, bool withName) override;
+
+private:
+  void KindChanged();
+  void ApplyColors();
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,160 @@
+#include "controls/inifile.h"
+
+#include "shared/xmlcodec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace Mavorin::Designtime {
+
+namespace {
+
+// Windows-1252 code points of the bytes 0x80..0x9F (the undefined ones map as Latin-1 does).
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeCp1252(const QByteArray &bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    text.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+  }
+  return text;
+}
+
+QString Unquote(const QString &value) {
+  if (value.size() >= 2) {
+    const QChar first = value.front();
+    if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+      return value.mid(1, value.size() - 2);
+  }
+  return value;
+}
+
+} // namespace
+
+QString TIniFile::DecodeBytes(const QByteArray &bytes) {
+  if (bytes.startsWith("\xFF\xFE")) {
+    QStringDecoder decoder(QStringDecoder::Utf16LE);
+    return decoder.decode(bytes.mid(2));
+  }
+  QByteArray body = bytes;
+  if (body.startsWith("\xEF\xBB\xBF"))
+    body = body.mid(3);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(body);
+  if (!decoder.hasError())
+    return text;
+  return DecodeCp1252(body);
+}
+
+TIniFile::TIniFile(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  exists_ = true;
+  Parse(DecodeBytes(file.readAll()));
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray &bytes) {
+  return FromText(DecodeBytes(bytes));
+}
+
+TIniFile TIniFile::FromText(const QString &text) {
+  TIniFile ini;
+  ini.exists_ = true;
+  ini.Parse(text);
+  return ini;
+}
+
+void TIniFile::Parse(const QString &text) {
+  using Shared::Xml::Trim;
+  QString normalized = text;
+  normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  Section *current = nullptr;
+  bool skipping = false; // inside a repeated section: the first one wins
+  for (const QString &raw : normalized.split(QLatin1Char('\n'))) {
+    const QString line = Trim(raw);
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+      continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      int close = int(line.indexOf(QLatin1Char(']')));
+      const QString name = Trim(close < 0 ? line.mid(1) : line.mid(1, close - 1));
+      if (Find(name)) {
+        current = nullptr;
+        skipping = true;
+      } else {
+        sections_.push_back({name, {}});
+        current = &sections_.back();
+        skipping = false;
+      }
+      continue;
+    }
+    if (!current || skipping)
+      continue;
+    const int eq = int(line.indexOf(QLatin1Char('=')));
+    if (eq <= 0)
+      continue;
+    const QString key = Trim(line.left(eq));
+    if (key.isEmpty())
+      continue;
+    bool seen = false;
+    for (const auto &pair : current->Values)
+      if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
+        seen = true;
+    if (!seen)
+      current->Values.emplace_back(key, Unquote(Trim(line.mid(eq + 1))));
+  }
+}
+
+const TIniFile::Section *TIniFile::Find(const QString &section) const {
+  for (const auto &s : sections_)
+    if (s.Name.compare(section, Qt::CaseInsensitive) == 0)
+      return &s;
+  return nullptr;
+}
+
+QStringList TIniFile::Sections() const {
+  QStringList names;
+  for (const auto &s : sections_)
+    names << s.Name;
+  return names;
+}
+
+bool TIniFile::SectionExists(const QString &section) const {
+  return Find(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const {
+  const Section *s = Find(section);
+  if (!s)
+    return false;
+  for (const auto &pair : s->Values)
+    if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const {
+  const Section *s = Find(section);
+  if (!s)
+    return def;
+  for (const auto &pair : s->Values)
+    if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
+      return pair.second;
+  return def;
+}
+
+QStringList TIniFile::Keys(const QString &section) const {
+  QStringList keys;
+  if (const Section *s = Find(section))
+    for (const auto &pair : s->Values)
+      keys << pair.first;
+  return keys;
+}
+
+} // namespace Mavorin::Designtime

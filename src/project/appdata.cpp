@@ -1,0 +1,351 @@
+#include "project/appdata.h"
+
+#include "project/viewdesigner.h"
+
+#include "shared/format.h"
+#include "shared/programconfig.h"
+#include "shared/sysutils.h"
+#include "shared/textfile.h"
+#include "shared/xmlcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+namespace Mavorin::Designtime {
+
+namespace Xml = Mavorin::Shared::Xml;
+using Mavorin::Shared::EFileError;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TSysUtils;
+
+namespace {
+
+QString WithSlash(const QString &path) {
+  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString FolderOf(const QString &filePath) {
+  return WithSlash(QFileInfo(filePath).absolutePath());
+}
+
+} // namespace
+
+TAppData::TAppData(IAppHost *host) : host_(host) {
+  if (!host_) {
+    ownHost_ = std::make_unique<TSilentAppHost>();
+    host_ = ownHost_.get();
+  }
+  AuthorUrl = QString::fromLatin1(DefaultAuthorUrl);
+  AuthorEmail = QString::fromLatin1(DefaultAuthorEmail);
+  SidebarHeaderKind.SetValue(QStringLiteral("light"));
+  CreatedDate = QDateTime::currentDateTime();
+  GUID = QUuid::createUuid();
+}
+
+TAppData::~TAppData() = default;
+
+void TAppData::SetHost(IAppHost *host) {
+  if (host) {
+    host_ = host;
+    ownHost_.reset();
+  }
+}
+
+bool TAppData::ViewExists(const QString &name) const {
+  return FindView(name) != nullptr;
+}
+
+TViewDesigner *TAppData::FindView(const QString &name) const {
+  for (const auto &view : ViewsList)
+    if (view->Name == name)
+      return view.get();
+  return nullptr;
+}
+
+bool TAppData::TranslationLanguageExists(const QString &code) const {
+  return Translations.Exists(code);
+}
+
+std::unique_ptr<TViewDesigner> TAppData::CreateViewDesigner(const QString &name, int width,
+                                                            int height, bool isFrame,
+                                                            bool isDialog) {
+  return std::make_unique<TViewDesigner>(this, name, width, height, isFrame, isDialog);
+}
+
+TViewDesigner *TAppData::CreateNewView(bool isFrame, bool isDialog) {
+  const QString prefix = isDialog ? QStringLiteral("dialog")
+                                  : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
+  int counter = 1;
+  while (ViewExists(prefix + QString::number(counter)))
+    ++counter;
+  const bool hadViews = !ViewsList.empty();
+  auto view =
+      CreateViewDesigner(prefix + QString::number(counter), Width, Height, isFrame, isDialog);
+  view->IsModified = true;
+  ViewsList.push_back(std::move(view));
+  if (hadViews)
+    IsModified = true;
+  SetCurrentView(ViewsList.back().get());
+  return ViewsList.back().get();
+}
+
+// ---- loading --------------------------------------------------------------------------------
+
+bool TAppData::LoadFromFile(const QString &filePath) {
+  if (!PrepareProjectDirs(filePath))
+    return false;
+  auto progress = Host().CreateOpenProgress();
+
+  pugi::xml_document doc;
+  QString error;
+  if (!Xml::LoadFile(doc, FilePath, &error)) {
+    Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
+    return false;
+  }
+  std::vector<TViewEntry> entries;
+  if (!ReadProjectDocument(doc, entries, &error)) {
+    Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
+    return false;
+  }
+  progress->SetCaption(mvr::format("Open %s", AppName));
+  Host().ProcessMessages();
+
+  const int total = int(entries.size());
+  if (total > 3) {
+    progress->SetMaximum(total);
+    progress->Show();
+  }
+
+  struct Group {
+    const char *Text;
+    bool IsDialog, IsFrame;
+  };
+  const Group groups[] = {{"Loading views...", false, false},
+                          {"Loading dialogs...", true, false},
+                          {"Loading frames...", false, true}};
+  for (const Group &group : groups) {
+    int count = 0;
+    for (const auto &entry : entries)
+      if (entry.IsDialog == group.IsDialog && entry.IsFrame == group.IsFrame)
+        ++count;
+    if (count == 0)
+      continue;
+    progress->SetProgressText(QString::fromLatin1(group.Text));
+    int counter = 0;
+    for (const auto &entry : entries) {
+      if (entry.IsDialog != group.IsDialog || entry.IsFrame != group.IsFrame)
+        continue;
+      progress->Step();
+      ++counter;
+      progress->SetPositionText(mvr::format("%s - %d / %d", entry.Name, counter, count));
+      if (ViewExists(entry.Name))
+        continue;
+      if (progress->Cancelled())
+        return false;
+      // Names become file names: only identifiers are taken.
+      if (!TNameScope::IsValidIdentifier(entry.Name)) {
+        Host().ReportProblem(mvr::format(
+            "The app lists \"%s\", which is no valid view name; it was skipped.", entry.Name));
+        continue;
+      }
+      auto view = CreateViewDesigner(entry.Name, Width, Height, entry.IsFrame, entry.IsDialog);
+      view->AppModuleRef = this;
+      QStringList problems;
+      if (!view->LoadFromXML(true, &error, &problems)) {
+        // The designer stays, empty and unmodified, so its entry survives the next save.
+        Host().ReportProblem(error);
+      } else if (view->Name != entry.Name && ViewExists(view->Name)) {
+        problems.append(mvr::format("The view file of \"%s\" names \"%s\", which the app holds "
+                                    "already; \"%s\" is kept.",
+                                    entry.Name, view->Name, entry.Name));
+        view->Name = entry.Name;
+      }
+      for (const QString &problem : problems)
+        Host().ReportProblem(problem);
+      view->IsModified = false;
+      ViewsList.push_back(std::move(view));
+      Host().ProcessMessages();
+    }
+    Host().ProcessMessages();
+  }
+  if (progress->Cancelled())
+    return false;
+
+  Host().ProcessMessages();
+  if (ViewsList.empty())
+    CreateNewView(false, false);
+  else
+    SetCurrentView(ViewsList.front().get());
+  return true;
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+void TAppData::SaveToFile(const QString &filePath) {
+  Host().BeginWait();
+  try {
+    const QByteArray bytes = BuildProjectBytes();
+    Mavorin::Shared::WriteFileBytes(filePath, bytes);
+  } catch (...) {
+    Host().EndWait();
+    throw;
+  }
+  IsModified = false;
+  for (const auto &view : ViewsList)
+    view->IsModified = false;
+  Host().EndWait();
+}
+
+QString TAppData::GetXml() {
+  const QByteArray bytes = BuildProjectBytes();
+  // The serializer's byte-order mark becomes a U+FEFF at the head of the text.
+  return QChar(0xFEFF) + QString::fromUtf8(bytes.mid(6));
+}
+
+// ---- folders --------------------------------------------------------------------------------
+
+void TAppData::SetFolderPaths(const QString &root) {
+  RootDirPath = WithSlash(root);
+  CacheDirPath = RootDirPath + QStringLiteral("__cache/");
+  ProjectDirPath = RootDirPath + QStringLiteral("__project/");
+  ProjectViewsDirPath = ProjectDirPath + QStringLiteral("views/");
+}
+
+namespace {
+
+bool CreateFolders(const QStringList &folders) {
+  for (const QString &folder : folders)
+    if (!QDir().mkpath(folder))
+      return false;
+  return true;
+}
+
+const char *const CannotCreateDirs =
+    "Cannot create the required directories. Please, be sure you choose a writable location.";
+
+} // namespace
+
+bool TAppData::PrepareProjectDirs(const QString &fileName) {
+  const QString root = FolderOf(fileName);
+  if (!QDir(root).exists()) {
+    Host().ShowError(QStringLiteral("Missing app project directory."));
+    return false;
+  }
+  SetFolderPaths(root);
+  if (!CreateFolders({RootDirPath, CacheDirPath, ProjectDirPath, ProjectViewsDirPath})) {
+    Host().ShowError(QString::fromLatin1(CannotCreateDirs));
+    return false;
+  }
+  FilePath = RootDirPath + QFileInfo(fileName).fileName();
+  return true;
+}
+
+bool TAppData::PrepareNewProjectDirs(const QString &fileName) {
+  const QFileInfo info(fileName);
+  const QString baseName = info.completeBaseName();
+  const QString newRoot = FolderOf(fileName) + baseName + QLatin1Char('/');
+  if (QFileInfo::exists(newRoot)) {
+    Host().ShowWarning(mvr::format(
+        "A \"%s\" directory already exists. Please, choose another location to save the app.",
+        baseName));
+    Save();
+    return false;
+  }
+  const QString oldRoot = RootDirPath;
+  SetFolderPaths(newRoot);
+  if (!CreateFolders({RootDirPath, CacheDirPath, ProjectDirPath, ProjectViewsDirPath})) {
+    Host().ShowError(QString::fromLatin1(CannotCreateDirs));
+    if (oldRoot.isEmpty()) {
+      RootDirPath.clear();
+      CacheDirPath.clear();
+      ProjectDirPath.clear();
+      ProjectViewsDirPath.clear();
+    } else {
+      SetFolderPaths(oldRoot);
+    }
+    return false;
+  }
+  FilePath = RootDirPath + info.fileName();
+  return true;
+}
+
+bool TAppData::Save() {
+  if (!FilePath.isEmpty()) {
+    SaveToFile(FilePath);
+    if (ProgramConfig().History.SaveAppBackup)
+      BackupToHistory();
+    return true;
+  }
+  QString fileName = AppName;
+  if (!Host().ExecuteSaveDialog(fileName))
+    return false;
+  if (!PrepareNewProjectDirs(fileName))
+    return false;
+  SaveToFile(FilePath);
+  ProgramConfig().RecentFiles.AddToRecents(FilePath);
+  return true;
+}
+
+void TAppData::SaveAs() {
+  QString fileName;
+  if (!Host().ExecuteSaveDialog(fileName))
+    return;
+  if (!PrepareNewProjectDirs(fileName))
+    return;
+  for (const auto &view : ViewsList)
+    view->IsModified = true;
+  SaveToFile(FilePath);
+}
+
+void TAppData::RenameApp(const QString &newName) {
+  if (FilePath.isEmpty())
+    return;
+  if (!TSysUtils::IsSafePathSegment(newName)) {
+    Host().ShowError(mvr::format("\"%s\" is not a valid app file name.", newName));
+    return;
+  }
+  const QString newPath = FolderOf(FilePath) + newName + QStringLiteral(".mvr");
+  if (newPath != FilePath) {
+    if (QFileInfo::exists(newPath)) {
+      Host().ShowError(mvr::format(
+          "The file \"%s\" already exists. Please, choose another name for the app.", newPath));
+      return;
+    }
+    QFile::rename(FilePath, newPath); // a failed move leaves the old file; the save still runs
+    FilePath = newPath;
+  }
+  Save();
+}
+
+QString TAppData::HistoryFolderName(const QDateTime &now, const QString &interfaceLanguage) {
+  const QDateTime local = now.toLocalTime();
+  // The local wall-clock time counted as if it were UTC.
+  const qint64 unixSeconds =
+      QDateTime(local.date(), local.time(), QTimeZone::utc()).toSecsSinceEpoch();
+  const QString format = interfaceLanguage.toLower() == QLatin1String("es-es")
+                             ? QStringLiteral("dd-MM-yyyy hh-mm-ss")
+                             : QStringLiteral("MM-dd-yyyy hh-mm-ss");
+  return QString::number(unixSeconds) + QStringLiteral(", ") + local.toString(format);
+}
+
+void TAppData::BackupToHistory() {
+  if (FilePath.isEmpty())
+    return;
+  const QString backup =
+      FolderOf(FilePath) + QStringLiteral("__history/") +
+      HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
+      QLatin1Char('/');
+  if (!QDir().mkpath(backup + QStringLiteral("__project")))
+    throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", backup));
+  if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, backup + QStringLiteral("__project")))
+    throw EFileError(
+        mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", ProjectDirPath, backup));
+  const QString target = backup + QFileInfo(FilePath).fileName();
+  if (!TSysUtils::CopyFile(FilePath, target))
+    throw EFileError(
+        mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", FilePath, backup));
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,191 @@
+#pragma once
+// The data of one app as the project file stores it, and its persistence: reading and writing the
+// project file and the view files, the project folders, Save, Save as, rename and the history
+// backup. The IDE's app document (TAppModule) derives from this class and adds its panels.
+#include "controls/appdefinitions.h"
+#include "controls/controlstyle.h"
+#include "controls/ctl_valuelists.h"
+#include "project/appfileref.h"
+#include "project/apphost.h"
+#include "project/appoptions.h"
+#include "project/appvaluelists.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <memory>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace Mavorin::Designtime {
+
+class TViewDesigner;
+
+// Neutral defaults of ours for the author's web and e-mail addresses of a new app.
+extern const char *const DefaultAuthorUrl;
+extern const char *const DefaultAuthorEmail;
+
+class TAppData {
+public:
+  explicit TAppData(IAppHost *host = nullptr);
+  virtual ~TAppData();
+  TAppData(const TAppData &) = delete;
+  TAppData &operator=(const TAppData &) = delete;
+
+  // ---- persisted values (the project file's App element) ----
+  QString ID = QStringLiteral("com.quenlix.mavorin");
+  QString AppName = QStringLiteral("New App");
+  QString ShortName = QStringLiteral("NewApp");
+  QString Version = QStringLiteral("1.0.0");
+  QString Icon;
+  int Width = -1;
+  int Height = -1;
+  int MaxWidth = -1;
+  int MaxHeight = -1;
+  bool Scale = true;
+  bool AllowZoom = false;
+  TThemeProperty Theme;
+  QString Themes;
+  QString Description = QStringLiteral("Another Quenlix Mavorin app");
+  QString AuthorName = QStringLiteral("Quenlix Mavorin");
+  QString AuthorUrl;
+  QString AuthorEmail;
+  QString Language = QStringLiteral("en");
+  QString LanguageName = QStringLiteral("English");
+  TTextDirectionProperty TextDirection;
+  QDateTime CreatedDate;
+  int BuildNumber = 0;
+  bool AutoincrementBuild = false;
+  QString BeforeBuildExec;
+  QString AfterBuildExec;
+  QString Style;    // the app's CSS
+  QString Metatags; // extra HTML meta tags
+  bool IncludeAppInfoMetaTags = true;
+
+  QString SidebarHeader;
+  QString SidebarImageUrl;
+  QString SidebarItems;                     // JSON item list
+  TBootstrapKindProperty SidebarHeaderKind; // "light" for a new app
+  THeaderAlignProperty SidebarHeaderAlign;
+  TSidebarDirectionProperty SidebarDirection;
+  TAppSidebarLanguages SidebarLanguages;
+  TAppTranslations Translations;
+
+  TControlStyle NormalStyle;
+  TControlStyle HoverStyle;
+  TControlStyle FocusStyle;
+
+  // The app's events (JavaScript bodies).
+  QString EventOnDomReady, EventOnContextMenu, EventOnBatteryStatus, EventOnBatteryLow,
+      EventOnBatteryCritical, EventOnDeviceReady, EventOnPause, EventOnVueJsError,
+      EventOnJavascriptError, EventOnResume, EventOnResize, EventOnMessage, EventOnOnline,
+      EventOnOffline, EventOnBackButton, EventOnVolumeUpButton, EventOnVolumeDownButton,
+      EventOnOrientationChange, EventOnKeyUp, EventOnKeyDown, EventOnClick, EventOnDblClick,
+      EventOnMouseUp, EventOnMouseDown, EventOnMouseMove, EventOnViewChange, EventOnWebExtMessage,
+      EventOnWebExtContent, EventOnWebExtBackground, EventOnMounted, EventOnSwipeRight,
+      EventOnSwipeLeft, EventOnSidebarItemClick, EventOnSidebarHeaderClick;
+
+  TWebappOptions WebappOptions;
+  TProWebAppOptions ProWebAppOptions;
+  TWebExtOptions WebExtOptions;
+  TCordovaOptions CordovaOptions;
+
+  TOwnedList<TAppFunctionDefinition> AppFunctions;
+  TOwnedList<TAppResourceDefinition> AppResources;
+  TOwnedList<TAppFileDefinition> StyleFiles;
+  TOwnedList<TAppFileDefinition> ScriptFiles;
+  QStringList FoldersPaths;
+  QStringList ImagesFiles;
+  QStringList OthersFiles;
+  QStringList IncludedAppPlugins; // IDs of the plug-ins whose controls the app uses
+
+  // Views, then dialogs, then frames as read; new ones are appended.
+  TOwnedList<TViewDesigner> ViewsList;
+
+  // ---- not stored ----
+  QString LargeName = QStringLiteral("My very new app");
+  QUuid GUID;
+  QString FilePath;            // the project file; empty while never saved
+  QString RootDirPath;         // the app folder, ending with '/'
+  QString ProjectDirPath;      // <root>/__project/
+  QString ProjectViewsDirPath; // <root>/__project/views/
+  QString CacheDirPath;        // <root>/__cache/
+  bool IsModified = false;
+
+  IAppHost &Host() const { return *host_; }
+  void SetHost(IAppHost *host);
+
+  // The app's event properties, in the project file's order: element name and member.
+  struct TEventEntry {
+    const char *Element;  // "DomReadyEvent"
+    const char *Property; // "EventOnDomReady"
+    QString TAppData::*Member;
+  };
+  static const std::vector<TEventEntry> &AppEvents();
+
+  // True when a designer of ViewsList has exactly this name.
+  bool ViewExists(const QString &name) const;
+  // True when Translations hold a language with exactly this code.
+  bool TranslationLanguageExists(const QString &code) const;
+  TViewDesigner *FindView(const QString &name) const;
+
+  // ---- persistence ----
+  // Reads the project file and every view file into this new app. False when the folder check
+  // failed, the file is no readable project, or the user cancelled.
+  bool LoadFromFile(const QString &filePath);
+  // Writes the view files of modified views, then the project file, to filePath; clears the
+  // modified flags only after everything is written. Throws EFileError.
+  void SaveToFile(const QString &filePath);
+  // The project file's text as SaveToFile would store it; writes the view files of modified
+  // views but leaves every modified flag as it is.
+  QString GetXml();
+
+  // Saves where the app is, or asks where when it has none; true when saved.
+  bool Save();
+  // Asks for a new place and saves the whole app there.
+  void SaveAs();
+  // Gives the project file a new name in the same folder and saves; a target that exists is
+  // refused with an error and nothing changes.
+  void RenameApp(const QString &newName);
+
+  // Name of the history backup folder for `now`: "<U>, <D>" (see BackupToHistory).
+  static QString HistoryFolderName(const QDateTime &now, const QString &interfaceLanguage);
+
+  // The project text built in memory (UTF-8 with one byte-order mark and the declaration).
+  // Writes the view files of modified views.
+  QByteArray BuildProjectBytes();
+  // Reads a parsed project document into this app (values, definitions, options); the view
+  // entries are returned, not loaded. False with `error` when there is no App element.
+  struct TViewEntry {
+    QString Name;
+    bool IsDialog = false;
+    bool IsFrame = false;
+  };
+  bool ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
+                           QString *error);
+
+protected:
+  // Makes a view designer for the project reader and for new views; the IDE makes its own.
+  virtual std::unique_ptr<TViewDesigner>
+  CreateViewDesigner(const QString &name, int width, int height, bool isFrame, bool isDialog);
+  // An app without views gets one new view after loading. Returns the new designer.
+  virtual TViewDesigner *CreateNewView(bool isFrame, bool isDialog);
+  // The first designer became the current view (the IDE docks it).
+  virtual void SetCurrentView(TViewDesigner *view) { (void)view; }
+
+  bool PrepareProjectDirs(const QString &fileName);
+  bool PrepareNewProjectDirs(const QString &fileName);
+  void BackupToHistory();
+
+private:
+  void WriteProjectDocument(pugi::xml_document &doc);
+  void SetFolderPaths(const QString &root);
+  IAppHost *host_;
+  std::unique_ptr<IAppHost> ownHost_;
+};
+
+} // namespace Mavorin::Designtime

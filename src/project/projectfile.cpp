@@ -1,0 +1,480 @@
+// The project file: building it from an app and reading it into one.
+#include "project/optionfields.h"
+#include "project/projectfields.h"
+#include "project/viewdesigner.h"
+
+#include "shared/format.h"
+#include "shared/textfile.h"
+#include "shared/xmlcodec.h"
+
+namespace Mavorin::Designtime {
+
+namespace Xml = Mavorin::Shared::Xml;
+using R = TWriteRule;
+using A = TAppData;
+
+const char *const ProjectFormatVersion = "2021.41";
+const char *const DefaultAuthorUrl = "https://mavorin.example";
+const char *const DefaultAuthorEmail = "apps@mavorin.example";
+
+namespace {
+
+QString S(const char *text) {
+  return QString::fromLatin1(text);
+}
+
+QString JoinLines(const QStringList &lines) {
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+// Value lists keep their Value as text.
+#define MVR_FIELD_LIST(NAME, DEF, MEMBER)                                                          \
+  TFieldDesc<A> {                                                                                  \
+    NAME, TValueKind::Text, R::UnlessDefault, QVariant(QStringLiteral(DEF)),                       \
+        QVariant(QStringLiteral(DEF)), [](const A &o) { return QVariant(o.MEMBER.Value()); },      \
+        [](A &o, const QVariant &v) { o.MEMBER.SetValue(v.toString()); }                           \
+  }
+#define MVR_FIELD_STYLE(NAME, MEMBER)                                                              \
+  TFieldDesc<A> {                                                                                  \
+    NAME, TValueKind::Text, R::UnlessDefault, QVariant(QString()), QVariant(QString()),            \
+        [](const A &o) { return QVariant(o.MEMBER.GetAsString()); },                               \
+        [](A &o, const QVariant &v) { o.MEMBER.SetFromString(v.toString()); }                      \
+  }
+
+} // namespace
+
+const TFieldTable<A> &AppHeadFields() {
+  static const TFieldTable<A> table{
+      MVR_FIELD_TEXT(A, "ID", R::Always, "", "com.quenlix.mavorin", o.ID),
+      MVR_FIELD_TEXT(A, "Name", R::Always, "", "New App", o.AppName),
+      [] {
+        auto f = MVR_FIELD_TEXT(A, "ShortName", R::Always, "", "", o.ShortName);
+        f.MissingFrom = [](const A &o) { return QVariant(o.AppName); };
+        return f;
+      }(),
+      MVR_FIELD_TEXT(A, "Version", R::Always, "", "1.0.0", o.Version),
+      MVR_FIELD_TEXT(A, "Icon", R::UnlessDefault, "", "", o.Icon),
+      MVR_FIELD_INT(A, "Width", R::Always, 0, 320, o.Width),
+      MVR_FIELD_INT(A, "Height", R::Always, 0, 480, o.Height),
+      MVR_FIELD_INT(A, "MaxWidth", R::UnlessDefault, -1, -1, o.MaxWidth),
+      MVR_FIELD_INT(A, "MaxHeight", R::UnlessDefault, -1, -1, o.MaxHeight),
+      MVR_FIELD_BOOL(A, "Scale", R::UnlessDefault, true, true, o.Scale),
+      MVR_FIELD_BOOL(A, "Zoom", R::UnlessDefault, false, false, o.AllowZoom),
+      MVR_FIELD_LIST("Theme", "Default", Theme),
+      MVR_FIELD_TEXT(A, "Themes", R::UnlessDefault, "", "", o.Themes),
+      MVR_FIELD_TEXT(A, "Description", R::Always, "", "Another Mavorin app", o.Description),
+      MVR_FIELD_TEXT(A, "AuthorName", R::Always, "", "Mavorin", o.AuthorName),
+      MVR_FIELD_TEXT(A, "AuthorUrl", R::Always, "", DefaultAuthorUrl, o.AuthorUrl),
+      MVR_FIELD_TEXT(A, "AuthorEmail", R::Always, "", DefaultAuthorEmail, o.AuthorEmail),
+      MVR_FIELD_TEXT(A, "LanguageCode", R::UnlessDefault, "en", "en", o.Language),
+      MVR_FIELD_TEXT(A, "LanguageName", R::UnlessDefault, "English", "English", o.LanguageName),
+      MVR_FIELD_LIST("TextDirection", "ltr", TextDirection),
+      TFieldDesc<A>{"Created", TValueKind::DateTime, R::Always, QVariant(), QVariant(),
+                    [](const A &o) { return QVariant(o.CreatedDate); },
+                    [](A &o, const QVariant &v) { o.CreatedDate = v.toDateTime(); },
+                    [](const A &) { return QVariant(QDateTime::currentDateTime()); }},
+      MVR_FIELD_INT(A, "BuildNumber", R::UnlessDefault, 0, 0, o.BuildNumber),
+      MVR_FIELD_BOOL(A, "AutoBuildNumber", R::UnlessDefault, false, false, o.AutoincrementBuild),
+      MVR_FIELD_TEXT(A, "BeforeBuild", R::UnlessDefault, "", "", o.BeforeBuildExec),
+      MVR_FIELD_TEXT(A, "AfterBuild", R::UnlessDefault, "", "", o.AfterBuildExec),
+      MVR_FIELD_CDATA(A, "Style", R::UnlessDefault, "", "", o.Style),
+  };
+  return table;
+}
+
+const TFieldTable<A> &AppStyleFields() {
+  static const TFieldTable<A> table{
+      MVR_FIELD_STYLE("NormalStyle", NormalStyle),
+      MVR_FIELD_STYLE("HoverStyle", HoverStyle),
+      MVR_FIELD_STYLE("FocusStyle", FocusStyle),
+  };
+  return table;
+}
+
+const TFieldTable<A> &SidebarFields() {
+  static const TFieldTable<A> table{
+      MVR_FIELD_TEXT(A, "Header", R::UnlessDefault, "", "", o.SidebarHeader),
+      MVR_FIELD_LIST("Kind", "light", SidebarHeaderKind),
+      MVR_FIELD_LIST("Align", "left", SidebarHeaderAlign),
+      MVR_FIELD_LIST("Direction", "left", SidebarDirection),
+      MVR_FIELD_TEXT(A, "Image", R::UnlessDefault, "", "", o.SidebarImageUrl),
+      MVR_FIELD_CDATA(A, "Items", R::UnlessEmptyList, "", "", o.SidebarItems),
+  };
+  return table;
+}
+
+const TFieldTable<A> &MetadataFields() {
+  static const TFieldTable<A> table{
+      MVR_FIELD_BOOL(A, "Info", R::UnlessDefault, true, true, o.IncludeAppInfoMetaTags),
+      MVR_FIELD_CDATA(A, "Custom", R::UnlessDefault, "", "", o.Metatags),
+  };
+  return table;
+}
+
+const TFieldTable<A> &EventFields() {
+  static const TFieldTable<A> table = [] {
+    TFieldTable<A> t;
+    for (const auto &e : A::AppEvents()) {
+      auto member = e.Member;
+      t.push_back(TFieldDesc<A>{e.Element, TValueKind::CData, R::UnlessDefault, QVariant(QString()),
+                                QVariant(QString()),
+                                [member](const A &o) { return QVariant(o.*member); },
+                                [member](A &o, const QVariant &v) { o.*member = v.toString(); }});
+    }
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<A::TEventEntry> &A::AppEvents() {
+#define MVR_EV(NAME)                                                                               \
+  { #NAME "Event", "EventOn" #NAME, &A::EventOn##NAME }
+  static const std::vector<TEventEntry> events{
+      MVR_EV(DomReady),
+      MVR_EV(ContextMenu),
+      MVR_EV(BatteryStatus),
+      MVR_EV(BatteryLow),
+      MVR_EV(BatteryCritical),
+      MVR_EV(DeviceReady),
+      MVR_EV(Pause),
+      MVR_EV(VueJsError),
+      MVR_EV(JavascriptError),
+      MVR_EV(Resume),
+      MVR_EV(Resize),
+      MVR_EV(Message),
+      MVR_EV(Online),
+      MVR_EV(Offline),
+      MVR_EV(BackButton),
+      MVR_EV(VolumeUpButton),
+      MVR_EV(VolumeDownButton),
+      MVR_EV(OrientationChange),
+      MVR_EV(KeyUp),
+      MVR_EV(KeyDown),
+      MVR_EV(Click),
+      MVR_EV(DblClick),
+      MVR_EV(MouseUp),
+      MVR_EV(MouseDown),
+      MVR_EV(MouseMove),
+      MVR_EV(ViewChange),
+      {"WebExtensionMsgEvent", "EventOnWebExtMessage", &A::EventOnWebExtMessage},
+      {"WebExtensionContentEvent", "EventOnWebExtContent", &A::EventOnWebExtContent},
+      {"WebExtensionBackgroundEvent", "EventOnWebExtBackground", &A::EventOnWebExtBackground},
+      MVR_EV(Mounted),
+      MVR_EV(SwipeRight),
+      MVR_EV(SwipeLeft),
+      MVR_EV(SidebarItemClick),
+      MVR_EV(SidebarHeaderClick),
+  };
+#undef MVR_EV
+  return events;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+namespace {
+
+const char *Bool(bool value) {
+  return value ? "True" : "False";
+}
+
+void WriteFileList(pugi::xml_node files, const char *section,
+                   const TOwnedList<TAppFileDefinition> &list, bool withBackground) {
+  pugi::xml_node node = Xml::AddElement(files, S(section));
+  for (const auto &file : list) {
+    pugi::xml_node entry = Xml::AddElement(node, QStringLiteral("File"));
+    Xml::SetAttr(entry, QStringLiteral("Path"), file->Path);
+    Xml::SetAttr(entry, QStringLiteral("Query"), file->Query);
+    Xml::SetAttr(entry, QStringLiteral("IsContent"), S(Bool(file->IsContent)));
+    if (withBackground)
+      Xml::SetAttr(entry, QStringLiteral("IsBackground"), S(Bool(file->IsBackground)));
+  }
+}
+
+void WritePathList(pugi::xml_node files, const char *section, const QStringList &list) {
+  pugi::xml_node node = Xml::AddElement(files, S(section));
+  for (const QString &path : list)
+    Xml::SetAttr(Xml::AddElement(node, QStringLiteral("File")), QStringLiteral("Path"), path);
+}
+
+} // namespace
+
+void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
+  pugi::xml_node root = Xml::AddElement(doc, QStringLiteral("Mavorin"));
+  Xml::SetAttr(root, QStringLiteral("Version"), S(ProjectFormatVersion));
+  pugi::xml_node app = Xml::AddElement(root, QStringLiteral("App"));
+
+  WriteFields(app, *this, AppHeadFields());
+
+  pugi::xml_node sidebar = Xml::AddElement(app, QStringLiteral("Sidebar"));
+  WriteFields(sidebar, *this, SidebarFields());
+  pugi::xml_node sidebarLanguages = Xml::AddElement(sidebar, QStringLiteral("Languages"));
+  for (const auto &lang : SidebarLanguages.Languages) {
+    pugi::xml_node entry = Xml::AddElement(sidebarLanguages, QStringLiteral("Language"));
+    Xml::SetAttr(entry, QStringLiteral("Code"), lang->Code);
+    if (!Xml::Trim(lang->Header).isEmpty())
+      Xml::SetText(entry, QStringLiteral("Header"), lang->Header);
+    if (!Xml::Trim(lang->ImageUrl).isEmpty())
+      Xml::SetText(entry, QStringLiteral("Image"), lang->ImageUrl);
+    if (Xml::Trim(lang->Items) != QLatin1String("[]"))
+      Xml::SetCData(entry, QStringLiteral("Items"), lang->Items);
+  }
+
+  WriteFields(app, *this, AppStyleFields());
+  WriteFields(Xml::AddElement(app, QStringLiteral("Events")), *this, EventFields());
+
+  pugi::xml_node translations = Xml::AddElement(app, QStringLiteral("Translations"));
+  for (const auto &lang : Translations.Languages) {
+    pugi::xml_node entry = Xml::AddElement(translations, QStringLiteral("Language"));
+    Xml::SetText(entry, QStringLiteral("Code"), lang->Code);
+    Xml::SetText(entry, QStringLiteral("Name"), lang->Name);
+  }
+
+  WriteFields(Xml::AddElement(app, QStringLiteral("Metadata")), *this, MetadataFields());
+  WriteOptionSections(app, WebappOptions, ProWebAppOptions, WebExtOptions);
+
+  pugi::xml_node functions = Xml::AddElement(app, QStringLiteral("Functions"));
+  for (const auto &function : AppFunctions) {
+    pugi::xml_node entry = Xml::AddElement(functions, QStringLiteral("Function"));
+    Xml::SetText(entry, QStringLiteral("Name"), function->Name);
+    Xml::SetCData(entry, QStringLiteral("Description"), function->Description);
+    pugi::xml_node arguments = Xml::AddElement(entry, QStringLiteral("Arguments"));
+    for (const auto &argument : function->Arguments) {
+      pugi::xml_node arg = Xml::AddElement(arguments, QStringLiteral("Argument"));
+      Xml::SetText(arg, QStringLiteral("Name"), argument->Name);
+      Xml::SetText(arg, QStringLiteral("Type"), argument->AType);
+      Xml::SetText(arg, QStringLiteral("Description"), argument->Description);
+    }
+    Xml::SetCData(entry, QStringLiteral("Code"), function->Code);
+  }
+
+  pugi::xml_node resources = Xml::AddElement(app, QStringLiteral("Resources"));
+  for (const auto &resource : AppResources) {
+    pugi::xml_node entry = Xml::AddElement(resources, QStringLiteral("Resource"));
+    Xml::SetText(entry, QStringLiteral("Name"), resource->Name);
+    Xml::SetCData(entry, QStringLiteral("Value"), resource->Value);
+    pugi::xml_node languages = Xml::AddElement(entry, QStringLiteral("Languages"));
+    for (const auto &lang : resource->Languages) {
+      if (Xml::Trim(lang->Value).isEmpty())
+        continue;
+      pugi::xml_node l = Xml::AddElement(languages, QStringLiteral("Language"));
+      Xml::SetAttr(l, QStringLiteral("Code"), lang->Code);
+      Xml::SetCData(l, QStringLiteral("Value"), lang->Value);
+    }
+  }
+
+  WriteCordovaSection(app, CordovaOptions);
+
+  // The view files are written while the lists are: a view file can add plug-in IDs, which the
+  // Plugins element below then holds.
+  struct Kind {
+    const char *Section, *Entry;
+    bool (*Is)(const TViewDesigner &);
+  };
+  const Kind kinds[] = {
+      {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }},
+      {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }},
+      {"Frames", "Frame", [](const TViewDesigner &v) { return v.IsFrame; }},
+  };
+  for (const Kind &kind : kinds) {
+    pugi::xml_node section = Xml::AddElement(app, S(kind.Section));
+    for (const auto &view : ViewsList) {
+      if (!kind.Is(*view))
+        continue;
+      Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), view->Name);
+      if (view->IsModified)
+        view->SaveToXML();
+    }
+  }
+
+  if (!IncludedAppPlugins.isEmpty())
+    Xml::SetCData(app, QStringLiteral("Plugins"), JoinLines(IncludedAppPlugins));
+
+  pugi::xml_node files = Xml::AddElement(app, QStringLiteral("Files"));
+  WriteFileList(files, "Styles", StyleFiles, false);
+  WriteFileList(files, "Scripts", ScriptFiles, true);
+  WritePathList(files, "Folders", FoldersPaths);
+  WritePathList(files, "Images", ImagesFiles);
+  WritePathList(files, "Others", OthersFiles);
+
+  pugi::xml_node generator = Xml::AddElement(app, QStringLiteral("Generator"));
+  Xml::SetText(generator, QStringLiteral("Url"), S(DefaultAuthorUrl));
+  Xml::SetText(generator, QStringLiteral("Store"), S("https://mavorin.example/store"));
+  Xml::SetText(generator, QStringLiteral("Email"), S("info@mavorin.example"));
+  Xml::SetText(generator, QStringLiteral("Notice"),
+               S("Written by Mavorin. Edit it with Mavorin: hand edits may be lost."));
+}
+
+QByteArray TAppData::BuildProjectBytes() {
+  pugi::xml_document doc;
+  WriteProjectDocument(doc);
+  Xml::SerializeOptions options;
+  options.byteOrderMarks = 2;
+  return Xml::Serialize(doc, options);
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+namespace {
+
+void ReadFileList(const pugi::xml_node &files, const char *section,
+                  TOwnedList<TAppFileDefinition> &list, bool withBackground) {
+  list.clear();
+  if (!files)
+    return;
+  for (pugi::xml_node entry : Xml::Child(files, S(section)).children("File")) {
+    const QString path = Xml::ReadAttr(entry, QStringLiteral("Path"));
+    if (path.isEmpty())
+      continue;
+    auto file = std::make_unique<TAppFileDefinition>();
+    file->Path = path;
+    file->Query = Xml::ReadAttr(entry, QStringLiteral("Query"));
+    file->IsContent = Xml::ReadAttr(entry, QStringLiteral("IsContent")) == QLatin1String("True");
+    if (withBackground)
+      file->IsBackground =
+          Xml::ReadAttr(entry, QStringLiteral("IsBackground")) == QLatin1String("True");
+    list.push_back(std::move(file));
+  }
+}
+
+void ReadPathList(const pugi::xml_node &files, const char *section, QStringList &list) {
+  list.clear();
+  if (!files)
+    return;
+  for (pugi::xml_node entry : Xml::Child(files, S(section)).children("File")) {
+    const QString path = Xml::ReadAttr(entry, QStringLiteral("Path"));
+    if (!path.isEmpty())
+      list.append(path);
+  }
+}
+
+} // namespace
+
+bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
+                                   QString *error) {
+  views.clear();
+  const pugi::xml_node root = doc.document_element();
+  const pugi::xml_node app = Xml::Child(root, QStringLiteral("App"));
+  if (!app) {
+    if (error)
+      *error = QStringLiteral("The file holds no app (no App element).");
+    return false;
+  }
+  // The lists below are found only under a root named Mavorin.
+  const bool mavorinRoot = QString::fromUtf8(root.name()) == QLatin1String("Mavorin");
+
+  ReadFields(app, *this, AppHeadFields());
+  ReadFields(app, *this, AppStyleFields());
+
+  if (auto translations = Xml::Child(app, QStringLiteral("Translations"))) {
+    for (pugi::xml_node entry : translations.children("Language")) {
+      const QString code = Xml::ReadText(entry, QStringLiteral("Code"));
+      const QString name = Xml::ReadText(entry, QStringLiteral("Name"));
+      if (code.isEmpty() || name.isEmpty())
+        continue;
+      auto lang = std::make_unique<TAppTranslationLanguage>();
+      lang->Code = code;
+      lang->Name = name;
+      Translations.Languages.push_back(std::move(lang));
+    }
+  }
+
+  if (auto sidebar = Xml::Child(app, QStringLiteral("Sidebar"))) {
+    ReadFields(sidebar, *this, SidebarFields());
+    for (pugi::xml_node entry :
+         Xml::Child(sidebar, QStringLiteral("Languages")).children("Language")) {
+      const QString code = Xml::ReadAttr(entry, QStringLiteral("Code"));
+      if (code.isEmpty() || !Translations.Exists(code))
+        continue;
+      auto lang = std::make_unique<TAppSidebarLanguage>();
+      lang->Code = code;
+      lang->Header = Xml::ReadText(entry, QStringLiteral("Header"));
+      lang->ImageUrl = Xml::ReadText(entry, QStringLiteral("Image"));
+      lang->Items = Xml::ReadCData(entry, QStringLiteral("Items"));
+      SidebarLanguages.Languages.push_back(std::move(lang));
+    }
+  }
+
+  if (auto metadata = Xml::Child(app, QStringLiteral("Metadata")))
+    ReadFields(metadata, *this, MetadataFields());
+
+  IncludedAppPlugins = Mavorin::Shared::SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")));
+  ReadCordovaSection(app, CordovaOptions);
+  ReadOptionSections(app, WebappOptions, ProWebAppOptions, WebExtOptions);
+  ReadFields(Xml::Child(app, QStringLiteral("Events")), *this, EventFields());
+
+  const pugi::xml_node files =
+      mavorinRoot ? Xml::Child(app, QStringLiteral("Files")) : pugi::xml_node();
+  ReadFileList(files, "Styles", StyleFiles, false);
+  ReadFileList(files, "Scripts", ScriptFiles, true);
+  ReadPathList(files, "Folders", FoldersPaths);
+  ReadPathList(files, "Images", ImagesFiles);
+  ReadPathList(files, "Others", OthersFiles);
+
+  AppFunctions.clear();
+  AppResources.clear();
+  if (mavorinRoot) {
+    int position = 0;
+    for (pugi::xml_node entry : Xml::Child(app, QStringLiteral("Functions")).children("Function")) {
+      ++position;
+      auto function = std::make_unique<TAppFunctionDefinition>();
+      function->Name =
+          Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("function%d", position));
+      function->Description = Xml::ReadCData(entry, QStringLiteral("Description"));
+      function->Code = Xml::ReadCData(entry, QStringLiteral("Code"));
+      int argPosition = 0;
+      for (pugi::xml_node a : Xml::Child(entry, QStringLiteral("Arguments")).children("Argument")) {
+        ++argPosition;
+        auto argument = std::make_unique<TAppFunctionArgument>();
+        argument->Name =
+            Xml::ReadText(a, QStringLiteral("Name"), mvr::format("argument%d", argPosition));
+        argument->AType = Xml::ReadText(a, QStringLiteral("Type"), QStringLiteral("string"));
+        argument->Description = Xml::ReadText(a, QStringLiteral("Description"));
+        function->Arguments.push_back(std::move(argument));
+      }
+      AppFunctions.push_back(std::move(function));
+    }
+
+    position = 0;
+    for (pugi::xml_node entry : Xml::Child(app, QStringLiteral("Resources")).children("Resource")) {
+      ++position;
+      auto resource = std::make_unique<TAppResourceDefinition>();
+      resource->Name =
+          Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("resource%d", position));
+      resource->Value = Xml::ReadCData(entry, QStringLiteral("Value"));
+      for (pugi::xml_node l : Xml::Child(entry, QStringLiteral("Languages")).children("Language")) {
+        const QString code = Xml::ReadAttr(l, QStringLiteral("Code"));
+        const QString value = Xml::ReadCData(l, QStringLiteral("Value"));
+        if (Xml::Trim(value).isEmpty() || !Translations.Exists(code))
+          continue;
+        auto lang = std::make_unique<TAppResourceLanguage>();
+        lang->Code = code;
+        lang->Value = value;
+        resource->Languages.push_back(std::move(lang));
+      }
+      AppResources.push_back(std::move(resource));
+    }
+
+    struct Kind {
+      const char *Section, *Entry, *Default;
+      bool IsDialog, IsFrame;
+    };
+    const Kind kinds[] = {{"Views", "View", "view%d", false, false},
+                          {"Dialogs", "Dialog", "dialog%d", true, false},
+                          {"Frames", "Frame", "frame%d", false, true}};
+    for (const Kind &kind : kinds) {
+      int counter = 0;
+      for (pugi::xml_node entry : Xml::Child(app, S(kind.Section)).children(kind.Entry)) {
+        ++counter;
+        TViewEntry view;
+        view.Name =
+            Xml::ReadAttr(entry, QStringLiteral("Name"), mvr::format(S(kind.Default), counter));
+        view.IsDialog = kind.IsDialog;
+        view.IsFrame = kind.IsFrame;
+        views.push_back(view);
+      }
+    }
+  }
+  return true;
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,341 @@
+#include "project/viewdesigner.h"
+
+#include "controls/containercontrol.h"
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "project/appdata.h"
+#include "project/projectfields.h"
+
+#include "shared/appplugins.h"
+#include "shared/format.h"
+#include "shared/textfile.h"
+#include "shared/xmlcodec.h"
+
+#include <QFile>
+
+namespace Mavorin::Designtime {
+
+namespace Xml = Mavorin::Shared::Xml;
+using R = TWriteRule;
+using V = TViewDesigner;
+
+QString TViewDesigner::PluginIdOfControl(const TDesignControl &control) {
+  const auto *plugin = dynamic_cast<const TPluginControl *>(&control);
+  if (!plugin)
+    return QString();
+  const Shared::TAppPluginComponent *component = plugin->Component();
+  return component && component->PluginRef ? component->PluginRef->ID : QString();
+}
+
+namespace {
+
+constexpr int ContainerRole = 1001;
+constexpr int VisualPluginRole = 20000;
+constexpr int NonVisualPluginRole = 20001;
+
+bool IsNonVisualRole(int role) {
+  return role == 6001 || role == 6002 || role == 6003 || role == 7001 ||
+         role == NonVisualPluginRole;
+}
+
+#define MVR_VIEW_LIST(NAME, MEMBER)                                                                \
+  TFieldDesc<V> {                                                                                  \
+    NAME, TValueKind::Text, R::UnlessDefault, QVariant(QString()), QVariant(QString()),            \
+        [](const V &o) { return QVariant(o.MEMBER.Value()); },                                     \
+        [](V &o, const QVariant &v) { o.MEMBER.SetValue(v.toString()); }                           \
+  }
+#define MVR_VIEW_STYLE(NAME, MEMBER)                                                               \
+  TFieldDesc<V> {                                                                                  \
+    NAME, TValueKind::Text, R::UnlessDefault, QVariant(QString()), QVariant(QString()),            \
+        [](const V &o) { return QVariant(o.MEMBER.GetAsString()); },                               \
+        [](V &o, const QVariant &v) { o.MEMBER.SetFromString(v.toString()); }                      \
+  }
+
+} // namespace
+
+const TFieldTable<V> &ViewSizeFields() {
+  static const TFieldTable<V> table{
+      MVR_FIELD_INT(V, "Width", R::Always, 0, 200, o.FrameWidth),
+      MVR_FIELD_INT(V, "Height", R::Always, 0, 200, o.FrameHeight),
+  };
+  return table;
+}
+
+const TFieldTable<V> &ViewStyleFields() {
+  static const TFieldTable<V> table{
+      MVR_FIELD_TEXT(V, "Classes", R::UnlessDefault, "", "", o.Classes),
+      MVR_VIEW_STYLE("NormalStyle", NormalStyle),
+      MVR_VIEW_STYLE("HoverStyle", HoverStyle),
+      MVR_VIEW_STYLE("FocusStyle", FocusStyle),
+  };
+  return table;
+}
+
+const TFieldTable<V> &ViewAnimationFields() {
+  static const TFieldTable<V> table{
+      MVR_VIEW_LIST("InAnimation", InAnimation),
+      MVR_VIEW_LIST("OutAnimation", OutAnimation),
+      MVR_FIELD_TEXT(V, "TransitionName", R::UnlessDefault, "", "", o.TransitionName),
+      MVR_VIEW_LIST("TransitionMode", TransitionMode),
+  };
+  return table;
+}
+
+const std::vector<V::TEventEntry> &V::ViewEvents() {
+#define MVR_EV(NAME)                                                                               \
+  { #NAME "Event", "EventOn" #NAME, &V::EventOn##NAME }
+  static const std::vector<TEventEntry> events{
+      MVR_EV(Show),      MVR_EV(Hide),        MVR_EV(Click),      MVR_EV(DblClick),
+      MVR_EV(MouseUp),   MVR_EV(MouseDown),   MVR_EV(MouseEnter), MVR_EV(MouseLeave),
+      MVR_EV(MouseMove), MVR_EV(ContextMenu), MVR_EV(SwipeRight), MVR_EV(SwipeLeft),
+  };
+#undef MVR_EV
+  return events;
+}
+
+const TFieldTable<V> &ViewEventFields() {
+  static const TFieldTable<V> table = [] {
+    TFieldTable<V> t;
+    for (const auto &e : V::ViewEvents()) {
+      auto member = e.Member;
+      t.push_back(TFieldDesc<V>{e.Element, TValueKind::CData, R::UnlessDefault, QVariant(QString()),
+                                QVariant(QString()),
+                                [member](const V &o) { return QVariant(o.*member); },
+                                [member](V &o, const QVariant &v) { o.*member = v.toString(); }});
+    }
+    return t;
+  }();
+  return table;
+}
+
+TViewDesigner::TViewDesigner(TAppData *app, const QString &name, int width, int height,
+                             bool isFrame, bool isDialog)
+    : AppModuleRef(app), Name(name), FrameWidth(width), FrameHeight(height), IsFrame(isFrame),
+      IsDialog(isDialog) {
+  Size.SetValue(QStringLiteral("xl"));
+  if (IsFrame)
+    LayoutRect = QRect(0, 0, width, height);
+}
+
+TViewDesigner::~TViewDesigner() {
+  // Controls leave the name scope as they go; destroy them before the scope.
+  ClearControls();
+}
+
+TDesignControl *TViewDesigner::AddControl(std::unique_ptr<TDesignControl> control) {
+  control->SetParent(nullptr);
+  controls_.push_back(std::move(control));
+  return controls_.back().get();
+}
+
+std::unique_ptr<TDesignControl> TViewDesigner::RemoveControl(TDesignControl *control) {
+  for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+    if (it->get() == control) {
+      auto taken = std::move(*it);
+      controls_.erase(it);
+      return taken;
+    }
+  }
+  return nullptr;
+}
+
+void TViewDesigner::ClearControls() {
+  while (!controls_.empty())
+    controls_.pop_back();
+}
+
+QString TViewDesigner::ViewFilePath() const {
+  return (AppModuleRef ? AppModuleRef->ProjectViewsDirPath : QString()) + Name +
+         QStringLiteral(".xml");
+}
+
+bool TViewDesigner::TranslationLanguageExists(const QString &code) const {
+  return AppModuleRef && AppModuleRef->TranslationLanguageExists(code);
+}
+
+QString TViewDesigner::ProjectFolder() const {
+  return AppModuleRef ? AppModuleRef->RootDirPath : QString();
+}
+
+QString TViewDesigner::CodeCompletionPrefix() const {
+  const char *kind = IsDialog ? "dialogs" : (IsFrame ? "frames" : "views");
+  return QString::fromLatin1(kind) + QLatin1Char('.') + Name;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+void TViewDesigner::RegisterPlugins(const TDesignControl &control) {
+  if (control.Role() == VisualPluginRole || control.Role() == NonVisualPluginRole) {
+    const QString id = PluginIdOfControl(control);
+    if (!id.isEmpty() && AppModuleRef && !AppModuleRef->IncludedAppPlugins.contains(id))
+      AppModuleRef->IncludedAppPlugins.append(id);
+  }
+  // Plug-in controls inside containers need their plug-in's code as much as top-level ones.
+  if (auto container = dynamic_cast<const TContainerControl *>(&control))
+    for (const auto &child : container->Children())
+      RegisterPlugins(*child);
+}
+
+void TViewDesigner::WriteViewDocument(pugi::xml_document &doc) {
+  pugi::xml_node root = Xml::AddElement(doc, QStringLiteral("Mavorin"));
+  Xml::SetAttr(root, QStringLiteral("Version"), QString::fromLatin1(ProjectFormatVersion));
+  pugi::xml_node view = Xml::AddElement(root, QStringLiteral("View"));
+  Xml::SetText(view, QStringLiteral("Name"), Name);
+  WriteFields(view, *this, ViewSizeFields());
+  if (IsDialog)
+    Xml::SetText(view, QStringLiteral("DialogSize"), Size.Value());
+  if (IsFrame)
+    Xml::SetBool(view, QStringLiteral("IsFrame"), true);
+  if (IsDialog)
+    Xml::SetBool(view, QStringLiteral("IsDialog"), true);
+  if (!IsFrame)
+    WriteFields(view, *this, ViewStyleFields());
+  if (IsView())
+    WriteFields(view, *this, ViewAnimationFields());
+  WriteFields(view, *this, ViewEventFields());
+  pugi::xml_node controls = Xml::AddElement(view, QStringLiteral("Controls"));
+  for (const auto &control : controls_) {
+    RegisterPlugins(*control);
+    control->SaveToXML(controls);
+  }
+}
+
+QByteArray TViewDesigner::BuildViewBytes() {
+  pugi::xml_document doc;
+  WriteViewDocument(doc);
+  return Xml::Serialize(doc);
+}
+
+void TViewDesigner::SaveToXML() {
+  Mavorin::Shared::WriteFileBytes(ViewFilePath(), BuildViewBytes());
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *problems) {
+  pugi::xml_document doc;
+  QString parseError;
+  const QString path = ViewFilePath();
+  if (!QFile::exists(path)) {
+    if (error)
+      *error = mvr::format("The view file \"%s\" does not exist.", path);
+    return false;
+  }
+  if (!Xml::LoadFile(doc, path, &parseError)) {
+    if (error)
+      *error = mvr::format("The view file \"%s\" cannot be read: %s", path, parseError);
+    return false;
+  }
+  if (!ReadViewDocument(doc, withName, problems)) {
+    if (error)
+      *error = mvr::format("The view file \"%s\" holds no view.", path);
+    return false;
+  }
+  return true;
+}
+
+bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
+                                     QStringList *problems) {
+  const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
+  if (!view)
+    return false;
+  if (withName) {
+    const QString name = Xml::ReadText(view, QStringLiteral("Name"), QStringLiteral("View"));
+    // The name becomes the view file's name: only identifiers are taken.
+    if (TNameScope::IsValidIdentifier(name))
+      Name = name;
+    else if (problems)
+      problems->append(
+          mvr::format("The view name \"%s\" is not valid; \"%s\" is kept.", name, Name));
+  }
+  Size.SetValue(Xml::ReadText(view, QStringLiteral("DialogSize"), QStringLiteral("xl")));
+  ReadFields(view, *this, ViewSizeFields());
+  ReadFields(view, *this, ViewStyleFields());
+  if (Xml::ReadBool(view, QStringLiteral("IsFrame"), false))
+    LayoutRect = QRect(0, 0, FrameWidth, FrameHeight);
+  ReadFields(view, *this, ViewAnimationFields());
+  ReadFields(view, *this, ViewEventFields());
+  CreateControls(view, problems);
+  return true;
+}
+
+std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node &element, int role,
+                                                           QStringList *problems) {
+  try {
+    auto control = TRoleFactory::Create(role, this, QRect(0, 0, FrameWidth, FrameHeight));
+    if (!control)
+      return nullptr; // a role this program does not know
+    control->LoadFromXML(element, true);
+    return control;
+  } catch (const EControlError &e) {
+    if (problems)
+      problems->append(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
+  } catch (const std::exception &e) {
+    if (problems)
+      problems->append(mvr::format("A control of view \"%s\" was not loaded: %s", Name,
+                                   QString::fromLocal8Bit(e.what())));
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The Role attribute; -1 when missing or not a number.
+int ReadRole(const pugi::xml_node &element) {
+  return Xml::ParseInt(Xml::ReadAttr(element, QStringLiteral("Role")), -1);
+}
+
+} // namespace
+
+void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *problems) {
+  int position = 0;
+  for (pugi::xml_node element : Xml::Child(view, QStringLiteral("Controls")).children("Control")) {
+    ++position;
+    const int role = ReadRole(element);
+    if (role == -1) {
+      if (problems)
+        problems->append(mvr::format("Control %d of view \"%s\" has no valid role and was skipped.",
+                                     position, Name));
+      continue;
+    }
+    auto control = LoadControl(element, role, problems);
+    if (!control)
+      continue;
+    TDesignControl *placed = AddControl(std::move(control));
+    if (role == ContainerRole)
+      CreateChildControls(*placed, element, problems);
+    else if (placed->IsVisual())
+      placed->RenderHtml();
+  }
+}
+
+void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_node &element,
+                                        QStringList *problems) {
+  auto *container = dynamic_cast<TContainerControl *>(&parent);
+  if (!container)
+    return;
+  int position = 0;
+  for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children("Control")) {
+    ++position;
+    const int role = ReadRole(child);
+    if (role == -1) {
+      if (problems)
+        problems->append(mvr::format(
+            "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", position,
+            parent.Name(), Name));
+      continue;
+    }
+    if (IsNonVisualRole(role))
+      continue; // non-visual controls live on the design surface only
+    auto control = LoadControl(child, role, problems);
+    if (!control)
+      continue;
+    TDesignControl *placed = container->AddChild(std::move(control));
+    if (role == ContainerRole)
+      CreateChildControls(*placed, child, problems);
+    else
+      placed->RenderHtml();
+  }
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,110 @@
+#pragma once
+// One view, dialog or frame of an app as its view file stores it: settings, event code and the
+// controls on its design surface. The IDE's view designer derives from it and paints it.
+#include "controls/controlbase.h"
+#include "controls/controlnames.h"
+#include "controls/controlowner.h"
+#include "controls/controlstyle.h"
+#include "controls/valuelists.h"
+#include "project/xmlfields.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace Mavorin::Designtime {
+
+class TAppData;
+
+class TViewDesigner : public IControlOwner {
+public:
+  TViewDesigner(TAppData *app, const QString &name, int width, int height, bool isFrame,
+                bool isDialog);
+  ~TViewDesigner() override;
+  TViewDesigner(const TViewDesigner &) = delete;
+  TViewDesigner &operator=(const TViewDesigner &) = delete;
+
+  TAppData *AppModuleRef;
+  QString Name;
+  int FrameWidth;
+  int FrameHeight;
+  TBootstrapSizeProperty Size; // dialogs
+  QString Classes;
+  TControlStyle NormalStyle;
+  TControlStyle HoverStyle;
+  TControlStyle FocusStyle;
+  TInAnimationProperty InAnimation;
+  TOutAnimationProperty OutAnimation;
+  QString TransitionName;
+  TTransitionModeProperty TransitionMode;
+  QString EventOnShow, EventOnHide, EventOnClick, EventOnDblClick, EventOnMouseUp, EventOnMouseDown,
+      EventOnMouseEnter, EventOnMouseLeave, EventOnMouseMove, EventOnContextMenu, EventOnSwipeRight,
+      EventOnSwipeLeft;
+  bool IsFrame;
+  bool IsDialog;
+  bool IsModified = false;
+  QRect LayoutRect; // the design surface of a frame
+
+  bool IsView() const { return !IsFrame && !IsDialog; }
+
+  // The top-level controls of the design surface, in z-order (later ones lie above).
+  const std::vector<std::unique_ptr<TDesignControl>> &Controls() const { return controls_; }
+  TDesignControl *AddControl(std::unique_ptr<TDesignControl> control);
+  std::unique_ptr<TDesignControl> RemoveControl(TDesignControl *control);
+  void ClearControls();
+
+  // <project views folder>/<Name>.xml
+  QString ViewFilePath() const;
+
+  // Writes the view file (replacing it). Adds the plug-in of every plug-in control to the app's
+  // IncludedAppPlugins. Throws EFileError.
+  void SaveToXML();
+  // The view file's bytes as SaveToXML writes them (also registers the plug-ins).
+  QByteArray BuildViewBytes();
+  // Reads the view file and creates the controls. withName: the file's Name renames the view.
+  // Returns false with `error` when the file is missing or no XML; controls that cannot be read
+  // are skipped and listed in `problems`.
+  bool LoadFromXML(bool withName, QString *error = nullptr, QStringList *problems = nullptr);
+  // The same on a parsed document (no file access).
+  bool ReadViewDocument(const pugi::xml_document &doc, bool withName, QStringList *problems);
+
+  // The twelve events: element and member.
+  struct TEventEntry {
+    const char *Element;
+    const char *Property;
+    QString TViewDesigner::*Member;
+  };
+  static const std::vector<TEventEntry> &ViewEvents();
+
+  // IControlOwner
+  TNameScope *NameScope() override { return &names_; }
+  bool TranslationLanguageExists(const QString &code) const override;
+  QString ProjectFolder() const override;
+  QString CodeCompletionPrefix() const override;
+
+  // The plug-in ID of a plug-in control, empty when it is none or its component is not
+  // installed.
+  static QString PluginIdOfControl(const TDesignControl &control);
+
+private:
+  void WriteViewDocument(pugi::xml_document &doc);
+  void RegisterPlugins(const TDesignControl &control);
+  void CreateControls(const pugi::xml_node &view, QStringList *problems);
+  void CreateChildControls(TDesignControl &container, const pugi::xml_node &element,
+                           QStringList *problems);
+  std::unique_ptr<TDesignControl> LoadControl(const pugi::xml_node &element, int role,
+                                              QStringList *problems);
+
+  TNameScope names_;
+  std::vector<std::unique_ptr<TDesignControl>> controls_;
+};
+
+// Descriptor tables of the view file's View element.
+const TFieldTable<TViewDesigner> &ViewSizeFields();      // Width, Height
+const TFieldTable<TViewDesigner> &ViewStyleFields();     // Classes and the styles (views, dialogs)
+const TFieldTable<TViewDesigner> &ViewAnimationFields(); // animations and transition (views)
+const TFieldTable<TViewDesigner> &ViewEventFields();     // the twelve events
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,170 @@
+#include "shared/i18n.h"
+
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <pugixml.hpp>
+
+namespace Mavorin::Shared {
+
+namespace {
+
+constexpr const char *kContext = "Mavorin";
+
+TI18nModule *&currentModule() {
+  static TI18nModule *module = nullptr;
+  return module;
+}
+
+QString NodeRawText(const pugi::xml_node &e) {
+  QByteArray bytes;
+  for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+      bytes.append(c.value());
+  return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+QString Tr(const char *sourceText) {
+  return QCoreApplication::translate(kContext, sourceText);
+}
+
+QString Tr(const QString &sourceText) {
+  const QByteArray utf8 = sourceText.toUtf8();
+  return QCoreApplication::translate(kContext, utf8.constData());
+}
+
+// --- catalog -----------------------------------------------------------------------------------
+
+bool TI18nCatalog::LoadFromFile(const QString &path, QString *error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = QStringLiteral("Cannot read the translation catalog %1").arg(path);
+    return false;
+  }
+  return LoadFromBytes(f.readAll(), error);
+}
+
+bool TI18nCatalog::LoadFromBytes(const QByteArray &bytes, QString *error) {
+  cultures_.clear();
+  entries_.clear();
+  index_.clear();
+  pugi::xml_document doc;
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                                                        pugi::parse_default & ~pugi::parse_eol);
+  pugi::xml_node root = doc.child("Catalog");
+  if (!result || !root) {
+    if (error)
+      *error = QStringLiteral("Not a translation catalog: %1")
+                   .arg(QString::fromUtf8(result.description()));
+    return false;
+  }
+  for (pugi::xml_node c = root.child("Cultures").child("Culture"); c;
+       c = c.next_sibling("Culture")) {
+    const QString name = NodeRawText(c).trimmed();
+    if (!name.isEmpty() && !cultures_.contains(name))
+      cultures_ << name;
+  }
+  for (pugi::xml_node t = root.child("Texts").child("Text"); t; t = t.next_sibling("Text")) {
+    TEntry entry;
+    entry.Source = NodeRawText(t.child("Source"));
+    if (entry.Source.isEmpty())
+      continue;
+    for (pugi::xml_node target = t.child("Target"); target;
+         target = target.next_sibling("Target")) {
+      const QString culture = QString::fromUtf8(target.attribute("Culture").value());
+      if (!culture.isEmpty())
+        entry.Targets.insert(culture, NodeRawText(target));
+    }
+    index_.insert(entry.Source, int(entries_.size()));
+    entries_ << entry;
+  }
+  return true;
+}
+
+QString TI18nCatalog::Lookup(const QString &source, const QString &culture) const {
+  const auto it = index_.constFind(source);
+  if (it == index_.constEnd())
+    return QString();
+  return entries_[*it].Targets.value(culture);
+}
+
+QString TI18nTranslator::translate(const char *, const char *sourceText, const char *, int) const {
+  if (!sourceText)
+    return QString();
+  const QString target = catalog_.Lookup(QString::fromUtf8(sourceText), culture_);
+  // An empty target is an untranslated text: the English source is shown.
+  return target.isEmpty() ? QString() : target;
+}
+
+// --- module ------------------------------------------------------------------------------------
+
+QString TI18nModule::InstallerSettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Quenlix/Mavorin.conf");
+}
+
+QString TI18nModule::GetInstallerLanguage() {
+  const QString path = InstallerSettingsPath();
+  if (!QFileInfo::exists(path))
+    return QString();
+  QSettings settings(path, QSettings::IniFormat);
+  return settings.value(QStringLiteral("Options/Language")).toString();
+}
+
+TI18nModule::TI18nModule(TProgramConfig &config) {
+  if (config.Behaviour.ExecCount == 0) {
+    const QString language = GetInstallerLanguage();
+    if (!language.isEmpty())
+      config.GUI.Language = language;
+  }
+  const QString userCatalog = TProgramPaths::GetProgramI18nFile();
+  const QString programCatalog = TProgramPaths::GetProgramI18nCatalogPath();
+  if (QFileInfo::exists(userCatalog))
+    catalogPath_ = userCatalog;
+  else if (QFileInfo::exists(programCatalog))
+    catalogPath_ = programCatalog;
+  // A missing or unreadable catalog leaves the texts in English, without a message.
+  if (!catalogPath_.isEmpty() && catalog_.LoadFromFile(catalogPath_) &&
+      catalog_.HasCulture(config.GUI.Language))
+    culture_ = config.GUI.Language;
+  if (!culture_.isEmpty()) {
+    translator_ = new TI18nTranslator(catalog_, culture_);
+    QCoreApplication::installTranslator(translator_);
+  }
+  currentModule() = this;
+}
+
+TI18nModule::~TI18nModule() {
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
+  }
+  if (currentModule() == this)
+    currentModule() = nullptr;
+}
+
+QString TI18nModule::GetAuxiliarI18nString(int id) {
+  switch (id) {
+  case 1:
+    return Tr("The app must be saved in order to properly set this control property.");
+  case 2:
+    return Tr(
+        "There is no frames in this app. You can create one from the Menu -> App -> New frame");
+  default:
+    return Tr("Unknow auxiliar I18n string ID");
+  }
+}
+
+TI18nModule *I18nModule() {
+  return currentModule();
+}
+
+} // namespace Mavorin::Shared

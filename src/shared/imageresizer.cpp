@@ -1,0 +1,361 @@
+#include "shared/imageresizer.h"
+
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/imageresizer_vips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace Mavorin::Shared {
+
+namespace {
+
+QString TrIcon(const char *text) {
+  return Tr(text);
+}
+QString TrSplash(const char *text) {
+  return Tr(text);
+}
+
+std::string LocalPath(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QList<TIconRow> Square(std::initializer_list<std::pair<const char *, int>> rows) {
+  QList<TIconRow> out;
+  for (const auto &r : rows)
+    out.append({QString::fromLatin1(r.first), r.second, r.second});
+  return out;
+}
+
+const char *const kDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
+const int kDensitySizes[] = {36, 48, 72, 96, 144, 192};
+
+// The source image of one conversion call, decoded at most once, on first need.
+class TLazySource {
+public:
+  explicit TLazySource(const QString &path) : path_(path) {}
+  const Imaging::TSourceImage &Get() {
+    if (!tried_) {
+      tried_ = true;
+      std::string error;
+      if (!image_.Load(LocalPath(path_), &error))
+        qWarning("Cannot read the image \"%s\": %s", qUtf8Printable(path_), error.c_str());
+    }
+    return image_;
+  }
+
+private:
+  QString path_;
+  bool tried_ = false;
+  Imaging::TSourceImage image_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void TResizerModule::ReportError(const QString &text) {
+  if (OnResizerError)
+    OnResizerError(this, text);
+}
+
+void TResizerModule::ReportProgress(const QString &name) {
+  if (OnResizerProgress)
+    OnResizerProgress(this, name);
+}
+
+bool TResizerModule::ForceDirectory(const QString &dir) {
+  if (dir.isEmpty())
+    return false;
+  QDir d;
+  if (!QFileInfo(dir).isDir())
+    d.mkpath(dir);
+  return QFileInfo(dir).isDir();
+}
+
+QString TResizerModule::WithSlash(const QString &dir) {
+  return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QList<TIconRow> TIconResizerModule::IconMapRows(TIconMap map) {
+  switch (map) {
+  case imElectron:
+    return Square({{"electron/icon.png", 512}, {"electron/installer.png", 512}});
+  case imAndroid:
+  case imAmazonOS: {
+    QList<TIconRow> rows;
+    for (int i = 0; i < 6; ++i)
+      rows.append({QStringLiteral("android/%1.png").arg(QLatin1String(kDensities[i])),
+                   kDensitySizes[i], kDensitySizes[i]});
+    return rows;
+  }
+  case imBB10:
+    return Square({{"bb10/icon-86.png", 86},
+                   {"bb10/icon-90.png", 90},
+                   {"bb10/icon-114.png", 114},
+                   {"bb10/icon-150.png", 150}});
+  case imFF:
+    return Square({{"ff/logo.png", 60}});
+  case imTizen:
+    return Square({{"tizen/icon-128.png", 128}});
+  case imWP8:
+    return Square({{"wp8/ApplicationIcon.png", 99}, {"wp8/Background.png", 159}});
+  case imWindows8:
+    return {};
+  case imWindows: {
+    QList<TIconRow> rows = Square({{"windows/logo.png", 150},
+                                   {"windows/smalllogo.png", 30},
+                                   {"windows/storelogo.png", 50},
+                                   {"windows/StoreLogo.scale-240.png", 120},
+                                   {"windows/Square44x44Logo.scale-100.png", 44},
+                                   {"windows/Square44x44Logo.scale-240.png", 106},
+                                   {"windows/Square70x70Logo.scale-100.png", 70},
+                                   {"windows/Square71x71Logo.scale-100.png", 71},
+                                   {"windows/Square71x71Logo.scale-240.png", 170},
+                                   {"windows/Square150x150Logo.scale-240.png", 360},
+                                   {"windows/Square310x310Logo.scale-100.png", 310}});
+    rows.append({QStringLiteral("windows/Wide310x150Logo.scale-100.png"), 310, 150});
+    rows.append({QStringLiteral("windows/Wide310x150Logo.scale-240.png"), 744, 360});
+    rows.append(Square({{"windows/Square44x44Logo.png", 44},
+                        {"windows/Square70x70Logo.png", 70},
+                        {"windows/Square71x71Logo.png", 71},
+                        {"windows/Square150x150Logo.png", 150},
+                        {"windows/Square310x310Logo.png", 310}}));
+    rows.append({QStringLiteral("windows/Wide310x150Logo.png"), 310, 150});
+    return rows;
+  }
+  case imIOS:
+    return Square({{"ios/icon-60@3x.png", 180},
+                   {"ios/icon-60.png", 60},
+                   {"ios/icon-60@2x.png", 120},
+                   {"ios/icon-76.png", 76},
+                   {"ios/icon-76@2x.png", 152},
+                   {"ios/icon-40.png", 40},
+                   {"ios/icon-40@2x.png", 80},
+                   {"ios/icon.png", 57},
+                   {"ios/icon@2x.png", 114},
+                   {"ios/icon-72.png", 72},
+                   {"ios/icon-72@2x.png", 144},
+                   {"ios/icon-small.png", 29},
+                   {"ios/icon-small@2x.png", 58},
+                   {"ios/icon-small@3x.png", 87},
+                   {"ios/icon-50.png", 50},
+                   {"ios/icon-50@2x.png", 100},
+                   {"ios/icon-83.5@2x.png", 167},
+                   {"ios/icon-1024.png", 1024}});
+  case imWebApp:
+    return Square({{"webappicon.png", 128}});
+  }
+  return {};
+}
+
+QList<TIconRow> TIconResizerModule::AdaptiveIconRows(bool foreground) {
+  QList<TIconRow> rows;
+  const QLatin1String suffix(foreground ? "_fg" : "_bg");
+  for (int i = 0; i < 6; ++i)
+    rows.append({QStringLiteral("android/") + QLatin1String(kDensities[i]) + suffix +
+                     QStringLiteral(".png"),
+                 kDensitySizes[i], kDensitySizes[i]});
+  return rows;
+}
+
+void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString &baseDir,
+                                       const QList<TIconRow> &rows) {
+  TLazySource source(sourcePath);
+  for (const TIconRow &row : rows) {
+    if (Cancelled)
+      return;
+    const QString target = WithSlash(baseDir) + row.Name;
+    const Imaging::TSourceImage &image = source.Get();
+    if (!ForceDirectory(QFileInfo(target).absolutePath())) {
+      ReportError(mvr::format(TrIcon("Error when creating the \"%s\" icon directory."), row.Name));
+      continue;
+    }
+    std::string error;
+    if (image.IsLoaded() && image.SaveResized(LocalPath(target), row.Width, row.Height,
+                                              IconsCompressionLevel, &error)) {
+      ReportProgress(row.Name);
+    } else {
+      if (!error.empty())
+        qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
+      ReportError(mvr::format(TrIcon("Error when saving the \"%s\" icon."), row.Name));
+    }
+  }
+}
+
+void TIconResizerModule::ConvertIcon(const QString &OriginalIconPath, const QString &OutputBaseDir,
+                                     TIconsMaps IncludedIconsMaps) {
+  if (!ForceDirectory(OutputBaseDir)) {
+    ReportError(TrIcon("Cannot create the icons output directory."));
+    return;
+  }
+  if (!QFileInfo(OriginalIconPath).isFile()) {
+    ReportError(TrIcon("The original icon path do not exists."));
+    return;
+  }
+  static const TIconMap kOrder[] = {imWebApp, imElectron, imAndroid, imAmazonOS, imBB10,
+                                    imFF,     imTizen,    imWP8,     imWindows,  imIOS};
+  QList<TIconRow> rows;
+  for (TIconMap map : kOrder)
+    if (IncludedIconsMaps.Contains(map))
+      rows.append(IconMapRows(map));
+  WriteIconRows(OriginalIconPath, OutputBaseDir, rows);
+}
+
+void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString &OriginalFgIconPath,
+                                                      const QString &OriginalBgIconPath,
+                                                      const QString &OutputBaseDir) {
+  if (!ForceDirectory(OutputBaseDir)) {
+    ReportError(TrIcon("Cannot create the icons output directory."));
+    return;
+  }
+  // These two texts are reported untranslated.
+  if (!QFileInfo(OriginalFgIconPath).isFile()) {
+    ReportError(QStringLiteral("The original foreground icon path do not exists."));
+    return;
+  }
+  if (!QFileInfo(OriginalBgIconPath).isFile()) {
+    ReportError(QStringLiteral("The original background icon path do not exists."));
+    return;
+  }
+  WriteIconRows(OriginalFgIconPath, OutputBaseDir, AdaptiveIconRows(true));
+  WriteIconRows(OriginalBgIconPath, OutputBaseDir, AdaptiveIconRows(false));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QList<TSplashRow> TSplashResizerModule::SplashMapRows(TSplashMap map) {
+  auto rows = [](std::initializer_list<std::tuple<TSplashKind, const char *, int, int>> list) {
+    QList<TSplashRow> out;
+    for (const auto &[kind, name, w, h] : list)
+      out.append({kind, QString::fromLatin1(name), w, h});
+    return out;
+  };
+  switch (map) {
+  case smBrowser:
+    return rows({{skPortrait, "browser/splashscreen.png", 1024, 1024}});
+  case smAndroid:
+    return rows({{skPortrait, "android/drawable-port-hdpi-screen.png", 480, 800},
+                 {skPortrait, "android/drawable-port-ldpi-screen.png", 200, 320},
+                 {skPortrait, "android/drawable-port-mdpi-screen.png", 320, 480},
+                 {skPortrait, "android/drawable-port-xhdpi-screen.png", 720, 1080},
+                 {skPortrait, "android/drawable-port-xxhdpi-screen.png", 960, 1600},
+                 {skPortrait, "android/drawable-port-xxxhdpi-screen.png", 1280, 1920},
+                 {skLandscape, "android/drawable-land-hdpi-screen.png", 800, 480},
+                 {skLandscape, "android/drawable-land-ldpi-screen.png", 320, 200},
+                 {skLandscape, "android/drawable-land-mdpi-screen.png", 480, 320},
+                 {skLandscape, "android/drawable-land-xhdpi-screen.png", 1280, 720},
+                 {skLandscape, "android/drawable-land-xxhdpi-screen.png", 1600, 960},
+                 {skLandscape, "android/drawable-land-xxxhdpi-screen.png", 1920, 1280}});
+  case smBB10:
+    return rows({{skLandscape, "bb10/splashscreen.png", 620, 300}});
+  case smWP8:
+    return rows({{skPortrait, "wp8/SplashScreenImage.jpg", 768, 1220}});
+  case smWindows8:
+    return {};
+  case smWindows:
+    return rows({{skPortrait, "windows/splashscreenphone.png", 1152, 1920},
+                 {skPortrait, "windows/SplashScreen.scale-240.png", 1152, 1920},
+                 {skPortrait, "windows/SplashScreenPhone.scale-240.png", 1152, 1920},
+                 {skLandscape, "windows/splashscreen.png", 620, 300},
+                 {skLandscape, "windows/SplashScreen.scale-100.png", 620, 300}});
+  case smIOS:
+    return rows({{skPortrait, "ios/Default@2x~universal~anyany.png", 2732, 2732},
+                 {skPortrait, "ios/Default@2x~universal~comany.png", 1278, 2732},
+                 {skPortrait, "ios/Default@3x~universal~anyany.png", 2208, 2208},
+                 {skPortrait, "ios/Default@3x~universal~comany.png", 1242, 2208},
+                 {skPortrait, "ios/Default@2x~iphone~anyany.png", 1134, 1134},
+                 {skPortrait, "ios/Default@2x~iphone~comany.png", 750, 1134},
+                 {skPortrait, "ios/Default@3x~iphone~anyany.png", 2208, 2208},
+                 {skPortrait, "ios/Default@3x~iphone~comany.png", 1242, 2208},
+                 {skPortrait, "ios/Default@2x~ipad~anyany.png", 2732, 2732},
+                 {skPortrait, "ios/Default@2x~ipad~comany.png", 1278, 2732},
+                 {skLandscape, "ios/Default@3x~universal~anycom.png", 2208, 1242},
+                 {skLandscape, "ios/Default@2x~universal~comcom.png", 1334, 750},
+                 {skLandscape, "ios/Default@2x~iphone~comcom.png", 1334, 750},
+                 {skLandscape, "ios/Default@3x~iphone~anycom.png", 2208, 1242}});
+  }
+  return {};
+}
+
+QList<TSplashRow> TSplashResizerModule::DarkSplashMapRows(TSplashMap map) {
+  QList<TSplashRow> rows;
+  if (map != smAndroid && map != smIOS)
+    return rows;
+  rows = SplashMapRows(map);
+  for (TSplashRow &row : rows) {
+    if (map == smAndroid) {
+      row.Name.replace(QStringLiteral("drawable-port"), QStringLiteral("drawable-port-night"));
+      row.Name.replace(QStringLiteral("drawable-land"), QStringLiteral("drawable-land-night"));
+    } else {
+      row.Name.insert(row.Name.size() - 4, QStringLiteral("~dark"));
+    }
+  }
+  return rows;
+}
+
+void TSplashResizerModule::Convert(const QString &sourcePath, const QString &baseDir,
+                                   TSplashKind kind, TSplashMaps maps, bool dark) {
+  if (!ForceDirectory(baseDir)) {
+    ReportError(dark ? TrSplash("Cannot create the dark splash output directory.")
+                     : TrSplash("Cannot create the splash output directory."));
+    return;
+  }
+  if (!QFileInfo(sourcePath).isFile()) {
+    ReportError(dark ? TrSplash("The original dark splash path do not exists.")
+                     : TrSplash("The original splash path do not exists."));
+    return;
+  }
+  static const TSplashMap kOrder[] = {smBrowser, smAndroid, smBB10, smWP8, smWindows, smIOS};
+  QList<TSplashRow> rows;
+  for (TSplashMap map : kOrder) {
+    if (!maps.Contains(map))
+      continue;
+    for (const TSplashRow &row : dark ? DarkSplashMapRows(map) : SplashMapRows(map))
+      if (row.Kind == kind)
+        rows.append(row);
+  }
+
+  TLazySource source(sourcePath);
+  for (const TSplashRow &row : rows) {
+    if (Cancelled)
+      return;
+    const QString target = WithSlash(baseDir) + row.Name;
+    const Imaging::TSourceImage &image = source.Get();
+    if (!ForceDirectory(QFileInfo(target).absolutePath())) {
+      ReportError(
+          mvr::format(TrSplash("Error when creating the \"%s\" splash directory."), row.Name));
+      continue;
+    }
+    std::string error;
+    if (image.IsLoaded() && image.SaveCoverCrop(LocalPath(target), row.Width, row.Height,
+                                                SplashCompressionLevel, &error)) {
+      ReportProgress(row.Name);
+    } else {
+      if (!error.empty())
+        qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
+      // Reported untranslated.
+      ReportError(mvr::format(QStringLiteral("Error when saving the \"%s\" splash."), row.Name));
+    }
+  }
+}
+
+void TSplashResizerModule::ConvertSplash(const QString &OriginalSplashPath,
+                                         const QString &OutputBaseDir, TSplashKind SplashKind,
+                                         TSplashMaps IncludedSplashMaps) {
+  Convert(OriginalSplashPath, OutputBaseDir, SplashKind, IncludedSplashMaps, false);
+}
+
+void TSplashResizerModule::ConvertDarkSplash(const QString &OriginalSplashPath,
+                                             const QString &OutputBaseDir, TSplashKind SplashKind,
+                                             TSplashMaps IncludedSplashMaps) {
+  Convert(OriginalSplashPath, OutputBaseDir, SplashKind, IncludedSplashMaps, true);
+}
+
+} // namespace Mavorin::Shared

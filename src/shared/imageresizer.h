@@ -1,0 +1,152 @@
+#pragma once
+// Icon and splash-screen generators: every platform's set of fixed file names and pixel sizes,
+// written from one source image into an output folder. The imaging itself lives in
+// imageresizer_vips.h (libvips); this side holds the tables, the events and the reports.
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+namespace Mavorin::Shared {
+
+enum TIconMap : int {
+  imElectron,
+  imAndroid,
+  imAmazonOS,
+  imBB10,
+  imFF,
+  imTizen,
+  imWP8,
+  imWindows8, // no file set
+  imWindows,
+  imIOS,
+  imWebApp,
+};
+
+enum TSplashMap : int {
+  smAndroid,
+  smBB10,
+  smBrowser,
+  smWP8,
+  smWindows8, // no file set
+  smWindows,
+  smIOS,
+};
+
+enum TSplashKind : int { skPortrait, skLandscape };
+
+// A set of enumeration values (at most 32 members).
+template <typename E> class TEnumSet {
+public:
+  constexpr TEnumSet() = default;
+  constexpr TEnumSet(std::initializer_list<E> values) {
+    for (E v : values)
+      bits_ |= Bit(v);
+  }
+  constexpr bool Contains(E v) const { return (bits_ & Bit(v)) != 0; }
+  constexpr TEnumSet &Include(E v) {
+    bits_ |= Bit(v);
+    return *this;
+  }
+  constexpr TEnumSet &Exclude(E v) {
+    bits_ &= ~Bit(v);
+    return *this;
+  }
+  constexpr bool IsEmpty() const { return bits_ == 0; }
+  constexpr bool operator==(const TEnumSet &) const = default;
+
+private:
+  static constexpr std::uint32_t Bit(E v) { return std::uint32_t(1) << static_cast<int>(v); }
+  std::uint32_t bits_ = 0;
+};
+
+using TIconsMaps = TEnumSet<TIconMap>;
+using TSplashMaps = TEnumSet<TSplashMap>;
+
+// One output file: its name relative to the output folder ('/'-separated) and its size.
+struct TIconRow {
+  QString Name;
+  int Width;
+  int Height;
+};
+
+struct TSplashRow {
+  TSplashKind Kind;
+  QString Name;
+  int Width;
+  int Height;
+};
+
+class TResizerModule;
+using TOnResizerError = std::function<void(TResizerModule *Sender, const QString &ErrorMsg)>;
+using TOnResizerProgress = std::function<void(TResizerModule *Sender, const QString &IconName)>;
+
+// What both generators share: cancelling and the two events.
+class TResizerModule {
+public:
+  virtual ~TResizerModule() = default;
+
+  // Tested before each file; once set, nothing more is written (nothing clears it again).
+  bool Cancelled = false;
+  TOnResizerError OnResizerError;
+  TOnResizerProgress OnResizerProgress;
+
+protected:
+  void ReportError(const QString &text);
+  void ReportProgress(const QString &name);
+  // Creates the folder with its parents; true when it exists afterwards.
+  static bool ForceDirectory(const QString &dir);
+  static QString WithSlash(const QString &dir);
+};
+
+class TIconResizerModule : public TResizerModule {
+public:
+  // PNG compression level (0 to 9) of the icon files; callers set it from the configuration.
+  int IconsCompressionLevel = 5;
+
+  // Writes the sets of the selected maps, in the order imWebApp, imElectron, imAndroid,
+  // imAmazonOS, imBB10, imFF, imTizen, imWP8, imWindows, imIOS.
+  void ConvertIcon(const QString &OriginalIconPath, const QString &OutputBaseDir,
+                   TIconsMaps IncludedIconsMaps);
+  // The six Android adaptive foreground files from the first image, then the six background
+  // files from the second; both sources must exist before anything is written.
+  void ConvertAndroidAdaptativeIcon(const QString &OriginalFgIconPath,
+                                    const QString &OriginalBgIconPath,
+                                    const QString &OutputBaseDir);
+
+  // The rows of one map, in writing order (empty for imWindows8).
+  static QList<TIconRow> IconMapRows(TIconMap map);
+  // The adaptive rows: "android/<density>_fg.png" or "android/<density>_bg.png".
+  static QList<TIconRow> AdaptiveIconRows(bool foreground);
+
+private:
+  void WriteIconRows(const QString &sourcePath, const QString &baseDir,
+                     const QList<TIconRow> &rows);
+};
+
+class TSplashResizerModule : public TResizerModule {
+public:
+  // PNG compression level (0 to 9) of the splash files; callers set it from the configuration.
+  int SplashCompressionLevel = 5;
+
+  // Writes, for the selected maps in the order smBrowser, smAndroid, smBB10, smWP8, smWindows,
+  // smIOS, the rows whose kind equals SplashKind.
+  void ConvertSplash(const QString &OriginalSplashPath, const QString &OutputBaseDir,
+                     TSplashKind SplashKind, TSplashMaps IncludedSplashMaps);
+  // The Android night set (smAndroid) and the iOS dark set (smIOS), rows of the given kind only;
+  // other maps are ignored.
+  void ConvertDarkSplash(const QString &OriginalSplashPath, const QString &OutputBaseDir,
+                         TSplashKind SplashKind, TSplashMaps IncludedSplashMaps);
+
+  // The rows of one map, both kinds, in writing order (empty for smWindows8).
+  static QList<TSplashRow> SplashMapRows(TSplashMap map);
+  // The dark rows of smAndroid ("-night") and smIOS ("~dark"); empty for any other map.
+  static QList<TSplashRow> DarkSplashMapRows(TSplashMap map);
+
+private:
+  void Convert(const QString &sourcePath, const QString &baseDir, TSplashKind kind,
+               TSplashMaps maps, bool dark);
+};
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,281 @@
+// libvips side of the icon and splash-screen generators. No Qt header may be included here.
+#include "shared/imageresizer_vips.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace Mavorin::Shared::Imaging {
+
+namespace {
+
+// Loaders that stay enabled; every other one (SVG, PDF, ImageMagick, raw formats ...) is blocked so
+// a file named like an image can never reach a large or risky decoder.
+const char *const kAllowedLoaders[] = {
+    "VipsForeignLoadPng",   "VipsForeignLoadJpeg", "VipsForeignLoadTiff", "VipsForeignLoadJp2k",
+    "VipsForeignLoadNsgif", "VipsForeignLoadGif",  "VipsForeignLoadWebp",
+};
+
+std::once_flag gVipsOnce;
+bool gVipsStarted = false;
+
+void StartVips() {
+  if (VIPS_INIT("mavorin") != 0) {
+    vips_error_clear();
+    return;
+  }
+  vips_operation_block_set("VipsForeignLoad", TRUE);
+  for (const char *name : kAllowedLoaders) {
+    if (g_type_from_name(name) != 0) // this libvips build may lack one of them
+      vips_operation_block_set(name, FALSE);
+  }
+  // Every operation here runs once per output file; caching results would only hold memory.
+  vips_cache_set_max(0);
+  gVipsStarted = true;
+}
+
+void SetError(std::string *error, const std::string &text) {
+  if (error)
+    *error = text;
+}
+
+std::string VipsErrorText(const vips::VError &e) {
+  std::string text = e.what();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+bool IsJpegPath(const std::string &path) {
+  std::string::size_type dot = path.find_last_of('.');
+  if (dot == std::string::npos)
+    return false;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == "jpg" || ext == "jpeg";
+}
+
+// Brings any loaded image to 8-bit sRGB with an alpha band (four bands).
+vips::VImage NormaliseToSrgba(vips::VImage in) {
+  VipsInterpretation interp = vips_image_guess_interpretation(in.get_image());
+  if (interp != VIPS_INTERPRETATION_sRGB || in.format() != VIPS_FORMAT_UCHAR) {
+    try {
+      in = in.colourspace(VIPS_INTERPRETATION_sRGB);
+    } catch (const vips::VError &) {
+      vips_error_clear();
+      // Unknown colour space: keep the bands as they are and only fix the sample format below.
+    }
+  }
+  if (in.format() != VIPS_FORMAT_UCHAR)
+    in = in.cast(VIPS_FORMAT_UCHAR);
+  switch (in.bands()) {
+  case 1:
+    in = vips::VImage::bandjoin(std::vector<vips::VImage>{in, in, in});
+    break;
+  case 2: {
+    vips::VImage grey = in.extract_band(0);
+    in = vips::VImage::bandjoin(std::vector<vips::VImage>{grey, grey, grey, in.extract_band(1)});
+    break;
+  }
+  case 3:
+    break;
+  default:
+    if (in.bands() > 4)
+      in = in.extract_band(0, vips::VImage::option()->set("n", 4));
+    break;
+  }
+  if (in.bands() == 3)
+    in = in.bandjoin_const({255.0});
+  return in.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// Resizes an sRGBA image to exactly width x height with the cubic kernel, alpha premultiplied
+// during the resample so transparent pixels do not bleed their colour into the edges.
+vips::VImage ResizeExact(const vips::VImage &in, int width, int height) {
+  if (width == in.width() && height == in.height())
+    return in;
+  double hscale = double(width) / in.width();
+  double vscale = double(height) / in.height();
+  vips::VImage out =
+      in.premultiply()
+          .resize(hscale,
+                  vips::VImage::option()->set("vscale", vscale)->set("kernel", VIPS_KERNEL_CUBIC))
+          .unpremultiply()
+          .cast(VIPS_FORMAT_UCHAR);
+  // Scale factors are rounded by libvips; settle a pixel of difference at the far edges.
+  if (out.width() != width || out.height() != height) {
+    int keepW = std::min(out.width(), width);
+    int keepH = std::min(out.height(), height);
+    out = out.crop(0, 0, keepW, keepH);
+    if (keepW != width || keepH != height)
+      out = out.embed(0, 0, width, height, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+  }
+  if (out.width() != width || out.height() != height)
+    throw vips::VError("resize did not give the requested size");
+  return out.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// Opens the file itself (a path is never parsed for "[options]") and decodes it by content.
+vips::VImage LoadFile(const std::string &path) {
+  return vips::VImage::new_from_source(vips::VSource::new_from_file(path.c_str()), "",
+                                       vips::VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+}
+
+void SaveImage(const vips::VImage &image, const std::string &path, int pngCompression) {
+  if (IsJpegPath(path)) {
+    vips::VImage flat = image;
+    if (flat.bands() == 4)
+      flat = flat.flatten(
+          vips::VImage::option()->set("background", std::vector<double>{255.0, 255.0, 255.0}));
+    flat.cast(VIPS_FORMAT_UCHAR)
+        .jpegsave_target(vips::VTarget::new_to_file(path.c_str()),
+                         vips::VImage::option()->set("Q", 90)->set("strip", true));
+  } else {
+    int level = std::clamp(pngCompression, 0, 9);
+    image.pngsave_target(vips::VTarget::new_to_file(path.c_str()),
+                         vips::VImage::option()->set("compression", level)->set("strip", true));
+  }
+}
+
+} // namespace
+
+bool EnsureVipsStarted() {
+  std::call_once(gVipsOnce, StartVips);
+  return gVipsStarted;
+}
+
+struct TSourceImage::Impl {
+  vips::VImage image;
+  bool loaded = false;
+};
+
+TSourceImage::TSourceImage() : impl_(std::make_unique<Impl>()) {}
+TSourceImage::~TSourceImage() = default;
+
+bool TSourceImage::Load(const std::string &path, std::string *error) {
+  impl_->loaded = false;
+  impl_->image = vips::VImage();
+  if (!EnsureVipsStarted()) {
+    SetError(error, "the imaging library could not start");
+    return false;
+  }
+  try {
+    vips::VImage in = LoadFile(path);
+    // Decode once into memory: every output file is made from this one copy.
+    impl_->image = NormaliseToSrgba(in).copy_memory();
+    impl_->loaded = true;
+    return true;
+  } catch (const vips::VError &e) {
+    SetError(error, VipsErrorText(e));
+    vips_error_clear();
+    return false;
+  }
+}
+
+bool TSourceImage::IsLoaded() const {
+  return impl_->loaded;
+}
+int TSourceImage::Width() const {
+  return impl_->loaded ? impl_->image.width() : 0;
+}
+int TSourceImage::Height() const {
+  return impl_->loaded ? impl_->image.height() : 0;
+}
+
+bool TSourceImage::SaveResized(const std::string &path, int width, int height, int pngCompression,
+                               std::string *error) const {
+  if (!impl_->loaded) {
+    SetError(error, "no source image");
+    return false;
+  }
+  try {
+    if (width < 1 || height < 1) {
+      width = impl_->image.width();
+      height = impl_->image.height();
+    }
+    SaveImage(ResizeExact(impl_->image, width, height), path, pngCompression);
+    return true;
+  } catch (const vips::VError &e) {
+    SetError(error, VipsErrorText(e));
+    vips_error_clear();
+    return false;
+  }
+}
+
+bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height, int pngCompression,
+                                 std::string *error) const {
+  if (!impl_->loaded) {
+    SetError(error, "no source image");
+    return false;
+  }
+  if (width < 1 || height < 1) {
+    SetError(error, "invalid size");
+    return false;
+  }
+  try {
+    int side = std::max(width, height);
+    vips::VImage square = ResizeExact(impl_->image, side, side);
+    int left = width < height ? (height - width) / 2 : 0;
+    int top = width > height ? (width - height) / 2 : 0;
+    // The window always lies inside the square, so the whole target is covered.
+    SaveImage(square.crop(left, top, width, height), path, pngCompression);
+    return true;
+  } catch (const vips::VError &e) {
+    SetError(error, VipsErrorText(e));
+    vips_error_clear();
+    return false;
+  }
+}
+
+bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *error) {
+  if (!EnsureVipsStarted()) {
+    SetError(error, "the imaging library could not start");
+    return false;
+  }
+  try {
+    vips::VImage in = NormaliseToSrgba(LoadFile(path));
+    size_t size = 0;
+    void *data = in.write_to_memory(&size);
+    image.Width = in.width();
+    image.Height = in.height();
+    const auto *bytes = static_cast<const std::uint8_t *>(data);
+    image.Pixels.assign(bytes, bytes + size);
+    g_free(data);
+    return true;
+  } catch (const vips::VError &e) {
+    SetError(error, VipsErrorText(e));
+    vips_error_clear();
+    return false;
+  }
+}
+
+bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCompression,
+                    std::string *error) {
+  if (!EnsureVipsStarted()) {
+    SetError(error, "the imaging library could not start");
+    return false;
+  }
+  if (image.Width < 1 || image.Height < 1 ||
+      image.Pixels.size() != std::size_t(image.Width) * image.Height * 4) {
+    SetError(error, "invalid pixel buffer");
+    return false;
+  }
+  try {
+    vips::VImage in =
+        vips::VImage::new_from_memory(const_cast<std::uint8_t *>(image.Pixels.data()),
+                                      image.Pixels.size(), image.Width, image.Height, 4,
+                                      VIPS_FORMAT_UCHAR)
+            .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    SaveImage(in, path, pngCompression);
+    return true;
+  } catch (const vips::VError &e) {
+    SetError(error, VipsErrorText(e));
+    vips_error_clear();
+    return false;
+  }
+}
+
+} // namespace Mavorin::Shared::Imaging

@@ -1,0 +1,284 @@
+// MavorinCLI as its users run it: a separate process with its own HOME, arguments, closed
+// standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
+#include "cli/switches.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Test;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  QString out;
+  QString err;
+  qint64 ms = 0;
+  QStringList Lines() const {
+    QStringList lines = out.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+      lines.removeLast();
+    return lines;
+  }
+};
+
+class CliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFileInfo(Program()).isExecutable()) << "build MavorinCLI first";
+  }
+  QString Program() const { return BinDir() + "MavorinCLI"; }
+  QString ConfigFile() const {
+    return home.Path() + "Documents/Quenlix/Mavorin/Config/General.xml";
+  }
+
+  RunResult Run(const QStringList &args, const QString &workDir = QString(),
+                const QString &program = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.Path());
+    env.insert("XDG_CONFIG_HOME", home.Path() + ".config");
+    env.insert("XDG_DATA_HOME", home.Path() + ".local/share");
+    env.remove("XDG_DOCUMENTS_DIR");
+    if (!path.isEmpty())
+      env.insert("PATH", path);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    if (!workDir.isEmpty())
+      p.setWorkingDirectory(workDir);
+    QElapsedTimer t;
+    t.start();
+    p.start(program.isEmpty() ? Program() : program, args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << "MavorinCLI did not end";
+    RunResult r;
+    r.ms = t.elapsed();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+
+  // A copy of the small fixture project in a work folder; returns the project file path.
+  QString CopyTiny() {
+    const QString from = FixturePath("cli/Tiny");
+    QDir().mkpath(work.File("Tiny/__project/views"));
+    QFile::copy(from + "/Tiny.mvr", work.File("Tiny/Tiny.mvr"));
+    QFile::copy(from + "/__project/views/Main.xml", work.File("Tiny/__project/views/Main.xml"));
+    return work.File("Tiny/Tiny.mvr");
+  }
+
+  // A java stub on PATH that logs its calls and runs body.
+  void StubJava(const QByteArray &body) {
+    const QString java = stubs.File("java");
+    WriteBytes(java,
+               "#!/bin/sh\necho call >> '" + stubs.File("calls").toUtf8() + "'\n" + body + "\n");
+    QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    path = stubs.Path() + ":/usr/bin:/bin";
+  }
+  int JavaCalls() { return ReadBytes(stubs.File("calls")).count("call"); }
+
+  static void ExpectEveryLineStartsWithBlank(const RunResult &r) {
+    for (const QString &line : r.Lines())
+      EXPECT_TRUE(line.startsWith(QLatin1Char(' ')))
+          << "line without blank: [" << line.toStdString() << "]";
+  }
+
+  TempHome ownHome; // keeps this test process's own HOME away from the real one
+  TempDir home, work, stubs;
+  QString path;
+};
+
+} // namespace
+
+TEST(CliSwitches, Spellings) {
+  struct Case {
+    QStringList args;
+    bool debug;
+  };
+  const Case cases[] = {
+      {{"MavorinCLI", "a.mvr", "-DEBUG"}, true},
+      {{"MavorinCLI", "a.mvr", "/Debug"}, true},
+      {{"MavorinCLI", "/debug", "a.mvr"}, true},
+      {{"MavorinCLI", "a.mvr", "--debug"}, false},
+      {{"MavorinCLI", "a.mvr", "debug"}, false},
+      {{"MavorinCLI", "a.mvr", "/debugx"}, false},
+      {{"/debug"}, false}, // the program path is never a switch
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Mavorin::Command::HasSwitch(c.args, "debug"), c.debug)
+        << c.args.join(' ').toStdString();
+  EXPECT_TRUE(Mavorin::Command::HasSwitch({"x", "a.mvr", "-Minimize"}, "minimize"));
+  EXPECT_FALSE(Mavorin::Command::HasSwitch({"x", "a.mvr", "-debug"}, "minimize"));
+}
+
+TEST_F(CliTest, NoArgumentPrintsBannerAndUsageAtOnceAndExitsZero) {
+  const RunResult r = Run({});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_LT(r.ms, 20000); // never waits for Enter without a terminal
+  const QStringList lines = r.Lines();
+  ASSERT_GE(lines.size(), 10);
+  EXPECT_EQ(lines[0], " ");
+  EXPECT_EQ(lines[2], " Quenlix Mavorin CLI 2021.41");
+  EXPECT_EQ(lines[1], " " + QString(QStringLiteral("Quenlix Mavorin CLI 2021.41").size(), '-'));
+  EXPECT_EQ(lines[3], lines[1]);
+  EXPECT_TRUE(lines.contains(" MavorinCLI \"app-path\" [/debug] [/minimize] "));
+  EXPECT_TRUE(lines.contains(" Usage:"));
+  // footer: hyphen lines as long as the notice between them
+  const int n = int(lines.size());
+  EXPECT_EQ(lines[n - 1], " ");
+  EXPECT_EQ(lines[n - 2].size(), lines[n - 3].size());
+  EXPECT_EQ(lines[n - 4], lines[n - 2]);
+  EXPECT_TRUE(lines[n - 2].trimmed().contains(QRegularExpression("^-+$")));
+  ExpectEveryLineStartsWithBlank(r);
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+TEST_F(CliTest, EveryRunCountsAndWritesTheConfiguration) {
+  Run({});
+  const RunResult r = Run({});
+  EXPECT_EQ(r.exitCode, 0);
+  const QByteArray config = ReadBytes(ConfigFile());
+  EXPECT_TRUE(config.startsWith("\xEF\xBB\xBF<data PropFormat=\"node\">"));
+  EXPECT_TRUE(config.contains("<ExecCount>2</ExecCount>"));
+}
+
+TEST_F(CliTest, FirstRunTakesTheInstallerLanguage) {
+  WriteBytes(home.Path() + ".config/Quenlix/Mavorin.conf", "[Options]\nLanguage=es-ES\n");
+  const RunResult r = Run({});
+  EXPECT_EQ(r.exitCode, 0);
+  // every text of the usage and the footer comes from the catalog
+  for (const char *line :
+       {" Uso:", " MavorinCLI \"ruta-app\" [/debug] [/minimize] ",
+        " Resumen:", " /debug: Opcional. Incluye información de depuración.",
+        " del archivo de proyecto de la app indicado, que es el único argumento obligatorio.",
+        " Gracias por usar Quenlix Mavorin."})
+    EXPECT_TRUE(r.Lines().contains(QString::fromUtf8(line))) << line;
+  EXPECT_TRUE(ReadBytes(ConfigFile()).contains("<Language>es-ES</Language>"));
+}
+
+TEST_F(CliTest, RequisitesFailureGoesToStderrAndStillCountsTheRun) {
+  // A program folder holding only the program: the projects icon is missing.
+  TempDir programDir;
+  ASSERT_TRUE(QFile::copy(Program(), programDir.File("MavorinCLI")));
+  QFile::setPermissions(programDir.File("MavorinCLI"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const RunResult r = Run({CopyTiny()}, QString(), programDir.File("MavorinCLI"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  EXPECT_TRUE(
+      r.err.startsWith("Fatal error: Quenlix Mavorin detect a problem with the program requisites"))
+      << r.err.toStdString();
+  EXPECT_TRUE(ReadBytes(ConfigFile()).contains("<ExecCount>1</ExecCount>"));
+  EXPECT_FALSE(QFileInfo::exists(work.File("Tiny/compiled")));
+}
+
+TEST_F(CliTest, ArgumentsTable) {
+  const QString tiny = CopyTiny();
+  struct Case {
+    const char *name;
+    QStringList args;
+    int exitCode;
+    const char *outHas;
+  };
+  const Case cases[] = {
+      {"missing file: usage and failure", {work.File("nothing.mvr")}, 1, "Usage:"},
+      {"existing project", {tiny}, 0, ":: Success."},
+      {"debug switch", {tiny, "-DEBUG"}, 0, ":: Success."},
+      {"switch before the path is not a path", {"/debug", tiny}, 1, "Usage:"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(c.outHas)) << r.out.toStdString();
+    ExpectEveryLineStartsWithBlank(r);
+  }
+}
+
+TEST_F(CliTest, CompileWritesProgressLinesAndTheOutputBesideTheProject) {
+  CopyTiny();
+  // relative path, from the work folder
+  const RunResult r = Run({"Tiny/Tiny.mvr"}, work.Path());
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(work.File("Tiny/compiled/www/index.html")));
+  EXPECT_TRUE(QFileInfo::exists(work.File("Tiny/compiled/www/app/scripts/app.js")));
+  const QStringList lines = r.Lines();
+  const QRegularExpression timed("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: ");
+  const qsizetype start = lines.indexOf(
+      QRegularExpression("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: Compilation starts\\.$"));
+  ASSERT_GE(start, 0) << r.out.toStdString();
+  EXPECT_TRUE(lines.indexOf(
+                  QRegularExpression(" \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: Success\\.$")) > start);
+  EXPECT_GE(lines.indexOf(QRegularExpression("^ Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$")),
+            0);
+  for (qsizetype i = start; i < lines.size() && lines[i] != " "; ++i)
+    EXPECT_TRUE(timed.match(lines[i]).hasMatch()) << lines[i].toStdString();
+  ExpectEveryLineStartsWithBlank(r);
+}
+
+TEST_F(CliTest, MissingProjectFolderFails) {
+  const QString tiny = CopyTiny();
+  QDir(work.File("Tiny/__project")).removeRecursively();
+  StubJava("exit 0");
+  const RunResult r = Run({tiny, "/minimize"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.contains(":: Missing app project directory")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+  // no minimizing after a failed compile
+  EXPECT_FALSE(r.out.contains("minimize")) << r.out.toStdString();
+  EXPECT_EQ(JavaCalls(), 0);
+  ExpectEveryLineStartsWithBlank(r);
+}
+
+TEST_F(CliTest, MinimizeSwitch) {
+  const QString tiny = CopyTiny();
+  StubJava("exit 0");
+  RunResult r = Run({tiny, "-minimize"});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Preparing to minimize app CSS and JS code."));
+  EXPECT_TRUE(r.out.contains(":: App CSS and JS code has been minimized."));
+  EXPECT_EQ(JavaCalls(), 3); // app.js, fixed.css, scaled.css
+
+  QFile::remove(stubs.File("calls"));
+  StubJava("echo '[ERROR] line one' >&2; echo 'line two' >&2; exit 2");
+  r = Run({tiny, "/MINIMIZE"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.contains(":: Code minimizer error:"));
+  EXPECT_TRUE(r.Lines().contains(" [ERROR] line one"));
+  EXPECT_TRUE(r.Lines().contains(" line two"));
+  EXPECT_TRUE(r.out.contains(":: Failed."));
+  EXPECT_EQ(JavaCalls(), 1); // stops at the first failing file
+  ExpectEveryLineStartsWithBlank(r);
+}
+
+TEST_F(CliTest, SamplesCompile) {
+  const bool haveNode = !QStandardPaths::findExecutable("node").isEmpty();
+  for (const QString &sample : {QStringLiteral("Hello"), QStringLiteral("Showcase")}) {
+    SCOPED_TRACE(sample.toStdString());
+    const QString src = SourceDir() + "samples/" + sample;
+    if (!QFileInfo::exists(src + "/" + sample + ".mvr"))
+      continue;
+    // compile a copy, so the source tree stays clean
+    const QString dst = work.File(sample);
+    QDir().mkpath(dst + "/__project/views");
+    QFile::copy(src + "/" + sample + ".mvr", dst + "/" + sample + ".mvr");
+    for (const QString &f : QDir(src + "/__project/views").entryList(QDir::Files))
+      QFile::copy(src + "/__project/views/" + f, dst + "/__project/views/" + f);
+    const RunResult r = Run({dst + "/" + sample + ".mvr", "/debug"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: Success."));
+    if (haveNode) {
+      QProcess node;
+      node.start("node", {"--check", dst + "/compiled/www/app/scripts/app.js"});
+      ASSERT_TRUE(node.waitForFinished(60000));
+      EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    }
+  }
+}

@@ -1,0 +1,151 @@
+// Before/after-build command lines and the app icon copy.
+#include "test_pipeline_util.h"
+
+#include "compiler/buildcommands.h"
+#include "shared/programpaths.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace Mavorin::Test;
+using Mavorin::Shared::TCompilerModule;
+
+namespace {
+
+bool WaitForFile(const QString &path, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms && !QFileInfo::exists(path))
+    QThread::msleep(50);
+  return QFileInfo::exists(path);
+}
+
+void SetTime(const QString &path, const QDateTime &time) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+class BuildCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m.FAppDirPath = dir.Path();
+    m.FAppFilePath = dir.File("App.mvr");
+    m.FOutputDirPath = dir.File("out/");
+    m.SetInCommandLineMode(true);
+    m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
+    m.OnCompilerStatus = [this](TCompilerModule *, const QString &s, bool &) { statuses << s; };
+  }
+  TempDir dir;
+  TCompilerModule m;
+  QStringList errors, statuses;
+};
+
+} // namespace
+
+TEST(BuildMacros, ExpandInAnyLetterCaseAndOnlyOnce) {
+  using Mavorin::Shared::ExpandBuildMacros;
+  const QString app = "/p/App.mvr", out = "/o/";
+  struct Case {
+    const char *in, *expected;
+  } cases[] = {
+      {"$APP_PATH$", "/p/App.mvr"},
+      {"$app_path$ $Output_Dir$x", "/p/App.mvr /o/x"},
+      {"$OUTPUT_DIR$$OUTPUT_DIR$", "/o//o/"},
+      {"$APP_PATH $OUTPUT_DIR", "$APP_PATH $OUTPUT_DIR"},
+      {"", ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ExpandBuildMacros(c.in, app, out), QString(c.expected)) << c.in;
+  // A replacement that holds a macro name is not expanded again.
+  EXPECT_EQ(ExpandBuildMacros("$APP_PATH$", "/p/$OUTPUT_DIR$.mvr", out), "/p/$OUTPUT_DIR$.mvr");
+}
+
+TEST(BuildMacros, APathWithBlanksOrShellCharactersStaysOneArgument) {
+  using Mavorin::Shared::BuildCommandArguments;
+  const QString app = "/my apps/a;b $(x)/App.mvr", out = "/out dir/";
+  EXPECT_EQ(
+      BuildCommandArguments("  deploy --app $APP_PATH$ --to \"$OUTPUT_DIR$web site\"  ", app, out),
+      QStringList({"deploy", "--app", app, "--to", "/out dir/web site"}));
+  EXPECT_TRUE(BuildCommandArguments("   ", app, out).isEmpty());
+}
+
+TEST_F(BuildCommandsTest, CommandsRunDetachedWithThePathAsOneArgument) {
+  TempDir spaced;
+  const QString folder = spaced.Path() + "my app; touch pwned";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  m.FAppDirPath = folder + "/";
+  m.FAppFilePath = folder + "/App.mvr";
+  WriteBytes(m.FAppFilePath, "project");
+  m.FOutputDirPath = folder + "/out put/";
+  ASSERT_TRUE(QDir().mkpath(m.FOutputDirPath));
+  const pugi::xml_node app =
+      LoadApp(m, "<App><BeforeBuild> cp $App_Path$ $OUTPUT_DIR$before.mvr </BeforeBuild>"
+                 "<AfterBuild>cp $APP_PATH$ $output_dir$after.mvr</AfterBuild></App>");
+  m.RunBeforeBuild(app);
+  m.RunAfterBuild(app);
+  EXPECT_TRUE(WaitForFile(m.FOutputDirPath + "before.mvr", 5000));
+  EXPECT_TRUE(WaitForFile(m.FOutputDirPath + "after.mvr", 5000));
+  EXPECT_FALSE(QFileInfo::exists(m.FAppDirPath + "pwned"));
+  EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/pwned"));
+  EXPECT_TRUE(statuses.contains("Launching before build configured executable"));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(BuildCommandsTest, ACommandThatCannotStartIsReported) {
+  m.RunBeforeBuild(LoadApp(m, "<App><BeforeBuild>/no/such/program-xyz --flag</BeforeBuild></App>"));
+  EXPECT_EQ(errors, QStringList{"Can't launch the build command: /no/such/program-xyz"});
+  errors.clear();
+  statuses.clear();
+  m.RunAfterBuild(LoadApp(m, "<App><AfterBuild>   </AfterBuild></App>"));
+  EXPECT_TRUE(errors.isEmpty());
+  EXPECT_TRUE(statuses.isEmpty());
+}
+
+TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
+  WriteBytes(dir.File("img/icon.png"), "PNG-A");
+  const pugi::xml_node app = LoadApp(m, "<App><Icon>img\\icon.png</Icon></App>");
+  const QString target = m.FOutputDirPath + "www/app/images/icon.png";
+  m.PrepareAppIcon(app, false);
+  EXPECT_TRUE(m.AppIconHasChanged());
+  EXPECT_EQ(ReadBytes(target), "PNG-A");
+  EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(dir.File("img/icon.png")).lastModified());
+  EXPECT_TRUE(statuses.contains("Prepare the app icon for HTML5"));
+
+  TCompilerModule again; // a new compile
+  again.FAppDirPath = m.FAppDirPath;
+  again.FOutputDirPath = m.FOutputDirPath;
+  again.PrepareAppIcon(app, false);
+  EXPECT_FALSE(again.AppIconHasChanged());
+
+  // Same size, newer date: copied.
+  WriteBytes(dir.File("img/icon.png"), "PNG-B");
+  SetTime(dir.File("img/icon.png"), QDateTime::currentDateTime().addSecs(30));
+  again.PrepareAppIcon(app, false);
+  EXPECT_TRUE(again.AppIconHasChanged());
+  EXPECT_EQ(ReadBytes(target), "PNG-B");
+
+  // The Cordova copy goes to res/icon.png.
+  m.PrepareAppIcon(app, true);
+  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "res/icon.png"), "PNG-B");
+  EXPECT_TRUE(statuses.contains("Prepare the app icon for Cordova"));
+}
+
+TEST_F(BuildCommandsTest, AMissingIconFallsBackToTheDefaultOne) {
+  TempDir program;
+  Mavorin::Shared::TProgramPaths::SetProgramDir(program.Path());
+  const pugi::xml_node app = LoadApp(m, "<App><Icon>missing.png</Icon></App>");
+  m.PrepareAppIcon(app, false);
+  EXPECT_EQ(statuses, QStringList{"Missing default icon. Reinstall Quenlix Mavorin!"});
+  EXPECT_FALSE(m.AppIconHasChanged());
+
+  WriteBytes(program.File("Images/icon.png"), "DEFAULT");
+  statuses.clear();
+  m.PrepareAppIcon(LoadApp(m, "<App/>"), true);
+  EXPECT_EQ(statuses, QStringList({"Non existing app icon. Use the default one.",
+                                   "Prepare the app icon for Phonegap"}));
+  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "res/icon.png"), "DEFAULT");
+  EXPECT_TRUE(m.AppIconHasChanged());
+  Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
+}

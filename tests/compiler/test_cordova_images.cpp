@@ -1,0 +1,163 @@
+// Cordova icons and splash screens in release compiles: what is made, at which size, and what
+// a later compile makes again.
+#include "test_pipeline_util.h"
+
+#include "shared/imageresizer.h"
+#include "shared/programpaths.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSize>
+
+using namespace Mavorin::Test;
+using namespace Mavorin::Shared;
+
+namespace {
+
+// Pixel size of a PNG (IHDR) or JPEG (first SOF marker); -1/-1 when unreadable.
+QSize ImageSize(const QString &path) {
+  const QByteArray b = ReadBytes(path);
+  auto be16 = [&](int i) { return (uchar(b[i]) << 8) | uchar(b[i + 1]); };
+  if (b.startsWith("\x89PNG") && b.size() >= 24)
+    return QSize(int((uchar(b[16]) << 24) | (uchar(b[17]) << 16) | be16(18)),
+                 int((uchar(b[20]) << 24) | (uchar(b[21]) << 16) | be16(22)));
+  if (b.startsWith("\xFF\xD8")) {
+    int i = 2;
+    while (i + 9 < b.size() && uchar(b[i]) == 0xFF) {
+      const int marker = uchar(b[i + 1]);
+      if (marker >= 0xC0 && marker <= 0xC3)
+        return QSize(be16(i + 7), be16(i + 5));
+      i += 2 + be16(i + 2);
+    }
+  }
+  return QSize(-1, -1);
+}
+
+// Every file the generator tables name, relative to res/icons/ or res/screens/, with its size.
+QMap<QString, QSize> ExpectedImages() {
+  QMap<QString, QSize> files;
+  for (TIconMap map : {imElectron, imAndroid, imAmazonOS, imBB10, imFF, imTizen, imWP8, imWindows8,
+                       imWindows, imIOS})
+    for (const TIconRow &r : TIconResizerModule::IconMapRows(map))
+      files.insert("icons/" + r.Name, QSize(r.Width, r.Height));
+  for (bool fg : {true, false})
+    for (const TIconRow &r : TIconResizerModule::AdaptiveIconRows(fg))
+      files.insert("icons/" + r.Name, QSize(r.Width, r.Height));
+  for (TSplashMap map : {smBrowser, smAndroid, smBB10, smWP8, smWindows8, smWindows, smIOS}) {
+    for (const TSplashRow &r : TSplashResizerModule::SplashMapRows(map))
+      files.insert("screens/" + r.Name, QSize(r.Width, r.Height));
+    for (const TSplashRow &r : TSplashResizerModule::DarkSplashMapRows(map))
+      files.insert("screens/" + r.Name, QSize(r.Width, r.Height));
+  }
+  return files;
+}
+
+QMap<QString, QDateTime> Times(const QString &res) {
+  QMap<QString, QDateTime> times;
+  QDirIterator it(res, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    times.insert(QDir(res).relativeFilePath(path), QFileInfo(path).lastModified());
+  }
+  return times;
+}
+
+bool IsDark(const QString &name) {
+  return name.contains("night") || name.contains("~dark");
+}
+
+const QStringList kSkips = {"Skipping unmodified app splash screens",
+                            "Skipping unmodified app dark splash screens",
+                            "Skipping unmodified adaptative icons app for Android.",
+                            "Skipping unmodified app icon to be processed."};
+
+class CordovaImagesTest : public ::testing::Test {
+protected:
+  void SetUp() override { TProgramPaths::SetProgramDir(FixturePath("compiler/program/")); }
+  TempHome home;
+  TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CordovaImagesTest, SetsAreMadeOnceAtTheirSizesAndAgainOnlyWhenTheirSourceChanges) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  const TCompileRun first = Compile(project, out);
+  ASSERT_TRUE(first.success) << first.errors.join('\n').toStdString();
+  EXPECT_TRUE(first.errors.filter("splash", Qt::CaseInsensitive).isEmpty());
+  EXPECT_TRUE(first.errors.filter("icon", Qt::CaseInsensitive).isEmpty());
+
+  // Every image config.xml names exists; every file of the tables exists at its size.
+  const QString xml = ReadOut(out + "config.xml");
+  QRegularExpression src("src=\"(res/[^\"]+)\"");
+  int named = 0;
+  for (auto it = src.globalMatch(xml); it.hasNext(); ++named) {
+    const QString file = it.next().captured(1);
+    EXPECT_TRUE(QFileInfo::exists(out + file)) << file.toStdString();
+  }
+  EXPECT_GT(named, 100);
+  const auto expected = ExpectedImages();
+  for (auto it = expected.begin(); it != expected.end(); ++it)
+    EXPECT_EQ(ImageSize(out + "res/" + it.key()), it.value()) << it.key().toStdString();
+  EXPECT_EQ(ImageSize(out + "res/screens/wp8/SplashScreenImage.jpg"), QSize(768, 1220));
+  EXPECT_TRUE(xml.contains("<splash src=\"res/screens/wp8/SplashScreenImage.jpg\" width=\"480\" "
+                           "height=\"800\" />"));
+  for (const char *marker : {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png",
+                             "res/icon_fg.png", "res/icon.png"})
+    EXPECT_TRUE(QFileInfo::exists(out + marker)) << marker;
+
+  // Nothing changed: four skip lines, no image written.
+  const auto before = Times(out + "res");
+  const TCompileRun second = Compile(project, out);
+  ASSERT_TRUE(second.success);
+  for (const QString &skip : kSkips)
+    EXPECT_TRUE(second.statuses.contains(skip)) << skip.toStdString();
+  EXPECT_TRUE(second.statuses.filter(QRegularExpression("app (splash|icon)\\.$")).isEmpty());
+  EXPECT_EQ(Times(out + "res"), before);
+
+  // Only the dark image touched: only the dark set is made again.
+  QFile dark(dir.File("cordova/img/dark.png"));
+  ASSERT_TRUE(dark.open(QIODevice::ReadWrite));
+  dark.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  dark.close();
+  const TCompileRun third = Compile(project, out);
+  ASSERT_TRUE(third.success);
+  EXPECT_TRUE(third.statuses.contains(kSkips[0]));
+  EXPECT_FALSE(third.statuses.contains(kSkips[1]));
+  const auto after = Times(out + "res");
+  int rewritten = 0;
+  for (auto it = before.begin(); it != before.end(); ++it) {
+    if (it.key() == "dark_splash.png")
+      continue;
+    const bool changed = after.value(it.key()) != it.value();
+    EXPECT_EQ(changed, IsDark(it.key())) << it.key().toStdString();
+    rewritten += changed;
+  }
+  int darkFiles = 0;
+  for (const QString &name : expected.keys())
+    darkFiles += IsDark(name);
+  EXPECT_EQ(rewritten, darkFiles);
+  EXPECT_GE(darkFiles, 12 + 14);
+}
+
+TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  TCompileOptions options;
+  options.cancelOn = [](const QString &s) { return s.contains("night") && s.endsWith("splash."); };
+  const TCompileRun cancelled = Compile(project, out, options);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(cancelled.success);
+  EXPECT_FALSE(QFileInfo::exists(out + "res/dark_splash.png"));
+  EXPECT_FALSE(QFileInfo::exists(out + "res/splash.png"));
+  EXPECT_FALSE(QFileInfo::exists(out + "config.xml"));
+
+  const TCompileRun next = Compile(project, out);
+  ASSERT_TRUE(next.success);
+  EXPECT_TRUE(next.statuses.contains("Preparing the app dark splash screens"));
+  EXPECT_FALSE(next.statuses.contains("Skipping unmodified app dark splash screens"));
+  EXPECT_TRUE(QFileInfo::exists(out + "res/dark_splash.png"));
+  EXPECT_TRUE(QFileInfo::exists(out + "res/screens/ios/Default@2x~ipad~comany~dark.png"));
+}

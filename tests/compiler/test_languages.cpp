@@ -1,0 +1,202 @@
+// applangs.js: the default language block, the translation blocks and their cache entries.
+#include "test_pipeline_util.h"
+
+#include "shared/programpaths.h"
+
+#include <QDateTime>
+
+using namespace Mavorin::Test;
+using Mavorin::Shared::TCompilerModule;
+
+namespace {
+
+void Touch(const QString &path, int secondsAhead) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+  f.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead),
+                QFileDevice::FileModificationTime);
+}
+
+QByteArray View(const QString &name, const QString &controls) {
+  return ("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Mavorin><View><Name>" + name +
+          "</Name><Controls>" + controls + "</Controls></View></Mavorin>\r\n")
+      .toUtf8();
+}
+
+class LanguagesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m.FAppDirPath = dir.Path();
+    m.FAppFilePath = dir.File("App.mvr");
+    WriteBytes(m.FAppFilePath, "<Mavorin/>");
+    m.FCacheDir = dir.File("__cache/");
+    m.FAppViewsDirPath = dir.File("__project/views/");
+    m.FTemplateDirPath = dir.File("template/");
+    m.FOutputDirPath = dir.File("out/");
+    m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
+    m.OnCompilerStatus = [this](TCompilerModule *, const QString &s, bool &cancel) {
+      statuses << s;
+      if (s == cancelOn)
+        cancel = true;
+    };
+  }
+  TempDir dir;
+  TCompilerModule m;
+  QStringList errors, statuses;
+  QString cancelOn;
+};
+
+} // namespace
+
+TEST(LanguagesGolden, CompiledFixtureMatchesTheGoldenApplangs) {
+  Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
+  TempHome home;
+  TempDir dir;
+  const QString project = CopyProject(dir, "basic", "Basic.mvr");
+  const TCompileRun run = Compile(project, dir.File("out/"));
+  ASSERT_TRUE(run.success);
+  const QString out = dir.File("out/www/app/scripts/applangs.js");
+  EXPECT_EQ(ReadOut(out), ReadOut(FixturePath("compiler/golden/basic_applangs.js")));
+  EXPECT_EQ(NodeCheck(out), QString());
+}
+
+TEST_F(LanguagesTest, DefaultBlockEscapesTheSidebarAndWritesBlankValuesAsEmptyStrings) {
+  m.FAppLangsJavascript = "// tpl\r\n";
+  m.GenerateResources(LoadApp(m, R"(<App><LanguageName>Deutsch "DE"</LanguageName>
+      <LanguageCode>de</LanguageCode>
+      <Resources><Resource><Name> a </Name><Value><![CDATA[ "x" ]]></Value></Resource>
+        <Resource><Name></Name><Value><![CDATA["skipped"]]></Value></Resource>
+        <Resource><Name>b</Name><Value><![CDATA[   ]]></Value></Resource></Resources>
+      <Sidebar><Header>Say "hi"</Header><Image>img/a.png</Image><Items><![CDATA[[]]]></Items></Sidebar>
+    </App>)"));
+  EXPECT_EQ(m.FAppLangsJavascript, "// tpl\r\n"
+                                   "\rwindow.appLangs = [];\r"
+                                   "\rwindow.appLangs[\"de\"] = {\r"
+                                   "\r  language: {\r"
+                                   "    name: \"Deutsch \\x22DE\\x22\"\r"
+                                   "  },\r"
+                                   "\r  resources: {\r"
+                                   "    a: \"x\",\r"
+                                   "    b: \"\"\r"
+                                   "  },\r"
+                                   "  sidebar: {\r"
+                                   "    header: \"Say \\x22hi\\x22\",\r"
+                                   "    imageUrl: \"img/a.png\",\r"
+                                   "    items: []\r"
+                                   "  }\r"
+                                   "};\r"
+                                   "// End of window.appLangs[\"de\"] = {");
+  EXPECT_TRUE(QFileInfo::exists(m.FCacheDir + "de_language.js"));
+}
+
+TEST_F(LanguagesTest, DefaultCacheHoldsTheWholeTextAndFollowsTheTemplate) {
+  const char *xml = "<App><Resources><Resource><Name>a</Name><Value><![CDATA[1]]></Value>"
+                    "</Resource></Resources></App>";
+  WriteBytes(m.FTemplateDirPath + "www/app/scripts/applangs.js", "// tpl\r\n");
+  m.FAppLangsJavascript = "// tpl\r\n";
+  m.GenerateResources(LoadApp(m, xml));
+  const QString first = m.FAppLangsJavascript;
+
+  // Cache fresh: the cached text replaces whatever the template gave.
+  statuses.clear();
+  m.FAppLangsJavascript = "// other\r\n";
+  m.GenerateResources(LoadApp(m, xml));
+  EXPECT_EQ(m.FAppLangsJavascript, QString(first).replace("\r\n", "\r"));
+  EXPECT_FALSE(statuses.contains("Preparing app resources"));
+
+  // A newer template applangs.js makes the entry stale.
+  Touch(m.FTemplateDirPath + "www/app/scripts/applangs.js", 60);
+  m.FAppLangsJavascript = "// other\r\n";
+  m.GenerateResources(LoadApp(m, xml));
+  EXPECT_TRUE(m.FAppLangsJavascript.startsWith("// other\r\n\rwindow.appLangs = [];"));
+  EXPECT_TRUE(statuses.contains("Preparing app resources"));
+}
+
+TEST_F(LanguagesTest, CancelInTheDefaultBlockAppendsNothing) {
+  cancelOn = "Preparing app resources";
+  m.FAppLangsJavascript = "// tpl";
+  m.GenerateResources(LoadApp(m, "<App><Resources><Resource><Name>a</Name></Resource>"
+                                 "</Resources></App>"));
+  EXPECT_EQ(m.FAppLangsJavascript, "// tpl");
+  EXPECT_FALSE(QFileInfo::exists(m.FCacheDir + "en_language.js"));
+}
+
+TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
+  WriteBytes(m.FAppViewsDirPath + "Main.xml",
+             View("Main", R"(<Control Role="1010"><Name>Title</Name><Languages>
+                 <Language Code="fr"><caption><![CDATA["Bonjour"]]></caption>
+                   <hint><![CDATA[]]></hint><text><![CDATA["T"]]></text></Language>
+                 <Language Code="de"><caption><![CDATA["Hallo"]]></caption></Language>
+               </Languages></Control>
+               <Control Role="1010"><Languages /></Control>
+               <Control Role="3001"><Name>Ok</Name></Control>)"));
+  WriteBytes(m.FAppViewsDirPath + "Empty.xml", View("Empty", ""));
+  WriteBytes(m.FAppViewsDirPath + "Top.xml", View("Top", ""));
+  const pugi::xml_node app = LoadApp(m, R"(<App>
+      <Translations><Language><Code>fr</Code><Name>Français</Name></Language>
+        <Language><Code>../x</Code><Name>Bad</Name></Language>
+        <Language><Code>it</Code><Name></Name></Language></Translations>
+      <Resources>
+        <Resource><Name>a</Name><Languages><Language Code="fr"><Value><![CDATA["A"]]></Value>
+          </Language></Languages></Resource>
+        <Resource><Name>b</Name><Languages><Language Code="de"><Value><![CDATA["B"]]></Value>
+          </Language></Languages></Resource>
+      </Resources>
+      <Sidebar><Languages><Language Code="fr"><Header>Le "menu"</Header>
+        <Items><![CDATA[[]]]></Items></Language></Languages></Sidebar>
+      <Views><View Name="Main" /><View Name="Empty" /></Views>
+      <Frames><Frame Name="Top" /></Frames>
+    </App>)");
+  m.FAppLangsJavascript.clear();
+  m.GenerateLanguages(app);
+  EXPECT_EQ(m.FAppLangsJavascript, "\r\rwindow.appLangs[\"fr\"] = {\r"
+                                   "\r  language: {\r"
+                                   "    name: \"Français\"\r"
+                                   "  },\r"
+                                   "\r  resources: {\r"
+                                   "\r    a: \"A\"\r"
+                                   "  },\r"
+                                   "\r  sidebar: {\r"
+                                   "\r    header: \"Le \\x22menu\\x22\",\r"
+                                   "  },\r"
+                                   "\r  views: {\r"
+                                   "\r    Main: {\r"
+                                   "      Title: {\r"
+                                   "        caption: \"Bonjour\",\r"
+                                   "        text: \"T\"\r"
+                                   "      },\r"
+                                   "      Ok: {\r"
+                                   "      }\r"
+                                   "    },\r"
+                                   "\r    Empty: {\r"
+                                   "    }\r"
+                                   "  },\r"
+                                   "\r  frames: {\r"
+                                   "\r    Top: {\r"
+                                   "    }\r"
+                                   "  }\r"
+                                   "};\r"
+                                   "// End of window.appLangs[\"fr\"] = {");
+  EXPECT_EQ(errors, QStringList{"Invalid language code: \"../x\""});
+  EXPECT_TRUE(QFileInfo::exists(m.FCacheDir + "fr_language.js"));
+  EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
+
+  // A language none of the resources has; the cache entry follows the view files.
+  statuses.clear();
+  m.FAppLangsJavascript.clear();
+  m.GenerateLanguages(app);
+  EXPECT_FALSE(statuses.contains("Preparing \"Français\" app language"));
+  Touch(m.FAppViewsDirPath + "Empty.xml", 60);
+  m.GenerateLanguages(app);
+  EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
+}
+
+TEST_F(LanguagesTest, ALanguageWithoutResourcesHasAnEmptyResourcesPart) {
+  m.GenerateLanguages(LoadApp(m, R"(<App><Translations><Language><Code>es</Code>
+      <Name>Español</Name></Language></Translations>
+      <Resources><Resource><Name>a</Name><Value><![CDATA[1]]></Value></Resource></Resources>
+    </App>)"));
+  EXPECT_TRUE(m.FAppLangsJavascript.contains("\r\r  resources: {\r\r  },\r"))
+      << m.FAppLangsJavascript.toStdString();
+  EXPECT_TRUE(m.FAppLangsJavascript.contains("\r\r  views: {\r  },\r\r  frames: {\r  }\r};"));
+}

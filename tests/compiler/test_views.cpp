@@ -1,0 +1,235 @@
+// Views, dialogs and frames compiled from a fixture project: pages, components, frame objects,
+// the control walks, the caches and the style sheets they feed.
+#include "../compiler/test_pipeline_util.h"
+
+#include "shared/programpaths.h"
+
+#include <QDateTime>
+
+using namespace Mavorin::Test;
+using Mavorin::Shared::TCompilerModule;
+
+namespace {
+
+class ViewsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
+    TCompilerModule::RandomSuffixHook() = [](const QString &n) {
+      return n + QStringLiteral("-abcdefghij");
+    };
+    ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
+        FixturePath("compiler-views/app1"), dir.File("app1")));
+    project = dir.File("app1/App1.mvr");
+    out = dir.File("app1/compiled/");
+  }
+  void TearDown() override { TCompilerModule::RandomSuffixHook() = nullptr; }
+
+  QString Out(const QString &rel) { return ReadOut(out + rel); }
+  QString Cache(const QString &name) { return dir.File("app1/__cache/") + name; }
+
+  TempHome home;
+  TempDir dir;
+  QString project, out;
+};
+
+} // namespace
+
+TEST_F(ViewsTest, CompilesPagesComponentsAndFrames) {
+  const TCompileRun run = Compile(project, out);
+  ASSERT_TRUE(run.success) << run.errors.join("\n").toStdString();
+
+  // One page per view and per dialog; none for frames and for the dialog that could not mount.
+  for (const char *page : {"Main", "Inputs", "AddCustomerDialog"})
+    EXPECT_TRUE(QFileInfo::exists(out + "www/app/views/html/" + page + ".html")) << page;
+  EXPECT_FALSE(QFileInfo::exists(out + "www/app/views/html/Header.html"));
+  EXPECT_FALSE(QFileInfo::exists(out + "www/app/views/html/Nav.html"));
+  EXPECT_TRUE(run.errors.filter("\"Nav\"").size() == 1) << run.errors.join("\n").toStdString();
+  EXPECT_EQ(run.errors.filter("Skipping a control without role or name in \"Main\"").size(), 1);
+
+  const QString appJs = Out("www/app/scripts/app.js");
+  EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+  for (const char *marker : {"//__APP_FRAMES__", "//__APP_VIEWS__", "//__APP_DIALOGS__"})
+    EXPECT_FALSE(appJs.contains(marker)) << marker;
+  EXPECT_TRUE(appJs.contains(
+      "window.appViews.Main = Vue.component(\"Main\", function (resolve, reject) {"));
+  EXPECT_TRUE(appJs.contains("Vue.component(\"AddCustomerDialog\", function (resolve, reject) {"));
+  EXPECT_TRUE(
+      appJs.contains("$(\"#\" + this.name).modal({backdrop: \"static\", keyboard: false});"));
+  EXPECT_TRUE(appJs.contains("          size: \"lg\",\r\n"));
+  // Frames come first, views next, dialogs last.
+  EXPECT_LT(appJs.indexOf("window.appFrames.Header = {"), appJs.indexOf("window.appViews.Main"));
+  EXPECT_LT(appJs.indexOf("window.appViews.Inputs"),
+            appJs.indexOf("Vue.component(\"AddCustomerDialog\""));
+
+  // Frame objects: suffixed names and frame classes; a frame without controls closes at once.
+  EXPECT_TRUE(appJs.contains(
+      "            name: \"Title1-abcdefghij\",\r\n            classes: \"Header-Title1 \","));
+  EXPECT_TRUE(appJs.contains("            name: \"HInput-abcdefghij\","));
+  EXPECT_TRUE(appJs.contains(
+      "window.appFrames.Empty = {\r\n        name: \"Empty\",\r\n        event: null};"));
+  // The frame controls on the view point at the shared frame object.
+  EXPECT_TRUE(appJs.contains("          Frame1: {\r\n            name: \"Frame1\",\r\n            "
+                             "frameView: window.appFrames.Header,"));
+
+  // Dialog containers in index.html.
+  const QString index = Out("www/index.html");
+  EXPECT_TRUE(index.contains("   <add-customer-dialog v-bind:app=\"app\"></add-customer-dialog>"));
+  EXPECT_FALSE(index.contains("<!-- DIALOGS -->"));
+  EXPECT_FALSE(index.contains("<nav v-bind"));
+}
+
+TEST_F(ViewsTest, PageNestsContainersAndFrameInstances) {
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString page = Out("www/app/views/html/Main.html");
+  EXPECT_TRUE(page.startsWith("<transition v-bind:[app.viewTransitionName]=\"transitionName\" "));
+  EXPECT_TRUE(page.contains(
+      "<div id=\"Main\" v-bind:class=\"['app-view', classes]\"><mvr-sidebar "
+      "v-bind=\"app.sidebar\"></mvr-sidebar>"
+      "<mvr-container v-bind=\"Box1\"><mvr-label v-bind=\"Label1\"></mvr-label>"
+      "<mvr-push-button v-bind=\"Button1\"></mvr-push-button></mvr-container>"
+      "<mvr-push-button v-bind=\"Button2\"></mvr-push-button>"
+      "<mvr-frame v-bind=\"Frame1\"><mvr-label v-bind=\"Frame1.frameView.Title1\"></mvr-label>"
+      "<mvr-container v-bind=\"Frame1.frameView.HBox\"><mvr-text-input "
+      "v-model=\"Frame1.frameView.HInput.value\" "
+      "v-bind=\"Frame1.frameView.HInput\"></mvr-text-input></mvr-container>"
+      "<mvr-timer v-bind=\"HTimer\"></mvr-timer></mvr-frame>"
+      "<mvr-frame v-bind=\"Frame2\"><mvr-label v-bind=\"Frame2.frameView.Title1\"></mvr-label>"))
+      << page.toStdString();
+  EXPECT_TRUE(page.endsWith("</mvr-navbar></div></transition>\r\n"));
+  const QString dialog = Out("www/app/views/html/AddCustomerDialog.html");
+  EXPECT_TRUE(dialog.startsWith("<div id=\"AddCustomerDialog\" class=\"app-dialog modal fade\""));
+  EXPECT_TRUE(dialog.endsWith(
+      "<mvr-push-button v-bind=\"Save\"></mvr-push-button></div></div></div></div>\r\n"));
+
+  // The container's members come right after it, the timer inside it has none.
+  const QString appJs = Out("www/app/scripts/app.js");
+  EXPECT_LT(appJs.indexOf("          Box1: {"), appJs.indexOf("          Label1: {"));
+  EXPECT_LT(appJs.indexOf("          Button1: {"), appJs.indexOf("          Button2: {"));
+  EXPECT_FALSE(appJs.contains("BoxTimer: {"));
+  EXPECT_FALSE(appJs.contains("HTimerInBox"));
+  EXPECT_FALSE(page.contains("BoxTimer"));
+  EXPECT_FALSE(appJs.contains("Comment1: {"));
+  EXPECT_TRUE(QFileInfo::exists(Cache("Main_Comment1_control.js")));
+}
+
+TEST_F(ViewsTest, StyleSheetsOfViewsControlsAndFrames) {
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString fixed = Out("www/app/styles/fixed.css");
+  const QString scaled = Out("www/app/styles/scaled.css");
+  EXPECT_TRUE(fixed.contains("html, body, .app-view { width: 480px; height: 320px; }"));
+  EXPECT_TRUE(scaled.contains(".app-view, .app-dialog .modal-content {max-width: 0px; }"));
+  EXPECT_FALSE(scaled.contains("max-height"));
+  // 480 x 320 app: 10/320 = 3.125 rounds up.
+  EXPECT_TRUE(fixed.contains("#Main #Button2 { position: absolute; top: 10px; left: 20px; width: "
+                             "200px; height: 100px; }\r\n#Main #Button2 {color: blue;}"));
+  EXPECT_TRUE(scaled.contains("#Main #Button2 { position: absolute; top: 3.13%; left: 4.17%; "
+                              "width: 41.67%; height: 31.25%; }"));
+  // Inside a 400 x 300 container.
+  EXPECT_TRUE(scaled.contains("#Main #Label1 { position: absolute; top: 10.00%; left: 25.00%;"));
+  // A frame of 300 x 100 and its class selector.
+  EXPECT_TRUE(scaled.contains(".Header-Title1 { position: absolute; top: 20.00%; left: 16.67%; "
+                              "width: 33.33%; height: 50.00%; }"));
+  // The navigation bar: its style only.
+  EXPECT_TRUE(scaled.contains("\r\n#Main #Navbar1 {z-index: 5;}"));
+  EXPECT_FALSE(scaled.contains("#Main #Navbar1 { position"));
+  // View and dialog rules.
+  EXPECT_TRUE(scaled.contains("#Main :hover { opacity: 0.5; }"));
+  EXPECT_TRUE(fixed.contains("#AddCustomerDialog .modal-content { padding: 2px; }"));
+  EXPECT_TRUE(Out("www/app/styles/shared.css").contains("body { color: red; }"));
+}
+
+TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration) {
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString first = Out("www/app/scripts/app.js");
+  const QString firstScaled = Out("www/app/styles/scaled.css");
+
+  const TCompileRun second = Compile(project, out);
+  ASSERT_TRUE(second.success);
+  EXPECT_TRUE(second.statuses.contains("Skipping unmodified \"Main\""));
+  EXPECT_TRUE(second.statuses.contains("Skipping unmodified \"Header\" frame"));
+  EXPECT_EQ(Out("www/app/scripts/app.js"), first);
+  EXPECT_EQ(Out("www/app/styles/scaled.css"), firstScaled);
+
+  // The view is generated again: Label1 comes from its cache, Button2 is generated anew.
+  QFile::remove(Cache("Main_view.js"));
+  QFile::remove(Cache("Main_Button2_control.js"));
+  QString label = ReadOut(Cache("Main_Label1_control.js"));
+  label.replace("text: \"Hello \\x22you\\x22\"", "text: \"from cache\"");
+  WriteBytes(Cache("Main_Label1_control.js"), "\xEF\xBB\xBF" + label.toUtf8());
+  const TCompileRun third = Compile(project, out);
+  ASSERT_TRUE(third.success);
+  EXPECT_TRUE(third.statuses.contains("Preparing the \"Main\""));
+  const QString appJs = Out("www/app/scripts/app.js");
+  EXPECT_TRUE(appJs.contains("text: \"from cache\"")) << appJs.toStdString();
+  EXPECT_TRUE(appJs.contains("          Button2: {"));
+  EXPECT_TRUE(QFileInfo::exists(Cache("Main_Button2_control.js")));
+  EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+
+  // A deleted page makes the view generate again even with its caches in place.
+  QFile::remove(out + "www/app/views/html/Inputs.html");
+  const TCompileRun fourth = Compile(project, out);
+  EXPECT_TRUE(fourth.statuses.contains("Preparing the \"Inputs\""));
+  EXPECT_TRUE(QFileInfo::exists(out + "www/app/views/html/Inputs.html"));
+}
+
+TEST_F(ViewsTest, EditedViewFileMakesItsCachesStale) {
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString viewFile = dir.File("app1/__project/views/Main.xml");
+  QByteArray bytes = ReadBytes(viewFile);
+  bytes.replace("<Text>OK</Text>", "<Text>Go</Text>");
+  WriteBytes(viewFile, bytes);
+  QFile f(viewFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  f.close();
+  const TCompileRun run = Compile(project, out);
+  EXPECT_TRUE(run.statuses.contains("Preparing the \"Main\""));
+  EXPECT_TRUE(Out("www/app/scripts/app.js").contains("            text: \"Go\","));
+}
+
+TEST_F(ViewsTest, AllInputHttpSocketTimerAndMediaKinds) {
+  const TCompileRun run = Compile(project, out);
+  ASSERT_TRUE(run.success);
+  const QString appJs = Out("www/app/scripts/app.js");
+  for (const char *name :
+       {"Text1",     "Number1", "Password1", "Search1", "Email1",  "Color1", "Phone1",
+        "Date1",     "Time1",   "File1",     "Select1", "Multi1",  "Area1",  "Check1",
+        "Switch1",   "Range1",  "Radio1",    "Http1",   "Socket1", "Timer1", "IFrame1",
+        "Progress1", "Audio1",  "Video1",    "Table1",  "Navbar2", "Html1",  "Drop1",
+        "Carousel1", "Figure1", "ImgPush1",  "Image1"})
+    EXPECT_TRUE(appJs.contains(QStringLiteral("          %1: {\r\n").arg(name))) << name;
+  EXPECT_TRUE(appJs.contains("            value: \"line one\\r\\nline \\x22two\\x22\","));
+  EXPECT_TRUE(appJs.contains("            items: [\"Red\", \"Green\"],"));
+  // The figure's picture is in the output and survives a rebuild from the caches.
+  EXPECT_TRUE(appJs.contains("            url: \"app/images/logo.png\","));
+  ASSERT_TRUE(QFile::remove(out + "www/app/images/logo.png"));
+  const TCompileRun again = Compile(project, out);
+  EXPECT_TRUE(again.statuses.contains("Skipping unmodified \"Inputs\""));
+  EXPECT_TRUE(QFileInfo::exists(out + "www/app/images/logo.png"));
+  EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+}
+
+TEST(ViewNames, CamelCaseToKebabCase) {
+  EXPECT_EQ(TCompilerModule::CamelCaseToKebabCase("MyDialog"), "my-dialog");
+  EXPECT_EQ(TCompilerModule::CamelCaseToKebabCase("ABC"), "a-b-c");
+  EXPECT_EQ(TCompilerModule::CamelCaseToKebabCase("dialog1"), "dialog1");
+  EXPECT_EQ(TCompilerModule::CamelCaseToKebabCase("AddCustomerDialog"), "add-customer-dialog");
+  EXPECT_TRUE(TCompilerModule::IsReservedElementName("dialog"));
+  EXPECT_TRUE(TCompilerModule::IsReservedElementName("template"));
+  EXPECT_FALSE(TCompilerModule::IsReservedElementName("my-dialog"));
+}
+
+TEST_F(ViewsTest, MissingViewFilesAndUnsafeNamesAreReportedAndSkipped) {
+  QByteArray bytes = ReadBytes(project);
+  bytes.replace("<View Name=\"Inputs\" />",
+                "<View Name=\"Inputs\" /><View Name=\"Ghost\" /><View Name=\"../evil\" />");
+  WriteBytes(project, bytes);
+  const TCompileRun run = Compile(project, out);
+  ASSERT_TRUE(run.success);
+  EXPECT_EQ(run.errors.filter("Ghost.xml").size(), 1) << run.errors.join("\n").toStdString();
+  EXPECT_EQ(run.errors.filter("../evil").size(), 1) << run.errors.join("\n").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out + "www/app/views/html/Ghost.html"));
+  EXPECT_FALSE(QFileInfo::exists(dir.File("app1/__cache/Ghost_view.js")));
+  EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+}

@@ -1,0 +1,164 @@
+// Control names: the identifier rule and case-insensitive uniqueness on every path, new names
+// per kind, the undo list and the tab order.
+#include "controls/containercontrol.h"
+#include "testkinds.h"
+
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Designtime::Test;
+
+TEST(NameScope, IdentifierRule) {
+  const std::pair<QString, bool> cases[] = {
+      {"label1", true}, {"_x", true},    {"Ünïcode", true}, {"a_1_b", true},
+      {"", false},      {"1abc", false}, {"a b", false},    {"a-b", false},
+      {"a.b", false},   {"a١", false}, // non-ASCII digits are no decimal digits here
+      {"_", true},      {"é9", true},
+  };
+  for (const auto &[name, valid] : cases)
+    EXPECT_EQ(TNameScope::IsValidIdentifier(name), valid) << name.toStdString();
+}
+
+TEST(NameScope, EveryPathRefusesBadAndClashingNames) {
+  TTestOwner owner;
+  TTestVisual a(&owner);
+  a.SetName("Label1");
+  TTestVisual b(&owner);
+  // Direct, inspector (property by name) and load paths.
+  EXPECT_THROW(b.SetName("label1"), EComponentError);
+  EXPECT_THROW(b.SetPropText("Name", "LABEL1"), EComponentError);
+  EXPECT_THROW(b.SetPropText("Name", "2x"), EComponentError);
+  TParsed clash("<Control Role=\"1010\"><Name>lAbEl1</Name></Control>");
+  EXPECT_THROW(b.LoadFromXML(clash.Control, true), EComponentError);
+  TParsed missing("<Control Role=\"1010\"></Control>");
+  EXPECT_THROW(b.LoadFromXML(missing.Control, true), EComponentError);
+  EXPECT_EQ(b.Name(), "");
+  try {
+    b.SetName("label1");
+  } catch (const EComponentError &e) {
+    EXPECT_EQ(e.What(), "A component named label1 already exists");
+  }
+  try {
+    b.SetName("a b");
+  } catch (const EComponentError &e) {
+    EXPECT_EQ(e.What(), "'a b' is not a valid component name");
+  }
+  // A control may change the letter case of its own name; the old name is then free.
+  a.SetName("LABEL1");
+  EXPECT_EQ(a.Name(), "LABEL1");
+  a.SetName("label2");
+  b.SetName("label1");
+  EXPECT_EQ(owner.Scope.Find("LABEL2"), &a);
+  // A destroyed control frees its name; nested controls are in the same scope.
+  {
+    TContainerControl box(&owner);
+    box.SetName("box");
+    box.AddChild(std::make_unique<TTestVisual>(&owner))->SetName("inner");
+    EXPECT_THROW(a.SetName("Inner"), EComponentError);
+  }
+  a.SetName("inner");
+  a.SetName("box");
+  // Names the view keeps for itself.
+  owner.Scope.Reserve("DesignerPanel");
+  EXPECT_THROW(b.SetName("designerpanel"), EComponentError);
+  EXPECT_EQ(owner.Scope.Names().first(), "DesignerPanel");
+}
+
+TEST(ControlNames, EveryRoleHasItsPrefix) {
+  const std::pair<int, const char *> roles[] = {
+      {1001, "container1"}, {1002, "frame1"},  {1003, "html1"},      {1004, "progress1"},
+      {1005, "iframe1"},    {1006, "table1"},  {1007, "image1"},     {1008, "figure1"},
+      {1009, "carousel1"},  {1010, "label1"},  {1011, "navbar1"},    {2005, "video1"},
+      {2006, "audio1"},     {3001, "button1"}, {3002, "dropdown1"},  {3003, "imgpush1"},
+      {4001, "input1"},     {5001, "file1"},   {5002, "select1"},    {5004, "textarea1"},
+      {5005, "checkbox1"},  {5006, "switch1"}, {5007, "range1"},     {5008, "radio1"},
+      {6001, "http1"},      {6002, "timer1"},  {6003, "websocket1"}, {7001, "comment1"},
+  };
+  TControlNames names;
+  for (const auto &[role, expected] : roles)
+    EXPECT_EQ(names.GetNewNameByRole(role), expected) << role;
+  EXPECT_EQ(names.GetNewNameByRole(20000, "chart"), "chart1");
+  EXPECT_EQ(names.GetNewNameByRole(9999), "");
+}
+
+TEST(ControlNames, CountersSkipNamesInUseAndNeverGoBack) {
+  TTestOwner owner;
+  TControlNames names(&owner.Scope);
+  EXPECT_EQ(names.GetNewPushButtonName(), "button1");
+  EXPECT_EQ(names.GetNewPushButtonName(), "button2");
+  // The nine text inputs share one counter, select and multi-select another.
+  EXPECT_EQ(names.GetNewNameByRole(4003), "input1");
+  EXPECT_EQ(names.GetNewNameByRole(4009), "input2");
+  EXPECT_EQ(names.GetNewNameByRole(5002), "select1");
+  EXPECT_EQ(names.GetNewNameByRole(5003), "select2");
+  // One counter for all plug-in components.
+  EXPECT_EQ(names.GetNewPluginControlName("chart"), "chart1");
+  EXPECT_EQ(names.GetNewPluginControlName("map"), "map2");
+
+  // Names in the view are skipped without regard to case.
+  TTestVisual a(&owner), b(&owner);
+  a.SetName("Label1");
+  b.SetName("label2");
+  EXPECT_EQ(names.GetNewLabelName(), "label3");
+  // A deleted name is not reused while the view stays open.
+  {
+    TTestVisual c(&owner);
+    c.SetName(names.GetNewLabelName());
+    EXPECT_EQ(c.Name(), "label4");
+  }
+  EXPECT_EQ(names.GetNewLabelName(), "label5");
+
+  // A freshly opened view starts at 1 and skips what is present.
+  TTestOwner loaded;
+  std::vector<std::unique_ptr<TTestVisual>> present;
+  for (int i = 1; i <= 5; ++i) {
+    present.push_back(std::make_unique<TTestVisual>(&loaded));
+    present.back()->SetName(QString("label%1").arg(i));
+  }
+  TControlNames fresh(&loaded.Scope);
+  EXPECT_EQ(fresh.GetNewLabelName(), "label6");
+}
+
+TEST(UndoList, MostRecentFirstAndEmptyCases) {
+  TControlsUndoList undo;
+  TUndoItem *item = nullptr;
+  EXPECT_FALSE(undo.CanUndo());
+  EXPECT_FALSE(undo.GetUndo(item));
+  EXPECT_EQ(item, nullptr);
+  undo.RemoveUndo(); // nothing to remove
+  undo.AddHistory("first");
+  undo.AddHistory("second");
+  ASSERT_TRUE(undo.GetUndo(item));
+  EXPECT_EQ(item->ItemData, "second");
+  ASSERT_TRUE(undo.GetUndo(item)); // GetUndo does not remove
+  EXPECT_EQ(item->ItemData, "second");
+  undo.RemoveUndo();
+  ASSERT_TRUE(undo.GetUndo(item));
+  EXPECT_EQ(item->ItemData, "first");
+  undo.RemoveUndo();
+  EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST(TabOrder, SortsByTabIndex) {
+  TTabIndexedControls list;
+  list.Add("c", 3, 3001);
+  list.Add("a", 1, 4001);
+  list.Add("b", 2, 5002);
+  list.Add("neg", -5, 5005);
+  list.Add("big", qint64(1) << 40, 5006);
+  list.Sort();
+  EXPECT_EQ(list.Names(), QStringList({"neg", "a", "b", "c", "big"}));
+  EXPECT_EQ(list.Data(1).ControlRole, 4001);
+
+  TTabIndexedControls one;
+  one.Add("only", 9, 1010);
+  one.Sort();
+  EXPECT_EQ(one.Names(), QStringList({"only"}));
+
+  TTabIndexedControls sorted; // a list that sorts itself by text ignores Sort
+  sorted.Sorted = true;
+  sorted.Add("b", 1, 0);
+  sorted.Add("a", 2, 0);
+  sorted.Sort();
+  EXPECT_EQ(sorted.Names(), QStringList({"a", "b"}));
+}

@@ -1,0 +1,65 @@
+// The "Open app" progress window.
+#include "designer/appopenprogressform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+
+namespace {
+QApplication *EnsureApplication() {
+  return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+} // namespace
+
+// Widgets need a QApplication, so this program starts its own (and uses nothing else of the
+// shared test support, whose main starts a QCoreApplication).
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+TEST(AppOpenProgressForm, StartsReadyAndCancelsOnce) {
+  if (!EnsureApplication())
+    GTEST_SKIP() << "no QApplication in this test program";
+  QWidget main;
+  main.setGeometry(100, 100, 800, 600);
+  TAppOpenProgressForm form(&main);
+  EXPECT_EQ(form.windowTitle(), "Open app");
+  EXPECT_EQ(form.size(), QSize(386, 111));
+  EXPECT_EQ(form.ProgressLabel->text(), "Loading app...");
+  EXPECT_EQ(form.PositionLabel->text(), "0/0");
+  EXPECT_EQ(form.CancelButton->text(), "Cancel");
+  EXPECT_FALSE(form.Cancelled());
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+  form.SetCaption("Open Shop");
+  form.SetMaximum(4);
+  form.Show();
+  EXPECT_TRUE(form.isVisible());
+  form.Step();
+  form.Step();
+  EXPECT_EQ(form.ProgressBar->value(), 2);
+  EXPECT_EQ(form.ProgressBar->maximum(), 4);
+  form.SetProgressText("Loading views...");
+  form.SetPositionText("main - 2 / 4");
+  EXPECT_EQ(form.windowTitle(), "Open Shop");
+  EXPECT_EQ(form.PositionLabel->text(), "main - 2 / 4");
+
+  form.reject();
+  EXPECT_TRUE(form.isVisible()) << "Escape does not close it";
+
+  form.CancelButton->click();
+  EXPECT_TRUE(form.Cancelled());
+  EXPECT_FALSE(form.CancelButton->isEnabled());
+  for (const QString &text : {form.windowTitle(), form.CancelButton->text(),
+                              form.ProgressLabel->text(), form.PositionLabel->text()})
+    EXPECT_EQ(text, "Cancelling...");
+  form.SetPositionText("main - 3 / 4");
+  EXPECT_EQ(form.PositionLabel->text(), "Cancelling...");
+}

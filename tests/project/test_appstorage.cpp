@@ -1,0 +1,421 @@
+// Opening, saving, folders, save as, rename and history backups of an app.
+#include "project/appdata.h"
+#include "project/viewdesigner.h"
+#include "shared/programconfig.h"
+#include "shared/textfile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+// Records which view became current.
+class TTestApp : public TAppData {
+public:
+  using TAppData::TAppData;
+  TViewDesigner *Current = nullptr;
+  int NewViews = 0;
+  TViewDesigner *AddView() { return TAppData::CreateNewView(false, false); }
+
+protected:
+  void SetCurrentView(TViewDesigner *view) override { Current = view; }
+  TViewDesigner *CreateNewView(bool isFrame, bool isDialog) override {
+    ++NewViews;
+    return TAppData::CreateNewView(isFrame, isDialog);
+  }
+};
+
+QByteArray ViewFile(const QByteArray &name, const QByteArray &extra = QByteArray()) {
+  return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Mavorin Version=\"2021.41\">"
+         "<View><Name>" +
+         name + "</Name><Width>320</Width><Height>480</Height>" + extra +
+         "<Controls /></View></Mavorin>\r\n";
+}
+
+// A project in <dir>/<name>/<name>.mvr listing the given views, dialogs and frames, each with a
+// view file unless told otherwise.
+QString WriteProject(const QString &dir, const QString &name, const QStringList &views,
+                     const QStringList &dialogs = {}, const QStringList &frames = {},
+                     bool viewFiles = true) {
+  const QString root = dir + name + "/";
+  QByteArray list;
+  auto section = [&](const char *sectionName, const char *entry, const QStringList &names) {
+    list += QByteArray("<") + sectionName + ">";
+    for (const QString &n : names)
+      list += QByteArray("<") + entry + " Name=\"" + n.toUtf8() + "\"/>";
+    list += QByteArray("</") + sectionName + ">";
+  };
+  section("Views", "View", views);
+  section("Dialogs", "Dialog", dialogs);
+  section("Frames", "Frame", frames);
+  WriteBytes(root + name + ".mvr",
+             "\xEF\xBB\xBF<?xml version=\"1.0\"?><Mavorin Version=\"2021.41\"><App><Name>" +
+                 name.toUtf8() + "</Name>" + list + "</App></Mavorin>");
+  if (viewFiles)
+    for (const QStringList *names : {&views, &dialogs, &frames})
+      for (const QString &n : *names)
+        WriteBytes(root + "__project/views/" + n + ".xml", ViewFile(n.toUtf8()));
+  return root + name + ".mvr";
+}
+
+void SetModified(const QString &path, const QDateTime &time) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime Modified(const QString &path) {
+  return QFileInfo(path).lastModified();
+}
+
+QStringList Entries(const QString &dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Copies a fixture folder into a temporary folder.
+void CopyTree(const QString &from, const QString &to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    WriteBytes(to + QDir(from).relativeFilePath(file), ReadBytes(file));
+  }
+}
+
+} // namespace
+
+TEST(AppStorage, FixtureLoadsAndSavesByteIdentical) {
+  TempDir tmp;
+  CopyTree(Mavorin::Test::FixturePath("project/shop"), tmp.Path() + "Shop/");
+  const QString file = tmp.Path() + "Shop/Shop.mvr";
+  const QByteArray original = ReadBytes(file);
+  ASSERT_FALSE(original.isEmpty());
+  QStringList viewFiles = Entries(tmp.Path() + "Shop/__project/views");
+  ASSERT_EQ(viewFiles.size(), 2);
+  QList<QByteArray> originalViews;
+  for (const QString &v : viewFiles)
+    originalViews.append(ReadBytes(tmp.Path() + "Shop/__project/views/" + v));
+
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
+  EXPECT_TRUE(host.Problems.isEmpty()) << host.Problems.join('\n').toStdString();
+  ASSERT_EQ(app.ViewsList.size(), 2u);
+  for (const auto &view : app.ViewsList)
+    view->IsModified = true;
+  app.SaveToFile(app.FilePath);
+  EXPECT_EQ(ReadBytes(file).toStdString(), original.toStdString());
+  for (int i = 0; i < viewFiles.size(); ++i)
+    EXPECT_EQ(ReadBytes(tmp.Path() + "Shop/__project/views/" + viewFiles[i]).toStdString(),
+              originalViews[i].toStdString())
+        << viewFiles[i].toStdString();
+}
+
+TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_EQ(app.ViewsList.size(), 3u);
+  EXPECT_EQ(app.Current, app.ViewsList[0].get());
+  const QString views = app.ProjectViewsDirPath;
+  const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+  for (const char *v : {"main", "list", "detail"})
+    SetModified(views + v + ".xml", old);
+
+  app.ViewsList[1]->EventOnShow = "go();";
+  app.ViewsList[1]->IsModified = true;
+  app.IsModified = true;
+
+  // GetXml writes the modified view but leaves the flags.
+  const QString text = app.GetXml();
+  EXPECT_TRUE(text.startsWith(QChar(0xFEFF) + QStringLiteral("<?xml")));
+  EXPECT_TRUE(app.IsModified);
+  EXPECT_TRUE(app.ViewsList[1]->IsModified);
+  EXPECT_NE(Modified(views + "list.xml"), old);
+  SetModified(views + "list.xml", old);
+
+  app.SaveToFile(app.FilePath);
+  EXPECT_EQ(Modified(views + "main.xml"), old);
+  EXPECT_EQ(Modified(views + "detail.xml"), old);
+  EXPECT_NE(Modified(views + "list.xml"), old);
+  EXPECT_TRUE(ReadBytes(views + "list.xml").contains("<![CDATA[go();]]>"));
+  EXPECT_FALSE(app.IsModified);
+  for (const auto &view : app.ViewsList)
+    EXPECT_FALSE(view->IsModified);
+  EXPECT_EQ(text.toUtf8(), ReadBytes(file).mid(3)) << "GetXml is the file's text";
+}
+
+TEST(AppStorage, AFailedWriteKeepsTheModifiedFlags) {
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  app.IsModified = true;
+  app.ViewsList[0]->IsModified = true;
+  // The project file's place is a folder: the write fails.
+  QDir().mkpath(tmp.Path() + "blocked.mvr");
+  EXPECT_THROW(app.SaveToFile(tmp.Path() + "blocked.mvr"), Mavorin::Shared::EFileError);
+  EXPECT_TRUE(app.IsModified);
+  EXPECT_TRUE(app.ViewsList[0]->IsModified);
+}
+
+TEST(AppStorage, LoadOrderProgressAndDuplicates) {
+  struct Case {
+    QStringList views, dialogs, frames;
+    bool shown;
+    int maximum, steps;
+    int loaded;
+    QString current;
+  };
+  const Case cases[] = {
+      {{"a", "b", "c"}, {}, {}, false, 0, 3, 3, "a"},
+      {{"a", "b"}, {"d"}, {"f"}, true, 4, 4, 4, "a"},
+      {{"a", "a"}, {}, {}, false, 0, 2, 1, "a"},
+      {{}, {"d1", "d2"}, {"f1"}, false, 0, 3, 3, "d1"},
+      {{}, {}, {"f1"}, false, 0, 1, 1, "f1"},
+  };
+  for (const Case &c : cases) {
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", c.views, c.dialogs, c.frames);
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    EXPECT_EQ(host.Progress.Shown, c.shown);
+    EXPECT_EQ(host.Progress.Maximum, c.maximum);
+    EXPECT_EQ(host.Progress.Steps, c.steps);
+    EXPECT_EQ(host.Progress.Caption, "Open App");
+    ASSERT_EQ(int(app.ViewsList.size()), c.loaded);
+    ASSERT_TRUE(app.Current);
+    EXPECT_EQ(app.Current->Name, c.current);
+    EXPECT_EQ(app.NewViews, 0);
+  }
+  // Views first, then dialogs, then frames, whatever the order in the file.
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "App", {"v"}, {"d"}, {"f"});
+  QByteArray bytes = ReadBytes(file);
+  bytes.replace("<Views><View Name=\"v\"/></Views>", "");
+  bytes.replace("</App>", "<Views><View Name=\"v\"/></Views></App>");
+  WriteBytes(file, bytes);
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_EQ(app.ViewsList.size(), 3u);
+  EXPECT_TRUE(app.ViewsList[0]->IsView());
+  EXPECT_TRUE(app.ViewsList[1]->IsDialog);
+  EXPECT_TRUE(app.ViewsList[2]->IsFrame);
+}
+
+TEST(AppStorage, AnAppWithoutViewsGetsANewView) {
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Empty", {});
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  EXPECT_EQ(app.NewViews, 1);
+  ASSERT_EQ(app.ViewsList.size(), 1u);
+  EXPECT_EQ(app.ViewsList[0]->Name, "view1");
+  EXPECT_TRUE(app.ViewsList[0]->IsModified);
+  EXPECT_FALSE(app.IsModified);
+}
+
+TEST(AppStorage, CancelStopsTheLoad) {
+  for (int cancelAt : {1, 4}) {
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", {"a", "b", "c", "d"});
+    TSilentAppHost host;
+    host.Progress.CancelAtStep = cancelAt;
+    TTestApp app(&host);
+    EXPECT_FALSE(app.LoadFromFile(file)) << cancelAt;
+    EXPECT_LT(int(app.ViewsList.size()), cancelAt);
+  }
+}
+
+TEST(AppStorage, BrokenProjectsAndViewsAreReported) {
+  TempDir tmp;
+  {
+    TSilentAppHost host;
+    TTestApp app(&host);
+    EXPECT_FALSE(app.LoadFromFile(tmp.Path() + "nowhere/App.mvr"));
+    EXPECT_EQ(host.Errors, QStringList({"Missing app project directory."}));
+  }
+  for (const QByteArray &bytes :
+       {QByteArray("not xml <"), QByteArray("<Mavorin><Other/></Mavorin>"), QByteArray()}) {
+    WriteBytes(tmp.Path() + "Bad/Bad.mvr", bytes);
+    TSilentAppHost host;
+    TTestApp app(&host);
+    EXPECT_FALSE(app.LoadFromFile(tmp.Path() + "Bad/Bad.mvr")) << bytes.constData();
+    EXPECT_EQ(host.Errors.size(), 1);
+  }
+  // A missing view file and a name that is no identifier.
+  const QString file =
+      WriteProject(tmp.Path(), "Views", {"main", "gone", "../evil"}, {}, {}, false);
+  WriteBytes(tmp.Path() + "Views/__project/views/main.xml", ViewFile("main"));
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_EQ(app.ViewsList.size(), 2u);
+  EXPECT_EQ(app.ViewsList[1]->Name, "gone");
+  EXPECT_FALSE(app.ViewsList[1]->IsModified);
+  ASSERT_EQ(host.Problems.size(), 2);
+  EXPECT_TRUE(host.Problems[0].contains("gone.xml"));
+  EXPECT_TRUE(host.Problems[1].contains("../evil"));
+  // The missing view keeps its entry at the next save.
+  app.SaveToFile(app.FilePath);
+  EXPECT_TRUE(ReadBytes(file).contains("<View Name=\"gone\" />"));
+  EXPECT_FALSE(QFile::exists(tmp.Path() + "Views/__project/views/gone.xml"));
+}
+
+TEST(AppStorage, OpeningCreatesMissingFolders) {
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  EXPECT_TRUE(QFileInfo(tmp.Path() + "Shop/__cache").isDir());
+  EXPECT_EQ(app.RootDirPath, tmp.Path() + "Shop/");
+  EXPECT_EQ(app.CacheDirPath, tmp.Path() + "Shop/__cache/");
+  EXPECT_EQ(app.ProjectViewsDirPath, tmp.Path() + "Shop/__project/views/");
+  EXPECT_EQ(app.FilePath, file);
+}
+
+TEST(AppStorage, FirstSaveMakesTheFolderAndLaterSavesBackUp) {
+  TempDir tmp;
+  QDir().mkpath(tmp.Path() + "Apps");
+  ProgramConfig().History.SaveAppBackup = true;
+  TSilentAppHost host;
+  TTestApp app(&host);
+  app.AppName = "Shop";
+  app.AddView();
+  EXPECT_FALSE(app.Save()) << "cancelled dialog";
+  EXPECT_EQ(host.LastSaveDialogProposal, "Shop");
+  EXPECT_TRUE(app.FilePath.isEmpty());
+
+  host.SaveDialogAnswers = {tmp.Path() + "Apps/Shop.mvr"};
+  ASSERT_TRUE(app.Save());
+  const QString root = tmp.Path() + "Apps/Shop/";
+  EXPECT_EQ(app.FilePath, root + "Shop.mvr");
+  EXPECT_EQ(Entries(root), QStringList({"Shop.mvr", "__cache", "__project"}));
+  EXPECT_TRUE(QFile::exists(root + "__project/views/view1.xml"));
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.value(0), app.FilePath);
+
+  ASSERT_TRUE(app.Save());
+  const QStringList backups = Entries(root + "__history");
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(QFile::exists(root + "__history/" + backups[0] + "/Shop.mvr"));
+  EXPECT_TRUE(QFile::exists(root + "__history/" + backups[0] + "/__project/views/view1.xml"));
+  EXPECT_TRUE(backups[0].contains(", "));
+
+  ProgramConfig().History.SaveAppBackup = false;
+  QDir(root + "__history").removeRecursively();
+  ASSERT_TRUE(app.Save());
+  EXPECT_FALSE(QFileInfo::exists(root + "__history"));
+  ProgramConfig().History.SaveAppBackup = true;
+}
+
+TEST(AppStorage, BackupFolderNamesInBothDateOrders) {
+  const QDateTime now(QDate(2021, 10, 13), QTime(9, 5, 1), Qt::LocalTime);
+  const QString seconds = QString::number(
+      QDateTime(QDate(2021, 10, 13), QTime(9, 5, 1), QTimeZone::utc()).toSecsSinceEpoch());
+  EXPECT_EQ(seconds, "1634115901");
+  EXPECT_EQ(TAppData::HistoryFolderName(now, "en-US"), seconds + ", 10-13-2021 09-05-01");
+  EXPECT_EQ(TAppData::HistoryFolderName(now, "es-ES"), seconds + ", 13-10-2021 09-05-01");
+  EXPECT_EQ(TAppData::HistoryFolderName(now, "es-es"), seconds + ", 13-10-2021 09-05-01");
+  EXPECT_EQ(TAppData::HistoryFolderName(now, "es-MX"), seconds + ", 10-13-2021 09-05-01");
+}
+
+TEST(AppStorage, SaveAsRewritesEveryViewInTheNewFolder) {
+  TempDir tmp;
+  ProgramConfig().History.SaveAppBackup = false;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list"});
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  const QStringList recents = ProgramConfig().RecentFiles.RecentOpenedFiles;
+
+  // Into a place whose folder exists: warned, saved where it is, paths unchanged.
+  app.IsModified = true;
+  host.SaveDialogAnswers = {tmp.Path() + "Shop.mvr"};
+  app.SaveAs();
+  EXPECT_EQ(host.Warnings.size(), 1);
+  EXPECT_TRUE(host.Warnings.value(0).contains("\"Shop\""));
+  EXPECT_EQ(app.FilePath, file);
+  EXPECT_EQ(app.RootDirPath, tmp.Path() + "Shop/");
+  EXPECT_FALSE(app.IsModified) << "saved at its old place";
+
+  // Into a new place: a new folder with every view file.
+  QDir().mkpath(tmp.Path() + "Other");
+  host.SaveDialogAnswers = {tmp.Path() + "Other/Copy.mvr"};
+  app.SaveAs();
+  EXPECT_EQ(app.FilePath, tmp.Path() + "Other/Copy/Copy.mvr");
+  EXPECT_EQ(app.RootDirPath, tmp.Path() + "Other/Copy/");
+  EXPECT_TRUE(QFile::exists(app.FilePath));
+  EXPECT_EQ(Entries(app.ProjectViewsDirPath), QStringList({"list.xml", "main.xml"}));
+  EXPECT_FALSE(QFileInfo::exists(app.RootDirPath + "__history"));
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles, recents);
+  for (const auto &view : app.ViewsList)
+    EXPECT_FALSE(view->IsModified);
+  ProgramConfig().History.SaveAppBackup = true;
+}
+
+TEST(AppStorage, ANewAppIntoAnExistingFolderAsksAgain) {
+  TempDir tmp;
+  QDir().mkpath(tmp.Path() + "Shop");
+  TSilentAppHost host;
+  TTestApp app(&host);
+  app.AddView();
+  host.SaveDialogAnswers = {tmp.Path() + "Shop.mvr"};
+  EXPECT_FALSE(app.Save());
+  EXPECT_EQ(host.Warnings.size(), 1);
+  EXPECT_TRUE(app.FilePath.isEmpty());
+  EXPECT_TRUE(app.RootDirPath.isEmpty());
+
+  host.SaveDialogAnswers = {tmp.Path() + "Shop.mvr", tmp.Path() + "Market.mvr"};
+  EXPECT_FALSE(app.Save()) << "the first choice fails even though the second one saved";
+  EXPECT_EQ(app.FilePath, tmp.Path() + "Market/Market.mvr");
+  EXPECT_TRUE(QFile::exists(app.FilePath));
+}
+
+TEST(AppStorage, RenameApp) {
+  TempDir tmp;
+  ProgramConfig().History.SaveAppBackup = false;
+  {
+    TSilentAppHost host;
+    TTestApp never(&host);
+    never.RenameApp("Other");
+    EXPECT_TRUE(never.FilePath.isEmpty());
+    EXPECT_TRUE(host.Errors.isEmpty());
+  }
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+  WriteBytes(tmp.Path() + "Shop/Taken.mvr", "another project");
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+
+  app.RenameApp("Taken");
+  EXPECT_EQ(host.Errors.size(), 1);
+  EXPECT_EQ(app.FilePath, file);
+  EXPECT_EQ(ReadBytes(tmp.Path() + "Shop/Taken.mvr"), "another project");
+  EXPECT_TRUE(QFile::exists(file));
+
+  app.RenameApp("../Escape");
+  EXPECT_EQ(host.Errors.size(), 2);
+  EXPECT_EQ(app.FilePath, file);
+
+  app.RenameApp("Market");
+  EXPECT_EQ(app.FilePath, tmp.Path() + "Shop/Market.mvr");
+  EXPECT_EQ(app.RootDirPath, tmp.Path() + "Shop/");
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(ReadBytes(app.FilePath).contains("<Name>Shop</Name>"));
+  ProgramConfig().History.SaveAppBackup = true;
+}

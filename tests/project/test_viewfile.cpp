@@ -1,0 +1,284 @@
+// The view file: the View element by kind, controls created by role (nested containers, damaged
+// and non-visual elements), plug-in registration and translations per owning app.
+#include "controls/containercontrol.h"
+#include "controls/ctl_textinput.h"
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "project/appdata.h"
+#include "project/viewdesigner.h"
+#include "shared/appplugins.h"
+#include "shared/xmlcodec.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+namespace Xml = Mavorin::Shared::Xml;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+QByteArray Label(const char *name) {
+  return QByteArray("<Control Role=\"1010\"><Name>") + name + "</Name></Control>";
+}
+
+QByteArray View(const QByteArray &controls, const QByteArray &extra = QByteArray()) {
+  return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Mavorin "
+         "Version=\"2021.41\"><View>"
+         "<Name>main</Name><Width>320</Width><Height>480</Height>" +
+         extra + "<Controls>" + controls + "</Controls></View></Mavorin>";
+}
+
+struct TViewFixture {
+  TempDir tmp;
+  TAppData app;
+  TViewDesigner *view = nullptr;
+  explicit TViewFixture(bool isFrame = false, bool isDialog = false) {
+    app.RootDirPath = tmp.Path();
+    app.ProjectDirPath = tmp.Path() + "__project/";
+    app.ProjectViewsDirPath = tmp.Path() + "__project/views/";
+    app.ViewsList.push_back(
+        std::make_unique<TViewDesigner>(&app, "main", 320, 480, isFrame, isDialog));
+    view = app.ViewsList.back().get();
+  }
+  QStringList Load(const QByteArray &bytes) {
+    WriteBytes(view->ViewFilePath(), bytes);
+    QStringList problems;
+    QString error;
+    EXPECT_TRUE(view->LoadFromXML(true, &error, &problems)) << error.toStdString();
+    return problems;
+  }
+  QStringList Names() const {
+    QStringList names;
+    for (const auto &c : view->Controls())
+      names.append(c->Name());
+    return names;
+  }
+};
+
+} // namespace
+
+TEST(ViewFile, ADamagedControlIsSkippedAndTheRestLoads) {
+  TViewFixture f;
+  const QStringList problems =
+      f.Load(View(Label("lblA") + "<Control><Name>lblB</Name></Control>" + Label("lblC") +
+                  "<Control Role=\"abc\"><Name>lblD</Name></Control>" +
+                  "<Control Role=\"9999\"><Name>odd</Name></Control>" + Label("lblE")));
+  EXPECT_EQ(f.Names(), QStringList({"lblA", "lblC", "lblE"}));
+  ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
+  EXPECT_TRUE(problems[0].contains("Control 2"));
+  EXPECT_TRUE(problems[1].contains("Control 4"));
+}
+
+TEST(ViewFile, ContainersNestToAnyDepthAndHoldNoNonVisualControls) {
+  TViewFixture f;
+  f.Load(View("<Control Role=\"1001\"><Name>box</Name><Controls>" + Label("lblIn") +
+              "<Control Role=\"6002\"><Name>tmrIn</Name></Control>"
+              "<Control Role=\"1001\"><Name>inner</Name><Controls>"
+              "<Control Role=\"1001\"><Name>deep</Name><Controls>" +
+              Label("lblDeep") +
+              "<Control Role=\"6003\"><Name>wsDeep</Name></Control>"
+              "<Control><Name>broken</Name></Control>" +
+              Label("lblAfter") +
+              "</Controls></Control></Controls></Control></Controls></Control>"
+              "<Control Role=\"6002\"><Name>tmrTop</Name></Control>"));
+  EXPECT_EQ(f.Names(), QStringList({"box", "tmrTop"}));
+  auto *box = dynamic_cast<TContainerControl *>(f.view->Controls()[0].get());
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->Children().size(), 2u);
+  EXPECT_EQ(box->Children()[0]->Name(), "lblIn");
+  auto *inner = dynamic_cast<TContainerControl *>(box->Children()[1].get());
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->Parent(), box);
+  auto *deep = dynamic_cast<TContainerControl *>(inner->Children().at(0).get());
+  ASSERT_TRUE(deep);
+  ASSERT_EQ(deep->Children().size(), 2u);
+  EXPECT_EQ(deep->Children()[0]->Name(), "lblDeep");
+  EXPECT_EQ(deep->Children()[1]->Name(), "lblAfter");
+  EXPECT_EQ(deep->Children()[0]->Parent(), deep);
+
+  // Written back: the nesting survives.
+  f.view->SaveToXML();
+  TViewFixture g;
+  g.Load(ReadBytes(f.view->ViewFilePath()));
+  auto *box2 = dynamic_cast<TContainerControl *>(g.view->Controls()[0].get());
+  ASSERT_TRUE(box2);
+  auto *deep2 = dynamic_cast<TContainerControl *>(
+      dynamic_cast<TContainerControl *>(box2->Children().at(1).get())->Children().at(0).get());
+  ASSERT_TRUE(deep2);
+  EXPECT_EQ(deep2->Children().size(), 2u);
+}
+
+TEST(ViewFile, TextInputRolesCreateTextInputs) {
+  TViewFixture f;
+  f.Load(View("<Control Role=\"4005\"><Name>txtMail</Name></Control>"));
+  ASSERT_EQ(f.view->Controls().size(), 1u);
+  auto *input = dynamic_cast<TTextInputControl *>(f.view->Controls()[0].get());
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->Role(), 4005);
+}
+
+TEST(ViewFile, TheViewElementDependsOnTheKind) {
+  struct Case {
+    bool isFrame, isDialog;
+    QStringList elements;
+  };
+  const Case cases[] = {
+      {false,
+       false,
+       {"Name", "Width", "Height", "Classes", "NormalStyle", "InAnimation", "OutAnimation",
+        "TransitionName", "TransitionMode", "ShowEvent", "Controls"}},
+      {false,
+       true,
+       {"Name", "Width", "Height", "DialogSize", "IsDialog", "Classes", "NormalStyle", "ShowEvent",
+        "Controls"}},
+      {true, false, {"Name", "Width", "Height", "IsFrame", "ShowEvent", "Controls"}},
+  };
+  for (const Case &c : cases) {
+    TViewFixture f(c.isFrame, c.isDialog);
+    TViewDesigner &v = *f.view;
+    v.Classes = "full";
+    v.NormalStyle.SetFromString("color: #112233; ");
+    v.InAnimation.SetValue("fadeIn");
+    v.OutAnimation.SetValue("fadeOut");
+    v.TransitionName = "slide";
+    v.TransitionMode.SetValue("out-in");
+    v.EventOnShow = "shown();";
+    v.Size.SetValue("sm");
+    pugi::xml_document doc;
+    ASSERT_TRUE(Xml::ParseBytes(doc, v.BuildViewBytes()));
+    QStringList names;
+    pugi::xml_node view = doc.document_element().child("View");
+    for (pugi::xml_node n : view.children())
+      names.append(QString::fromUtf8(n.name()));
+    EXPECT_EQ(names, c.elements);
+    if (c.isDialog) {
+      EXPECT_STREQ(view.child_value("DialogSize"), "sm");
+      EXPECT_STREQ(view.child_value("IsDialog"), "1");
+    }
+    if (c.isFrame) {
+      EXPECT_STREQ(view.child_value("IsFrame"), "1");
+    }
+
+    // Read back into a fresh designer of the same kind.
+    v.SaveToXML();
+    TViewDesigner back(&f.app, "main", 1, 1, c.isFrame, c.isDialog);
+    ASSERT_TRUE(back.LoadFromXML(true));
+    EXPECT_EQ(back.EventOnShow, "shown();");
+    EXPECT_EQ(back.FrameWidth, 320);
+    EXPECT_EQ(back.Classes, c.isFrame ? "" : "full");
+    EXPECT_EQ(back.TransitionName, c.isFrame || c.isDialog ? "" : "slide");
+    EXPECT_EQ(back.Size.Value(), c.isDialog ? "sm" : "xl");
+    if (c.isFrame) {
+      EXPECT_EQ(back.LayoutRect, QRect(0, 0, 320, 480));
+    }
+  }
+}
+
+TEST(ViewFile, ANameFromTheFileMustBeAnIdentifier) {
+  TViewFixture f;
+  QByteArray bytes = View(Label("lblA"));
+  bytes.replace("<Name>main</Name>", "<Name>../../etc</Name>");
+  const QStringList problems = f.Load(bytes);
+  EXPECT_EQ(f.view->Name, "main");
+  EXPECT_EQ(problems.size(), 1);
+  bytes.replace("<Name>../../etc</Name>", "<Name>renamed</Name>");
+  TViewFixture g;
+  g.Load(bytes);
+  EXPECT_EQ(g.view->Name, "renamed");
+}
+
+TEST(ViewFile, MissingOrBrokenViewFilesAreErrors) {
+  TViewFixture f;
+  QString error;
+  EXPECT_FALSE(f.view->LoadFromXML(true, &error));
+  EXPECT_TRUE(error.contains("main.xml"));
+  WriteBytes(f.view->ViewFilePath(), "<Mavorin><View>");
+  EXPECT_FALSE(f.view->LoadFromXML(true, &error));
+  WriteBytes(f.view->ViewFilePath(), "<Mavorin/>");
+  EXPECT_FALSE(f.view->LoadFromXML(true, &error));
+}
+
+TEST(ViewFile, PluginControlsRegisterTheirPluginAtAnyDepth) {
+  Mavorin::Shared::TAppPluginsModule plugins(Mavorin::Test::FixturePath("plugins/tree"));
+  Mavorin::Shared::AppPluginsModule = &plugins;
+  const Mavorin::Shared::TAppPluginComponent *visual = nullptr;
+  for (const auto &plugin : plugins.Plugins)
+    for (const auto &component : plugin->Components)
+      if (component->IsVisual && !visual)
+        visual = component.get();
+  ASSERT_TRUE(visual);
+  const QString pluginId = visual->PluginRef->ID;
+
+  TViewFixture f;
+  const QRect rect(0, 0, 320, 480);
+  auto box = TRoleFactory::Create(1001, f.view, rect);
+  box->SetName("box");
+  auto nested = TRoleFactory::Create(20000, f.view, rect, visual->ID);
+  nested->SetName("gaugeIn");
+  static_cast<TContainerControl *>(box.get())->AddChild(std::move(nested));
+  f.view->AddControl(std::move(box));
+  f.view->IsModified = true;
+
+  const QByteArray project = f.app.BuildProjectBytes();
+  EXPECT_EQ(f.app.IncludedAppPlugins, QStringList({pluginId}));
+  EXPECT_TRUE(project.contains("<![CDATA[" + pluginId.toUtf8() + "]]>"))
+      << "the same save lists the plug-in";
+
+  // An orphan (component not installed) round-trips and adds nothing.
+  Mavorin::Shared::AppPluginsModule = nullptr;
+  TViewFixture g;
+  const QByteArray orphan =
+      "<Control Role=\"20000\"><ID>0a1b2c3d4e5f061728394a5b</ID><Name>gauge1</Name>"
+      "<Properties><Value><![CDATA[42]]></Value></Properties><Events /><Languages /></Control>";
+  EXPECT_TRUE(g.Load(View(orphan)).isEmpty());
+  ASSERT_EQ(g.view->Controls().size(), 1u);
+  g.view->SaveToXML();
+  EXPECT_TRUE(g.app.IncludedAppPlugins.isEmpty());
+  const QByteArray saved = ReadBytes(g.view->ViewFilePath());
+  EXPECT_TRUE(saved.contains("<ID>0a1b2c3d4e5f061728394a5b</ID>"));
+  EXPECT_TRUE(saved.contains("<![CDATA[42]]>"));
+}
+
+TEST(ViewFile, ControlsWriteTheTranslationsOfTheirOwnApp) {
+  auto addLanguage = [](TAppData &app, const char *code) {
+    auto l = std::make_unique<TAppTranslationLanguage>();
+    l->Code = code;
+    l->Name = code;
+    app.Translations.Languages.push_back(std::move(l));
+  };
+  TViewFixture a, b;
+  addLanguage(a.app, "fr");
+  addLanguage(b.app, "de");
+  auto label = TRoleFactory::Create(1010, b.view, QRect(0, 0, 320, 480));
+  label->SetName("lbl");
+  label->SetLanguageProperty("de", "text", "Hallo");
+  label->SetLanguageProperty("fr", "text", "Bonjour");
+  b.view->AddControl(std::move(label));
+  b.view->SaveToXML();
+  const QByteArray saved = ReadBytes(b.view->ViewFilePath());
+  EXPECT_TRUE(saved.contains("Code=\"de\""));
+  EXPECT_FALSE(saved.contains("Code=\"fr\""));
+}
+
+TEST(ViewFile, EveryViewEventRoundTripsUnderItsElement) {
+  for (const auto &event : TViewDesigner::ViewEvents()) {
+    SCOPED_TRACE(event.Element);
+    TViewFixture f(true, false);
+    f.view->*event.Member = QStringLiteral("a();\r\nb(']]>');\n");
+    pugi::xml_document doc;
+    ASSERT_TRUE(Xml::ParseBytes(doc, f.view->BuildViewBytes()));
+    EXPECT_TRUE(doc.document_element().child("View").child(event.Element));
+    f.view->SaveToXML();
+    TViewDesigner back(&f.app, "main", 1, 1, true, false);
+    ASSERT_TRUE(back.LoadFromXML(true));
+    EXPECT_EQ(back.*event.Member, f.view->*event.Member);
+    for (const auto &other : TViewDesigner::ViewEvents()) {
+      if (other.Member != event.Member) {
+        EXPECT_TRUE((back.*other.Member).isEmpty()) << other.Element;
+      }
+    }
+  }
+}

@@ -1,0 +1,348 @@
+// The program configuration: the General.xml layout, its reader, the list fixes and the
+// start/exit session both programs share.
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Shared;
+using namespace Mavorin::Test;
+
+namespace {
+
+QByteArray Doc(const QByteArray &inner) {
+  return "<data PropFormat=\"node\"><TProgramConfig>" + inner + "</TProgramConfig></data>";
+}
+
+QString Touch(const TempDir &dir, const QString &name) {
+  const QString path = dir.File(name);
+  WriteBytes(path, "x");
+  return path;
+}
+
+} // namespace
+
+TEST(ProgramConfig, FirstExitWritesTheGoldenFile) {
+  TempHome home;
+  { TConfigSession session; }
+  const QByteArray written = ReadBytes(TProgramConfig::ConfigFilePath());
+  const QByteArray golden = ReadBytes(FixturePath("config/General-first-exit.xml"));
+  ASSERT_FALSE(golden.isEmpty());
+  EXPECT_EQ(written, golden);
+  EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF<data"));
+}
+
+TEST(ProgramConfig, LoadingAndSavingTheGoldenKeepsItsBytes) {
+  const QByteArray golden = ReadBytes(FixturePath("config/General-first-exit.xml"));
+  TProgramConfig config;
+  EXPECT_TRUE(config.LoadFromBytes(golden).isEmpty());
+  EXPECT_EQ(config.Behaviour.ExecCount, 1);
+  EXPECT_EQ(config.SaveToBytes(), golden);
+}
+
+TEST(ProgramConfig, SecondRunCountsTwoAndKeepsSettings) {
+  TempHome home;
+  {
+    TConfigSession session;
+    EXPECT_EQ(&ProgramConfig(), &session.Config());
+    ProgramConfig().Debugger.ServerPort = 9000;
+  }
+  {
+    TConfigSession session;
+    EXPECT_EQ(ProgramConfig().Behaviour.ExecCount, 1);
+    EXPECT_EQ(ProgramConfig().Debugger.ServerPort, 9000);
+  }
+  TProgramConfig reread;
+  reread.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(reread.Behaviour.ExecCount, 2);
+  // Without a session, the accessor still answers with defaults.
+  EXPECT_EQ(ProgramConfig().Debugger.ServerPort, 8888);
+}
+
+TEST(ProgramConfig, SessionLanguageDrivesProgramPaths) {
+  TempHome home;
+  TConfigSession session;
+  ProgramConfig().GUI.Language = QStringLiteral("es-ES");
+  EXPECT_EQ(TProgramPaths::InterfaceLanguage(), QStringLiteral("es-ES"));
+}
+
+TEST(ProgramConfig, CommandLineExitKeepsWhatTheIdeSavedMeanwhile) {
+  TempHome home;
+  { TConfigSession session; } // ExecCount 1
+  {
+    TConfigSession cli(TConfigSession::SaveMode::ExecCountOnly);
+    // Meanwhile the IDE saves its options.
+    TProgramConfig ide;
+    ide.LoadFromFile(TProgramConfig::ConfigFilePath());
+    ide.Debugger.ServerPort = 7777;
+    ide.Behaviour.ExecCount = 5;
+    ide.SaveConfig();
+    // The command-line program's own copy is older; it must not win.
+    cli.Config().Debugger.ServerPort = 1234;
+  }
+  TProgramConfig after;
+  after.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(after.Debugger.ServerPort, 7777);
+  EXPECT_EQ(after.Behaviour.ExecCount, 6);
+}
+
+TEST(ProgramConfig, ConfigFolderIsOwnerOnly) {
+  TempHome home;
+  { TConfigSession session; }
+  const QFileInfo dir(TProgramPaths::GetUserConfigDir());
+  const auto perms = dir.permissions();
+  EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner));
+  EXPECT_FALSE(perms.testFlag(QFileDevice::ReadGroup));
+  EXPECT_FALSE(perms.testFlag(QFileDevice::ReadOther));
+}
+
+TEST(ProgramConfig, BadValueDoesNotStopStartAndIsWrittenBackAsDefault) {
+  TempHome home;
+  WriteBytes(TProgramConfig::ConfigFilePath(),
+             Doc("<GUI><DarkTheme>yes</DarkTheme><HintsDuration>7</HintsDuration></GUI>"));
+  {
+    TConfigSession session;
+    EXPECT_EQ(session.LoadErrors(), QStringList{QStringLiteral("Invalid boolean value (yes).")});
+    EXPECT_FALSE(ProgramConfig().GUI.DarkTheme);
+    EXPECT_EQ(ProgramConfig().GUI.HintsDuration, 7);
+  }
+  const QByteArray written = ReadBytes(TProgramConfig::ConfigFilePath());
+  EXPECT_TRUE(written.contains("<DarkTheme>0</DarkTheme>"));
+  EXPECT_TRUE(written.contains("<HintsDuration>7</HintsDuration>"));
+}
+
+// Hand-edited files: what each reads as.
+TEST(ProgramConfig, ReaderTable) {
+  struct Case {
+    const char *name;
+    QByteArray file;
+    std::function<void(const TProgramConfig &)> check;
+    QStringList errors;
+  };
+  const std::vector<Case> cases = {
+      {"element missing inside a present object keeps its default",
+       Doc("<Debugger><BrowserWidth>640</BrowserWidth></Debugger><GUI><Language>de-DE</Language></"
+           "GUI>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.Debugger.BrowserWidth, 640);
+         EXPECT_EQ(c.Debugger.ServerPort, 8888);
+         EXPECT_EQ(c.Debugger.ZoomFactor, 1.0);
+         EXPECT_TRUE(c.GUI.ShowHints);
+         EXPECT_EQ(c.GUI.Language, QStringLiteral("de-DE"));
+       },
+       {}},
+      {"whole object missing keeps defaults",
+       Doc("<GUI><Language>fr-FR</Language></GUI>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.Behaviour.DefaultAppWidth, 320);
+         EXPECT_EQ(c.DarkDesigner.ViewColor, 3484188);
+       },
+       {}},
+      {"other letter case",
+       "<DATA propformat=\"NODE\"><tprogramconfig><gui><LANGUAGE>it-IT</LANGUAGE></gui>"
+       "<debugger><serverport>81</serverport></debugger></tprogramconfig></DATA>",
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.GUI.Language, QStringLiteral("it-IT"));
+         EXPECT_EQ(c.Debugger.ServerPort, 81);
+       },
+       {}},
+      {"hexadecimal integer",
+       Doc("<GUI><HintsDuration>$1F</HintsDuration></GUI>"),
+       [](const TProgramConfig &c) { EXPECT_EQ(c.GUI.HintsDuration, 31); },
+       {}},
+      {"yes for a Boolean",
+       Doc("<GUI><DarkTheme>yes</DarkTheme><HintsDuration>12</HintsDuration></GUI>"),
+       [](const TProgramConfig &c) {
+         EXPECT_FALSE(c.GUI.DarkTheme);
+         EXPECT_EQ(c.GUI.HintsDuration, 12); // reading goes on after the fault
+       },
+       {QStringLiteral("Invalid boolean value (yes).")}},
+      {"true and false words",
+       Doc("<GUI><DarkTheme>true</DarkTheme><ShowHints>false</ShowHints></GUI>"),
+       [](const TProgramConfig &c) {
+         EXPECT_TRUE(c.GUI.DarkTheme);
+         EXPECT_FALSE(c.GUI.ShowHints);
+       },
+       {}},
+      {"bad integer and int64",
+       Doc("<GUI><HintsDuration>abc</HintsDuration></GUI><Behaviour><ExecCount>1.5</ExecCount></"
+           "Behaviour>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.GUI.HintsDuration, 30);
+         EXPECT_EQ(c.Behaviour.ExecCount, 0);
+       },
+       {QStringLiteral("Invalid integer value (abc)."),
+        QStringLiteral("Invalid int64 value (1.5).")}},
+      {"string list with a gap",
+       Doc("<History><Searchs Count=\"3\"><l0>a</l0><l2>c</l2></Searchs></History>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.History.Searchs, (QStringList{"a", "", "c"}));
+       },
+       {}},
+      {"list lines beyond Count and a missing Count",
+       Doc("<History><Searchs "
+           "Count=\"1\"><l0>a</l0><l5>z</l5></Searchs><Replaces><l0>q</l0></Replaces></History>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.History.Searchs, QStringList{"a"});
+         EXPECT_TRUE(c.History.Replaces.isEmpty());
+       },
+       {}},
+      {"zoom 1.25",
+       Doc("<Debugger><ZoomFactor>1.25</ZoomFactor></Debugger>"),
+       [](const TProgramConfig &c) { EXPECT_EQ(c.Debugger.ZoomFactor, 1.25); },
+       {}},
+      {"zoom 0",
+       Doc("<Debugger><ZoomFactor>0</ZoomFactor></Debugger>"),
+       [](const TProgramConfig &c) { EXPECT_EQ(c.Debugger.ZoomFactor, 0.0); },
+       {}},
+      {"auto form is refused",
+       "<data "
+       "PropFormat=\"Auto\"><TProgramConfig><GUI><Language>de-DE</Language></GUI></"
+       "TProgramConfig></data>",
+       [](const TProgramConfig &c) { EXPECT_EQ(c.GUI.Language, QStringLiteral("en-US")); },
+       {QStringLiteral("Auto PropFormat not allowed here.")}},
+      {"attribute form",
+       "<data PropFormat=\"attr\"><TProgramConfig><GUI Language=\"pt-BR\" "
+       "HintsDuration=\"4\"/></TProgramConfig></data>",
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.GUI.Language, QStringLiteral("pt-BR"));
+         EXPECT_EQ(c.GUI.HintsDuration, 4);
+       },
+       {}},
+      {"damaged document is read as far as it parses",
+       Doc("<GUI><Language>nl-NL</Language></GUI><Debugger><ServerPort>99").left(90),
+       [](const TProgramConfig &c) { EXPECT_EQ(c.GUI.Language, QStringLiteral("nl-NL")); },
+       {}},
+      {"no TProgramConfig element",
+       "<data><Other/></data>",
+       [](const TProgramConfig &c) { EXPECT_EQ(c.GUI.Language, QStringLiteral("en-US")); },
+       {}},
+      {"stored passwords are ignored",
+       Doc("<KeyStoreTool><KeyAlias>k</KeyAlias><KeyPassword>secret</KeyPassword></KeyStoreTool>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.KeyStoreTool.KeyAlias, QStringLiteral("k"));
+         EXPECT_TRUE(c.KeyStoreTool.KeyPassword.isEmpty());
+       },
+       {}},
+  };
+  for (const Case &tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TProgramConfig config;
+    EXPECT_EQ(config.LoadFromBytes(tc.file), tc.errors);
+    tc.check(config);
+  }
+}
+
+TEST(ProgramConfig, WriterRules) {
+  TProgramConfig config;
+  config.Debugger.ZoomFactor = 1.25;
+  config.History.Searchs = {"a", "", "c<&>"};
+  config.KeyStoreTool.KeyPassword = QStringLiteral("topsecret");
+  config.KeyStoreTool.StorePassword = QStringLiteral("alsosecret");
+  config.Layouts.CurrentLayout = QStringLiteral("Mine");
+  const QByteArray bytes = config.SaveToBytes();
+  EXPECT_TRUE(bytes.contains("<ZoomFactor>1.25</ZoomFactor>"));
+  EXPECT_TRUE(bytes.contains(
+      "<Searchs Count=\"3\">\r\n        <l0>a</l0>\r\n        <l2>c&lt;&amp;&gt;</l2>\r\n"));
+  EXPECT_FALSE(bytes.contains("secret"));
+  EXPECT_TRUE(
+      bytes.contains("<Layouts>\r\n      <CurrentLayout>Mine</CurrentLayout>\r\n    </Layouts>"));
+  EXPECT_FALSE(bytes.contains("<?xml"));
+
+  config.Debugger.ZoomFactor = 0;
+  EXPECT_FALSE(config.SaveToBytes().contains("ZoomFactor"));
+
+  TProgramConfig back;
+  config.Debugger.ZoomFactor = 1.25;
+  back.LoadFromBytes(config.SaveToBytes());
+  EXPECT_EQ(back.History.Searchs, config.History.Searchs);
+  EXPECT_EQ(back.Debugger.ZoomFactor, 1.25);
+}
+
+TEST(ProgramConfig, RecentFiles) {
+  TempDir dir;
+  QStringList files;
+  for (int i = 0; i < 12; ++i)
+    files << Touch(dir, QStringLiteral("app%1.mvr").arg(i));
+
+  TRecentFilesConfig recents;
+  recents.ResetToDefaults();
+  recents.RecentOpenedFiles = files;
+  recents.FavoriteOpenedFiles = {dir.File("gone.mvr"), files[0]};
+  recents.FixRecentFiles();
+  EXPECT_EQ(recents.RecentOpenedFiles, files.mid(0, 10)); // newest ten kept
+  EXPECT_EQ(recents.FavoriteOpenedFiles, QStringList{files[0]});
+
+  recents.AddToRecents(files[5]);
+  EXPECT_EQ(recents.RecentOpenedFiles.first(), files[5]);
+  EXPECT_EQ(recents.RecentOpenedFiles.count(files[5]), 1);
+  EXPECT_EQ(recents.RecentOpenedFiles.size(), 10);
+
+  // Linux file names differ by letter case: both stay.
+  const QString upper = Touch(dir, QStringLiteral("APP5.mvr"));
+  recents.AddToRecents(upper);
+  EXPECT_EQ(recents.RecentOpenedFiles.mid(0, 2), (QStringList{upper, files[5]}));
+
+  // A deleted file leaves the list at the next fix.
+  QFile::remove(files[5]);
+  recents.FixRecentFiles();
+  EXPECT_FALSE(recents.RecentOpenedFiles.contains(files[5]));
+
+  recents.Clear();
+  EXPECT_TRUE(recents.RecentOpenedFiles.isEmpty());
+  EXPECT_TRUE(recents.FavoriteOpenedFiles.isEmpty());
+}
+
+TEST(ProgramConfig, LoadTrimsListsThroughTheSession) {
+  TempHome home;
+  TempDir dir;
+  QByteArray lines;
+  for (int i = 0; i < 12; ++i)
+    lines += "<l" + QByteArray::number(i) + ">" +
+             Touch(dir, QStringLiteral("f%1").arg(i)).toUtf8() + "</l" + QByteArray::number(i) +
+             ">";
+  QByteArray searches;
+  for (int i = 0; i < 5; ++i)
+    searches += "<l" + QByteArray::number(i) + ">s" + QByteArray::number(i) + "</l" +
+                QByteArray::number(i) + ">";
+  WriteBytes(TProgramConfig::ConfigFilePath(), Doc("<History><Searchs Count=\"5\">" + searches +
+                                                   "</Searchs><MaxSearchs>3</MaxSearchs></History>"
+                                                   "<RecentFiles><RecentOpenedFiles Count=\"12\">" +
+                                                   lines + "</RecentOpenedFiles></RecentFiles>"));
+  TConfigSession session;
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.size(), 10);
+  EXPECT_EQ(ProgramConfig().History.Searchs, (QStringList{"s0", "s1", "s2"}));
+}
+
+TEST(ProgramConfig, SearchBrowsersAddsInstalledOnesOnce) {
+  TempDir dir;
+  const QString firefox = Touch(dir, "firefox");
+  QFile::setPermissions(firefox, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString notExecutable = Touch(dir, "chromium");
+  TProgramConfig::SetBrowserCandidates({firefox, notExecutable, dir.File("missing")});
+  TProgramConfig config;
+  EXPECT_TRUE(config.SearchBrowsers());
+  EXPECT_EQ(config.Debugger.Browsers.BrowsersPaths, QStringList{firefox});
+  EXPECT_FALSE(config.SearchBrowsers());
+  EXPECT_EQ(config.Debugger.Browsers.BrowsersPaths.size(), 1);
+  TProgramConfig::SetBrowserCandidates({});
+  EXPECT_FALSE(TProgramConfig::BrowserCandidates().isEmpty());
+}
+
+TEST(ProgramConfig, CommandLineExitWithTheFileDeletedWritesItsOwnTree) {
+  TempHome home;
+  { TConfigSession session; }
+  {
+    TConfigSession cli(TConfigSession::SaveMode::ExecCountOnly);
+    cli.Config().Debugger.ServerPort = 4321; // as loaded, in this process
+    QFile::remove(TProgramConfig::ConfigFilePath());
+  }
+  TProgramConfig after;
+  after.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(after.Behaviour.ExecCount, 2);
+  EXPECT_EQ(after.Debugger.ServerPort, 4321);
+}

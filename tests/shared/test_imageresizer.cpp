@@ -1,0 +1,613 @@
+// Icon and splash-screen generators: file sets, sizes, crop geometry, events and failures.
+#include "shared/imageresizer.h"
+#include "shared/imageresizer_vips.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+using namespace Mavorin::Shared;
+using Mavorin::Shared::Imaging::TRgbaImage;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+std::string Local(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// Writes a PNG (or JPEG, by extension) whose pixels come from `pixel`.
+void MakeImage(const QString &path, int w, int h, const std::function<Rgba(int, int)> &pixel) {
+  TRgbaImage img;
+  img.Width = w;
+  img.Height = h;
+  img.Pixels.resize(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba p = pixel(x, y);
+      for (int i = 0; i < 4; ++i)
+        img.At(x, y)[i] = uint8_t(p[i]);
+    }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  std::string error;
+  ASSERT_TRUE(Imaging::WriteRgbaImage(Local(path), img, 6, &error)) << error;
+}
+
+QString MakeGradient(const TempDir &tmp, int w, int h) {
+  QString path = tmp.File(QStringLiteral("src/gradient.png"));
+  MakeImage(path, w, h, [&](int x, int y) {
+    return Rgba{x * 255 / w, y * 255 / h, (x * 7 + y * 13) % 256, 255};
+  });
+  return path;
+}
+
+TRgbaImage Read(const QString &path) {
+  TRgbaImage img;
+  std::string error;
+  EXPECT_TRUE(Imaging::ReadRgbaImage(Local(path), img, &error))
+      << path.toStdString() << ": " << error;
+  return img;
+}
+
+// Every file under `dir`, relative, sorted.
+QStringList FilesUnder(const QString &dir) {
+  QStringList out;
+  QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    out << QDir(dir).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+struct Recorder {
+  QStringList errors, progress;
+  template <typename M> void Wire(M &module) {
+    module.OnResizerError = [this](TResizerModule *, const QString &e) { errors << e; };
+    module.OnResizerProgress = [this](TResizerModule *, const QString &n) { progress << n; };
+  }
+};
+
+void ExpectNear(const Rgba &expected, const uint8_t *actual, const std::string &where,
+                int tolerance = 3) {
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(expected[i], actual[i], tolerance) << where << " channel " << i;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Icon sets: names and sizes come back from the written files.
+
+TEST(IconResizer, MapSetsWriteTheirFilesAtTheirSizes) {
+  struct Case {
+    TIconsMaps maps;
+    QList<TIconRow> expected;
+  };
+  const QList<Case> cases = {
+      {{imElectron}, {{"electron/icon.png", 512, 512}, {"electron/installer.png", 512, 512}}},
+      {{imBB10, imFF},
+       {{"bb10/icon-86.png", 86, 86},
+        {"bb10/icon-90.png", 90, 90},
+        {"bb10/icon-114.png", 114, 114},
+        {"bb10/icon-150.png", 150, 150},
+        {"ff/logo.png", 60, 60}}},
+      {{imTizen, imWP8, imWebApp},
+       {{"webappicon.png", 128, 128},
+        {"tizen/icon-128.png", 128, 128},
+        {"wp8/ApplicationIcon.png", 99, 99},
+        {"wp8/Background.png", 159, 159}}},
+      {{imAndroid},
+       {{"android/ldpi.png", 36, 36},
+        {"android/mdpi.png", 48, 48},
+        {"android/hdpi.png", 72, 72},
+        {"android/xhdpi.png", 96, 96},
+        {"android/xxhdpi.png", 144, 144},
+        {"android/xxxhdpi.png", 192, 192}}},
+  };
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 64, 48); // not square: icons are stretched
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QString out = tmp.File(QStringLiteral("out%1").arg(i));
+    TIconResizerModule icons;
+    Recorder rec;
+    rec.Wire(icons);
+    icons.ConvertIcon(src, out, cases[i].maps);
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join('\n').toStdString();
+    QStringList names;
+    for (const TIconRow &row : cases[i].expected) {
+      names << row.Name;
+      TRgbaImage img = Read(out + "/" + row.Name);
+      EXPECT_EQ(img.Width, row.Width) << row.Name.toStdString();
+      EXPECT_EQ(img.Height, row.Height) << row.Name.toStdString();
+    }
+    EXPECT_EQ(rec.progress, names); // written in the documented order
+    names.sort();
+    EXPECT_EQ(FilesUnder(out), names);
+  }
+}
+
+TEST(IconResizer, TenCordovaMapsGiveFiftyThreeFilesAndAllElevenFiftyFour) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 512, 512);
+  const TIconsMaps cordova = {imElectron, imAndroid, imAmazonOS, imBB10,    imFF,
+                              imTizen,    imWP8,     imWindows8, imWindows, imIOS};
+  TIconResizerModule icons;
+  icons.IconsCompressionLevel = 1;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertIcon(src, tmp.File("res/icons"), cordova);
+  EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join('\n').toStdString();
+  EXPECT_EQ(FilesUnder(tmp.File("res/icons")).size(), 53);
+  EXPECT_EQ(rec.progress.size(), 59); // the six Android files are written twice
+  TRgbaImage big = Read(tmp.File("res/icons/ios/icon-1024.png"));
+  EXPECT_EQ(big.Width, 1024);
+  EXPECT_EQ(big.Height, 1024);
+  TRgbaImage wide = Read(tmp.File("res/icons/windows/Wide310x150Logo.scale-240.png"));
+  EXPECT_EQ(wide.Width, 744);
+  EXPECT_EQ(wide.Height, 360);
+
+  // The eleventh map adds exactly one distinct file.
+  QSet<QString> all;
+  for (int m = imElectron; m <= imWebApp; ++m)
+    for (const TIconRow &row : TIconResizerModule::IconMapRows(TIconMap(m)))
+      all.insert(row.Name);
+  EXPECT_EQ(all.size(), 54);
+}
+
+TEST(IconResizer, AndroidAndAmazonWriteTheSameSixFilesTwice) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 32, 32);
+  TIconResizerModule icons;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertIcon(src, tmp.File("out"), {imAndroid, imAmazonOS});
+  EXPECT_EQ(rec.progress.size(), 12);
+  EXPECT_EQ(FilesUnder(tmp.File("out")).size(), 6);
+}
+
+TEST(IconResizer, AdaptiveIconsWriteForegroundThenBackground) {
+  TempDir tmp;
+  const QString fg = tmp.File("fg.png"), bg = tmp.File("bg.png");
+  MakeImage(fg, 40, 40, [](int, int) { return Rgba{255, 0, 0, 255}; });
+  MakeImage(bg, 40, 40, [](int, int) { return Rgba{0, 0, 255, 255}; });
+  TIconResizerModule icons;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertAndroidAdaptativeIcon(fg, bg, tmp.File("out"));
+  EXPECT_TRUE(rec.errors.isEmpty());
+  ASSERT_EQ(rec.progress.size(), 12);
+  EXPECT_EQ(rec.progress.first(), "android/ldpi_fg.png");
+  EXPECT_EQ(rec.progress[5], "android/xxxhdpi_fg.png");
+  EXPECT_EQ(rec.progress[6], "android/ldpi_bg.png");
+  TRgbaImage f = Read(tmp.File("out/android/xxhdpi_fg.png"));
+  TRgbaImage b = Read(tmp.File("out/android/xxhdpi_bg.png"));
+  ASSERT_EQ(f.Width, 144);
+  ASSERT_EQ(b.Width, 144);
+  ExpectNear({255, 0, 0, 255}, f.At(70, 70), "fg");
+  ExpectNear({0, 0, 255, 255}, b.At(70, 70), "bg");
+}
+
+TEST(IconResizer, MissingAdaptiveSourceWritesNothingAndReportsOnce) {
+  struct Case {
+    bool fgExists, bgExists;
+    QString error;
+  };
+  const QList<Case> cases = {
+      {true, false, "The original background icon path do not exists."},
+      {false, true, "The original foreground icon path do not exists."},
+      {false, false, "The original foreground icon path do not exists."},
+  };
+  for (const Case &c : cases) {
+    TempDir tmp;
+    const QString fg = tmp.File("fg.png"), bg = tmp.File("bg.png");
+    if (c.fgExists)
+      MakeImage(fg, 8, 8, [](int, int) { return Rgba{1, 2, 3, 255}; });
+    if (c.bgExists)
+      MakeImage(bg, 8, 8, [](int, int) { return Rgba{1, 2, 3, 255}; });
+    TIconResizerModule icons;
+    Recorder rec;
+    rec.Wire(icons);
+    icons.ConvertAndroidAdaptativeIcon(fg, bg, tmp.File("out"));
+    EXPECT_EQ(rec.errors, QStringList{c.error});
+    EXPECT_TRUE(rec.progress.isEmpty());
+    EXPECT_TRUE(FilesUnder(tmp.File("out")).isEmpty());
+  }
+}
+
+TEST(IconResizer, CancelInTheFirstProgressEventStopsAfterOneFile) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 32, 32);
+  TIconResizerModule icons;
+  int progress = 0;
+  icons.OnResizerProgress = [&](TResizerModule *sender, const QString &) {
+    ++progress;
+    sender->Cancelled = true;
+  };
+  icons.ConvertIcon(src, tmp.File("out"), {imBB10, imIOS});
+  EXPECT_EQ(progress, 1);
+  EXPECT_EQ(FilesUnder(tmp.File("out")), QStringList{"bb10/icon-86.png"});
+  // A cancelled module stays cancelled.
+  icons.ConvertIcon(src, tmp.File("out2"), {imFF});
+  EXPECT_EQ(progress, 1);
+  EXPECT_TRUE(FilesUnder(tmp.File("out2")).isEmpty());
+}
+
+TEST(IconResizer, UnreadableSourceReportsEveryRowWithoutThrowing) {
+  // Plain text, and formats whose loaders are blocked (only PNG, JPEG, TIFF, JPEG 2000, GIF and
+  // WebP are read), all named .png.
+  QByteArray ppm("P6\n2 2\n255\n");
+  ppm.append(QByteArray(12, char(200)));
+  const QList<QByteArray> contents = {
+      "this is plain text, not a PNG\r\n",
+      ppm,
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" )"
+      R"(height="8" fill="red"/></svg>)",
+  };
+  for (const QByteArray &content : contents) {
+    SCOPED_TRACE(content.left(12).toStdString());
+    TempDir tmp;
+    const QString fake = tmp.File("notanimage.png");
+    Mavorin::Test::WriteBytes(fake, content);
+    TIconResizerModule icons;
+    Recorder rec;
+    rec.Wire(icons);
+    EXPECT_NO_THROW(icons.ConvertIcon(fake, tmp.File("out"), {imBB10}));
+    EXPECT_EQ(rec.errors, (QStringList{"Error when saving the \"bb10/icon-86.png\" icon.",
+                                       "Error when saving the \"bb10/icon-90.png\" icon.",
+                                       "Error when saving the \"bb10/icon-114.png\" icon.",
+                                       "Error when saving the \"bb10/icon-150.png\" icon."}));
+    EXPECT_TRUE(rec.progress.isEmpty());
+    EXPECT_TRUE(FilesUnder(tmp.File("out")).isEmpty());
+
+    TSplashResizerModule splash;
+    Recorder srec;
+    srec.Wire(splash);
+    EXPECT_NO_THROW(splash.ConvertSplash(fake, tmp.File("screens"), skLandscape, {smBB10}));
+    EXPECT_EQ(srec.errors, QStringList{"Error when saving the \"bb10/splashscreen.png\" splash."});
+  }
+}
+
+TEST(IconResizer, JpegSourceIsRead) {
+  TempDir tmp;
+  const QString jpeg = tmp.File("photo.jpg");
+  MakeImage(jpeg, 40, 40, [](int, int) { return Rgba{30, 160, 220, 255}; });
+  TIconResizerModule icons;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertIcon(jpeg, tmp.File("out"), {imFF});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  TRgbaImage img = Read(tmp.File("out/ff/logo.png"));
+  ASSERT_EQ(img.Width, 60);
+  ExpectNear({30, 160, 220}, img.At(30, 30), "jpeg source", 6);
+  EXPECT_EQ(img.At(30, 30)[3], 255);
+}
+
+TEST(IconResizer, FrameFailuresStopWithOneReport) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 16, 16);
+  const QString blocker = tmp.File("blocker");
+  Mavorin::Test::WriteBytes(blocker, "x");
+  struct Case {
+    std::function<void(Recorder &)> run;
+    QString error;
+  };
+  const QList<Case> cases = {
+      {[&](Recorder &r) {
+         TIconResizerModule m;
+         r.Wire(m);
+         m.ConvertIcon(tmp.File("missing.png"), tmp.File("o1"), {imFF});
+       },
+       "The original icon path do not exists."},
+      {[&](Recorder &r) {
+         TIconResizerModule m;
+         r.Wire(m);
+         m.ConvertIcon(src, blocker + "/sub", {imFF});
+       },
+       "Cannot create the icons output directory."},
+      {[&](Recorder &r) {
+         TSplashResizerModule m;
+         r.Wire(m);
+         m.ConvertSplash(tmp.File("missing.png"), tmp.File("o2"), skPortrait, {smBrowser});
+       },
+       "The original splash path do not exists."},
+      {[&](Recorder &r) {
+         TSplashResizerModule m;
+         r.Wire(m);
+         m.ConvertDarkSplash(tmp.File("missing.png"), tmp.File("o3"), skPortrait, {smAndroid});
+       },
+       "The original dark splash path do not exists."},
+      {[&](Recorder &r) {
+         TSplashResizerModule m;
+         r.Wire(m);
+         m.ConvertSplash(src, blocker + "/sub", skPortrait, {smBrowser});
+       },
+       "Cannot create the splash output directory."},
+      {[&](Recorder &r) {
+         TSplashResizerModule m;
+         r.Wire(m);
+         m.ConvertDarkSplash(src, blocker + "/sub", skPortrait, {smIOS});
+       },
+       "Cannot create the dark splash output directory."},
+  };
+  for (const Case &c : cases) {
+    Recorder rec;
+    c.run(rec);
+    EXPECT_EQ(rec.errors, QStringList{c.error});
+    EXPECT_TRUE(rec.progress.isEmpty());
+  }
+}
+
+TEST(IconResizer, RowFolderThatCannotBeMadeIsReportedAndTheNextRowWritten) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 16, 16);
+  Mavorin::Test::WriteBytes(tmp.File("out/ff"), "a file where the ff folder should be");
+  TIconResizerModule icons;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertIcon(src, tmp.File("out"), {imFF, imTizen});
+  EXPECT_EQ(rec.errors, QStringList{"Error when creating the \"ff/logo.png\" icon directory."});
+  EXPECT_EQ(rec.progress, QStringList{"tizen/icon-128.png"});
+}
+
+TEST(IconResizer, CompressionLevelZeroGivesLargerFilesThanNine) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 64, 64);
+  qint64 sizes[2];
+  for (int i = 0; i < 2; ++i) {
+    TIconResizerModule icons;
+    icons.IconsCompressionLevel = i == 0 ? 0 : 9;
+    icons.ConvertIcon(src, tmp.File(QString("l%1").arg(i)), {imTizen});
+    sizes[i] = QFileInfo(tmp.File(QString("l%1/tizen/icon-128.png").arg(i))).size();
+  }
+  EXPECT_GT(sizes[0], sizes[1]);
+  EXPECT_GT(sizes[1], 0);
+
+  TSplashResizerModule splash;
+  splash.SplashCompressionLevel = 0;
+  splash.ConvertSplash(src, tmp.File("s0"), skLandscape, {smBB10});
+  splash.SplashCompressionLevel = 9;
+  splash.ConvertSplash(src, tmp.File("s9"), skLandscape, {smBB10});
+  EXPECT_GT(QFileInfo(tmp.File("s0/bb10/splashscreen.png")).size(),
+            QFileInfo(tmp.File("s9/bb10/splashscreen.png")).size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash screens: cover, centre, crop.
+
+namespace {
+// Vertical bands of 40 source columns (red channel) and horizontal bands of 50 source rows
+// (green channel), so any sample tells which source column and row band it came from.
+int BandRed(int band) {
+  return 20 + band * 23;
+}
+int BandGreen(int band) {
+  return 30 + band * 35;
+}
+} // namespace
+
+TEST(SplashResizer, PortraitRowIsTheCentreColumnsOfTheStretchedSquare) {
+  TempDir tmp;
+  const QString src = tmp.File("striped.png");
+  MakeImage(src, 400, 300, [](int x, int y) {
+    return Rgba{BandRed(x / 40), BandGreen(y / 50), 128, 255};
+  });
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertSplash(src, tmp.File("screens"), skPortrait, {smAndroid});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  ASSERT_EQ(rec.progress.size(), 6);
+  EXPECT_EQ(rec.progress.first(), "android/drawable-port-hdpi-screen.png");
+  TRgbaImage img = Read(tmp.File("screens/android/drawable-port-hdpi-screen.png"));
+  ASSERT_EQ(img.Width, 480);
+  ASSERT_EQ(img.Height, 800);
+  // 400x300 stretched to 800x800, then columns 160..639: file column c shows source column
+  // (160 + c) / 2, file row r source row r * 300 / 800. Sample at source band centres.
+  for (int band = 2; band <= 7; ++band) {
+    int c = 2 * (40 * band + 20) - 160;
+    for (int vband : {0, 3, 5}) {
+      int r = (50 * vband + 25) * 800 / 300;
+      ExpectNear({BandRed(band), BandGreen(vband), 128}, img.At(c, r),
+                 "column " + std::to_string(c) + " row " + std::to_string(r));
+    }
+  }
+}
+
+TEST(SplashResizer, LandscapeRowIsTheCentreRowsOfTheStretchedSquare) {
+  TempDir tmp;
+  const QString src = tmp.File("striped.png");
+  // The mirrored source: 300x400 with horizontal bands of 40 rows (red) and vertical bands of
+  // 50 columns (green).
+  MakeImage(src, 300, 400, [](int x, int y) {
+    return Rgba{BandRed(y / 40), BandGreen(x / 50), 128, 255};
+  });
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertSplash(src, tmp.File("screens"), skLandscape, {smAndroid});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  ASSERT_EQ(rec.progress.size(), 6);
+  TRgbaImage img = Read(tmp.File("screens/android/drawable-land-hdpi-screen.png"));
+  ASSERT_EQ(img.Width, 800);
+  ASSERT_EQ(img.Height, 480);
+  for (int band = 2; band <= 7; ++band) {
+    int r = 2 * (40 * band + 20) - 160;
+    for (int hband : {0, 3, 5}) {
+      int c = (50 * hband + 25) * 800 / 300;
+      ExpectNear({BandRed(band), BandGreen(hband), 128}, img.At(c, r),
+                 "column " + std::to_string(c) + " row " + std::to_string(r));
+    }
+  }
+}
+
+TEST(SplashResizer, MapsAndKindsSelectRows) {
+  struct Case {
+    bool dark;
+    TSplashKind kind;
+    TSplashMaps maps;
+    int files;
+  };
+  const TSplashMaps all = {smAndroid, smBB10, smBrowser, smWP8, smWindows8, smWindows, smIOS};
+  // The landscape set is written for real; the portrait and dark sets hold many files of up to
+  // 2732 pixels, so they are counted from the rows the generator walks.
+  {
+    TempDir tmp;
+    MakeImage(tmp.File("flat.png"), 8, 8, [](int, int) { return Rgba{90, 90, 90, 255}; });
+    TSplashResizerModule splash;
+    splash.SplashCompressionLevel = 1;
+    Recorder rec;
+    rec.Wire(splash);
+    splash.ConvertSplash(tmp.File("flat.png"), tmp.File("screens"), skLandscape, all);
+    EXPECT_TRUE(rec.errors.isEmpty());
+    EXPECT_EQ(rec.progress.size(), 13);
+    EXPECT_EQ(FilesUnder(tmp.File("screens")).size(), 13);
+  }
+  const QList<Case> counted = {{false, skPortrait, all, 21},
+                               {false, skLandscape, all, 13},
+                               {true, skPortrait, all, 16},
+                               {true, skLandscape, all, 10}};
+  int dark = 0;
+  for (const Case &c : counted) {
+    int n = 0;
+    for (int m = smAndroid; m <= smIOS; ++m)
+      if (c.maps.Contains(TSplashMap(m)))
+        for (const TSplashRow &row : c.dark ? TSplashResizerModule::DarkSplashMapRows(TSplashMap(m))
+                                            : TSplashResizerModule::SplashMapRows(TSplashMap(m)))
+          n += row.Kind == c.kind;
+    EXPECT_EQ(n, c.files);
+    dark += c.dark ? n : 0;
+  }
+  EXPECT_EQ(dark, 26);
+
+  // Selections that write nothing and report nothing.
+  const QList<Case> empty = {
+      {false, skPortrait, {smBB10}, 0},
+      {false, skLandscape, {smBrowser}, 0},
+      {false, skPortrait, {smWindows8}, 0},
+      {true, skPortrait, {smWindows}, 0},
+      {true, skLandscape, {smBB10, smBrowser, smWP8, smWindows8, smWindows}, 0},
+  };
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 16, 16);
+  for (const Case &c : empty) {
+    TSplashResizerModule splash;
+    Recorder rec;
+    rec.Wire(splash);
+    if (c.dark)
+      splash.ConvertDarkSplash(src, tmp.File("e"), c.kind, c.maps);
+    else
+      splash.ConvertSplash(src, tmp.File("e"), c.kind, c.maps);
+    EXPECT_TRUE(rec.errors.isEmpty());
+    EXPECT_TRUE(rec.progress.isEmpty());
+  }
+  TIconResizerModule icons;
+  Recorder rec;
+  rec.Wire(icons);
+  icons.ConvertIcon(src, tmp.File("e"), {imWindows8});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  EXPECT_TRUE(rec.progress.isEmpty());
+  EXPECT_TRUE(FilesUnder(tmp.File("e")).isEmpty());
+}
+
+TEST(SplashResizer, DarkSetsInsertNightAndDarkIntoTheNames) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 24, 24);
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertDarkSplash(src, tmp.File("screens"), skLandscape, {smAndroid, smBB10});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  EXPECT_EQ(rec.progress, (QStringList{"android/drawable-land-night-hdpi-screen.png",
+                                       "android/drawable-land-night-ldpi-screen.png",
+                                       "android/drawable-land-night-mdpi-screen.png",
+                                       "android/drawable-land-night-xhdpi-screen.png",
+                                       "android/drawable-land-night-xxhdpi-screen.png",
+                                       "android/drawable-land-night-xxxhdpi-screen.png"}));
+  TRgbaImage img = Read(tmp.File("screens/android/drawable-land-night-xxxhdpi-screen.png"));
+  EXPECT_EQ(img.Width, 1920);
+  EXPECT_EQ(img.Height, 1280);
+
+  QList<TSplashRow> ios = TSplashResizerModule::DarkSplashMapRows(smIOS);
+  ASSERT_EQ(ios.size(), 14);
+  EXPECT_EQ(ios.first().Name, "ios/Default@2x~universal~anyany~dark.png");
+  EXPECT_EQ(ios.first().Width, 2732);
+  EXPECT_EQ(ios.last().Name, "ios/Default@3x~iphone~anycom~dark.png");
+  EXPECT_EQ(ios.last().Kind, skLandscape);
+}
+
+TEST(SplashResizer, SmallSetsWriteTheirFilesAtTheirSizes) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 30, 20);
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertSplash(src, tmp.File("screens"), skLandscape, {smWindows, smBB10, smBrowser});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  // Map order: smBrowser, smAndroid, smBB10, smWP8, smWindows, smIOS.
+  EXPECT_EQ(rec.progress, (QStringList{"bb10/splashscreen.png", "windows/splashscreen.png",
+                                       "windows/SplashScreen.scale-100.png"}));
+  for (const QString &name : rec.progress) {
+    TRgbaImage img = Read(tmp.File("screens/" + name));
+    EXPECT_EQ(img.Width, 620);
+    EXPECT_EQ(img.Height, 300);
+  }
+}
+
+TEST(SplashResizer, Wp8SplashIsJpegWithAlphaOnWhite) {
+  TempDir tmp;
+  const QString src = tmp.File("transparent.png");
+  MakeImage(src, 20, 20, [](int x, int) {
+    return x < 10 ? Rgba{0, 0, 0, 0} : Rgba{200, 30, 30, 255};
+  });
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertSplash(src, tmp.File("screens"), skPortrait, {smWP8});
+  EXPECT_TRUE(rec.errors.isEmpty());
+  EXPECT_EQ(rec.progress, QStringList{"wp8/SplashScreenImage.jpg"});
+  const QString file = tmp.File("screens/wp8/SplashScreenImage.jpg");
+  QByteArray bytes = Mavorin::Test::ReadBytes(file);
+  ASSERT_GE(bytes.size(), 2);
+  EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
+  EXPECT_EQ(uint8_t(bytes[1]), 0xD8);
+  TRgbaImage img = Read(file);
+  ASSERT_EQ(img.Width, 768);
+  ASSERT_EQ(img.Height, 1220);
+  // Stretched to 1220x1220, crop from column 226: column 100 is source column ~2 (transparent),
+  // column 700 source column ~15 (red).
+  ExpectNear({255, 255, 255}, img.At(100, 600), "transparent part", 8);
+  ExpectNear({200, 30, 30}, img.At(700, 600), "opaque part", 8);
+}
+
+TEST(IconResizer, TransparentPixelsDoNotDarkenTheEdges) {
+  TempDir tmp;
+  const QString src = tmp.File("half.png");
+  // Left half fully transparent (black), right half opaque red.
+  MakeImage(src, 20, 20, [](int x, int) {
+    return x < 10 ? Rgba{0, 0, 0, 0} : Rgba{200, 0, 0, 255};
+  });
+  TIconResizerModule icons;
+  icons.ConvertIcon(src, tmp.File("out"), {imFF});
+  TRgbaImage img = Read(tmp.File("out/ff/logo.png"));
+  ASSERT_EQ(img.Width, 60);
+  int checked = 0;
+  for (int x = 0; x < 60; ++x) {
+    const uint8_t *p = img.At(x, 30);
+    if (p[3] > 40) { // every visibly covered pixel keeps the full red
+      EXPECT_NEAR(p[0], 200, 6) << "x " << x << " alpha " << int(p[3]);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 25);
+}

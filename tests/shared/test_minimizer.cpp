@@ -1,0 +1,116 @@
+// The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and one
+// run with the real archive when a Java runtime is installed.
+#include "shared/codeminimizer.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Shared;
+using namespace Mavorin::Test;
+
+namespace {
+
+class MinimizerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    oldPath_ = qgetenv("PATH");
+    qputenv("PATH", bin.Path().toLocal8Bit());
+    TProgramPaths::SetProgramDir(BinDir());
+  }
+  void TearDown() override {
+    qputenv("PATH", oldPath_);
+    TProgramPaths::SetProgramDir(QString());
+    TCodeMinimizer::SetTimeoutMs(5 * 60 * 1000);
+  }
+  // A java stub that records its arguments, one per line, then runs body.
+  void Stub(const QByteArray &body) {
+    const QString path = bin.File("java");
+    WriteBytes(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                         bin.File("args.txt").toUtf8() + "'\n" + body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QStringList RecordedArgs() {
+    return QString::fromUtf8(ReadBytes(bin.File("args.txt"))).split('\n', Qt::SkipEmptyParts);
+  }
+
+  TempDir bin, work;
+
+private:
+  QByteArray oldPath_;
+};
+
+} // namespace
+
+TEST_F(MinimizerTest, OutcomesOfTheTool) {
+  struct Case {
+    const char *name;
+    QByteArray body;
+    bool success;
+    const char *errorHas;
+  };
+  const Case cases[] = {
+      {"silent run", "exit 0", true, ""},
+      {"error text on stderr", "echo '[ERROR] 1:2:syntax error' >&2; exit 2", false,
+       "syntax error"},
+      {"warning but exit 0 is still an error", "echo '[WARNING] unused'; exit 0", false, "unused"},
+      {"non-zero exit without output", "exit 3", false, "exit code 3"},
+  };
+  const QString file = work.File("app.js");
+  WriteBytes(file, "var a = 1;");
+  for (const Case &tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Stub(tc.body);
+    const QString result = TCodeMinimizer::MinimizeFile(file);
+    EXPECT_EQ(result.isEmpty(), tc.success) << result.toStdString();
+    EXPECT_TRUE(result.contains(QLatin1String(tc.errorHas)));
+  }
+  EXPECT_EQ(RecordedArgs(),
+            (QStringList{"-jar", TProgramPaths::GetAppMinimizerPath(), file, "-o", file}));
+}
+
+TEST_F(MinimizerTest, NoJavaIsAnError) {
+  const QString result = TCodeMinimizer::MinimizeFile(work.File("app.js"));
+  EXPECT_FALSE(result.isEmpty());
+}
+
+TEST_F(MinimizerTest, TimeOutIsAnError) {
+  Stub("exec /bin/sleep 5");
+  TCodeMinimizer::SetTimeoutMs(300);
+  EXPECT_FALSE(TCodeMinimizer::MinimizeFile(work.File("app.js")).isEmpty());
+}
+
+TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {
+  Stub("exit 0");
+  const QString file = work.File("my app \"x\" $(touch pwned) `touch pwned2`; rm -rf nothing.js");
+  WriteBytes(file, "var a;");
+  EXPECT_TRUE(TCodeMinimizer::MinimizeFile(file).isEmpty());
+  const QStringList args = RecordedArgs();
+  ASSERT_EQ(args.size(), 5);
+  EXPECT_EQ(args[2], file);
+  EXPECT_EQ(args[4], file);
+  EXPECT_FALSE(QFileInfo::exists(work.File("pwned")));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned2")));
+}
+
+TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
+  TProgramPaths::SetProgramDir(BinDir());
+  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty() ||
+      !QFileInfo(TProgramPaths::GetAppMinimizerPath()).isFile())
+    GTEST_SKIP() << "no Java runtime or no minimizer archive";
+  TempDir work;
+  const QString file = work.File("with blank/app.js");
+  const QByteArray source =
+      "function add(first, second) {\r\n  // sum\r\n  return first + second;\r\n}\r\n";
+  WriteBytes(file, source);
+  const QString result = TCodeMinimizer::MinimizeFile(file);
+  EXPECT_TRUE(result.isEmpty()) << result.toStdString();
+  const QByteArray out = ReadBytes(file);
+  EXPECT_LT(out.size(), source.size());
+  EXPECT_TRUE(out.contains("function add("));
+  TProgramPaths::SetProgramDir(QString());
+}
