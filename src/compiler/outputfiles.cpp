@@ -84,7 +84,7 @@ bool TCompilerModule::CheckCancelled() {
 
 QString TCompilerModule::ReadTextFile(const QString &fullPath) {
   try {
-    return JoinLines(SplitLines(Mavorin::Shared::ReadTextFile(fullPath)));
+    return NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(fullPath));
   } catch (const EFileError &e) {
     DoCompilerError(e.What());
   }
@@ -111,7 +111,10 @@ QString TCompilerModule::ReadAppLangsJavascript() {
 
 void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
   try {
-    WriteTextFile(OutputPath(relPath), text);
+    // Output files are made again by the next compile: replaced atomically, not synced.
+    TextWriteOptions options;
+    options.durable = false;
+    WriteTextFile(OutputPath(relPath), text, options);
   } catch (const EFileError &e) {
     DoCompilerError(e.What());
   }

@@ -82,6 +82,8 @@ void TAppOpenProgressForm::CancelButtonClick() {
 
 void TAppOpenProgressForm::reject() {}
 
-void TAppOpenProgressForm::closeEvent(QCloseEvent *event) { event->ignore(); }
+void TAppOpenProgressForm::closeEvent(QCloseEvent *event) {
+  event->ignore();
+}
 
 } // namespace Mavorin::Designtime

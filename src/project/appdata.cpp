@@ -250,8 +250,9 @@ bool TAppData::PrepareNewProjectDirs(const QString &fileName) {
     Host().ShowWarning(mvr::format(
         "A \"%s\" directory already exists. Please, choose another location to save the app.",
         baseName));
-    Save();
-    return false;
+    // The app's paths stay as they were; the user is asked again (or, for an app with a file,
+    // it is saved where it is). The result tells whether the app is saved now.
+    return Save();
   }
   const QString oldRoot = RootDirPath;
   SetFolderPaths(newRoot);

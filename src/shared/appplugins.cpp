@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/hashes.h"
 #include "shared/programpaths.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 #include <QDir>
@@ -251,11 +252,16 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
   plugin->VendorUrl = Text(root, "VendorUrl");
 
   pugi::xml_node files = Child(root, "Files");
-  auto eachPath = [&](const char *list, auto &&add) {
+  // Style and script entries may also be web addresses, which are linked as they are.
+  auto eachPath = [&](const char *list, auto &&add, bool webAddresses = false) {
     for (pugi::xml_node f = Child(Child(files, list), "File"); f; f = f.next_sibling("File")) {
       const QString raw = Xml::Trim(Xml::ReadAttr(f, QStringLiteral("Path")));
       if (raw.isEmpty())
         continue;
+      if (webAddresses && TStrUtils::FilePathIsHttpUrl(raw)) {
+        add(raw, f);
+        continue;
+      }
       const QString path = CleanRelativePath(raw);
       if (path.isEmpty()) {
         Note(mvr::format("Plugin \"%s - %s\": the path \"%s\" is outside the plugin folder and "
@@ -277,8 +283,8 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
   auto plain = [](QStringList &target) {
     return [&target](const QString &path, const pugi::xml_node &) { target.append(path); };
   };
-  eachPath("Styles", fileDefs(plugin->StyleFiles));
-  eachPath("Scripts", fileDefs(plugin->ScriptFiles));
+  eachPath("Styles", fileDefs(plugin->StyleFiles), true);
+  eachPath("Scripts", fileDefs(plugin->ScriptFiles), true);
   eachPath("Images", plain(plugin->ImagesFiles));
   eachPath("Others", plain(plugin->OthersFiles));
   eachPath("Folders", plain(plugin->FoldersPaths));

@@ -7,10 +7,13 @@
 
 namespace Mavorin::Shared {
 
-QString TCompilerCache::ReadCacheFile(const QString &path) { return JoinLines(SplitLines(ReadTextFile(path))); }
+QString TCompilerCache::ReadCacheFile(const QString &path) { return NormalizeLineBreaks(ReadTextFile(path)); }
 
 void TCompilerCache::WriteCacheFile(const QString &path, const QString &content) {
-  WriteTextFile(path, content);
+  // Cache files are made again by the next compile: no need to sync them to disk.
+  TextWriteOptions options;
+  options.durable = false;
+  WriteTextFile(path, content, options);
 }
 
 bool TCompilerCache::IsFresh(const QString &cacheFile, const QStringList &sourceFiles) {

@@ -153,7 +153,7 @@ QString TProgramPaths::GetCordovaPluginObjectPath(const QString &pluginName) {
 }
 
 QString TProgramPaths::GetCordovaPluginObjectJavascript(const QString &pluginName) {
-  return JoinLines(SplitLines(ReadTextFile(GetCordovaPluginObjectPath(pluginName))));
+  return NormalizeLineBreaks(ReadTextFile(GetCordovaPluginObjectPath(pluginName)));
 }
 
 QString TProgramPaths::GetProgramHelpFilePath(const QString &language, const QString &topic) {

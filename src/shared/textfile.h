@@ -31,6 +31,10 @@ struct TextWriteOptions {
   QString lineEnd = QStringLiteral("\r\n");
   bool splitLines = true;           // false: write the text exactly as given
   bool ownerOnly = false;           // permissions 0600 (signing files, secrets)
+  // true: QSaveFile, synced to disk before it replaces the old file (project, view and
+  // configuration files). false: written beside the target and renamed over it without a sync
+  // (generated output and cache files, which a compile can always make again).
+  bool durable = true;
 };
 
 // Lines of a text as a string list sees them: "a\r\n\r\nb" -> {a, "", b}; "a\n" -> {a};
@@ -38,6 +42,8 @@ struct TextWriteOptions {
 QStringList SplitLines(const QString &text);
 // Lines joined, each followed by lineEnd.
 QString JoinLines(const QStringList &lines, const QString &lineEnd = QStringLiteral("\r\n"));
+// The same as JoinLines(SplitLines(text), lineEnd), in one pass.
+QString NormalizeLineBreaks(const QString &text, const QString &lineEnd = QStringLiteral("\r\n"));
 
 // Decodes file bytes by their byte-order mark (see above).
 QString DecodeText(const QByteArray &bytes);
@@ -51,6 +57,7 @@ void WriteTextFile(const QString &path, const QString &text, const TextWriteOpti
 
 // Raw bytes, atomically, creating the folder; throws EFileError on failure.
 QByteArray ReadFileBytes(const QString &path);
-void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
+void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false,
+                    bool durable = true);
 
 } // namespace Mavorin::Shared

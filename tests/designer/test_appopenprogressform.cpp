@@ -9,24 +9,7 @@
 
 using namespace Mavorin::Designtime;
 
-namespace {
-QApplication *EnsureApplication() {
-  return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
-} // namespace
-
-// Widgets need a QApplication, so this program starts its own (and uses nothing else of the
-// shared test support, whose main starts a QCoreApplication).
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
-
 TEST(AppOpenProgressForm, StartsReadyAndCancelsOnce) {
-  if (!EnsureApplication())
-    GTEST_SKIP() << "no QApplication in this test program";
   QWidget main;
   main.setGeometry(100, 100, 800, 600);
   TAppOpenProgressForm form(&main);

@@ -381,9 +381,11 @@ TEST(AppStorage, ANewAppIntoAnExistingFolderAsksAgain) {
   EXPECT_TRUE(app.RootDirPath.isEmpty());
 
   host.SaveDialogAnswers = {tmp.Path() + "Shop.mvr", tmp.Path() + "Market.mvr"};
-  EXPECT_FALSE(app.Save()) << "the first choice fails even though the second one saved";
+  EXPECT_TRUE(app.Save()) << "the second choice saved the app";
   EXPECT_EQ(app.FilePath, tmp.Path() + "Market/Market.mvr");
   EXPECT_TRUE(QFile::exists(app.FilePath));
+  EXPECT_EQ(app.RootDirPath, tmp.Path() + "Market/");
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.value(0), app.FilePath);
 }
 
 TEST(AppStorage, RenameApp) {

@@ -84,8 +84,9 @@ TEST(PluginRegistry, ReadsThePluginDescriptionAndFiles) {
   EXPECT_EQ(p->Description, "Gauges for dashboards.");
   EXPECT_EQ(p->VendorUrl, "https://acme.example/gauge");
   EXPECT_TRUE(p->VendorUrlIsWeb());
-  ASSERT_EQ(p->StyleFiles.size(), 1); // blank and missing paths are skipped
+  ASSERT_EQ(p->StyleFiles.size(), 2); // blank and missing paths are skipped
   EXPECT_EQ(p->StyleFiles[0].Path, "styles/gauge.css");
+  EXPECT_EQ(p->StyleFiles[1].Path, "https://cdn.example.com/gauge.css?x=1"); // addresses kept as they are
   EXPECT_EQ(p->StyleFiles[0].Query, "v=2");
   EXPECT_FALSE(p->StyleFiles[0].IsContent);
   EXPECT_FALSE(p->StyleFiles[0].IsBackground);

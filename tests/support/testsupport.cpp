@@ -1,6 +1,5 @@
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,10 +58,3 @@ TempHome::~TempHome() {
 QString TempHome::Path() const { return dir_.Path(); }
 
 } // namespace Mavorin::Test
-
-// One QCoreApplication per test program, so applicationDirPath() and friends work.
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

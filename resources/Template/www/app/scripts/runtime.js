@@ -288,8 +288,20 @@
     }
     var vm = dialogOfElement(this);
     if (vm) {
+      vm.__mvrHiding = false;
       registry.dialogStack = registry.dialogStack.filter(function (d) { return d !== vm; });
       registry.dialogStack.push(vm);
+    }
+  });
+
+  // From the moment a dialog starts to close it is no longer the current view.
+  $(window.document).on("hide.bs.modal", ".app-dialog", function (e) {
+    if (e.target !== this) {
+      return;
+    }
+    var vm = dialogOfElement(this);
+    if (vm) {
+      vm.__mvrHiding = true;
     }
   });
 
@@ -304,11 +316,11 @@
     }
   });
 
-  // The topmost dialog that is still showing.
+  // The topmost dialog that is open and not closing.
   function activeDialog() {
     for (var i = registry.dialogStack.length - 1; i >= 0; i--) {
       var vm = registry.dialogStack[i];
-      if (vm.$el && $(vm.$el).hasClass("show")) {
+      if (!vm.__mvrHiding) {
         return vm;
       }
     }
@@ -393,6 +405,12 @@
   var appMethods = {
     // --- called by generated code ---
     _getCurrentView: function () {
+      // The generated dialog code keeps internal.activeDialog from the moment a dialog starts
+      // showing; the stack covers dialogs shown some other way.
+      var dialog = this.internal && this.internal.activeDialog;
+      if (dialog && !dialog.__mvrHiding) {
+        return dialog;
+      }
       return activeDialog() || registry.currentView;
     },
     _getLoadedViews: function () {
