@@ -108,10 +108,10 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
                               "self.error.info);\r") +
                code;
     }
-    FAppJavascript = ReplaceCI(FAppJavascript, QString::fromLatin1(m.marker), code);
+    ReplaceCIInPlace(FAppJavascript, QString::fromLatin1(m.marker), code);
     for (const Attach &a : attaches) {
       if (element == QLatin1String(a.element))
-        FAppJavascript = ReplaceCI(FAppJavascript, QString::fromLatin1(a.marker),
+        ReplaceCIInPlace(FAppJavascript, QString::fromLatin1(a.marker),
                                    code.isEmpty() ? QString() : QString::fromLatin1(a.line));
     }
   }
@@ -192,7 +192,7 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
         << mvr::format(QStringLiteral("        defaultLanguage: \"%s\","), language)
         << QStringLiteral("      },");
   const QString text = QStringLiteral("\r") + lines.join(QChar('\r'));
-  FAppJavascript = ReplaceCI(FAppJavascript, QStringLiteral("//__APP_DATA__"), text);
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_DATA__"), text);
 }
 
 // ---- Stage 9 --------------------------------------------------------------------------------
@@ -234,8 +234,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
     WriteCache(cacheName, f);
   }
-  FAppJavascript =
-      ReplaceCI(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), pieces.join(QString()));
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), pieces.join(QString()));
 }
 
 // ---- Stage 14 -------------------------------------------------------------------------------
@@ -264,8 +263,7 @@ void TCompilerModule::GenerateRoutes(pugi::xml_node) {
                          "false : route.query; } }"),
           name, name, name);
   }
-  FAppJavascript =
-      ReplaceCI(FAppJavascript, QStringLiteral("//__APP_ROUTES__"), routes.join(QString()));
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_ROUTES__"), routes.join(QString()));
 }
 
 } // namespace Mavorin::Shared

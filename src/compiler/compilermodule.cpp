@@ -16,7 +16,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace Mavorin::Shared {
 
@@ -149,12 +155,33 @@ bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sour
   if (!TCompilerCache::IsFresh(path, sources))
     return false;
   try {
-    QString t = TCompilerCache::ReadCacheFile(path);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    t.replace('\n', '\r');
-    if (t.endsWith('\r'))
-      t.chop(1);
-    text = t;
+    // Every line break (CR LF, CR or LF) becomes one CR, in place: CR stays, and only the LFs
+    // (found by the library's vectorised search) need work.
+    QString t = Mavorin::Shared::ReadTextFile(path);
+    const qsizetype n = t.size();
+    if (n > 0) {
+      QChar *d = t.data();
+      qsizetype w = 0, r = 0;
+      for (;;) {
+        qsizetype lf = QStringView(d + r, n - r).indexOf(QLatin1Char('\n'));
+        if (lf < 0) {
+          std::memmove(d + w, d + r, size_t(n - r) * sizeof(QChar));
+          w += n - r;
+          break;
+        }
+        lf += r;
+        const bool afterCr = lf > r && d[lf - 1] == QLatin1Char('\r');
+        std::memmove(d + w, d + r, size_t(lf - r) * sizeof(QChar));
+        w += lf - r;
+        if (!afterCr)
+          d[w++] = QLatin1Char('\r');
+        r = lf + 1;
+      }
+      if (w > 0 && d[w - 1] == QLatin1Char('\r'))
+        --w;
+      t.truncate(w);
+    }
+    text = std::move(t);
     return true;
   } catch (const EFileError &) {
     return false;
@@ -177,22 +204,55 @@ QString TCompilerModule::QuoteJs(const QString &text) {
 
 QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
                                    const QString &replacement) {
-  if (marker.isEmpty())
-    return text;
-  QString result;
-  qsizetype from = 0;
-  for (;;) {
-    const qsizetype at = text.indexOf(marker, from, Qt::CaseInsensitive);
-    if (at < 0)
-      break;
-    result += QStringView(text).mid(from, at - from);
-    result += replacement;
-    from = at + marker.size();
-  }
-  if (from == 0)
-    return text;
-  result += QStringView(text).mid(from);
+  QString result = text;
+  ReplaceCIInPlace(result, marker, replacement);
   return result;
+}
+
+void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
+                                       const QString &replacement) {
+  if (marker.isEmpty())
+    return;
+  qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);
+  if (at < 0)
+    return;
+  const qsizetype m = marker.size();
+  const qsizetype r = replacement.size();
+  if (r <= m) {
+    // Compacts in place: the part still to be searched ([from, end)) is never written over.
+    QChar *d = text.data();
+    qsizetype write = at;
+    qsizetype from = at;
+    while (at >= 0) {
+      if (write != from)
+        std::memmove(d + write, d + from, size_t(at - from) * sizeof(QChar));
+      write += at - from;
+      std::memcpy(d + write, replacement.constData(), size_t(r) * sizeof(QChar));
+      write += r;
+      from = at + m;
+      at = text.indexOf(marker, from, Qt::CaseInsensitive);
+    }
+    const qsizetype rest = text.size() - from;
+    if (write != from)
+      std::memmove(d + write, d + from, size_t(rest) * sizeof(QChar));
+    text.truncate(write + rest);
+    return;
+  }
+  QList<qsizetype> found;
+  while (at >= 0) {
+    found << at;
+    at = text.indexOf(marker, at + m, Qt::CaseInsensitive);
+  }
+  QString result;
+  result.reserve(text.size() + found.size() * (r - m));
+  qsizetype from = 0;
+  for (qsizetype pos : found) {
+    result += QStringView(text).mid(from, pos - from);
+    result += replacement;
+    from = pos + m;
+  }
+  result += QStringView(text).mid(from);
+  text = std::move(result);
 }
 
 QString TCompilerModule::InsertAtMarker(const QString &text, const QString &marker,
@@ -200,13 +260,40 @@ QString TCompilerModule::InsertAtMarker(const QString &text, const QString &mark
   const qsizetype at = text.indexOf(marker);
   if (at < 0)
     return text;
+  qsizetype total = text.size() - marker.size();
+  for (const QString &p : pieces)
+    total += p.size();
   QString result;
-  result.reserve(text.size());
+  result.reserve(total);
   result += QStringView(text).left(at);
   for (const QString &p : pieces)
     result += p;
   result += QStringView(text).mid(at + marker.size());
   return result;
+}
+
+void TCompilerModule::InsertAtMarkerInPlace(QString &text, const QString &marker,
+                                            const QString &joined) {
+  const qsizetype at = text.indexOf(marker);
+  if (at >= 0)
+    text.replace(at, marker.size(), joined);
+}
+
+void TCompilerModule::ReserveText(QString &text, qsizetype chars) {
+  if (chars <= text.capacity())
+    return;
+  text.reserve(chars);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const qsizetype bytes = text.capacity() * qsizetype(sizeof(QChar));
+  if (bytes >= qsizetype(2 * kHuge)) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(text.constData());
+    const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (start + uintptr_t(bytes)) & ~(kHuge - 1);
+    if (end > begin)
+      ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // advice only
+  }
+#endif
 }
 
 void TCompilerModule::DropTrailingComma(QString &text) {

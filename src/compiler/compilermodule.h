@@ -114,6 +114,13 @@ public:
   // occurrence; nothing happens when the marker is missing.
   static QString InsertAtMarker(const QString &text, const QString &marker,
                                 const QStringList &pieces);
+  // The same two, changing text in place: no copy of a large text when the replacement is not
+  // longer than the marker.
+  static void ReplaceCIInPlace(QString &text, const QString &marker, const QString &replacement);
+  static void InsertAtMarkerInPlace(QString &text, const QString &marker, const QString &joined);
+  // Makes room for `chars` characters in text. A large text also asks the kernel for huge pages:
+  // filling many megabytes page by page costs thousands of page faults.
+  static void ReserveText(QString &text, qsizetype chars);
   // Removes one trailing "," (after trailing CR/blank-free text) when present.
   static void DropTrailingComma(QString &text);
 
@@ -154,6 +161,7 @@ public:
   // Helpers of the stages above (languages, build commands).
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code);
+  QString ViewTranslations(const QString &viewName, const QString &code);
   QStringList LanguageSources() const;
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);

@@ -168,7 +168,7 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
                                   TProgramPaths::GetCordovaPluginObjectPath(folder)));
     }
   }
-  FAppJavascript = ReplaceCI(FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
                              pieces.join(QString()));
 }
 

@@ -5,6 +5,8 @@
 #include "shared/format.h"
 #include "shared/xmlcodec.h"
 
+#include <QFileInfo>
+
 namespace Mavorin::Shared {
 
 namespace {
@@ -165,7 +167,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
         return false;
       if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
         continue;
-      b += GenerateControlsTranslations(LoadView(viewName), code);
+      b += ViewTranslations(viewName, code);
     }
     return true;
   };
@@ -182,6 +184,23 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
   WriteCache(cacheName, b);
   return b;
+}
+
+// One view's part of a language block, cached per view ("<view>.<code>_translation.js"; a name
+// never holds a '.', so no two views and codes share an entry): a changed view file costs one
+// view's part, not a parse of every view file.
+QString TCompilerModule::ViewTranslations(const QString &viewName, const QString &code) {
+  const QString cacheName = viewName + QLatin1Char('.') + code + QStringLiteral("_translation.js");
+  const QString viewFile = ViewFilePath(viewName);
+  QString cached;
+  // A missing view file goes the long way, which reports it.
+  if (QFileInfo(viewFile).isFile() && ReadCache(cacheName, {viewFile}, cached))
+    return cached;
+  const pugi::xml_node view = LoadView(viewName);
+  const QString part = GenerateControlsTranslations(view, code);
+  if (view)
+    WriteCache(cacheName, part);
+  return part;
 }
 
 QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const QString &code) {

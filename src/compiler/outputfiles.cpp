@@ -20,6 +20,15 @@ bool CopyFileKeepTime(const QString &source, const QString &target) {
   return TSysUtils::CopyFile(source, target);
 }
 
+// A copy keeps its source's modification time, so a target of the same size and time is the
+// copy made by an earlier compile (anything written to it since has a later time): copying the
+// template again on every compile would rewrite megabytes of unchanged files.
+static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
+  const QFileInfo existing(target);
+  return existing.isFile() && existing.size() == source.size() &&
+         existing.lastModified() == source.lastModified();
+}
+
 bool CopyFolderContents(const QString &source, const QString &target) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not.
@@ -35,7 +44,7 @@ bool CopyFolderContents(const QString &source, const QString &target) {
     const QString dest = QDir(target).filePath(from.relativeFilePath(info.absoluteFilePath()));
     if (info.isDir())
       ok = QDir().mkpath(dest) && ok;
-    else if (info.fileName() != QLatin1String(".gitkeep"))
+    else if (info.fileName() != QLatin1String(".gitkeep") && !IsUnchangedCopy(info, dest))
       ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
   }
   return ok;

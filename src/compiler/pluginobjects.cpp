@@ -30,7 +30,7 @@ void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
       objects += Xml::Trim(ReadTextFile(path)) + QStringLiteral("\r\r");
     }
   }
-  FAppJavascript = ReplaceCI(FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
 }
 
 void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {

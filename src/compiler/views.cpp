@@ -7,8 +7,11 @@
 #include "shared/appplugins.h"
 #include "shared/format.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace Mavorin::Shared {
 
@@ -121,6 +124,14 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
 
 // ---- Caches -------------------------------------------------------------------------------------
 
+qsizetype TCompilerModule::CacheFileSize(const QString &fileName) const {
+  struct stat info;
+  if (::stat(QFile::encodeName(CachePath(fileName)).constData(), &info) != 0 ||
+      !S_ISREG(info.st_mode))
+    return 0;
+  return qsizetype(info.st_size);
+}
+
 QStringList TCompilerModule::ViewCacheSources(const QString &name) {
   // A view's code also holds the controls of the frames it places: any frame file counts.
   QStringList sources = {ViewFilePath(name)};
@@ -135,18 +146,18 @@ QStringList TCompilerModule::ViewCacheSources(const QString &name) {
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
   DoCompilerStatus(QStringLiteral("Preparing the app frames"));
   GeneratorState();
-  QStringList pieces;
+  QString code;
   for (const QString &name : EntryNames("Frames", "Frame")) {
     if (CheckCancelled())
       return;
     if (!CheckName(name, QStringLiteral("frame")))
       continue;
-    GenerateFrame(name, pugi::xml_node(), pieces);
+    GenerateFrame(name, pugi::xml_node(), code);
   }
-  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kFramesMarker), pieces);
+  InsertAtMarkerInPlace(FAppJavascript, QString::fromLatin1(kFramesMarker), code);
 }
 
-void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QStringList &pieces) {
+void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QString &out) {
   TControlGenerators &gens = *GeneratorState().generators;
   const QStringList sources = ViewCacheSources(name);
   QString js, fixed, scaled, pictures;
@@ -155,7 +166,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
       ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
-    pieces << js;
+    out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
       gens.PreparePicture(p);
     FViewFixedStyle = fixed;
@@ -179,7 +190,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   GenerateControlsJavascript(js, view, name, pictureList);
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
-  pieces << js;
+  out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
@@ -196,15 +207,39 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
 void TCompilerModule::GenerateViews(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));
   GeneratorState();
-  QStringList pieces;
-  for (const QString &name : EntryNames("Views", "View")) {
+  // The views' code goes straight into the new app.js text (the part before the marker, the
+  // views, the part after it): the largest text of the compile is built once, not copied.
+  const QString marker = QString::fromLatin1(kViewsMarker);
+  const qsizetype at = FAppJavascript.indexOf(marker);
+  const QStringList names = EntryNames("Views", "View");
+  // Room for what the cache files hold (their byte sizes bound their characters), so that the
+  // largest texts are filled in place.
+  qsizetype jsSize = 0, fixedSize = 0, scaledSize = 0;
+  for (const QString &name : names) {
+    if (!IsValidName(name))
+      continue;
+    jsSize += CacheFileSize(name + QStringLiteral("_view.js"));
+    fixedSize += CacheFileSize(name + QStringLiteral("_fixed.css"));
+    scaledSize += CacheFileSize(name + QStringLiteral("_scaled.css"));
+  }
+  ReserveText(FAppFixedStyle, FAppFixedStyle.size() + fixedSize);
+  ReserveText(FAppScaledStyle, FAppScaledStyle.size() + scaledSize);
+  QString out;
+  if (at >= 0) {
+    ReserveText(out, FAppJavascript.size() + jsSize);
+    out += QStringView(FAppJavascript).left(at);
+  }
+  for (const QString &name : names) {
     if (CheckCancelled())
       return;
     if (!CheckName(name, QStringLiteral("view")))
       continue;
-    GenerateView(name, pugi::xml_node(), false, pieces);
+    GenerateView(name, pugi::xml_node(), false, out);
   }
-  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kViewsMarker), pieces);
+  if (at >= 0) {
+    out += QStringView(FAppJavascript).mid(at + marker.size());
+    FAppJavascript = std::move(out);
+  }
 }
 
 QString TCompilerModule::CamelCaseToKebabCase(const QString &value) {
@@ -307,17 +342,17 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"),
                       containers);
   DoCompilerStatus(Tr("Preparing the app views"));
-  QStringList pieces;
+  QString code;
   for (const QString &name : dialogs) {
     if (CheckCancelled())
       return;
-    GenerateView(name, pugi::xml_node(), true, pieces);
+    GenerateView(name, pugi::xml_node(), true, code);
   }
-  FAppJavascript = InsertAtMarker(FAppJavascript, QString::fromLatin1(kDialogsMarker), pieces);
+  InsertAtMarkerInPlace(FAppJavascript, QString::fromLatin1(kDialogsMarker), code);
 }
 
 void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,
-                                   QStringList &pieces) {
+                                   QString &out) {
   TControlGenerators &gens = *GeneratorState().generators;
   const QString pageRel = QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
   const QStringList sources = ViewCacheSources(name);
@@ -328,7 +363,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
       ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
-    pieces << js;
+    out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
       gens.PreparePicture(p);
     FViewFixedStyle = fixed;
@@ -428,7 +463,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
            Pad(2) + QStringLiteral("});"), QStringLiteral("});")});
 
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
-  pieces << js;
+  out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
@@ -517,17 +552,22 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
     DoCompilerStatusEx(mvr::format("Preparing %s %s code", viewName, name));
     const QString cacheName = viewName + QLatin1Char('_') + name + QStringLiteral("_control.js");
     QString code;
+    bool generated = false;
     if (ReadCache(cacheName, sources, code) && !code.isEmpty()) {
       gens.PrepareControlPictures(role, c);
     } else {
       code = gens.ControlJavascript(role, c, viewName, isFrame, nested);
-      WriteCache(cacheName, code);
+      generated = true;
     }
     if (IsPictureRole(role) && !code.isEmpty())
       pictures << Gen::Text(c, role == Roles::ImagePush ? "Image" : "Url");
     js += code;
+    // The style cache is trusted only beside the control's own script cache: a regenerated
+    // control gets its rules computed again, so its script cache is written after them.
     if (!TControlTypes::IsNonVisualControl(role))
       GenerateControlCss(viewNode, c, viewName);
+    if (generated)
+      WriteCache(cacheName, code);
     if (TControlTypes::IsContainerControl(role))
       GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame, true,
                                        pictures);

@@ -2,8 +2,9 @@
 
 #include "shared/textfile.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace Mavorin::Shared {
 
@@ -16,14 +17,30 @@ void TCompilerCache::WriteCacheFile(const QString &path, const QString &content)
   WriteTextFile(path, content, options);
 }
 
-bool TCompilerCache::IsFresh(const QString &cacheFile, const QStringList &sourceFiles) {
-  QFileInfo cache(cacheFile);
-  if (!cache.isFile())
+namespace {
+
+// Modification time in milliseconds (as QFileInfo::lastModified() gives it), following links;
+// false when the file does not exist.
+bool ModifiedMs(const QString &path, qint64 &ms, bool &isFile) {
+  struct stat info;
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
     return false;
-  const qint64 cacheTime = cache.lastModified().toMSecsSinceEpoch();
+  ms = qint64(info.st_mtim.tv_sec) * 1000 + qint64(info.st_mtim.tv_nsec) / 1000000;
+  isFile = S_ISREG(info.st_mode);
+  return true;
+}
+
+} // namespace
+
+// Called for every cached view, control and language of a compile: plain stat(2) calls.
+bool TCompilerCache::IsFresh(const QString &cacheFile, const QStringList &sourceFiles) {
+  qint64 cacheTime = 0;
+  bool isFile = false;
+  if (!ModifiedMs(cacheFile, cacheTime, isFile) || !isFile)
+    return false;
   for (const QString &src : sourceFiles) {
-    QFileInfo s(src);
-    if (s.exists() && s.lastModified().toMSecsSinceEpoch() > cacheTime)
+    qint64 sourceTime = 0;
+    if (ModifiedMs(src, sourceTime, isFile) && sourceTime > cacheTime)
       return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "shared/graphicutils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace Mavorin::Shared {
@@ -88,7 +90,9 @@ TColor TGraphicUtils::HtmlToColor(const QString &value, TColor def) {
   QString hex = v.mid(1);
   if (hex.size() == 3)
     hex = QString(hex[0]) + hex[0] + hex[1] + hex[1] + hex[2] + hex[2];
-  if (hex.size() != 6)
+  // Six hexadecimal digits and nothing else: no sign, no blank, no "0x" inside.
+  const auto hexDigit = [](QChar c) { return c.unicode() < 0x80 && std::isxdigit(c.unicode()); };
+  if (hex.size() != 6 || !std::all_of(hex.cbegin(), hex.cend(), hexDigit))
     return def;
   bool ok = false;
   int rgb = hex.toInt(&ok, 16);

@@ -607,7 +607,9 @@ QStringList TProgramConfig::LoadFromBytes(const QByteArray &bytes) {
   QStringList errors;
   pugi::xml_document doc;
   // A damaged document keeps what was parsed before the fault.
-  doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default & ~pugi::parse_eol,
+  // A value made only of blanks (a remembered search for "  ") is a value, not layout.
+  doc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                  (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single,
                   pugi::encoding_auto);
   pugi::xml_node root = doc.document_element();
   if (!root)
@@ -730,6 +732,9 @@ TConfigSession::~TConfigSession() {
       current.Behaviour.ExecCount += 1;
       if (config_->GUI.Language != startLanguage_)
         current.GUI.Language = config_->GUI.Language;
+      // Every exit trims the history and drops recent files that no longer exist.
+      current.FixHistory();
+      current.FixRecentFiles();
       current.SaveConfig();
     }
   } catch (const EFileError &e) {

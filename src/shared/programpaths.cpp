@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -181,7 +182,14 @@ QString TProgramPaths::GetUserDocumentsFolder() {
                    QStringLiteral("Quenlix/Mavorin/"));
 }
 
-QString TProgramPaths::GetUserConfigDir() { return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Config/")); }
+QString TProgramPaths::GetUserConfigDir() {
+  const QString dir = GetUserDocumentsFolder() + QStringLiteral("Config/");
+  // The configuration folder is private to its user from the moment it exists.
+  if (!QFileInfo::exists(dir.chopped(1)) && QDir().mkpath(dir.chopped(1)))
+    QFile::setPermissions(dir.chopped(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+  return dir;
+}
 QString TProgramPaths::GetUserPluginsDirPath() {
   return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Plugins/"));
 }

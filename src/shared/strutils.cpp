@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace Mavorin::Shared {
 
@@ -31,9 +32,13 @@ static bool breaksLiteral(const QString &s, int i) {
       return false;
     if (i + 2 < s.size() && s.at(i + 2) == QLatin1Char('{')) {
       int j = i + 3;
-      while (j < s.size() && isHex(s.at(j)))
+      uint code = 0;
+      while (j < s.size() && isHex(s.at(j))) {
+        // a code point above U+10FFFF is as much a syntax error as a malformed escape
+        code = std::min<uint>(code * 16 + QStringView(s).mid(j, 1).toUInt(nullptr, 16), 0x110000);
         ++j;
-      return !(j > i + 3 && j < s.size() && s.at(j) == QLatin1Char('}'));
+      }
+      return !(j > i + 3 && j < s.size() && s.at(j) == QLatin1Char('}') && code <= 0x10FFFF);
     }
     return true;
   }

@@ -10,14 +10,22 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace Mavorin::Shared {
 
 bool TSysUtils::FilesHaveSameDateTime(const QString &file1Path, const QString &file2Path) {
-  QFileInfo a(file1Path), b(file2Path);
-  if (!a.isFile() || !b.isFile())
+  // Compared at full resolution: times less than one millisecond apart are the same time, even
+  // when they fall on either side of a millisecond boundary.
+  struct stat a {}, b {};
+  if (::stat(QFile::encodeName(file1Path).constData(), &a) != 0 || !S_ISREG(a.st_mode) ||
+      ::stat(QFile::encodeName(file2Path).constData(), &b) != 0 || !S_ISREG(b.st_mode))
     return false;
-  return a.lastModified().toMSecsSinceEpoch() == b.lastModified().toMSecsSinceEpoch();
+  const auto ns = [](const struct stat &st) {
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+  };
+  const qint64 diff = ns(a) - ns(b);
+  return diff > -1000000 && diff < 1000000;
 }
 
 qint64 TSysUtils::GetSizeOfFile(const QString &filePath) {
@@ -32,8 +40,10 @@ qint64 TSysUtils::GetSizeOfDir(const QString &dirPath, bool includeSubdirs) {
   const QStringList entries = GetDirectoryFiles(dirPath, includeSubdirs);
   for (const QString &e : entries) {
     QFileInfo info(e);
+    // A linked folder is not entered (copies do not enter it either, and a link to a parent
+    // would never end).
     if (info.isDir())
-      total += includeSubdirs ? GetSizeOfDir(e, true) : 0;
+      total += includeSubdirs && !info.isSymLink() ? GetSizeOfDir(e, true) : 0;
     else
       total += info.size();
   }

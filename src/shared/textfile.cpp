@@ -7,11 +7,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Shared {
 
@@ -83,26 +91,176 @@ QString DecodeText(const QByteArray &bytes) {
   return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// Encodes text as UTF-8 with every line break (CR, LF or CR LF) replaced by lineEnd and lineEnd
+// after a last line that has none: the lines of SplitLines joined by JoinLines, in one pass
+// without a list of lines (app.js can hold more than 10 million characters). The bytes go to
+// sink(const char *, qsizetype) in pieces of a fixed-size buffer, so a large text is never held
+// twice. Characters encode as toUtf8() does (a lone surrogate through toUtf8() itself).
+template <class Sink>
+bool EncodeNormalized(const QString &text, const QByteArray &lineEnd, bool bom, Sink &&sink) {
+  constexpr qsizetype kSlice = 16384; // characters per buffer
+  const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+  const qsizetype n = text.size();
+  const qsizetype endLen = lineEnd.size();
+  const char *end = lineEnd.constData();
+  // A character needs at most 3 bytes (a surrogate pair 4 for 2) or one line end; a slice can
+  // end up to two characters late to keep a CR LF or a surrogate pair together.
+  // Room for the byte-order mark and the line end after a last line, too.
+  QByteArray buffer((kSlice + 2) * std::max<qsizetype>(3, endLen) + 2 * endLen + 16,
+                    Qt::Uninitialized);
+  char *const base = buffer.data();
+  char *dst = base;
+  if (bom) {
+    std::memcpy(dst, "\xEF\xBB\xBF", 3);
+    dst += 3;
+  }
+  bool open = false; // a line without its break yet
+  for (qsizetype from = 0; from < n;) {
+    // The full buffer goes out only when more follows, so a small text is one sink call.
+    if (from > 0) {
+      if (!sink(base, qsizetype(dst - base)))
+        return false;
+      dst = base;
+    }
+    qsizetype to = std::min(n, from + kSlice);
+    if (to < n && (p[to - 1] == u'\r' || QChar::isHighSurrogate(p[to - 1])))
+      ++to;
+    qsizetype i = from;
+    while (i < to) {
+#ifdef __SSE2__
+      // Eight plain ASCII characters (no control character up to CR) at a time.
+      if (to - i >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x0D)),
+                                            _mm_cmplt_epi16(v, _mm_set1_epi16(0x80)));
+        if (_mm_movemask_epi8(plain) == 0xFFFF) {
+          _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(v, v));
+          dst += 8;
+          i += 8;
+          open = true;
+          continue;
+        }
+      }
+#endif
+      const char16_t c = p[i];
+      if (c > u'\r' && c < 0x80) {
+        *dst++ = char(c);
+        open = true;
+        ++i;
+      } else if (c == u'\r' || c == u'\n') {
+        std::memcpy(dst, end, size_t(endLen));
+        dst += endLen;
+        open = false;
+        i += (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+      } else if (c < 0x80) {
+        *dst++ = char(c);
+        open = true;
+        ++i;
+      } else if (c < 0x800) {
+        *dst++ = char(0xC0 | (c >> 6));
+        *dst++ = char(0x80 | (c & 0x3F));
+        open = true;
+        ++i;
+      } else if (!QChar::isSurrogate(c)) {
+        *dst++ = char(0xE0 | (c >> 12));
+        *dst++ = char(0x80 | ((c >> 6) & 0x3F));
+        *dst++ = char(0x80 | (c & 0x3F));
+        open = true;
+        ++i;
+      } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+        const char32_t u = QChar::surrogateToUcs4(c, p[i + 1]);
+        *dst++ = char(0xF0 | (u >> 18));
+        *dst++ = char(0x80 | ((u >> 12) & 0x3F));
+        *dst++ = char(0x80 | ((u >> 6) & 0x3F));
+        *dst++ = char(0x80 | (u & 0x3F));
+        open = true;
+        i += 2;
+      } else {
+        const QByteArray lone = QStringView(p + i, 1).toUtf8();
+        std::memcpy(dst, lone.constData(), size_t(std::min<qsizetype>(lone.size(), 3)));
+        dst += std::min<qsizetype>(lone.size(), 3);
+        open = true;
+        ++i;
+      }
+    }
+    from = i; // one past `to` when a pair at the slice end was taken whole
+  }
+  if (open) {
+    std::memcpy(dst, end, size_t(endLen));
+    dst += endLen;
+  }
+  return dst == base || sink(base, qsizetype(dst - base));
+}
+
+// The encoder above works line by line; that is the same as encoding the joined text unless the
+// line end could pair up with a lone surrogate at a line's edge (an empty line end, or one that
+// starts or ends with a surrogate).
+bool LineByLineEncodable(const QString &lineEnd) {
+  return !lineEnd.isEmpty() && !lineEnd.front().isSurrogate() && !lineEnd.back().isSurrogate();
+}
+
+} // namespace
+
 QByteArray EncodeText(const QString &text, const TextWriteOptions &options) {
   QByteArray out;
-  if (options.bom)
-    out.append("\xEF\xBB\xBF", 3);
-  if (options.splitLines)
-    out.append(NormalizeLineBreaks(text, options.lineEnd).toUtf8());
-  else
-    out.append(text.toUtf8());
+  if (!options.splitLines || !LineByLineEncodable(options.lineEnd)) {
+    if (options.bom)
+      out.append("\xEF\xBB\xBF", 3);
+    out.append(options.splitLines ? NormalizeLineBreaks(text, options.lineEnd).toUtf8()
+                                  : text.toUtf8());
+    return out;
+  }
+  out.reserve(text.size() + text.size() / 8 + 16);
+  EncodeNormalized(text, options.lineEnd.toUtf8(), options.bom,
+                   [&out](const char *data, qsizetype size) {
+                     out.append(data, size);
+                     return true;
+                   });
   return out;
 }
 
 QByteArray ReadFileBytes(const QString &path) {
-  QFile f(path);
-  if (!QFileInfo(path).isFile())
+  // open/fstat/read: the compiler reads thousands of cache files per compile.
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info;
+  if (fd < 0 && errno != ENOENT && errno != ENOTDIR && !name.isEmpty()) {
+    struct stat probe;
+    const int err = errno;
+    if (::stat(name.constData(), &probe) == 0 && S_ISREG(probe.st_mode))
+      throw EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                   QString::fromLocal8Bit(strerror(err))));
+  }
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0)
+      ::close(fd);
     throw EFileError(mvr::format("Cannot open file \"%s\". The system cannot find the file specified.",
                                  QDir::toNativeSeparators(path)));
-  if (!f.open(QIODevice::ReadOnly))
-    throw EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                                 f.errorString()));
-  return f.readAll();
+  }
+  QByteArray bytes;
+  bytes.resize(qsizetype(info.st_size));
+  qsizetype got = 0;
+  for (;;) {
+    if (got == bytes.size())
+      bytes.resize(got + 65536); // the file grew since fstat
+    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      const int err = errno;
+      ::close(fd);
+      throw EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                   QString::fromLocal8Bit(strerror(err))));
+    }
+    if (n == 0)
+      break;
+    got += n;
+  }
+  ::close(fd);
+  bytes.truncate(got);
+  return bytes;
 }
 
 QString ReadTextFile(const QString &path) { return DecodeText(ReadFileBytes(path)); }
@@ -125,40 +283,94 @@ void writeDurable(const QString &path, const QByteArray &bytes, bool ownerOnly) 
     throw writeError(path, f.errorString());
 }
 
-void writeFast(const QString &path, const QByteArray &bytes, bool ownerOnly) {
-  QFileInfo info(path);
-  QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                     QStringLiteral(".XXXXXX"));
-  if (!tmp.open())
+// write(2) until all is written; false (errno set) on failure.
+bool writeAll(int fd, const char *data, qsizetype size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size_t(size));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+// One open, writes, chmod, close and rename: the cheapest atomic replace. Compiles write tens of
+// thousands of cache files, so the folder is only created when the first open says it is missing.
+// fill(fd) writes the content and returns false (errno set) on failure.
+template <class Fill> void writeFast(const QString &path, bool ownerOnly, Fill &&fill) {
+  static std::atomic<unsigned> counter{0};
+  const QByteArray target = QFile::encodeName(path);
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' +
+                            QByteArray::number(qint64(::getpid())) + '-';
+  const mode_t mode = ownerOnly ? 0600 : 0644;
+  QByteArray tmp;
+  int fd = -1;
+  bool madeFolder = false;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    tmp = prefix + QByteArray::number(counter.fetch_add(1));
+    fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0)
+      break;
+    const int err = errno;
+    if (err == EEXIST && attempt < 100)
+      continue;
+    if (err == ENOENT && !madeFolder) {
+      madeFolder = true;
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      continue;
+    }
     throw EFileError(mvr::format("Cannot create file \"%s\". %s", QDir::toNativeSeparators(path),
-                                 tmp.errorString()));
-  if (tmp.write(bytes) != bytes.size() || !tmp.flush())
-    throw writeError(path, tmp.errorString());
-  QFile::Permissions perms = ownerOnly ? (QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                                       : (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  tmp.setPermissions(perms);
-  tmp.close();
+                                 QString::fromLocal8Bit(strerror(err))));
+  }
+  int err = 0;
+  if (!fill(fd))
+    err = errno ? errno : EIO;
+  // Exact permissions, whatever the umask (as a copy made by the program always had).
+  if (err == 0 && ::fchmod(fd, mode) != 0)
+    err = errno;
+  if (::close(fd) != 0 && err == 0)
+    err = errno;
   // rename(2) replaces the target in one step: readers see the old or the new file, never half.
-  if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-    throw writeError(path, QString::fromLocal8Bit(strerror(errno)));
-  tmp.setAutoRemove(false);
+  if (err == 0 && ::rename(tmp.constData(), target.constData()) != 0)
+    err = errno;
+  if (err != 0) {
+    ::unlink(tmp.constData());
+    throw writeError(path, QString::fromLocal8Bit(strerror(err)));
+  }
 }
 
 } // namespace
 
 void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly, bool durable) {
+  if (!durable) {
+    writeFast(path, ownerOnly,
+              [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    return;
+  }
   QDir().mkpath(QFileInfo(path).absolutePath());
-  if (durable)
-    writeDurable(path, bytes, ownerOnly);
-  else
-    writeFast(path, bytes, ownerOnly);
+  writeDurable(path, bytes, ownerOnly);
   if (ownerOnly)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options) {
-  WriteFileBytes(path, EncodeText(text, options), options.ownerOnly, options.durable);
+  if (options.durable || !options.splitLines || !LineByLineEncodable(options.lineEnd)) {
+    WriteFileBytes(path, EncodeText(text, options), options.ownerOnly, options.durable);
+    return;
+  }
+  // Encoded straight into the file, a buffer at a time.
+  writeFast(path, options.ownerOnly, [&](int fd) {
+    errno = 0;
+    return EncodeNormalized(text, options.lineEnd.toUtf8(), options.bom,
+                            [fd](const char *data, qsizetype size) {
+                              return writeAll(fd, data, size);
+                            });
+  });
 }
 
 } // namespace Mavorin::Shared

@@ -22,12 +22,14 @@ QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
 
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error) {
   // A project file starts with two byte-order marks (the file's and a U+FEFF heading the text).
+  // Without a UTF-8 mark the encoding comes from the bytes: a plug-in description made elsewhere
+  // may be UTF-16 or declare ISO-8859-1.
   qsizetype offset = 0;
   for (int i = 0; i < 2 && bytes.mid(offset, 3) == "\xEF\xBB\xBF"; ++i)
     offset += 3;
   pugi::xml_parse_result r =
       doc.load_buffer(bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
-                      pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8);
+                      pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
   if (!r) {
     if (error)
       *error = mvr::format("%s (at offset %d)", QString::fromUtf8(r.description()),

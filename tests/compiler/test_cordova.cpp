@@ -371,6 +371,58 @@ TEST_F(CordovaTest, ShellEolCrAndOnlyWindows) {
                   .contains("CALL cordova build windows --release --arch=x86\r\n"));
 }
 
+// Single option values and what they turn into in config.xml.
+TEST_F(CordovaTest, ConfigOptionValues) {
+  struct Case {
+    const char *what;
+    QList<QPair<QString, QString>> edits;
+    QStringList present, absent;
+  };
+  const Case cases[] = {
+      {"orientation 0 and overscroll 0",
+       {{"<Orientation>2</Orientation>", "<Orientation>0</Orientation><OverScroll>0</OverScroll>"}},
+       {"<preference name=\"orientation\" value=\"default\" />",
+        "<preference name=\"disallowOverscroll\" value=\"true\" />"},
+       {}},
+      {"present but empty name",
+       {{"<Name>Cordova &amp; \"Co\"</Name>", "<Name></Name>"},
+        {"<ShortName>Cordova</ShortName>", ""},
+        {"<Description>A \"quoted\" \\ description</Description>", ""}},
+       {"<name short=\"\" />", "<description />"},
+       {"New App"}},
+      {"iOS web view default",
+       {},
+       {"<platform name=\"ios\">\r\n    <preference name=\"WKWebViewOnly\" value=\"true\" />\r\n"
+        "    <preference name=\"scheme\" value=\"app\" />\r\n"
+        "    <preference name=\"hostname\" value=\"localhost\" />\r\n    <icon "},
+       {}},
+      {"iOS web view off",
+       {{"<CordovaVersion>6.2.0</CordovaVersion>",
+         "<CordovaVersion>6.2.0</CordovaVersion><IOSWebView>0</IOSWebView>"}},
+       {"<platform name=\"ios\">\r\n    <icon src=\"res/icons/ios/icon-60@3x.png\""},
+       {"WKWebViewOnly", "\"hostname\""}},
+  };
+  for (const Case &c : cases) {
+    TempDir caseDir;
+    const QString project = CopyProject(caseDir, "cordova", "Cordova.mvr");
+    QString text = ReadOut(project);
+    for (const auto &[from, to] : c.edits) {
+      EXPECT_TRUE(text.contains(from)) << c.what;
+      text.replace(from, to);
+    }
+    WriteBytes(project, text.toUtf8());
+    TCompileOptions options;
+    options.debug = options.commandLine = true;
+    const QString caseOut = caseDir.File("out/");
+    ASSERT_TRUE(Compile(project, caseOut, options).success) << c.what;
+    const QString xml = ReadOut(caseOut + "config.xml");
+    for (const QString &p : c.present)
+      EXPECT_TRUE(xml.contains(p)) << c.what << ": " << p.toStdString();
+    for (const QString &a : c.absent)
+      EXPECT_FALSE(xml.contains(a)) << c.what << ": " << a.toStdString();
+  }
+}
+
 TEST(CordovaHelpers, JsonEscapeAndCustomPluginLines) {
   using Mavorin::Shared::JsonEscape;
   EXPECT_EQ(JsonEscape("plain value/é"), "plain value/é");

@@ -139,6 +139,21 @@ TEST_F(ViewsTest, StyleSheetsOfViewsControlsAndFrames) {
   EXPECT_TRUE(Out("www/app/styles/shared.css").contains("body { color: red; }"));
 }
 
+TEST_F(ViewsTest, ViewportForbidsUserScalingUnlessZoomIsAllowed) {
+  const QString scaling = "<meta name=\"viewport\" content=\"viewport-fit=cover, "
+                          "width=device-width, initial-scale=1, minimum-scale=1, "
+                          "maximum-scale=1%1\" />";
+  ASSERT_TRUE(Compile(project, out).success);
+  EXPECT_TRUE(Out("www/index.html").contains(scaling.arg(", user-scalable=no")));
+  QByteArray bytes = ReadBytes(project);
+  bytes.replace("<MaxWidth>0</MaxWidth>", "<MaxWidth>0</MaxWidth><Zoom>true</Zoom>");
+  WriteBytes(project, bytes);
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString index = Out("www/index.html");
+  EXPECT_TRUE(index.contains(scaling.arg(QString()))) << index.toStdString();
+  EXPECT_FALSE(index.contains("<!-- USER_VIEWPORT -->"));
+}
+
 TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration) {
   ASSERT_TRUE(Compile(project, out).success);
   const QString first = Out("www/app/scripts/app.js");
@@ -154,6 +169,8 @@ TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration
   // The view is generated again: Label1 comes from its cache, Button2 is generated anew.
   QFile::remove(Cache("Main_view.js"));
   QFile::remove(Cache("Main_Button2_control.js"));
+  // Its style cache without the script cache beside it is not trusted.
+  WriteBytes(Cache("Main_Button2_fixed.css"), "\xEF\xBB\xBF/* stale */\r\n");
   QString label = ReadOut(Cache("Main_Label1_control.js"));
   label.replace("text: \"Hello \\x22you\\x22\"", "text: \"from cache\"");
   WriteBytes(Cache("Main_Label1_control.js"), "\xEF\xBB\xBF" + label.toUtf8());
@@ -164,6 +181,8 @@ TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration
   EXPECT_TRUE(appJs.contains("text: \"from cache\"")) << appJs.toStdString();
   EXPECT_TRUE(appJs.contains("          Button2: {"));
   EXPECT_TRUE(QFileInfo::exists(Cache("Main_Button2_control.js")));
+  EXPECT_FALSE(Out("www/app/styles/fixed.css").contains("/* stale */"));
+  EXPECT_TRUE(ReadOut(Cache("Main_Button2_fixed.css")).contains("#Main #Button2 { position"));
   EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
 
   // A deleted page makes the view generate again even with its caches in place.

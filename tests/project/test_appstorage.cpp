@@ -242,6 +242,38 @@ TEST(AppStorage, CancelStopsTheLoad) {
   }
 }
 
+// Cancel pressed while the last entry loads: the loader looks at the button once per entry it
+// would load and once after the last one, so the fifth look of a four-view load is that moment.
+TEST(AppStorage, CancelDuringTheLastEntryFailsTheLoad) {
+  class TLateCancelProgress : public TSilentOpenProgress {
+  public:
+    TLateCancelProgress(TOpenProgressRecord &record, int cancelAtLook)
+        : TSilentOpenProgress(record), cancelAtLook_(cancelAtLook) {}
+    bool Cancelled() const override { return ++looks_ >= cancelAtLook_; }
+
+  private:
+    int cancelAtLook_;
+    mutable int looks_ = 0;
+  };
+  class TLateCancelHost : public TSilentAppHost {
+  public:
+    int CancelAtLook = 0;
+    std::unique_ptr<IAppOpenProgress> CreateOpenProgress() override {
+      Progress = TOpenProgressRecord();
+      return std::make_unique<TLateCancelProgress>(Progress, CancelAtLook);
+    }
+  };
+  for (const int cancelAtLook : {5, 1000}) {
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", {"a", "b", "c", "d"});
+    TLateCancelHost host;
+    host.CancelAtLook = cancelAtLook;
+    TTestApp app(&host);
+    EXPECT_EQ(app.LoadFromFile(file), cancelAtLook != 5) << cancelAtLook;
+    EXPECT_EQ(app.ViewsList.size(), 4u) << "every entry was loaded before the cancel was seen";
+  }
+}
+
 TEST(AppStorage, BrokenProjectsAndViewsAreReported) {
   TempDir tmp;
   {
@@ -321,6 +353,37 @@ TEST(AppStorage, FirstSaveMakesTheFolderAndLaterSavesBackUp) {
   ASSERT_TRUE(app.Save());
   EXPECT_FALSE(QFileInfo::exists(root + "__history"));
   ProgramConfig().History.SaveAppBackup = true;
+}
+
+// Two saves within one second write into one backup folder; the second replaces the project
+// file copy of the first.
+TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
+  TempDir tmp;
+  const bool backupOption = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = true;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  const QString history = tmp.Path() + "Shop/__history/";
+  bool checked = false;
+  for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+    QDir(history).removeRecursively();
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    app.Version = "1.0.1";
+    ASSERT_TRUE(app.Save());
+    app.Version = "1.0.2";
+    ASSERT_TRUE(app.Save());
+    if (QDateTime::currentSecsSinceEpoch() != second)
+      continue; // the saves straddled a second: try again
+    const QStringList backups = Entries(history);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(ReadBytes(history + backups[0] + "/Shop.mvr").contains("<Version>1.0.2</Version>"));
+    EXPECT_TRUE(QFile::exists(history + backups[0] + "/__project/views/main.xml"));
+    checked = true;
+  }
+  ProgramConfig().History.SaveAppBackup = backupOption;
+  if (!checked)
+    GTEST_SKIP() << "no two saves fitted into one second";
 }
 
 TEST(AppStorage, BackupFolderNamesInBothDateOrders) {

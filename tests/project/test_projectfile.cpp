@@ -291,6 +291,137 @@ TEST(ProjectFile, EveryOptionTableRoundTrips) {
   }
 }
 
+// Every element present at once, checked against the writing order element by element (the
+// round trips above only look for each element on its own).
+TEST(ProjectFile, EveryElementIsWrittenInItsOrder) {
+  TAppData app;
+  auto fill = [](auto &object, const auto &table) {
+    for (const auto &field : table)
+      field.Set(object, SampleFor(field));
+  };
+  fill(app, AppHeadFields());
+  fill(app, SidebarFields());
+  fill(app, MetadataFields());
+  fill(app, EventFields());
+  fill(app.WebappOptions, WebappFields());
+  fill(app.ProWebAppOptions, ProWebAppFields());
+  fill(app.WebExtOptions, WebExtFields());
+  for (const auto &section : CordovaSections())
+    fill(app.CordovaOptions, *section.Fields);
+  app.NormalStyle.SetFromString("color: #ff0000; ");
+  app.HoverStyle.SetFromString("color: #00ff00; ");
+  app.FocusStyle.SetFromString("color: #0000ff; ");
+  app.IncludedAppPlugins = {"p1"};
+  auto function = std::make_unique<TAppFunctionDefinition>();
+  function->Arguments.push_back(std::make_unique<TAppFunctionArgument>());
+  app.AppFunctions.push_back(std::move(function));
+  auto language = std::make_unique<TAppResourceLanguage>();
+  language->Code = "es";
+  language->Value = "Hola";
+  auto resource = std::make_unique<TAppResourceDefinition>();
+  resource->Languages.push_back(std::move(language));
+  app.AppResources.push_back(std::move(resource));
+
+  pugi::xml_document doc;
+  const pugi::xml_node a = AppNode(doc, Bytes(app));
+  const pugi::xml_node cordova = a.child("Cordova");
+  const struct {
+    pugi::xml_node node;
+    QStringList names;
+  } cases[] = {
+      {a, {"ID",           "Name",         "ShortName",       "Version",      "Icon",
+           "Width",        "Height",       "MaxWidth",        "MaxHeight",    "Scale",
+           "Zoom",         "Theme",        "Themes",          "Description",  "AuthorName",
+           "AuthorUrl",    "AuthorEmail",  "LanguageCode",    "LanguageName", "TextDirection",
+           "Created",      "BuildNumber",  "AutoBuildNumber", "BeforeBuild",  "AfterBuild",
+           "Style",        "Sidebar",      "NormalStyle",     "HoverStyle",   "FocusStyle",
+           "Events",       "Translations", "Metadata",        "Webapp",       "ProWebApp",
+           "WebExtension", "Functions",    "Resources",       "Cordova",      "Views",
+           "Dialogs",      "Frames",       "Plugins",         "Files",        "Generator"}},
+      {a.child("Sidebar"), {"Header", "Kind", "Align", "Direction", "Image", "Items", "Languages"}},
+      {a.child("Events"),
+       {"DomReadyEvent",
+        "ContextMenuEvent",
+        "BatteryStatusEvent",
+        "BatteryLowEvent",
+        "BatteryCriticalEvent",
+        "DeviceReadyEvent",
+        "PauseEvent",
+        "VueJsErrorEvent",
+        "JavascriptErrorEvent",
+        "ResumeEvent",
+        "ResizeEvent",
+        "MessageEvent",
+        "OnlineEvent",
+        "OfflineEvent",
+        "BackButtonEvent",
+        "VolumeUpButtonEvent",
+        "VolumeDownButtonEvent",
+        "OrientationChangeEvent",
+        "KeyUpEvent",
+        "KeyDownEvent",
+        "ClickEvent",
+        "DblClickEvent",
+        "MouseUpEvent",
+        "MouseDownEvent",
+        "MouseMoveEvent",
+        "ViewChangeEvent",
+        "WebExtensionMsgEvent",
+        "WebExtensionContentEvent",
+        "WebExtensionBackgroundEvent",
+        "MountedEvent",
+        "SwipeRightEvent",
+        "SwipeLeftEvent",
+        "SidebarItemClickEvent",
+        "SidebarHeaderClickEvent"}},
+      {a.child("Metadata"), {"Info", "Custom"}},
+      {a.child("Webapp"), {"FullScreen", "CreateManifest"}},
+      {a.child("ProWebApp"), {"CreateManifest", "Display", "Orientation", "BgColor", "ThemeColor"}},
+      {a.child("WebExtension"), {"CreateManifest"}},
+      {a.child("Functions").child("Function"), {"Name", "Description", "Arguments", "Code"}},
+      {a.child("Functions").child("Function").child("Arguments").child("Argument"),
+       {"Name", "Type", "Description"}},
+      {a.child("Resources").child("Resource"), {"Name", "Value", "Languages"}},
+      {cordova.child("General"),
+       {"CreateConfig", "FullScreen", "OverScroll", "Orientation", "StatusBarStyle",
+        "StatusBarBgColor", "StatusBarOverlay"}},
+      {cordova.child("Plugins"),
+       {"DevicePlugin", "FilesPlugin", "Media", "NetworkPlugin", "CameraPlugin", "BatteryPlugin",
+        "DialogsPlugin", "BrowserPlugin", "MediaCapture", "LocationPlugin", "VibrationPlugin",
+        "StatusBarPlugin", "OrientationPlugin", "Custom"}},
+      {cordova.child("Electron"),
+       {"Settings", "DebugWindowsSignCertFilePath", "DebugWindowsSignCertPassword",
+        "ReleaseWindowsSignCertFilePath", "ReleaseWindowsSignCertPassword",
+        "SignMacDebugEntitlements", "SignMacDebugEntitlementsInherit", "SignMacDebugIdentity",
+        "SignMacDebugRequirements", "SignMacDebugProvisioning", "SignMacReleaseEntitlements",
+        "SignMacReleaseEntitlementsInherit", "SignMacReleaseIdentity", "SignMacReleaseRequirements",
+        "SignMacReleaseProvisioning", "SignMacStoreEntitlements", "SignMacStoreEntitlementsInherit",
+        "SignMacStoreIdentity", "SignMacStoreProvisioning"}},
+      {cordova.child("Android"),
+       {"ID", "CordovaVersion", "ShowTitle", "KeepRunning", "VersionCode", "AndroidMinSdk",
+        "AndroidTargetSdk", "DebugSignKeystorePath", "DebugSignKeystorePass",
+        "DebugSignPrivateKeyAlias", "DebugSignPrivateKeyPass", "ReleaseSignKeystorePath",
+        "ReleaseSignKeystorePass", "ReleaseSignPrivateKeyAlias", "ReleaseSignPrivateKeyPass",
+        "SplashAspectRatio", "BackgroundIcon", "ForegroundIcon"}},
+      {cordova.child("IOS"),
+       {"ID", "IOSWebView", "CordovaVersion", "BundleVersion", "DeploymentTarget", "TargetDevice",
+        "DebugSignCodeIdentity", "DebugSignDevTeam", "DebugSignPackageType", "DebugSignBuildFlags",
+        "ReleaseSignCodeIdentity", "ReleaseSignDevTeam", "ReleaseSignBuildFlags"}},
+      {cordova.child("Windows"), {"TargetVersion", "ArchitectureType"}},
+      {cordova.child("Phonegap"), {"CLIVersion"}},
+      {cordova.child("Platforms"), {"IOS", "Android", "Electron", "Windows", "Browser"}},
+      {cordova.child("Splash"),
+       {"SplashDuration", "SplashFade", "SplashSpinner", "SplashSpinnerColor", "Image", "DarkImage",
+        "SplashBgColor", "SplashWidth", "SplashHeight"}},
+      {cordova.child("Config"),
+       {"ExtraXML", "BatchStart", "BatchEnd", "BatchAfter", "ShellStart", "ShellAfter", "ShellEnd",
+        "ShellEOL"}},
+      {cordova.child("Paths"), {"AntHome", "JavaHome", "AndroidHome"}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ChildNames(c.node), c.names) << c.node.name();
+}
+
 TEST(ProjectFile, AMissingSectionKeepsTheNewAppValues) {
   TAppData app;
   app.CordovaOptions.General.OverScroll = false;
@@ -497,6 +628,12 @@ TEST(ProjectFile, ListEntriesAndTheirDefaults) {
   EXPECT_STREQ(appNode.child("Files").child("Scripts").child("File").attribute("IsContent").value(),
                "False");
   EXPECT_TRUE(bytes.contains("<![CDATA[p1\r\np2]]>"));
+  // ... and read again: the unwritten "[]" list is empty text, the empty items stay empty.
+  TAppData back;
+  ReadInto(back, bytes);
+  EXPECT_EQ(back.SidebarItems, "");
+  ASSERT_EQ(back.SidebarLanguages.Languages.size(), 1u);
+  EXPECT_EQ(back.SidebarLanguages.Languages[0]->Items, "");
 }
 
 TEST(AppValueLists, ThemeNamesComeFromTheThemesFolder) {

@@ -10,6 +10,7 @@
 #include "shared/xmlcodec.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -125,22 +126,31 @@ TEST(ViewFile, TheViewElementDependsOnTheKind) {
     bool isFrame, isDialog;
     QStringList elements;
   };
+  const QStringList events = {"ShowEvent",        "HideEvent",       "ClickEvent",
+                              "DblClickEvent",    "MouseUpEvent",    "MouseDownEvent",
+                              "MouseEnterEvent",  "MouseLeaveEvent", "MouseMoveEvent",
+                              "ContextMenuEvent", "SwipeRightEvent", "SwipeLeftEvent"};
   const Case cases[] = {
-      {false,
-       false,
-       {"Name", "Width", "Height", "Classes", "NormalStyle", "InAnimation", "OutAnimation",
-        "TransitionName", "TransitionMode", "ShowEvent", "Controls"}},
-      {false,
-       true,
-       {"Name", "Width", "Height", "DialogSize", "IsDialog", "Classes", "NormalStyle", "ShowEvent",
-        "Controls"}},
-      {true, false, {"Name", "Width", "Height", "IsFrame", "ShowEvent", "Controls"}},
+      {false, false,
+       QStringList({"Name", "Width", "Height", "Classes", "NormalStyle", "HoverStyle", "FocusStyle",
+                    "InAnimation", "OutAnimation", "TransitionName", "TransitionMode"}) +
+           events + QStringList({"Controls"})},
+      {false, true,
+       QStringList({"Name", "Width", "Height", "DialogSize", "IsDialog", "Classes", "NormalStyle",
+                    "HoverStyle", "FocusStyle"}) +
+           events + QStringList({"Controls"})},
+      {true, false,
+       QStringList({"Name", "Width", "Height", "IsFrame"}) + events + QStringList({"Controls"})},
   };
   for (const Case &c : cases) {
     TViewFixture f(c.isFrame, c.isDialog);
     TViewDesigner &v = *f.view;
     v.Classes = "full";
     v.NormalStyle.SetFromString("color: #112233; ");
+    v.HoverStyle.SetFromString("color: #445566; ");
+    v.FocusStyle.SetFromString("color: #778899; ");
+    for (const auto &event : TViewDesigner::ViewEvents())
+      v.*event.Member = "on();";
     v.InAnimation.SetValue("fadeIn");
     v.OutAnimation.SetValue("fadeOut");
     v.TransitionName = "slide";
@@ -240,6 +250,55 @@ TEST(ViewFile, PluginControlsRegisterTheirPluginAtAnyDepth) {
   const QByteArray saved = ReadBytes(g.view->ViewFilePath());
   EXPECT_TRUE(saved.contains("<ID>0a1b2c3d4e5f061728394a5b</ID>"));
   EXPECT_TRUE(saved.contains("<![CDATA[42]]>"));
+}
+
+// The plug-ins of the controls placed directly on the surface of a modified view reach
+// IncludedAppPlugins and the Plugins element of the same save; an unmodified view is not written
+// and registers nothing.
+TEST(ViewFile, TopLevelPluginControlsOfModifiedViewsAreListedInTheSameSave) {
+  Mavorin::Shared::TAppPluginsModule plugins(Mavorin::Test::FixturePath("plugins/tree"));
+  struct TRegistry {
+    explicit TRegistry(Mavorin::Shared::TAppPluginsModule *m) {
+      Mavorin::Shared::AppPluginsModule = m;
+    }
+    ~TRegistry() { Mavorin::Shared::AppPluginsModule = nullptr; }
+  } registry(&plugins);
+  const Mavorin::Shared::TAppPluginComponent *visual = nullptr, *nonVisual = nullptr;
+  for (const auto &plugin : plugins.Plugins)
+    for (const auto &component : plugin->Components) {
+      if (component->IsVisual && !visual)
+        visual = component.get();
+      if (!component->IsVisual && !nonVisual)
+        nonVisual = component.get();
+    }
+  ASSERT_TRUE(visual && nonVisual);
+  const QString nonVisualPlugin = nonVisual->PluginRef->ID;
+  const QString visualPlugin = visual->PluginRef->ID;
+
+  TViewFixture f;
+  const QRect rect(0, 0, 320, 480);
+  auto ticker = TRoleFactory::Create(20001, f.view, rect, nonVisual->ID);
+  ticker->SetName("ticker");
+  f.view->AddControl(std::move(ticker));
+  f.view->IsModified = true;
+  f.app.ViewsList.push_back(
+      std::make_unique<TViewDesigner>(&f.app, "other", 320, 480, false, false));
+  TViewDesigner *other = f.app.ViewsList.back().get();
+  auto dial = TRoleFactory::Create(20000, other, rect, visual->ID);
+  dial->SetName("dial");
+  other->AddControl(std::move(dial));
+
+  const QByteArray project = f.app.BuildProjectBytes();
+  EXPECT_EQ(f.app.IncludedAppPlugins, QStringList({nonVisualPlugin}));
+  EXPECT_TRUE(project.contains("<![CDATA[" + nonVisualPlugin.toUtf8() + "]]>"));
+  EXPECT_FALSE(QFile::exists(other->ViewFilePath()));
+
+  other->IsModified = true;
+  f.app.BuildProjectBytes();
+  QStringList expected({nonVisualPlugin});
+  if (visualPlugin != nonVisualPlugin)
+    expected.append(visualPlugin);
+  EXPECT_EQ(f.app.IncludedAppPlugins, expected) << "each plug-in once, in the order met";
 }
 
 TEST(ViewFile, ControlsWriteTheTranslationsOfTheirOwnApp) {

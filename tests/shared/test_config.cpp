@@ -72,6 +72,7 @@ TEST(ProgramConfig, SessionLanguageDrivesProgramPaths) {
 
 TEST(ProgramConfig, CommandLineExitKeepsWhatTheIdeSavedMeanwhile) {
   TempHome home;
+  TempDir dir;
   { TConfigSession session; } // ExecCount 1
   {
     TConfigSession cli(TConfigSession::SaveMode::ExecCountOnly);
@@ -80,6 +81,7 @@ TEST(ProgramConfig, CommandLineExitKeepsWhatTheIdeSavedMeanwhile) {
     ide.LoadFromFile(TProgramConfig::ConfigFilePath());
     ide.Debugger.ServerPort = 7777;
     ide.Behaviour.ExecCount = 5;
+    ide.RecentFiles.RecentOpenedFiles = {Touch(dir, "kept.mvr"), dir.File("deleted.mvr")};
     ide.SaveConfig();
     // The command-line program's own copy is older; it must not win.
     cli.Config().Debugger.ServerPort = 1234;
@@ -88,6 +90,8 @@ TEST(ProgramConfig, CommandLineExitKeepsWhatTheIdeSavedMeanwhile) {
   after.LoadFromFile(TProgramConfig::ConfigFilePath());
   EXPECT_EQ(after.Debugger.ServerPort, 7777);
   EXPECT_EQ(after.Behaviour.ExecCount, 6);
+  // the exit still drops the recent file that no longer exists
+  EXPECT_EQ(after.RecentFiles.RecentOpenedFiles, QStringList{dir.File("kept.mvr")});
 }
 
 TEST(ProgramConfig, ConfigFolderIsOwnerOnly) {
@@ -98,6 +102,13 @@ TEST(ProgramConfig, ConfigFolderIsOwnerOnly) {
   EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner));
   EXPECT_FALSE(perms.testFlag(QFileDevice::ReadGroup));
   EXPECT_FALSE(perms.testFlag(QFileDevice::ReadOther));
+
+  // private from its creation on, before any configuration is written
+  TempHome fresh;
+  const QFileInfo created(TProgramPaths::GetUserConfigDir());
+  EXPECT_TRUE(created.isDir());
+  EXPECT_FALSE(created.permissions().testFlag(QFileDevice::ReadGroup));
+  EXPECT_FALSE(created.permissions().testFlag(QFileDevice::ReadOther));
 }
 
 TEST(ProgramConfig, BadValueDoesNotStopStartAndIsWrittenBackAsDefault) {
@@ -244,6 +255,7 @@ TEST(ProgramConfig, WriterRules) {
   config.KeyStoreTool.KeyPassword = QStringLiteral("topsecret");
   config.KeyStoreTool.StorePassword = QStringLiteral("alsosecret");
   config.Layouts.CurrentLayout = QStringLiteral("Mine");
+  config.History.Replaces = {"  ", " x ", "\t", "a\x01b"}; // blanks, tabs, controls: texts
   const QByteArray bytes = config.SaveToBytes();
   EXPECT_TRUE(bytes.contains("<ZoomFactor>1.25</ZoomFactor>"));
   EXPECT_TRUE(bytes.contains(
@@ -260,6 +272,7 @@ TEST(ProgramConfig, WriterRules) {
   config.Debugger.ZoomFactor = 1.25;
   back.LoadFromBytes(config.SaveToBytes());
   EXPECT_EQ(back.History.Searchs, config.History.Searchs);
+  EXPECT_EQ(back.History.Replaces, config.History.Replaces);
   EXPECT_EQ(back.Debugger.ZoomFactor, 1.25);
 }
 

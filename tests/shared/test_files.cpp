@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Mavorin::Shared;
 using Mavorin::Test::ReadBytes;
@@ -100,6 +102,9 @@ TEST(SysUtils, SizesOfFilesAndFolders) {
   EXPECT_EQ(TSysUtils::GetSizeOfDir(d.Path(), false), 10);
   EXPECT_EQ(TSysUtils::GetSizeOfDir(d.Path(), true), 18);
   EXPECT_EQ(TSysUtils::GetSizeOfDir(d.File("missing"), true), 0);
+  // a link back to the top is not followed
+  ASSERT_TRUE(QFile::link(d.Path(), d.File("sub/loop")));
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(d.Path(), true), 18);
 
   // a sparse 5 GiB file measures exactly
   QFile big(d.File("big.bin"));
@@ -143,6 +148,27 @@ TEST(SysUtils, CopiesOverwriteAndKeepTimes) {
   ASSERT_TRUE(TSysUtils::CopyDirectoryContents(d.File("src"), d.File("dst")));
   EXPECT_EQ(ReadBytes(d.File("dst/sub/b.txt")), QByteArray("bee"));
   EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(d.File("src/a.txt"), d.File("into/src/a.txt")));
+}
+
+TEST(SysUtils, WriteTimesUnderOneMillisecondApartAreTheSame) {
+  TempDir d;
+  WriteBytes(d.File("a"), "a");
+  WriteBytes(d.File("b"), "b");
+  // (seconds, nanoseconds) of a and b: 0.2 ms apart across a millisecond boundary is the same
+  // time; 1.5 ms apart is not.
+  struct Row {
+    long aNs, bNs;
+    bool same;
+  } rows[] = {{123900000, 124100000, true}, {123000000, 123000000, true},
+              {123000000, 124500000, false}, {124500000, 123000000, false}};
+  for (const Row &r : rows) {
+    for (auto [name, nsec] : {std::pair{"a", r.aNs}, std::pair{"b", r.bNs}}) {
+      const struct timespec times[2] = {{1634115901, nsec}, {1634115901, nsec}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(d.File(name)).constData(), times, 0), 0);
+    }
+    EXPECT_EQ(TSysUtils::FilesHaveSameDateTime(d.File("a"), d.File("b")), r.same)
+        << r.aNs << " " << r.bNs;
+  }
 }
 
 TEST(SysUtils, PathsAndProcesses) {

@@ -21,6 +21,7 @@ TEST(QuoteJavascript, EscapesWhatWouldBreakALiteralAndKeepsTheRest) {
       {"C:\\users\\x", "C:\\\\users\\\\x"},       // \u and \x without a valid escape are doubled
       {"\\u0041 and \\x41", "\\u0041 and \\x41"}, // valid escapes stay
       {"\\u{1F600}", "\\u{1F600}"},
+      {"\\u{0010FFFF} \\u{110000}", "\\u{0010FFFF} \\\\u{110000}"}, // beyond Unicode: doubled
       {"plain text", "plain text"},
       {"", ""},
   };
@@ -85,7 +86,8 @@ TEST(StrUtils, IdentifiersAndLanguageCodes) {
 TEST(GraphicUtils, HtmlAndColourValues) {
   EXPECT_EQ(TGraphicUtils::HtmlToColor("#1c2a35", 7), 3484188);
   EXPECT_EQ(TGraphicUtils::HtmlToColor("  #abc ", 7), TGraphicUtils::HtmlToColor("#aabbcc", 7));
-  for (const char *bad : {"", "   ", "red", "#zzzzzz", "#12345", "1c2a35"})
+  for (const char *bad : {"", "   ", "red", "#zzzzzz", "#12345", "1c2a35", "#-12345", "#+12345",
+                          "# 12345", "#0x1234", "#-1-"})
     EXPECT_EQ(TGraphicUtils::HtmlToColor(bad, 7), 7) << bad;
   EXPECT_EQ(TGraphicUtils::ColorToHtml(3484188), QStringLiteral("#1c2a35"));
   EXPECT_EQ(TGraphicUtils::ColorToHtml(clWindow), QStringLiteral("#ffffff"));

@@ -34,6 +34,17 @@ TEST(XmlCodec, ReadingRules) {
 
   EXPECT_FALSE(X::ParseBytes(doc, "<a><b></a>", &error));
   EXPECT_FALSE(error.isEmpty());
+
+  // Other encodings a file may come in: UTF-16 with its mark, ISO-8859-1 by its declaration.
+  const QString cafe = QString::fromUtf8("Caf\xC3\xA9");
+  QByteArray utf16("\xFF\xFE");
+  for (QChar c : QStringLiteral("<A><N>") + cafe + QStringLiteral("</N></A>"))
+    utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+  const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A><N>Caf\xE9</N></A>";
+  for (const QByteArray &bytes : {utf16, latin1}) {
+    ASSERT_TRUE(X::ParseBytes(doc, bytes, &error)) << error.toStdString();
+    EXPECT_EQ(X::ReadText(doc.child("A"), "N"), cafe);
+  }
 }
 
 TEST(XmlCodec, WriterLayoutAndRoundTrip) {
