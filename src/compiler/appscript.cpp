@@ -112,7 +112,7 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
     for (const Attach &a : attaches) {
       if (element == QLatin1String(a.element))
         ReplaceCIInPlace(FAppJavascript, QString::fromLatin1(a.marker),
-                                   code.isEmpty() ? QString() : QString::fromLatin1(a.line));
+                         code.isEmpty() ? QString() : QString::fromLatin1(a.line));
     }
   }
   const QString content = CData(events, "WebExtensionContentEvent");
@@ -234,7 +234,8 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
     WriteCache(cacheName, f);
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), pieces.join(QString()));
+  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
+                   pieces.join(QString()));
 }
 
 // ---- Stage 14 -------------------------------------------------------------------------------

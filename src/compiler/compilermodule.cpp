@@ -286,12 +286,22 @@ void TCompilerModule::ReserveText(QString &text, qsizetype chars) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   const qsizetype bytes = text.capacity() * qsizetype(sizeof(QChar));
-  if (bytes >= qsizetype(2 * kHuge)) {
+  if (bytes >= qsizetype(kHuge / 2)) {
+    // The whole huge pages the text touches: the text rarely starts or ends on a 2 MB boundary.
+    // Advice only; parts of the range that are not mapped are ignored.
     const uintptr_t start = reinterpret_cast<uintptr_t>(text.constData());
-    const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (start + uintptr_t(bytes)) & ~(kHuge - 1);
-    if (end > begin)
-      ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // advice only
+    const uintptr_t begin = start & ~(kHuge - 1);
+    const uintptr_t end = (start + uintptr_t(bytes) + kHuge - 1) & ~(kHuge - 1);
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // Then map the text's own pages in one call instead of one page fault each (older kernels
+    // refuse the request, which changes nothing).
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = (start + uintptr_t(bytes)) & ~(kPage - 1);
+    if (last > first)
+      ::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
   }
 #endif
 }

@@ -169,7 +169,7 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
     }
   }
   ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
-                             pieces.join(QString()));
+                   pieces.join(QString()));
 }
 
 // ---- Stage 21 -------------------------------------------------------------------------------

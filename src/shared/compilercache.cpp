@@ -8,7 +8,9 @@
 
 namespace Mavorin::Shared {
 
-QString TCompilerCache::ReadCacheFile(const QString &path) { return NormalizeLineBreaks(ReadTextFile(path)); }
+QString TCompilerCache::ReadCacheFile(const QString &path) {
+  return NormalizeLineBreaks(ReadTextFile(path));
+}
 
 void TCompilerCache::WriteCacheFile(const QString &path, const QString &content) {
   // Cache files are made again by the next compile: no need to sync them to disk.

@@ -236,34 +236,47 @@ QByteArray ReadFileBytes(const QString &path) {
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0)
       ::close(fd);
-    throw EFileError(mvr::format("Cannot open file \"%s\". The system cannot find the file specified.",
-                                 QDir::toNativeSeparators(path)));
+    throw EFileError(
+        mvr::format("Cannot open file \"%s\". The system cannot find the file specified.",
+                    QDir::toNativeSeparators(path)));
   }
-  QByteArray bytes;
-  bytes.resize(qsizetype(info.st_size));
+  auto fail = [&](int err) {
+    ::close(fd);
+    return EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                  QString::fromLocal8Bit(strerror(err))));
+  };
+  QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
   qsizetype got = 0;
-  for (;;) {
-    if (got == bytes.size())
-      bytes.resize(got + 65536); // the file grew since fstat
+  while (got < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      const int err = errno;
-      ::close(fd);
-      throw EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                                   QString::fromLocal8Bit(strerror(err))));
-    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw fail(errno);
     if (n == 0)
       break;
     got += n;
   }
-  ::close(fd);
   bytes.truncate(got);
+  // Whatever the file gained since fstat (files of /proc report no size at all).
+  char more[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw fail(errno);
+    if (n == 0)
+      break;
+    bytes.append(more, n);
+  }
+  ::close(fd);
   return bytes;
 }
 
-QString ReadTextFile(const QString &path) { return DecodeText(ReadFileBytes(path)); }
+QString ReadTextFile(const QString &path) {
+  return DecodeText(ReadFileBytes(path));
+}
 
 namespace {
 
@@ -366,10 +379,9 @@ void WriteTextFile(const QString &path, const QString &text, const TextWriteOpti
   // Encoded straight into the file, a buffer at a time.
   writeFast(path, options.ownerOnly, [&](int fd) {
     errno = 0;
-    return EncodeNormalized(text, options.lineEnd.toUtf8(), options.bom,
-                            [fd](const char *data, qsizetype size) {
-                              return writeAll(fd, data, size);
-                            });
+    return EncodeNormalized(
+        text, options.lineEnd.toUtf8(), options.bom,
+        [fd](const char *data, qsizetype size) { return writeAll(fd, data, size); });
   });
 }
 
