@@ -3,6 +3,7 @@
 // project reader's view model) implements it; controls never reach a global "current app".
 // The owner must outlive its controls (a control leaves the name scope when destroyed).
 #include <QString>
+#include <QStringList>
 
 namespace Mavorin::Designtime {
 
@@ -28,6 +29,10 @@ public:
   // Prefix of the completion entries of the view's controls: "views.<name>",
   // "dialogs.<name>" or "frames.<name>".
   virtual QString CodeCompletionPrefix() const = 0;
+
+  // The app's image files, one path per entry as stored (relative to the project folder or
+  // absolute); a picture "app/images/<file name>" shows the entry with that file name.
+  virtual QStringList ImagesFiles() const { return {}; }
 
   // A control's preview changed (RenderHtml) or the view's selection frame needs repainting.
   virtual void ControlChanged(TDesignControl &control) { (void)control; }

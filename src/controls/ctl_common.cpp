@@ -1,5 +1,8 @@
 #include "controls/ctl_common.h"
 
+#include "controls/controlbase.h"
+#include "shared/controltypes.h"
+
 #include "shared/xmlcodec.h"
 
 #include <cmath>
@@ -159,12 +162,7 @@ int RoleImageIndex(int role) {
   return -1;
 }
 
-QString JsString(const QString &value) {
-  QString s = value;
-  s.replace(QLatin1Char('\''), QLatin1String("\\x27"));
-  s.replace(QLatin1Char('"'), QLatin1String("\\x22"));
-  return QLatin1Char('"') + s + QLatin1Char('"');
-}
+QString JsString(const QString &value) { return TDesignControl::JsString(value); }
 
 QString JsArrayOfLines(const QString &value) {
   QStringList items;
@@ -176,39 +174,7 @@ QString JsArrayOfLines(const QString &value) {
   return QLatin1Char('[') + items.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
-QString FormatReal(double value) {
-  if (!std::isfinite(value) || value == 0)
-    return QStringLiteral("0");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  QString s = QString::fromLatin1(buf);
-  const bool negative = s.startsWith(QLatin1Char('-'));
-  if (negative)
-    s.remove(0, 1);
-  const qsizetype e = s.indexOf(QLatin1Char('e'));
-  const int exponent = s.mid(e + 1).toInt();
-  QString digits = s.left(e);
-  digits.remove(QLatin1Char('.'));
-  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-    digits.chop(1);
-  QString out;
-  if (exponent >= 15 || std::fabs(value) < 0.00001) {
-    out = digits.left(1);
-    if (digits.size() > 1)
-      out += QLatin1Char('.') + digits.mid(1);
-    out += QLatin1Char('E') + QString::number(exponent);
-  } else if (exponent >= 0) {
-    QString whole = digits.left(exponent + 1);
-    while (whole.size() < exponent + 1)
-      whole += QLatin1Char('0');
-    out = whole;
-    if (digits.size() > exponent + 1)
-      out += QLatin1Char('.') + digits.mid(exponent + 1);
-  } else {
-    out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-  }
-  return negative ? QLatin1Char('-') + out : out;
-}
+QString FormatReal(double value) { return RealToText(value); }
 
 bool ParseReal(const QString &text, double &value) {
   const QString t = Shared::Xml::Trim(text);
@@ -229,32 +195,16 @@ bool ParseReal(const QString &text, double &value) {
   return true;
 }
 
-unsigned KindBgColor(const QString &kind) {
-  if (kind == QLatin1String("secondary"))
-    return 0x9a9a9a;
-  if (kind == QLatin1String("primary"))
-    return 0x007bff;
-  if (kind == QLatin1String("success"))
-    return 0x28a745;
-  if (kind == QLatin1String("info"))
-    return 0x17a2b8;
-  if (kind == QLatin1String("warning"))
-    return 0xffc107;
-  if (kind == QLatin1String("danger"))
-    return 0xdc3545;
-  if (kind == QLatin1String("link"))
-    return 0xffffff;
-  if (kind == QLatin1String("dark"))
-    return 0x000000;
-  return 0xe6e6e6;
+namespace {
+unsigned BgrToRgb(Shared::TColor c) {
+  const unsigned v = unsigned(c) & 0xffffff;
+  return ((v & 0xff) << 16) | (v & 0xff00) | ((v >> 16) & 0xff);
 }
+} // namespace
 
-unsigned KindFgColor(const QString &kind) {
-  if (kind == QLatin1String("link") || kind == QLatin1String("light") ||
-      kind == QLatin1String("warning"))
-    return 0x000000;
-  return 0xffffff;
-}
+unsigned KindBgColor(const QString &kind) { return BgrToRgb(Shared::TControlTypes::KindToBgColor(kind)); }
+
+unsigned KindFgColor(const QString &kind) { return BgrToRgb(Shared::TControlTypes::KindToFgColor(kind)); }
 
 QString RgbToHtml(unsigned rgb) {
   return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0')).toLower();

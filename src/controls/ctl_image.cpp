@@ -61,7 +61,8 @@ QString OwnerFolder(const IControlOwner *owner) {
 }
 
 void ApplyPicture(TPreviewLook &look, const IControlOwner *owner, const QString &reference) {
-  look.WallpaperPath = PreviewPicturePath(reference, OwnerFolder(owner));
+  look.WallpaperPath = PreviewPicturePath(reference, OwnerFolder(owner),
+                                          owner ? owner->ImagesFiles() : QStringList());
   look.WallpaperStretch = true;
 }
 

@@ -1,4 +1,5 @@
 #include "controls/properties.h"
+#include <cstdio>
 
 #include "controls/valuelists.h"
 #include "shared/format.h"
@@ -142,15 +143,39 @@ bool TextToBool(const QString &text) {
 }
 
 QString RealToText(double value) {
-  if (value == 0)
+  // Up to 15 significant digits, "." whatever the locale, trailing zeros dropped; the
+  // scientific form d[.ddd]E[-]n for values from 1E15 up or below 0.00001.
+  if (!std::isfinite(value) || value == 0)
     return QStringLiteral("0");
-  // General format as the element files have it: "1E15", "1.5E-5", "0.25".
-  QString text = QString::number(value, 'g', 15);
-  const int e = int(text.indexOf(QLatin1Char('e')));
-  if (e < 0)
-    return text;
-  const int exponent = text.mid(e + 1).toInt();
-  return text.left(e) + QLatin1Char('E') + QString::number(exponent);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", value);
+  QString s = QString::fromLatin1(buf);
+  const bool negative = s.startsWith(QLatin1Char('-'));
+  if (negative)
+    s.remove(0, 1);
+  const qsizetype e = s.indexOf(QLatin1Char('e'));
+  const int exponent = s.mid(e + 1).toInt();
+  QString digits = s.left(e);
+  digits.remove(QLatin1Char('.'));
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+    digits.chop(1);
+  QString out;
+  if (exponent >= 15 || std::fabs(value) < 0.00001) {
+    out = digits.left(1);
+    if (digits.size() > 1)
+      out += QLatin1Char('.') + digits.mid(1);
+    out += QLatin1Char('E') + QString::number(exponent);
+  } else if (exponent >= 0) {
+    QString whole = digits.left(exponent + 1);
+    while (whole.size() < exponent + 1)
+      whole += QLatin1Char('0');
+    out = whole;
+    if (digits.size() > exponent + 1)
+      out += QLatin1Char('.') + digits.mid(exponent + 1);
+  } else {
+    out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+  }
+  return negative ? QLatin1Char('-') + out : out;
 }
 
 namespace {

@@ -157,6 +157,10 @@ QString TViewDesigner::ProjectFolder() const {
   return AppModuleRef ? AppModuleRef->RootDirPath : QString();
 }
 
+QStringList TViewDesigner::ImagesFiles() const {
+  return AppModuleRef ? AppModuleRef->ImagesFiles : QStringList();
+}
+
 QString TViewDesigner::CodeCompletionPrefix() const {
   const char *kind = IsDialog ? "dialogs" : (IsFrame ? "frames" : "views");
   return QString::fromLatin1(kind) + QLatin1Char('.') + Name;

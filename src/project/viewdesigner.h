@@ -82,6 +82,7 @@ public:
   TNameScope *NameScope() override { return &names_; }
   bool TranslationLanguageExists(const QString &code) const override;
   QString ProjectFolder() const override;
+  QStringList ImagesFiles() const override;
   QString CodeCompletionPrefix() const override;
 
   // The plug-in ID of a plug-in control, empty when it is none or its component is not

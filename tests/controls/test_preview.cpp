@@ -19,8 +19,10 @@ namespace {
 class TOwner : public IControlOwner {
 public:
   QString Folder;
+  QStringList Images;
   int Changes = 0;
   TNameScope *NameScope() override { return nullptr; }
+  QStringList ImagesFiles() const override { return Images; }
   bool TranslationLanguageExists(const QString &) const override { return false; }
   QString ProjectFolder() const override { return Folder; }
   QString CodeCompletionPrefix() const override { return "views.main"; }
@@ -197,6 +199,13 @@ TEST_F(PicturePreview, ImageKindsRenderOnlyWhenTheReferenceChanges) {
   EXPECT_EQ(figure->PreviewLook().Caption, "Below");
   EXPECT_EQ(figure->PreviewLook().CaptionLayout, TPreviewLook::TVLayout::Bottom);
   EXPECT_EQ(figure->PreviewLook().WallpaperPath, placeholder);
+
+  // the app's image list, through the owner, finds "app/images/<file name>"
+  TOwner unsaved;
+  unsaved.Images = {dir.File("pics/other.png")};
+  auto listed = Make(1007, &unsaved);
+  dynamic_cast<TImageControl *>(listed.get())->SetUrl("app/images/other.png");
+  EXPECT_EQ(listed->PreviewLook().WallpaperPath, QDir::cleanPath(dir.File("pics/other.png")));
 }
 
 TEST(Preview, ValueListChangesRenderAtOnce) {
