@@ -13,104 +13,13 @@ namespace Mavorin::Designtime::Kinds {
 
 namespace Xml = Mavorin::Shared::Xml;
 
-namespace {
-
-TXmlWrite EffectiveRule(const TPropertyInfo &info) {
-  if (info.Xml.When != TXmlWrite::Auto)
-    return info.Xml.When;
-  const bool text =
-      info.Xml.Encoding == TXmlEncoding::Text || info.Xml.Encoding == TXmlEncoding::CData;
-  return (text && info.Type != TPropType::ValueList) ? TXmlWrite::NotEmpty : TXmlWrite::NotDefault;
-}
-
-bool EqualsDefault(const TPropertyInfo &info, const QVariant &value) {
-  const QVariant &def = info.Xml.Default;
-  switch (info.Xml.Encoding) {
-  case TXmlEncoding::Boolean:
-    return value.toBool() == def.toBool();
-  case TXmlEncoding::Integer:
-    return value.toLongLong() == def.toLongLong();
-  case TXmlEncoding::Real:
-    return value.toDouble() == def.toDouble();
-  default:
-    return value.toString() == def.toString();
-  }
-}
-
-} // namespace
 
 void WriteField(const TPropertyHost &host, const TPropertyInfo &info, pugi::xml_node element) {
-  const TXmlField &x = info.Xml;
-  if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
-    return;
-  const QVariant value = info.Get(host);
-  switch (EffectiveRule(info)) {
-  case TXmlWrite::NotEmpty:
-    if (value.toString().isEmpty())
-      return;
-    break;
-  case TXmlWrite::NotDefault:
-    if (EqualsDefault(info, value))
-      return;
-    break;
-  default:
-    break;
-  }
-  switch (x.Encoding) {
-  case TXmlEncoding::Text:
-    Xml::SetText(element, x.Element, value.toString());
-    break;
-  case TXmlEncoding::CData:
-    Xml::SetCData(element, x.Element, value.toString());
-    break;
-  case TXmlEncoding::Boolean:
-    Xml::SetBool(element, x.Element, value.toBool());
-    break;
-  case TXmlEncoding::Integer:
-    Xml::SetInt(element, x.Element, value.toLongLong());
-    break;
-  case TXmlEncoding::Real:
-    Xml::SetText(element, x.Element, FormatReal(value.toDouble()));
-    break;
-  case TXmlEncoding::None:
-    break;
-  }
+  WriteDeclaredField(host, info, element);
 }
 
 void ReadField(TPropertyHost &host, const TPropertyInfo &info, const pugi::xml_node &element) {
-  const TXmlField &x = info.Xml;
-  if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
-    return;
-  QVariant value;
-  switch (x.Encoding) {
-  case TXmlEncoding::Text:
-    value = Xml::ReadText(element, x.Element, x.Default.toString());
-    break;
-  case TXmlEncoding::CData:
-    value = Xml::ReadCData(element, x.Element, x.Default.toString());
-    break;
-  case TXmlEncoding::Boolean:
-    value = Xml::ReadBool(element, x.Element, x.Default.toBool());
-    break;
-  case TXmlEncoding::Integer:
-    if (info.Type == TPropType::Int64)
-      value = Xml::ReadInt64(element, x.Element, x.Default.toLongLong());
-    else
-      value = Xml::ReadInt(element, x.Element, x.Default.toInt());
-    break;
-  case TXmlEncoding::Real: {
-    double d = x.Default.toDouble();
-    pugi::xml_node e = Xml::Child(element, x.Element);
-    double parsed = 0;
-    if (e && ParseReal(Xml::NodeText(e), parsed))
-      d = parsed;
-    value = d;
-    break;
-  }
-  case TXmlEncoding::None:
-    return;
-  }
-  host.SetPropValue(info.Name, value);
+  ReadDeclaredField(host, info, element);
 }
 
 void WriteOwnFields(const TPropertyHost &host, pugi::xml_node element,
@@ -175,25 +84,6 @@ QString JsArrayOfLines(const QString &value) {
 }
 
 QString FormatReal(double value) { return RealToText(value); }
-
-bool ParseReal(const QString &text, double &value) {
-  const QString t = Shared::Xml::Trim(text);
-  if (t.isEmpty())
-    return false;
-  // Only plain decimal notation with an optional exponent: no "inf", "nan" or hexadecimal.
-  for (QChar c : t) {
-    const char ch = c.toLatin1();
-    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
-          ch == 'E'))
-      return false;
-  }
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (!ok || !std::isfinite(d))
-    return false;
-  value = d;
-  return true;
-}
 
 namespace {
 unsigned BgrToRgb(Shared::TColor c) {

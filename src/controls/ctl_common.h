@@ -71,8 +71,6 @@ QString JsArrayOfLines(const QString &value);
 // Real numbers of the control elements: "0" for zero; up to 15 significant digits with trailing
 // zeros dropped and "." as the separator; "d[.ddd]E[-]n" from 1E15 up and below 0.00001.
 QString FormatReal(double value);
-// Parses a real written with "."; false for text that is no finite number.
-bool ParseReal(const QString &text, double &value);
 
 // Designer colours (as 0xRRGGBB) of a Bootstrap kind, compared with exact letter case.
 unsigned KindBgColor(const QString &kind);

@@ -294,11 +294,12 @@ QStringList TPropertyHost::EventPropNames() const {
 
 // ---- declarative XML ----------------------------------------------------------------------
 
-void WriteDeclaredFields(const TPropertyHost &host, pugi::xml_node element) {
-  for (const TPropertyInfo *info : host.PropertyTable().All()) {
+void WriteDeclaredField(const TPropertyHost &host, const TPropertyInfo &field, pugi::xml_node element) {
+  const TPropertyInfo *info = &field;
+  {
     const TXmlField &x = info->Xml;
     if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
-      continue;
+      return;
     const QVariant value = info->Get(host);
     TXmlWrite when = x.When;
     if (when == TXmlWrite::Auto) {
@@ -308,9 +309,9 @@ void WriteDeclaredFields(const TPropertyHost &host, pugi::xml_node element) {
       when = textual ? TXmlWrite::NotEmpty : TXmlWrite::NotDefault;
     }
     if (when == TXmlWrite::NotEmpty && value.toString().isEmpty())
-      continue;
+      return;
     if (when == TXmlWrite::NotDefault && x.Default.isValid() && SameValue(*info, value, x.Default))
-      continue;
+      return;
     switch (x.Encoding) {
     case TXmlEncoding::Text:
       Xml::SetText(element, x.Element,
@@ -334,11 +335,12 @@ void WriteDeclaredFields(const TPropertyHost &host, pugi::xml_node element) {
   }
 }
 
-void ReadDeclaredFields(TPropertyHost &host, const pugi::xml_node &element) {
-  for (const TPropertyInfo *info : host.PropertyTable().All()) {
+void ReadDeclaredField(TPropertyHost &host, const TPropertyInfo &field, const pugi::xml_node &element) {
+  const TPropertyInfo *info = &field;
+  {
     const TXmlField &x = info->Xml;
     if (x.Element.isEmpty() || x.Encoding == TXmlEncoding::None)
-      continue;
+      return;
     QVariant value;
     switch (x.Encoding) {
     case TXmlEncoding::Text:
@@ -384,6 +386,16 @@ void ReadDeclaredFields(TPropertyHost &host, const pugi::xml_node &element) {
     }
     host.SetPropValue(info->Name, value);
   }
+}
+
+void WriteDeclaredFields(const TPropertyHost &host, pugi::xml_node element) {
+  for (const TPropertyInfo *info : host.PropertyTable().All())
+    WriteDeclaredField(host, *info, element);
+}
+
+void ReadDeclaredFields(TPropertyHost &host, const pugi::xml_node &element) {
+  for (const TPropertyInfo *info : host.PropertyTable().All())
+    ReadDeclaredField(host, *info, element);
 }
 
 } // namespace Mavorin::Designtime

@@ -177,6 +177,9 @@ void WriteDeclaredFields(const TPropertyHost &host, pugi::xml_node element);
 // Reads the same fields back, each with its Default when missing or malformed, through the
 // property setters (change hooks run when a value changes).
 void ReadDeclaredFields(TPropertyHost &host, const pugi::xml_node &element);
+// The same for one declared field (kinds that choose fields by role or read in their own order).
+void WriteDeclaredField(const TPropertyHost &host, const TPropertyInfo &info, pugi::xml_node element);
+void ReadDeclaredField(TPropertyHost &host, const TPropertyInfo &info, const pugi::xml_node &element);
 
 // ---- building tables ----------------------------------------------------------------------
 
