@@ -129,12 +129,29 @@ void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &tex
   }
 }
 
+namespace {
+// Reads an output file for a change in place; a file that exists but cannot be read is reported
+// and left alone (never written back empty).
+bool ReadForUpdate(TCompilerModule &module, const QString &path, QString &text) {
+  try {
+    text = NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(path));
+    return true;
+  } catch (const EFileError &e) {
+    module.DoCompilerError(e.What());
+    return false;
+  }
+}
+} // namespace
+
 void TCompilerModule::AppendOutputFile(const QString &relPath, const QString &text) {
   const QString path = OutputPath(relPath);
-  if (QFileInfo(path).isFile())
-    WriteOutputFile(relPath, ReadTextFile(path) + text);
-  else
+  if (!QFileInfo(path).isFile()) {
     WriteOutputFile(relPath, text);
+    return;
+  }
+  QString current;
+  if (ReadForUpdate(*this, path, current))
+    WriteOutputFile(relPath, current + text);
 }
 
 void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString &marker,
@@ -144,7 +161,9 @@ void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString 
     DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return;
   }
-  QString text = ReadTextFile(path);
+  QString text;
+  if (!ReadForUpdate(*this, path, text))
+    return;
   if (!marker.isEmpty())
     text.replace(marker, replacement, Qt::CaseSensitive);
   WriteOutputFile(relPath, text);
