@@ -4,22 +4,6 @@ namespace Mavorin::Designtime {
 
 using namespace Kinds;
 
-namespace {
-void NamedTile(TPreviewLook &look, int role) {
-  look.Margin = 10;
-  look.Spacing = 10;
-  look.GlyphLayout = TPreviewLook::TGlyphLayout::Center;
-  look.CaptionLayout = TPreviewLook::TVLayout::Center;
-  look.CaptionAlignment = TPreviewLook::THAlign::Left;
-  look.EndEllipsis = true;
-  look.Bevel = true;
-  look.BevelWidth = 1;
-  look.BevelShadowColor = TileBevelColor();
-  look.BevelHighlightColor = TileBevelColor();
-  look.GlyphIndex = RoleImageIndex(role);
-}
-} // namespace
-
 const TPropertyTable &THtmlControl::StaticPropertyTable() {
   using T = THtmlControl;
   static const TPropertyTable table(&TVisualControl::StaticPropertyTable(), [] {

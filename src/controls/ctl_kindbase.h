@@ -92,6 +92,21 @@ inline QColor BtnShadowColor() {
 inline QColor TileBevelColor() {
   return QColor(0x99, 0x99, 0x99);
 }
+// The named tile of the kinds previewed as their icon and name (HTML, carousel, table, inline
+// frame, media players).
+inline void NamedTile(TPreviewLook &look, int role) {
+  look.Margin = 10;
+  look.Spacing = 10;
+  look.GlyphLayout = TPreviewLook::TGlyphLayout::Center;
+  look.CaptionLayout = TPreviewLook::TVLayout::Center;
+  look.CaptionAlignment = TPreviewLook::THAlign::Left;
+  look.EndEllipsis = true;
+  look.Bevel = true;
+  look.BevelWidth = 1;
+  look.BevelShadowColor = TileBevelColor();
+  look.BevelHighlightColor = TileBevelColor();
+  look.GlyphIndex = RoleImageIndex(role);
+}
 inline QColor Rgb(unsigned rgb) {
   return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }

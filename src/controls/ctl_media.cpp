@@ -40,18 +40,7 @@ TMediaPlayerControl::TMediaPlayerControl(IControlOwner *owner, const QRect &view
     : TVisualKind(owner, viewRect) {
   SetRole(role);
   SetTranslationKeys({{"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}});
-  TPreviewLook &look = Look();
-  look.Margin = 10;
-  look.Spacing = 10;
-  look.GlyphLayout = TPreviewLook::TGlyphLayout::Center;
-  look.CaptionLayout = TPreviewLook::TVLayout::Center;
-  look.CaptionAlignment = TPreviewLook::THAlign::Left;
-  look.EndEllipsis = true;
-  look.Bevel = true;
-  look.BevelWidth = 1;
-  look.BevelShadowColor = TileBevelColor();
-  look.BevelHighlightColor = TileBevelColor();
-  look.GlyphIndex = RoleImageIndex(role);
+  NamedTile(Look(), role);
 }
 
 void TMediaPlayerControl::RenderHtml() {
