@@ -31,6 +31,22 @@ void TControlGenerators::BindElement(const QString &tag, const pugi::xml_node &n
           content + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 
+namespace {
+// The events of the text inputs and the text area, in their generated order.
+const Gen::TEventList &TextEditEvents() {
+  static const Gen::TEventList list = {
+      {"change", "ChangeEvent"},         {"cut", "CutEvent"},
+      {"copy", "CopyEvent"},             {"paste", "PasteEvent"},
+      {"blur", "BlurEvent"},             {"focus", "FocusEvent"},
+      {"click", "ClickEvent"},           {"dblclick", "DblClickEvent"},
+      {"keyup", "KeyUpEvent"},           {"keydown", "KeyDownEvent"},
+      {"mouseup", "MouseUpEvent"},       {"mousedown", "MouseDownEvent"},
+      {"mousemove", "MouseMoveEvent"},   {"mouseenter", "MouseEnterEvent"},
+      {"mouseleave", "MouseLeaveEvent"}, {"contextmenu", "ContextMenuEvent"}};
+  return list;
+}
+} // namespace
+
 QString TControlGenerators::GenerateTextInputJavascript(const pugi::xml_node &node,
                                                         const QString &viewName, bool isFrame) {
   const QString name = Text(node, "Name");
@@ -76,23 +92,7 @@ QString TControlGenerators::GenerateTextInputJavascript(const pugi::xml_node &no
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
-  Events(js, node, viewName, name, isFrame,
-         {{"change", "ChangeEvent"},
-          {"cut", "CutEvent"},
-          {"copy", "CopyEvent"},
-          {"paste", "PasteEvent"},
-          {"blur", "BlurEvent"},
-          {"focus", "FocusEvent"},
-          {"click", "ClickEvent"},
-          {"dblclick", "DblClickEvent"},
-          {"keyup", "KeyUpEvent"},
-          {"keydown", "KeyDownEvent"},
-          {"mouseup", "MouseUpEvent"},
-          {"mousedown", "MouseDownEvent"},
-          {"mousemove", "MouseMoveEvent"},
-          {"mouseenter", "MouseEnterEvent"},
-          {"mouseleave", "MouseLeaveEvent"},
-          {"contextmenu", "ContextMenuEvent"}});
+  Events(js, node, viewName, name, isFrame, TextEditEvents());
   return js.Close();
 }
 
@@ -124,23 +124,7 @@ QString TControlGenerators::GenerateTextareaJavascript(const pugi::xml_node &nod
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
-  Events(js, node, viewName, name, isFrame,
-         {{"change", "ChangeEvent"},
-          {"cut", "CutEvent"},
-          {"copy", "CopyEvent"},
-          {"paste", "PasteEvent"},
-          {"blur", "BlurEvent"},
-          {"focus", "FocusEvent"},
-          {"click", "ClickEvent"},
-          {"dblclick", "DblClickEvent"},
-          {"keyup", "KeyUpEvent"},
-          {"keydown", "KeyDownEvent"},
-          {"mouseup", "MouseUpEvent"},
-          {"mousedown", "MouseDownEvent"},
-          {"mousemove", "MouseMoveEvent"},
-          {"mouseenter", "MouseEnterEvent"},
-          {"mouseleave", "MouseLeaveEvent"},
-          {"contextmenu", "ContextMenuEvent"}});
+  Events(js, node, viewName, name, isFrame, TextEditEvents());
   return js.Close();
 }
 
