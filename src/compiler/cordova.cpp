@@ -8,6 +8,7 @@
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
@@ -62,41 +63,7 @@ const std::vector<TCordovaPluginDef> &CordovaScriptPlugins() {
   return list;
 }
 
-QString JsonEscape(const QString &value) {
-  QString r;
-  r.reserve(value.size());
-  for (QChar c : value) {
-    switch (c.unicode()) {
-    case '"':
-      r += QStringLiteral("\\\"");
-      break;
-    case '\\':
-      r += QStringLiteral("\\\\");
-      break;
-    case '\n':
-      r += QStringLiteral("\\n");
-      break;
-    case '\r':
-      r += QStringLiteral("\\r");
-      break;
-    case '\t':
-      r += QStringLiteral("\\t");
-      break;
-    case '\b':
-      r += QStringLiteral("\\b");
-      break;
-    case '\f':
-      r += QStringLiteral("\\f");
-      break;
-    default:
-      if (c.unicode() < 0x20)
-        r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-      else
-        r += c;
-    }
-  }
-  return r;
-}
+QString JsonEscape(const QString &value) { return TStrUtils::JsonEscape(value); }
 
 QStringList CustomPluginLines(const QString &text) {
   QStringList lines;

@@ -19,35 +19,7 @@ namespace {
 
 // A value inside a JSON string: quotes, backslashes and control characters escaped; ordinary
 // text comes out unchanged.
-QString Json(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    switch (c.unicode()) {
-    case '"':
-      out += QStringLiteral("\\\"");
-      break;
-    case '\\':
-      out += QStringLiteral("\\\\");
-      break;
-    case '\n':
-      out += QStringLiteral("\\n");
-      break;
-    case '\r':
-      out += QStringLiteral("\\r");
-      break;
-    case '\t':
-      out += QStringLiteral("\\t");
-      break;
-    default:
-      if (c.unicode() < 0x20)
-        out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-      else
-        out += c;
-    }
-  }
-  return out;
-}
+QString Json(const QString &text) { return TStrUtils::JsonEscape(text); }
 
 QString JsonText(const pugi::xml_node &node, const char *name, const QString &def) {
   return Json(Gen::Text(node, name, def));

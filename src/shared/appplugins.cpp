@@ -442,25 +442,7 @@ TAppPlugin *TAppPluginsModule::GetPluginById(const QString &PlugID) const {
 
 QString TAppPluginsModule::GetPluginsHelpFilesJSON() const {
   // Texts are written as JSON strings, so quotes and backslashes in names and paths are escaped.
-  auto quoted = [](const QString &s) {
-    QString out;
-    for (QChar c : s) {
-      switch (c.unicode()) {
-      case '"':
-        out += QLatin1String("\\\"");
-        break;
-      case '\\':
-        out += QLatin1String("\\\\");
-        break;
-      default:
-        if (c.unicode() < 0x20)
-          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-          out += c;
-      }
-    }
-    return out;
-  };
+  auto quoted = [](const QString &s) { return TStrUtils::JsonEscape(s); };
   QStringList objects;
   for (const auto &plugin : Plugins)
     objects << mvr::format(

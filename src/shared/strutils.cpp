@@ -126,6 +126,28 @@ QString TStrUtils::ImplodeStrings(const QString &separator, const TArrayStrings 
   return parts.join(separator);
 }
 
+QString TStrUtils::JsonEscape(const QString &value) {
+  QString r;
+  r.reserve(value.size());
+  for (QChar c : value) {
+    switch (c.unicode()) {
+    case '"': r += QLatin1String("\\\""); break;
+    case '\\': r += QLatin1String("\\\\"); break;
+    case '\n': r += QLatin1String("\\n"); break;
+    case '\r': r += QLatin1String("\\r"); break;
+    case '\t': r += QLatin1String("\\t"); break;
+    case '\b': r += QLatin1String("\\b"); break;
+    case '\f': r += QLatin1String("\\f"); break;
+    default:
+      if (c.unicode() < 0x20)
+        r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      else
+        r += c;
+    }
+  }
+  return r;
+}
+
 QString TStrUtils::StringToJsonString(const QString &value) {
   QString out = QStringLiteral("\"");
   for (QChar c : value) {

@@ -27,6 +27,9 @@ public:
   static QString GetJavascriptArrayFromMultilineString(const QString &value);
   static TArrayStrings ExplodeStrings(const QString &separator, const QString &value);
   static QString ImplodeStrings(const QString &separator, const TArrayStrings &parts);
+  // A value inside a JSON string (quotes not included): '"', '\\' and control characters
+  // escaped; everything else, non-ASCII text included, unchanged.
+  static QString JsonEscape(const QString &value);
   // A JSON string literal (quotes included), control and non-ASCII characters escaped.
   static QString StringToJsonString(const QString &value);
   // First "<w>x<h>" in the text; -1/-1 when none (or when a number does not fit).

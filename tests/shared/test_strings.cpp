@@ -59,6 +59,8 @@ TEST(StrUtils, ArraysPiecesAndNames) {
   EXPECT_FALSE(TStrUtils::FilePathIsHttpUrl("ftp://x"));
   EXPECT_TRUE(TStrUtils::FilePathIsAppRelative("App/Files/a.txt"));
   EXPECT_TRUE(TStrUtils::FilePathIsPluginRelative("app/plugins/x"));
+  EXPECT_EQ(TStrUtils::JsonEscape(QString::fromUtf8("a\"b\\c\r\n\x01 é")),
+            QString::fromUtf8("a\\\"b\\\\c\\r\\n\\u0001 é")); // non-ASCII kept
   EXPECT_EQ(TStrUtils::StringToJsonString(QString::fromUtf8("a\"\\\n\xC3\xA9")),
             QStringLiteral("\"a\\\"\\\\\\n\\u00e9\""));
 }
