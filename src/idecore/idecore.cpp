@@ -1,0 +1,1 @@
+// The IDE's window-free logic; each part lives in its own file of this folder.
