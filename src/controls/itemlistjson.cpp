@@ -11,8 +11,12 @@ namespace {
 
 const QLatin1String kBreak("\r\n");
 
-bool LowerTrue(const QString &flag) { return flag.toLower() == QLatin1String("true"); }
-bool ExactTrue(const QString &flag) { return flag == QLatin1String("True"); }
+bool LowerTrue(const QString &flag) {
+  return flag.toLower() == QLatin1String("true");
+}
+bool ExactTrue(const QString &flag) {
+  return flag == QLatin1String("True");
+}
 QString FlagText(bool value) {
   return value ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -30,8 +34,8 @@ public:
   void Raw(const char *name, const QString &value) {
     if (!members_.isEmpty())
       members_ += QLatin1Char(',');
-    members_ += kBreak + indent_ + QLatin1Char('"') + QLatin1String(name) +
-                QLatin1String("\": ") + value;
+    members_ +=
+        kBreak + indent_ + QLatin1Char('"') + QLatin1String(name) + QLatin1String("\": ") + value;
   }
   const QString &Members() const { return members_; }
 
@@ -64,13 +68,27 @@ QString TItemListJson::Escape(const QString &value) {
   for (QChar c : value) {
     const char16_t u = c.unicode();
     switch (u) {
-    case '"': r += QLatin1String("\\\""); break;
-    case '\\': r += QLatin1String("\\\\"); break;
-    case '\b': r += QLatin1String("\\b"); break;
-    case '\t': r += QLatin1String("\\t"); break;
-    case '\n': r += QLatin1String("\\n"); break;
-    case '\f': r += QLatin1String("\\f"); break;
-    case '\r': r += QLatin1String("\\r"); break;
+    case '"':
+      r += QLatin1String("\\\"");
+      break;
+    case '\\':
+      r += QLatin1String("\\\\");
+      break;
+    case '\b':
+      r += QLatin1String("\\b");
+      break;
+    case '\t':
+      r += QLatin1String("\\t");
+      break;
+    case '\n':
+      r += QLatin1String("\\n");
+      break;
+    case '\f':
+      r += QLatin1String("\\f");
+      break;
+    case '\r':
+      r += QLatin1String("\\r");
+      break;
     default:
       if (u < 0x20 || u == 0x85 || u == 0x2028 || u == 0x2029) {
         r += QLatin1String("\\u");
@@ -184,7 +202,9 @@ QList<TDropdownItem> TItemListJson::ReadDropdownItems(const QString &json) {
   bool actived = false;
   while (reader.Read()) {
     switch (reader.Token()) {
-    case TToken::StartObject: classes.clear(); break;
+    case TToken::StartObject:
+      classes.clear();
+      break;
     case TToken::String:
       if (reader.PathEndsWith(u"class"))
         classes = reader.Value();
@@ -199,7 +219,8 @@ QList<TDropdownItem> TItemListJson::ReadDropdownItems(const QString &json) {
       else if (reader.PathEndsWith(u"disabled"))
         rows.append({classes, text, FlagText(actived), FlagText(reader.BoolValue())});
       break;
-    default: break;
+    default:
+      break;
     }
   }
   return rows;
@@ -294,8 +315,8 @@ QList<TSidebarItem> TItemListJson::ReadSidebarItems(const QString &json) {
         if (reader.PathEndsWith(u"actived")) {
           actived = reader.BoolValue();
         } else if (reader.PathEndsWith(u"disabled")) {
-          items.append({text, kind, classes, icon, FlagText(actived),
-                        FlagText(reader.BoolValue()), {}});
+          items.append(
+              {text, kind, classes, icon, FlagText(actived), FlagText(reader.BoolValue()), {}});
           text.clear();
         }
       }
@@ -335,8 +356,8 @@ void TItemListTokenReader::Fail(const QString &what) const {
       ++column;
     }
   }
-  throw EItemListJsonError(mvr::format(Tr("Invalid JSON text: %s. Path '%s', line %d, position %d."),
-                                       what, Path(), line, column));
+  throw EItemListJsonError(mvr::format(
+      Tr("Invalid JSON text: %s. Path '%s', line %d, position %d."), what, Path(), line, column));
 }
 
 void TItemListTokenReader::SkipBlanks() {
@@ -406,14 +427,30 @@ QString TItemListTokenReader::ReadString() {
     const char16_t e = text_.at(pos_).unicode();
     ++pos_;
     switch (e) {
-    case '"': s += QLatin1Char('"'); break;
-    case '\\': s += QLatin1Char('\\'); break;
-    case '/': s += QLatin1Char('/'); break;
-    case 'b': s += QLatin1Char('\b'); break;
-    case 'f': s += QLatin1Char('\f'); break;
-    case 'n': s += QLatin1Char('\n'); break;
-    case 'r': s += QLatin1Char('\r'); break;
-    case 't': s += QLatin1Char('\t'); break;
+    case '"':
+      s += QLatin1Char('"');
+      break;
+    case '\\':
+      s += QLatin1Char('\\');
+      break;
+    case '/':
+      s += QLatin1Char('/');
+      break;
+    case 'b':
+      s += QLatin1Char('\b');
+      break;
+    case 'f':
+      s += QLatin1Char('\f');
+      break;
+    case 'n':
+      s += QLatin1Char('\n');
+      break;
+    case 'r':
+      s += QLatin1Char('\r');
+      break;
+    case 't':
+      s += QLatin1Char('\t');
+      break;
     case 'u': {
       if (pos_ + 4 > text_.size())
         Fail(Tr("invalid escape sequence"));
@@ -435,7 +472,9 @@ QString TItemListTokenReader::ReadString() {
       s += QChar(code);
       break;
     }
-    default: --pos_; Fail(Tr("invalid escape sequence"));
+    default:
+      --pos_;
+      Fail(Tr("invalid escape sequence"));
     }
   }
 }
@@ -518,7 +557,9 @@ bool TItemListTokenReader::ReadValueStart(QChar c) {
     break;
   case 't':
   case 'f':
-  case 'n': ReadLiteral(); break;
+  case 'n':
+    ReadLiteral();
+    break;
   default:
     if (c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
       ReadNumber();

@@ -41,9 +41,12 @@ const QList<TIconEntry> &TIconPickerForm::Icons(TIconSet set) {
   static const QList<TIconEntry> solid = ToList(k_solidIcons);
   static const QList<TIconEntry> brands = ToList(k_brandsIcons);
   switch (set) {
-  case TIconSet::Solid: return solid;
-  case TIconSet::Brands: return brands;
-  default: return regular;
+  case TIconSet::Solid:
+    return solid;
+  case TIconSet::Brands:
+    return brands;
+  default:
+    return regular;
   }
 }
 
@@ -101,7 +104,8 @@ TIconPickerForm::TIconPickerForm(QWidget *parent)
   const struct {
     const char *caption;
     QListWidget **list;
-  } columns[] = {{"Regular", &RegularListBox}, {"Solid", &SolidListBox}, {"Brands", &BrandsListBox}};
+  } columns[] = {
+      {"Regular", &RegularListBox}, {"Solid", &SolidListBox}, {"Brands", &BrandsListBox}};
   int column = 0;
   for (const auto &c : columns) {
     auto *label = new QLabel(Tr(c.caption), this);
@@ -166,9 +170,12 @@ TIconPickerForm::TIconPickerForm(QWidget *parent)
 
 QListWidget *TIconPickerForm::List(TIconSet set) const {
   switch (set) {
-  case TIconSet::Solid: return SolidListBox;
-  case TIconSet::Brands: return BrandsListBox;
-  default: return RegularListBox;
+  case TIconSet::Solid:
+    return SolidListBox;
+  case TIconSet::Brands:
+    return BrandsListBox;
+  default:
+    return RegularListBox;
   }
 }
 
@@ -199,9 +206,8 @@ void TIconPickerForm::Preselect() {
   struct {
     const char *prefix;
     TIconSet set;
-  } const steps[] = {{"fab fa-", TIconSet::Brands},
-                     {"fas fa-", TIconSet::Solid},
-                     {"far fa-", TIconSet::Regular}};
+  } const steps[] = {
+      {"fab fa-", TIconSet::Brands}, {"fas fa-", TIconSet::Solid}, {"far fa-", TIconSet::Regular}};
   QListWidgetItem *found = nullptr;
   for (const auto &step : steps) {
     QString name = FSelectedIcon;
@@ -243,9 +249,15 @@ void TIconPickerForm::ListClick(QListWidget *list) {
   UpdateOkAction();
 }
 
-void TIconPickerForm::RegularListBoxClick() { ListClick(RegularListBox); }
-void TIconPickerForm::SolidListBoxClick() { ListClick(SolidListBox); }
-void TIconPickerForm::BrandsListBoxClick() { ListClick(BrandsListBox); }
+void TIconPickerForm::RegularListBoxClick() {
+  ListClick(RegularListBox);
+}
+void TIconPickerForm::SolidListBoxClick() {
+  ListClick(SolidListBox);
+}
+void TIconPickerForm::BrandsListBoxClick() {
+  ListClick(BrandsListBox);
+}
 
 void TIconPickerForm::UpdatePreview() {
   for (TIconSet set : {TIconSet::Brands, TIconSet::Regular, TIconSet::Solid}) {
@@ -283,7 +295,9 @@ void TIconPickerForm::FilterEditChange() {
   UpdateOkAction();
 }
 
-void TIconPickerForm::FilterEditRightButtonClick() { FilterEdit->clear(); }
+void TIconPickerForm::FilterEditRightButtonClick() {
+  FilterEdit->clear();
+}
 
 bool TIconPickerForm::eventFilter(QObject *watched, QEvent *event) {
   // Escape in a non-empty filter empties it instead of closing the dialog.

@@ -23,8 +23,12 @@ using Mavorin::Shared::Tr;
 
 namespace {
 
-QString FlagText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-bool IsLowerTrue(const QString &flag) { return flag.toLower() == QLatin1String("true"); }
+QString FlagText(bool value) {
+  return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+bool IsLowerTrue(const QString &flag) {
+  return flag.toLower() == QLatin1String("true");
+}
 
 const char *const kKinds[] = {"none",    "primary", "secondary", "success", "danger",
                               "warning", "info",    "light",     "dark",    "link"};
@@ -67,7 +71,7 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons) {
 
 // ---------------------------------------------------------------------------------------------
 
-TItemListView::TItemListView(const QStringList &columns, QWidget *parent)
+TItemListView::TItemListView(const QStringList &columns, int stretch, QWidget *parent)
     : QTableWidget(0, static_cast<int>(columns.size()), parent) {
   setHorizontalHeaderLabels(columns);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,10 +82,10 @@ TItemListView::TItemListView(const QStringList &columns, QWidget *parent)
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setStretchLastSection(true);
-  // Columns start at the width of their headers.
+  // Columns start at the width of their headers; one takes the rest.
   for (int c = 0; c < columns.size(); ++c)
-    setColumnWidth(c, qMax(horizontalHeader()->sectionSizeHint(c), 60));
+    setColumnWidth(c, qMax(horizontalHeader()->sectionSizeHint(c) + 12, 72));
+  horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
   connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
     if (!selecting_)
       emit Clicked();
@@ -150,8 +154,8 @@ TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosit
                 actived = Tr("Actived"), disabled = Tr("Disabled");
   const QStringList subColumns = sidebar ? QStringList{text, kind, cls, icon, actived, disabled}
                                          : QStringList{text, cls, icon, actived, disabled};
-  ListView = new TItemListView(sidebar ? subColumns : QStringList{text, cls, icon}, this);
-  SubitemsListView = new TItemListView(subColumns, this);
+  ListView = new TItemListView(sidebar ? subColumns : QStringList{text, cls, icon}, 0, this);
+  SubitemsListView = new TItemListView(subColumns, 0, this);
 
   auto iconRow = [this](QLineEdit *&edit, QToolButton *&button) {
     edit = new QLineEdit(this);
@@ -224,8 +228,7 @@ TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosit
   auto *subLayout = new QVBoxLayout(subBox);
   subLayout->addWidget(SubitemsListView, 1);
   subLayout->addLayout(subFields);
-  subLayout->addLayout(
-      ButtonRow({AddSubitemButton, UpdateSubitemButton, RemoveSubitemButton}));
+  subLayout->addLayout(ButtonRow({AddSubitemButton, UpdateSubitemButton, RemoveSubitemButton}));
   subLayout->addLayout(ButtonRow({SubitemUpButton, SubitemDownButton}));
 
   auto *sides = new QHBoxLayout;
@@ -292,8 +295,7 @@ void TTwoLevelItemsForm::UpdateActions() {
   UpdateSubitemButton->setEnabled(item >= 0 && sub >= 0 && subText);
   RemoveSubitemButton->setEnabled(item >= 0 && sub >= 0);
   SubitemUpButton->setEnabled(item >= 0 && sub > 0);
-  SubitemDownButton->setEnabled(item >= 0 && sub >= 0 &&
-                                sub < SubitemsListView->rowCount() - 1);
+  SubitemDownButton->setEnabled(item >= 0 && sub >= 0 && sub < SubitemsListView->rowCount() - 1);
 }
 
 QStringList TTwoLevelItemsForm::ItemRow(const TSidebarItem &item) const {
@@ -533,10 +535,10 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget *parent)
                         QStringLiteral("dialog-dropdown-items.html"), parent) {
   setObjectName(QStringLiteral("DropdownItemsForm"));
   setWindowTitle(Tr("Dropdown items"));
-  ListView = new TItemListView({Tr("Class"), Tr("Text"), Tr("Actived"), Tr("Disabled")}, this);
+  ListView = new TItemListView({Tr("Class"), Tr("Text"), Tr("Actived"), Tr("Disabled")}, 1, this);
   ClassComboBox = new QComboBox(this);
-  ClassComboBox->addItems({QStringLiteral("item"), QStringLiteral("header"),
-                           QStringLiteral("divider")});
+  ClassComboBox->addItems(
+      {QStringLiteral("item"), QStringLiteral("header"), QStringLiteral("divider")});
   ClassComboBox->setCurrentIndex(0);
   ItemTextEdit = new QLineEdit(this);
   ActivedItemCheckBox = new QCheckBox(Tr("Actived item"), this);
@@ -697,8 +699,8 @@ TSourcesForm::TSourcesForm(Mavorin::Shared::TFormPosition &position, const QStri
                            const QString &duplicateWarning, QWidget *parent)
     : TPositionedDialog(position, helpTopic, parent), duplicateWarning_(duplicateWarning) {
   setWindowTitle(caption);
-  ListView = new TItemListView({Tr("URL"), secondColumn}, this);
-  ListView->setColumnWidth(0, 280);
+  ListView = new TItemListView({Tr("URL"), secondColumn}, 1, this);
+  ListView->setColumnWidth(0, 300);
   UrlEdit = new QLineEdit(this);
   SecondEdit = new QLineEdit(this);
   AddButton = MakeButton(Tr("Add"), this);

@@ -22,7 +22,8 @@ namespace Mavorin::Designtime {
 class TItemListView : public QTableWidget {
   Q_OBJECT
 public:
-  TItemListView(const QStringList &columns, QWidget *parent);
+  // `stretch`: the column that takes the room left by the others (sized to their headers).
+  TItemListView(const QStringList &columns, int stretch, QWidget *parent);
   int SelectedRow() const; // -1 without a selection
   void SelectRow(int row); // -1 clears; emits no Clicked
   void AddRow(const QStringList &texts);
@@ -62,8 +63,7 @@ public:
   QToolButton *SubitemIconButton;
   QCheckBox *ActivedSubitemCheckBox;
   QCheckBox *DisabledSubitemCheckBox;
-  QPushButton *AddItemButton, *UpdateItemButton, *RemoveItemButton, *ItemUpButton,
-      *ItemDownButton;
+  QPushButton *AddItemButton, *UpdateItemButton, *RemoveItemButton, *ItemUpButton, *ItemDownButton;
   QPushButton *AddSubitemButton, *UpdateSubitemButton, *RemoveSubitemButton, *SubitemUpButton,
       *SubitemDownButton;
 
@@ -75,9 +75,8 @@ public slots:
   void SubitemsListViewClick();
 
 protected:
-  TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosition &position,
-                     const QString &caption, const QString &helpTopic, const QString &tip,
-                     QWidget *parent);
+  TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosition &position, const QString &caption,
+                     const QString &helpTopic, const QString &tip, QWidget *parent);
   // The records, in list order (navbar items leave kind and flags unused).
   QList<TSidebarItem> FItems;
   void LoadItems(const QList<TSidebarItem> &items);

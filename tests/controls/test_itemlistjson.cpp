@@ -68,7 +68,8 @@ TEST(ItemListJson, EscapesAsTheListTextsDo) {
       {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
       {QString(QChar(0x01)) + QChar(0x1F) + QChar(0x0B), "\\u0001\\u001F\\u000B"},
       {QString(QChar(0x85)) + QChar(0x2028) + QChar(0x2029), "\\u0085\\u2028\\u2029"},
-      {QStringLiteral("'caf\u00e9' \u4e2d / \u007f"), QStringLiteral("'caf\u00e9' \u4e2d / \u007f")},
+      {QStringLiteral("'caf\u00e9' \u4e2d / \u007f"),
+       QStringLiteral("'caf\u00e9' \u4e2d / \u007f")},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TItemListJson::Escape(c.in), c.out) << c.in.toStdString();
@@ -182,8 +183,8 @@ QString Describe(const QList<TSidebarItem> &items) {
     QStringList subs;
     for (const auto &s : i.Items)
       subs << QStringList{s.Text, s.Kind, s.Classes, s.Icon, s.Actived, s.Disabled}.join('|');
-    parts << QStringList{i.Text, i.Kind, i.Classes, i.Icon, i.Actived, i.Disabled}.join('|') +
-                 "{" + subs.join(',') + "}";
+    parts << QStringList{i.Text, i.Kind, i.Classes, i.Icon, i.Actived, i.Disabled}.join('|') + "{" +
+                 subs.join(',') + "}";
   }
   return parts.join(';');
 }
@@ -192,11 +193,16 @@ enum TFormat { Sidebar, Navbar, Dropdown, Media, Carousel };
 
 QString ReadAndDescribe(TFormat format, const QString &json) {
   switch (format) {
-  case Sidebar: return Describe(TItemListJson::ReadSidebarItems(json));
-  case Navbar: return Describe(TItemListJson::ReadNavbarItems(json));
-  case Dropdown: return Describe(TItemListJson::ReadDropdownItems(json));
-  case Media: return Describe(TItemListJson::ReadMediaSources(json));
-  case Carousel: return Describe(TItemListJson::ReadCarouselSources(json));
+  case Sidebar:
+    return Describe(TItemListJson::ReadSidebarItems(json));
+  case Navbar:
+    return Describe(TItemListJson::ReadNavbarItems(json));
+  case Dropdown:
+    return Describe(TItemListJson::ReadDropdownItems(json));
+  case Media:
+    return Describe(TItemListJson::ReadMediaSources(json));
+  case Carousel:
+    return Describe(TItemListJson::ReadCarouselSources(json));
   }
   return {};
 }
@@ -214,28 +220,22 @@ TEST(ItemListJson, ReaderQuirks) {
        "a.mp4|video/mp4"},
       {"media type before url", Media, R"([{"type":"video/mp4","url":"a.mp4"}])", ""},
       {"media without type", Media, R"([{"url":"a.mp4"},{"type":"t"}])", ""},
-      {"names matched by their end, any case", Media,
-       R"([{"MediaURL":"a","mimeTYPE":"t"}])", "a|t"},
-      {"non-string values ignored", Media, R"([{"url":"a","type":5},{"url":"b","type":null}])",
-       ""},
-      {"members anywhere in the document", Media, R"({"list":{"url":"a","x":[{"type":"t"}]}})",
-       ""},
-      {"url kept inside one object", Media, R"([{"url":"a","type":"1","type":"2"}])",
-       "a|1;a|2"},
+      {"names matched by their end, any case", Media, R"([{"MediaURL":"a","mimeTYPE":"t"}])",
+       "a|t"},
+      {"non-string values ignored", Media, R"([{"url":"a","type":5},{"url":"b","type":null}])", ""},
+      {"members anywhere in the document", Media, R"({"list":{"url":"a","x":[{"type":"t"}]}})", ""},
+      {"url kept inside one object", Media, R"([{"url":"a","type":"1","type":"2"}])", "a|1;a|2"},
       {"carousel caption", Carousel, R"([{"url":"a","caption":"c"},{"url":"b","type":"t"}])",
        "a|c"},
       {"dropdown header keeps a true flag", Dropdown,
-       R"([{"class":"header","text":"H","actived":true,"disabled":false}])",
-       "header|H|True|False"},
+       R"([{"class":"header","text":"H","actived":true,"disabled":false}])", "header|H|True|False"},
       {"dropdown text and actived carry over", Dropdown,
        R"([{"class":"item","text":"A","actived":true,"disabled":false},)"
        R"({"class":"divider","disabled":true}])",
        "item|A|True|False;divider|A|True|True"},
-      {"dropdown without class", Dropdown, R"([{"text":"x","actived":true,"disabled":false}])",
-       ""},
+      {"dropdown without class", Dropdown, R"([{"text":"x","actived":true,"disabled":false}])", ""},
       {"dropdown flags must be Booleans", Dropdown,
-       R"([{"class":"item","text":"a","actived":"true","disabled":false}])",
-       "item|a|False|False"},
+       R"([{"class":"item","text":"a","actived":"true","disabled":false}])", "item|a|False|False"},
       {"sidebar: missing class carries over", Sidebar,
        R"([{"text":"A","kind":"info","class":"c1","icon":"","actived":false,"disabled":false},)"
        R"({"text":"B","kind":"dark","icon":"i","actived":true,"disabled":true}])",
@@ -274,11 +274,11 @@ TEST(ItemListJson, ReaderQuirks) {
 
 TEST(ItemListJson, MalformedTextsAreRefused) {
   const char *cases[] = {
-      "[",           "[{]",         R"({"a" 1})",       "[1,]",          R"({"a":1,})",
-      "[] x",        "[][]",        R"(["abc)",         R"(["\x"])",     R"(["\u12G4"])",
-      "[01]",        "[1.]",        "[-]",              "[tru]",         "[nul]",
-      "{1:2}",       "]",           "[\"a\nb\"]",       "[1 2]",         R"({"a":1 "b":2})",
-      "'single'",    "// c\n[]",
+      "[",        "[{]",      R"({"a" 1})", "[1,]",      R"({"a":1,})",
+      "[] x",     "[][]",     R"(["abc)",   R"(["\x"])", R"(["\u12G4"])",
+      "[01]",     "[1.]",     "[-]",        "[tru]",     "[nul]",
+      "{1:2}",    "]",        "[\"a\nb\"]", "[1 2]",     R"({"a":1 "b":2})",
+      "'single'", "// c\n[]",
   };
   for (const char *json : cases) {
     EXPECT_THROW(TItemListJson::ReadMediaSources(QString::fromUtf8(json)), EItemListJsonError)
@@ -314,8 +314,7 @@ TEST(ItemListJson, NestingIsCapped) {
 }
 
 TEST(ItemListJson, TokenPaths) {
-  TItemListTokenReader reader(
-      QStringLiteral(R"({"a":[{"b":"x"},{"c.d":true}],"e":{"f":null}})"));
+  TItemListTokenReader reader(QStringLiteral(R"({"a":[{"b":"x"},{"c.d":true}],"e":{"f":null}})"));
   QStringList seen;
   while (reader.Read())
     seen << QString::number(int(reader.Token())) + ":" + reader.Path();

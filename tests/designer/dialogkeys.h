@@ -25,8 +25,7 @@ inline void Type(QWidget *w, const QString &text) {
       key = Qt::Key_A + (u - 'a');
     else if (u >= 0x20 && u < 0x7F)
       key = u;
-    const Qt::KeyboardModifiers mods =
-        (u >= 'A' && u <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers mods = (u >= 'A' && u <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
     Key(w, key, mods, QString(c));
   }
 }
@@ -39,12 +38,16 @@ inline void Retype(QWidget *w, const QString &text) {
 }
 
 // A button, check box or other control "pressed" with the space bar.
-inline void Press(QWidget *w) { Key(w, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); }
+inline void Press(QWidget *w) {
+  Key(w, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+}
 
 } // namespace Mavorin::Test
 
 // Readable failure output for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os) {
+  *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os) {
   *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
 }

@@ -89,12 +89,12 @@ TEST_F(IconPicker, Preselection) {
       {"fab fa-android", "Brandsandroid"},
       {"fas fa-address-book", "Solidaddress-book"},
       {"far fa-address-book", "Regularaddress-book"},
-      {"far fa-ANGRY", "Regularangry"},               // the search ignores case
-      {"address-book", "Solidaddress-book"},          // Brands, Solid, Regular: first that has it
+      {"far fa-ANGRY", "Regularangry"},      // the search ignores case
+      {"address-book", "Solidaddress-book"}, // Brands, Solid, Regular: first that has it
       {"github", "Brandsgithub"},
-      {"", "Regularaddress-book"},                    // nothing: the first Regular name
-      {"fas fa-github", "Regularaddress-book"},       // prefix of another set
-      {"FAS FA-AD", "Regularaddress-book"},           // prefixes are removed case-sensitively
+      {"", "Regularaddress-book"},              // nothing: the first Regular name
+      {"fas fa-github", "Regularaddress-book"}, // prefix of another set
+      {"FAS FA-AD", "Regularaddress-book"},     // prefixes are removed case-sensitively
       {"<i class=\"fas fa-ad\"></i>", "Regularaddress-book"},
   };
   for (const auto &c : cases) {
@@ -194,8 +194,7 @@ TEST_F(IconPicker, ResultForms) {
     const char *filter;
     const char *result;
   } cases[] = {
-      {ritText, [](TIconPickerForm &f) -> QWidget * { return f.SolidListBox; }, "ad",
-       "fas fa-ad"},
+      {ritText, [](TIconPickerForm &f) -> QWidget * { return f.SolidListBox; }, "ad", "fas fa-ad"},
       {ritHtml, [](TIconPickerForm &f) -> QWidget * { return f.SolidListBox; }, "ad",
        "<i class=\"fas fa-ad\"></i>"},
       {ritText, [](TIconPickerForm &f) -> QWidget * { return f.BrandsListBox; }, "android",
