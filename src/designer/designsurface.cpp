@@ -39,9 +39,13 @@ QColor FromPlatformColor(int value) {
   return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
 }
 
-// Relative luminance, good enough to pick a readable ink.
+// Perceived brightness 0..255, good enough to pick a readable ink.
+int Luminance(const QColor &c) {
+  return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
+}
+
 bool IsDark(const QColor &c) {
-  return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000 < 128;
+  return Luminance(c) < 128;
 }
 
 int RoundToMultiple(int value, int step) {
@@ -597,9 +601,12 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
   // The colour the caption and drawings are read against.
   const QColor ground = !look.Transparent && look.FromColor.isValid() ? look.FromColor
                                                                       : settings_.ViewColor;
-  QColor ink = look.FontColor.isValid() ? look.FontColor
-                                        : (IsDark(ground) ? QColor(0xF8, 0xF8, 0xF8)
-                                                          : QColor(0x1F, 0x1F, 0x1F));
+  // A caption colour too close to its ground (a style colour meant for the app's own page)
+  // gives way to a readable one.
+  const QColor readable = IsDark(ground) ? QColor(0xF8, 0xF8, 0xF8) : QColor(0x1F, 0x1F, 0x1F);
+  QColor ink = look.FontColor.isValid() ? look.FontColor : readable;
+  if (std::abs(Luminance(ink) - Luminance(ground)) < 60)
+    ink = readable;
   const int bw = look.Bevel ? std::max(0, look.BevelWidth) : 0;
   const QRect inner = r.adjusted(bw, bw, -bw, -bw);
 
@@ -625,51 +632,61 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
   const bool pictureKind = role == Shared::Roles::Image || role == Shared::Roles::Figure;
   const bool wantsGlyph = look.GlyphIndex >= 0 || (pictureKind && !pictureShown);
   const int m = std::max(0, look.Margin), s = std::max(0, look.Spacing);
-  int g = std::min({24, inner.height() - 4, inner.width() - 4});
+  // A vertical preview lays glyph and caption out along the height, turned by a quarter.
+  QRect content = inner;
+  p.save();
+  if (vertical) {
+    p.translate(inner.left() + inner.width() / 2.0, inner.top() + inner.height() / 2.0);
+    p.rotate(-90);
+    content = QRect(-inner.height() / 2, -inner.width() / 2, inner.height(), inner.width());
+  }
+  int g = std::min({24, content.height() - 4, content.width() - 4});
   if (pictureKind && look.GlyphIndex < 0)
-    g = std::min({48, inner.height() / 2, inner.width() / 2});
+    g = std::min({48, content.height() / 2, content.width() / 2});
   const bool hasGlyph = wantsGlyph && g >= 8;
-  const bool hasCaption = !look.Caption.trimmed().isEmpty();
+  // A container is a framed panel without caption, whatever its name left in the look.
+  const bool isContainer = dynamic_cast<const TContainerControl *>(&control) != nullptr;
+  const bool hasCaption = !isContainer && !look.Caption.trimmed().isEmpty();
   QFont font = canvas_->font();
   font.setPointSize(std::max(1, look.FontSize));
   font.setBold(look.FontBold);
   const int lineHeight = QFontMetrics(font).height();
 
   QRect glyphRect;
-  QRect textRect = inner.adjusted(m, 2, -m, -2);
+  QRect textRect = content.adjusted(m, 2, -m, -2);
   TPreviewLook::TVLayout textLayout = look.CaptionLayout;
   if (hasGlyph) {
-    const QPoint c = inner.center();
+    const QPoint c = content.center();
     auto glyphLayout = look.GlyphLayout;
     if (pictureKind && look.GlyphIndex < 0)
       glyphLayout = TPreviewLook::TGlyphLayout::Center;
     switch (glyphLayout) {
     case TPreviewLook::TGlyphLayout::Left:
-      glyphRect = QRect(inner.left() + m, c.y() - g / 2, g, g);
-      textRect = inner.adjusted(m + g + s, 2, -m, -2);
+      glyphRect = QRect(content.left() + m, c.y() - g / 2, g, g);
+      textRect = content.adjusted(m + g + s, 2, -m, -2);
       break;
     case TPreviewLook::TGlyphLayout::Right:
-      glyphRect = QRect(inner.right() - m - g + 1, c.y() - g / 2, g, g);
-      textRect = inner.adjusted(m, 2, -(m + g + s), -2);
+      glyphRect = QRect(content.right() - m - g + 1, c.y() - g / 2, g, g);
+      textRect = content.adjusted(m, 2, -(m + g + s), -2);
       break;
     case TPreviewLook::TGlyphLayout::Top:
-      glyphRect = QRect(c.x() - g / 2, inner.top() + m, g, g);
-      textRect = inner.adjusted(m, m + g + s, -m, -m);
+      glyphRect = QRect(c.x() - g / 2, content.top() + m, g, g);
+      textRect = content.adjusted(m, m + g + s, -m, -m);
       break;
     case TPreviewLook::TGlyphLayout::Bottom:
-      glyphRect = QRect(c.x() - g / 2, inner.bottom() - m - g + 1, g, g);
-      textRect = inner.adjusted(m, m, -m, -(m + g + s));
+      glyphRect = QRect(c.x() - g / 2, content.bottom() - m - g + 1, g, g);
+      textRect = content.adjusted(m, m, -m, -(m + g + s));
       break;
     case TPreviewLook::TGlyphLayout::Center:
-      if (!hasCaption || vertical) {
+      if (!hasCaption) {
         glyphRect = QRect(c.x() - g / 2, c.y() - g / 2, g, g);
       } else {
         // The glyph with the caption's first line below it, as one centred block.
         const int block = g + s + lineHeight;
-        const int top = std::max(inner.top() + 2, c.y() - block / 2);
+        const int top = std::max(content.top() + 2, c.y() - block / 2);
         glyphRect = QRect(c.x() - g / 2, top, g, g);
-        textRect = QRect(inner.left() + m, top + g + s, inner.width() - 2 * m,
-                         inner.bottom() - (top + g + s) - 1);
+        textRect = QRect(content.left() + m, top + g + s, content.width() - 2 * m,
+                         content.bottom() - (top + g + s) - 1);
         textLayout = TPreviewLook::TVLayout::Top;
       }
       break;
@@ -688,20 +705,9 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
     }
   }
 
-  // Caption.
-  if (hasCaption) {
-    if (vertical) {
-      p.save();
-      p.translate(r.center().x() + 1, r.center().y() + 1);
-      p.rotate(-90);
-      const QRect rotated(-inner.height() / 2 + m, -inner.width() / 2 + 2, inner.height() - 2 * m,
-                          inner.width() - 4);
-      DrawCaption(p, rotated, look, font, ink, look.CaptionLayout);
-      p.restore();
-    } else {
-      DrawCaption(p, textRect, look, font, ink, textLayout);
-    }
-  }
+  if (hasCaption)
+    DrawCaption(p, textRect, look, font, ink, textLayout);
+  p.restore();
 
   // Bevel: shadow on the top and left edges, highlight on the bottom and right (lowered).
   if (bw > 0) {

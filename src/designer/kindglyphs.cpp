@@ -223,10 +223,16 @@ void DrawKindGlyph(QPainter &painter, const QRectF &box, int role, const QColor 
     g.Fill(13, 12, 4, 3);
     break;
   case R::TimeInput:
-  case R::Timer:
     g.Ellipse(12, 12, 9);
     g.Line(12, 12, 12, 6);
     g.Line(12, 12, 16, 14);
+    break;
+  case R::Timer: // a stopwatch
+    g.Ellipse(12, 13.5, 8.5);
+    g.Line(12, 13.5, 12, 8.5);
+    g.Line(10, 2, 14, 2);
+    g.Line(12, 2, 12, 5);
+    g.Line(19, 5.5, 20.5, 7);
     break;
   case R::File:
     g.Polyline({{5, 2}, {14, 2}, {19, 7}, {19, 22}, {5, 22}, {5, 2}});
