@@ -64,6 +64,15 @@ TIdeProgram::~TIdeProgram() {
   }
   TIconFonts::Uninstall();
   i18n_.reset();
+  // Later starts that handed over counted themselves in the file meanwhile: keep their counts when
+  // the whole tree is written back.
+  if (config_ && !handOver_) {
+    TProgramConfig onDisk;
+    onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
+    const qint64 others = onDisk.Behaviour.ExecCount - startExecCount_;
+    if (others > 0)
+      config_->Config().Behaviour.ExecCount += others;
+  }
   config_.reset(); // ExecCount + 1, General.xml written
 }
 
@@ -89,6 +98,7 @@ int TIdeProgram::Start() {
   const bool first = instance_->TryBecomeFirst();
   config_ = std::make_unique<TConfigSession>(first ? TConfigSession::SaveMode::WholeTree
                                                    : TConfigSession::SaveMode::ExecCountOnly);
+  startExecCount_ = config_->Config().Behaviour.ExecCount;
   i18n_ = std::make_unique<TI18nModule>(config_->Config());
   if (!first) {
     handOver_ = true;

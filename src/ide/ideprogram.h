@@ -64,6 +64,7 @@ private:
   QStringList arguments_;
   TOptions options_;
   bool handOver_ = false;
+  qint64 startExecCount_ = 0;
   QDateTime startTime_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<Mavorin::Shared::TConfigSession> config_;
