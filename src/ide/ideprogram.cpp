@@ -165,6 +165,7 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   mainForm_->LogInfo(mvr::format(Tr("Program started. Elapsed time: %s"),
                                  TimeText(QTime(0, 0).addMSecs(static_cast<int>(ms)))));
   mainForm_->LoadLayout();
+  mainForm_->Messages()->ExpandAll();
   mainForm_->ShowGreeting();
   mainForm_->UpdateActions();
 
