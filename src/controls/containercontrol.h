@@ -10,7 +10,7 @@ namespace Mavorin::Designtime {
 
 class TContainerControl : public TDesignControl {
   MAVORIN_PROPERTIES // + Hidden, Title, Classes, the eight EventOn... events
-      public : static constexpr int ContainerRole = 1001;
+      public : static constexpr int ContainerRole = Shared::Roles::Container;
 
   TContainerControl(IControlOwner *owner, const QRect &viewRect = QRect());
   ~TContainerControl() override;

@@ -45,7 +45,6 @@ TMediaPlayerControl::TMediaPlayerControl(IControlOwner *owner, const QRect &view
 
 void TMediaPlayerControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void TMediaPlayerControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -64,9 +63,13 @@ void TMediaPlayerControl::FillStyleInspectors(TStyleInspectorDescription &styles
 }
 
 TVideoPlayerControl::TVideoPlayerControl(IControlOwner *owner, const QRect &viewRect)
-    : TMediaPlayerControl(owner, viewRect, ControlRole) {}
+    : TMediaPlayerControl(owner, viewRect, ControlRole) {
+  WatchValueLists();
+}
 
 TAudioPlayerControl::TAudioPlayerControl(IControlOwner *owner, const QRect &viewRect)
-    : TMediaPlayerControl(owner, viewRect, ControlRole) {}
+    : TMediaPlayerControl(owner, viewRect, ControlRole) {
+  WatchValueLists();
+}
 
 } // namespace Mavorin::Designtime
