@@ -49,10 +49,11 @@ void TMediaPlayerControl::RenderHtml() {
 
 void TMediaPlayerControl::FillPropsInspectors(TInspectorDescription &inspector) const {
   TVisualControl::FillPropsInspectors(inspector);
-  inspector.AddCategory("Runtime",
-                        {"Sources", "Autoplay", "Muted", "Volume", "Loop", "ImageFit", "Controls",
-                         "Title", "Name", "Classes", "Hidden"},
-                        this);
+  QStringList names = {"Sources", "Autoplay", "Muted", "Volume", "Loop"};
+  if (Role() == Shared::Roles::VideoPlayer)
+    names << "ImageFit"; // the audio kind has none
+  names << QStringList{"Controls", "Title", "Name", "Classes", "Hidden"};
+  inspector.AddCategory("Runtime", names, this);
 }
 
 void TMediaPlayerControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
