@@ -80,8 +80,7 @@ std::unique_ptr<TDesignControl> TContainerControl::RemoveChild(TDesignControl *c
   return result;
 }
 
-void TContainerControl::RenderHtml() {
-}
+void TContainerControl::RenderHtml() {}
 
 pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
   pugi::xml_node element = Xml::AddElement(parent, QStringLiteral("Control"));
@@ -163,7 +162,9 @@ void TContainerControl::GetTranslatableProps(QStringList &properties) const {
 }
 
 QString TContainerControl::GetTranslatablePropValue(const QString &propName) const {
-  return propName == QLatin1String("title") ? QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(title_) + QLatin1Char('"') : QString();
+  return propName == QLatin1String("title")
+             ? QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(title_) + QLatin1Char('"')
+             : QString();
 }
 
 } // namespace Mavorin::Designtime

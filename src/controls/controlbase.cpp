@@ -173,9 +173,7 @@ QString TDesignControl::GetTranslatablePropValue(const QString &propName) const 
 
 void TDesignControl::SetLanguageProperty(const QString &languageCode, const QString &propName,
                                          const QString &propValue) {
-  const auto announce = [&] {
-    NotifyChange(TControlChange::Translation(languageCode, propName));
-  };
+  const auto announce = [&] { NotifyChange(TControlChange::Translation(languageCode, propName)); };
   for (auto &entry : languages_) {
     if (entry->Code == languageCode) {
       QString old;

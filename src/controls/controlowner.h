@@ -13,11 +13,11 @@ class TNameScope;
 // What one edit of a control changed.
 struct TControlChange {
   enum class TKind {
-    Property,    // a published property: Name holds its name ("Text", "Name", "Locked", the
-                 // event code "EventOnClick", a style "NormalStyle"/"HoverStyle"/"FocusStyle",
-                 // a plug-in component property or "EventOn" + a component event)
-    Geometry,    // Top, Left, Width and/or Height; Name is empty
-    Translation  // a stored translation: Name holds the key, Language the language code
+    Property,   // a published property: Name holds its name ("Text", "Name", "Locked", the
+                // event code "EventOnClick", a style "NormalStyle"/"HoverStyle"/"FocusStyle",
+                // a plug-in component property or "EventOn" + a component event)
+    Geometry,   // Top, Left, Width and/or Height; Name is empty
+    Translation // a stored translation: Name holds the key, Language the language code
   };
   TKind Kind = TKind::Property;
   QString Name;

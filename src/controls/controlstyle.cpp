@@ -292,17 +292,10 @@ struct TControlStyleAccess {
 };
 
 TControlStyle::TControlStyle() {
-  for (TStringsProperty *list : {static_cast<TStringsProperty *>(&cursor_),
-                                 static_cast<TStringsProperty *>(&fontFamily_),
-                                 static_cast<TStringsProperty *>(&fontStyle_),
-                                 static_cast<TStringsProperty *>(&fontWeight_),
-                                 static_cast<TStringsProperty *>(&textAlign_),
-                                 static_cast<TStringsProperty *>(&overflow_),
-                                 static_cast<TStringsProperty *>(&overflowX_),
-                                 static_cast<TStringsProperty *>(&overflowY_),
-                                 static_cast<TStringsProperty *>(&resize_),
-                                 static_cast<TStringsProperty *>(&objectFitStyle_)})
-    list->OnSelectedChange.Add([this](TStringsProperty *) { Edit({}, true); });
+  // A value list set directly (the inspector's pick list) is an edit of the style.
+  for (int i = 0; i < PropertyCount; ++i)
+    if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
+      list->OnSelectedChange.Add([this](TStringsProperty *) { Edit({}, true); });
 }
 
 void TControlStyle::Edit(const std::function<void()> &edit, bool force) {

@@ -23,8 +23,9 @@ QString CaughtByBase(const std::function<void()> &action) {
 } // namespace
 
 TEST(Errors, ProjectErrorsShareOneBase) {
-  EXPECT_TRUE(CaughtByBase([] { Mavorin::Shared::ReadTextFile("/nonexistent/ä.txt"); })
-                  .contains("/nonexistent/ä.txt"));
+  EXPECT_TRUE(CaughtByBase([] {
+                Mavorin::Shared::ReadTextFile("/nonexistent/ä.txt");
+              }).contains("/nonexistent/ä.txt"));
   auto label = TRoleFactory::Create(Mavorin::Shared::Roles::Label, nullptr);
   EXPECT_EQ(CaughtByBase([&] { label->SetPropText("Top", "abc"); }),
             "'abc' is not a valid integer value");

@@ -37,8 +37,8 @@ public:
 std::string Describe(const std::vector<TControlChange> &changes) {
   std::string s;
   for (const TControlChange &c : changes)
-    s += std::to_string(int(c.Kind)) + ":" + c.Name.toStdString() + ":" +
-         c.Language.toStdString() + " ";
+    s += std::to_string(int(c.Kind)) + ":" + c.Name.toStdString() + ":" + c.Language.toStdString() +
+         " ";
   return s;
 }
 
@@ -99,9 +99,8 @@ TEST(ChangeNotification, EveryPropertyOfEveryKindAnnouncesItselfOnceAndOnlyWhenI
       const QVariant before = c->GetPropValue(info->Name);
       const QVariant other = OtherValue(*info, before, c->GetPropList(info->Name));
       c->SetPropValue(info->Name, other);
-      const TControlChange expected = IsGeometry(info->Name)
-                                          ? TControlChange::Geometry()
-                                          : TControlChange::Property(info->Name);
+      const TControlChange expected = IsGeometry(info->Name) ? TControlChange::Geometry()
+                                                             : TControlChange::Property(info->Name);
       EXPECT_EQ(Describe(owner.Take()), Describe({expected}));
       c->SetPropValue(info->Name, c->GetPropValue(info->Name));
       c->SetPropText(info->Name, c->GetPropText(info->Name));
