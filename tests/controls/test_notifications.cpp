@@ -259,3 +259,18 @@ TEST(ChangeNotification, PluginPropertiesEventsAndGeometry) {
   }
   Mavorin::Shared::AppPluginsModule = nullptr;
 }
+
+TEST(ChangeNotification, TheOwnerHearsTheEditAfterThePreviewTookIt) {
+  class TLookRecorder : public TRecorder {
+  public:
+    QList<QColor> Seen;
+    void ControlChanged(TDesignControl &control, const TControlChange &change) override {
+      TRecorder::ControlChanged(control, change);
+      Seen << control.PreviewLook().FromColor;
+    }
+  } owner;
+  auto push = Make(Mavorin::Shared::Roles::Push, owner);
+  push->SetPropValue("Kind", "dark");
+  push->GetPropList("Kind")->SetValue("warning");
+  EXPECT_EQ(owner.Seen, (QList<QColor>{QColor(Qt::black), QColor(0xff, 0xc1, 0x07)}));
+}
