@@ -1,6 +1,7 @@
 // The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
 // panel-entered router, the file association and the layout file.
 #include "designer/dockingutils.h"
+#include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/panelrouter.h"
 #include "designer/qtservices.h"
@@ -12,6 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -340,6 +344,28 @@ TEST_F(AssociationTest, NeverReplacesADefaultHandlerTheUserChose) {
   EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
             "[Default Applications]\ntext/html=firefox.desktop;\n"
             "application/x-quenlix-mavorin=quenlix-mavorin.desktop;\n[Added Associations]\nx=y;\n");
+}
+
+TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
+  TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  const int installed = TIconFonts::Install();
+  TProgramPaths::SetProgramDir(QString());
+  if (installed == 0)
+    GTEST_SKIP() << "the program folder has no Fonts/ (build mavorin_fonts)";
+  EXPECT_EQ(installed, 3);
+  const QStringList families = QFontDatabase::families();
+  EXPECT_TRUE(families.contains("Font Awesome 5 Free"));
+  EXPECT_TRUE(families.contains("Font Awesome 5 Brands"));
+  for (TIconSet set : {TIconSet::Regular, TIconSet::Solid, TIconSet::Brands}) {
+    EXPECT_TRUE(TIconFonts::Available(set));
+    EXPECT_TRUE(QFontInfo(TIconFonts::Font(set, 16)).family().startsWith("Font Awesome 5"));
+  }
+  // Solid and Regular are one family told apart by weight: the same glyph draws differently.
+  const QImage solid = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black).pixmap(32).toImage();
+  const QImage regular = TIconFonts::Icon(TIconSet::Regular, 0xf0c7, Qt::black).pixmap(32).toImage();
+  EXPECT_NE(solid, regular);
+  TIconFonts::Uninstall();
+  EXPECT_FALSE(TIconFonts::Available(TIconSet::Solid));
 }
 
 TEST(ExtensionAssociation, ExecLineQuotesReservedCharacters) {
