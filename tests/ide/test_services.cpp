@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -344,6 +345,32 @@ TEST_F(AssociationTest, NeverReplacesADefaultHandlerTheUserChose) {
   EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
             "[Default Applications]\ntext/html=firefox.desktop;\n"
             "application/x-quenlix-mavorin=quenlix-mavorin.desktop;\n[Added Associations]\nx=y;\n");
+}
+
+TEST(ShellUtils, OpenDocumentsAndStartProgramsWithArgumentLists) {
+  TempDir dir;
+  WriteBytes(dir.File("notes.txt"), "x");
+  WriteBytes(dir.File("tool.sh"), "#!/bin/sh\n");
+  QFile::setPermissions(dir.File("tool.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QStringList calls;
+  TShellUtils::SetHooks({[&](const QString &t) {
+                           calls << "open " + t;
+                           return true;
+                         },
+                         [&](const QString &p, const QStringList &a) {
+                           calls << "exec " + p + " [" + a.join("|") + "]";
+                           return true;
+                         }});
+  EXPECT_TRUE(TShellUtils::ShellOpen("https://www.quenlix.com/support/"));
+  EXPECT_TRUE(TShellUtils::ShellExec(dir.File("notes.txt")));       // a document: its handler
+  EXPECT_TRUE(TShellUtils::ShellExec(dir.File("tool.sh"), {"a b", "$HOME;x"}));
+  EXPECT_TRUE(TShellUtils::ShellExplore(dir.File("notes.txt")));    // its folder
+  EXPECT_FALSE(TShellUtils::ShellExplore(dir.File("missing.txt")));
+  EXPECT_FALSE(TShellUtils::ShellOpen(QString()));
+  TShellUtils::SetHooks({});
+  EXPECT_EQ(calls, QStringList({"open https://www.quenlix.com/support/", "open " + dir.File("notes.txt"),
+                                "exec " + dir.File("tool.sh") + " [a b|$HOME;x]",
+                                "open " + QDir::cleanPath(dir.Path())}));
 }
 
 TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
