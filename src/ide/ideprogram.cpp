@@ -35,8 +35,8 @@ namespace {
 QString TimeText(const QTime &time) { return time.toString(QStringLiteral("hh:mm:ss.zzz")); }
 
 void DefaultFatalBox(const QString &title, const QString &text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-  box.setButtonText(QMessageBox::Ok, Tr("OK"));
+  QMessageBox box(QMessageBox::Critical, title, text);
+  box.setDefaultButton(box.addButton(Tr("OK"), QMessageBox::AcceptRole));
   box.exec();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -80,27 +81,54 @@ public:
   void ShowAppPluginHelp(const QString &) override {}
 };
 
-// Clicks the button of the open box that stands for `button`.
-void ClickLater(int button, int delayMs) {
-  QTimer::singleShot(delayMs, [button] {
+// Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while
+// (rejecting whatever box is open) so a broken dialog cannot hang the test.
+class TBoxClicker : public QObject {
+public:
+  explicit TBoxClicker(QList<int> buttons) : buttons_(std::move(buttons)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_.start();
+    clock_.start();
+  }
+  bool Done() const { return buttons_.isEmpty(); }
+
+private:
+  void Tick() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
+    if (!box || !box->isVisible() || box == lastBox_)
       return;
-    for (QAbstractButton *b : box->buttons())
-      if (b->property("mvrButton").toInt() == button)
+    if (buttons_.isEmpty() || clock_.elapsed() > 10000) {
+      box->reject();
+      return;
+    }
+    const int wanted = buttons_.takeFirst();
+    for (QAbstractButton *b : box->buttons()) {
+      if (b->property("mvrButton").toInt() == wanted) {
+        lastBox_ = box;
+        // The same box shows again after Help: allow the next click once it is back on screen.
+        QTimer::singleShot(0, this, [this] { lastBox_ = nullptr; });
         b->click();
-  });
-}
+        return;
+      }
+    }
+    box->reject();
+  }
+  QList<int> buttons_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QMessageBox *lastBox_ = nullptr;
+};
 
 TEST(MessageDialog, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
   TRecordingHelp help;
   SetHelpSink(&help);
   TQtMessageService service;
-  ClickLater(mbHelp, 50);
-  ClickLater(mbNoToAll, 150);
+  TBoxClicker clicker({mbHelp, mbNoToAll});
   const int result = service.Show("Replace?", TMsgDlgType::mtConfirmation, mbYes | mbNoToAll, 0,
                                   "replace.html");
   SetHelpSink(nullptr);
+  EXPECT_TRUE(clicker.Done());
   EXPECT_EQ(result, mrNoToAll);
   EXPECT_EQ(help.topics, QStringList({"replace.html"}));
 }
@@ -151,8 +179,9 @@ TEST(VclUtils, ListBoxMoves) {
     c.up ? TVclUtils::ListBoxItemUp(&list) : TVclUtils::ListBoxItemDown(&list);
     EXPECT_EQ(Items(&list), c.expected) << c.selected << c.up;
     EXPECT_EQ(list.currentRow(), c.expectedRow) << c.selected << c.up;
-    if (c.expectedRow >= 0)
+    if (c.expectedRow >= 0) {
       EXPECT_TRUE(list.item(c.expectedRow)->isSelected());
+    }
   }
 }
 
