@@ -87,7 +87,7 @@ QList<const TAppPlugin *> IncludedPlugins(TCompilerModule &m) {
   if (!AppPluginsModule)
     return list;
   for (const auto &p : AppPluginsModule->Plugins) {
-    if (!m.FIncludedAppPlugins.contains(p->ID, Qt::CaseInsensitive))
+    if (!m.IncludedAppPlugins().contains(p->ID, Qt::CaseInsensitive))
       continue;
     if (!TSysUtils::IsSafePathSegment(p->Vendor) || !TSysUtils::IsSafePathSegment(p->Name)) {
       m.DoCompilerError(mvr::format(
@@ -155,7 +155,7 @@ TCopyResult CopyProjectFile(TCompilerModule &m, const QStringList &protectedPath
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    m.DoCompilerError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
   return TCopyResult::Copied;
 }
 
@@ -169,7 +169,7 @@ void CopyPluginFile(TCompilerModule &m, const QString &source, const QString &de
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    m.DoCompilerError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
 }
 
 } // namespace
@@ -221,7 +221,7 @@ void TCompilerModule::PrepareFolders() {
     DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
     QDir().mkpath(OutputPath(QStringLiteral("www/app/files")));
     if (!TSysUtils::CopyDirectory(source, OutputPath(QStringLiteral("www/app/files/"))))
-      DoCompilerError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+      DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
   }
   DoCompilerStatus(QStringLiteral("Preparing the app plugins included folders"));
   for (const TAppPlugin *p : IncludedPlugins(*this)) {
@@ -245,7 +245,7 @@ void TCompilerModule::PrepareFolders() {
       const QString parent = QFileInfo(dest).absolutePath() + QLatin1Char('/');
       QDir().mkpath(parent);
       if (!TSysUtils::CopyDirectory(source, parent))
-        DoCompilerError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+        DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
     }
   }
 }

@@ -65,7 +65,7 @@ void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
     return;
   DoCompilerStatus(QStringLiteral("Preparing VueJS configuration"));
   QString text;
-  if (FInDebugMode)
+  if (FSettings.InDebugMode)
     text = QStringLiteral("Vue.config.silent = false;\rVue.config.devtools = true;");
   else
     text = QStringLiteral("Vue.config.silent = true;\rVue.config.devtools = false;");
@@ -95,7 +95,7 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
   for (const TAppEventMarker &m : AppEventMarkers()) {
     const QString element = QString::fromLatin1(m.element);
     QString code = CData(events, m.element);
-    if (FInDebugMode && Xml::Trim(code).isEmpty()) {
+    if (FSettings.InDebugMode && Xml::Trim(code).isEmpty()) {
       if (element == QLatin1String("JavascriptErrorEvent"))
         code = QStringLiteral(
                    "window.console.error(\"Javascript error:\" + \"\\n\\nError message: \" + "

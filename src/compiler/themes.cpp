@@ -37,7 +37,7 @@ void TCompilerModule::CopyThemeFile(const QString &theme, bool detailCopyLine) {
     DoCompilerStatus(line);
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    DoCompilerError(mvr::format(Tr("Error copying \"%s\" file"), source));
+    DoAppFileError(mvr::format(Tr("Error copying \"%s\" file"), source));
 }
 
 void TCompilerModule::PrepareThemes(pugi::xml_node app) {
