@@ -17,6 +17,7 @@
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
 // (one per area) and share the private compile context at the end of the class.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -225,11 +226,20 @@ public:
   qsizetype CacheFileSize(const QString &fileName) const;
   // The files a cached view, dialog or frame was made from.
   QStringList ViewCacheSources(const QString &name);
+  // The script walk reports what the page cannot hold: a control without role or name, a bad
+  // or repeated name (compared without letter case; the later one is skipped), a frame control
+  // naming no frame, controls nested deeper than kMaxControlNesting.
   void GenerateControlsJavascript(QString &js, pugi::xml_node viewNode, const QString &viewName,
                                   QStringList &pictures);
+  // The controls of one `Controls` element at nesting level `depth` (1: the view's own).
   void GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
                                         pugi::xml_node viewNode, const QString &viewName,
-                                        bool isFrame, bool nested, QStringList &pictures);
+                                        bool isFrame, int depth, QStringList &pictures,
+                                        QSet<QString> &names);
+  // Errors reported while a view, dialog or frame is generated are kept beside its cache
+  // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
+  // unchanged project fails as often as the first one did.
+  void ReplayCachedErrors(const QString &errors);
   void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
 
   // ---- Style sheets -----------------------------------------------------------------------
@@ -305,6 +315,7 @@ private:
   bool FAppIconHasChanged = false;
   std::atomic<bool> FCancelled{false};
   int FErrorCount = 0; // errors reported so far (a step tells whether it failed)
+  QStringList *FErrorCapture = nullptr; // when set, every reported error is added to it
   bool FAppFilesIncomplete = false; // set by DoAppFileError
   QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
   QStringList FWrittenPages;  // views and dialogs whose page this compile wrote

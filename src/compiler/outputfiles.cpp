@@ -88,6 +88,8 @@ void TCompilerModule::DoAppFileError(const QString &msg) {
 
 void TCompilerModule::DoCompilerError(const QString &msg) {
   ++FErrorCount;
+  if (FErrorCapture)
+    *FErrorCapture << msg;
   if (OnCompilerError)
     OnCompilerError(this, msg);
 }

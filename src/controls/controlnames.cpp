@@ -1,6 +1,7 @@
 #include "controls/controlnames.h"
 
 #include "shared/format.h"
+#include "shared/strutils.h"
 
 #include <algorithm>
 
@@ -9,16 +10,7 @@ namespace Mavorin::Designtime {
 // ---- name scope ---------------------------------------------------------------------------
 
 bool TNameScope::IsValidIdentifier(const QString &name) {
-  if (name.isEmpty())
-    return false;
-  const QChar first = name.front();
-  if (!(first.isLetter() || first == QLatin1Char('_')))
-    return false;
-  for (const QChar c : name)
-    if (!(c.isLetter() || c == QLatin1Char('_') ||
-          (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-      return false;
-  return true;
+  return Shared::TStrUtils::IsIdentifier(name);
 }
 
 void TNameScope::Check(const QString &name, const TDesignControl *self) const {
