@@ -68,13 +68,15 @@ QString WithQuery(const QString &ref, const QString &query) {
   return query.isEmpty() ? ref : ref + QLatin1Char('?') + query;
 }
 
+// Attribute values are escaped: a path or query holding a quote or '<' stays inside its attribute.
 QString LinkTag(const QString &href) {
-  return mvr::format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />", href) +
+  return mvr::format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />",
+                     href.toHtmlEscaped()) +
          QLatin1Char('\r');
 }
 
 QString ScriptTag(const QString &src) {
-  return mvr::format("<script src=\"%s\"></script>", src) + QLatin1Char('\r');
+  return mvr::format("<script src=\"%s\"></script>", src.toHtmlEscaped()) + QLatin1Char('\r');
 }
 
 QString FileName(const QString &path) {

@@ -91,13 +91,31 @@ QString TCompilerModule::Tr(const char *text) {
 
 // ---- Project access ---------------------------------------------------------------------------
 
+namespace {
+
+// A well-formed XML file has one root element; the parser keeps any further ones.
+bool HasSecondRoot(const pugi::xml_document &doc) {
+  int elements = 0;
+  for (pugi::xml_node n : doc.children())
+    if (n.type() == pugi::node_element && ++elements > 1)
+      return true;
+  return false;
+}
+
+} // namespace
+
 pugi::xml_node TCompilerModule::AppNode() const {
   return FXMLDoc.document_element().child("App");
 }
 
 QStringList TCompilerModule::EntryNames(const char *section, const char *entry) const {
   QStringList names;
+  int index = -1;
   for (pugi::xml_node n : AppNode().child(section).children(entry)) {
+    ++index;
+    if (FSkippedEntries.contains(QString::fromLatin1(section) + QLatin1Char('/') +
+                                 QString::number(index)))
+      continue;
     pugi::xml_attribute a = n.attribute("Name");
     names << (a ? Xml::Trim(Xml::FromUtf8(a.value())) : QStringLiteral("View"));
   }
@@ -125,6 +143,9 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
     DoAppFileError(error.isEmpty() ? path : error);
     return pugi::xml_node();
   }
+  if (HasSecondRoot(*doc))
+    DoCompilerError(mvr::format(
+        Tr("The view file %s has more than one root element; only the first one is read"), path));
   pugi::xml_node view = doc->document_element().child("View");
   FViewDocs.emplace(name, std::move(doc));
   return view;
@@ -146,6 +167,29 @@ bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   FReportedNames.insert(what + QChar(':') + name, true);
   DoCompilerError(mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
   return false;
+}
+
+void TCompilerModule::CheckEntryNames() {
+  FSkippedEntries.clear();
+  QHash<QString, QString> seen; // lower-case name -> the name that came first
+  const std::pair<const char *, const char *> lists[] = {
+      {"Views", "View"}, {"Dialogs", "Dialog"}, {"Frames", "Frame"}};
+  for (const auto &[section, entry] : lists) {
+    const QStringList names = EntryNames(section, entry);
+    for (int i = 0; i < names.size(); ++i) {
+      const QString key = names[i].toLower();
+      const auto first = seen.constFind(key);
+      if (first == seen.constEnd()) {
+        seen.insert(key, names[i]);
+        continue;
+      }
+      DoCompilerError(mvr::format(
+          Tr("The name \"%s\" is already used by \"%s\" (letter case ignored); the later one is "
+             "skipped"),
+          names[i], *first));
+      FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') + QString::number(i));
+    }
+  }
 }
 
 bool TCompilerModule::CheckLanguageCode(const QString &code) {
@@ -210,10 +254,6 @@ void TCompilerModule::WriteCache(const QString &fileName, const QString &text) {
 }
 
 // ---- Text helpers -----------------------------------------------------------------------------
-
-QString TCompilerModule::QuoteJs(const QString &text) {
-  return TStrUtils::QuoteJavascript(text);
-}
 
 QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
                                    const QString &replacement) {
@@ -334,6 +374,7 @@ void TCompilerModule::ResetCompileState() {
   FViewDocs.clear();
   FViewLoadFailed.clear();
   FReportedNames.clear();
+  FSkippedEntries.clear();
   FBackedUpFiles.clear();
   FWrittenPages.clear();
 }
@@ -525,6 +566,10 @@ void TCompilerModule::BuildApp() {
     DoAppFileError(error.isEmpty() ? FAppFilePath : error);
     FXMLDoc.reset();
   }
+  if (HasSecondRoot(FXMLDoc))
+    DoCompilerError(mvr::format(
+        Tr("The project file %s has more than one root element; only the first one is read"),
+        FAppFilePath));
   pugi::xml_node app = AppNode();
   if (!app) {
     DoCompilerError(QStringLiteral("Missing \"App\" node in the app project file"));
@@ -538,6 +583,7 @@ void TCompilerModule::BuildApp() {
   FScale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
   FAppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
   FAppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
+  CheckEntryNames();
   FIncludedAppPlugins.clear();
   for (const QString &line : SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")))) {
     const QString id = Xml::Trim(line);

@@ -123,7 +123,8 @@ public:
   // ---- Project access ---------------------------------------------------------------------
   pugi::xml_node AppNode() const; // the App element of the loaded project (null before load)
   // Trimmed Name attributes of "Views/View", "Dialogs/Dialog" or "Frames/Frame" entries, in file
-  // order ("View" when the attribute is missing). Unchecked: see CheckName.
+  // order ("View" when the attribute is missing), without the entries CheckEntryNames skipped.
+  // Otherwise unchecked: see CheckName.
   QStringList EntryNames(const char *section, const char *entry) const;
   // Full path of a view, dialog or frame file: __project/views/<name>.xml.
   QString ViewFilePath(const QString &name) const { return FAppViewsDirPath + name + ".xml"; }
@@ -138,6 +139,10 @@ public:
   // bad name.
   bool CheckName(const QString &name, const QString &what);
   bool CheckLanguageCode(const QString &code);
+  // Views, dialogs and frames share one folder of files and one set of routes: a name equal to
+  // an earlier one of any of the three lists, letter case ignored, is reported and its entry
+  // skipped for the rest of the compile.
+  void CheckEntryNames();
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
   QString CachePath(const QString &fileName) const { return FCacheDir + fileName; }
@@ -147,8 +152,6 @@ public:
   void WriteCache(const QString &fileName, const QString &text);
 
   // ---- Text helpers -----------------------------------------------------------------------
-  // Escapes user text for a JavaScript string literal (' -> \x27, " -> \x22).
-  static QString QuoteJs(const QString &text);
   // Every occurrence of marker, letter case ignored.
   static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
   // Inserts `pieces` (joined) before the first occurrence of marker, then removes that first
@@ -248,6 +251,10 @@ public:
   // A percentage of the style sheets: 15 significant digits, then two decimals rounded half away
   // from zero; a reference size of 0 gives "0.00".
   static QString CssPercent(int value, int reference);
+  // The declarations of a NormalStyle, HoverStyle or FocusStyle text (of the app, a view or a
+  // control named by `owner`): one that holds '{', '}' or "</" outside quotes is left out and
+  // reported; a text without any comes back unchanged.
+  QString CheckedDeclarations(const QString &style, const QString &owner);
 
   // ---- Manifests --------------------------------------------------------------------------
   static QString ProWebAppDisplayName(int code);
@@ -325,6 +332,7 @@ private:
   std::map<QString, std::unique_ptr<pugi::xml_document>> FViewDocs;
   QHash<QString, bool> FViewLoadFailed;
   QHash<QString, bool> FReportedNames;
+  QSet<QString> FSkippedEntries; // "<section>/<index>" of entries CheckEntryNames skipped
   std::unique_ptr<TIconResizerModule, void (*)(TIconResizerModule *)> FIconResizer;
   std::unique_ptr<TSplashResizerModule, void (*)(TSplashResizerModule *)> FSplashResizer;
 };

@@ -57,7 +57,7 @@ QString TControlGenerators::GenerateFrameControlJavascript(const pugi::xml_node 
   js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("frameView"), QStringLiteral("window.appFrames.") + frameView);
-  js.Str(QStringLiteral("classes"), Quote(Text(node, "Classes")));
+  js.Str(QStringLiteral("classes"), TStrUtils::QuoteJavascript(Text(node, "Classes")));
   TitleMember(js, node);
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));

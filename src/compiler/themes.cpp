@@ -47,7 +47,8 @@ void TCompilerModule::PrepareThemes(pugi::xml_node app) {
     DoCompilerError(mvr::format(Tr("Invalid theme name: \"%s\""), theme));
     theme = QStringLiteral("default");
   }
-  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"), theme);
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"),
+                      theme.toHtmlEscaped());
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_STYLE"),
                       FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
   CopyThemeFile(theme, false);

@@ -7,6 +7,7 @@
 #include "shared/limits.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
+#include "shared/strutils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
   static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
   static const char *const formats[] = {"body { %s }", "body:hover { %s }", "body:focus { %s }"};
   for (int i = 0; i < 3; ++i) {
-    const QString style = Gen::Text(app, elements[i]);
+    const QString style = CheckedDeclarations(Gen::Text(app, elements[i]), QStringLiteral("App"));
     if (!style.isEmpty())
       FAppSharedStyle += QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), style);
   }
@@ -530,14 +531,14 @@ void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node vie
            QStringLiteral("        return {"), mvr::format("          name: \"%s\",", name)});
   if (isDialog) {
     Add(js, {mvr::format("          size: \"%s\",",
-                         Gen::Text(view, "DialogSize", QStringLiteral("xl"))),
-             mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes"))});
+                         TStrUtils::QuoteJavascript(Gen::Text(view, "DialogSize", QStringLiteral("xl")))),
+             mvr::format("          classes: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "Classes")))});
   } else {
-    Add(js, {mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes")),
-             mvr::format("          transitionName: \"%s\",", Gen::Text(view, "TransitionName")),
-             mvr::format("          transitionMode: \"%s\",", Gen::Text(view, "TransitionMode")),
-             mvr::format("          inAnimation: \"%s\",", Gen::Text(view, "InAnimation")),
-             mvr::format("          outAnimation: \"%s\",", Gen::Text(view, "OutAnimation"))});
+    Add(js, {mvr::format("          classes: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "Classes"))),
+             mvr::format("          transitionName: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "TransitionName"))),
+             mvr::format("          transitionMode: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "TransitionMode"))),
+             mvr::format("          inAnimation: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "InAnimation"))),
+             mvr::format("          outAnimation: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "OutAnimation")))});
   }
   Add(js, {QStringLiteral("          event: null,")});
 }
