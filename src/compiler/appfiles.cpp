@@ -206,6 +206,17 @@ void TCompilerModule::PrepareFolders() {
           mvr::format(Tr("Error copying \"%s\" folder"), name.isEmpty() ? e.path : name));
       continue;
     }
+    // A folder that is the output folder, holds it or lies inside it would be copied into
+    // itself over and over.
+    const QString canonical = QFileInfo(source).canonicalFilePath();
+    const QString output = QFileInfo(FOutputDirPath).canonicalFilePath();
+    if (!output.isEmpty() &&
+        (canonical == output || output.startsWith(canonical + QLatin1Char('/')) ||
+         canonical.startsWith(output + QLatin1Char('/')) || canonical == QLatin1String("/"))) {
+      DoCompilerError(mvr::format(
+          Tr("The app folder \"%s\" is or holds the output folder and is not copied"), e.path));
+      continue;
+    }
     const QString rel = QStringLiteral("files/") + name;
     bool refused = false;
     for (const QString &p : protectedPaths)
@@ -234,7 +245,16 @@ void TCompilerModule::PrepareFolders() {
         return;
       const QString rel = QDir::cleanPath(TSysUtils::NormalizeSeparators(entry));
       const QString source = PluginFile(p, rel);
-      if (source.isEmpty() || !QFileInfo(source).isDir())
+      const QString pluginDir = QFileInfo(p->DirPath).canonicalFilePath();
+      const QString canonical = QFileInfo(source).canonicalFilePath();
+      if (source.isEmpty() || (!canonical.isEmpty() && !pluginDir.isEmpty() &&
+                               !canonical.startsWith(pluginDir + QLatin1Char('/')))) {
+        DoCompilerError(mvr::format(Tr("The folder \"%s\" of the \"%s\" app plugin is not inside "
+                                       "the plug-in's folder and is not copied"),
+                                    entry, p->Name));
+        continue;
+      }
+      if (!QFileInfo(source).isDir())
         continue;
       const QString parentRel = PluginRel(p, QStringLiteral("files"));
       const QString dest = OutputPath(parentRel + rel);
