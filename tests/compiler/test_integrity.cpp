@@ -4,6 +4,9 @@
 // thread.
 #include "test_pipeline_util.h"
 
+#include "shared/appplugins.h"
+
+#include <QDirIterator>
 #include <QLockFile>
 #include <atomic>
 #include <future>
@@ -405,4 +408,34 @@ TEST_F(IntegrityTest, CancelFromAnotherThreadStopsAtTheNextStage) {
   EXPECT_TRUE(statuses.contains("Preparing app languages"));
   EXPECT_FALSE(statuses.contains("Preparing app plugins objects"));
   EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/views/html/Main.html"));
+}
+
+// A plug-in's folder entry must stay inside the plug-in's folder: ".." and a path that climbs
+// out are refused when the plug-in is read, a link that points outside is refused by the compile
+// with an error line; nothing from outside reaches the output, the plug-in's own folder does.
+TEST_F(IntegrityTest, PluginFolderEntriesThatLeaveThePluginAreRefused) {
+  const QString root = dir.File("plugins/");
+  ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
+      FixturePath("compiler-views/plugins"), root));
+  const QString pluginXml = root + "Vendor/Widgets/plugin.xml";
+  QByteArray xml = ReadBytes(pluginXml);
+  xml.replace("<File Path=\"assets/sub\" />",
+              "<File Path=\"assets/sub\" /><File Path=\"..\" /><File Path=\"assets/../../..\" />"
+              "<File Path=\"outside\" />");
+  WriteBytes(pluginXml, xml);
+  WriteBytes(dir.File("secret/key.txt"), "secret");
+  ASSERT_TRUE(QFile::link(dir.File("secret"), root + "Vendor/Widgets/outside"));
+  Mavorin::Shared::TAppPluginsModule plugins(root);
+  ASSERT_EQ(plugins.Plugins.size(), 1u);
+  Mavorin::Shared::AppPluginsModule = &plugins;
+  WriteMain(Label("L1"), "<Plugins><![CDATA[" + plugins.Plugins[0]->ID + "]]></Plugins>");
+  const TCompileRun run = Compile(Project(), Out());
+  Mavorin::Shared::AppPluginsModule = nullptr;
+  EXPECT_EQ(run.errors.filter("The folder \"outside\" of the \"Widgets\" app plugin is not inside").size(), 1)
+      << run.errors.join('\n').toStdString();
+  QDirIterator it(Out(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    EXPECT_NE(ReadBytes(it.next()), QByteArray("secret")) << it.filePath().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/plugins/Vendor/Widgets/files/plugins"));
+  EXPECT_TRUE(QFileInfo(Out() + "www/app/plugins/Vendor/Widgets/files/assets/sub").isDir());
 }
