@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Mavorin::Shared::Imaging {
 
@@ -25,25 +26,28 @@ std::string ProgramDir() {
 
 TLibrary Open() {
   TLibrary lib;
-  // The program's own folder first; then the loader's search path (the build folder's programs
-  // find it there through their run path).
-  std::string dir = ProgramDir();
+  // The program's own folder (the program folder) first, then the build's program folder for
+  // programs that run from elsewhere in the build (the test programs).
+  std::vector<std::string> candidates;
+  if (std::string dir = ProgramDir(); !dir.empty())
+    candidates.push_back(dir + "/" MAVORIN_IMAGING_LIBRARY);
+#ifdef MAVORIN_IMAGING_BUILD_DIR
+  candidates.push_back(MAVORIN_IMAGING_BUILD_DIR "/" MAVORIN_IMAGING_LIBRARY);
+#endif
   void *handle = nullptr;
-  std::string firstError;
-  if (!dir.empty()) {
-    std::string path = dir + "/" MAVORIN_IMAGING_LIBRARY;
-    if (std::filesystem::exists(path)) {
-      handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!handle)
-        firstError = dlerror();
-    }
+  std::string why = "not found";
+  for (const std::string &path : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+      continue;
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle)
+      break;
+    const char *text = dlerror();
+    why = text ? text : path;
   }
-  if (!handle)
-    handle = dlopen(MAVORIN_IMAGING_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    const char *why = dlerror();
-    lib.error = "the image library " MAVORIN_IMAGING_LIBRARY " could not be loaded: " +
-                (firstError.empty() ? std::string(why ? why : "not found") : firstError);
+    lib.error = "the image library " MAVORIN_IMAGING_LIBRARY " could not be loaded: " + why;
     return lib;
   }
   // The library stays loaded until the program ends.
