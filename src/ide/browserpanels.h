@@ -4,17 +4,15 @@
 // InstallBrowserPanels() once after its window is shown and its layout is restored; it then
 // calls the hooks below at the moments they name.
 #include "designer/ideservices.h"
+#include "ide/programaboutform.h"
+#include "ide/programhelpform.h"
+#include "ide/programwebbrowserform.h"
+#include "ide/programwelcomeform.h"
 
 #include <QObject>
 #include <QPointer>
 
 namespace Mavorin::Ide {
-
-class TProgramAboutDockForm;
-class TProgramBrowserPanel;
-class TProgramHelpDockForm;
-class TProgramWebBrowserDockForm;
-class TProgramWelcomeDockForm;
 
 class TBrowserPanels : public QObject, public Designtime::IHelpSink {
   Q_OBJECT

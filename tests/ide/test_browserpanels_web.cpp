@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QImage>
+#include <QWheelEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -256,6 +257,19 @@ TEST_F(BrowserPanels, WelcomeAndAboutRenderTheBridgeAnswers) {
   }));
   EXPECT_TRUE(evaluate(page, "document.getElementById('runs').textContent").toString().contains("41"));
   EXPECT_FALSE(evaluate(page, "document.body.classList.contains('dark')").toBool());
+
+  // Ctrl+wheel does not zoom the page.
+  QWidget *surface = welcome->BrowserForm()->WebView()->focusProxy();
+  ASSERT_NE(surface, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    QWheelEvent wheel(QPointF(200, 200), surface->mapToGlobal(QPointF(200, 200)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+  }
+  QEventLoop zoomSettle;
+  QTimer::singleShot(500, &zoomSettle, &QEventLoop::quit);
+  zoomSettle.exec();
+  EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.0);
 
   // After the options are saved with the dark theme, the page loads again and renders dark.
   Shared::ProgramConfig().GUI.DarkTheme = true;
