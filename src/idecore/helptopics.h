@@ -14,6 +14,14 @@ struct THelpTopic {
 inline constexpr THelpTopic kHelpTopics[] = {
     // Help > Program help, F1 in the main window, the help panel's Index button.
     {"index.html", ""},
+    // The Help buttons of the item-list editors, the icon picker and the array editor.
+    {"dialog-sidebar-items.html", ""},
+    {"dialog-navbar-items.html", ""},
+    {"dialog-dropdown-items.html", ""},
+    {"dialog-media-sources.html", ""},
+    {"dialog-carousel-sources.html", ""},
+    {"dialog-icon-picker.html", ""},
+    {"dialog-array-editor.html", ""},
 };
 
 inline std::span<const THelpTopic> HelpTopics() { return kHelpTopics; }
