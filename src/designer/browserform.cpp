@@ -38,8 +38,9 @@ namespace Mavorin::Designtime {
 using Shared::Tr;
 
 // The object the page talks to over the web channel: postMessage() carries the page's messages
-// to the form, message() carries replies to the page. A page may call deleteLater() on any
-// channel object; this one ignores it (the form deletes it).
+// to the form, message() carries replies to the page. A page can reach deleteLater() of a
+// channel object; the channel refuses it for registered objects, and this one ignores a deferred
+// delete anyway (the form deletes it).
 class TBridgeRelay : public QObject {
   Q_OBJECT
 public:

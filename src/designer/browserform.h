@@ -33,7 +33,6 @@ class TPageRequestGuard;
 class TBrowserForm : public QWidget {
   Q_OBJECT
 public:
-  // `hostPanel`: the panel a click in the page focuses (default: the parent widget).
   explicit TBrowserForm(QWidget *parent = nullptr);
   ~TBrowserForm() override;
 
