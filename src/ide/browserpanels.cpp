@@ -4,10 +4,11 @@
 #include "ide/programhelpform.h"
 #include "ide/programwebbrowserform.h"
 #include "ide/programwelcomeform.h"
+#include "designer/qtservices.h"
 #include "shared/programconfig.h"
+#include "shared/programinfo.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,9 +17,6 @@ namespace Mavorin::Ide {
 using Designtime::MainHost;
 
 namespace {
-
-// The maker's web site.
-constexpr const char *kMakerWebsite = "https://www.quenlix.com";
 
 QPointer<TBrowserPanels> gPanels;
 
@@ -35,6 +33,12 @@ TBrowserPanels::TBrowserPanels(QObject *parent) : QObject(parent) {
   welcome_ = new TProgramWelcomeDockForm;
   webBrowser_ = new TProgramWebBrowserDockForm;
   about_ = new TProgramAboutDockForm;
+  // The main window restores them from its layout and closes the about and web browser panels
+  // before saving it.
+  MainHost().RegisterProgramPanel(help_);
+  MainHost().RegisterProgramPanel(welcome_);
+  MainHost().RegisterProgramPanel(webBrowser_);
+  MainHost().RegisterProgramPanel(about_);
 }
 
 TBrowserPanels::~TBrowserPanels() {
@@ -66,11 +70,11 @@ void TBrowserPanels::ShowAppPluginHelp(const QString &helpFilePath) {
 }
 
 QUrl TBrowserPanels::SupportForumUrl() {
-  return withTheme(QUrl(QString::fromLatin1(kMakerWebsite) + QStringLiteral("/support/")));
+  return withTheme(QUrl(QString::fromLatin1(Shared::kMakerUrl) + QStringLiteral("/support/")));
 }
 
 QUrl TBrowserPanels::MakerWebsiteUrl() {
-  return withTheme(QUrl(QString::fromLatin1(kMakerWebsite) + QLatin1Char('/')));
+  return withTheme(QUrl(QString::fromLatin1(Shared::kMakerUrl) + QLatin1Char('/')));
 }
 
 void TBrowserPanels::RegisterCommands() {
@@ -93,9 +97,9 @@ void TBrowserPanels::RegisterCommands() {
     welcome_->ShowPanel();
   });
   host.RegisterCommand(QStringLiteral("SupportForumAction"),
-                       [] { QDesktopServices::openUrl(SupportForumUrl()); });
+                       [] { Designtime::TShellUtils::ShellOpen(SupportForumUrl().toString()); });
   host.RegisterCommand(QStringLiteral("QuenlixWebsiteAction"),
-                       [] { QDesktopServices::openUrl(MakerWebsiteUrl()); });
+                       [] { Designtime::TShellUtils::ShellOpen(MakerWebsiteUrl().toString()); });
 }
 
 void TBrowserPanels::AfterLayout() {

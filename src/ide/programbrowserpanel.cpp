@@ -1,8 +1,10 @@
 #include "ide/programbrowserpanel.h"
 
+#include "designer/dockingutils.h"
 #include "designer/ideservices.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/programinfo.h"
 
 #include <QAction>
 #include <QStyle>
@@ -15,11 +17,6 @@ namespace Mavorin::Ide {
 using Designtime::guarded;
 using Designtime::MainHost;
 using Shared::Tr;
-
-namespace {
-// The program version the pages show.
-constexpr const char *kPageProgramVersion = "2021.41";
-} // namespace
 
 TProgramBrowserPanel::TProgramBrowserPanel(IdeCore::TBridgeHost host, const QString &panelName,
                                            const char *caption, const char *homeCaption,
@@ -91,16 +88,8 @@ bool TProgramBrowserPanel::IsShowing() const {
 }
 
 void TProgramBrowserPanel::ShowPanel() {
-  QTabWidget *tabs = MainHost().DockSite();
-  if (!tabs) {
-    show();
-    raise();
-    return;
-  }
-  int index = tabs->indexOf(this);
-  if (index < 0)
-    index = tabs->addTab(this, Caption());
-  tabs->setCurrentIndex(index);
+  setWindowTitle(Caption());
+  Designtime::TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), this);
 }
 
 void TProgramBrowserPanel::ClosePanel() {
@@ -120,7 +109,7 @@ void TProgramBrowserPanel::Load(const QUrl &url) {
 
 IdeCore::TBridgeFacts TProgramBrowserPanel::Facts() const {
   IdeCore::TBridgeFacts facts;
-  facts.Version = QString::fromLatin1(kPageProgramVersion);
+  facts.Version = QString::fromLatin1(Shared::kProgramVersion);
   facts.DarkTheme = Shared::ProgramConfig().GUI.DarkTheme;
   facts.ExecCount = Shared::ProgramConfig().Behaviour.ExecCount;
   return facts;
