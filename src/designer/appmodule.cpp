@@ -170,7 +170,7 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   viewsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Views);
   framesList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Frames);
   dialogsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Dialogs);
-  for (TAppViewsListDockForm *list : {viewsList_, framesList_, dialogsList_})
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
     list->AppModuleRef = this;
   place("AppViewsListDockPanel", viewsList_);
   place("AppFramesListDockPanel", framesList_);
@@ -188,8 +188,9 @@ TAppModule::~TAppModule() {
   closing_ = true;
   currentView_ = nullptr;
   inspected_ = nullptr;
-  for (TAppViewsListDockForm *list : {viewsList_, framesList_, dialogsList_})
-    list->AppModuleRef = nullptr;
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
+    if (list)
+      list->AppModuleRef = nullptr;
   if (dockForm_) {
     dockForm_->SaveLayout();
     dockForm_->AppModuleRef = nullptr;
@@ -397,7 +398,9 @@ void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
     return;
   currentView_ = view;
   TAppViewsListDockForm *own = ListOf(*view);
-  for (TAppViewsListDockForm *list : {viewsList_, dialogsList_, framesList_}) {
+  for (TAppViewsListDockForm *list : {viewsList_.data(), dialogsList_.data(), framesList_.data()}) {
+    if (!list)
+      continue;
     if (list == own)
       list->SelectName(name);
     else
@@ -495,18 +498,17 @@ void TAppModule::RemoveViewByName(const QString &name) {
     currentView_ = ViewsList.empty() ? nullptr
                                      : static_cast<TAppViewDesignerModule *>(ViewsList.front().get());
 
-  viewsList_->UpdateData();
+  UpdateViewLists();
   // Only names, never paths, reach the file system; the file must lie in the project.
   if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
     const QString file = ProjectViewsDirPath + name + QStringLiteral(".xml");
     if (TSysUtils::IsPathInside(file, RootDirPath) && QFileInfo::exists(file))
       QFile::remove(file);
   }
-  const QStringList shown = viewsList_->Names();
+  const QStringList shown = viewsList_ ? viewsList_->Names() : QStringList();
   if (!shown.isEmpty())
     SetCurrentView(shown.first(), true);
-  framesList_->UpdateData();
-  dialogsList_->UpdateData();
+  UpdateViewLists();
   IsModified = true;
   RemoveAllViewCache(name);
   emit viewsChanged();
@@ -515,7 +517,7 @@ void TAppModule::RemoveViewByName(const QString &name) {
 }
 
 bool TAppModule::CanMoveViewUp() const {
-  if (!viewsList_->FilterText().trimmed().isEmpty())
+  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
     return false;
   const QStringList names = viewsList_->Names();
   const QString selected = viewsList_->SelectedName();
@@ -523,7 +525,7 @@ bool TAppModule::CanMoveViewUp() const {
 }
 
 bool TAppModule::CanMoveViewDown() const {
-  if (!viewsList_->FilterText().trimmed().isEmpty())
+  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
     return false;
   const QStringList names = viewsList_->Names();
   const QString selected = viewsList_->SelectedName();
@@ -563,9 +565,9 @@ void TAppModule::MoveSelectedViewDown() {
 }
 
 void TAppModule::UpdateViewLists() {
-  viewsList_->UpdateData();
-  framesList_->UpdateData();
-  dialogsList_->UpdateData();
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
+    if (list)
+      list->UpdateData();
 }
 
 void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {

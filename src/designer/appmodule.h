@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "designer/appmaindockform.h"
+#include "designer/appviewslistdockform.h"
+
 namespace Mavorin::Designtime {
 
 class TAppMainDockForm;
@@ -141,10 +144,11 @@ private:
   void MoveSelectedView(int direction);
 
   QPointer<TAppDocumentPanel> dockPanel_;
-  TAppMainDockForm *dockForm_ = nullptr;
-  TAppViewsListDockForm *viewsList_ = nullptr;
-  TAppViewsListDockForm *dialogsList_ = nullptr;
-  TAppViewsListDockForm *framesList_ = nullptr;
+  // Widgets live in the main window; it may free them before the document on shut-down.
+  QPointer<TAppMainDockForm> dockForm_;
+  QPointer<TAppViewsListDockForm> viewsList_;
+  QPointer<TAppViewsListDockForm> dialogsList_;
+  QPointer<TAppViewsListDockForm> framesList_;
   TAppViewDesignerModule *currentView_ = nullptr;
   TPropertyHost *inspected_ = nullptr;
   qint64 viewsCreationCount_ = 0;

@@ -88,8 +88,14 @@ void TAppsModule::WatchDockSite() {
   watchedSite_ = site;
   connect(site, &QTabWidget::currentChanged, this, [this, site](int index) {
     guarded([&] {
-      if (TAppModule *app = AppOfDocumentPanel(site->widget(index)))
+      QWidget *page = index >= 0 ? site->widget(index) : nullptr;
+      if (TAppModule *app = AppOfDocumentPanel(page)) {
         app->DockPanelEnter();
+      } else if (page) {
+        // A file editor or a program panel is active: no app is current.
+        SetCurrentAppDirect(nullptr);
+        MainHost().UpdateActions();
+      }
     });
   });
   // The close button of an app's tab asks about unsaved changes like the Close command.

@@ -840,3 +840,32 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   host.openPathsHandler({dir.Path() + "missing.mvr"});
   EXPECT_EQ(Texts().last(), "Sorry, the " + dir.Path() + "missing.mvr file do not exists.");
 }
+
+TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, true);
+  // The main window frees its document area (and the app tabs in it) before the registry.
+  while (host.site.count() > 0)
+    delete host.site.widget(0);
+  EXPECT_EQ(app->DockForm(), nullptr);
+  EXPECT_EQ(app->ViewsListForm(), nullptr);
+  app->UpdateViewLists();
+  FreeAppsModule();
+}
+
+TEST_F(AppDocs, EnteringTabsOfTheMainWindowSwitchesTheCurrentApp) {
+  TAppModule *first = AppsModule().CreateApp(360, 640);
+  TAppModule *second = AppsModule().CreateApp(360, 640);
+  QWidget welcome;
+  host.site.addTab(&welcome, "Welcome Page");
+  host.site.setCurrentWidget(first->DockPanel());
+  EXPECT_EQ(AppsModule().CurrentApp(), first);
+  EXPECT_EQ(first->InspectedObject(), first) << "the app fills the inspectors";
+  host.site.setCurrentWidget(&welcome);
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  host.site.setCurrentWidget(second->DockPanel());
+  EXPECT_EQ(AppsModule().CurrentApp(), second);
+  ASSERT_TRUE(second->Close());
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  host.site.removeTab(host.site.indexOf(&welcome));
+}
