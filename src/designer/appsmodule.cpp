@@ -98,13 +98,6 @@ void TAppsModule::WatchDockSite() {
       }
     });
   });
-  // The close button of an app's tab asks about unsaved changes like the Close command.
-  connect(site, &QTabWidget::tabCloseRequested, this, [this, site](int index) {
-    guarded([&] {
-      if (TAppModule *app = AppOfDocumentPanel(site->widget(index)))
-        app->Close();
-    });
-  });
 }
 
 TAppModule *TAppsModule::AppOfDocumentPanel(const QWidget *page) const {

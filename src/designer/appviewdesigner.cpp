@@ -144,9 +144,10 @@ TAppModule *TAppViewDesignerModule::AppModule() const {
 }
 
 QString TAppViewDesignerModule::Caption() const {
+  // The same words in every interface language: the tab names the view like the code does.
   if (const TAppModule *app = AppModule())
-    return mvr::format(Tr("%s %s Designer"), app->AppName, Name);
-  return mvr::format(Tr("%s Designer"), Name);
+    return mvr::format(QStringLiteral("%s %s Designer"), app->AppName, Name);
+  return mvr::format(QStringLiteral("%s Designer"), Name);
 }
 
 namespace {

@@ -14,6 +14,12 @@ class TFakeMainHost : public Mavorin::Designtime::IMainHost {
 public:
   TFakeMainHost() {
     site.setObjectName("DockSite");
+    // As the main window does: the page decides in its close event.
+    QObject::connect(&site, &QTabWidget::tabCloseRequested, &site, [this](int index) {
+      QWidget *page = site.widget(index);
+      if (page && page->close() && site.indexOf(page) >= 0)
+        site.removeTab(site.indexOf(page));
+    });
     for (const char *name :
          {"NewAppAction", "SaveAction", "SaveAsAction", "SaveAllAction", "CloseAction",
           "CloseOthersAction", "CloseAllAction", "NewViewAction", "NewDialogAction",
