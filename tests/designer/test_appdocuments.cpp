@@ -869,3 +869,21 @@ TEST_F(AppDocs, EnteringTabsOfTheMainWindowSwitchesTheCurrentApp) {
   EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
   host.site.removeTab(host.site.indexOf(&welcome));
 }
+
+TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  QByteArray project = Mavorin::Test::ReadBytes(path);
+  ASSERT_TRUE(project.contains("<Views>"));
+  project.replace("<Views>", "<Views>\r\n      <View Name=\"../escape\" />\r\n      <View Name=\"Gone\" />");
+  Mavorin::Test::WriteBytes(path, project);
+
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(app->ViewExists("../escape"));
+  EXPECT_TRUE(app->ViewExists("Gone")) << "kept empty, so the next save still lists it";
+  ASSERT_EQ(host.errors.size(), 2);
+  EXPECT_TRUE(host.errors[0].contains("../escape"));
+  EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
+  EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
+}
