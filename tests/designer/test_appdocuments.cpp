@@ -887,3 +887,24 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
   EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
   EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
 }
+
+TEST_F(AppDocs, SavingANewViewWritesOnlyItsFileAndTheProject) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  const QString views = dir.Path() + "Hello/__project/views/";
+  const QStringList others = {"Main.xml", "Second.xml", "About.xml"};
+  QList<QByteArray> before;
+  for (const QString &f : others)
+    before << Mavorin::Test::ReadBytes(views + f);
+
+  InstallAppCommands();
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_TRUE(host.Run("NewViewAction"));
+  EXPECT_EQ(app->CurrentView()->Name, "view1");
+  ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_TRUE(QFileInfo::exists(views + "view1.xml"));
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(path).contains("<View Name=\"view1\""));
+  for (int i = 0; i < others.size(); ++i)
+    EXPECT_EQ(Mavorin::Test::ReadBytes(views + others[i]), before[i]) << others[i].toStdString();
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+}
