@@ -163,7 +163,7 @@ void TAppMainDockForm::DockAsTabbedDoc(QWidget *page, const QString &caption) {
     return;
   int index = site_->indexOf(page);
   if (index < 0)
-    index = site_->addTab(page, caption);
+    index = site_->addTab(page, MainHost().ActionImage(0), caption);
   else
     site_->setTabText(index, caption);
   page->show();

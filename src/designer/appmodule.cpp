@@ -179,7 +179,7 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   ShowInInspectors(this);
 
   if (QTabWidget *site = MainHost().DockSite())
-    site->addTab(dockPanel_, AppName);
+    site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
   // The built-in arrangement is in place; a remembered one goes over it.
   dockForm_->LoadLayout();
 }
@@ -213,7 +213,7 @@ void TAppModule::ShowDockPanel() {
     return;
   int index = site->indexOf(dockPanel_);
   if (index < 0)
-    index = site->addTab(dockPanel_, AppName);
+    index = site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
   site->setCurrentIndex(index);
 }
 
