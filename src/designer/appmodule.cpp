@@ -1,4 +1,6 @@
 #include "designer/appmodule.h"
+#include "designer/appcontrolsdockform.h"
+#include "designer/apptoolsdockform.h"
 
 #include "designer/appmaindockform.h"
 #include "designer/appsmodule.h"
@@ -175,6 +177,12 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   place("AppViewsListDockPanel", viewsList_);
   place("AppFramesListDockPanel", framesList_);
   place("AppDialogsListDockPanel", dialogsList_);
+  toolsForm_ = new TAppToolsDockForm;
+  toolsForm_->AppModuleRef = this;
+  place("AppToolsDockPanel", toolsForm_);
+  controlsForm_ = new TAppControlsDockForm;
+  controlsForm_->AppModuleRef = this;
+  place("AppViewControlsDockPanel", controlsForm_);
 
   ShowInInspectors(this);
 
@@ -191,6 +199,10 @@ TAppModule::~TAppModule() {
   for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
     if (list)
       list->AppModuleRef = nullptr;
+  if (toolsForm_)
+    toolsForm_->AppModuleRef = nullptr;
+  if (controlsForm_)
+    controlsForm_->AppModuleRef = nullptr;
   if (dockForm_) {
     dockForm_->SaveLayout();
     dockForm_->AppModuleRef = nullptr;
@@ -406,8 +418,11 @@ void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
     else
       list->SelectName(QString());
   }
-  if (updateDocks)
+  if (updateDocks) {
     ShowInInspectors(view);
+    if (controlsForm_)
+      controlsForm_->UpdateData();
+  }
   // Docking or showing the tab enters it, which comes back here: the view is current already.
   DockView(view);
   emit currentViewChanged(view);
@@ -580,6 +595,8 @@ void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
 void TAppModule::ViewPanelClosed(TAppViewDesignerModule *view) {
   (void)view;
   InDesignView = false;
+  if (controlsForm_)
+    controlsForm_->ClearData();
   ShowInInspectors(this);
 }
 

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "designer/appmaindockform.h"
+#include "designer/appcontrolsdockform.h"
+#include "designer/apptoolsdockform.h"
 #include "designer/appviewslistdockform.h"
 
 namespace Mavorin::Designtime {
@@ -20,6 +22,8 @@ namespace Mavorin::Designtime {
 class TAppMainDockForm;
 class TAppViewDesignerModule;
 class TAppViewsListDockForm;
+class TAppControlsDockForm;
+class TAppToolsDockForm;
 class TDesignControl;
 
 // The app's tab in the main window's document area. Closing it asks about unsaved changes.
@@ -97,6 +101,9 @@ public:
   TAppViewsListDockForm *DialogsListForm() const { return dialogsList_; }
   TAppViewsListDockForm *FramesListForm() const { return framesList_; }
   void UpdateViewLists();
+  // The Tools and Controls panels.
+  TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
+  TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
 
   // A designer tab was entered / closed.
   void ViewPanelEntered(TAppViewDesignerModule *view);
@@ -149,6 +156,8 @@ private:
   QPointer<TAppViewsListDockForm> viewsList_;
   QPointer<TAppViewsListDockForm> dialogsList_;
   QPointer<TAppViewsListDockForm> framesList_;
+  QPointer<TAppToolsDockForm> toolsForm_;
+  QPointer<TAppControlsDockForm> controlsForm_;
   TAppViewDesignerModule *currentView_ = nullptr;
   TPropertyHost *inspected_ = nullptr;
   qint64 viewsCreationCount_ = 0;

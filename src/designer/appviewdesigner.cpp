@@ -5,33 +5,12 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
 
 using V = TAppViewDesignerModule;
 using Mavorin::Shared::Tr;
-
-// ---- the surface seam -----------------------------------------------------------------------
-
-namespace {
-
-// Stands in for the design surface: the view's name and size on the view colour.
-class TDesignSurfacePlaceholder : public QLabel {
-public:
-  TDesignSurfacePlaceholder(TAppViewDesignerModule &view, QWidget *parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("DesignSurfacePlaceholder"));
-    setAlignment(Qt::AlignCenter);
-    setText(mvr::format("%s (%d x %d)", view.Name, view.FrameWidth, view.FrameHeight));
-  }
-};
-
-} // namespace
-
-QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent) {
-  return new TDesignSurfacePlaceholder(view, parent);
-}
 
 TViewDesignerPanel::TViewDesignerPanel(TAppViewDesignerModule &view) : view_(view) {
   setObjectName(QStringLiteral("ViewDesignerPanel"));

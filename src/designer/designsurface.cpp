@@ -795,6 +795,10 @@ void TDesignSurface::MousePress(const QPoint &canvasPoint, Qt::MouseButton butto
   FinishJob();
   pressPoint_ = currentPoint_ = pt;
   if (armed_) {
+    // A press on a control selects it alone (so a container becomes the insertion target); a
+    // press on empty area keeps the selection.
+    if (TDesignControl *c = ControlAt(pt))
+      SelectControl(c);
     job_ = TJob::Range;
     return;
   }
