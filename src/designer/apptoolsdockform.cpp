@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,16 +55,24 @@ TAppToolsDockForm::TAppToolsDockForm(QWidget *parent) : QWidget(parent) {
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("CategoryButtons"));
   tree_->setHeaderHidden(true);
-  tree_->setRootIsDecorated(true);
-  tree_->setIndentation(12);
+  // Categories carry their own plus and minus signs; the buttons need the width for their names.
+  tree_->setRootIsDecorated(false);
+  tree_->setIndentation(6);
   tree_->setIconSize(QSize(16, 16));
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setFrameShape(QFrame::NoFrame);
   tree_->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-    if (!item || !item->parent())
-      return; // a category
+    if (!item)
+      return;
+    if (!item->parent()) { // a category folds and unfolds
+      if (item->childCount() > 0) {
+        item->setExpanded(!item->isExpanded());
+        item->setIcon(0, Sign(item->isExpanded()));
+      }
+      return;
+    }
     const int role = item->data(0, RoleData).toInt();
     const QString compId = item->data(0, CompIdData).toString();
     guarded([&] { ButtonClick(role, compId); });
@@ -84,8 +94,20 @@ QTreeWidgetItem *TAppToolsDockForm::Category(const QString &caption) {
   bold.setBold(true);
   item->setFont(0, bold);
   item->setFlags(Qt::ItemIsEnabled);
-  item->setExpanded(true);
+  item->setIcon(0, Sign(true));
   return item;
+}
+
+// The minus (unfolded) or plus (folded) sign of a category.
+QIcon TAppToolsDockForm::Sign(bool expanded) const {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QPen(palette().color(QPalette::Text), 2));
+  p.drawLine(4, 8, 12, 8);
+  if (!expanded)
+    p.drawLine(8, 4, 8, 12);
+  return QIcon(pixmap);
 }
 
 QIcon TAppToolsDockForm::KindIcon(int imageIndex) const {

@@ -51,6 +51,7 @@ private:
   void Build();
   QTreeWidgetItem *Category(const QString &caption);
   QIcon KindIcon(int imageIndex) const;
+  QIcon Sign(bool expanded) const;
   QIcon PluginIcon(const QString &compId) const;
   void ShowArmed();
   TViewDesignerForm *DesignForm() const;

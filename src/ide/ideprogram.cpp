@@ -1,5 +1,7 @@
 #include "ide/ideprogram.h"
 
+#include "designer/appcommands.h"
+
 #include "controls/controlbase.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
@@ -152,6 +154,8 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
 
   mainForm_ = std::make_unique<TMvIdeMainForm>();
   SetMainHost(mainForm_.get());
+  // The app documents' commands, start document and hand-over.
+  InstallAppCommands();
   mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
   mainForm_->ApplyCaption();
   TIconFonts::Install();
