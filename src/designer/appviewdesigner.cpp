@@ -2,10 +2,10 @@
 
 #include "controls/containercontrol.h"
 #include "designer/appmodule.h"
+#include "designer/designsurface.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -15,22 +15,13 @@ using Mavorin::Shared::Tr;
 
 // ---- the surface seam -----------------------------------------------------------------------
 
-namespace {
-
-// Stands in for the design surface: the view's name and size on the view colour.
-class TDesignSurfacePlaceholder : public QLabel {
-public:
-  TDesignSurfacePlaceholder(TAppViewDesignerModule &view, QWidget *parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("DesignSurfacePlaceholder"));
-    setAlignment(Qt::AlignCenter);
-    setText(mvr::format("%s (%d x %d)", view.Name, view.FrameWidth, view.FrameHeight));
-  }
-};
-
-} // namespace
-
 QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent) {
-  return new TDesignSurfacePlaceholder(view, parent);
+  auto *surface = new TDesignSurface(&view, parent);
+  QObject::connect(&view, &TAppViewDesignerModule::controlChanged, surface,
+                   [surface](TDesignControl *control) { surface->ControlChanged(*control); });
+  QObject::connect(&view, &TAppViewDesignerModule::modelChanged, surface,
+                   [surface] { surface->ModelChanged(); });
+  return surface;
 }
 
 TViewDesignerPanel::TViewDesignerPanel(TAppViewDesignerModule &view) : view_(view) {
@@ -190,6 +181,7 @@ void TAppViewDesignerModule::SetFrameWidth(int value) {
     return;
   FrameWidth = value;
   LayoutRect.setWidth(value);
+  emit modelChanged();
   // The frame's generated style sheets carry its size.
   if (IsFrame)
     if (TAppModule *app = AppModule())
@@ -201,6 +193,7 @@ void TAppViewDesignerModule::SetFrameHeight(int value) {
     return;
   FrameHeight = value;
   LayoutRect.setHeight(value);
+  emit modelChanged();
   if (IsFrame)
     if (TAppModule *app = AppModule())
       app->RemoveAllViewCache(Name);
