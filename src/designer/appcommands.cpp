@@ -141,6 +141,8 @@ void InstallAppCommands() {
       },
       [] { return Current() && Current()->CanMoveViewDown(); });
 
+  // The main window closes only when every app closed (asking about unsaved changes).
+  MainHost().AddCloseQuery([] { return AppsModule().CloseAll(); });
   MainHost().SetStartHandler([](const QStringList &arguments) { OpenStartDocument(arguments); });
   MainHost().SetOpenPathsHandler([](const QStringList &paths) { OpenHandedOverPaths(paths); });
   if (QCoreApplication *app = QCoreApplication::instance())

@@ -169,6 +169,7 @@ void TAppViewDesignerModule::SetFrameWidth(int value) {
     return;
   FrameWidth = value;
   LayoutRect.setWidth(value);
+  emit modelChanged();
   // The frame's generated style sheets carry its size.
   if (IsFrame)
     if (TAppModule *app = AppModule())
@@ -180,6 +181,7 @@ void TAppViewDesignerModule::SetFrameHeight(int value) {
     return;
   FrameHeight = value;
   LayoutRect.setHeight(value);
+  emit modelChanged();
   if (IsFrame)
     if (TAppModule *app = AppModule())
       app->RemoveAllViewCache(Name);

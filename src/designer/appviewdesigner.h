@@ -82,6 +82,8 @@ public:
 
 signals:
   void controlChanged(TDesignControl *control);
+  // The view's size changed.
+  void modelChanged();
 
 private:
   QPointer<TViewDesignerPanel> panel_;

@@ -132,6 +132,9 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
               surface_->ControlChanged(*control);
           });
 
+  // The view's size changed.
+  connect(&view, &TAppViewDesignerModule::modelChanged, surface_, [this] { surface_->ModelChanged(); });
+
   surface_->Canvas()->installEventFilter(this);
   CreateActions();
   UpdateActions();

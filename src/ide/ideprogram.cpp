@@ -1,8 +1,7 @@
 #include "ide/ideprogram.h"
 
-#include "designer/appcommands.h"
-
 #include "controls/controlbase.h"
+#include "designer/appcommands.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
@@ -154,8 +153,6 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
 
   mainForm_ = std::make_unique<TMvIdeMainForm>();
   SetMainHost(mainForm_.get());
-  // The app documents' commands, start document and hand-over.
-  InstallAppCommands();
   mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
   mainForm_->ApplyCaption();
   TIconFonts::Install();
@@ -191,6 +188,7 @@ void TIdeProgram::FormShow() {
       component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
+  InstallAppCommands();
 }
 
 int TIdeProgram::Exec() { return QApplication::exec(); }

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QTabWidget>
 #include <memory>
+#include <vector>
 
 namespace Mavorin::Test {
 
@@ -37,6 +38,7 @@ public:
   QMap<QString, std::function<bool()>> rules;
   QStringList infos, errors;
   std::function<void(const QStringList &)> startHandler, openPathsHandler;
+  std::vector<std::function<bool()>> closeQueries;
   bool running = false;
   int stops = 0;
 
@@ -67,6 +69,15 @@ public:
   }
   void SetStartHandler(std::function<void(const QStringList &)> handler) override {
     startHandler = std::move(handler);
+  }
+
+  void AddCloseQuery(std::function<bool()> query) override { closeQueries.push_back(query); }
+  // Asks the close queries as the main window's close does.
+  bool CanClose() {
+    for (const auto &query : closeQueries)
+      if (!query())
+        return false;
+    return true;
   }
 
   // Runs a command as the menu does: only when its rule allows it.

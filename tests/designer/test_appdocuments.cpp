@@ -791,6 +791,11 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   EXPECT_FALSE(host.Enabled("SaveAction"));
 
   ASSERT_TRUE(host.Run("NewAppAction"));
+  AppsModule().CurrentApp()->IsModified = true;
+  messages.Answers = {mrCancel};
+  EXPECT_FALSE(host.CanClose()) << "the main window asks the open apps";
+  EXPECT_EQ(AppsModule().AppsList().size(), 2u);
+  AppsModule().CurrentApp()->IsModified = false;
   EXPECT_TRUE(host.Enabled("CloseOthersAction"));
   ASSERT_TRUE(host.Run("CloseOthersAction"));
   EXPECT_EQ(AppsModule().AppsList().size(), 1u);

@@ -311,15 +311,9 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     QAction *action = form->Action(name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
-    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction";
-    // The app documents register these; their own rules decide.
-    static const QStringList appCommands = {
-        "NewAppAction",     "SaveAction",         "SaveAsAction",       "SaveAllAction",
-        "CloseAction",      "CloseOthersAction",  "CloseAllAction",     "NewViewAction",
-        "NewDialogAction",  "NewFrameAction",     "RemoveViewAction",   "RemoveDialogAction",
-        "RemoveFrameAction", "MoveViewUpAction",  "MoveViewDownAction"};
-    if (appCommands.contains(name))
-      continue;
+    // The main window's own commands and the app commands' New app (always enabled).
+    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction" ||
+                           name == "NewAppAction";
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }
   EXPECT_EQ(form->Action("NoSuchAction"), nullptr);
