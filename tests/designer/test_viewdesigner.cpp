@@ -8,6 +8,7 @@
 #include "designer/controlsutils.h"
 #include "designer/designsurface.h"
 #include "designer/fakemainhost.h"
+#include "designer/frameviewform.h"
 #include "designer/viewdesignerform.h"
 
 #include "controls/containercontrol.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -400,7 +403,10 @@ TEST_F(ViewDesigner, PaletteFilter) {
     else
       EXPECT_EQ(tools->Lines(), c.Expected);
   }
-  tools->SetFilterText("");
+  // Escape in the filter box clears it, and the palette is whole again.
+  tools->SetFilterText("push");
+  QTest::keyClick(tools->FilterEdit(), Qt::Key_Escape);
+  EXPECT_EQ(tools->FilterText(), "");
   EXPECT_EQ(tools->Lines().size(), 37 + 6 + 1 + 2);
   EXPECT_EQ(tools->Lines().mid(0, 4), QStringList({"Buttons", "   Push", "   Dropdown", "   ImagePush"}));
 }
@@ -662,4 +668,32 @@ TEST_F(ViewDesigner, ThePopupMenuListsTheLongPropertiesOfOneControlOnce) {
                                                      "Select all", "-", "Undo"}));
     menu->close();
   }
+}
+
+TEST_F(ViewDesigner, TheControlsTreeRefusesEventsOfTheDesignerComment) {
+  TViewDesignerForm *form = Main();
+  Add(form, 7001, "note", QRect(10, 10, 100, 50));
+  Add(form, 1010, "label1", QRect(10, 100, 100, 20));
+  app->ControlsForm()->UpdateData();
+  app->ControlsForm()->DoubleClickName("label1");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  app->ControlsForm()->DoubleClickName("note");
+  EXPECT_EQ(Texts(), QStringList{"This control do not have events."});
+}
+
+TEST_F(ViewDesigner, FramePickerEnablesOkOnlyWithAFrameAndADoubleClickChooses) {
+  TFrameViewForm picker;
+  picker.SetFrames({"header", "footer"});
+  EXPECT_EQ(picker.SelectedFrame(), "header");
+  EXPECT_TRUE(picker.OkButton->isEnabled());
+  picker.FramesNamesListBox()->clearSelection();
+  EXPECT_FALSE(picker.OkButton->isEnabled());
+  EXPECT_EQ(picker.SelectedFrame(), "");
+  picker.show();
+  QListWidgetItem *footer = picker.FramesNamesListBox()->item(1);
+  footer->setSelected(true);
+  emit picker.FramesNamesListBox()->itemDoubleClicked(footer);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_EQ(picker.SelectedFrame(), "footer");
+  EXPECT_EQ(picker.windowTitle(), "Frame picker");
 }
