@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,11 +49,20 @@ TFrameViewForm::TFrameViewForm(QWidget *parent)
   layout->addWidget(tipPanel);
   layout->addLayout(MakeButtonRow(Tr("OK")));
 
+  list_->viewport()->installEventFilter(this);
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { UpdateOk(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
     if (item && item->isSelected())
       accept();
   });
+}
+
+bool TFrameViewForm::eventFilter(QObject *watched, QEvent *event) {
+  // A click on an empty part of the list selects nothing, so OK waits for a name.
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      !list_->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+    list_->clearSelection();
+  return TPositionedDialog::eventFilter(watched, event);
 }
 
 void TFrameViewForm::SetFrames(const QStringList &names) {

@@ -25,6 +25,9 @@ public:
   static QString Pick(const QStringList &names, const QString &current = QString(),
                       QWidget *parent = nullptr);
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   void UpdateOk();
   QListWidget *list_;

@@ -686,10 +686,13 @@ TEST_F(ViewDesigner, FramePickerEnablesOkOnlyWithAFrameAndADoubleClickChooses) {
   picker.SetFrames({"header", "footer"});
   EXPECT_EQ(picker.SelectedFrame(), "header");
   EXPECT_TRUE(picker.OkButton->isEnabled());
-  picker.FramesNamesListBox()->clearSelection();
+  picker.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+  // A click below the names selects nothing.
+  QWidget *viewport = picker.FramesNamesListBox()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, viewport->height() - 5));
   EXPECT_FALSE(picker.OkButton->isEnabled());
   EXPECT_EQ(picker.SelectedFrame(), "");
-  picker.show();
   QListWidgetItem *footer = picker.FramesNamesListBox()->item(1);
   footer->setSelected(true);
   emit picker.FramesNamesListBox()->itemDoubleClicked(footer);
