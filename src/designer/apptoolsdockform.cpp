@@ -219,18 +219,19 @@ bool TAppToolsDockForm::ClickKind(const QString &name) {
   return false;
 }
 
-TViewDesignerForm *TAppToolsDockForm::DesignForm() const {
+TViewDesignerForm *TAppToolsDockForm::DesignForm(bool make) const {
   TAppModule *app = AppModuleRef;
   if (!app || !app->CurrentView())
     return nullptr;
   // The designer is made with its tab; arming a kind in a view nobody opened makes it now.
-  app->CurrentView()->DockPanel()->EnsureSurface();
+  if (make)
+    app->CurrentView()->DockPanel()->EnsureSurface();
   return qobject_cast<TViewDesignerForm *>(app->CurrentView()->DesignerForm());
 }
 
 void TAppToolsDockForm::ButtonClick(int role, const QString &compId) {
   TAppModule *app = AppModuleRef;
-  TViewDesignerForm *form = DesignForm();
+  TViewDesignerForm *form = DesignForm(app && app->InDesignView);
   if (app && app->InDesignView) {
     if (!form)
       return;

@@ -54,7 +54,7 @@ private:
   QIcon Sign(bool expanded) const;
   QIcon PluginIcon(const QString &compId) const;
   void ShowArmed();
-  TViewDesignerForm *DesignForm() const;
+  TViewDesignerForm *DesignForm(bool make) const;
 
   QLineEdit *filter_;
   QAction *clearAction_;
