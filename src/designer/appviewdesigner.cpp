@@ -260,7 +260,8 @@ void TAppViewDesignerModule::DockPanelClose() {
     app->ViewPanelClosed(this);
 }
 
-void TAppViewDesignerModule::ControlChanged(TDesignControl &control) {
+void TAppViewDesignerModule::ControlChanged(TDesignControl &control, const TControlChange &change) {
+  (void)change;
   emit controlChanged(&control);
 }
 

@@ -45,10 +45,6 @@ using Mavorin::Test::TFakeFileDialogs;
 using Mavorin::Test::TFakeMainHost;
 
 // Readable values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) {
-  *os << '[' << l.join("|").toStdString() << ']';
-}
 inline void PrintTo(const QRect &r, std::ostream *os) {
   *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
 }
