@@ -795,6 +795,10 @@ void TDesignSurface::MousePress(const QPoint &canvasPoint, Qt::MouseButton butto
   FinishJob();
   pressPoint_ = currentPoint_ = pt;
   if (armed_) {
+    // A press on a control selects it alone (so a container becomes the insertion target); a
+    // press on empty area keeps the selection.
+    if (TDesignControl *c = ControlAt(pt))
+      SelectControl(c);
     job_ = TJob::Range;
     return;
   }
@@ -891,8 +895,11 @@ void TDesignSurface::MouseMove(const QPoint &canvasPoint, Qt::MouseButtons butto
     const QPoint parentOrigin = MapToParent(grabbed_->Parent(), QPoint(0, 0)) * -1;
     const QRect start = startRects_[index];
     const QPoint raw = pt - pressPoint_;
-    const int x = SnapX(parentOrigin.x() + start.left() + raw.x()) - parentOrigin.x();
-    const int y = SnapY(parentOrigin.y() + start.top() + raw.y()) - parentOrigin.y();
+    // An axis the pointer did not move along keeps its place, on the grid or not.
+    const int x = raw.x() == 0 ? start.left()
+                               : SnapX(parentOrigin.x() + start.left() + raw.x()) - parentOrigin.x();
+    const int y = raw.y() == 0 ? start.top()
+                               : SnapY(parentOrigin.y() + start.top() + raw.y()) - parentOrigin.y();
     const QPoint delta(x - start.left(), y - start.top());
     if (delta == appliedDelta_)
       break;

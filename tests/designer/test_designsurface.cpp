@@ -259,6 +259,11 @@ TEST(DesignSurface, SnapAppliesToMovesAndResizesButNotToTheInsertionPoint) {
   // push1 at (10,10): a drag of (5,1) puts its corner on the nearest grid point (16,8).
   h.Drag({15, 15}, {20, 16});
   EXPECT_EQ(RectOf(f.push1).topLeft(), QPoint(16, 8));
+  // A straight horizontal drag leaves an off-grid top where it is.
+  f.push1->SetTop(13);
+  h.Drag({20, 20}, {44, 20});
+  EXPECT_EQ(RectOf(f.push1).topLeft(), QPoint(40, 13));
+  f.push1->SetBounds(16, 8, f.push1->Width(), f.push1->Height());
   // The right edge snaps: 116 + 7 = 123 -> 120.
   h.Drag({116, 23}, {123, 23}); // the right handle
   EXPECT_EQ(RectOf(f.push1), QRect(16, 8, 104, 30));
@@ -295,14 +300,14 @@ TEST(DesignSurface, RangeJobDrawsTheBandAndReportsIt) {
 
   s.ArmInsertion();
   EXPECT_TRUE(s.IsInsertionArmed());
-  // Dragged left and up, starting on a control: a normalised rectangle; nothing is selected
-  // or moved meanwhile.
+  // Dragged left and up, starting on a control: a normalised rectangle; the press selects the
+  // control under it alone (the insertion target), nothing is moved.
   h.Drag({100, 160}, {40, 130});
   ASSERT_EQ(insert.count(), 1);
   EXPECT_EQ(insert.first().first().toRect(), QRect(40, 130, 60, 30));
   EXPECT_EQ(RectOf(f.box1), QRect(50, 100, 200, 200));
-  EXPECT_EQ(Names(s.Selection()), QStringList({"box1"}));
-  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(Names(s.Selection()), QStringList({"box2"}));
+  EXPECT_EQ(changed.count(), 1);
   EXPECT_FALSE(s.IsInsertionArmed()) << "the release disarms";
 
   // The point inside a nested container is mapped through every parent.

@@ -1,0 +1,54 @@
+#pragma once
+// The Controls panel of an app: the controls of the current view as a tree nested by container,
+// sorted by name in the locale's order without regard to letter case, with a filter box. A click
+// selects the control on the design surface; the surface's selection selects its node.
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+
+class TAppControlsDockForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TAppControlsDockForm(QWidget *parent = nullptr);
+
+  TAppModule *AppModuleRef = nullptr;
+
+  // Rebuilds the tree from the app's current view and selects the first node.
+  void UpdateData();
+  // Empties the tree.
+  void ClearData();
+  // Selects the first node, in tree order, whose text is exactly `nodeText`.
+  void SelectNode(const QString &nodeText);
+
+  QString FilterText() const;
+  void SetFilterText(const QString &text);
+  QLineEdit *FilterEdit() const { return filter_; }
+  QTreeWidget *ControlsTreeView() const { return tree_; }
+  // The tree as indented lines ("container1", "  label1" ...), for tests and diagnostics.
+  QStringList Lines() const;
+  QString SelectedName() const;
+
+  // Click and double click on the node of `name` (as the tree's signals do).
+  void ClickName(const QString &name);
+  void DoubleClickName(const QString &name);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void FilterChanged();
+
+  QLineEdit *filter_;
+  QAction *clearAction_;
+  QTreeWidget *tree_;
+  bool updating_ = false;
+};
+
+} // namespace Mavorin::Designtime

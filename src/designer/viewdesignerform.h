@@ -1,0 +1,116 @@
+#pragma once
+// The view designer of one view, dialog or frame: the design surface with the designer's tool
+// bar, its commands (alignment, z-order, lock, select all, the clipboard family), the insertion
+// of the kind armed in the tools palette, the pop-up menu, the designer keys, and what a click
+// tells the other panels of the app (the controls tree, the inspectors, the current view).
+#include "controls/controlnames.h"
+
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+class TAppViewDesignerModule;
+class TDesignControl;
+class TDesignSurface;
+
+// The kind armed by the tools palette: a role code (0: nothing armed) and, for the plug-in
+// roles, the component's ID.
+struct TControlToInsert {
+  int ID = 0;
+  QString CompID;
+};
+
+class TViewDesignerForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent = nullptr);
+  ~TViewDesignerForm() override;
+
+  TAppViewDesignerModule &View() const { return view_; }
+  TAppModule *AppModule() const;
+  TDesignSurface *Surface() const { return surface_; }
+  QToolBar *ToolBar() const { return toolBar_; }
+  // The designer's commands by object name ("AlignLeftAction" ...).
+  QAction *Action(const QString &name) const { return actions_.value(name); }
+  // The pop-up menu while it is open (nullptr otherwise).
+  QMenu *PopupMenu() const { return popup_; }
+
+  // ---- the armed kind ----
+  const TControlToInsert &ControlToInsert() const { return toInsert_; }
+  void Arm(int role, const QString &compId = QString());
+  void Disarm();
+  bool IsArmed() const { return toInsert_.ID != 0; }
+
+  TControlNames &ControlNames() { return names_; }
+  TControlsUndoList &ControlsUndoList() { return undo_; }
+
+  // ---- operations ----
+  // Inserts the armed kind at a rectangle of design coordinates (normalised; an empty size gives
+  // the kind's default size); the target is the selected container when exactly one container
+  // is selected and the kind is visual. Disarms. Returns the new control (nullptr when refused
+  // or cancelled).
+  TDesignControl *InsertArmedControl(const QRect &designRect);
+  // The default size of a kind (frames: the size of their frame; plug-ins: their component's).
+  QSize DefaultControlSize(const TDesignControl &control) const;
+  // Selects the control with that exact name alone and shows it in the inspectors.
+  void SelectControl(const QString &name);
+  void SetSelectionLocked(bool locked);
+  void SelectAll();
+  // The view is edited: marks the view and the app modified and deletes the compiler cache files
+  // of the view and of the selected controls (with everything nested in them).
+  void SetIsModified(bool value);
+  // The events of the selection (F12, the Events command, a double click).
+  void ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick = false);
+  // Context help (F1).
+  void ShowContextHelp(bool pointInsideView);
+  // Re-evaluates the enabling rules of the commands.
+  void UpdateActions();
+
+  // Picks a frame for a new Frame control among the app's frame names: the chosen name, or an
+  // empty text for Cancel. The frame picker dialog by default; tests replace it.
+  std::function<QString(const QStringList &frames)> FramePicker;
+
+signals:
+  // The armed kind changed (armed, disarmed, consumed by an insertion).
+  void insertionChanged();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void CreateActions();
+  QAction *AddAction(const char *name, const char *caption, const char *hint, char16_t glyph,
+                     const QKeySequence &shortcut, std::function<void()> does,
+                     std::function<bool()> enabledWhen);
+  bool RunAction(const QString &name);
+  void Align(int command);
+  void ZOrder(bool front);
+  void Released(const QPoint &designPoint, Qt::MouseButton button);
+  void ShowPopup(const QPoint &globalPos, const QPoint &designPoint);
+  bool PointerInsideView() const;
+  bool HasTabIndexedControls() const;
+  void InitialiseNewControl(TDesignControl &control, const QString &name);
+  void RefreshControlsTree();
+
+  TAppViewDesignerModule &view_;
+  TDesignSurface *surface_;
+  QToolBar *toolBar_;
+  QMap<QString, QAction *> actions_;
+  QMap<QString, std::function<bool()>> rules_;
+  QPointer<QMenu> popup_;
+  TControlToInsert toInsert_;
+  TControlNames names_;
+  TControlsUndoList undo_;
+};
+
+} // namespace Mavorin::Designtime

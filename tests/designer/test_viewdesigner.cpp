@@ -1,0 +1,698 @@
+// The view designer: inserting the armed kind with the mouse, the tools palette, the controls
+// tree and its two-way selection, the lock, z-order and what edits mark and delete.
+#include "designer/appcontrolsdockform.h"
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/apptoolsdockform.h"
+#include "designer/appviewdesigner.h"
+#include "designer/controlsutils.h"
+#include "designer/designsurface.h"
+#include "designer/fakemainhost.h"
+#include "designer/frameviewform.h"
+#include "designer/viewdesignerform.h"
+
+#include "controls/containercontrol.h"
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "shared/appplugins.h"
+#include "shared/programconfig.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::AppPluginsModule;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TAppPlugin;
+using Mavorin::Shared::TAppPluginsModule;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::TFakeMainHost;
+
+// Readable values in failure messages.
+inline void PrintTo(const QRect &r, std::ostream *os) {
+  *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+namespace {
+
+class TRecordingHelp : public IHelpSink {
+public:
+  QStringList Topics;
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Topics << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
+  void ShowAppPluginHelpAt(const QString &path, const QString &anchor) override {
+    Topics << QFileInfo(path).fileName() + "#" + anchor;
+  }
+};
+
+QString ChartId() {
+  return TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
+}
+QString ClockId() {
+  return TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Clock");
+}
+
+QRect RectOf(const TDesignControl *c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
+
+class ViewDesigner : public ::testing::Test {
+public:
+  ViewDesigner() : plugins(Mavorin::Test::FixturePath("controls/plugins")) {}
+  void SetUp() override {
+    SetMainHost(&host);
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    SetHelpSink(&help);
+    AppPluginsModule = &plugins;
+    ProgramConfig().History.SaveAppBackup = false;
+    host.site.resize(1500, 950);
+    host.site.show();
+    app = AppsModule().CreateApp(360, 640);
+  }
+  void TearDown() override {
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppPluginsModule = nullptr;
+    SetHelpSink(nullptr);
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+  }
+
+  // The designer of a view, made current and shown.
+  TViewDesignerForm *Open(const QString &viewName) {
+    app->SetCurrentView(viewName, true);
+    TAppViewDesignerModule *view = app->GetViewByName(viewName);
+    view->DockPanel()->EnsureSurface();
+    auto *form = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Surface()->Canvas()));
+    // Grid snapping plays no part in insertion; keep moves exact unless a test turns it on.
+    form->Surface()->SetGrid(true, false, 8, 8);
+    return form;
+  }
+  TViewDesignerForm *Main() { return Open("view1"); }
+
+  TDesignControl *Add(TViewDesignerForm *form, int role, const QString &name, const QRect &rect,
+                      TDesignControl *parent = nullptr) {
+    TAppViewDesignerModule &view = form->View();
+    auto control = TRoleFactory::Create(role, &view, QRect(0, 0, view.FrameWidth, view.FrameHeight));
+    control->SetName(name);
+    control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
+    TDesignControl *placed =
+        parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
+               : view.AddControl(std::move(control));
+    placed->RenderHtml();
+    form->Surface()->ModelChanged();
+    return placed;
+  }
+
+  static QPoint At(TViewDesignerForm *form, const QPoint &design) {
+    return form->Surface()->CanvasPoint(design);
+  }
+  static void Click(TViewDesignerForm *form, const QPoint &p,
+                    Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(form->Surface()->Canvas(), button, Qt::NoModifier, At(form, p));
+  }
+  static void Drag(TViewDesignerForm *form, const QPoint &from, const QPoint &to) {
+    QWidget *canvas = form->Surface()->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, At(form, from));
+    for (int i = 1; i <= 4; ++i)
+      QTest::mouseMove(canvas, At(form, from + (to - from) * i / 4));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, At(form, to));
+  }
+
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+  static int CountControls(const std::vector<std::unique_ptr<TDesignControl>> &controls) {
+    int n = 0;
+    for (const auto &c : controls) {
+      ++n;
+      if (auto container = dynamic_cast<const TContainerControl *>(c.get()))
+        n += CountControls(container->Children());
+    }
+    return n;
+  }
+
+  TempHome home;
+  TAppPluginsModule plugins;
+  TFakeMainHost host;
+  TScriptedMessages messages;
+  TFakeFileDialogs dialogs;
+  TRecordingHelp help;
+  TAppModule *app = nullptr;
+};
+
+} // namespace
+
+// ---- insertion ------------------------------------------------------------------------------
+
+TEST_F(ViewDesigner, InsertionGestures) {
+  struct Case {
+    const char *What;
+    int Role;
+    QString CompID;
+    // Prepares the view; returns the control to select before arming (may be null).
+    std::function<TDesignControl *(ViewDesigner &, TViewDesignerForm *)> Setup;
+    QPoint From, To;
+    const char *Name;
+    const char *Parent; // "" for the view
+    QRect Rect;
+    const char *Property;
+    QString Value;
+  };
+  auto none = [](ViewDesigner &, TViewDesignerForm *) -> TDesignControl * { return nullptr; };
+  auto box = [](ViewDesigner &t, TViewDesignerForm *f) {
+    return t.Add(f, 1001, "container1", QRect(20, 200, 250, 200));
+  };
+  auto nested = [](ViewDesigner &t, TViewDesignerForm *f) -> TDesignControl * {
+    TDesignControl *outer = t.Add(f, 1001, "container1", QRect(20, 200, 250, 200));
+    t.Add(f, 1001, "container2", QRect(30, 40, 150, 100), outer);
+    return nullptr;
+  };
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  const Case cases[] = {
+      {"click: default size", 3001, {}, none, {40, 48}, {40, 48}, "button1", "",
+       {40, 48, 140, 32}, "Text", "button1"},
+      {"click on a control that is no container", 1010, {}, [](ViewDesigner &t, TViewDesignerForm *f) {
+         t.Add(f, 1010, "label1", QRect(10, 10, 200, 20));
+         return static_cast<TDesignControl *>(nullptr);
+       }, {50, 15}, {50, 15}, "label2", "", {50, 15, 200, 20}, "Text", "label2"},
+      {"drag: the dragged size", 1010, {}, none, {10, 10}, {110, 60}, "label1", "",
+       {10, 10, 100, 50}, "Text", "label1"},
+      {"leftward and upward drag", 5004, {}, none, {200, 100}, {120, 60}, "textarea1", "",
+       {120, 60, 80, 40}, "Value", "textarea1"},
+      {"press on a container puts a visual control inside", 5005, {}, box, {50, 230}, {50, 230},
+       "checkbox1", "container1", {30, 30, 200, 20}, "Text", "checkbox1"},
+      {"nested container: relative to the inner one", 4002, {}, nested, {60, 255}, {60, 255},
+       "input1", "container2", {10, 15, 200, 32}, "Value", "0"},
+      {"non-visual with a container selected goes onto the view", 6002, {}, box, {300, 500},
+       {300, 500}, "timer1", "", {300, 500, 200, 40}, nullptr, {}},
+      {"switch", 5006, {}, none, {1, 1}, {1, 1}, "switch1", "", {1, 1, 200, 20}, "Text", "switch1"},
+      {"radio", 5008, {}, none, {5, 5}, {5, 5}, "radio1", "", {5, 5, 200, 20}, "Text", "radio1"},
+      {"dropdown", 3002, {}, none, {5, 5}, {5, 5}, "dropdown1", "", {5, 5, 140, 32}, "Text",
+       "dropdown1"},
+      {"text input", 4001, {}, none, {5, 5}, {5, 5}, "input1", "", {5, 5, 200, 32}, "Value",
+       "input1"},
+      {"color input", 4006, {}, none, {5, 5}, {5, 5}, "input1", "", {5, 5, 200, 32}, "Value",
+       "#ffffff"},
+      {"phone input", 4007, {}, none, {5, 5}, {5, 5}, "input1", "", {5, 5, 200, 32}, "Value", ""},
+      {"date input", 4008, {}, none, {5, 5}, {5, 5}, "input1", "", {5, 5, 200, 32}, "Value", today},
+      {"navbar", 1011, {}, none, {0, 300}, {0, 300}, "navbar1", "", {0, 300, 320, 60}, nullptr, {}},
+      {"comment", 7001, {}, none, {1, 2}, {1, 2}, "comment1", "", {1, 2, 500, 225}, nullptr, {}},
+      {"visual plug-in component: its declared size", 20000, ChartId(), none, {12, 20}, {12, 20},
+       "chart1", "", {12, 20, 320, 240}, nullptr, {}},
+      {"non-visual plug-in with a container selected", 20001, ClockId(), box, {300, 500},
+       {300, 500}, "clock1", "", {300, 500, 200, 200}, nullptr, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    TViewDesignerForm *form = Main();
+    TDesignControl *preselect = c.Setup(*this, form);
+    if (preselect)
+      form->Surface()->SelectControl(preselect);
+    const int before = CountControls(form->View().Controls());
+    form->View().IsModified = false;
+    form->Arm(c.Role, c.CompID);
+    if (c.From == c.To)
+      Click(form, c.From);
+    else
+      Drag(form, c.From, c.To);
+    EXPECT_FALSE(form->IsArmed());
+    ASSERT_EQ(CountControls(form->View().Controls()), before + 1);
+    TDesignControl *made = form->View().GetControlByName(c.Name);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Role(), c.Role);
+    EXPECT_EQ(made->Parent() ? made->Parent()->Name() : QString(), QString(c.Parent));
+    EXPECT_EQ(RectOf(made), c.Rect);
+    if (c.Property)
+      EXPECT_EQ(made->GetPropText(c.Property), c.Value);
+    EXPECT_TRUE(form->Surface()->IsSelected(made));
+    EXPECT_TRUE(form->View().IsModified);
+    EXPECT_TRUE(app->IsModified);
+    EXPECT_TRUE(messages.Shown.isEmpty());
+  }
+}
+
+TEST_F(ViewDesigner, TimeInputStartsAtTheCurrentHourAndMinute) {
+  TViewDesignerForm *form = Main();
+  form->Arm(4009);
+  Click(form, {5, 5});
+  TDesignControl *made = form->View().GetControlByName("input1");
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(made->GetPropText("Value")).hasMatch())
+      << made->GetPropText("Value").toStdString();
+}
+
+TEST_F(ViewDesigner, NamesCountPerDesignerAndSkipNamesInUse) {
+  TViewDesignerForm *form = Main();
+  Add(form, 3001, "button2", QRect(0, 300, 10, 10));
+  for (const QPoint p : {QPoint(0, 0), QPoint(0, 50), QPoint(0, 100)}) {
+    form->Arm(3001);
+    Click(form, p);
+  }
+  EXPECT_TRUE(form->View().GetControlByName("button1"));
+  EXPECT_TRUE(form->View().GetControlByName("button3"));
+  EXPECT_TRUE(form->View().GetControlByName("button4"));
+  EXPECT_EQ(CountControls(form->View().Controls()), 4);
+}
+
+TEST_F(ViewDesigner, FramesAreRefusedInsideFramesAtEveryDepth) {
+  app->CreateNewView(true, false); // frame1
+  TViewDesignerForm *frame = Open("frame1");
+  TDesignControl *box = Add(frame, 1001, "container1", QRect(10, 10, 300, 80));
+  Add(frame, 1001, "container2", QRect(10, 10, 200, 50), box);
+  const QString refused =
+      "Frames and non visuals controls cannot be inserted inside app frames views.";
+  const struct {
+    int Role;
+    QString CompID;
+    QPoint At;
+    QString Message;
+  } cases[] = {
+      {1002, {}, {330, 50}, refused},           // top level
+      {1002, {}, {15, 15}, refused},            // in the container
+      {1002, {}, {25, 25}, refused},            // in the nested container
+      {6001, {}, {330, 50}, refused},           // non-visual
+      {7001, {}, {25, 25}, refused},            // the designer comment
+      {20001, ClockId(), {330, 50}, refused}, // a non-visual plug-in component
+  };
+  for (const auto &c : cases) {
+    messages.Shown.clear();
+    frame->Arm(c.Role, c.CompID);
+    Click(frame, c.At);
+    EXPECT_FALSE(frame->IsArmed());
+    EXPECT_EQ(Texts(), QStringList{c.Message}) << c.Role;
+    EXPECT_EQ(CountControls(frame->View().Controls()), 2) << c.Role;
+  }
+  // A visual plug-in component is welcome in a frame.
+  frame->Arm(20000, ChartId());
+  Click(frame, {330, 50});
+  EXPECT_TRUE(frame->View().GetControlByName("chart1"));
+}
+
+TEST_F(ViewDesigner, FrameControlsTakeTheirFrameFromThePicker) {
+  TViewDesignerForm *form = Main();
+  // No frame in the app: only the message.
+  form->Arm(1002);
+  Click(form, {10, 10});
+  EXPECT_EQ(Texts(), QStringList{"There is no frames in this app. You can create one from the "
+                                 "Menu -> App -> New frame"});
+  EXPECT_TRUE(form->View().Controls().empty());
+
+  app->CreateNewView(true, false); // frame1, 97 high
+  app->CreateNewView(true, false); // frame2
+  app->GetViewByName("frame2")->SetFrameWidth(300);
+  form = Main();
+  QStringList offered;
+  form->FramePicker = [&](const QStringList &frames) {
+    offered = frames;
+    return QString(); // Cancel
+  };
+  form->Arm(1002);
+  Click(form, {10, 10});
+  EXPECT_EQ(offered, QStringList({"frame1", "frame2"}));
+  EXPECT_TRUE(form->View().Controls().empty());
+
+  form->FramePicker = [](const QStringList &) { return QStringLiteral("frame2"); };
+  form->Arm(1002);
+  Click(form, {10, 20});
+  TDesignControl *made = form->View().GetControlByName("frame1");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetPropText("FrameView"), "frame2");
+  int width = 0, height = 0;
+  app->GetFrameSize("frame2", width, height);
+  EXPECT_EQ(RectOf(made), QRect(10, 20, width, height));
+  EXPECT_EQ(width, 300);
+}
+
+TEST_F(ViewDesigner, WhileArmedAPressOnEmptyAreaKeepsTheSelectionAndTheDragOnlyDrawsTheBand) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *label = Add(form, 1010, "label1", QRect(10, 10, 100, 20));
+  form->Surface()->SelectControl(label);
+  form->Arm(3001);
+  Drag(form, {5, 100}, {105, 150}); // passes over nothing selectable, moves nothing
+  EXPECT_EQ(RectOf(label), QRect(10, 10, 100, 20));
+  TDesignControl *button = form->View().GetControlByName("button1");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(form->Surface()->Selection(), (QList<TDesignControl *>{label, button}));
+  // The Remove insert command disarms.
+  form->Arm(3001);
+  EXPECT_TRUE(form->Action("RemoveInsertAction")->isEnabled());
+  form->Action("RemoveInsertAction")->trigger();
+  EXPECT_FALSE(form->IsArmed());
+  EXPECT_FALSE(form->Surface()->IsInsertionArmed());
+}
+
+// ---- the palette ----------------------------------------------------------------------------
+
+TEST_F(ViewDesigner, PaletteFilter) {
+  TAppToolsDockForm *tools = app->ToolsForm();
+  ASSERT_TRUE(tools);
+  auto categories = [&] {
+    QStringList names;
+    for (const QString &line : tools->Lines())
+      if (!line.startsWith("  "))
+        names << line;
+    return names;
+  };
+  const struct {
+    const char *Filter;
+    QStringList Expected; // categories only when the first entry is "*"
+  } cases[] = {
+      {"", {"*", "Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design", "Acme"}},
+      {"   ", {"*", "Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design", "Acme"}},
+      {"se", {"Inputs", "   Search", "   Select", "   MultiSelect", "Additional", "   Carousel"}},
+      {" PUSH ", {"Buttons", "   Push", "   ImagePush"}},
+      {"chart", {"Acme", "   Chart"}},
+      {"c", {"*", "Inputs", "Additional", "Non visuals", "Design", "Acme"}},
+      {"zzz", {"No results found"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Filter);
+    tools->SetFilterText(c.Filter);
+    if (!c.Expected.isEmpty() && c.Expected.first() == "*")
+      EXPECT_EQ(categories(), c.Expected.mid(1));
+    else
+      EXPECT_EQ(tools->Lines(), c.Expected);
+  }
+  // Escape in the filter box clears it, and the palette is whole again.
+  tools->SetFilterText("push");
+  QTest::keyClick(tools->FilterEdit(), Qt::Key_Escape);
+  EXPECT_EQ(tools->FilterText(), "");
+  EXPECT_EQ(tools->Lines().size(), 37 + 6 + 1 + 2);
+  EXPECT_EQ(tools->Lines().mid(0, 4), QStringList({"Buttons", "   Push", "   Dropdown", "   ImagePush"}));
+}
+
+TEST_F(ViewDesigner, PaletteArmsInTheActiveDesignerAndOpensHelpElsewhere) {
+  TViewDesignerForm *form = Main();
+  TAppToolsDockForm *tools = app->ToolsForm();
+  ASSERT_TRUE(app->InDesignView);
+  ASSERT_TRUE(tools->ClickKind("Push"));
+  EXPECT_EQ(form->ControlToInsert().ID, 3001);
+  EXPECT_TRUE(form->Surface()->IsInsertionArmed());
+  tools->ClickKind("Push");
+  EXPECT_EQ(form->ControlToInsert().ID, 0);
+  tools->ClickKind("Label");
+  EXPECT_EQ(form->ControlToInsert().ID, 1010);
+  tools->ClickKind("Chart");
+  EXPECT_EQ(form->ControlToInsert().ID, 20000);
+  EXPECT_EQ(form->ControlToInsert().CompID, ChartId());
+  EXPECT_TRUE(help.Topics.isEmpty());
+
+  // Another document panel is active: the click disarms and opens the kind's help.
+  app->DocumentPanelEntered("AppOptionsDockPanel");
+  ASSERT_FALSE(app->InDesignView);
+  tools->ClickKind("Push");
+  EXPECT_FALSE(form->IsArmed());
+  EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(3001)});
+  tools->ClickKind("Chart");
+  ASSERT_EQ(help.Topics.size(), 2);
+  EXPECT_TRUE(help.Topics.last().endsWith("#chart-component")) << help.Topics.last().toStdString();
+}
+
+// ---- the controls tree ----------------------------------------------------------------------
+
+TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays) {
+  TViewDesignerForm *form = Main();
+  Add(form, 1010, "beta", QRect(0, 0, 50, 20));
+  TDesignControl *box = Add(form, 1001, "Box", QRect(0, 100, 200, 200));
+  Add(form, 1010, "zeta", QRect(0, 0, 50, 20), box);
+  Add(form, 1010, "Alpha1", QRect(0, 40, 50, 20), box);
+  Add(form, 3001, "Gamma", QRect(0, 400, 50, 20));
+  TDesignControl *alpha = Add(form, 1010, "alpha", QRect(100, 0, 50, 20));
+  TAppControlsDockForm *tree = app->ControlsForm();
+  tree->UpdateData();
+  // Locale order without letter case: code-point order would put "Box" and "Gamma" first.
+  EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Box", "  Alpha1", "  zeta", "Gamma"}));
+  EXPECT_EQ(tree->SelectedName(), "alpha");
+
+  tree->SetFilterText("A");
+  EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Gamma"})) << "Box takes its children along";
+  tree->SetFilterText("");
+
+  // Tree -> surface and inspectors.
+  tree->ClickName("zeta");
+  ASSERT_EQ(form->Surface()->Selection().size(), 1);
+  EXPECT_EQ(form->Surface()->Selection().first()->Name(), "zeta");
+  EXPECT_EQ(app->InspectedObject(), form->View().GetControlByName("zeta"));
+
+  // Surface -> tree and inspectors.
+  Click(form, {110, 5});
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
+  EXPECT_EQ(tree->SelectedName(), "alpha");
+  EXPECT_EQ(app->InspectedObject(), alpha);
+  Click(form, {150, 250}); // Box
+  EXPECT_EQ(tree->SelectedName(), "Box");
+
+  // An insertion lists the new control (inside Box: it is still the selected container).
+  form->Arm(1010);
+  Click(form, {300, 600});
+  EXPECT_EQ(tree->Lines(),
+            QStringList({"alpha", "beta", "Box", "  Alpha1", "  label1", "  zeta", "Gamma"}));
+  EXPECT_EQ(tree->SelectedName(), "label1");
+}
+
+TEST_F(ViewDesigner, ReleasesShowTheViewInsideItsAreaAndTheAppOutside) {
+  TViewDesignerForm *form = Main();
+  Add(form, 1010, "label1", QRect(10, 10, 100, 20));
+  Click(form, {15, 15});
+  ASSERT_EQ(app->InspectedObject(), form->View().GetControlByName("label1"));
+  Click(form, {200, 300});
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+  EXPECT_EQ(app->InspectedObject(), static_cast<TPropertyHost *>(&form->View()));
+  EXPECT_EQ(app->CurrentView(), &form->View());
+  Click(form, {500, 300}); // right of the 360-pixel view
+  EXPECT_EQ(app->InspectedObject(), static_cast<TPropertyHost *>(app));
+}
+
+// ---- lock, z-order, modified state and cache ------------------------------------------------
+
+TEST_F(ViewDesigner, ALockedControlAloneNeitherMovesNorResizesButMovesWithOthers) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *a = Add(form, 1010, "a", QRect(10, 10, 100, 20));
+  TDesignControl *b = Add(form, 1010, "b", QRect(10, 100, 100, 20));
+  form->Surface()->SelectControl(a);
+  form->Action("LockSelectedAction")->trigger();
+  EXPECT_TRUE(a->Locked());
+  form->View().IsModified = false;
+  Drag(form, {20, 15}, {60, 55});
+  EXPECT_EQ(RectOf(a), QRect(10, 10, 100, 20));
+  form->Surface()->SelectControl(a);
+  EXPECT_FALSE(form->Surface()->ResizeSelectionBy(10, 10));
+  EXPECT_FALSE(form->View().IsModified) << "a refused move changes nothing";
+
+  form->Surface()->SetSelection({a, b});
+  Drag(form, {20, 15}, {60, 55});
+  EXPECT_EQ(RectOf(a), QRect(50, 50, 100, 20));
+  EXPECT_EQ(RectOf(b), QRect(50, 140, 100, 20));
+  EXPECT_TRUE(form->View().IsModified);
+
+  form->Surface()->SelectControl(a);
+  form->Action("UnlockSelectedAction")->trigger();
+  EXPECT_FALSE(a->Locked());
+  Drag(form, {60, 55}, {70, 55});
+  EXPECT_EQ(a->Left(), 60);
+}
+
+TEST_F(ViewDesigner, LockReachesNestedControls) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *box = Add(form, 1001, "box", QRect(10, 10, 200, 200));
+  TDesignControl *inner = Add(form, 1010, "inner", QRect(5, 5, 50, 20), box);
+  form->Surface()->SelectControl(box);
+  form->Action("LockSelectedAction")->trigger();
+  EXPECT_TRUE(box->Locked());
+  EXPECT_TRUE(inner->Locked());
+}
+
+TEST_F(ViewDesigner, ZOrderCommandsChangeTheSaveOrderAndMarkTheView) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *first = Add(form, 1010, "first", QRect(0, 0, 50, 20));
+  Add(form, 1010, "second", QRect(0, 30, 50, 20));
+  TDesignControl *third = Add(form, 1010, "third", QRect(0, 60, 50, 20));
+  auto order = [&] {
+    const QString bytes = QString::fromUtf8(form->View().BuildViewBytes());
+    QStringList names;
+    for (const QString &name : {"first", "second", "third"})
+      names << QString::number(bytes.indexOf("<Name>" + name + "</Name>")).rightJustified(6, '0') + name;
+    names.sort();
+    for (QString &n : names)
+      n = n.mid(6);
+    return names;
+  };
+  form->Surface()->SelectControl(first);
+  EXPECT_FALSE(form->Action("SendToBackAction")->isEnabled() == false);
+  form->View().IsModified = false;
+  form->Action("BringToFrontAction")->trigger();
+  EXPECT_EQ(order(), QStringList({"second", "third", "first"}));
+  EXPECT_TRUE(form->View().IsModified);
+  form->Surface()->SelectControl(third);
+  form->Action("SendToBackAction")->trigger();
+  EXPECT_EQ(order(), QStringList({"third", "second", "first"}));
+
+  form->Surface()->SetSelection({first, third});
+  form->UpdateActions();
+  EXPECT_FALSE(form->Action("BringToFrontAction")->isEnabled()) << "exactly one selected";
+  EXPECT_TRUE(form->Action("AlignLeftAction")->isEnabled());
+  form->Surface()->SelectControl(first);
+  EXPECT_FALSE(form->Action("AlignLeftAction")->isEnabled());
+  EXPECT_TRUE(form->Action("AlignToGridAction")->isEnabled());
+}
+
+TEST_F(ViewDesigner, AMoveDeletesTheMovedControlsCacheFilesAndMarksTheView) {
+  TempDir dir;
+  dialogs.saveAnswers << dir.Path() + "Cached.mvr";
+  ASSERT_TRUE(app->Save());
+  ASSERT_FALSE(app->IsModified);
+  TViewDesignerForm *form = Main();
+  TDesignControl *box = Add(form, 1001, "box", QRect(10, 10, 200, 200));
+  Add(form, 1010, "inner", QRect(5, 5, 50, 20), box);
+  Add(form, 1010, "other", QRect(10, 300, 50, 20));
+  form->View().IsModified = false;
+  app->IsModified = false;
+  ASSERT_TRUE(QDir().mkpath(app->GetCacheDir()));
+  const QStringList moved = {"view1_box_control.js", "view1_box_fixed.css", "view1_inner_scaled.css",
+                             "view1_view.js"};
+  const QStringList kept = {"view1_other_control.js", "view2_box_control.js"};
+  for (const QString &file : moved + kept)
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+  Drag(form, {100, 100}, {140, 100});
+  EXPECT_EQ(box->Left(), 50);
+  EXPECT_TRUE(form->View().IsModified);
+  EXPECT_TRUE(app->IsModified);
+  for (const QString &file : moved)
+    EXPECT_FALSE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
+  for (const QString &file : kept)
+    EXPECT_TRUE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
+}
+
+// ---- commands and keys ----------------------------------------------------------------------
+
+TEST_F(ViewDesigner, SelectAllTakesTheContainersChildrenOrTheTopLevel) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *box = Add(form, 1001, "box", QRect(10, 10, 200, 200));
+  TDesignControl *empty = Add(form, 1001, "empty", QRect(10, 300, 50, 50));
+  TDesignControl *x = Add(form, 1010, "x", QRect(5, 5, 50, 20), box);
+  TDesignControl *y = Add(form, 1010, "y", QRect(5, 50, 50, 20), box);
+  form->Surface()->SelectControl(box);
+  form->Action("SelectAllAction")->trigger();
+  EXPECT_EQ(form->Surface()->Selection(), (QList<TDesignControl *>{x, y}));
+  form->Surface()->SelectControl(empty);
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->Surface()->Selection(), (QList<TDesignControl *>{box, empty}));
+}
+
+TEST_F(ViewDesigner, TheFocusedDesignerTakesItsKeysBeforeTheMainWindow) {
+  TViewDesignerForm *form = Main();
+  Add(form, 1010, "a", QRect(10, 10, 50, 20));
+  Add(form, 1010, "b", QRect(10, 50, 50, 20));
+  int windowSelectAll = 0, windowHelp = 0;
+  QAction selectAll("Select all", &host.site);
+  selectAll.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  QObject::connect(&selectAll, &QAction::triggered, [&] { ++windowSelectAll; });
+  host.site.addAction(&selectAll);
+  QAction helpAction("Help", &host.site);
+  helpAction.setShortcut(QKeySequence(Qt::Key_F1));
+  QObject::connect(&helpAction, &QAction::triggered, [&] { ++windowHelp; });
+  host.site.addAction(&helpAction);
+
+  form->Surface()->Canvas()->setFocus();
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->Surface()->Selection().size(), 2);
+  EXPECT_EQ(windowSelectAll, 0);
+
+  form->Surface()->SelectControl(form->View().GetControlByName("a"));
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_F1);
+  EXPECT_EQ(windowHelp, 0);
+  EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(1010)});
+}
+
+TEST_F(ViewDesigner, EventsRefusalsForControlsWithoutEventsAndFrames) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *comment = Add(form, 7001, "comment1", QRect(10, 10, 100, 50));
+  QTest::mouseDClick(form->Surface()->Canvas(), Qt::LeftButton, Qt::NoModifier, At(form, {20, 20}));
+  EXPECT_EQ(Texts(), QStringList{"This control do not have events."});
+  EXPECT_TRUE(form->Surface()->IsSelected(comment));
+
+  app->CreateNewView(true, false);
+  TViewDesignerForm *frame = Open("frame1");
+  messages.Shown.clear();
+  frame->ShowSelectionEvents(true);
+  EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control events instead."});
+}
+
+TEST_F(ViewDesigner, ThePopupMenuListsTheLongPropertiesOfOneControlOnce) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *html = Add(form, 1003, "html1", QRect(10, 10, 100, 50));
+  ASSERT_FALSE(html->GetEditableProps().isEmpty());
+  for (int round = 0; round < 2; ++round) {
+    Click(form, {20, 20}, Qt::RightButton);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, At(form, {20, 20}),
+                            form->Surface()->Canvas()->mapToGlobal(At(form, {20, 20})));
+    QCoreApplication::sendEvent(form->Surface()->Canvas(), &event);
+    QMenu *menu = form->PopupMenu();
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (QAction *a : menu->actions())
+      items << (a->isSeparator() ? "-" : a->text());
+    const QStringList props = html->GetEditableProps().split(',');
+    EXPECT_EQ(items.mid(0, props.size()), props);
+    EXPECT_EQ(items.mid(props.size()), QStringList({"-", "Events", "-", "Copy", "Paste", "Cut",
+                                                     "Select all", "-", "Undo"}));
+    menu->close();
+  }
+}
+
+TEST_F(ViewDesigner, TheControlsTreeRefusesEventsOfTheDesignerComment) {
+  TViewDesignerForm *form = Main();
+  Add(form, 7001, "note", QRect(10, 10, 100, 50));
+  Add(form, 1010, "label1", QRect(10, 100, 100, 20));
+  app->ControlsForm()->UpdateData();
+  app->ControlsForm()->DoubleClickName("label1");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  app->ControlsForm()->DoubleClickName("note");
+  EXPECT_EQ(Texts(), QStringList{"This control do not have events."});
+}
+
+TEST_F(ViewDesigner, FramePickerEnablesOkOnlyWithAFrameAndADoubleClickChooses) {
+  TFrameViewForm picker;
+  picker.SetFrames({"header", "footer"});
+  EXPECT_EQ(picker.SelectedFrame(), "header");
+  EXPECT_TRUE(picker.OkButton->isEnabled());
+  picker.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+  // A click below the names selects nothing.
+  QWidget *viewport = picker.FramesNamesListBox()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, viewport->height() - 5));
+  EXPECT_FALSE(picker.OkButton->isEnabled());
+  EXPECT_EQ(picker.SelectedFrame(), "");
+  QListWidgetItem *footer = picker.FramesNamesListBox()->item(1);
+  footer->setSelected(true);
+  emit picker.FramesNamesListBox()->itemDoubleClicked(footer);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_EQ(picker.SelectedFrame(), "footer");
+  EXPECT_EQ(picker.windowTitle(), "Frame picker");
+}
