@@ -1,1 +1,0 @@
-// The IDE's window-free logic; each part lives in its own file of this folder.
