@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include "shared/programinfo.h"
 
 namespace Mavorin::Shared {
 class TRequisitesModule;
@@ -15,7 +16,7 @@ class TCompilerModule;
 
 namespace Mavorin::Command {
 
-inline constexpr const char *kProgramVersion = "2021.41";
+using Mavorin::Shared::kProgramVersion;
 
 class TMainModule {
 public:

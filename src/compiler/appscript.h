@@ -1,6 +1,7 @@
 #pragma once
 // Tables of the app script stages (the app event elements and their template markers).
 #include <vector>
+#include "shared/programinfo.h"
 
 namespace Mavorin::Shared {
 
@@ -13,7 +14,6 @@ struct TAppEventMarker {
 const std::vector<TAppEventMarker> &AppEventMarkers();
 
 // Defaults of AuthorEmail and AuthorUrl.
-inline constexpr const char *kMakerEmail = "info@quenlix.com";
-inline constexpr const char *kMakerUrl = "https://www.quenlix.com";
+// (kMakerEmail and kMakerUrl, from shared/programinfo.h)
 
 } // namespace Mavorin::Shared

@@ -17,7 +17,7 @@ namespace Mavorin::Shared {
 
 namespace {
 
-const char *const kVersion = "2021.41";
+const char *const kVersion = kProgramVersion;
 
 QString Tr(const char *text) {
   return TCompilerModule::Tr(text);

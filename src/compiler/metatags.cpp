@@ -21,7 +21,7 @@ void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
   const QString authorEmail = attr("AuthorEmail", QString::fromLatin1(kMakerEmail));
   const QString authorName = attr("AuthorName", QStringLiteral("Mavorin"));
   QString text = mvr::format("<meta name=\"generator\" content=\"Quenlix Mavorin %s - %s\" />",
-                             "2021.41", QString::fromLatin1(kMakerUrl));
+                             kProgramVersion, QString::fromLatin1(kMakerUrl));
   const pugi::xml_node metadata = app.child("Metadata");
   if (!metadata) {
     DoCompilerStatus(QStringLiteral("Invalid information for index.html metadata"));

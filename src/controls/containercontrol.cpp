@@ -76,6 +76,24 @@ std::unique_ptr<TDesignControl> TContainerControl::RemoveChild(TDesignControl *c
   return result;
 }
 
+bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignControl *item,
+                  int index) {
+  auto it = std::find_if(list.begin(), list.end(), [item](const auto &c) { return c.get() == item; });
+  if (it == list.end())
+    return false;
+  const int from = static_cast<int>(it - list.begin());
+  const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from < to)
+    std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+  else if (to < from)
+    std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+  return true;
+}
+
+bool TContainerControl::MoveControl(TDesignControl *child, int index) {
+  return MoveInVector(children_, child, index);
+}
+
 void TContainerControl::RenderHtml() {
   PreviewChanged();
 }

@@ -8,6 +8,11 @@
 
 namespace Mavorin::Designtime {
 
+// Moves `item` to position `index` (clamped to the list) keeping the order of the others;
+// false when it is not in the list.
+bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignControl *item,
+                  int index);
+
 class TContainerControl : public TDesignControl {
   MAVORIN_PROPERTIES // + Hidden, Title, Classes, the eight EventOn... events
       public : static constexpr int ContainerRole = 1001;
@@ -35,6 +40,9 @@ class TContainerControl : public TDesignControl {
   TDesignControl *AddChild(std::unique_ptr<TDesignControl> child);
   // Gives a child back to the caller (nullptr when it is no child).
   std::unique_ptr<TDesignControl> RemoveChild(TDesignControl *child);
+  // Moves a child to `index` of the z-order (clamped to the list); the order is also the save
+  // order. False when it is no child.
+  bool MoveControl(TDesignControl *child, int index);
 
   // The preview: a framed panel without caption.
   void RenderHtml() override;

@@ -116,6 +116,18 @@ public:
   // The start document: called once, after the window is shown, with the command-line arguments
   // (program name left out).
   virtual void SetStartHandler(std::function<void(const QStringList &arguments)> handler) = 0;
+
+  // A compile is under way: the main window refuses to close meanwhile.
+  virtual bool IsAppCompiling() const { return false; }
+  virtual void SetAppCompiling(bool) {}
+  // Asked in order before the main window closes (saving or closing the open documents); the
+  // first that answers false refuses the close.
+  virtual void AddCloseQuery(std::function<bool()>) {}
+  // A program panel (welcome, help, about, web browser, options ...) shown as a tab of DockSite():
+  // its objectName ("ProgramWelcomeDockPanel" ...) identifies it in the saved layout, which
+  // reopens the registered panels that were open. The about, options and web browser panels are
+  // closed before the layout is saved.
+  virtual void RegisterProgramPanel(QWidget *) {}
 };
 
 // The installed instances. Never null: without an installed service a silent one answers

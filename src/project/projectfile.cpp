@@ -4,6 +4,7 @@
 #include "project/viewdesigner.h"
 
 #include "shared/format.h"
+#include "shared/programinfo.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
@@ -13,7 +14,7 @@ namespace Xml = Mavorin::Shared::Xml;
 using R = TWriteRule;
 using A = TAppData;
 
-const char *const ProjectFormatVersion = "2021.41";
+const char *const ProjectFormatVersion = Mavorin::Shared::kProgramVersion;
 const char *const DefaultAuthorUrl = "https://mavorin.example";
 const char *const DefaultAuthorEmail = "apps@mavorin.example";
 

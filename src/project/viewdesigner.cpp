@@ -139,6 +139,10 @@ std::unique_ptr<TDesignControl> TViewDesigner::RemoveControl(TDesignControl *con
   return nullptr;
 }
 
+bool TViewDesigner::MoveControl(TDesignControl *control, int index) {
+  return MoveInVector(controls_, control, index);
+}
+
 void TViewDesigner::ClearControls() {
   while (!controls_.empty())
     controls_.pop_back();

@@ -53,6 +53,9 @@ public:
   const std::vector<std::unique_ptr<TDesignControl>> &Controls() const { return controls_; }
   TDesignControl *AddControl(std::unique_ptr<TDesignControl> control);
   std::unique_ptr<TDesignControl> RemoveControl(TDesignControl *control);
+  // Moves a top-level control to `index` of the z-order (clamped to the list); the order is
+  // also the save order. False when the control is not a top-level control of this view.
+  bool MoveControl(TDesignControl *control, int index);
   void ClearControls();
 
   // <project views folder>/<Name>.xml

@@ -15,6 +15,14 @@ QString FixturePath(const QString &relative) {
 QString BinDir() { return QStringLiteral(MAVORIN_BIN_DIR) + QLatin1Char('/'); }
 QString SourceDir() { return QStringLiteral(MAVORIN_SOURCE_DIR) + QLatin1Char('/'); }
 
+QString OutputDir() {
+  QString dir = qEnvironmentVariable("MAVORIN_TEST_OUTPUT");
+  if (dir.isEmpty())
+    dir = QStringLiteral(MAVORIN_TEST_OUTPUT_DIR);
+  QDir().mkpath(dir);
+  return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
 QByteArray ReadBytes(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))

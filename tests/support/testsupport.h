@@ -13,6 +13,9 @@ QString FixturePath(const QString &relative = QString());
 // The build's program folder (build/bin), where the programs and their resources live.
 QString BinDir();
 QString SourceDir();
+// The folder where tests leave pictures and reports for a person to look at (created on
+// demand; MAVORIN_TEST_OUTPUT overrides it); ends with '/'.
+QString OutputDir();
 
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,194 @@
+#include "ide/ideprogram.h"
+
+#include "controls/controlbase.h"
+#include "designer/iconfonts.h"
+#include "designer/ideservices.h"
+#include "designer/qtservices.h"
+#include "ide/mainform.h"
+#include "ide/messagespanel.h"
+#include "ide/singleinstance.h"
+#include "ide/theme.h"
+#include "idecore/extassociation.h"
+#include "shared/appplugins.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/requisites.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+namespace Mavorin::Ide {
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Shared;
+
+namespace {
+
+QString TimeText(const QTime &time) { return time.toString(QStringLiteral("hh:mm:ss.zzz")); }
+
+void DefaultFatalBox(const QString &title, const QString &text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box.setButtonText(QMessageBox::Ok, Tr("OK"));
+  box.exec();
+}
+
+} // namespace
+
+TIdeProgram::TIdeProgram(const QStringList &arguments) : TIdeProgram(arguments, TOptions()) {}
+
+TIdeProgram::TIdeProgram(const QStringList &arguments, TOptions options)
+    : arguments_(arguments), options_(std::move(options)) {
+  if (options_.workingDir.isEmpty())
+    options_.workingDir = QDir::currentPath();
+  if (!options_.fatalBox)
+    options_.fatalBox = DefaultFatalBox;
+}
+
+TIdeProgram::~TIdeProgram() {
+  mainForm_.reset();
+  if (AppPluginsModule == plugins_.get())
+    AppPluginsModule = nullptr;
+  plugins_.reset();
+  TDesignControl::SetDarkThemeProvider({});
+  if (options_.installDialogs) {
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+  }
+  TIconFonts::Uninstall();
+  i18n_.reset();
+  // Later starts that handed over counted themselves in the file meanwhile: keep their counts when
+  // the whole tree is written back.
+  if (config_ && !handOver_) {
+    TProgramConfig onDisk;
+    onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
+    const qint64 others = onDisk.Behaviour.ExecCount - startExecCount_;
+    if (others > 0)
+      config_->Config().Behaviour.ExecCount += others;
+  }
+  config_.reset(); // ExecCount + 1, General.xml written
+}
+
+QString TIdeProgram::WebEngineHelperPath() {
+  const QString fromEnvironment = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+  if (!fromEnvironment.isEmpty())
+    return fromEnvironment;
+  return QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+         QStringLiteral("/QtWebEngineProcess");
+}
+
+void TIdeProgram::PrepareEnvironment() {
+  const QByteArray flag("--disable-logging");
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (!flags.split(' ').contains(flag))
+    flags = flags.trimmed().isEmpty() ? flag : flags.trimmed() + ' ' + flag;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+int TIdeProgram::Start() {
+  // The running IDE, if any, keeps the settings: a hand-over process changes only its run count.
+  instance_ = std::make_unique<TSingleInstance>();
+  const bool first = instance_->TryBecomeFirst();
+  config_ = std::make_unique<TConfigSession>(first ? TConfigSession::SaveMode::WholeTree
+                                                   : TConfigSession::SaveMode::ExecCountOnly);
+  startExecCount_ = config_->Config().Behaviour.ExecCount;
+  i18n_ = std::make_unique<TI18nModule>(config_->Config());
+  if (!first) {
+    handOver_ = true;
+    if (!instance_->HandOver(TSingleInstance::AbsolutePaths(arguments_, options_.workingDir),
+                             options_.handOverTimeoutMs))
+      std::fprintf(stderr, "%s\n",
+                   Tr("Quenlix Mavorin is already running but does not answer.").toLocal8Bit().constData());
+    return 0;
+  }
+
+  if (!QFileInfo(WebEngineHelperPath()).isFile()) {
+    options_.fatalBox(Tr("Fatal error"),
+                      Tr("Quenlix Mavorin cannot continue because its embedded browser engine is "
+                         "missing. Please, reinstall the product!"));
+    return 0;
+  }
+  PrepareEnvironment();
+
+  if (options_.installDialogs) {
+    messageService_ = std::make_unique<TQtMessageService>();
+    fileDialogs_ = std::make_unique<TQtFileDialogs>();
+    SetMessageService(messageService_.get());
+    SetFileDialogs(fileDialogs_.get());
+  }
+  // A project file opens the IDE from the file manager (an existing association is kept).
+  TExtensionAssociation::AssociateFileExt(false);
+
+  int exitCode = -1;
+  FormCreateAndShow(&exitCode);
+  return exitCode;
+}
+
+void TIdeProgram::FormCreateAndShow(int *exitCode) {
+  startTime_ = QDateTime::currentDateTime();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const bool dark = ProgramConfig().GUI.DarkTheme;
+  ApplyInterfaceTheme(dark);
+  TDesignControl::SetDarkThemeProvider([] { return ProgramConfig().GUI.DarkTheme; });
+
+  TRequisitesModule requisites;
+  requisites.OnRequisiteError = [](TRequisitesModule *) {
+    ShowError(Tr("Quenlix Mavorin detect a problem with the program requisites and cannot solve "
+                 "it. Please, reinstall Quenlix Mavorin. The program cannot continue and must be "
+                 "terminated now."));
+  };
+  if (!requisites.CheckRequisites()) {
+    *exitCode = 1;
+    return;
+  }
+
+  mainForm_ = std::make_unique<TMvIdeMainForm>();
+  SetMainHost(mainForm_.get());
+  mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
+  mainForm_->ApplyCaption();
+  TIconFonts::Install();
+  mainForm_->BuildImages(dark);
+
+  mainForm_->LoadFormPosition();
+  mainForm_->show();
+  FormShow();
+
+  const qint64 ms = elapsed.elapsed();
+  mainForm_->LogInfo(mvr::format(Tr("Program started. Elapsed time: %s"),
+                                 TimeText(QTime(0, 0).addMSecs(static_cast<int>(ms)))));
+  mainForm_->LoadLayout();
+  mainForm_->Messages()->ExpandAll();
+  mainForm_->ShowGreeting();
+  mainForm_->UpdateActions();
+
+  // Later starts hand their paths over from now on.
+  TMvIdeMainForm *form = mainForm_.get();
+  instance_->Listen([form](const QStringList &paths) { form->OpenPaths(paths); });
+  // The start document opens once the window is on screen.
+  const QStringList arguments = arguments_;
+  QTimer::singleShot(0, form, [form, arguments] { form->RunStartHandler(arguments); });
+}
+
+void TIdeProgram::FormShow() {
+  // The plug-in registry, and its components' pictures appended to the control kinds' images.
+  plugins_ = std::make_unique<TAppPluginsModule>();
+  AppPluginsModule = plugins_.get();
+  const QIcon componentIcon(TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath());
+  for (const auto &plugin : plugins_->Plugins)
+    for (const auto &component : plugin->Components)
+      component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
+  for (const QString &message : plugins_->LoadMessages())
+    mainForm_->LogInfo(message);
+}
+
+int TIdeProgram::Exec() { return QApplication::exec(); }
+
+} // namespace Mavorin::Ide

@@ -1,0 +1,78 @@
+#pragma once
+// The life of the Mavorin process: configuration and translation, the single-instance check (a
+// later start hands its paths over and ends), the embedded browser engine check, the environment,
+// the theme, the main window with its start-up sequence, and at the end the configuration written
+// back with its run counter one higher.
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Mavorin::Shared {
+class TConfigSession;
+class TI18nModule;
+class TAppPluginsModule;
+} // namespace Mavorin::Shared
+
+namespace Mavorin::Designtime {
+class TQtMessageService;
+class TQtFileDialogs;
+} // namespace Mavorin::Designtime
+
+namespace Mavorin::Ide {
+
+class TMvIdeMainForm;
+class TSingleInstance;
+
+class TIdeProgram {
+public:
+  struct TOptions {
+    // Install the Qt message and file dialogs (tests install scripted ones and leave this off).
+    bool installDialogs = true;
+    // The working folder the arguments are relative to (default: the current folder).
+    QString workingDir;
+    // Shows the fatal error box (tests record it).
+    std::function<void(const QString &title, const QString &text)> fatalBox;
+    // Time-out of a hand-over to the running IDE, in ms.
+    int handOverTimeoutMs = 15000;
+  };
+
+  // arguments: the command line without the program name.
+  explicit TIdeProgram(const QStringList &arguments);
+  TIdeProgram(const QStringList &arguments, TOptions options);
+  ~TIdeProgram(); // frees the window, then writes the configuration (ExecCount + 1)
+
+  // Runs the start-up up to the shown main window. Returns -1 when the program goes on (run the
+  // event loop), otherwise the exit code: 0 after a hand-over or a missing browser engine, 1 when
+  // the requisites check failed.
+  int Start();
+  // The event loop; the window's close runs the shut-down sequence.
+  int Exec();
+
+  TMvIdeMainForm *MainForm() const { return mainForm_.get(); }
+  bool IsHandOver() const { return handOver_; }
+
+  // The browser engine's helper program as Qt will run it (QTWEBENGINEPROCESS_PATH when set).
+  static QString WebEngineHelperPath();
+  // QTWEBENGINE_CHROMIUM_FLAGS gains --disable-logging (never replaced).
+  static void PrepareEnvironment();
+
+private:
+  void FormCreateAndShow(int *exitCode);
+  void FormShow();
+
+  QStringList arguments_;
+  TOptions options_;
+  bool handOver_ = false;
+  qint64 startExecCount_ = 0;
+  QDateTime startTime_;
+  std::unique_ptr<TSingleInstance> instance_;
+  std::unique_ptr<Mavorin::Shared::TConfigSession> config_;
+  std::unique_ptr<Mavorin::Shared::TI18nModule> i18n_;
+  std::unique_ptr<Mavorin::Designtime::TQtMessageService> messageService_;
+  std::unique_ptr<Mavorin::Designtime::TQtFileDialogs> fileDialogs_;
+  std::unique_ptr<Mavorin::Shared::TAppPluginsModule> plugins_;
+  std::unique_ptr<TMvIdeMainForm> mainForm_;
+};
+
+} // namespace Mavorin::Ide

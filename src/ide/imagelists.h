@@ -1,0 +1,45 @@
+#pragma once
+// The two image lists of the main window: the control kinds (37 images at the role table's image
+// indexes, then the plug-in components' images appended once the plug-ins are loaded) and the
+// commands.
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+namespace Mavorin::Ide {
+
+// Indexes of the command images.
+enum TActionImage : int {
+  aiNewApp, aiNewFile, aiNewTextFile, aiNewScriptFile, aiRecents, aiOpen, aiSamples, aiSave,
+  aiSaveAs, aiSaveAll, aiClose, aiCloseOthers, aiCloseAll, aiExit, aiWelcome, aiMessages,
+  aiNewView, aiNewDialog, aiNewFrame, aiRemove, aiMoveUp, aiMoveDown, aiAppSearch, aiAppOptions,
+  aiFilesManager, aiFunctionsManager, aiResources, aiLanguages, aiOpenCode, aiOpenFolder, aiRun,
+  aiStop, aiCompile, aiDebug, aiBatFile, aiMinimize, aiKeyStore, aiUpdates, aiProgramOptions,
+  aiHelp, aiForum, aiHistory, aiLicense, aiWebsite, aiAbout, aiCopy, aiBrowser,
+  aiCount
+};
+
+class TImageLists {
+public:
+  // Draws both lists in the colours of the theme.
+  void Build(bool darkTheme);
+  // The name of a control kind image, in index order (shape_square, layer_transparent ...).
+  static QString ToolImageName(int index);
+  static constexpr int ToolImagesCount = 37;
+
+  QIcon ToolImage(int index) const { return index >= 0 && index < tools_.size() ? tools_[index] : QIcon(); }
+  QIcon ActionImage(int index) const {
+    return index >= 0 && index < actions_.size() ? actions_[index] : QIcon();
+  }
+  int ToolImagesSize() const { return static_cast<int>(tools_.size()); }
+  int ActionImagesSize() const { return static_cast<int>(actions_.size()); }
+  // Appends an image (a plug-in component's, an external browser's); returns its index.
+  int AddToolImage(const QIcon &icon);
+  int AddActionImage(const QIcon &icon);
+
+private:
+  QList<QIcon> tools_;
+  QList<QIcon> actions_;
+};
+
+} // namespace Mavorin::Ide

@@ -1,0 +1,118 @@
+#pragma once
+// The IDE's main window: the menu bar and tool bar of every command, the document area (DockSite)
+// and the program messages panel. It is the IMainHost of the designer code: commands are
+// registered by name, program panels open as tabs of DockSite(), lines go to the messages panel.
+#include "designer/ideservices.h"
+#include "ide/imagelists.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QDockWidget;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+namespace Mavorin::Ide {
+
+class TProgramMessagesDockForm;
+
+class TMvIdeMainForm : public QMainWindow, public Mavorin::Designtime::IMainHost {
+  Q_OBJECT
+public:
+  explicit TMvIdeMainForm(QWidget *parent = nullptr);
+  ~TMvIdeMainForm() override;
+
+  // IMainHost
+  bool IsAppRunning() const override { return isAppRunning_; }
+  void StopApp() override;
+  QTabWidget *DockSite() override { return dockSite_; }
+  QIcon ToolImage(int index) const override { return images_.ToolImage(index); }
+  QIcon ActionImage(int index) const override { return images_.ActionImage(index); }
+  void LogInfo(const QString &text) override;
+  void LogError(const QString &text) override;
+  void LogCompiler(const QString &text) override;
+  QAction *Action(const QString &name) override;
+  void RegisterCommand(const QString &actionName, std::function<void()> does,
+                       std::function<bool()> enabledWhen = {}) override;
+  void UpdateActions() override;
+  void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override;
+  void SetStartHandler(std::function<void(const QStringList &)> handler) override;
+  bool IsAppCompiling() const override { return isAppCompiling_; }
+  void SetAppCompiling(bool compiling) override { isAppCompiling_ = compiling; }
+  void AddCloseQuery(std::function<bool()> query) override;
+  void RegisterProgramPanel(QWidget *panel) override;
+
+  // Start-up pieces (called in order by the program).
+  void ApplyCaption();
+  void BuildImages(bool darkTheme);
+  void LoadFormPosition();
+  void SaveFormPosition();
+  // ProgramLayout.xml; a missing or damaged file leaves the built-in arrangement (false).
+  bool LoadLayout();
+  bool SaveLayout();
+  void ShowGreeting();
+  // The second start's paths, and the start arguments (called once).
+  void OpenPaths(const QStringList &paths);
+  void RunStartHandler(const QStringList &arguments);
+
+  TProgramMessagesDockForm *Messages() const { return messages_; }
+  QDockWidget *MessagesDockPanel() const { return messagesDock_; }
+  QToolBar *MainToolBar() const { return toolBar_; }
+  QMenu *TabsPopupMenu() const { return tabsMenu_; }
+  QMenu *RecentsMenu() const { return recentsMenu_; }
+  TImageLists &Images() { return images_; }
+  QStringList ActionNames() const { return actionNames_; }
+  // The program panels closed before the layout is saved.
+  static QStringList PanelsClosedAtExit();
+
+signals:
+  void Closing();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  struct TCommand {
+    std::function<void()> does;
+    std::function<bool()> enabledWhen;
+  };
+  QAction *AddAction(const char *name, const char *caption, const char *hint, int image,
+                     const QKeySequence &shortcut = {});
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildTabsMenu();
+  void ApplyActionImages();
+  void RunCommand(const QString &name);
+  void CloseDocumentTab(int index);
+  QWidget *ProgramPanel(const QString &name) const;
+
+  QTabWidget *dockSite_;
+  TProgramMessagesDockForm *messages_;
+  QDockWidget *messagesDock_;
+  QToolBar *toolBar_ = nullptr;
+  QMenu *newMenu_ = nullptr;
+  QMenu *recentsMenu_ = nullptr;
+  QMenu *tabsMenu_ = nullptr;
+  QTimer *updateTimer_;
+  TImageLists images_;
+  QHash<QString, QAction *> actions_;
+  QHash<QAction *, int> actionImages_;
+  QStringList actionNames_;
+  QHash<QString, TCommand> commands_;
+  std::vector<std::function<bool()>> closeQueries_;
+  std::vector<QPointer<QWidget>> programPanels_;
+  std::function<void(const QStringList &)> openPaths_;
+  std::function<void(const QStringList &)> start_;
+  bool startRan_ = false;
+  bool isAppRunning_ = false;
+  bool isAppCompiling_ = false;
+};
+
+} // namespace Mavorin::Ide

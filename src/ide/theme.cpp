@@ -1,0 +1,90 @@
+#include "ide/theme.h"
+
+#include "shared/graphicutils.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace Mavorin::Ide {
+
+using Mavorin::Shared::TColor;
+using Mavorin::Shared::TGraphicUtils;
+
+QPalette LightPalette() {
+  QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+  QPalette p = fusion ? fusion->standardPalette() : QPalette();
+  delete fusion;
+  return p;
+}
+
+QPalette DarkPalette() {
+  const QColor window(0x2d, 0x32, 0x3a), base(0x22, 0x26, 0x2c), text(0xe4, 0xe7, 0xeb),
+      button(0x38, 0x3e, 0x47), disabled(0x80, 0x86, 0x8f), highlight(0x3d, 0x7a, 0xb8);
+  QPalette p;
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::ToolTipBase, button);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, disabled);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::BrightText, QColor(0xff, 0x6b, 0x6b));
+  p.setColor(QPalette::Light, button.lighter(140));
+  p.setColor(QPalette::Midlight, button.lighter(115));
+  p.setColor(QPalette::Mid, window.darker(120));
+  p.setColor(QPalette::Dark, window.darker(150));
+  p.setColor(QPalette::Shadow, QColor(0x10, 0x12, 0x15));
+  p.setColor(QPalette::Highlight, highlight);
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+  p.setColor(QPalette::LinkVisited, QColor(0xb3, 0x9d, 0xff));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, disabled);
+  p.setColor(QPalette::Disabled, QPalette::Highlight, window.lighter(130));
+  p.setColor(QPalette::Disabled, QPalette::Base, window);
+  return p;
+}
+
+namespace {
+
+TColor ToTColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// The platform's system colour indexes, answered from the palette.
+TColor SystemColor(const QPalette &p, int index) {
+  switch (index) {
+  case 0: return ToTColor(p.color(QPalette::Mid));            // scroll bar
+  case 1: case 12: return ToTColor(p.color(QPalette::Dark));   // desktop, workspace
+  case 2: case 27: case 13: case 29: return ToTColor(p.color(QPalette::Highlight));
+  case 3: case 28: case 10: case 11: return ToTColor(p.color(QPalette::Mid));
+  case 4: case 30: case 15: return ToTColor(p.color(QPalette::Button));
+  case 5: return ToTColor(p.color(QPalette::Base));
+  case 6: case 21: return ToTColor(p.color(QPalette::Shadow));
+  case 7: case 9: case 19: return ToTColor(p.color(QPalette::WindowText));
+  case 8: return ToTColor(p.color(QPalette::Text));
+  case 14: return ToTColor(p.color(QPalette::HighlightedText));
+  case 16: return ToTColor(p.color(QPalette::Dark));
+  case 17: return ToTColor(p.color(QPalette::Disabled, QPalette::Text));
+  case 18: return ToTColor(p.color(QPalette::ButtonText));
+  case 20: return ToTColor(p.color(QPalette::Light));
+  case 22: return ToTColor(p.color(QPalette::Midlight));
+  case 23: return ToTColor(p.color(QPalette::ToolTipText));
+  case 24: return ToTColor(p.color(QPalette::ToolTipBase));
+  case 26: return ToTColor(p.color(QPalette::Link));
+  default: return ToTColor(p.color(QPalette::Window));
+  }
+}
+
+} // namespace
+
+void ApplyInterfaceTheme(bool dark) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette palette = dark ? DarkPalette() : LightPalette();
+  QApplication::setPalette(palette);
+  TGraphicUtils::SetSystemColorResolver([palette](int index) { return SystemColor(palette, index); });
+}
+
+} // namespace Mavorin::Ide

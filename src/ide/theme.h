@@ -1,0 +1,13 @@
+#pragma once
+// The interface theme: Fusion with a light or a dark palette, and the system colours of the
+// graphics helpers taken from that palette.
+#include <QPalette>
+
+namespace Mavorin::Ide {
+
+QPalette LightPalette();
+QPalette DarkPalette();
+// Sets the style and palette of the application and installs the colour resolver.
+void ApplyInterfaceTheme(bool dark);
+
+} // namespace Mavorin::Ide

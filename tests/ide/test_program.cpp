@@ -1,0 +1,409 @@
+// The IDE's life from start to close, in this process (scripted dialogs) and, for the hand-over,
+// with a second Mavorin process.
+#include "designer/ideservices.h"
+#include "ide/ideprogram.h"
+#include "ide/mainform.h"
+#include "ide/messagespanel.h"
+#include "idecore/programlayout.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Mavorin::Ide;
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::TProgramConfig;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::BinDir;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+class IdeProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QApplication::setQuitOnLastWindowClosed(false);
+    TProgramPaths::SetProgramDir(BinDir());
+    SetMessageService(&messages_);
+  }
+  void TearDown() override {
+    SetMessageService(nullptr);
+    TProgramPaths::SetProgramDir(QString());
+  }
+  static TIdeProgram::TOptions Options() {
+    TIdeProgram::TOptions o;
+    o.installDialogs = false;
+    o.fatalBox = [](const QString &title, const QString &) { ADD_FAILURE() << title.toStdString(); };
+    return o;
+  }
+  static qint64 ExecCountOnDisk() {
+    TProgramConfig config;
+    config.LoadFromFile(TProgramConfig::ConfigFilePath());
+    return config.Behaviour.ExecCount;
+  }
+  static QStringList InformationLines(TMvIdeMainForm *form) {
+    QStringList lines;
+    QTreeWidget *tree = form->Messages()->Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == "Information")
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+          lines << tree->topLevelItem(i)->child(j)->text(0);
+    return lines;
+  }
+  // Runs the event loop until done() or the time-out.
+  static bool SpinUntil(const std::function<bool()> &done, int ms = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+  }
+
+  TempHome home_;
+  TScriptedMessages messages_;
+};
+
+TEST_F(IdeProgramTest, StartShowsTheWindowAndLogsTheStartLines) {
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle(), "Quenlix Mavorin 2021.41");
+  EXPECT_EQ(&MainHost(), static_cast<IMainHost *>(form));
+
+  const QStringList lines = InformationLines(form);
+  ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+  EXPECT_TRUE(QRegularExpression("^Program starts at \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(lines[0]).hasMatch());
+  EXPECT_TRUE(QRegularExpression("^Program started. Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")
+                  .match(lines[1]).hasMatch());
+  EXPECT_TRUE(QStringList({"Welcome to Quenlix Mavorin!", "Enjoy your development session!",
+                           "Thanks for creating with Quenlix!"})
+                  .contains(lines[2]));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
+  TIdeProgram program({"a.mvr", "b.js"}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  QList<QStringList> calls;
+  bool visibleAtCall = false;
+  program.MainForm()->SetStartHandler([&](const QStringList &args) {
+    calls << args;
+    visibleAtCall = program.MainForm()->isVisible();
+  });
+  EXPECT_TRUE(calls.isEmpty()); // not before the event loop runs
+  ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }, 2000));
+  QApplication::processEvents();
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0], QStringList({"a.mvr", "b.js"}));
+  EXPECT_TRUE(visibleAtCall);
+}
+
+TEST_F(IdeProgramTest, CloseSavesPositionLayoutAndCountsTheRun) {
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    program.MainForm()->resize(900, 640);
+    EXPECT_TRUE(program.MainForm()->close());
+  }
+  EXPECT_EQ(ExecCountOnDisk(), 1);
+  TProgramLayout layout;
+  ASSERT_TRUE(layout.Load(TProgramLayout::FilePath()));
+  EXPECT_FALSE(layout.State.isEmpty());
+  TProgramConfig config;
+  config.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(config.MainForm.Position.Width, 900);
+  EXPECT_EQ(config.MainForm.Position.Height, 640);
+  EXPECT_EQ(config.MainForm.Position.State, 0);
+
+  // The next start restores the size and counts again.
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    EXPECT_EQ(program.MainForm()->size(), QSize(900, 640));
+    EXPECT_TRUE(program.MainForm()->close());
+  }
+  EXPECT_EQ(ExecCountOnDisk(), 2);
+}
+
+TEST_F(IdeProgramTest, CloseIsRefusedWhileCompilingOrWhenADocumentSaysNo) {
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  bool documentsAgree = false;
+  int asked = 0;
+  form->AddCloseQuery([&] {
+    ++asked;
+    return documentsAgree;
+  });
+  form->SetAppCompiling(true);
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 0); // the documents are not even asked
+  form->SetAppCompiling(false);
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFileInfo::exists(TProgramLayout::FilePath())); // nothing saved on a refused close
+  documentsAgree = true;
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(QFileInfo::exists(TProgramLayout::FilePath()));
+}
+
+TEST_F(IdeProgramTest, LayoutKeepsOpenProgramPanelsButNotTheOnesClosedAtExit) {
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    TMvIdeMainForm *form = program.MainForm();
+    for (const char *name : {"ProgramWelcomeDockPanel", "ProgramAboutDockPanel", "ProgramHelpDockPanel"}) {
+      auto *panel = new QWidget;
+      panel->setObjectName(name);
+      panel->setWindowTitle(name);
+      form->RegisterProgramPanel(panel);
+      form->DockSite()->addTab(panel, name);
+    }
+    form->DockSite()->setCurrentIndex(0);
+    ASSERT_TRUE(form->close());
+  }
+  TProgramLayout layout;
+  ASSERT_TRUE(layout.Load(TProgramLayout::FilePath()));
+  EXPECT_EQ(layout.Documents, QStringList({"ProgramWelcomeDockPanel", "ProgramHelpDockPanel"}));
+  EXPECT_EQ(layout.Active, "ProgramWelcomeDockPanel");
+
+  // Reopened on the next start for the panels registered by then.
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  auto *help = new QWidget;
+  help->setObjectName("ProgramHelpDockPanel");
+  form->RegisterProgramPanel(help);
+  ASSERT_TRUE(form->LoadLayout());
+  EXPECT_EQ(form->DockSite()->count(), 1);
+  EXPECT_EQ(form->DockSite()->currentWidget(), help);
+}
+
+TEST_F(IdeProgramTest, DamagedLayoutFallsBackSilently) {
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  const char *damaged[] = {"<ProgramLayout><State>not base64 !!</State>", "garbage",
+                           "<Other><State>AAAA</State></Other>", ""};
+  for (const char *bytes : damaged) {
+    WriteBytes(TProgramLayout::FilePath(), QByteArray(bytes));
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1) << bytes;
+    EXPECT_TRUE(program.MainForm()->MessagesDockPanel()->isVisible()) << bytes;
+    EXPECT_TRUE(messages_.Shown.isEmpty()) << bytes;
+    ASSERT_TRUE(program.MainForm()->close());
+    TProgramLayout layout;
+    EXPECT_TRUE(layout.Load(TProgramLayout::FilePath())) << "rewritten valid after " << bytes;
+  }
+}
+
+TEST_F(IdeProgramTest, RequisitesFailureShowsTheErrorAndEndsWithOneButStillCountsTheRun) {
+  TempDir emptyProgramDir;
+  TProgramPaths::SetProgramDir(emptyProgramDir.Path());
+  {
+    TIdeProgram program({}, Options());
+    EXPECT_EQ(program.Start(), 1);
+    EXPECT_EQ(program.MainForm(), nullptr);
+    ASSERT_EQ(messages_.Shown.size(), 1);
+    EXPECT_EQ(messages_.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(messages_.Shown[0].Text.startsWith(
+        "Quenlix Mavorin detect a problem with the program requisites and cannot solve it."));
+  }
+  EXPECT_EQ(ExecCountOnDisk(), 1);
+  EXPECT_FALSE(QFileInfo::exists(TProgramLayout::FilePath()));
+}
+
+TEST_F(IdeProgramTest, MissingBrowserEngineShowsFatalErrorAndEndsWithZero) {
+  const QByteArray old = qgetenv("QTWEBENGINEPROCESS_PATH");
+  qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+  QStringList boxes;
+  TIdeProgram::TOptions options = Options();
+  options.fatalBox = [&](const QString &title, const QString &text) { boxes << title << text; };
+  {
+    TIdeProgram program({}, options);
+    EXPECT_EQ(program.Start(), 0);
+    EXPECT_EQ(program.MainForm(), nullptr);
+  }
+  if (old.isNull())
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
+  else
+    qputenv("QTWEBENGINEPROCESS_PATH", old);
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[0], "Fatal error");
+  EXPECT_EQ(boxes[1], "Quenlix Mavorin cannot continue because its embedded browser engine is missing. "
+                      "Please, reinstall the product!");
+}
+
+TEST_F(IdeProgramTest, ChromiumFlagsGainDisableLoggingOnce) {
+  const QByteArray old = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  struct TCase {
+    const char *before;
+    const char *after;
+  } cases[] = {{nullptr, "--disable-logging"},
+               {"--no-sandbox", "--no-sandbox --disable-logging"},
+               {"--disable-logging --no-sandbox", "--disable-logging --no-sandbox"}};
+  for (const TCase &c : cases) {
+    if (c.before)
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.before);
+    else
+      qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    TIdeProgram::PrepareEnvironment();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(c.after));
+  }
+  if (old.isNull())
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  else
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", old);
+}
+
+TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
+  const QString mavorin = BinDir() + "Mavorin";
+  if (!QFileInfo(mavorin).isExecutable())
+    GTEST_SKIP() << "build the Mavorin program first";
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    QList<QStringList> received;
+    program.MainForm()->SetOpenPathsHandler([&](const QStringList &paths) { received << paths; });
+
+    TempDir work;
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(work.Path());
+    second.start(mavorin, {"sub/../Hello/Hello.mvr", "/abs/x.js"});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(SpinUntil([&] { return !received.isEmpty() && second.state() == QProcess::NotRunning; }))
+        << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0], QStringList({QDir::cleanPath(work.Path() + "Hello/Hello.mvr"), "/abs/x.js"}));
+    // The hand-over process counted itself without writing back an older settings tree.
+    EXPECT_EQ(ExecCountOnDisk(), 1);
+    ASSERT_TRUE(program.MainForm()->close());
+  }
+  EXPECT_EQ(ExecCountOnDisk(), 2);
+}
+
+TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  for (const QString &name : form->ActionNames()) {
+    QAction *action = form->Action(name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->objectName(), name);
+    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction";
+    EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
+  }
+  EXPECT_EQ(form->Action("NoSuchAction"), nullptr);
+
+  bool enabled = false;
+  int runs = 0;
+  form->RegisterCommand("SaveAction", [&] {
+    ++runs;
+    throw std::runtime_error("disk full");
+  }, [&] { return enabled; });
+  QAction *save = form->Action("SaveAction");
+  EXPECT_FALSE(save->isEnabled());
+  enabled = true;
+  form->UpdateActions();
+  ASSERT_TRUE(save->isEnabled());
+  save->trigger();
+  EXPECT_EQ(runs, 1);
+  ASSERT_EQ(messages_.Shown.size(), 1); // one error dialog, nothing escapes
+  EXPECT_EQ(messages_.Shown[0].Text, "disk full");
+  EXPECT_EQ(messages_.Shown[0].Type, TMsgDlgType::mtError);
+
+  // A rule that throws disables its command without a dialog.
+  form->RegisterCommand("CloseAction", [] {}, []() -> bool { throw std::runtime_error("rule"); });
+  EXPECT_FALSE(form->Action("CloseAction")->isEnabled());
+  EXPECT_EQ(messages_.Shown.size(), 1);
+}
+
+TEST_F(IdeProgramTest, MenusCarryTheirAcceleratorsAndShortcuts) {
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  QStringList titles;
+  for (QAction *top : form->menuBar()->actions())
+    titles << top->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&View", "&App", "&Run", "&Tools", "&Help"}));
+
+  QMenu *file = form->menuBar()->actions()[0]->menu();
+  QStringList fileItems;
+  for (QAction *a : file->actions())
+    fileItems << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(fileItems, QStringList({"&New", "&Recents", "-", "&Open...", "Sa&mples...", "-", "&Save",
+                                    "Sa&ve as...", "S&ave all", "-", "&Close", "C&lose others",
+                                    "Clos&e all", "-", "E&xit"}));
+  // Within each menu no accelerator letter is used twice.
+  std::function<void(QMenu *)> check = [&](QMenu *menu) {
+    QSet<QChar> keys;
+    for (QAction *a : menu->actions()) {
+      if (a->isSeparator())
+        continue;
+      const int amp = a->text().indexOf('&');
+      if (amp >= 0) {
+        const QChar key = a->text().at(amp + 1).toLower();
+        EXPECT_FALSE(keys.contains(key)) << a->text().toStdString();
+        keys.insert(key);
+      }
+      if (a->menu())
+        check(a->menu());
+    }
+  };
+  for (QAction *top : form->menuBar()->actions())
+    check(top->menu());
+
+  struct TShortcut {
+    const char *action;
+    QKeySequence keys;
+  } shortcuts[] = {{"NewAppAction", QKeySequence("Ctrl+N")}, {"OpenAction", QKeySequence("Ctrl+O")},
+                   {"SaveAction", QKeySequence("Ctrl+S")},   {"RunAppAction", QKeySequence("F8")},
+                   {"CompileAppAction", QKeySequence("Ctrl+F9")}, {"DebugAppAction", QKeySequence("F9")},
+                   {"ProgramHelpAction", QKeySequence("F1")}};
+  for (const TShortcut &s : shortcuts)
+    EXPECT_EQ(form->Action(s.action)->shortcut(), s.keys) << s.action;
+  EXPECT_EQ(form->Action("OpenAction")->toolTip(), "Open a previosly saved app or other supported file");
+
+  QStringList tabsMenu;
+  for (QAction *a : form->TabsPopupMenu()->actions())
+    tabsMenu << (a->isSeparator() ? "-" : a->menu() ? "New" : a->objectName());
+  EXPECT_EQ(tabsMenu, QStringList({"New", "-", "OpenAction", "OpenSampleAction", "-", "SaveAction",
+                                   "SaveAsAction", "SaveAllAction", "-", "CloseAction",
+                                   "CloseOthersAction", "CloseAllAction"}));
+}
+
+TEST_F(IdeProgramTest, ImageListsHoldTheKindImagesAndTheCommandImages) {
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  EXPECT_GE(form->Images().ToolImagesSize(), TImageLists::ToolImagesCount);
+  for (int i = 0; i < TImageLists::ToolImagesCount; ++i)
+    EXPECT_FALSE(form->ToolImage(i).isNull()) << i;
+  EXPECT_EQ(TImageLists::ToolImageName(0), "shape_square");
+  EXPECT_EQ(TImageLists::ToolImageName(36), "time");
+  EXPECT_FALSE(form->Action("SaveAction")->icon().isNull());
+  EXPECT_TRUE(form->ToolImage(-1).isNull());
+}
+
+} // namespace

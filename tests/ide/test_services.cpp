@@ -1,0 +1,375 @@
+// The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
+// panel-entered router, the file association and the layout file.
+#include "designer/dockingutils.h"
+#include "designer/ideservices.h"
+#include "designer/panelrouter.h"
+#include "designer/qtservices.h"
+#include "designer/vclutils.h"
+#include "idecore/extassociation.h"
+#include "idecore/programlayout.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Ide;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+QStringList ButtonTexts(QMessageBox *box) {
+  QStringList texts;
+  for (QAbstractButton *b : box->buttons())
+    texts << b->text();
+  texts.sort();
+  return texts;
+}
+
+TEST(MessageDialog, CaptionsButtonsAndDefaults) {
+  std::unique_ptr<QMessageBox> box(TQtMessageService::Build(
+      "Save changes?", TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel | mbNoToAll, mbNo, false, nullptr));
+  EXPECT_EQ(box->windowTitle(), "Confirm");
+  EXPECT_EQ(box->text(), "Save changes?");
+  EXPECT_EQ(ButtonTexts(box.get()), QStringList({"&No", "&Yes", "Cancel", "N&o to All"}));
+  ASSERT_NE(box->defaultButton(), nullptr);
+  EXPECT_EQ(box->defaultButton()->property("mvrButton").toInt(), mbNo);
+  EXPECT_EQ(box->escapeButton()->property("mvrButton").toInt(), mbCancel);
+
+  struct TCase {
+    TMsgDlgType type;
+    const char *caption;
+  } cases[] = {{TMsgDlgType::mtWarning, "Warning"}, {TMsgDlgType::mtError, "Error"},
+               {TMsgDlgType::mtInformation, "Information"}};
+  for (const TCase &c : cases) {
+    std::unique_ptr<QMessageBox> b(TQtMessageService::Build("x", c.type, mbOK, 0, false, nullptr));
+    EXPECT_EQ(b->windowTitle(), c.caption);
+    EXPECT_EQ(ButtonTexts(b.get()), QStringList({"OK"}));
+  }
+  // Without an explicit default the first button is the default; a help topic adds Help.
+  std::unique_ptr<QMessageBox> help(
+      TQtMessageService::Build("x", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0, true, nullptr));
+  EXPECT_EQ(help->defaultButton()->property("mvrButton").toInt(), mbYes);
+  EXPECT_EQ(ButtonTexts(help.get()), QStringList({"&Help", "&No", "&Yes"}));
+}
+
+class TRecordingHelp : public IHelpSink {
+public:
+  QStringList topics;
+  void ShowHelpTopic(const QString &topic, const QString &) override { topics << topic; }
+  void ShowAppPluginHelp(const QString &) override {}
+};
+
+// Clicks the button of the open box that stands for `button`.
+void ClickLater(int button, int delayMs) {
+  QTimer::singleShot(delayMs, [button] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    for (QAbstractButton *b : box->buttons())
+      if (b->property("mvrButton").toInt() == button)
+        b->click();
+  });
+}
+
+TEST(MessageDialog, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
+  TRecordingHelp help;
+  SetHelpSink(&help);
+  TQtMessageService service;
+  ClickLater(mbHelp, 50);
+  ClickLater(mbNoToAll, 150);
+  const int result = service.Show("Replace?", TMsgDlgType::mtConfirmation, mbYes | mbNoToAll, 0,
+                                  "replace.html");
+  SetHelpSink(nullptr);
+  EXPECT_EQ(result, mrNoToAll);
+  EXPECT_EQ(help.topics, QStringList({"replace.html"}));
+}
+
+TEST(Guarded, ThrowBecomesOneErrorDialog) {
+  TScriptedMessages messages;
+  SetMessageService(&messages);
+  EXPECT_FALSE(guarded([] { throw std::runtime_error("bad thing"); }));
+  EXPECT_FALSE(guarded([] { throw 42; }));
+  EXPECT_TRUE(guarded([] {}));
+  SetMessageService(nullptr);
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[0].Text, "bad thing");
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+}
+
+QStringList Items(QListWidget *list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i)
+    items << list->item(i)->text();
+  return items;
+}
+
+QStringList Rows(QTreeWidget *view) {
+  QStringList rows;
+  for (int i = 0; i < view->topLevelItemCount(); ++i)
+    rows << view->topLevelItem(i)->text(0) + "/" + view->topLevelItem(i)->text(1) + "/" +
+                view->topLevelItem(i)->data(0, Qt::UserRole).toString();
+  return rows;
+}
+
+TEST(VclUtils, ListBoxMoves) {
+  struct TCase {
+    int selected;
+    bool up;
+    QStringList expected;
+    int expectedRow;
+  } cases[] = {{1, true, {"b", "a", "c"}, 0},  {1, false, {"a", "c", "b"}, 2},
+               {0, true, {"a", "b", "c"}, 0},  {2, false, {"a", "b", "c"}, 2},
+               {-1, true, {"a", "b", "c"}, -1}};
+  for (const TCase &c : cases) {
+    QListWidget list;
+    list.addItems({"a", "b", "c"});
+    if (c.selected >= 0) {
+      list.setCurrentRow(c.selected);
+      list.item(c.selected)->setSelected(true);
+    }
+    c.up ? TVclUtils::ListBoxItemUp(&list) : TVclUtils::ListBoxItemDown(&list);
+    EXPECT_EQ(Items(&list), c.expected) << c.selected << c.up;
+    EXPECT_EQ(list.currentRow(), c.expectedRow) << c.selected << c.up;
+    if (c.expectedRow >= 0)
+      EXPECT_TRUE(list.item(c.expectedRow)->isSelected());
+  }
+}
+
+std::unique_ptr<QTreeWidget> ListView() {
+  auto view = std::make_unique<QTreeWidget>();
+  view->setColumnCount(2);
+  for (const char *name : {"a", "b", "c"}) {
+    auto *item = new QTreeWidgetItem(view.get(), {name, QString(name) + "1"});
+    item->setData(0, Qt::UserRole, QString(name) + "-data");
+  }
+  return view;
+}
+
+TEST(VclUtils, ListViewMovesCarryEveryColumnAndData) {
+  auto view = ListView();
+  view->setCurrentItem(view->topLevelItem(2));
+  TVclUtils::ListViewItemUp(view.get());
+  EXPECT_EQ(Rows(view.get()), QStringList({"a/a1/a-data", "c/c1/c-data", "b/b1/b-data"}));
+  EXPECT_EQ(view->currentItem()->text(0), "c");
+  EXPECT_TRUE(view->currentItem()->isSelected());
+  TVclUtils::ListViewItemUp(view.get());
+  TVclUtils::ListViewItemUp(view.get()); // already first: nothing
+  EXPECT_EQ(Rows(view.get()), QStringList({"c/c1/c-data", "a/a1/a-data", "b/b1/b-data"}));
+  TVclUtils::ListViewItemDown(view.get());
+  EXPECT_EQ(Rows(view.get()), QStringList({"a/a1/a-data", "c/c1/c-data", "b/b1/b-data"}));
+  EXPECT_EQ(view->indexOfTopLevelItem(view->currentItem()), 1);
+}
+
+TEST(VclUtils, ExchangeKeepsTheSelectedRowNumbers) {
+  auto view = ListView();
+  view->setCurrentItem(view->topLevelItem(0));
+  TVclUtils::ExchangeListViewItems(view.get(), 2, 0);
+  EXPECT_EQ(Rows(view.get()), QStringList({"c/c1/c-data", "b/b1/b-data", "a/a1/a-data"}));
+  EXPECT_TRUE(view->topLevelItem(0)->isSelected());
+  EXPECT_FALSE(view->topLevelItem(2)->isSelected());
+  TVclUtils::ExchangeListViewItems(view.get(), 0, 7); // out of range: nothing
+  EXPECT_EQ(Rows(view.get()), QStringList({"c/c1/c-data", "b/b1/b-data", "a/a1/a-data"}));
+  EXPECT_EQ(TVclUtils::GetTreeviewNodeByText(view.get(), "B", false), view->topLevelItem(1));
+  EXPECT_EQ(TVclUtils::GetTreeviewNodeByText(view.get(), "zz", true), nullptr);
+}
+
+TEST(DockingUtils, DockAsTabbedDocAddsOnceAndMakesCurrent) {
+  QTabWidget site;
+  auto *first = new QWidget;
+  first->setWindowTitle("First");
+  auto *second = new QWidget;
+  second->setWindowTitle("Second");
+  TDockingUtils::DockAsTabbedDoc(&site, first);
+  TDockingUtils::DockAsTabbedDoc(&site, second);
+  TDockingUtils::DockAsTabbedDoc(&site, first);
+  EXPECT_EQ(site.count(), 2);
+  EXPECT_EQ(site.tabText(1), "Second");
+  EXPECT_EQ(site.currentWidget(), first);
+  EXPECT_TRUE(TDockingUtils::WasDockedAsTabbedDoc(first));
+
+  QWidget loose;
+  TDockingUtils::DockAsTabbedDoc(nullptr, &loose);
+  EXPECT_TRUE(TDockingUtils::WasDockedAsTabbedDoc(&loose));
+}
+
+TEST(DockingUtils, UserLayoutsLeaveOutTheSession) {
+  TempHome home;
+  EXPECT_TRUE(TDockingUtils::GetUserLayouts().isEmpty());
+  EXPECT_FALSE(TDockingUtils::UserSessionLayoutExists());
+  const QString dir = TProgramPaths::GetAppDataLayoutsDir();
+  for (const char *name : {"Session.xml", "Mine.xml", "alpha.xml", "notes.txt"})
+    WriteBytes(dir + name, "<x/>");
+  QDir().mkpath(dir + "Folder.xml");
+  EXPECT_EQ(TDockingUtils::GetUserLayouts(), QStringList({"alpha", "Mine"}));
+  EXPECT_EQ(TDockingUtils::UserLayoutsCount(), 2);
+  EXPECT_TRUE(TDockingUtils::UserSessionLayoutExists());
+  EXPECT_EQ(TDockingUtils::UserLayoutPath("Mine"), dir + "Mine.xml");
+  EXPECT_TRUE(TDockingUtils::UserLayoutExists("Mine"));
+  EXPECT_FALSE(TDockingUtils::UserLayoutExists("Folder"));
+}
+
+class PanelRouterTest : public ::testing::Test {
+protected:
+  PanelRouterTest() {
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget **panel : {&a, &b}) {
+      *panel = new QWidget;
+      auto *inner = new QVBoxLayout(*panel);
+      inner->addWidget(new QLineEdit);
+      inner->addWidget(new QLineEdit);
+      layout->addWidget(*panel);
+    }
+    outside = new QLineEdit;
+    layout->addWidget(outside);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    router.Register(a, [this] { entered << "a"; });
+    router.Register(b, [this] { entered << "b"; });
+  }
+  static QWidget *Edit(QWidget *panel, int i) { return panel->findChildren<QLineEdit *>()[i]; }
+  void Focus(QWidget *w) {
+    w->setFocus();
+    QApplication::processEvents();
+  }
+
+  QWidget window;
+  QWidget *a = nullptr, *b = nullptr, *outside = nullptr;
+  TPanelRouter router;
+  QStringList entered;
+};
+
+TEST_F(PanelRouterTest, FiresOncePerPanelChange) {
+  Focus(Edit(a, 0));
+  Focus(Edit(a, 1));
+  Focus(Edit(b, 0));
+  Focus(outside);
+  Focus(Edit(b, 1)); // back into the panel entered last: nothing
+  Focus(Edit(a, 0));
+  EXPECT_EQ(entered, QStringList({"a", "b", "a"}));
+}
+
+TEST_F(PanelRouterTest, IgnoredWhileAnAppLoads) {
+  bool loading = true;
+  router.SetLoadingCheck([&] { return loading; });
+  Focus(Edit(a, 0));
+  Focus(Edit(b, 0));
+  EXPECT_TRUE(entered.isEmpty());
+  loading = false;
+  Focus(Edit(a, 1));
+  EXPECT_EQ(entered, QStringList({"a"}));
+}
+
+TEST(PanelRouter, TabChangeEntersThePage) {
+  TPanelRouter router;
+  QStringList entered;
+  QTabWidget tabs;
+  auto *p1 = new QLineEdit;
+  auto *p2 = new QLineEdit;
+  tabs.addTab(p1, "1");
+  tabs.addTab(p2, "2");
+  tabs.show();
+  QApplication::setActiveWindow(&tabs);
+  router.Register(p1, [&] { entered << "p1"; });
+  router.Register(p2, [&] { entered << "p2"; });
+  router.WatchTabs(&tabs);
+  p1->setFocus();
+  QApplication::processEvents();
+  tabs.setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(entered, QStringList({"p1", "p2"}));
+}
+
+class AssociationTest : public ::testing::Test {
+protected:
+  void SetUp() override { TExtensionAssociation::SetProgramPath("/opt/My Apps/Mavorin"); }
+  void TearDown() override { TExtensionAssociation::SetProgramPath(QString()); }
+  TempHome home;
+};
+
+TEST_F(AssociationTest, WritesMimeAndDesktopEntriesAndBecomesDefault) {
+  EXPECT_FALSE(TExtensionAssociation::IsAssociated());
+  ASSERT_TRUE(TExtensionAssociation::AssociateFileExt(false));
+  EXPECT_TRUE(TExtensionAssociation::IsAssociated());
+  EXPECT_TRUE(ReadBytes(TExtensionAssociation::MimePackagePath()).contains("<glob pattern=\"*.mvr\"/>"));
+  const QByteArray desktop = ReadBytes(TExtensionAssociation::DesktopFilePath());
+  EXPECT_TRUE(desktop.contains("\nExec=\"/opt/My Apps/Mavorin\" %f\n")) << desktop.toStdString();
+  EXPECT_TRUE(desktop.contains("MimeType=application/x-quenlix-mavorin;"));
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
+            "[Default Applications]\napplication/x-quenlix-mavorin=quenlix-mavorin.desktop;\n");
+
+  // Already associated: nothing is rewritten without force.
+  WriteBytes(TExtensionAssociation::DesktopFilePath(), "edited");
+  ASSERT_TRUE(TExtensionAssociation::AssociateFileExt(false));
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::DesktopFilePath()), "edited");
+
+  ASSERT_TRUE(TExtensionAssociation::DeassociateFileExt());
+  EXPECT_FALSE(TExtensionAssociation::IsAssociated());
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()), "[Default Applications]\n");
+}
+
+TEST_F(AssociationTest, NeverReplacesADefaultHandlerTheUserChose) {
+  const QByteArray chosen = "[Added Associations]\ntext/plain=gedit.desktop;\n"
+                            "[Default Applications]\napplication/x-quenlix-mavorin=other.desktop;\n";
+  WriteBytes(TExtensionAssociation::MimeAppsListPath(), chosen);
+  ASSERT_TRUE(TExtensionAssociation::AssociateFileExt(true));
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()), chosen);
+  ASSERT_TRUE(TExtensionAssociation::DeassociateFileExt());
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()), chosen);
+
+  // Another group's entries stay; ours joins the existing defaults group.
+  WriteBytes(TExtensionAssociation::MimeAppsListPath(),
+             "[Default Applications]\ntext/html=firefox.desktop;\n[Added Associations]\nx=y;\n");
+  ASSERT_TRUE(TExtensionAssociation::AssociateFileExt(true));
+  EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
+            "[Default Applications]\ntext/html=firefox.desktop;\n"
+            "application/x-quenlix-mavorin=quenlix-mavorin.desktop;\n[Added Associations]\nx=y;\n");
+}
+
+TEST(ExtensionAssociation, ExecLineQuotesReservedCharacters) {
+  EXPECT_EQ(TExtensionAssociation::ExecLine("/a b/Mavorin"), "\"/a b/Mavorin\" %f");
+  EXPECT_EQ(TExtensionAssociation::ExecLine("/x\"$`\\/100%/M"), "\"/x\\\"\\$\\`\\\\/100%%/M\" %f");
+}
+
+TEST(ProgramLayoutFile, RoundTripAndDamage) {
+  TempDir dir;
+  TProgramLayout layout;
+  layout.State = QByteArray("\x00\x01\xFFstate", 8);
+  layout.Documents = {"ProgramWelcomeDockPanel", "ProgramHelpDockPanel"};
+  layout.Active = "ProgramHelpDockPanel";
+  ASSERT_TRUE(layout.Save(dir.File("ProgramLayout.xml")));
+  TProgramLayout read;
+  ASSERT_TRUE(read.Load(dir.File("ProgramLayout.xml")));
+  EXPECT_EQ(read.State, layout.State);
+  EXPECT_EQ(read.Documents, layout.Documents);
+  EXPECT_EQ(read.Active, layout.Active);
+
+  const QByteArray valid = ReadBytes(dir.File("ProgramLayout.xml"));
+  for (const QByteArray &bad : {valid.left(valid.size() / 2), QByteArray("<ProgramLayout/>"),
+                                QByteArray("<ProgramLayout><State>@@@</State></ProgramLayout>")}) {
+    WriteBytes(dir.File("bad.xml"), bad);
+    TProgramLayout damaged;
+    damaged.Active = "stale";
+    EXPECT_FALSE(damaged.Load(dir.File("bad.xml"))) << bad.toStdString();
+    EXPECT_TRUE(damaged.Active.isEmpty());
+  }
+  EXPECT_FALSE(TProgramLayout().Load(dir.File("missing.xml")));
+}
+
+} // namespace
