@@ -219,7 +219,7 @@ QString TControlGenerators::GenerateDropdownJavascript(const pugi::xml_node &nod
   ClassesMember(js, node, viewName, name, isFrame);
   js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
   TitleMember(js, node);
-  js.Str(QStringLiteral("direction"), Quote(Text(node, "Direction")));
+  js.Str(QStringLiteral("direction"), Quote(Text(node, "Direction", QStringLiteral("dropdown"))));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Str(QStringLiteral("text"), QuoteRaw(node, "Text"));
   js.Str(QStringLiteral("kind"), Quote(Text(node, "Kind", QStringLiteral("primary"))));

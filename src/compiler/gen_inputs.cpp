@@ -212,7 +212,7 @@ QString TControlGenerators::GenerateRadioJavascript(const pugi::xml_node &node,
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Str(QStringLiteral("value"), Quote(Text(node, "Value")));
-  js.Str(QStringLiteral("group"), Quote(Text(node, "Group")));
+  js.Str(QStringLiteral("group"), Quote(Text(node, "Group", QStringLiteral("radioGroup"))));
   js.Str(QStringLiteral("text"), Quote(Text(node, "Text")));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);

@@ -1,5 +1,6 @@
 #include "controls/containercontrol.h"
 
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 #include <algorithm>
@@ -48,7 +49,10 @@ TContainerControl::TContainerControl(IControlOwner *owner, const QRect &viewRect
   look.BevelWidth = 1;
   look.BevelShadowColor = QColor(0x99, 0x99, 0x99);
   look.BevelHighlightColor = QColor(0x99, 0x99, 0x99);
-  SetBounds(10, 10, 200, 200);
+  InitBounds(10, 10, 200, 200);
+  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
+  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
+  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
 }
 
 TContainerControl::~TContainerControl() {
@@ -94,9 +98,7 @@ bool TContainerControl::MoveControl(TDesignControl *child, int index) {
   return MoveInVector(children_, child, index);
 }
 
-void TContainerControl::RenderHtml() {
-  PreviewChanged();
-}
+void TContainerControl::RenderHtml() {}
 
 pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
   pugi::xml_node element = Xml::AddElement(parent, QStringLiteral("Control"));
@@ -134,6 +136,7 @@ pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TContainerControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   if (withName)
     ReadIdentityXML(node, 200, 200);
   hidden_ = Xml::ReadBool(node, QStringLiteral("Hidden"), false);
@@ -177,7 +180,9 @@ void TContainerControl::GetTranslatableProps(QStringList &properties) const {
 }
 
 QString TContainerControl::GetTranslatablePropValue(const QString &propName) const {
-  return propName == QLatin1String("title") ? JsString(title_) : QString();
+  return propName == QLatin1String("title")
+             ? QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(title_) + QLatin1Char('"')
+             : QString();
 }
 
 } // namespace Mavorin::Designtime

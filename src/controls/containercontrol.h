@@ -15,7 +15,7 @@ bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignCon
 
 class TContainerControl : public TDesignControl {
   MAVORIN_PROPERTIES // + Hidden, Title, Classes, the eight EventOn... events
-      public : static constexpr int ContainerRole = 1001;
+      public : static constexpr int ContainerRole = Shared::Roles::Container;
 
   TContainerControl(IControlOwner *owner, const QRect &viewRect = QRect());
   ~TContainerControl() override;

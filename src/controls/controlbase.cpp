@@ -3,8 +3,9 @@
 #include "controls/controlnames.h"
 #include "controls/controlowner.h"
 #include "shared/programconfig.h"
-#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
+
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -60,25 +61,77 @@ void TDesignControl::SetName(const QString &name) {
   completion_.ReloadCodeCompletion = false;
   if (look_.Caption == old)
     SetCaption(name);
+  NotifyChange(TControlChange::Property(QStringLiteral("Name")));
 }
 
 void TDesignControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_)
+    return;
+  InitBounds(left, top, width, height);
+  NotifyChange(TControlChange::Geometry());
+}
+
+void TDesignControl::InitBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
 }
 
+void TDesignControl::SetLocked(bool v) {
+  if (v == locked_)
+    return;
+  locked_ = v;
+  NotifyChange(TControlChange::Property(QStringLiteral("Locked")));
+}
+
+// ---- change notification ------------------------------------------------------------------
+
+void TDesignControl::NotifyChange(const TControlChange &change) {
+  if (owner_ && quiet_ == 0)
+    owner_->ControlChanged(*this, change);
+}
+
+void TDesignControl::Edit(const TControlChange &change, const std::function<void()> &edit) {
+  {
+    TQuiet quiet(*this);
+    if (edit)
+      edit();
+  }
+  NotifyChange(change);
+}
+
+void TDesignControl::ApplyPropertyChange(const TPropertyInfo &info,
+                                         const std::function<void()> &apply) {
+  static const QStringList geometry = {QStringLiteral("Top"), QStringLiteral("Left"),
+                                       QStringLiteral("Width"), QStringLiteral("Height")};
+  Edit(geometry.contains(info.Name) ? TControlChange::Geometry()
+                                    : TControlChange::Property(info.Name),
+       apply);
+}
+
+void TDesignControl::WatchValueLists() {
+  for (const TPropertyInfo *info : PropertyTable().All()) {
+    if (!info->List)
+      continue;
+    TStringsProperty *list = info->List(*this);
+    if (!list || std::find(watchedLists_.begin(), watchedLists_.end(), list) != watchedLists_.end())
+      continue;
+    watchedLists_.push_back(list);
+    const QString name = info->Name;
+    list->OnSelectedChange.Add(
+        [this, name](TStringsProperty *) { NotifyChange(TControlChange::Property(name)); });
+  }
+}
+
+void TDesignControl::WatchStyle(TControlStyle &style, const QString &name) {
+  style.OnChanged.Add([this, name] { NotifyChange(TControlChange::Property(name)); });
+}
+
 void TDesignControl::SetCaption(const QString &caption) {
   if (look_.Caption == caption)
     return;
   look_.Caption = caption;
-  PreviewChanged();
-}
-
-void TDesignControl::PreviewChanged() {
-  if (owner_)
-    owner_->ControlChanged(*this);
 }
 
 void TDesignControl::SetDarkThemeProvider(std::function<bool()> provider) {
@@ -120,9 +173,14 @@ QString TDesignControl::GetTranslatablePropValue(const QString &propName) const 
 
 void TDesignControl::SetLanguageProperty(const QString &languageCode, const QString &propName,
                                          const QString &propValue) {
+  const auto announce = [&] { NotifyChange(TControlChange::Translation(languageCode, propName)); };
   for (auto &entry : languages_) {
     if (entry->Code == languageCode) {
+      QString old;
+      if (entry->Resources.TryGetValue(propName, old) && old == propValue)
+        return;
       entry->Resources.AddOrSetValue(propName, propValue);
+      announce();
       return;
     }
   }
@@ -130,6 +188,7 @@ void TDesignControl::SetLanguageProperty(const QString &languageCode, const QStr
   entry->Code = languageCode;
   entry->Resources.AddOrSetValue(propName, propValue);
   languages_.push_back(std::move(entry));
+  announce();
 }
 
 QString TDesignControl::GetLanguageProperty(const QString &languageCode, const QString &propName,
@@ -147,7 +206,7 @@ QString TDesignControl::GetLanguageProperty(const QString &languageCode, const Q
 // ---- completion ---------------------------------------------------------------------------
 
 bool TDesignControl::HasEvents() const {
-  return role_ != 7001;
+  return role_ != Shared::Roles::Comment;
 }
 
 QString TDesignControl::CodeCompletionFilePath() const {
@@ -167,10 +226,6 @@ void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
     completion_.ReloadCodeCompletion = true;
   }
   lists.Append(completion_.Lists);
-}
-
-QString TDesignControl::JsString(const QString &text) {
-  return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(text) + QLatin1Char('"');
 }
 
 // ---- XML helpers --------------------------------------------------------------------------

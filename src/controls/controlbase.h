@@ -8,6 +8,8 @@
 #include "controls/codecompletion.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
+#include "controls/valuelists.h"
+#include "shared/controltypes.h"
 
 #include <QColor>
 #include <QRect>
@@ -22,6 +24,7 @@ namespace Mavorin::Designtime {
 
 class IControlOwner;
 class TNameScope;
+struct TControlChange;
 
 // What the design surface draws for a control.
 struct TPreviewLook {
@@ -73,18 +76,20 @@ class TDesignControl : public TPropertyHost {
   // the rename; the completion cache is marked stale.
   void SetName(const QString &name);
 
+  // Geometry and Locked: a change is announced to the owner (one Geometry change for
+  // SetBounds; Property "Locked"); the same value announces nothing.
   int Top() const { return top_; }
   int Left() const { return left_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  void SetTop(int v) { top_ = v; }
-  void SetLeft(int v) { left_ = v; }
-  void SetWidth(int v) { width_ = v; }
-  void SetHeight(int v) { height_ = v; }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
   void SetBounds(int left, int top, int width, int height);
 
   bool Locked() const { return locked_; }
-  void SetLocked(bool v) { locked_ = v; }
+  void SetLocked(bool v);
 
   // The caption on the design surface (the designer, a rename and the kinds' Text set it).
   QString Caption() const { return look_.Caption; }
@@ -99,7 +104,8 @@ class TDesignControl : public TPropertyHost {
   virtual bool IsVisual() const { return true; }
 
   // ---- operations every control class provides ----
-  // Refreshes the preview from the properties and notifies the owner. Nothing here.
+  // Refreshes the preview from the properties (the kinds run it on the edits that change their
+  // look, before the edit is announced). Nothing here.
   virtual void RenderHtml() {}
   // Appends the control's element below `parent` (the Controls element); returns it.
   virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const = 0;
@@ -118,6 +124,7 @@ class TDesignControl : public TPropertyHost {
   // ---- translations ----
   TOwnedList<TAppLanguageDefinition> &Languages() { return languages_; }
   const TOwnedList<TAppLanguageDefinition> &Languages() const { return languages_; }
+  // Stores a translation; a new or different text is announced as a Translation change.
   void SetLanguageProperty(const QString &languageCode, const QString &propName,
                            const QString &propValue);
   QString GetLanguageProperty(const QString &languageCode, const QString &propName,
@@ -134,16 +141,41 @@ class TDesignControl : public TPropertyHost {
   // The control's catalogue file (built-in kinds: the role's file).
   virtual QString CodeCompletionFilePath() const;
 
-  // "\"" + QuoteJavascript(text) + "\"".
-  static QString JsString(const QString &text);
   // Theme of the design surface, read when a control is made (default: light).
   static void SetDarkThemeProvider(std::function<bool()> provider);
   static bool DarkTheme();
 
 protected:
   TPreviewLook &Look() { return look_; }
-  // Notifies the owner that the preview changed.
-  void PreviewChanged();
+  // ---- change notification ----
+  // Sends `change` to the owner, unless a wider edit that announces itself is running or the
+  // control is being read.
+  void NotifyChange(const TControlChange &change);
+  // Runs `edit` as one edit: what it announces inside is dropped and `change` is sent once
+  // afterwards (not when `edit` throws).
+  void Edit(const TControlChange &change, const std::function<void()> &edit);
+  // SetPropValue/SetPropText: one change naming the property (Top/Left/Width/Height: Geometry).
+  void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
+  // Makes every value list that the class's property table publishes announce a direct change
+  // of its Value (a panel holding the list) as a change of its property. Every kind calls it at
+  // the end of its constructor (only there is the table the most derived one); a list already
+  // watched is left as it is.
+  void WatchValueLists();
+  // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...).
+  void WatchStyle(TControlStyle &style, const QString &name);
+  // Geometry at construction, announcing nothing.
+  void InitBounds(int left, int top, int width, int height);
+  // While one exists, the control announces nothing (reading a control from XML).
+  class TQuiet {
+  public:
+    explicit TQuiet(TDesignControl &control) : control_(control) { ++control_.quiet_; }
+    ~TQuiet() { --control_.quiet_; }
+    TQuiet(const TQuiet &) = delete;
+    TQuiet &operator=(const TQuiet &) = delete;
+
+  private:
+    TDesignControl &control_;
+  };
   // The theme colours: font #1F1F1F on #F8F8F8 (light), #F8F8F8 on #1F1F1F (dark).
   void ApplyThemeColors();
 
@@ -166,6 +198,8 @@ private:
   QString name_;
   int top_ = 10, left_ = 10, width_ = 0, height_ = 0;
   bool locked_ = false;
+  int quiet_ = 0; // > 0: inside an edit that announces itself, or while reading
+  std::vector<const TStringsProperty *> watchedLists_;
   TPreviewLook look_;
   TOwnedList<TAppLanguageDefinition> languages_;
   TCodeCompletionCache completion_;

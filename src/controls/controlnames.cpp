@@ -1,10 +1,13 @@
 #include "controls/controlnames.h"
 
+#include "shared/controltypes.h"
 #include "shared/format.h"
 
 #include <algorithm>
 
 namespace Mavorin::Designtime {
+
+namespace Roles = Shared::Roles;
 
 // ---- name scope ---------------------------------------------------------------------------
 
@@ -179,66 +182,66 @@ QString TControlNames::GetNewDropdownName() {
 }
 
 QString TControlNames::GetNewNameByRole(int role, const QString &pluginInsertName) {
-  if (role >= 4001 && role <= 4009)
+  if (Shared::TControlTypes::IsTextInputControl(role))
     return GetNewTextInputName();
   switch (role) {
-  case 1001:
+  case Roles::Container:
     return GetNewContainerName();
-  case 1002:
+  case Roles::Frame:
     return GetNewFrameName();
-  case 1003:
+  case Roles::Html:
     return GetNewHtmlName();
-  case 1004:
+  case Roles::Progress:
     return GetNewProgressName();
-  case 1005:
+  case Roles::IFrame:
     return GetNewIFrameName();
-  case 1006:
+  case Roles::Table:
     return GetNewTableName();
-  case 1007:
+  case Roles::Image:
     return GetNewImageName();
-  case 1008:
+  case Roles::Figure:
     return GetNewFigureName();
-  case 1009:
+  case Roles::Carousel:
     return GetNewCarouselName();
-  case 1010:
+  case Roles::Label:
     return GetNewLabelName();
-  case 1011:
+  case Roles::Navbar:
     return GetNewNavbarName();
-  case 2005:
+  case Roles::VideoPlayer:
     return GetNewVideoPlayerName();
-  case 2006:
+  case Roles::AudioPlayer:
     return GetNewAudioPlayerName();
-  case 3001:
+  case Roles::Push:
     return GetNewPushButtonName();
-  case 3002:
+  case Roles::Dropdown:
     return GetNewDropdownName();
-  case 3003:
+  case Roles::ImagePush:
     return GetNewImagePushName();
-  case 5001:
+  case Roles::File:
     return GetNewFileInputName();
-  case 5002:
-  case 5003:
+  case Roles::Select:
+  case Roles::MultiSelect:
     return GetNewSelectInputName();
-  case 5004:
+  case Roles::Textarea:
     return GetNewTextareaInputName();
-  case 5005:
+  case Roles::Checkbox:
     return GetNewCheckboxInputName();
-  case 5006:
+  case Roles::Switch:
     return GetNewSwitchInputName();
-  case 5007:
+  case Roles::Range:
     return GetNewRangeInputName();
-  case 5008:
+  case Roles::Radio:
     return GetNewRadioInputName();
-  case 6001:
+  case Roles::Http:
     return GetNewHttpClientName();
-  case 6002:
+  case Roles::Timer:
     return GetNewTimerName();
-  case 6003:
+  case Roles::Websocket:
     return GetNewWebsocketName();
-  case 7001:
+  case Roles::Comment:
     return GetNewDesignerCommentName();
-  case 20000:
-  case 20001:
+  case Roles::PluginVisual:
+  case Roles::PluginNonVisual:
     return GetNewPluginControlName(pluginInsertName);
   default:
     return QString();

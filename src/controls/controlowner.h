@@ -10,6 +10,27 @@ namespace Mavorin::Designtime {
 class TDesignControl;
 class TNameScope;
 
+// What one edit of a control changed.
+struct TControlChange {
+  enum class TKind {
+    Property,   // a published property: Name holds its name ("Text", "Name", "Locked", the
+                // event code "EventOnClick", a style "NormalStyle"/"HoverStyle"/"FocusStyle",
+                // a plug-in component property or "EventOn" + a component event)
+    Geometry,   // Top, Left, Width and/or Height; Name is empty
+    Translation // a stored translation: Name holds the key, Language the language code
+  };
+  TKind Kind = TKind::Property;
+  QString Name;
+  QString Language;
+
+  static TControlChange Property(const QString &name) { return {TKind::Property, name, {}}; }
+  static TControlChange Geometry() { return {TKind::Geometry, {}, {}}; }
+  static TControlChange Translation(const QString &language, const QString &key) {
+    return {TKind::Translation, key, language};
+  }
+  bool operator==(const TControlChange &) const = default;
+};
+
 class IControlOwner {
 public:
   virtual ~IControlOwner() = default;
@@ -34,8 +55,16 @@ public:
   // absolute); a picture "app/images/<file name>" shows the entry with that file name.
   virtual QStringList ImagesFiles() const { return {}; }
 
-  // A control's preview changed (RenderHtml) or the view's selection frame needs repainting.
-  virtual void ControlChanged(TDesignControl &control) { (void)control; }
+  // Every edit of a control arrives here once, after the control (its preview included) has
+  // taken it: through the property table (any property, event code), geometry, Locked, a value
+  // list set directly, a style, a translation, a plug-in property or event. Setting a value
+  // equal to the current one sends nothing; neither does reading a control from XML nor making
+  // it. The designer's repaint, the modified flag, the cache deletions and the inspectors
+  // listen here.
+  virtual void ControlChanged(TDesignControl &control, const TControlChange &change) {
+    (void)control;
+    (void)change;
+  }
 };
 
 } // namespace Mavorin::Designtime

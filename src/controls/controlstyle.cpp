@@ -291,7 +291,31 @@ struct TControlStyleAccess {
   static const QString &Text(const TControlStyle &s, int index) { return s.texts_[size_t(index)]; }
 };
 
-TControlStyle::TControlStyle() = default;
+TControlStyle::TControlStyle() {
+  // A value list set directly (the inspector's pick list) is an edit of the style.
+  for (int i = 0; i < PropertyCount; ++i)
+    if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
+      list->OnSelectedChange.Add([this](TStringsProperty *) { Edit({}, true); });
+}
+
+void TControlStyle::Edit(const std::function<void()> &edit, bool force) {
+  const QString before = force ? QString() : GetAsString();
+  ++editDepth_;
+  try {
+    if (edit)
+      edit();
+  } catch (...) {
+    --editDepth_;
+    throw;
+  }
+  --editDepth_;
+  if (editDepth_ == 0 && (force || GetAsString() != before))
+    OnChanged();
+}
+
+void TControlStyle::ApplyPropertyChange(const TPropertyInfo &, const std::function<void()> &apply) {
+  Edit(apply, true); // SetPropValue calls here only for a value that differs
+}
 
 const QStringList &TControlStyle::DeclarationOrder() {
   return kDeclarationOrder;
@@ -348,12 +372,16 @@ QString TControlStyle::Get(const QString &propertyName) const {
 
 void TControlStyle::Set(const QString &propertyName, const QString &value) {
   const int i = IndexOf(propertyName);
-  if (i < 0)
+  if (i < 0 || Get(propertyName) == value)
     return;
-  if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
-    list->SetValue(value);
-  else
-    TControlStyleAccess::Text(*this, i) = value;
+  Edit(
+      [&] {
+        if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
+          list->SetValue(value);
+        else
+          TControlStyleAccess::Text(*this, i) = value;
+      },
+      true);
 }
 
 QString TControlStyle::GetAsString() const {
@@ -373,12 +401,16 @@ QString TControlStyle::GetAsString() const {
 void TControlStyle::SetFromString(const QString &value) {
   if (value.isEmpty())
     return;
-  // Every declaration is searched in the unchanged text, so the order does not matter.
-  for (const TCssEntry &entry : kCssOrder) {
-    QString found;
-    if (FindDeclaration(value, entry.Css, entry.Property == QLatin1String("Color"), found))
-      Set(entry.Property, found);
-  }
+  Edit(
+      [&] {
+        // Every declaration is searched in the unchanged text, so the order does not matter.
+        for (const TCssEntry &entry : kCssOrder) {
+          QString found;
+          if (FindDeclaration(value, entry.Css, entry.Property == QLatin1String("Color"), found))
+            Set(entry.Property, found);
+        }
+      },
+      false);
 }
 
 // ---- style groups -------------------------------------------------------------------------

@@ -55,8 +55,19 @@ public:
   };
   static const std::array<TCssEntry, PropertyCount> &CssOrder();
 
+  // After each edit that changed the style: one property through the property table, a value
+  // list set directly, Set, or SetFromString (once for the whole text).
+  TListeners<> OnChanged;
+
+protected:
+  void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
+
 private:
   friend struct TControlStyleAccess;
+  // Runs `edit`; announces OnChanged once afterwards when the declaration text changed (or, with
+  // `force`, always), unless a wider edit is running.
+  void Edit(const std::function<void()> &edit, bool force);
+  int editDepth_ = 0;
   std::array<QString, PropertyCount> texts_; // indexed by declaration order; lists unused
   TCursorProperty cursor_;
   TFontFamilyProperty fontFamily_;

@@ -2,6 +2,7 @@
 
 #include "controls/controlbase.h"
 #include "shared/controltypes.h"
+#include "shared/strutils.h"
 
 #include "shared/xmlcodec.h"
 
@@ -56,29 +57,13 @@ void ReadTranslations(TOwnedList<TAppLanguageDefinition> &languages, const pugi:
   }
 }
 
-int RoleImageIndex(int role) {
-  static const struct {
-    int role, index;
-  } table[] = {{3001, 2},  {3002, 27}, {3003, 35}, {4001, 4},  {4002, 5},  {4003, 6},  {4005, 8},
-               {4006, 9},  {4007, 10}, {4008, 11}, {4009, 36}, {4004, 7},  {5001, 12}, {5002, 13},
-               {5003, 14}, {5004, 15}, {5008, 28}, {5005, 16}, {5006, 17}, {5007, 18}, {2005, 23},
-               {2006, 24}, {1010, 33}, {1007, 29}, {1008, 30}, {1009, 31}, {1004, 21}, {1003, 20},
-               {1006, 26}, {1001, 0},  {1011, 34}, {1002, 1},  {1005, 25}, {6001, 3},  {6002, 19},
-               {6003, 22}, {7001, 32}};
-  for (const auto &r : table)
-    if (r.role == role)
-      return r.index;
-  return -1;
-}
-
-QString JsString(const QString &value) { return TDesignControl::JsString(value); }
-
 QString JsArrayOfLines(const QString &value) {
   QStringList items;
   for (const QString &line : value.split(QLatin1Char('\n'))) {
     if (line.isEmpty())
       continue;
-    items.append(JsString(Shared::Xml::Trim(line)));
+    items.append(QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Shared::Xml::Trim(line)) +
+                 QLatin1Char('"'));
   }
   return QLatin1Char('[') + items.join(QLatin1String(", ")) + QLatin1Char(']');
 }

@@ -16,9 +16,6 @@ namespace Mavorin::Designtime::Kinds {
 struct TEventStore {
   TStringDictionary FEventCode;
   QString EventCode(const QString &eventName) const { return FEventCode.Value(eventName); }
-  void SetEventCode(const QString &eventName, const QString &code) {
-    FEventCode.AddOrSetValue(eventName, code);
-  }
 };
 
 // Declares the events of kind T (derived from TEventStore) in write order: each a String
@@ -43,9 +40,6 @@ template <class T> void DeclareEvents(TPropertyTableBuilder<T> &b, const QString
 void ReadTranslations(TOwnedList<TAppLanguageDefinition> &languages, const pugi::xml_node &element,
                       const QStringList &keys);
 
-// Index of a built-in role's icon in the control-kind image list; -1 for other numbers.
-int RoleImageIndex(int role);
-
 // Writes one declared field of `host` under `element` by its encoding and write rule; a property
 // without an Xml element writes nothing.
 void WriteField(const TPropertyHost &host, const TPropertyInfo &info, pugi::xml_node element);
@@ -63,8 +57,6 @@ void ReadFields(TPropertyHost &host, const pugi::xml_node &element, const QStrin
 void ReadOwnFields(TPropertyHost &host, const pugi::xml_node &element,
                    const std::function<bool(const TPropertyInfo &)> &include = {});
 
-// A JavaScript string literal of a text: `'` as \x27, `"` as \x22, in double quotes.
-QString JsString(const QString &value);
 // "[" + the quoted, trimmed non-empty lines of `value` (split at LF) joined by ", " + "]".
 QString JsArrayOfLines(const QString &value);
 

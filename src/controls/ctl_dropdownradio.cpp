@@ -44,22 +44,20 @@ TDropdownControl::TDropdownControl(IControlOwner *owner, const QRect &viewRect)
   FSize.SetValue("sm");
   FLeftBadgeKind.SetValue("light");
   FRightBadgeKind.SetValue("light");
-  FKind.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
-  FDirection.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  FDirection.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TDropdownControl::SetText(const QString &text) {
-  if (text == FText)
-    return;
-  FText = text;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Text"), text);
 }
 
 void TDropdownControl::RenderHtml() {
@@ -68,7 +66,6 @@ void TDropdownControl::RenderHtml() {
   look.Caption = FText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  PreviewChanged();
 }
 
 void TDropdownControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -114,8 +111,9 @@ TRadioInputControl::TRadioInputControl(IControlOwner *owner, const QRect &viewRe
   SetRole(ControlRole);
   SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
   FText = Name();
-  Look().GlyphIndex = RoleImageIndex(ControlRole);
+  Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TRadioInputControl::ReadOwnXML(const pugi::xml_node &element) {
@@ -127,7 +125,6 @@ void TRadioInputControl::ReadOwnXML(const pugi::xml_node &element) {
 
 void TRadioInputControl::RenderHtml() {
   Look().Caption = FText;
-  PreviewChanged();
 }
 
 void TRadioInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class TDropdownControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 3002;
+  static constexpr int ControlRole = Shared::Roles::Dropdown;
   TDropdownControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Text() const { return FText; }
@@ -39,7 +39,7 @@ public:
 class TRadioInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5008;
+  static constexpr int ControlRole = Shared::Roles::Radio;
   TRadioInputControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FText;

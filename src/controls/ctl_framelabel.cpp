@@ -32,11 +32,12 @@ TFrameControl::TFrameControl(IControlOwner *owner, const QRect &viewRect)
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   look.Bevel = true;
   look.BevelWidth = 1;
   look.BevelShadowColor = TileBevelColor();
   look.BevelHighlightColor = TileBevelColor();
+  WatchValueLists();
 }
 
 void TFrameControl::RenderHtml() {
@@ -77,7 +78,8 @@ TLabelControl::TLabelControl(IControlOwner *owner, const QRect &viewRect)
   SetRole(ControlRole);
   SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
   Look().FontSize = 11;
-  NormalStyle().TextAlign().OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  NormalStyle().TextAlign().OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  WatchValueLists();
 }
 
 void TLabelControl::RenderHtml() {
@@ -94,7 +96,6 @@ void TLabelControl::RenderHtml() {
   if (!HtmlToRgb(NormalStyle().Get("Color"), rgb))
     rgb = 0;
   look.FontColor = Rgb(rgb);
-  PreviewChanged();
 }
 
 void TLabelControl::FillPropsInspectors(TInspectorDescription &inspector) const {

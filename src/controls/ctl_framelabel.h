@@ -7,7 +7,7 @@ namespace Mavorin::Designtime {
 class TFrameControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1002;
+  static constexpr int ControlRole = Shared::Roles::Frame;
   TFrameControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FFrameView; // name of the frame shown (the designer sets it directly)
@@ -21,7 +21,7 @@ public:
 class TLabelControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1010;
+  static constexpr int ControlRole = Shared::Roles::Label;
   TLabelControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FText;

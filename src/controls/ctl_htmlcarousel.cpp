@@ -22,11 +22,11 @@ THtmlControl::THtmlControl(IControlOwner *owner, const QRect &viewRect)
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}});
   NamedTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void THtmlControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void THtmlControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -67,11 +67,11 @@ TCarouselControl::TCarouselControl(IControlOwner *owner, const QRect &viewRect)
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}});
   NamedTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void TCarouselControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void TCarouselControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class THtmlControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1003;
+  static constexpr int ControlRole = Shared::Roles::Html;
   THtmlControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FHtml;
@@ -23,7 +23,7 @@ public:
 class TCarouselControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1009;
+  static constexpr int ControlRole = Shared::Roles::Carousel;
   TCarouselControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FSources; // JSON array of slides, kept as text

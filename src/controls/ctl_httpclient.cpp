@@ -31,7 +31,8 @@ THttpClientControl::THttpClientControl(IControlOwner *owner, const QRect &viewRe
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   SetTranslationKeys({{"url", "Url"}});
-  Look().GlyphIndex = RoleImageIndex(ControlRole);
+  Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void THttpClientControl::FillPropsInspectors(TInspectorDescription &inspector) const {

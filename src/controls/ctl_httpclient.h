@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class THttpClientControl : public Kinds::TNonVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 6001;
+  static constexpr int ControlRole = Shared::Roles::Http;
   THttpClientControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FUrl;

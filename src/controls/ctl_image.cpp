@@ -118,18 +118,15 @@ TImageControl::TImageControl(IControlOwner *owner, const QRect &viewRect)
   SetTranslationKeys({{"url", "Url"}, {"title", "Title"}, {"description", "Description"}});
   Look().Caption = QStringLiteral(" ");
   RenderHtml();
+  WatchValueLists();
 }
 
 void TImageControl::SetUrl(const QString &url) {
-  if (url == FUrl)
-    return;
-  FUrl = url;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Url"), url);
 }
 
 void TImageControl::RenderHtml() {
   ApplyPicture(Look(), Owner(), FUrl);
-  PreviewChanged();
 }
 
 void TImageControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -168,19 +165,16 @@ TFigureControl::TFigureControl(IControlOwner *owner, const QRect &viewRect)
   Look().CaptionAlignment = TPreviewLook::THAlign::Center;
   Look().CaptionLayout = TPreviewLook::TVLayout::Bottom;
   RenderHtml();
+  WatchValueLists();
 }
 
 void TFigureControl::SetUrl(const QString &url) {
-  if (url == FUrl)
-    return;
-  FUrl = url;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Url"), url);
 }
 
 void TFigureControl::RenderHtml() {
   Look().Caption = FCaption;
   ApplyPicture(Look(), Owner(), FUrl);
-  PreviewChanged();
 }
 
 void TFigureControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -217,20 +211,18 @@ TImagePushControl::TImagePushControl(IControlOwner *owner, const QRect &viewRect
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}, {"image", "Image"}}, {"image", "title"});
   FKind.SetValue("light");
-  FKind.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Caption = QStringLiteral(" ");
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void TImagePushControl::SetImage(const QString &image) {
-  if (image == FImage)
-    return;
-  FImage = image;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Image"), image);
 }
 
 void TImagePushControl::RenderHtml() {
@@ -238,7 +230,6 @@ void TImagePushControl::RenderHtml() {
   ApplyPicture(look, Owner(), FImage);
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  PreviewChanged();
 }
 
 void TImagePushControl::FillPropsInspectors(TInspectorDescription &inspector) const {

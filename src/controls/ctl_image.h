@@ -18,7 +18,7 @@ QString PreviewPicturePath(const QString &reference, const QString &projectFolde
 class TImageControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1007;
+  static constexpr int ControlRole = Shared::Roles::Image;
   TImageControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Url() const { return FUrl; }
@@ -37,7 +37,7 @@ public:
 class TFigureControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1008;
+  static constexpr int ControlRole = Shared::Roles::Figure;
   TFigureControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Url() const { return FUrl; }
@@ -57,7 +57,7 @@ public:
 class TImagePushControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 3003;
+  static constexpr int ControlRole = Shared::Roles::ImagePush;
   TImagePushControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Image() const { return FImage; }

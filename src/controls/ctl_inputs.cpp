@@ -14,7 +14,7 @@ const QStringList kChoiceEvents = {"Change",     "Blur",       "Focus",      "Cl
 
 void InputTile(TPreviewLook &look, int role) {
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
-  look.GlyphIndex = RoleImageIndex(role);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
   look.Bevel = true;
   look.BevelWidth = 1;
   look.BevelShadowColor = BtnShadowColor();
@@ -54,17 +54,17 @@ TFileInputControl::TFileInputControl(IControlOwner *owner, const QRect &viewRect
   SetRole(ControlRole);
   // "browse" and "placeholder" are read and kept although not offered.
   SetTranslationKeys({{"title", "Title"}}, {"title", "browse", "placeholder"});
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FSize.SetValue("sm");
   InputTile(Look(), ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TFileInputControl::RenderHtml() {
   TPreviewLook &look = Look();
   look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 8, 10, 12);
   look.Caption = Name();
-  PreviewChanged();
 }
 
 void TFileInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -108,15 +108,15 @@ TSelectInputControl::TSelectInputControl(IControlOwner *owner, const QRect &view
   SetRole(ControlRole);
   SetTranslationKeys({{"items", "Items", TKeyForm::Lines}, {"title", "Title"}});
   FSize.SetValue("sm");
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   InputTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void TSelectInputControl::RenderHtml() {
   TPreviewLook &look = Look();
   look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 8, 10, 12);
   look.Caption = Name();
-  PreviewChanged();
 }
 
 void TSelectInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -153,15 +153,15 @@ TMultiSelectInputControl::TMultiSelectInputControl(IControlOwner *owner, const Q
                       {"value", "Value", TKeyForm::Lines},
                       {"title", "Title"}});
   FSize.SetValue("sm");
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   InputTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void TMultiSelectInputControl::RenderHtml() {
   TPreviewLook &look = Look();
   look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 8, 10, 12);
   look.Caption = Name();
-  PreviewChanged();
 }
 
 void TMultiSelectInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -207,7 +207,7 @@ TToggleInputControl::TToggleInputControl(IControlOwner *owner, const QRect &view
   SetRole(role);
   SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
   FText = Name();
-  Look().GlyphIndex = RoleImageIndex(role);
+  Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
   Look().FontSize = 11;
 }
 
@@ -220,7 +220,6 @@ void TToggleInputControl::ReadOwnXML(const pugi::xml_node &element) {
 
 void TToggleInputControl::RenderHtml() {
   Look().Caption = FText;
-  PreviewChanged();
 }
 
 void TToggleInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -237,9 +236,11 @@ void TToggleInputControl::FillStyleInspectors(TStyleInspectorDescription &styles
 TCheckboxInputControl::TCheckboxInputControl(IControlOwner *owner, const QRect &viewRect)
     : TToggleInputControl(owner, viewRect, ControlRole) {
   RenderHtml();
+  WatchValueLists();
 }
 
 void TCheckboxInputControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   ReadOwnXML(node);
   ReadCommonXML(node, withName);
   ReadKindTranslations(node);
@@ -248,6 +249,7 @@ void TCheckboxInputControl::LoadFromXML(const pugi::xml_node &node, bool withNam
 TSwitchInputControl::TSwitchInputControl(IControlOwner *owner, const QRect &viewRect)
     : TToggleInputControl(owner, viewRect, ControlRole) {
   RenderHtml();
+  WatchValueLists();
 }
 
 // ---- range ----------------------------------------------------------------------------------
@@ -274,7 +276,7 @@ TRangeInputControl::TRangeInputControl(IControlOwner *owner, const QRect &viewRe
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}});
-  FOrientation.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FOrientation.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
@@ -284,8 +286,9 @@ TRangeInputControl::TRangeInputControl(IControlOwner *owner, const QRect &viewRe
   look.BevelWidth = 1;
   look.BevelShadowColor = BtnShadowColor();
   look.BevelHighlightColor = BtnShadowColor();
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TRangeInputControl::ReadOwnXML(const pugi::xml_node &element) {
@@ -295,7 +298,6 @@ void TRangeInputControl::ReadOwnXML(const pugi::xml_node &element) {
 
 void TRangeInputControl::RenderHtml() {
   vertical_ = FOrientation.Value() == QLatin1String("vertical");
-  PreviewChanged();
 }
 
 void TRangeInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -327,7 +329,8 @@ const TPropertyTable &TTimerControl::StaticPropertyTable() {
 TTimerControl::TTimerControl(IControlOwner *owner, const QRect &viewRect)
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  Look().GlyphIndex = RoleImageIndex(ControlRole);
+  Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void TTimerControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -9,7 +9,7 @@ namespace Mavorin::Designtime {
 class TFileInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5001;
+  static constexpr int ControlRole = Shared::Roles::File;
   TFileInputControl(IControlOwner *owner, const QRect &viewRect);
 
   TFileCaptureProperty FCapture;
@@ -28,7 +28,7 @@ public:
 class TSelectInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5002;
+  static constexpr int ControlRole = Shared::Roles::Select;
   TSelectInputControl(IControlOwner *owner, const QRect &viewRect);
 
   TBootstrapSizeProperty FSize;
@@ -45,7 +45,7 @@ public:
 class TMultiSelectInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5003;
+  static constexpr int ControlRole = Shared::Roles::MultiSelect;
   TMultiSelectInputControl(IControlOwner *owner, const QRect &viewRect);
 
   TBootstrapSizeProperty FSize;
@@ -80,7 +80,7 @@ protected:
 class TCheckboxInputControl : public TToggleInputControl {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5005;
+  static constexpr int ControlRole = Shared::Roles::Checkbox;
   TCheckboxInputControl(IControlOwner *owner, const QRect &viewRect);
   // Own values first (a missing Text takes the name the control has before the common part).
   void LoadFromXML(const pugi::xml_node &node, bool withName) override;
@@ -89,14 +89,14 @@ public:
 class TSwitchInputControl : public TToggleInputControl {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5006;
+  static constexpr int ControlRole = Shared::Roles::Switch;
   TSwitchInputControl(IControlOwner *owner, const QRect &viewRect);
 };
 
 class TRangeInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5007;
+  static constexpr int ControlRole = Shared::Roles::Range;
   TRangeInputControl(IControlOwner *owner, const QRect &viewRect);
 
   double FValue = 50;
@@ -124,7 +124,7 @@ private:
 class TTimerControl : public Kinds::TNonVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 6002;
+  static constexpr int ControlRole = Shared::Roles::Timer;
   TTimerControl(IControlOwner *owner, const QRect &viewRect);
 
   int FInterval = 1000;

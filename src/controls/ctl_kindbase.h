@@ -5,6 +5,8 @@
 #include "controls/ctl_common.h"
 #include "controls/nonvisualcontrol.h"
 #include "controls/visualcontrol.h"
+#include "shared/controltypes.h"
+#include "shared/strutils.h"
 
 #include <vector>
 
@@ -26,6 +28,11 @@ template <class Base> class TKindBase : public Base, public TEventStore {
 public:
   using Base::Base;
 
+  // Stores an event's code through its property "EventOn<name>" (so the edit is announced).
+  void SetEventCode(const QString &eventName, const QString &code) {
+    this->SetPropValue(QStringLiteral("EventOn") + eventName, code);
+  }
+
   void GetTranslatableProps(QStringList &properties) const override {
     properties.clear();
     for (const TTranslationKey &k : keys_)
@@ -38,7 +45,7 @@ public:
       const QString value = this->GetPropValue(k.Property).toString();
       switch (k.Form) {
       case TKeyForm::String:
-        return JsString(value);
+        return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(value) + QLatin1Char('"');
       case TKeyForm::Raw:
         return value;
       case TKeyForm::Lines:
@@ -49,6 +56,7 @@ public:
   }
   // Common part, the kind's part, then the translations with the reading keys.
   void LoadFromXML(const pugi::xml_node &node, bool withName) override {
+    typename Base::TQuiet quiet(*this);
     this->ReadCommonXML(node, withName);
     this->ReadOwnXML(node);
     ReadKindTranslations(node);
@@ -105,7 +113,7 @@ inline void NamedTile(TPreviewLook &look, int role) {
   look.BevelWidth = 1;
   look.BevelShadowColor = TileBevelColor();
   look.BevelHighlightColor = TileBevelColor();
-  look.GlyphIndex = RoleImageIndex(role);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
 }
 inline QColor Rgb(unsigned rgb) {
   return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);

@@ -45,15 +45,15 @@ TMediaPlayerControl::TMediaPlayerControl(IControlOwner *owner, const QRect &view
 
 void TMediaPlayerControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void TMediaPlayerControl::FillPropsInspectors(TInspectorDescription &inspector) const {
   TVisualControl::FillPropsInspectors(inspector);
-  inspector.AddCategory("Runtime",
-                        {"Sources", "Autoplay", "Muted", "Volume", "Loop", "ImageFit", "Controls",
-                         "Title", "Name", "Classes", "Hidden"},
-                        this);
+  QStringList names = {"Sources", "Autoplay", "Muted", "Volume", "Loop"};
+  if (Role() == Shared::Roles::VideoPlayer)
+    names << "ImageFit"; // the audio kind has none
+  names << QStringList{"Controls", "Title", "Name", "Classes", "Hidden"};
+  inspector.AddCategory("Runtime", names, this);
 }
 
 void TMediaPlayerControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
@@ -64,9 +64,13 @@ void TMediaPlayerControl::FillStyleInspectors(TStyleInspectorDescription &styles
 }
 
 TVideoPlayerControl::TVideoPlayerControl(IControlOwner *owner, const QRect &viewRect)
-    : TMediaPlayerControl(owner, viewRect, ControlRole) {}
+    : TMediaPlayerControl(owner, viewRect, ControlRole) {
+  WatchValueLists();
+}
 
 TAudioPlayerControl::TAudioPlayerControl(IControlOwner *owner, const QRect &viewRect)
-    : TMediaPlayerControl(owner, viewRect, ControlRole) {}
+    : TMediaPlayerControl(owner, viewRect, ControlRole) {
+  WatchValueLists();
+}
 
 } // namespace Mavorin::Designtime

@@ -27,7 +27,7 @@ protected:
 class TVideoPlayerControl : public TMediaPlayerControl {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 2005;
+  static constexpr int ControlRole = Shared::Roles::VideoPlayer;
   TVideoPlayerControl(IControlOwner *owner, const QRect &viewRect);
   TImageFitProperty FImageFit;
 };
@@ -35,7 +35,7 @@ public:
 class TAudioPlayerControl : public TMediaPlayerControl {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 2006;
+  static constexpr int ControlRole = Shared::Roles::AudioPlayer;
   TAudioPlayerControl(IControlOwner *owner, const QRect &viewRect);
 };
 

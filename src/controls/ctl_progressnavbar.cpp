@@ -26,15 +26,16 @@ TProgressControl::TProgressControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}});
-  FKind.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.Bevel = true;
   look.BevelWidth = 1;
   look.BevelShadowColor = BtnShadowColor();
   look.BevelHighlightColor = BtnShadowColor();
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TProgressControl::RenderHtml() {
@@ -42,7 +43,6 @@ void TProgressControl::RenderHtml() {
   look.Caption = Name();
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  PreviewChanged();
 }
 
 void TProgressControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -94,7 +94,7 @@ TNavbarControl::TNavbarControl(IControlOwner *owner, const QRect &viewRect)
                       {"brandImageUrl", "BrandImageUrl"}});
   FSize.SetValue("lg");
   FBackground.SetValue("danger");
-  FBackground.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FBackground.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Margin = 10;
   look.Spacing = 10;
@@ -103,7 +103,8 @@ TNavbarControl::TNavbarControl(IControlOwner *owner, const QRect &viewRect)
   look.CaptionAlignment = TPreviewLook::THAlign::Left;
   look.EndEllipsis = true;
   look.Bevel = false;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void TNavbarControl::RenderHtml() {
@@ -111,7 +112,6 @@ void TNavbarControl::RenderHtml() {
   look.Caption = FBrandText.isEmpty() ? Name() : FBrandText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FBackground.Value()));
   look.FontColor = Rgb(KindFgColor(FBackground.Value()));
-  PreviewChanged();
 }
 
 void TNavbarControl::FillPropsInspectors(TInspectorDescription &inspector) const {

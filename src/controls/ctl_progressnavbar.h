@@ -9,7 +9,7 @@ namespace Mavorin::Designtime {
 class TProgressControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1004;
+  static constexpr int ControlRole = Shared::Roles::Progress;
   TProgressControl(IControlOwner *owner, const QRect &viewRect);
 
   TBootstrapKindProperty FKind;
@@ -26,7 +26,7 @@ public:
 class TNavbarControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1011;
+  static constexpr int ControlRole = Shared::Roles::Navbar;
   TNavbarControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FTitle;

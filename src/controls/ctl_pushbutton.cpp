@@ -38,20 +38,18 @@ TPushButtonControl::TPushButtonControl(IControlOwner *owner, const QRect &viewRe
   FRightBadgeKind.SetValue("light");
   FKind.SetValue("primary");
   FSize.SetValue("sm");
-  FKind.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void TPushButtonControl::SetText(const QString &text) {
-  if (text == FText)
-    return;
-  FText = text;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Text"), text);
 }
 
 void TPushButtonControl::RenderHtml() {
@@ -60,7 +58,6 @@ void TPushButtonControl::RenderHtml() {
   look.Caption = FText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  PreviewChanged();
 }
 
 void TPushButtonControl::FillPropsInspectors(TInspectorDescription &inspector) const {

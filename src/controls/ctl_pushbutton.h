@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class TPushButtonControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 3001;
+  static constexpr int ControlRole = Shared::Roles::Push;
   TPushButtonControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Text() const { return FText; }

@@ -33,11 +33,11 @@ TTableControl::TTableControl(IControlOwner *owner, const QRect &viewRect)
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}});
   NamedTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void TTableControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void TTableControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -74,11 +74,11 @@ TIFrameControl::TIFrameControl(IControlOwner *owner, const QRect &viewRect)
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}, {"source", "Source"}});
   NamedTile(Look(), ControlRole);
+  WatchValueLists();
 }
 
 void TIFrameControl::RenderHtml() {
   Look().Caption = Name();
-  PreviewChanged();
 }
 
 void TIFrameControl::FillPropsInspectors(TInspectorDescription &inspector) const {

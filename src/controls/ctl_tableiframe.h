@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class TTableControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1006;
+  static constexpr int ControlRole = Shared::Roles::Table;
   TTableControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FRows;
@@ -33,7 +33,7 @@ public:
 class TIFrameControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 1005;
+  static constexpr int ControlRole = Shared::Roles::IFrame;
   TIFrameControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FTitle;

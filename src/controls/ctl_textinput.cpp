@@ -12,7 +12,7 @@ const QStringList kInputEvents = {"Change",    "Cut",        "Copy",       "Past
                                   "MouseDown", "MouseEnter", "MouseLeave", "ContextMenu"};
 
 void AddInputLook(TPreviewLook &look, int role) {
-  look.GlyphIndex = RoleImageIndex(role);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
   look.Bevel = true;
   look.BevelWidth = 1;
   look.BevelShadowColor = BtnShadowColor();
@@ -49,53 +49,25 @@ const TPropertyTable &TTextInputControl::StaticPropertyTable() {
   return table;
 }
 
-QString TTextInputControl::RoleToInputType(int role) {
-  switch (role) {
-  case 4001:
-    return "text";
-  case 4002:
-    return "number";
-  case 4003:
-    return "password";
-  case 4004:
-    return "search";
-  case 4005:
-    return "email";
-  case 4006:
-    return "color";
-  case 4007:
-    return "tel";
-  case 4008:
-    return "date";
-  case 4009:
-    return "time";
-  default:
-    return QString();
-  }
-}
-
-bool TTextInputControl::AcceptsReadOnly(int role) {
-  return role >= 4001 && role <= 4009 && role != 4006;
-}
-
 TTextInputControl::TTextInputControl(IControlOwner *owner, const QRect &viewRect, int inputRole)
     : TVisualKind(owner, viewRect) {
   SetRole(inputRole);
   SetTranslationKeys({{"title", "Title"}, {"placeholder", "PlaceHolder"}});
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FSize.SetValue("sm");
-  NormalStyle().TextAlign().OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  NormalStyle().TextAlign().OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   Look().CaptionLayout = TPreviewLook::TVLayout::Center;
   AddInputLook(Look(), inputRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 bool TTextInputControl::Stores(const TPropertyInfo &info) const {
   if (info.Name == QLatin1String("ReadOnly"))
-    return AcceptsReadOnly(Role());
+    return Shared::TControlTypes::TextInputAcceptReadOnly(Role());
   if (info.Name == QLatin1String("Min") || info.Name == QLatin1String("Max") ||
       info.Name == QLatin1String("Step"))
-    return Role() == 4002;
+    return Role() == Shared::Roles::NumberInput;
   return true;
 }
 
@@ -108,17 +80,11 @@ void TTextInputControl::ReadOwnXML(const pugi::xml_node &element) {
 }
 
 void TTextInputControl::SetValue(const QString &value) {
-  if (value == FValue)
-    return;
-  FValue = value;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Value"), value);
 }
 
 void TTextInputControl::SetPlaceHolder(const QString &value) {
-  if (value == FPlaceHolder)
-    return;
-  FPlaceHolder = value;
-  RenderHtml();
+  SetPropValue(QStringLiteral("PlaceHolder"), value);
 }
 
 void TTextInputControl::RenderHtml() {
@@ -132,18 +98,17 @@ void TTextInputControl::RenderHtml() {
     look.CaptionAlignment = TPreviewLook::THAlign::Left;
   look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 8, 10, 12);
   look.Caption = FValue.isEmpty() ? Name() : FValue;
-  PreviewChanged();
 }
 
 void TTextInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {
   QStringList names = {"Name",        "Size",    "TabIndex", "Value",
                        "PlaceHolder", "Classes", "Hidden",   "Disabled"};
-  if (Role() == 4002)
+  if (Role() == Shared::Roles::NumberInput)
     names << "Min"
           << "Max"
           << "Step"
           << "ReadOnly";
-  else if (AcceptsReadOnly(Role()))
+  else if (Shared::TControlTypes::TextInputAcceptReadOnly(Role()))
     names << "ReadOnly";
   TVisualControl::FillPropsInspectors(inspector);
   inspector.AddCategory("Runtime", names, this);
@@ -176,31 +141,25 @@ TTextareaInputControl::TTextareaInputControl(IControlOwner *owner, const QRect &
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   SetTranslationKeys({{"title", "Title"}, {"placeholder", "PlaceHolder"}});
-  FSize.OnSelectedChange = [this](TStringsProperty *) { RenderHtml(); };
+  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FSize.SetValue("sm");
   AddInputLook(Look(), ControlRole);
   RenderHtml();
+  WatchValueLists();
 }
 
 void TTextareaInputControl::SetValue(const QString &value) {
-  if (value == FValue)
-    return;
-  FValue = value;
-  RenderHtml();
+  SetPropValue(QStringLiteral("Value"), value);
 }
 
 void TTextareaInputControl::SetPlaceHolder(const QString &value) {
-  if (value == FPlaceHolder)
-    return;
-  FPlaceHolder = value;
-  RenderHtml();
+  SetPropValue(QStringLiteral("PlaceHolder"), value);
 }
 
 void TTextareaInputControl::RenderHtml() {
   TPreviewLook &look = Look();
   look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 8, 10, 12);
   look.Caption = FValue.isEmpty() ? Name() : FValue;
-  PreviewChanged();
 }
 
 void TTextareaInputControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -10,11 +10,6 @@ class TTextInputControl : public Kinds::TVisualKind {
 public:
   TTextInputControl(IControlOwner *owner, const QRect &viewRect, int inputRole);
 
-  // The HTML input type of a text-input role ("text" ... "time"); "" for other roles.
-  static QString RoleToInputType(int role);
-  // Every text-input role but 4006 (colour) accepts ReadOnly.
-  static bool AcceptsReadOnly(int role);
-
   QString Value() const { return FValue; }
   void SetValue(const QString &value);       // refreshes the preview on a change
   void SetPlaceHolder(const QString &value); // likewise
@@ -44,7 +39,7 @@ private:
 class TTextareaInputControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 5004;
+  static constexpr int ControlRole = Shared::Roles::Textarea;
   TTextareaInputControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Value() const { return FValue; }

@@ -21,7 +21,8 @@ const TPropertyTable &TWebsocketControl::StaticPropertyTable() {
 TWebsocketControl::TWebsocketControl(IControlOwner *owner, const QRect &viewRect)
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  Look().GlyphIndex = RoleImageIndex(ControlRole);
+  Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
+  WatchValueLists();
 }
 
 void TWebsocketControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -52,7 +53,6 @@ const TPropertyTable &TDesignerCommentControl::StaticPropertyTable() {
         .OnChange(&T::ApplyColors);
     b.Text("Comment", TPropType::MultilineText, &T::FComment).CData("Text").OnChange([](T &c) {
       c.Look().Caption = c.FComment;
-      c.PreviewChanged();
     });
     return b.Take();
   }());
@@ -62,14 +62,15 @@ const TPropertyTable &TDesignerCommentControl::StaticPropertyTable() {
 TDesignerCommentControl::TDesignerCommentControl(IControlOwner *owner, const QRect &viewRect)
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  FKind.OnSelectedChange = [this](TStringsProperty *) { KindChanged(); };
+  FKind.OnSelectedChange.Add([this](TStringsProperty *) { KindChanged(); });
   FKind.SetValue("light");
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Top;
   look.CaptionAlignment = TPreviewLook::THAlign::Left;
   look.GlyphLayout = TPreviewLook::TGlyphLayout::Top;
-  look.GlyphIndex = RoleImageIndex(ControlRole);
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   ApplyColors();
+  WatchValueLists();
 }
 
 void TDesignerCommentControl::KindChanged() {
@@ -83,7 +84,6 @@ void TDesignerCommentControl::ApplyColors() {
   unsigned rgb = 0;
   look.FromColor = look.ToColor = HtmlToRgb(FBackground, rgb) ? Rgb(rgb) : QColor();
   look.FontColor = HtmlToRgb(FForeground, rgb) ? Rgb(rgb) : QColor();
-  PreviewChanged();
 }
 
 void TDesignerCommentControl::SetComment(const QString &text) {
@@ -105,6 +105,7 @@ void TDesignerCommentControl::RenderHtml() {
 }
 
 void TDesignerCommentControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   ReadCommonXML(node, withName);
   // Comment, then the kind (its handler sets both colours), then the stored colours, which win.
   ReadFields(*this, node, {"Comment", "Kind", "Background", "Foreground"});

@@ -8,7 +8,7 @@ namespace Mavorin::Designtime {
 class TWebsocketControl : public Kinds::TNonVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 6003;
+  static constexpr int ControlRole = Shared::Roles::Websocket;
   TWebsocketControl(IControlOwner *owner, const QRect &viewRect);
 
   QString FUrl;
@@ -21,7 +21,7 @@ public:
 class TDesignerCommentControl : public Kinds::TNonVisualKind {
   MAVORIN_PROPERTIES
 public:
-  static constexpr int ControlRole = 7001;
+  static constexpr int ControlRole = Shared::Roles::Comment;
   TDesignerCommentControl(IControlOwner *owner, const QRect &viewRect);
 
   QString Comment() const { return FComment; }

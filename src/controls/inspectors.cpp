@@ -9,8 +9,10 @@ void TInspectorDescription::AddCategory(const QString &caption, const QStringLis
   for (const QString &name : names) {
     if (host) {
       const TPropertyInfo *info = host->PropertyTable().Find(name);
-      if (!info)
-        continue; // a name the object does not publish adds nothing
+      if (!info) {
+        UnknownNames << name; // adds no row
+        continue;
+      }
       category.Properties << info->Name;
     } else {
       category.Properties << name;

@@ -33,10 +33,13 @@ struct TValueListRow {
 class TInspectorDescription {
 public:
   // Adds a new category (each call adds one, also with a caption already used) holding those of
-  // `names` that `host` publishes, in the given order; without a host nothing is filtered.
+  // `names` that `host` publishes, in the given order; without a host nothing is filtered. A
+  // name the host does not publish shows no row and is recorded in UnknownNames (a misspelt
+  // name would otherwise hide its row without a trace; the kinds' tests require the list empty).
   void AddCategory(const QString &caption, const QStringList &names,
                    const TPropertyHost *host = nullptr);
   std::vector<TInspectorCategory> Categories;
+  QStringList UnknownNames;
   // Plug-in controls fill this list instead of categories.
   std::vector<TValueListRow> Rows;
 };

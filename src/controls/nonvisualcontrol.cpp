@@ -27,7 +27,7 @@ TNonVisualControl::TNonVisualControl(IControlOwner *owner, const QRect &viewRect
   look.BevelWidth = 1;
   look.BevelShadowColor = QColor(0x99, 0x99, 0x99);
   look.BevelHighlightColor = QColor(0x99, 0x99, 0x99);
-  SetBounds(10, 10, 100, 200);
+  InitBounds(10, 10, 100, 200);
 }
 
 pugi::xml_node TNonVisualControl::SaveToXML(pugi::xml_node parent) const {
@@ -38,6 +38,7 @@ pugi::xml_node TNonVisualControl::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TNonVisualControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   ReadCommonXML(node, withName);
   ReadOwnXML(node);
   ReadTranslationsXML(node);

@@ -4,6 +4,7 @@
 #include "controls/ctl_common.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 namespace Mavorin::Designtime {
@@ -86,7 +87,6 @@ void TPluginControl::RenderHtml() {
     ApplyLook(*c);
   else
     ApplyOrphanLook();
-  PreviewChanged();
 }
 
 // ---- values ---------------------------------------------------------------------------------
@@ -119,11 +119,17 @@ void TPluginControl::SetCompPropValue(const QString &name, const QString &value)
       locked = n != 0;
     SetLocked(locked);
   } else if (name == QLatin1String("Classes") && IsVisualClass()) {
+    if (ClassesText() == value)
+      return;
     SetClassesText(value);
+    NotifyChange(TControlChange::Property(name));
   } else {
+    QString old;
+    if (properties_.TryGetValue(name, old) && old == value)
+      return;
     properties_.AddOrSetValue(name, value);
+    NotifyChange(TControlChange::Property(name));
   }
-  PreviewChanged();
 }
 
 QString TPluginControl::GetCompPropValue(const QString &name) const {
@@ -149,7 +155,11 @@ QString TPluginControl::GetCompEventCode(const QString &name) const {
 }
 
 void TPluginControl::SetCompEventCode(const QString &name, const QString &value) {
+  QString old;
+  if (events_.TryGetValue(name, old) && old == value)
+    return;
   events_.AddOrSetValue(name, value);
+  NotifyChange(TControlChange::Property(QStringLiteral("EventOn") + name));
 }
 
 // ---- translations ---------------------------------------------------------------------------
@@ -182,7 +192,7 @@ QString TPluginControl::GetTranslatablePropValue(const QString &propInsertName) 
   const QString type = prop->AType.toLower();
   if (type == QLatin1String("string") || type == QLatin1String("list") ||
       type == QLatin1String("icon") || type == QLatin1String("color"))
-    return JsString(value);
+    return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(value) + QLatin1Char('"');
   if (type == QLatin1String("array"))
     return Kinds::JsArrayOfLines(value);
   if (type == QLatin1String("boolean") || type == QLatin1String("json"))
@@ -292,6 +302,7 @@ pugi::xml_node TPluginControl::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TPluginControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   if (withName)
     ReadIdentityXML(node, 200, 200);
   if (IsVisualClass()) {
@@ -342,7 +353,11 @@ void TPluginControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
 
 TPluginVisualControl::TPluginVisualControl(IControlOwner *owner, const QRect &viewRect,
                                            const QString &id)
-    : TPluginControl(owner, viewRect, id, ControlRole) {}
+    : TPluginControl(owner, viewRect, id, ControlRole) {
+  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
+  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
+  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+}
 
 void TPluginVisualControl::WriteVisualXML(pugi::xml_node element) const {
   if (!classes_.isEmpty())

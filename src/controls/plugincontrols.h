@@ -29,12 +29,14 @@ public:
 
   // "Name" renames, "Top"/"Left"/"Width"/"Height" set the geometry (text that is no integer
   // keeps the value), "Locked" the lock flag, "Classes" (visual only) the classes; any other
-  // name is stored as a component property value. The owner is told to repaint.
+  // name is stored as a component property value. A change is announced to the owner (the
+  // property's name; geometry as Geometry); the same value announces nothing.
   void SetCompPropValue(const QString &name, const QString &value);
   // The stored value, else the component property's default, else "".
   QString GetCompPropValue(const QString &name) const;
   void GetCompEventsNames(QStringList &eventsNames) const;
   QString GetCompEventCode(const QString &name) const;
+  // A changed code is announced as Property "EventOn" + name.
   void SetCompEventCode(const QString &name, const QString &value);
 
   void RenderHtml() override;
@@ -70,7 +72,7 @@ private:
 
 class TPluginVisualControl : public TPluginControl {
 public:
-  static constexpr int ControlRole = 20000;
+  static constexpr int ControlRole = Shared::Roles::PluginVisual;
   // Throws EControlError when `id` is not empty and no installed component has it.
   TPluginVisualControl(IControlOwner *owner, const QRect &viewRect, const QString &id);
 
@@ -101,7 +103,7 @@ private:
 
 class TPluginNonVisualControl : public TPluginControl {
 public:
-  static constexpr int ControlRole = 20001;
+  static constexpr int ControlRole = Shared::Roles::PluginNonVisual;
   TPluginNonVisualControl(IControlOwner *owner, const QRect &viewRect, const QString &id);
   bool IsVisual() const override { return false; }
 

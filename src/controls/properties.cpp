@@ -253,9 +253,11 @@ void TPropertyHost::SetPropValue(const QString &name, const QVariant &value) {
   const QVariant converted = Convert(info, value);
   if (SameValue(info, info.Get(*this), converted))
     return;
-  info.Set(*this, converted);
-  if (info.OnChange)
-    info.OnChange(*this);
+  ApplyPropertyChange(info, [&] {
+    info.Set(*this, converted);
+    if (info.OnChange)
+      info.OnChange(*this);
+  });
 }
 
 QString TPropertyHost::GetPropText(const QString &name) const {

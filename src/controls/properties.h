@@ -8,6 +8,8 @@
 //
 // Look-up by name ignores letter case; iteration gives the base class's properties first, then
 // each class's own in declaration order.
+#include "shared/errors.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,14 +25,9 @@ class TStringsProperty;
 // ---- errors -------------------------------------------------------------------------------
 
 // Base of every error the control model raises; What() is the user-readable message.
-class EControlError : public std::runtime_error {
+class EControlError : public Shared::EMavorinError {
 public:
-  explicit EControlError(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  QString What() const { return message_; }
-
-private:
-  QString message_;
+  using EMavorinError::EMavorinError;
 };
 // A text that does not convert to the property's type ("'abc' is not a valid integer value").
 class EConvertError : public EControlError {
@@ -160,6 +157,15 @@ public:
   QStringList EventPropNames() const;
 
   const TPropertyInfo &Info(const QString &name) const; // throws EPropertyError
+
+protected:
+  // Runs one change made through SetPropValue/SetPropText: `apply` stores the value and runs the
+  // property's change hook. Hosts that announce their edits override it (apply, then announce);
+  // when `apply` throws nothing changed and nothing is announced.
+  virtual void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) {
+    (void)info;
+    apply();
+  }
 };
 
 // Conversions used by SetPropText (throw EConvertError).

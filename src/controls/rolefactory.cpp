@@ -58,7 +58,7 @@ std::map<int, TControlCreator> &Creators() {
     m[TPushButtonControl::ControlRole] = Simple<TPushButtonControl>();
     m[TDropdownControl::ControlRole] = Simple<TDropdownControl>();
     m[TImagePushControl::ControlRole] = Simple<TImagePushControl>();
-    for (int role = 4001; role <= 4009; ++role)
+    for (int role = Shared::Roles::TextInput; role <= Shared::Roles::TimeInput; ++role)
       m[role] = TextInput(role);
     m[TFileInputControl::ControlRole] = Simple<TFileInputControl>();
     m[TSelectInputControl::ControlRole] = Simple<TSelectInputControl>();

@@ -6,8 +6,7 @@ void TStringsProperty::SetValue(const QString &value) {
   if (value == value_)
     return;
   value_ = value;
-  if (OnSelectedChange)
-    OnSelectedChange(this);
+  OnSelectedChange(this);
 }
 
 TResizeProperty::TResizeProperty()

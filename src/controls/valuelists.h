@@ -6,8 +6,37 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Mavorin::Designtime {
+
+// A notification with any number of listeners, called in the order they were added. A listener
+// may add or remove listeners while it runs; the call in progress still reaches the listeners
+// it started with.
+template <class... Args> class TListeners {
+public:
+  using TSlot = std::function<void(Args...)>;
+  // Adds a listener; the number returned removes it again.
+  int Add(TSlot slot) {
+    slots_.emplace_back(++last_, std::move(slot));
+    return last_;
+  }
+  void Remove(int id) {
+    std::erase_if(slots_, [id](const auto &s) { return s.first == id; });
+  }
+  int Count() const { return int(slots_.size()); }
+  void operator()(Args... args) const {
+    const auto current = slots_;
+    for (const auto &s : current)
+      if (s.second)
+        s.second(args...);
+  }
+
+private:
+  std::vector<std::pair<int, TSlot>> slots_;
+  int last_ = 0;
+};
 
 class TStringsProperty {
 public:
@@ -20,8 +49,9 @@ public:
   // the current Value. The text need not be one of the lines.
   void SetValue(const QString &value);
 
-  // Notified with the list as sender after Value changed; one handler at a time.
-  std::function<void(TStringsProperty *sender)> OnSelectedChange;
+  // Notified with the list as sender after Value changed. Several listeners: the control that
+  // owns the list listens (its preview and its change notification), a panel adds its own.
+  TListeners<TStringsProperty *> OnSelectedChange;
 
   // The values offered, in display order.
   const QStringList &Lines() const { return lines_; }

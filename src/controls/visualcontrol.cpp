@@ -31,7 +31,10 @@ TVisualControl::TVisualControl(IControlOwner *owner, const QRect &viewRect)
   look.CaptionAlignment = TPreviewLook::THAlign::Left;
   look.EndEllipsis = true;
   look.WallpaperStretch = true;
-  SetBounds(10, 10, 200, 50);
+  InitBounds(10, 10, 200, 50);
+  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
+  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
+  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
 }
 
 pugi::xml_node TVisualControl::SaveToXML(pugi::xml_node parent) const {
@@ -42,6 +45,7 @@ pugi::xml_node TVisualControl::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TVisualControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
+  TQuiet quiet(*this);
   ReadCommonXML(node, withName);
   ReadOwnXML(node);
   ReadTranslationsXML(node);

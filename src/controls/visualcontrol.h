@@ -23,8 +23,8 @@ class TVisualControl : public TDesignControl {
   const TControlStyle &HoverStyle() const { return hoverStyle_; }
   const TControlStyle &FocusStyle() const { return focusStyle_; }
 
-  // Each kind refreshes its preview (caption, alignment, colours, glyph, picture) and ends with
-  // PreviewChanged().
+  // Each kind refreshes its preview (caption, alignment, colours, glyph, picture). It announces
+  // nothing: the listeners of the change notification redraw after every edit.
   void RenderHtml() override = 0;
 
   // Appends <Control>, writes the common part (WriteCommonXML) and the kind's part

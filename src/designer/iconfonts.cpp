@@ -72,20 +72,25 @@ QFont TIconFonts::Font(TIconSet set, int pixelSize) {
   return font;
 }
 
-QIcon TIconFonts::Icon(TIconSet set, char16_t glyph, const QColor &color) {
+QIcon TIconFonts::Icon(TIconSet set, char16_t glyph, const QColor &color, const QColor &disabledColor) {
   if (!Available(set))
     return {};
   QIcon icon;
-  for (int size : {16, 20, 24, 32}) {
+  auto draw = [&](int size, const QColor &c) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(Font(set, size * 13 / 16));
-    painter.setPen(color);
+    painter.setPen(c);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(glyph)));
     painter.end();
-    icon.addPixmap(pixmap);
+    return pixmap;
+  };
+  for (int size : {16, 20, 24, 32}) {
+    icon.addPixmap(draw(size, color), QIcon::Normal);
+    if (disabledColor.isValid())
+      icon.addPixmap(draw(size, disabledColor), QIcon::Disabled);
   }
   return icon;
 }

@@ -22,8 +22,10 @@ public:
   static QString Family(TIconSet set);
   // True when the set's font is registered.
   static bool Available(TIconSet set);
-  // An icon of one glyph in colour, at 16, 20, 24 and 32 pixels (empty when the font is missing).
-  static QIcon Icon(TIconSet set, char16_t glyph, const QColor &color);
+  // An icon of one glyph in colour, at 16, 20, 24 and 32 pixels (empty when the font is missing);
+  // with a valid disabledColor the disabled state is drawn in it.
+  static QIcon Icon(TIconSet set, char16_t glyph, const QColor &color,
+                    const QColor &disabledColor = QColor());
 };
 
 } // namespace Mavorin::Designtime

@@ -128,6 +128,8 @@ public:
   // reopens the registered panels that were open. The about, options and web browser panels are
   // closed before the layout is saved.
   virtual void RegisterProgramPanel(QWidget *) {}
+  // Empties the compilation lines of the messages panel (at the start of every compile).
+  virtual void ResetCompilationMessages() {}
 };
 
 // The installed instances. Never null: without an installed service a silent one answers

@@ -35,8 +35,8 @@ namespace {
 QString TimeText(const QTime &time) { return time.toString(QStringLiteral("hh:mm:ss.zzz")); }
 
 void DefaultFatalBox(const QString &title, const QString &text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-  box.setButtonText(QMessageBox::Ok, Tr("OK"));
+  QMessageBox box(QMessageBox::Critical, title, text);
+  box.setDefaultButton(box.addButton(Tr("OK"), QMessageBox::AcceptRole));
   box.exec();
 }
 
@@ -153,6 +153,14 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   mainForm_ = std::make_unique<TMvIdeMainForm>();
   SetMainHost(mainForm_.get());
   mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
+  // Settings of General.xml that could not be read fell back to their defaults: say which.
+  if (!config_->LoadErrors().isEmpty()) {
+    mainForm_->LogInfo(mvr::format(Tr("The configuration file %s has values that cannot be read; "
+                                      "their defaults are used:"),
+                                   TProgramConfig::ConfigFilePath()));
+    for (const QString &error : config_->LoadErrors())
+      mainForm_->LogInfo(error);
+  }
   mainForm_->ApplyCaption();
   TIconFonts::Install();
   mainForm_->BuildImages(dark);

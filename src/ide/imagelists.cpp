@@ -135,7 +135,9 @@ QIcon LetterIcon(const char *name, const QColor &color) {
 
 QIcon Draw(const TGlyph &g, bool dark) {
   const QColor color = ThemeColor(g.color, dark);
-  QIcon icon = TIconFonts::Icon(g.set, g.glyph, color);
+  // Disabled commands: one flat grey that reads as "off" on either background.
+  const QColor disabled = dark ? QColor(0x5e, 0x64, 0x6d) : QColor(0xb8, 0xb8, 0xb8);
+  QIcon icon = TIconFonts::Icon(g.set, g.glyph, color, disabled);
   return icon.isNull() ? LetterIcon(g.name, color) : icon;
 }
 

@@ -426,6 +426,7 @@ void TMvIdeMainForm::StopApp() { isAppRunning_ = false; }
 void TMvIdeMainForm::LogInfo(const QString &text) { messages_->Info(text); }
 void TMvIdeMainForm::LogError(const QString &text) { messages_->Error(text); }
 void TMvIdeMainForm::LogCompiler(const QString &text) { messages_->Compiler(text); }
+void TMvIdeMainForm::ResetCompilationMessages() { messages_->ResetCompilation(); }
 
 void TMvIdeMainForm::CloseDocumentTab(int index) {
   QWidget *page = dockSite_->widget(index);
@@ -442,8 +443,16 @@ void TMvIdeMainForm::CloseDocumentTab(int index) {
 
 void TMvIdeMainForm::LoadFormPosition() {
   const auto &pos = ProgramConfig().MainForm.Position;
-  if (pos.Width <= 0)
+  if (pos.Width <= 0) {
+    // Never saved: the built-in size, centred on the primary screen and fitting on it.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+      const QRect available = screen->availableGeometry();
+      const QSize size = QSize(kDefaultWidth, kDefaultHeight).boundedTo(available.size() * 0.95);
+      resize(size);
+      move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
     return;
+  }
   if (pos.State == 2) {
     setWindowState(windowState() | Qt::WindowMaximized);
     return;

@@ -47,6 +47,7 @@ public:
   void SetAppCompiling(bool compiling) override { isAppCompiling_ = compiling; }
   void AddCloseQuery(std::function<bool()> query) override;
   void RegisterProgramPanel(QWidget *panel) override;
+  void ResetCompilationMessages() override;
 
   // Start-up pieces (called in order by the program).
   void ApplyCaption();

@@ -60,9 +60,7 @@ TProgramMessagesDockForm::TProgramMessagesDockForm(QWidget *parent)
   connect(tree_, &QWidget::customContextMenuRequested, this,
           [this, showMenu](const QPoint &pos) { showMenu(tree_->viewport()->mapToGlobal(pos)); });
   // The keyboard's menu key and Shift+F10 reach the same menu through the custom context menu
-  // request; the actions are also on the tree for their own shortcuts.
-  tree_->addAction(copyAction_);
-  tree_->addAction(saveAction_);
+  // request, and its items carry accelerators.
 }
 
 QTreeWidgetItem *TProgramMessagesDockForm::Group(const QString &caption) {

@@ -7,6 +7,7 @@
 #include "project/projectfields.h"
 
 #include "shared/appplugins.h"
+#include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
@@ -29,14 +30,7 @@ QString TViewDesigner::PluginIdOfControl(const TDesignControl &control) {
 
 namespace {
 
-constexpr int ContainerRole = 1001;
-constexpr int VisualPluginRole = 20000;
-constexpr int NonVisualPluginRole = 20001;
-
-bool IsNonVisualRole(int role) {
-  return role == 6001 || role == 6002 || role == 6003 || role == 7001 ||
-         role == NonVisualPluginRole;
-}
+namespace Roles = Shared::Roles;
 
 #define MVR_VIEW_LIST(NAME, MEMBER)                                                                \
   TFieldDesc<V> {                                                                                  \
@@ -173,7 +167,7 @@ QString TViewDesigner::CodeCompletionPrefix() const {
 // ---- writing --------------------------------------------------------------------------------
 
 void TViewDesigner::RegisterPlugins(const TDesignControl &control) {
-  if (control.Role() == VisualPluginRole || control.Role() == NonVisualPluginRole) {
+  if (control.Role() == Roles::PluginVisual || control.Role() == Roles::PluginNonVisual) {
     const QString id = PluginIdOfControl(control);
     if (!id.isEmpty() && AppModuleRef && !AppModuleRef->IncludedAppPlugins.contains(id))
       AppModuleRef->IncludedAppPlugins.append(id);
@@ -275,7 +269,7 @@ std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node 
       return nullptr; // a role this program does not know
     control->LoadFromXML(element, true);
     return control;
-  } catch (const EControlError &e) {
+  } catch (const Shared::EMavorinError &e) {
     if (problems)
       problems->append(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
   } catch (const std::exception &e) {
@@ -310,7 +304,7 @@ void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *prob
     if (!control)
       continue;
     TDesignControl *placed = AddControl(std::move(control));
-    if (role == ContainerRole)
+    if (role == Roles::Container)
       CreateChildControls(*placed, element, problems);
     else if (placed->IsVisual())
       placed->RenderHtml();
@@ -333,13 +327,13 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
             parent.Name(), Name));
       continue;
     }
-    if (IsNonVisualRole(role))
+    if (Shared::TControlTypes::IsNonVisualControl(role))
       continue; // non-visual controls live on the design surface only
     auto control = LoadControl(child, role, problems);
     if (!control)
       continue;
     TDesignControl *placed = container->AddChild(std::move(control));
-    if (role == ContainerRole)
+    if (role == Roles::Container)
       CreateChildControls(*placed, child, problems);
     else
       placed->RenderHtml();

@@ -6,6 +6,7 @@
 // Plug-in and component IDs are slices of SHA-256 digests of the names, so they stay the same
 // wherever a plug-in is installed; project files and generated code store them.
 #include "shared/appfiledefinition.h"
+#include "shared/errors.h"
 
 #include <QList>
 #include <QString>
@@ -19,14 +20,9 @@ namespace Mavorin::Shared {
 class TAppPlugin;
 
 // Raised by the component look-ups for an ID that no installed plug-in declares.
-class EPluginError : public std::runtime_error {
+class EPluginError : public EMavorinError {
 public:
-  explicit EPluginError(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  QString What() const { return message_; }
-
-private:
-  QString message_;
+  using EMavorinError::EMavorinError;
 };
 
 // Message of the registry's component look-ups ("%s" is the ID).

@@ -40,29 +40,43 @@ QString TControlTypes::RoleToControlName(int role) {
   return QString();
 }
 
+int TControlTypes::ImageIndexByControlRole(int role) {
+  for (const auto &row : Table())
+    if (row.Role == role)
+      return row.ImageIndex;
+  return -1;
+}
+
 QString TControlTypes::RoleToInputType(int role) {
   switch (role) {
-  case 4001: return QStringLiteral("text");
-  case 4002: return QStringLiteral("number");
-  case 4003: return QStringLiteral("password");
-  case 4004: return QStringLiteral("search");
-  case 4005: return QStringLiteral("email");
-  case 4006: return QStringLiteral("color");
-  case 4007: return QStringLiteral("tel");
-  case 4008: return QStringLiteral("date");
-  case 4009: return QStringLiteral("time");
+  case Roles::TextInput: return QStringLiteral("text");
+  case Roles::NumberInput: return QStringLiteral("number");
+  case Roles::PasswordInput: return QStringLiteral("password");
+  case Roles::SearchInput: return QStringLiteral("search");
+  case Roles::EmailInput: return QStringLiteral("email");
+  case Roles::ColorInput: return QStringLiteral("color");
+  case Roles::PhoneInput: return QStringLiteral("tel");
+  case Roles::DateInput: return QStringLiteral("date");
+  case Roles::TimeInput: return QStringLiteral("time");
   default: return QString();
   }
 }
 
-bool TControlTypes::IsTextInputControl(int role) { return role >= 4001 && role <= 4009; }
-bool TControlTypes::TextInputAcceptReadOnly(int role) { return IsTextInputControl(role) && role != 4006; }
-bool TControlTypes::IsNonVisualControl(int role) {
-  return role == 6001 || role == 6002 || role == 6003 || role == 7001 || role == 20001;
+bool TControlTypes::IsTextInputControl(int role) {
+  return role >= Roles::TextInput && role <= Roles::TimeInput;
 }
-bool TControlTypes::IsNonInsideFrameControl(int role) { return IsNonVisualControl(role) || role == 1002; }
-bool TControlTypes::IsVisualControlWithoutStyle(int role) { return role == 1011; }
-bool TControlTypes::IsContainerControl(int role) { return role == 1001; }
+bool TControlTypes::TextInputAcceptReadOnly(int role) {
+  return IsTextInputControl(role) && role != Roles::ColorInput;
+}
+bool TControlTypes::IsNonVisualControl(int role) {
+  return role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
+         role == Roles::Comment || role == Roles::PluginNonVisual;
+}
+bool TControlTypes::IsNonInsideFrameControl(int role) {
+  return IsNonVisualControl(role) || role == Roles::Frame;
+}
+bool TControlTypes::IsVisualControlWithoutStyle(int role) { return role == Roles::Navbar; }
+bool TControlTypes::IsContainerControl(int role) { return role == Roles::Container; }
 bool TControlTypes::IsDesignControl(int) { return false; }
 bool TControlTypes::IsKnownRole(int role) {
   return role == Roles::PluginVisual || role == Roles::PluginNonVisual || !RoleToControlName(role).isEmpty();

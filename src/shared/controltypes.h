@@ -37,8 +37,13 @@ public:
   static QString CategoryCaption(int category);
 
   static QString RoleToControlName(int role);
+  // Index of a built-in role's icon in the control-kind image list (the table's ImageIndex);
+  // -1 for a number that is no built-in role.
+  static int ImageIndexByControlRole(int role);
+  // The HTML input type of a text-input role ("text" ... "time"); "" for other roles.
   static QString RoleToInputType(int role);
   static bool IsTextInputControl(int role);
+  // Every text-input role but the colour input accepts ReadOnly.
   static bool TextInputAcceptReadOnly(int role);
   static bool IsNonVisualControl(int role);
   static bool IsNonInsideFrameControl(int role);

@@ -6,6 +6,8 @@
 // the last included, is ended with the chosen line end. Every write goes through QSaveFile, so
 // a crash or a full disk never leaves a half-written file. Read files: a UTF-8 byte-order mark
 // is skipped, a UTF-16 (LE or BE) byte-order mark is honoured, anything else is UTF-8.
+#include "shared/errors.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -16,14 +18,9 @@
 namespace Mavorin::Shared {
 
 // Raised when a file cannot be read or written; What() is a user-readable text naming the path.
-class EFileError : public std::runtime_error {
+class EFileError : public EMavorinError {
 public:
-  explicit EFileError(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  QString What() const { return message_; }
-
-private:
-  QString message_;
+  using EMavorinError::EMavorinError;
 };
 
 struct TextWriteOptions {

@@ -195,7 +195,7 @@ TEST(ControlStyle, ReadingKeepsPropertiesNotFoundAndNotifiesValueLists) {
   TControlStyle style;
   style.Set("Margin", "3px");
   int changes = 0;
-  style.TextAlign().OnSelectedChange = [&](TStringsProperty *) { ++changes; };
+  style.TextAlign().OnSelectedChange.Add([&](TStringsProperty *) { ++changes; });
   style.SetFromString("text-align: center; ");
   EXPECT_EQ(style.Get("Margin"), "3px");
   EXPECT_EQ(style.TextAlign().Value(), "center");

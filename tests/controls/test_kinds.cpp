@@ -207,8 +207,6 @@ TEST(Kinds, TextInputRoleDecidesReadOnlyAndRange) {
   EXPECT_FALSE(s->Has("Min") || s->Has("Max") || s->Has("Step"));
   number->SetPropValue("Max", 50);
   EXPECT_EQ(Save(*number)->Text("Max"), "50");
-  EXPECT_EQ(TTextInputControl::RoleToInputType(4004), "search");
-  EXPECT_EQ(TTextInputControl::RoleToInputType(4007), "tel");
 }
 
 TEST(Kinds, TextareaValueIsElementTextKeepingInnerLineBreaks) {

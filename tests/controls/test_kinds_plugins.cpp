@@ -22,7 +22,7 @@ public:
   bool TranslationLanguageExists(const QString &code) const override { return code == "de"; }
   QString ProjectFolder() const override { return QString(); }
   QString CodeCompletionPrefix() const override { return "views.main"; }
-  void ControlChanged(TDesignControl &) override { ++Changes; }
+  void ControlChanged(TDesignControl &, const TControlChange &) override { ++Changes; }
 };
 
 class PluginControls : public ::testing::Test {

@@ -26,7 +26,7 @@ public:
   bool TranslationLanguageExists(const QString &) const override { return false; }
   QString ProjectFolder() const override { return Folder; }
   QString CodeCompletionPrefix() const override { return "views.main"; }
-  void ControlChanged(TDesignControl &) override { ++Changes; }
+  void ControlChanged(TDesignControl &, const TControlChange &) override { ++Changes; }
 };
 
 std::unique_ptr<TDesignControl> Make(int role, TOwner *owner = nullptr) {
@@ -219,10 +219,12 @@ TEST(Preview, ValueListChangesRenderAtOnce) {
   auto dropdown = Make(3002);
   dropdown->SetPropValue("Size", "md");
   EXPECT_EQ(dropdown->PreviewLook().FontSize, 11);
-  // Badge kinds do not render the push button.
+  // Badge kinds do not change the push button's preview (the edit is still announced).
   TOwner owner;
   auto quiet = Make(3001, &owner);
+  const TPreviewLook look = quiet->PreviewLook();
   const int before = owner.Changes;
   quiet->SetPropValue("LeftBadgeKind", "dark");
-  EXPECT_EQ(owner.Changes, before);
+  EXPECT_EQ(quiet->PreviewLook(), look);
+  EXPECT_EQ(owner.Changes, before + 1);
 }

@@ -59,10 +59,10 @@ TEST(ValueLists, NotifiesOnlyWhenTheTextChanges) {
     auto list = c.make();
     int calls = 0;
     TStringsProperty *sender = nullptr;
-    list->OnSelectedChange = [&](TStringsProperty *s) {
+    list->OnSelectedChange.Add([&](TStringsProperty *s) {
       ++calls;
       sender = s;
-    };
+    });
     list->SetValue(c.initial); // unchanged
     EXPECT_EQ(calls, 0);
     list->SetValue("left");
@@ -79,7 +79,7 @@ TEST(ValueLists, NotifiesOnlyWhenTheTextChanges) {
 TEST(ValueLists, AcceptsTextOutsideTheLinesAndEmptyText) {
   TCursorProperty cursor;
   int calls = 0;
-  cursor.OnSelectedChange = [&](TStringsProperty *) { ++calls; };
+  cursor.OnSelectedChange.Add([&](TStringsProperty *) { ++calls; });
   cursor.SetValue("url(hand.cur), pointer");
   EXPECT_EQ(cursor.Value(), "url(hand.cur), pointer");
   cursor.SetValue("");

@@ -4,6 +4,7 @@
 #include "controls/controlowner.h"
 #include "controls/nonvisualcontrol.h"
 #include "controls/visualcontrol.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 #include "support/testsupport.h"
 
@@ -23,7 +24,7 @@ public:
   }
   QString ProjectFolder() const override { return QString(); }
   QString CodeCompletionPrefix() const override { return Prefix; }
-  void ControlChanged(TDesignControl &) override { ++Changes; }
+  void ControlChanged(TDesignControl &, const TControlChange &) override { ++Changes; }
 };
 
 // A visual kind with one field of every encoding.
@@ -36,11 +37,10 @@ public:
   void RenderHtml() override {
     ++Renders;
     SetCaption(FText);
-    PreviewChanged();
   }
   void GetTranslatableProps(QStringList &p) const override { p = {"text", "title"}; }
   QString GetTranslatablePropValue(const QString &key) const override {
-    return key == "text" ? JsString(FText) : QString();
+    return key == "text" ? "\"" + Shared::TStrUtils::QuoteJavascript(FText) + "\"" : QString();
   }
   QString FText, FTitle, FEventOnClick;
   TBootstrapSizeProperty FSize;

@@ -44,10 +44,6 @@ inline void Press(QWidget *w) {
 
 } // namespace Mavorin::Test
 
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) {
-  *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList &l, std::ostream *os) {
   *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
 }

@@ -21,7 +21,7 @@ public:
       : TViewDesigner(nullptr, QStringLiteral("main"), width, height, false, false) {}
   TDesignSurface *Surface = nullptr;
   int Changes = 0;
-  void ControlChanged(TDesignControl &control) override {
+  void ControlChanged(TDesignControl &control, const TControlChange &) override {
     ++Changes;
     if (Surface)
       Surface->ControlChanged(control);

@@ -99,6 +99,20 @@ TEST_F(IdeProgramTest, StartShowsTheWindowAndLogsTheStartLines) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+TEST_F(IdeProgramTest, UnreadableSettingsAreNamedInTheMessagesPanel) {
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  WriteBytes(TProgramConfig::ConfigFilePath(),
+             "<data PropFormat=\"node\"><TProgramConfig><Behaviour><ExecCount>many</ExecCount>"
+             "</Behaviour></TProgramConfig></data>");
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  const QStringList lines = InformationLines(program.MainForm());
+  ASSERT_GE(lines.size(), 5) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[1].startsWith("The configuration file ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains("many")) << lines[2].toStdString();
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
 TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
   TIdeProgram program({"a.mvr", "b.js"}, Options());
   ASSERT_EQ(program.Start(), -1);

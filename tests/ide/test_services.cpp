@@ -1,6 +1,7 @@
 // The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
 // panel-entered router, the file association and the layout file.
 #include "designer/dockingutils.h"
+#include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/panelrouter.h"
 #include "designer/qtservices.h"
@@ -12,6 +13,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -75,27 +81,54 @@ public:
   void ShowAppPluginHelp(const QString &) override {}
 };
 
-// Clicks the button of the open box that stands for `button`.
-void ClickLater(int button, int delayMs) {
-  QTimer::singleShot(delayMs, [button] {
+// Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while
+// (rejecting whatever box is open) so a broken dialog cannot hang the test.
+class TBoxClicker : public QObject {
+public:
+  explicit TBoxClicker(QList<int> buttons) : buttons_(std::move(buttons)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_.start();
+    clock_.start();
+  }
+  bool Done() const { return buttons_.isEmpty(); }
+
+private:
+  void Tick() {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
+    if (!box || !box->isVisible() || box == lastBox_)
       return;
-    for (QAbstractButton *b : box->buttons())
-      if (b->property("mvrButton").toInt() == button)
+    if (buttons_.isEmpty() || clock_.elapsed() > 10000) {
+      box->reject();
+      return;
+    }
+    const int wanted = buttons_.takeFirst();
+    for (QAbstractButton *b : box->buttons()) {
+      if (b->property("mvrButton").toInt() == wanted) {
+        lastBox_ = box;
+        // The same box shows again after Help: allow the next click once it is back on screen.
+        QTimer::singleShot(0, this, [this] { lastBox_ = nullptr; });
         b->click();
-  });
-}
+        return;
+      }
+    }
+    box->reject();
+  }
+  QList<int> buttons_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QMessageBox *lastBox_ = nullptr;
+};
 
 TEST(MessageDialog, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
   TRecordingHelp help;
   SetHelpSink(&help);
   TQtMessageService service;
-  ClickLater(mbHelp, 50);
-  ClickLater(mbNoToAll, 150);
+  TBoxClicker clicker({mbHelp, mbNoToAll});
   const int result = service.Show("Replace?", TMsgDlgType::mtConfirmation, mbYes | mbNoToAll, 0,
                                   "replace.html");
   SetHelpSink(nullptr);
+  EXPECT_TRUE(clicker.Done());
   EXPECT_EQ(result, mrNoToAll);
   EXPECT_EQ(help.topics, QStringList({"replace.html"}));
 }
@@ -146,8 +179,9 @@ TEST(VclUtils, ListBoxMoves) {
     c.up ? TVclUtils::ListBoxItemUp(&list) : TVclUtils::ListBoxItemDown(&list);
     EXPECT_EQ(Items(&list), c.expected) << c.selected << c.up;
     EXPECT_EQ(list.currentRow(), c.expectedRow) << c.selected << c.up;
-    if (c.expectedRow >= 0)
+    if (c.expectedRow >= 0) {
       EXPECT_TRUE(list.item(c.expectedRow)->isSelected());
+    }
   }
 }
 
@@ -340,6 +374,54 @@ TEST_F(AssociationTest, NeverReplacesADefaultHandlerTheUserChose) {
   EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
             "[Default Applications]\ntext/html=firefox.desktop;\n"
             "application/x-quenlix-mavorin=quenlix-mavorin.desktop;\n[Added Associations]\nx=y;\n");
+}
+
+TEST(ShellUtils, OpenDocumentsAndStartProgramsWithArgumentLists) {
+  TempDir dir;
+  WriteBytes(dir.File("notes.txt"), "x");
+  WriteBytes(dir.File("tool.sh"), "#!/bin/sh\n");
+  QFile::setPermissions(dir.File("tool.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QStringList calls;
+  TShellUtils::SetHooks({[&](const QString &t) {
+                           calls << "open " + t;
+                           return true;
+                         },
+                         [&](const QString &p, const QStringList &a) {
+                           calls << "exec " + p + " [" + a.join("|") + "]";
+                           return true;
+                         }});
+  EXPECT_TRUE(TShellUtils::ShellOpen("https://www.quenlix.com/support/"));
+  EXPECT_TRUE(TShellUtils::ShellExec(dir.File("notes.txt")));       // a document: its handler
+  EXPECT_TRUE(TShellUtils::ShellExec(dir.File("tool.sh"), {"a b", "$HOME;x"}));
+  EXPECT_TRUE(TShellUtils::ShellExplore(dir.File("notes.txt")));    // its folder
+  EXPECT_FALSE(TShellUtils::ShellExplore(dir.File("missing.txt")));
+  EXPECT_FALSE(TShellUtils::ShellOpen(QString()));
+  TShellUtils::SetHooks({});
+  EXPECT_EQ(calls, QStringList({"open https://www.quenlix.com/support/", "open " + dir.File("notes.txt"),
+                                "exec " + dir.File("tool.sh") + " [a b|$HOME;x]",
+                                "open " + QDir::cleanPath(dir.Path())}));
+}
+
+TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
+  TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  const int installed = TIconFonts::Install();
+  TProgramPaths::SetProgramDir(QString());
+  if (installed == 0)
+    GTEST_SKIP() << "the program folder has no Fonts/ (build mavorin_fonts)";
+  EXPECT_EQ(installed, 3);
+  const QStringList families = QFontDatabase::families();
+  EXPECT_TRUE(families.contains("Font Awesome 5 Free"));
+  EXPECT_TRUE(families.contains("Font Awesome 5 Brands"));
+  for (TIconSet set : {TIconSet::Regular, TIconSet::Solid, TIconSet::Brands}) {
+    EXPECT_TRUE(TIconFonts::Available(set));
+    EXPECT_TRUE(QFontInfo(TIconFonts::Font(set, 16)).family().startsWith("Font Awesome 5"));
+  }
+  // Solid and Regular are one family told apart by weight: the same glyph draws differently.
+  const QImage solid = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black).pixmap(32).toImage();
+  const QImage regular = TIconFonts::Icon(TIconSet::Regular, 0xf0c7, Qt::black).pixmap(32).toImage();
+  EXPECT_NE(solid, regular);
+  TIconFonts::Uninstall();
+  EXPECT_FALSE(TIconFonts::Available(TIconSet::Solid));
 }
 
 TEST(ExtensionAssociation, ExecLineQuotesReservedCharacters) {

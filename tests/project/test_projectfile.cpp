@@ -649,7 +649,7 @@ TEST(AppValueLists, ThemeNamesComeFromTheThemesFolder) {
   EXPECT_EQ(theme.Value(), "Default");
   EXPECT_TRUE(theme.Lines().isEmpty());
   int changes = 0;
-  theme.OnSelectedChange = [&](TStringsProperty *) { ++changes; };
+  theme.OnSelectedChange.Add([&](TStringsProperty *) { ++changes; });
   theme.SetValue("Default");
   theme.SetValue("Unlisted");
   EXPECT_EQ(changes, 1);
