@@ -4,6 +4,7 @@
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
+#include "ide/browserpanels.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/singleinstance.h"
@@ -195,6 +196,7 @@ void TIdeProgram::FormShow() {
       component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
+  InstallBrowserPanels(mainForm_.get());
 }
 
 int TIdeProgram::Exec() { return QApplication::exec(); }

@@ -1,5 +1,6 @@
 // The Mavorin IDE. Every exception is caught here: the process ends with exit code 1 after
 // reporting it, and the configuration is still written back.
+#include "designer/browserform.h"
 #include "ide/ideprogram.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv) {
   QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  Mavorin::Designtime::TBrowserForm::RegisterPageScheme();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Mavorin"));
   QApplication::setOrganizationName(QStringLiteral("Quenlix"));

@@ -1,6 +1,8 @@
 // The IDE's life from start to close, in this process (scripted dialogs) and, for the hand-over,
 // with a second Mavorin process.
+#include "designer/dockingutils.h"
 #include "designer/ideservices.h"
+#include "ide/browserpanels.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
@@ -185,13 +187,11 @@ TEST_F(IdeProgramTest, LayoutKeepsOpenProgramPanelsButNotTheOnesClosedAtExit) {
     ASSERT_EQ(program.Start(), -1);
     TMvIdeMainForm *form = program.MainForm();
     for (const char *name : {"ProgramWelcomeDockPanel", "ProgramAboutDockPanel", "ProgramHelpDockPanel"}) {
-      auto *panel = new QWidget;
-      panel->setObjectName(name);
-      panel->setWindowTitle(name);
-      form->RegisterProgramPanel(panel);
-      form->DockSite()->addTab(panel, name);
+      QWidget *panel = BrowserPanels()->PanelByName(name);
+      ASSERT_NE(panel, nullptr) << name;
+      TDockingUtils::DockAsTabbedDoc(form->DockSite(), panel);
     }
-    form->DockSite()->setCurrentIndex(0);
+    form->DockSite()->setCurrentWidget(BrowserPanels()->PanelByName("ProgramWelcomeDockPanel"));
     ASSERT_TRUE(form->close());
   }
   TProgramLayout layout;
@@ -199,16 +199,14 @@ TEST_F(IdeProgramTest, LayoutKeepsOpenProgramPanelsButNotTheOnesClosedAtExit) {
   EXPECT_EQ(layout.Documents, QStringList({"ProgramWelcomeDockPanel", "ProgramHelpDockPanel"}));
   EXPECT_EQ(layout.Active, "ProgramWelcomeDockPanel");
 
-  // Reopened on the next start for the panels registered by then.
+  // Reopened on the next start.
   TIdeProgram program({}, Options());
   ASSERT_EQ(program.Start(), -1);
   TMvIdeMainForm *form = program.MainForm();
-  auto *help = new QWidget;
-  help->setObjectName("ProgramHelpDockPanel");
-  form->RegisterProgramPanel(help);
-  ASSERT_TRUE(form->LoadLayout());
-  EXPECT_EQ(form->DockSite()->count(), 1);
-  EXPECT_EQ(form->DockSite()->currentWidget(), help);
+  ASSERT_EQ(form->DockSite()->count(), 2);
+  EXPECT_EQ(form->DockSite()->widget(0), BrowserPanels()->PanelByName("ProgramWelcomeDockPanel"));
+  EXPECT_EQ(form->DockSite()->widget(1), BrowserPanels()->PanelByName("ProgramHelpDockPanel"));
+  EXPECT_EQ(form->DockSite()->currentWidget(), BrowserPanels()->PanelByName("ProgramWelcomeDockPanel"));
 }
 
 TEST_F(IdeProgramTest, DamagedLayoutFallsBackSilently) {
@@ -325,7 +323,11 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     QAction *action = form->Action(name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
-    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction";
+    const bool wiredHere =
+        QStringList({"ExitProgramAction", "MessagesDockViewAction", "ProgramHelpAction",
+                     "ProgramAboutAction", "WelcomeDockViewAction", "SupportForumAction",
+                     "QuenlixWebsiteAction"})
+            .contains(name);
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }
   EXPECT_EQ(form->Action("NoSuchAction"), nullptr);

@@ -1,0 +1,138 @@
+#include "ide/programbrowserpanel.h"
+
+#include "designer/dockingutils.h"
+#include "designer/ideservices.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/programinfo.h"
+
+#include <QAction>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Mavorin::Ide {
+
+using Designtime::guarded;
+using Designtime::MainHost;
+using Shared::Tr;
+
+TProgramBrowserPanel::TProgramBrowserPanel(IdeCore::TBridgeHost host, const QString &panelName,
+                                           const char *caption, const char *homeCaption,
+                                           const char *homeHint, QWidget *parent)
+    : QWidget(parent), host_(host), caption_(caption) {
+  setObjectName(panelName);
+  setWindowTitle(Tr(caption));
+
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("ActionToolBar"));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->setIconSize(QSize(16, 16));
+  auto makeAction = [this](const char *name, const char *text, const char *hint,
+                           QStyle::StandardPixmap icon) {
+    auto *action = new QAction(style()->standardIcon(icon), Tr(text), this);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(Tr(hint));
+    action->setStatusTip(Tr(hint));
+    toolBar_->addAction(action);
+    return action;
+  };
+  goBack_ = makeAction("GoBackAction", "Go back", "Go back", QStyle::SP_ArrowBack);
+  if (homeCaption)
+    goHome_ = makeAction("GoHomeAction", homeCaption, homeHint, QStyle::SP_DirHomeIcon);
+  goForward_ = makeAction("GoForwardAction", "Go forward", "Go forward", QStyle::SP_ArrowForward);
+
+  browser_ = new Designtime::TBrowserForm(this);
+  browser_->SetHostPanel(this);
+  const QStringList hosts = IdeCore::PageHostsOf(host);
+  if (!hosts.isEmpty()) {
+    browser_->SetAllowedPageHosts(hosts);
+    browser_->SetMessageHandler([this](const QString &message) { HandleMessage(message); });
+  }
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(toolBar_);
+  layout->addWidget(browser_, 1);
+
+  connect(goBack_, &QAction::triggered, this, [this] { guarded([this] { browser_->GoBack(); }); });
+  connect(goForward_, &QAction::triggered, this,
+          [this] { guarded([this] { browser_->GoForward(); }); });
+  if (goHome_)
+    connect(goHome_, &QAction::triggered, this, [this] { guarded([this] { GoHome(); }); });
+  connect(browser_, &Designtime::TBrowserForm::HistoryChanged, this,
+          [this] { UpdateHistoryActions(); });
+  UpdateHistoryActions();
+}
+
+TProgramBrowserPanel::~TProgramBrowserPanel() = default;
+
+QString TProgramBrowserPanel::Caption() const { return Tr(caption_); }
+
+void TProgramBrowserPanel::SetCaption(const char *caption) {
+  caption_ = caption;
+  setWindowTitle(Tr(caption));
+  if (QTabWidget *tabs = MainHost().DockSite()) {
+    const int index = tabs->indexOf(this);
+    if (index >= 0)
+      tabs->setTabText(index, Tr(caption));
+  }
+}
+
+bool TProgramBrowserPanel::IsShowing() const {
+  if (QTabWidget *tabs = MainHost().DockSite())
+    return tabs->indexOf(const_cast<TProgramBrowserPanel *>(this)) >= 0;
+  return isVisible();
+}
+
+void TProgramBrowserPanel::ShowPanel() {
+  setWindowTitle(Caption());
+  Designtime::TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), this);
+}
+
+void TProgramBrowserPanel::ClosePanel() {
+  if (QTabWidget *tabs = MainHost().DockSite()) {
+    const int index = tabs->indexOf(this);
+    if (index >= 0)
+      tabs->removeTab(index);
+  }
+  hide();
+}
+
+void TProgramBrowserPanel::Load(const QUrl &url) {
+  if (url.isEmpty())
+    return;
+  browser_->Navigate(url);
+}
+
+IdeCore::TBridgeFacts TProgramBrowserPanel::Facts() const {
+  IdeCore::TBridgeFacts facts;
+  facts.Version = QString::fromLatin1(Shared::kProgramVersion);
+  facts.DarkTheme = Shared::ProgramConfig().GUI.DarkTheme;
+  facts.ExecCount = Shared::ProgramConfig().Behaviour.ExecCount;
+  return facts;
+}
+
+void TProgramBrowserPanel::HandleMessage(const QString &message) {
+  using TKind = IdeCore::TBridgeOutcome::TKind;
+  // The click notification needs no facts; a request is answered only for the panel's own pages.
+  const IdeCore::TBridgeOutcome click = IdeCore::answer(IdeCore::TBridgeHost::WebBrowser, message, {});
+  if (click.Kind == TKind::Click) {
+    browser_->FocusHostPanel();
+    return;
+  }
+  if (!IdeCore::PanelOwnsPage(host_, browser_->Url()))
+    return;
+  const IdeCore::TBridgeOutcome outcome = IdeCore::answer(host_, message, Facts());
+  if (outcome.Kind == TKind::Reply)
+    browser_->PostWebMessageAsJson(outcome.Reply);
+}
+
+void TProgramBrowserPanel::UpdateHistoryActions() {
+  goBack_->setEnabled(browser_->CanGoBack());
+  goForward_->setEnabled(browser_->CanGoForward());
+}
+
+} // namespace Mavorin::Ide

@@ -1,0 +1,422 @@
+// The browser panels with real pages (QtWebEngine on an X display): the page bridge, the shipped
+// pages, the page scheme's limits, and the help topics the IDE opens.
+#include "designer/browserform.h"
+#include "designer/ideservices.h"
+#include "ide/browserpanels.h"
+#include "ide/programaboutform.h"
+#include "ide/programhelpform.h"
+#include "ide/programwebbrowserform.h"
+#include "ide/programwelcomeform.h"
+#include "idecore/helptopics.h"
+#include "shared/appplugins.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QImage>
+#include <QWheelEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Mavorin;
+using namespace Mavorin::Ide;
+using Designtime::TBrowserForm;
+namespace MT = Mavorin::Test;
+
+namespace {
+
+// The main window as far as the panels see it: a document area and the command registry.
+class TFakeHost : public Designtime::IMainHost {
+public:
+  QTabWidget Tabs;
+  QHash<QString, std::function<void()>> Commands;
+  QStringList Errors;
+
+  bool IsAppRunning() const override { return false; }
+  void StopApp() override {}
+  QTabWidget *DockSite() override { return &Tabs; }
+  QIcon ToolImage(int) const override { return {}; }
+  QIcon ActionImage(int) const override { return {}; }
+  void LogInfo(const QString &) override {}
+  void LogError(const QString &text) override { Errors << text; }
+  void LogCompiler(const QString &) override {}
+  QAction *Action(const QString &) override { return nullptr; }
+  void RegisterCommand(const QString &name, std::function<void()> does,
+                       std::function<bool()>) override {
+    Commands.insert(name, std::move(does));
+  }
+  void UpdateActions() override {}
+  void SetOpenPathsHandler(std::function<void(const QStringList &)>) override {}
+  void SetStartHandler(std::function<void(const QStringList &)>) override {}
+};
+
+// Runs the event loop until `done` holds (false when it never does).
+bool waitFor(const std::function<bool()> &done, int ms = 30000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired())
+      return false;
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// The value of a script in the page (a promise's value is stored in window.__result first).
+QVariant evaluate(QWebEnginePage *page, const QString &script) {
+  bool done = false;
+  QVariant value;
+  page->runJavaScript(script, [&](const QVariant &v) {
+    value = v;
+    done = true;
+  });
+  if (!waitFor([&] { return done; }))
+    ADD_FAILURE() << "no result from: " << script.toStdString();
+  return value;
+}
+
+// The settled value of a promise, as JSON text ("rejected" when it was rejected).
+QVariant awaitPromise(QWebEnginePage *page, const QString &promise) {
+  evaluate(page, QStringLiteral("window.__done = false; window.__result = undefined;"
+                                " (%1).then(function (v) {"
+                                " window.__result = JSON.stringify(v); window.__done = true; },"
+                                " function (e) { window.__result = 'rejected'; window.__done = true; });"
+                                " true")
+                     .arg(promise));
+  if (!waitFor([&] { return evaluate(page, "window.__done === true").toBool(); })) {
+    ADD_FAILURE() << "never settled: " << promise.toStdString();
+    return QVariant();
+  }
+  return evaluate(page, "window.__result");
+}
+
+QJsonObject jsonObject(const QVariant &text) {
+  return QJsonDocument::fromJson(text.toString().toUtf8()).object();
+}
+
+bool waitForLoad(TBrowserForm *form, const std::function<void()> &start, bool *ok = nullptr) {
+  bool finished = false;
+  const auto connection = QObject::connect(form, &TBrowserForm::NavigationCompleted, form,
+                                           [&](bool result) {
+                                             finished = true;
+                                             if (ok)
+                                               *ok = result;
+                                           });
+  start();
+  const bool done = waitFor([&] { return finished; });
+  QObject::disconnect(connection);
+  return done;
+}
+
+class BrowserPanels : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    home_ = new MT::TempHome;
+    Shared::TProgramPaths::SetProgramDir(MT::BinDir());
+  }
+  static void TearDownTestSuite() {
+    delete home_;
+    home_ = nullptr;
+  }
+
+  void SetUp() override {
+    Designtime::SetMainHost(&host_);
+    host_.Tabs.resize(1000, 700);
+    host_.Tabs.show();
+    Shared::ProgramConfig().GUI.DarkTheme = false;
+    Shared::ProgramConfig().Behaviour.ExecCount = 0;
+    Shared::TProgramPaths::SetLanguageProvider([] { return QStringLiteral("en-US"); });
+  }
+  void TearDown() override {
+    panels_.reset();
+    Shared::AppPluginsModule = nullptr;
+    plugins_.reset();
+    Designtime::SetMainHost(nullptr);
+    Shared::TProgramPaths::SetLanguageProvider({});
+  }
+
+  TBrowserPanels &Panels() {
+    if (!panels_) {
+      panels_ = std::make_unique<TBrowserPanels>();
+      Designtime::SetHelpSink(panels_.get());
+      panels_->RegisterCommands();
+    }
+    return *panels_;
+  }
+
+  // One installed plug-in whose name holds quotation marks and markup.
+  void InstallPlugin() {
+    const QString dir = pluginsDir_.Path() + "Acme/Widgets/";
+    MT::WriteBytes(dir + "plugin.xml",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AppPlugin><Name>Say &quot;hi&quot; "
+                     "&lt;b&gt;bye</Name><Vendor>Acme</Vendor></AppPlugin>");
+    MT::WriteBytes(dir + "help/en-US/index.html",
+                     "<!DOCTYPE html><html><head><title>Widgets help</title></head>"
+                     "<body><h1 id=\"widgets\">Widgets help</h1></body></html>");
+    QImage pixel(2, 2, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    ASSERT_TRUE(pixel.save(dir + "help/en-US/pixel.png"));
+    plugins_ = std::make_unique<Shared::TAppPluginsModule>(pluginsDir_.Path());
+    ASSERT_EQ(plugins_->Plugins.size(), 1u);
+    Shared::AppPluginsModule = plugins_.get();
+  }
+
+  TFakeHost host_;
+  std::unique_ptr<TBrowserPanels> panels_;
+  std::unique_ptr<Shared::TAppPluginsModule> plugins_;
+  MT::TempDir pluginsDir_;
+  static MT::TempHome *home_;
+};
+
+MT::TempHome *BrowserPanels::home_ = nullptr;
+
+} // namespace
+
+TEST_F(BrowserPanels, ConcurrentCallsResolveIndependently) {
+  InstallPlugin();
+  Shared::ProgramConfig().GUI.DarkTheme = true;
+  TProgramHelpDockForm *help = Panels().Help();
+  ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { host_.Commands["ProgramHelpAction"](); }));
+  EXPECT_EQ(host_.Tabs.currentWidget(), help);
+  EXPECT_TRUE(help->BrowserForm()->FirstNavigationDone());
+  QWebEnginePage *page = help->BrowserForm()->Page();
+
+  // Two calls in flight at once, and one nobody answers: each resolves with its own reply.
+  const QJsonObject both = jsonObject(awaitPromise(
+      page, "(function () { var never = window.mvr.call(12345); window.__never = 'pending';"
+            " never.then(function () { window.__never = 'resolved'; });"
+            " return Promise.all([window.mvr.call(10002), window.mvr.call(10001)])"
+            ".then(function (r) { return {plugins: r[0].plugins, theme: r[1].dark_theme}; }); })()"));
+  EXPECT_EQ(both.value("theme").toString(), "1");
+  ASSERT_EQ(both.value("plugins").toArray().size(), 1);
+  const QJsonObject plugin = both.value("plugins").toArray().first().toObject();
+  EXPECT_EQ(plugin.value("name").toString(), R"(Say "hi" <b>bye)");
+  EXPECT_EQ(plugin.value("index").toString(),
+            "mavorin://plugin-help/" + plugins_->Plugins.front()->ID + "/en-US/index.html");
+  EXPECT_EQ(evaluate(page, "window.__never").toString(), "pending");
+
+  // The shipped index lists the plug-in's help, and its link opens in the panel.
+  ASSERT_TRUE(waitFor([&] {
+    return evaluate(page, "document.querySelector('#plugin-list a') ? "
+                          "document.querySelector('#plugin-list a').textContent : ''")
+               .toString() == R"(Say "hi" <b>bye)";
+  }));
+  EXPECT_TRUE(evaluate(page, "document.body.classList.contains('dark')").toBool());
+  bool ok = false;
+  ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] {
+    evaluate(page, "document.querySelector('#plugin-list a').click(); true");
+  }, &ok));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(evaluate(page, "document.title").toString(), "Widgets help");
+  EXPECT_TRUE(help->GoBackAction()->isEnabled());
+
+  // The plug-in's page may ask too: it is the help panel's.
+  EXPECT_EQ(jsonObject(awaitPromise(page, "window.mvr.call(10001)")).value("dark_theme").toString(),
+            "1");
+
+  // Its pictures load in the help panel, but a page of the web browser panel cannot pull them.
+  const QString pixel = "mavorin://plugin-help/" + plugins_->Plugins.front()->ID + "/en-US/pixel.png";
+  const QString loadImage =
+      "new Promise(function (resolve) { var i = new Image();"
+      " i.onload = function () { resolve('loaded'); };"
+      " i.onerror = function () { resolve('refused'); }; i.src = '%1'; })";
+  EXPECT_EQ(awaitPromise(page, loadImage.arg(pixel)).toString(), "\"loaded\"");
+  TProgramWebBrowserDockForm *web = Panels().WebBrowser();
+  web->ShowPanel();
+  ASSERT_TRUE(waitForLoad(web->BrowserForm(), [&] {
+    web->BrowserForm()->Navigate(QUrl("data:text/html,<!DOCTYPE html><p>elsewhere</p>"));
+  }));
+  EXPECT_EQ(awaitPromise(web->BrowserForm()->Page(), loadImage.arg(pixel)).toString(),
+            "\"refused\"");
+}
+
+TEST_F(BrowserPanels, WelcomeAndAboutRenderTheBridgeAnswers) {
+  Shared::ProgramConfig().Behaviour.ExecCount = 41;
+  Shared::ProgramConfig().Behaviour.ShowWelcomePage = true;
+  TProgramWelcomeDockForm *welcome = Panels().Welcome();
+  ASSERT_TRUE(waitForLoad(welcome->BrowserForm(), [&] { Panels().AfterLayout(); }));
+  QWebEnginePage *page = welcome->BrowserForm()->Page();
+  EXPECT_EQ(host_.Tabs.tabText(host_.Tabs.indexOf(welcome)), "Welcome Page");
+  ASSERT_TRUE(waitFor([&] {
+    return evaluate(page, "document.getElementById('version').textContent").toString() ==
+           "2021.41";
+  }));
+  EXPECT_TRUE(evaluate(page, "document.getElementById('runs').textContent").toString().contains("41"));
+  EXPECT_FALSE(evaluate(page, "document.body.classList.contains('dark')").toBool());
+
+  // Ctrl+wheel does not zoom the page.
+  QWidget *surface = welcome->BrowserForm()->WebView()->focusProxy();
+  ASSERT_NE(surface, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    QWheelEvent wheel(QPointF(200, 200), surface->mapToGlobal(QPointF(200, 200)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+  }
+  QEventLoop zoomSettle;
+  QTimer::singleShot(500, &zoomSettle, &QEventLoop::quit);
+  zoomSettle.exec();
+  EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.0);
+
+  // After the options are saved with the dark theme, the page loads again and renders dark.
+  Shared::ProgramConfig().GUI.DarkTheme = true;
+  ASSERT_TRUE(waitForLoad(welcome->BrowserForm(), [&] { Panels().AfterProgramOptionsSaved(); }));
+  EXPECT_TRUE(waitFor([&] {
+    return evaluate(page, "document.body.classList.contains('dark')").toBool();
+  }));
+
+  // Help > About this program twice: one tab.
+  TProgramAboutDockForm *about = Panels().About();
+  ASSERT_TRUE(waitForLoad(about->BrowserForm(), [&] { host_.Commands["ProgramAboutAction"](); }));
+  ASSERT_TRUE(waitForLoad(about->BrowserForm(), [&] { host_.Commands["ProgramAboutAction"](); }));
+  int aboutTabs = 0;
+  for (int i = 0; i < host_.Tabs.count(); ++i)
+    aboutTabs += host_.Tabs.tabText(i) == "About Quenlix Mavorin";
+  EXPECT_EQ(aboutTabs, 1);
+  QWebEnginePage *aboutPage = about->BrowserForm()->Page();
+  ASSERT_TRUE(waitFor([&] {
+    return evaluate(aboutPage, "document.getElementById('release-date').textContent").toString() ==
+           "5/10/21";
+  }));
+  EXPECT_TRUE(evaluate(aboutPage, "document.getElementById('system').textContent")
+                  .toString()
+                  .startsWith("Operating system: "));
+  EXPECT_EQ(evaluate(aboutPage, "document.querySelectorAll('#system strong').length").toInt(), 1);
+
+  // Pages of one panel get no answers from another panel's kind of request.
+  EXPECT_EQ(evaluate(aboutPage, "window.__late = 'pending'; window.mvr.call(10002).then("
+                                "function () { window.__late = 'answered'; }); true")
+                .toBool(),
+            true);
+  QEventLoop settle;
+  QTimer::singleShot(300, &settle, &QEventLoop::quit);
+  settle.exec();
+  EXPECT_EQ(evaluate(aboutPage, "window.__late").toString(), "pending");
+
+  Panels().BeforeLayoutSave();
+  EXPECT_EQ(host_.Tabs.indexOf(about), -1);
+  EXPECT_NE(host_.Tabs.indexOf(welcome), -1);
+}
+
+TEST_F(BrowserPanels, EveryHelpTopicOpensWithItsAnchor) {
+  TProgramHelpDockForm *help = Panels().Help();
+  for (const IdeCore::THelpTopic &topic : IdeCore::HelpTopics()) {
+    bool ok = false;
+    ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] {
+      Designtime::HelpSink().ShowHelpTopic(topic.Topic, topic.Anchor);
+    }, &ok)) << topic.Topic;
+    EXPECT_TRUE(ok) << topic.Topic;
+    QWebEnginePage *page = help->BrowserForm()->Page();
+    EXPECT_TRUE(evaluate(page, "document.body.textContent.length > 0").toBool()) << topic.Topic;
+    if (*topic.Anchor) {
+      EXPECT_TRUE(evaluate(page, QStringLiteral("!!document.getElementById('%1')")
+                                     .arg(QString::fromUtf8(topic.Anchor)))
+                      .toBool())
+          << topic.Topic << "#" << topic.Anchor;
+    }
+  }
+  // An empty topic opens the index without the anchor; a topic leaving the folder is refused.
+  ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { help->ShowHelpTopic("", "#events"); }));
+  EXPECT_EQ(help->BrowserForm()->Url().toString(), "mavorin://help/en-US/index.html");
+  EXPECT_FALSE(help->ShowHelpTopic("../About/en-US/index.html"));
+  EXPECT_FALSE(host_.Errors.isEmpty());
+}
+
+TEST_F(BrowserPanels, LanguageWithoutHelpFallsBackToEnUs) {
+  Shared::TProgramPaths::SetLanguageProvider([] { return QStringLiteral("es-ES"); });
+  EXPECT_EQ(TProgramHelpDockForm::HelpTopicUrl("index.html").toString(),
+            "mavorin://help/en-US/index.html");
+  EXPECT_EQ(TProgramWelcomeDockForm::WelcomeUrl().toString(),
+            "mavorin://welcome/en-US/index.html");
+  TProgramHelpDockForm *help = Panels().Help();
+  bool ok = false;
+  ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { help->ShowHelpTopic("index.html"); }, &ok));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(evaluate(help->BrowserForm()->Page(), "document.title").toString(),
+            "Quenlix Mavorin help");
+}
+
+TEST_F(BrowserPanels, ProgramPagesReachNothingElse) {
+  TProgramHelpDockForm *help = Panels().Help();
+  QWebEnginePage *page = help->BrowserForm()->Page();
+  ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { help->ShowHelpTopic("index.html"); }));
+
+  // Another scheme, another host of the page scheme, a path out of the folder: all refused.
+  const char *refused[] = {"file:///etc/hostname", "mavorin://welcome/en-US/index.html",
+                           "mavorin://help/en-US/%2e%2e/%2e%2e/About/en-US/index.html",
+                           "mavorin://help/en-US/..%2f..%2fAbout/en-US/index.html"};
+  for (const char *url : refused) {
+    bool ok = true;
+    ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { help->BrowserForm()->Navigate(QUrl(url)); },
+                            &ok));
+    EXPECT_FALSE(ok) << url;
+    EXPECT_FALSE(evaluate(page, "document.body ? document.body.textContent : ''")
+                     .toString()
+                     .contains("About Quenlix Mavorin"))
+        << url;
+  }
+  // The same welcome page loads in its own panel.
+  bool welcomeOk = false;
+  ASSERT_TRUE(waitForLoad(Panels().Welcome()->BrowserForm(), [&] {
+    Panels().Welcome()->BrowserForm()->Navigate(QUrl("mavorin://welcome/en-US/index.html"));
+  }, &welcomeOk));
+  EXPECT_TRUE(welcomeOk);
+
+  // The web browser panel's pages get no answers.
+  TProgramWebBrowserDockForm *web = Panels().WebBrowser();
+  web->ShowPanel();
+  const QString local = pluginsDir_.File("page.html");
+  MT::WriteBytes(local, "<!DOCTYPE html><html><body>local</body></html>");
+  ASSERT_TRUE(waitForLoad(web->BrowserForm(), [&] {
+    web->BrowserForm()->Navigate(QUrl::fromLocalFile(local));
+  }));
+  QWebEnginePage *webPage = web->BrowserForm()->Page();
+  evaluate(webPage, "window.__late = 'pending'; window.mvr.call(10001).then("
+                    "function () { window.__late = 'answered'; }); true");
+  QEventLoop settle;
+  QTimer::singleShot(300, &settle, &QEventLoop::quit);
+  settle.exec();
+  EXPECT_EQ(evaluate(webPage, "window.__late").toString(), "pending");
+
+  // A click in its page brings the web browser panel forward.
+  help->ShowPanel();
+  ASSERT_EQ(host_.Tabs.currentWidget(), help);
+  evaluate(webPage, "document.body.click(); true");
+  EXPECT_TRUE(waitFor([&] { return host_.Tabs.currentWidget() == web; }));
+}
+
+TEST(BrowserForm, InjectedScriptAndSettings) {
+  MT::TempHome home;
+  {
+    TBrowserForm form;
+    EXPECT_FALSE(form.AllowDebug());
+    EXPECT_EQ(form.WebView()->contextMenuPolicy(), Qt::NoContextMenu);
+    ASSERT_NE(TBrowserForm::Profile(), nullptr);
+    EXPECT_EQ(form.Page()->profile(), TBrowserForm::Profile());
+    const QString script = TBrowserForm::BridgeScript();
+    EXPECT_TRUE(script.contains("QWebChannel = function")) << "qwebchannel.js is injected";
+    const QStringList parts = script.split('\r');
+    ASSERT_GE(parts.size(), 4);
+    EXPECT_EQ(parts.at(parts.size() - 3),
+              "window.addEventListener(\"dragover\", function(e){e.preventDefault();},false);");
+    EXPECT_EQ(parts.at(parts.size() - 2),
+              "window.addEventListener(\"drop\", function(e){e.preventDefault();}, false);");
+    EXPECT_EQ(parts.last(), "window.addEventListener(\"click\", function () "
+                            "{window.chrome.webview.postMessage(\"mvr-webbrowser-clicked\");});");
+  }
+  // The profile goes with the last form, after its page.
+  EXPECT_EQ(TBrowserForm::Profile(), nullptr);
+}
