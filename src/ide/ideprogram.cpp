@@ -1,6 +1,7 @@
 #include "ide/ideprogram.h"
 
 #include "controls/controlbase.h"
+#include "designer/appcommands.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
@@ -197,6 +198,7 @@ void TIdeProgram::FormShow() {
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
   InstallBrowserPanels(mainForm_.get());
+  InstallAppCommands();
 }
 
 int TIdeProgram::Exec() { return QApplication::exec(); }

@@ -323,10 +323,12 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     QAction *action = form->Action(name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
+    // The main window's own commands, the program panels' and the app commands' New app (always
+    // enabled).
     const bool wiredHere =
         QStringList({"ExitProgramAction", "MessagesDockViewAction", "ProgramHelpAction",
                      "ProgramAboutAction", "WelcomeDockViewAction", "SupportForumAction",
-                     "QuenlixWebsiteAction"})
+                     "QuenlixWebsiteAction", "NewAppAction"})
             .contains(name);
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }
