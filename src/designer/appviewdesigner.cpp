@@ -272,7 +272,7 @@ void TAppViewDesignerModule::DockPanelClose() {
     app->ViewPanelClosed(this);
 }
 
-void TAppViewDesignerModule::ControlChanged(TDesignControl &control) {
+void TAppViewDesignerModule::ControlChanged(TDesignControl &control, const TControlChange &) {
   emit controlChanged(&control);
 }
 

@@ -78,7 +78,7 @@ public:
   bool SurfaceActivated() const { return surfaceActivated_; }
 
   // IControlOwner
-  void ControlChanged(TDesignControl &control) override;
+  void ControlChanged(TDesignControl &control, const TControlChange &change) override;
 
 signals:
   void controlChanged(TDesignControl *control);

@@ -4,6 +4,7 @@
 
 #include "controls/ctl_common.h"
 #include "controls/rolefactory.h"
+#include "shared/controltypes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ControlsUtils, RoleTableGivesHelpPagesAndTheSameImagesAsThePalette) {
     EXPECT_EQ(TControlsUtils::ImageIndexByControlRole(c.Role), c.Image) << c.Role;
   }
   for (int role = 1000; role < 8000; ++role)
-    ASSERT_EQ(TControlsUtils::ImageIndexByControlRole(role), Kinds::RoleImageIndex(role)) << role;
+    ASSERT_EQ(TControlsUtils::ImageIndexByControlRole(role), Mavorin::Shared::TControlTypes::ImageIndexByControlRole(role)) << role;
 }
 
 TEST(ControlsUtils, EditorKindByPropertyNameWithLetterCase) {
