@@ -1,6 +1,7 @@
 #include "designer/appdebuggerdockform.h"
 
 #include "designer/browserform.h"
+#include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "idecore/devicepresets.h"
 #include "shared/format.h"
@@ -80,7 +81,10 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
 
   ActionToolBar1 = new QToolBar(this);
   ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
-  ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Icons from the program's icon font; their captions where the font is missing.
+  const bool icons = TIconFonts::Available(TIconSet::Solid);
+  ActionToolBar1->setToolButtonStyle(icons ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+  ActionToolBar1->setIconSize(QSize(16, 16));
   SizesListComboBox = new QComboBox(this);
   SizesListComboBox->setObjectName(QStringLiteral("SizesListComboBox"));
   SizesListComboBox->setEditable(true);
@@ -90,14 +94,19 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
   ScreenNamesComboBox->setObjectName(QStringLiteral("ScreenNamesComboBox"));
   ScreenNamesComboBox->setEditable(true);
   ScreenNamesComboBox->setInsertPolicy(QComboBox::NoInsert);
-  ScreenNamesComboBox->setMinimumContentsLength(18);
+  ScreenNamesComboBox->setMinimumContentsLength(14);
   ActionToolBar1->addWidget(SizesListComboBox);
   ActionToolBar1->addWidget(ScreenNamesComboBox);
   ActionToolBar1->addSeparator();
 
-  const auto action = [this](const char *name, const char *caption, const char *hint,
-                             void (TAppDebuggerDockForm::*handler)()) {
+  const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+  const QColor disabled = palette().color(QPalette::Disabled, QPalette::WindowText);
+  const auto action = [this, icons, text, disabled](const char *name, const char *caption,
+                                                    const char *hint, char16_t glyph,
+                                                    void (TAppDebuggerDockForm::*handler)()) {
     auto *a = new QAction(Tr(caption), this);
+    if (icons)
+      a->setIcon(TIconFonts::Icon(TIconSet::Solid, glyph, text, disabled));
     a->setObjectName(QString::fromLatin1(name));
     a->setToolTip(Tr(hint));
     a->setStatusTip(Tr(hint));
@@ -106,22 +115,22 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
               [this, handler] { guarded([&] { (this->*handler)(); }); });
     return a;
   };
-  GoBackAction = action("GoBackAction", "&Go back", "Go back", nullptr);
-  GoHomeAction = action("GoHomeAction", "&Index", "Go to the help index",
+  GoBackAction = action("GoBackAction", "&Go back", "Go back", 0xf060, nullptr);
+  GoHomeAction = action("GoHomeAction", "&Index", "Go to the help index", 0xf015,
                         &TAppDebuggerDockForm::GoHomeActionExecute);
-  GoForwardAction = action("GoForwardAction", "G&o forward", "Go forward", nullptr);
-  RotateAction = action("RotateAction", "Ro&tate", "Press here to rotate the debugger browser",
+  GoForwardAction = action("GoForwardAction", "G&o forward", "Go forward", 0xf061, nullptr);
+  RotateAction = action("RotateAction", "Ro&tate", "Press here to rotate the debugger browser", 0xf2f1,
                         &TAppDebuggerDockForm::RotateActionExecute);
-  ZoomInAction = action("ZoomInAction", "&Zoom in", "Press here to zoom in the debugger browser",
+  ZoomInAction = action("ZoomInAction", "&Zoom in", "Press here to zoom in the debugger browser", 0xf00e,
                         &TAppDebuggerDockForm::ZoomInActionExecute);
   ZoomOutAction = action("ZoomOutAction", "Zoo&m out",
-                         "Press here to zoom out the debugger browser",
+                         "Press here to zoom out the debugger browser", 0xf010,
                          &TAppDebuggerDockForm::ZoomOutActionExecute);
   ZoomResetAction = action("ZoomResetAction", "Zoom &reset",
-                           "Press here to reset the zoom in the debugger browser",
+                           "Press here to reset the zoom in the debugger browser", 0xf002,
                            &TAppDebuggerDockForm::ZoomResetActionExecute);
   DevConsoleAction = action("DevConsoleAction", "&Console",
-                            "Press here to open the Developer Console window",
+                            "Press here to open the Developer Console window", 0xf120,
                             &TAppDebuggerDockForm::DevConsoleActionExecute);
   ActionToolBar1->addAction(GoBackAction);
   ActionToolBar1->addAction(GoHomeAction);
