@@ -140,22 +140,33 @@ void TMainModule::WriteUsage(const QString &programName) {
 }
 
 int TMainModule::Init(const QStringList &arguments) {
-  WriteBanner();
   const QString appPath = arguments.size() > 1 ? arguments[1] : QString();
-  if (!appPath.isEmpty() && QFileInfo(appPath).isFile())
-    return Compile(appPath, arguments);
-
+  const bool askedForHelp =
+      appPath == QLatin1String("--help") || appPath == QLatin1String("-h");
+  if (!appPath.isEmpty() && !askedForHelp) {
+    const QFileInfo info(appPath);
+    if (info.isFile()) {
+      WriteBanner();
+      return Compile(appPath, arguments);
+    }
+    // Says why before the usage: a path that names nothing, or a folder, FIFO or device.
+    const QString reason = info.exists() ? Tr("Not a project file: %s") : Tr("File not found: %s");
+    std::fprintf(stderr, "%s\n", mvr::format(reason, appPath).toUtf8().constData());
+    std::fflush(stderr);
+  }
+  WriteBanner();
   const QString programName =
       QFileInfo(arguments.isEmpty() ? QStringLiteral("MavorinCLI") : arguments[0]).fileName();
   WriteUsage(programName);
   WriteFooter();
-  // Only a person at a terminal can press Enter; scripts and CI never wait.
-  if (isatty(STDIN_FILENO)) {
+  // Only a person at a terminal can press Enter; scripts, CI and a request for help never wait.
+  if (!askedForHelp && isatty(STDIN_FILENO)) {
     std::string line;
     std::getline(std::cin, line);
   }
-  // A path that names no file is an error for a build script; no argument at all is not.
-  return arguments.size() > 1 ? 1 : 0;
+  // A path that names no file is an error for a build script; no argument or a request for
+  // help is not.
+  return arguments.size() > 1 && !askedForHelp ? 1 : 0;
 }
 
 int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
@@ -179,7 +190,8 @@ int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
     };
     compiler.SetInCommandLineMode(true);
     compiler.CompileFromFile(appFile.absoluteFilePath(), outputDir);
-    success = compiler.Success();
+    // Every stage ran and none of them reported an error.
+    success = compiler.Success() && compiler.ErrorCount() == 0;
 #else
     CompilerError(QStringLiteral("This build of MavorinCLI has no compiler."));
 #endif

@@ -68,13 +68,15 @@ QString WithQuery(const QString &ref, const QString &query) {
   return query.isEmpty() ? ref : ref + QLatin1Char('?') + query;
 }
 
+// Attribute values are escaped: a path or query holding a quote or '<' stays inside its attribute.
 QString LinkTag(const QString &href) {
-  return mvr::format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />", href) +
+  return mvr::format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />",
+                     href.toHtmlEscaped()) +
          QLatin1Char('\r');
 }
 
 QString ScriptTag(const QString &src) {
-  return mvr::format("<script src=\"%s\"></script>", src) + QLatin1Char('\r');
+  return mvr::format("<script src=\"%s\"></script>", src.toHtmlEscaped()) + QLatin1Char('\r');
 }
 
 QString FileName(const QString &path) {
@@ -87,7 +89,7 @@ QList<const TAppPlugin *> IncludedPlugins(TCompilerModule &m) {
   if (!AppPluginsModule)
     return list;
   for (const auto &p : AppPluginsModule->Plugins) {
-    if (!m.FIncludedAppPlugins.contains(p->ID, Qt::CaseInsensitive))
+    if (!m.IncludedAppPlugins().contains(p->ID, Qt::CaseInsensitive))
       continue;
     if (!TSysUtils::IsSafePathSegment(p->Vendor) || !TSysUtils::IsSafePathSegment(p->Name)) {
       m.DoCompilerError(mvr::format(
@@ -155,7 +157,7 @@ TCopyResult CopyProjectFile(TCompilerModule &m, const QStringList &protectedPath
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    m.DoCompilerError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
   return TCopyResult::Copied;
 }
 
@@ -169,7 +171,7 @@ void CopyPluginFile(TCompilerModule &m, const QString &source, const QString &de
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    m.DoCompilerError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
 }
 
 } // namespace
@@ -204,6 +206,17 @@ void TCompilerModule::PrepareFolders() {
           mvr::format(Tr("Error copying \"%s\" folder"), name.isEmpty() ? e.path : name));
       continue;
     }
+    // A folder that is the output folder, holds it or lies inside it would be copied into
+    // itself over and over.
+    const QString canonical = QFileInfo(source).canonicalFilePath();
+    const QString output = QFileInfo(FOutputDirPath).canonicalFilePath();
+    if (!output.isEmpty() &&
+        (canonical == output || output.startsWith(canonical + QLatin1Char('/')) ||
+         canonical.startsWith(output + QLatin1Char('/')) || canonical == QLatin1String("/"))) {
+      DoCompilerError(mvr::format(
+          Tr("The app folder \"%s\" is or holds the output folder and is not copied"), e.path));
+      continue;
+    }
     const QString rel = QStringLiteral("files/") + name;
     bool refused = false;
     for (const QString &p : protectedPaths)
@@ -221,7 +234,7 @@ void TCompilerModule::PrepareFolders() {
     DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
     QDir().mkpath(OutputPath(QStringLiteral("www/app/files")));
     if (!TSysUtils::CopyDirectory(source, OutputPath(QStringLiteral("www/app/files/"))))
-      DoCompilerError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+      DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
   }
   DoCompilerStatus(QStringLiteral("Preparing the app plugins included folders"));
   for (const TAppPlugin *p : IncludedPlugins(*this)) {
@@ -232,7 +245,16 @@ void TCompilerModule::PrepareFolders() {
         return;
       const QString rel = QDir::cleanPath(TSysUtils::NormalizeSeparators(entry));
       const QString source = PluginFile(p, rel);
-      if (source.isEmpty() || !QFileInfo(source).isDir())
+      const QString pluginDir = QFileInfo(p->DirPath).canonicalFilePath();
+      const QString canonical = QFileInfo(source).canonicalFilePath();
+      if (source.isEmpty() || (!canonical.isEmpty() && !pluginDir.isEmpty() &&
+                               !canonical.startsWith(pluginDir + QLatin1Char('/')))) {
+        DoCompilerError(mvr::format(Tr("The folder \"%s\" of the \"%s\" app plugin is not inside "
+                                       "the plug-in's folder and is not copied"),
+                                    entry, p->Name));
+        continue;
+      }
+      if (!QFileInfo(source).isDir())
         continue;
       const QString parentRel = PluginRel(p, QStringLiteral("files"));
       const QString dest = OutputPath(parentRel + rel);
@@ -245,7 +267,7 @@ void TCompilerModule::PrepareFolders() {
       const QString parent = QFileInfo(dest).absolutePath() + QLatin1Char('/');
       QDir().mkpath(parent);
       if (!TSysUtils::CopyDirectory(source, parent))
-        DoCompilerError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+        DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "compiler/compilermodule.h"
 
 #include "shared/format.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 namespace Mavorin::Shared {
@@ -65,7 +66,7 @@ void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
     return;
   DoCompilerStatus(QStringLiteral("Preparing VueJS configuration"));
   QString text;
-  if (FInDebugMode)
+  if (FSettings.InDebugMode)
     text = QStringLiteral("Vue.config.silent = false;\rVue.config.devtools = true;");
   else
     text = QStringLiteral("Vue.config.silent = true;\rVue.config.devtools = false;");
@@ -95,7 +96,7 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
   for (const TAppEventMarker &m : AppEventMarkers()) {
     const QString element = QString::fromLatin1(m.element);
     QString code = CData(events, m.element);
-    if (FInDebugMode && Xml::Trim(code).isEmpty()) {
+    if (FSettings.InDebugMode && Xml::Trim(code).isEmpty()) {
       if (element == QLatin1String("JavascriptErrorEvent"))
         code = QStringLiteral(
                    "window.console.error(\"Javascript error:\" + \"\\n\\nError message: \" + "
@@ -133,7 +134,7 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   QStringList lines;
   auto quoted = [&](const char *fmt, const char *element, const char *def) {
     lines << mvr::format(QString::fromLatin1(fmt),
-                         QuoteJs(Text(app, element, QString::fromUtf8(def))));
+                         TStrUtils::QuoteJavascript(Text(app, element, QString::fromUtf8(def))));
   };
   quoted("      id: \"%s\",", "ID", "com.quenlix.mavorin");
   quoted("      version: \"%s\",", "Version", "1.0.0");
@@ -143,7 +144,7 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   quoted("      authorName: \"%s\",", "AuthorName", "Quenlix Mavorin");
   quoted("      authorEmail: \"%s\",", "AuthorEmail", kMakerEmail);
   quoted("      authorUrl: \"%s\",", "AuthorUrl", kMakerUrl);
-  const QString language = QuoteJs(Text(app, "LanguageCode", QStringLiteral("en")));
+  const QString language = TStrUtils::QuoteJavascript(Text(app, "LanguageCode", QStringLiteral("en")));
   lines << mvr::format(QStringLiteral("      language: \"%s\","), language);
   quoted("      languageName: \"%s\",", "LanguageName", "English");
   quoted("      textDirection: \"%s\",", "TextDirection", "ltr");
@@ -154,10 +155,10 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   lines << mvr::format(QStringLiteral("      buildNumber: %s,"),
                        QString::number(Xml::ReadInt64(app, QStringLiteral("BuildNumber"), 0)));
   lines << mvr::format(QStringLiteral("      theme: \"%s\","),
-                       QuoteJs(Text(app, "Theme", QStringLiteral("default")).toLower()));
+                       TStrUtils::QuoteJavascript(Text(app, "Theme", QStringLiteral("default")).toLower()));
   QStringList themes;
   for (const QString &piece : Text(app, "Themes").toLower().split(','))
-    themes << QStringLiteral("\"") + QuoteJs(piece) + QStringLiteral("\"");
+    themes << QStringLiteral("\"") + TStrUtils::QuoteJavascript(piece) + QStringLiteral("\"");
   QString themeList = themes.join(QStringLiteral(", "));
   if (themeList == QLatin1String("\"\""))
     themeList = QStringLiteral("\"default\"");
@@ -168,7 +169,7 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   pugi::xml_node sidebar = app.child("Sidebar");
   auto side = [&](const char *fmt, const char *element, const char *def) {
     lines << mvr::format(QString::fromLatin1(fmt),
-                         QuoteJs(Text(sidebar, element, QString::fromUtf8(def))));
+                         TStrUtils::QuoteJavascript(Text(sidebar, element, QString::fromUtf8(def))));
   };
   side("        header: \"%s\",", "Header", "");
   side("        direction: \"%s\",", "Direction", "left");
@@ -218,7 +219,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
-      if (!argName.isEmpty())
+      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")))
         args << argName;
     }
     QString f = mvr::format(QStringLiteral("\r    %s: function ("), name) +

@@ -16,9 +16,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+
+#include <cstdio>
+#include <unistd.h>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -28,8 +32,17 @@ namespace Mavorin::Shared {
 
 using namespace CompilerFiles;
 
-TCompilerModule::TCompilerModule()
-    : FIconResizer(nullptr, [](TIconResizerModule *p) { delete p; }),
+TCompilerSettings TCompilerSettings::FromProgramConfig() {
+  TCompilerSettings settings;
+  settings.IconsCompressionLevel = ProgramConfig().Behaviour.IconsCompressionLevel;
+  settings.SplashCompressionLevel = ProgramConfig().Behaviour.SplashCompressionLevel;
+  return settings;
+}
+
+TCompilerModule::TCompilerModule() : TCompilerModule(TCompilerSettings::FromProgramConfig()) {}
+
+TCompilerModule::TCompilerModule(const TCompilerSettings &settings)
+    : FSettings(settings), FIconResizer(nullptr, [](TIconResizerModule *p) { delete p; }),
       FSplashResizer(nullptr, [](TSplashResizerModule *p) { delete p; }) {}
 
 // The generators report through the compiler's events; a cancel requested in a status handler
@@ -37,7 +50,7 @@ TCompilerModule::TCompilerModule()
 TIconResizerModule *TCompilerModule::IconResizer() {
   if (!FIconResizer) {
     FIconResizer.reset(new TIconResizerModule);
-    FIconResizer->IconsCompressionLevel = ProgramConfig().Behaviour.IconsCompressionLevel;
+    FIconResizer->IconsCompressionLevel = FSettings.IconsCompressionLevel;
     FIconResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
     };
@@ -45,7 +58,7 @@ TIconResizerModule *TCompilerModule::IconResizer() {
       const QString text = mvr::format(Tr("Preparing the \"%s\" app icon."), name);
       DoCompilerStatus(text);
       DoCompilerStatusEx(text);
-      if (FCancelled)
+      if (Cancelled())
         sender->Cancelled = true;
     };
   }
@@ -55,7 +68,7 @@ TIconResizerModule *TCompilerModule::IconResizer() {
 TSplashResizerModule *TCompilerModule::SplashResizer() {
   if (!FSplashResizer) {
     FSplashResizer.reset(new TSplashResizerModule);
-    FSplashResizer->SplashCompressionLevel = ProgramConfig().Behaviour.SplashCompressionLevel;
+    FSplashResizer->SplashCompressionLevel = FSettings.SplashCompressionLevel;
     FSplashResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
     };
@@ -63,7 +76,7 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
       const QString text = mvr::format(Tr("Preparing the \"%s\" app splash."), name);
       DoCompilerStatus(text);
       DoCompilerStatusEx(text);
-      if (FCancelled)
+      if (Cancelled())
         sender->Cancelled = true;
     };
   }
@@ -78,13 +91,31 @@ QString TCompilerModule::Tr(const char *text) {
 
 // ---- Project access ---------------------------------------------------------------------------
 
+namespace {
+
+// A well-formed XML file has one root element; the parser keeps any further ones.
+bool HasSecondRoot(const pugi::xml_document &doc) {
+  int elements = 0;
+  for (pugi::xml_node n : doc.children())
+    if (n.type() == pugi::node_element && ++elements > 1)
+      return true;
+  return false;
+}
+
+} // namespace
+
 pugi::xml_node TCompilerModule::AppNode() const {
   return FXMLDoc.document_element().child("App");
 }
 
 QStringList TCompilerModule::EntryNames(const char *section, const char *entry) const {
   QStringList names;
+  int index = -1;
   for (pugi::xml_node n : AppNode().child(section).children(entry)) {
+    ++index;
+    if (FSkippedEntries.contains(QString::fromLatin1(section) + QLatin1Char('/') +
+                                 QString::number(index)))
+      continue;
     pugi::xml_attribute a = n.attribute("Name");
     names << (a ? Xml::Trim(Xml::FromUtf8(a.value())) : QStringLiteral("View"));
   }
@@ -104,14 +135,17 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   const QString path = ViewFilePath(name);
   if (!QFileInfo(path).isFile()) {
     FViewLoadFailed.insert(name, true);
-    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return pugi::xml_node();
   }
   if (!Xml::LoadFile(*doc, path, &error)) {
     FViewLoadFailed.insert(name, true);
-    DoCompilerError(error.isEmpty() ? path : error);
+    DoAppFileError(error.isEmpty() ? path : error);
     return pugi::xml_node();
   }
+  if (HasSecondRoot(*doc))
+    DoCompilerError(mvr::format(
+        Tr("The view file %s has more than one root element; only the first one is read"), path));
   pugi::xml_node view = doc->document_element().child("View");
   FViewDocs.emplace(name, std::move(doc));
   return view;
@@ -133,6 +167,29 @@ bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   FReportedNames.insert(what + QChar(':') + name, true);
   DoCompilerError(mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
   return false;
+}
+
+void TCompilerModule::CheckEntryNames() {
+  FSkippedEntries.clear();
+  QHash<QString, QString> seen; // lower-case name -> the name that came first
+  const std::pair<const char *, const char *> lists[] = {
+      {"Views", "View"}, {"Dialogs", "Dialog"}, {"Frames", "Frame"}};
+  for (const auto &[section, entry] : lists) {
+    const QStringList names = EntryNames(section, entry);
+    for (int i = 0; i < names.size(); ++i) {
+      const QString key = names[i].toLower();
+      const auto first = seen.constFind(key);
+      if (first == seen.constEnd()) {
+        seen.insert(key, names[i]);
+        continue;
+      }
+      DoCompilerError(mvr::format(
+          Tr("The name \"%s\" is already used by \"%s\" (letter case ignored); the later one is "
+             "skipped"),
+          names[i], *first));
+      FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') + QString::number(i));
+    }
+  }
 }
 
 bool TCompilerModule::CheckLanguageCode(const QString &code) {
@@ -197,10 +254,6 @@ void TCompilerModule::WriteCache(const QString &fileName, const QString &text) {
 }
 
 // ---- Text helpers -----------------------------------------------------------------------------
-
-QString TCompilerModule::QuoteJs(const QString &text) {
-  return TStrUtils::QuoteJavascript(text);
-}
 
 QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
                                    const QString &replacement) {
@@ -313,12 +366,24 @@ void TCompilerModule::DropTrailingComma(QString &text) {
 
 // ---- The compile ------------------------------------------------------------------------------
 
+void TCompilerModule::ResetCompileState() {
+  FSuccess = false;
+  FErrorCount = 0;
+  FAppIconHasChanged = false;
+  FAppFilesIncomplete = false;
+  FViewDocs.clear();
+  FViewLoadFailed.clear();
+  FReportedNames.clear();
+  FSkippedEntries.clear();
+  FBackedUpFiles.clear();
+  FWrittenPages.clear();
+}
+
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
+  ResetCompileState();
+  std::unique_ptr<QLockFile> lock;
+  bool backedUp = false;
   try {
-    FSuccess = false;
-    FViewDocs.clear();
-    FViewLoadFailed.clear();
-    FReportedNames.clear();
     FAppFilePath = QDir::fromNativeSeparators(appFilePath);
     const QFileInfo appInfo(FAppFilePath);
     FAppDirPath = WithSlash(appInfo.absolutePath());
@@ -334,13 +399,31 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     }
     FOutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
-    DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
-    if (!RefreshFromTemplate()) {
+    if (!QDir().mkpath(FOutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
       return;
     }
-    DoCompilerStatus(Tr("All required files has been copied"));
-    BuildApp();
+    // One compile per output folder: a second one would mix its files with the first one's.
+    // Only a lock whose process has ended counts as stale, however long a compile takes.
+    lock = std::make_unique<QLockFile>(FOutputDirPath + QStringLiteral(".mavorin-compile.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+      DoCompilerError(mvr::format(
+          Tr("The output folder %s is in use by another compile; try again when it has ended"),
+          FOutputDirPath));
+      lock.reset();
+      return;
+    }
+    DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
+    if (!BackUpAppFiles())
+      return;
+    backedUp = true;
+    if (!RefreshFromTemplate()) {
+      DoAppFileError(Tr("Error: can't create the output directory"));
+    } else {
+      DoCompilerStatus(Tr("All required files has been copied"));
+      BuildApp();
+    }
   } catch (const EFileError &e) {
     FSuccess = false;
     DoCompilerError(e.What());
@@ -351,10 +434,106 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FSuccess = false;
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
+  if (backedUp) {
+    if (FSuccess && !FAppFilesIncomplete && !Cancelled()) {
+      DropAppFilesBackup();
+    } else {
+      RestoreAppFiles();
+      // A view page written by this compile was just put back to its previous version: its
+      // cached code no longer matches the page, so the next compile makes both again.
+      for (const QString &name : FWrittenPages)
+        QFile::remove(CachePath(name + QStringLiteral("_view.js")));
+    }
+  }
+}
+
+// ---- Output safety ----------------------------------------------------------------------------
+
+QString TCompilerModule::BackupDirPath() const {
+  return FOutputDirPath + QStringLiteral(".mavorin-previous/");
+}
+
+namespace {
+
+// The app files whose previous versions a failed compile puts back, relative to the output
+// folder: index.html and every file of the scripts, styles and view-page folders.
+QStringList AppFilesToKeep(const QString &root) {
+  QStringList files;
+  if (QFileInfo(root + QStringLiteral("www/index.html")).isFile())
+    files << QStringLiteral("www/index.html");
+  for (const char *folder : {"www/app/scripts/", "www/app/styles/", "www/app/views/html/"}) {
+    const QString rel = QString::fromLatin1(folder);
+    const QDir dir(root + rel);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+      files << rel + name;
+  }
+  return files;
+}
+
+// Replaces `to` by `from` in one step (rename over an existing file).
+bool RenameOver(const QString &from, const QString &to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+bool TCompilerModule::BackUpAppFiles() {
+  const QString backup = BackupDirPath();
+  // A backup that is still there belongs to a compile that ended before it could put the
+  // files back or drop them: its files are the last complete app.
+  if (QFileInfo(backup).isDir()) {
+    FBackedUpFiles.clear();
+    QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      FBackedUpFiles << QDir(backup).relativeFilePath(it.next());
+    RestoreAppFiles();
+  }
+  QDir(backup).removeRecursively();
+  FBackedUpFiles.clear();
+  for (const QString &rel : AppFilesToKeep(FOutputDirPath)) {
+    const QString from = OutputPath(rel);
+    const QString to = backup + rel;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    // A hard link costs no space; every output write replaces its file (a new file renamed
+    // over the old one), so the link keeps the previous contents.
+    const bool kept = ::link(QFile::encodeName(from).constData(),
+                             QFile::encodeName(to).constData()) == 0 ||
+                      QFile::copy(from, to);
+    if (!kept) {
+      DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
+      QDir(backup).removeRecursively();
+      FBackedUpFiles.clear();
+      return false;
+    }
+    FBackedUpFiles << rel;
+  }
+  return true;
+}
+
+void TCompilerModule::RestoreAppFiles() {
+  const QString backup = BackupDirPath();
+  bool complete = true;
+  for (const QString &rel : FBackedUpFiles) {
+    QDir().mkpath(QFileInfo(OutputPath(rel)).absolutePath());
+    if (!RenameOver(backup + rel, OutputPath(rel)))
+      complete = false;
+  }
+  if (!FBackedUpFiles.isEmpty())
+    DoCompilerStatus(complete ? Tr("The previous app files have been kept")
+                              : Tr("Some of the previous app files could not be put back"));
+  // A backup that could not be put back in full stays for the next compile to try again.
+  if (complete)
+    QDir(backup).removeRecursively();
+  FBackedUpFiles.clear();
+}
+
+void TCompilerModule::DropAppFilesBackup() {
+  QDir(BackupDirPath()).removeRecursively();
+  FBackedUpFiles.clear();
 }
 
 bool TCompilerModule::RefreshFromTemplate() {
-  QString templateDir = FTemplateOverride;
+  QString templateDir = FSettings.TemplateDir;
   if (templateDir.isEmpty()) {
     templateDir = TProgramPaths::GetAppTemplateDir();
     if (!QFileInfo(templateDir + QStringLiteral("www")).isDir())
@@ -384,9 +563,13 @@ void TCompilerModule::BuildApp() {
   FXMLDoc.reset();
   QString error;
   if (!Xml::LoadFile(FXMLDoc, FAppFilePath, &error)) {
-    DoCompilerError(error.isEmpty() ? FAppFilePath : error);
+    DoAppFileError(error.isEmpty() ? FAppFilePath : error);
     FXMLDoc.reset();
   }
+  if (HasSecondRoot(FXMLDoc))
+    DoCompilerError(mvr::format(
+        Tr("The project file %s has more than one root element; only the first one is read"),
+        FAppFilePath));
   pugi::xml_node app = AppNode();
   if (!app) {
     DoCompilerError(QStringLiteral("Missing \"App\" node in the app project file"));
@@ -400,6 +583,7 @@ void TCompilerModule::BuildApp() {
   FScale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
   FAppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
   FAppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
+  CheckEntryNames();
   FIncludedAppPlugins.clear();
   for (const QString &line : SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")))) {
     const QString id = Xml::Trim(line);
@@ -460,7 +644,7 @@ void TCompilerModule::RunStages() {
     if (CheckCancelled())
       return;
   }
-  FSuccess = true;
+  FSuccess = !Cancelled();
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();

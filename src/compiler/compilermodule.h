@@ -3,15 +3,24 @@
 // __project/views folder) into the output folder: the single-page web app under www, the app
 // manifests and the Apache Cordova project.
 //
-// One TCompilerModule serves one compile. It runs on the caller's thread; progress and errors
-// leave it only through the three events, and no exception ever leaves CompileFromFile.
+// One TCompilerModule serves one compile. It takes every setting it needs when it is made
+// (TCompilerSettings) and reads no process-wide configuration afterwards, so it can run on a
+// worker thread while the settings are edited elsewhere. Progress and errors leave it only
+// through the three events (called on the compiling thread), and no exception ever leaves
+// CompileFromFile. Cancel() may be called from any thread; the compile stops at the next check.
+//
+// A compile has succeeded only when Success() && ErrorCount() == 0: Success() says that every
+// stage ran, ErrorCount() how many error lines were reported on the way. A compile that fails or
+// is cancelled puts the previous app files back (see the output-safety members below), and one
+// output folder is compiled by one compile at a time (a lock file in it).
 //
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
-// (one per area). Every stage shares the compile context below (the F* fields and helpers),
-// which is public so that the generator classes of the stage files can reach it too.
+// (one per area) and share the private compile context at the end of the class.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,9 +39,27 @@ using TOnCompilerError = std::function<void(TCompilerModule *sender, const QStri
 using TOnCompilerStatus =
     std::function<void(TCompilerModule *sender, const QString &msg, bool &cancel)>;
 
+// What a compile needs from the program's configuration and its caller, taken by value.
+struct TCompilerSettings {
+  int IconsCompressionLevel = 9;  // PNG compression of the generated icons (0-9)
+  int SplashCompressionLevel = 9; // PNG compression of the generated splash screens (0-9)
+  bool InDebugMode = false;       // a debug compile (the IDE skips the release stages then)
+  bool InCommandLineMode = false; // MavorinCLI: the release stages run even in debug mode
+  QString TemplateDir;            // the app template folder; empty: the program folder's
+
+  // The values of the process-wide configuration (ProgramConfig()) as they are now.
+  static TCompilerSettings FromProgramConfig();
+};
+
+// Counterpart of the friend declaration below: the compiler tests reach the compile context
+// through it (defined in the tests only).
+struct TCompilerModuleProbe;
+
 class TCompilerModule {
 public:
+  // Settings from the process-wide configuration as it is now.
   TCompilerModule();
+  explicit TCompilerModule(const TCompilerSettings &settings);
   ~TCompilerModule();
   TCompilerModule(const TCompilerModule &) = delete;
   TCompilerModule &operator=(const TCompilerModule &) = delete;
@@ -41,15 +68,24 @@ public:
   // Compiles the project file appFilePath into outputDir (with or without a trailing '/').
   void CompileFromFile(const QString &appFilePath, const QString &outputDir);
 
+  // True when every stage ran (errors may have been reported on the way).
   bool Success() const { return FSuccess; }
-  bool Cancelled() const { return FCancelled; }
-  void SetCancelled(bool value) { FCancelled = value; }
-  bool InDebugMode() const { return FInDebugMode; }
-  void SetInDebugMode(bool value) { FInDebugMode = value; }
-  bool InCommandLineMode() const { return FInCommandLineMode; }
-  void SetInCommandLineMode(bool value) { FInCommandLineMode = value; }
+  // Error lines reported by the last compile.
+  int ErrorCount() const { return FErrorCount; }
+  // Asks the running compile to stop at its next check; safe from any thread.
+  void Cancel() { FCancelled.store(true); }
+  bool Cancelled() const { return FCancelled.load(); }
+  void SetCancelled(bool value) { FCancelled.store(value); }
+  const TCompilerSettings &Settings() const { return FSettings; }
+  bool InDebugMode() const { return FSettings.InDebugMode; }
+  void SetInDebugMode(bool value) { FSettings.InDebugMode = value; }
+  bool InCommandLineMode() const { return FSettings.InCommandLineMode; }
+  void SetInCommandLineMode(bool value) { FSettings.InCommandLineMode = value; }
+  // The template folder used by the next compile (tests point it at a fixture); empty: the
+  // program folder's Template.
+  void SetTemplateDir(const QString &dir) { FSettings.TemplateDir = dir; }
   // True when the IDE runs a debug compile: the stages marked "D" do nothing then.
-  bool SkipReleaseStages() const { return FInDebugMode && !FInCommandLineMode; }
+  bool SkipReleaseStages() const { return FSettings.InDebugMode && !FSettings.InCommandLineMode; }
   bool AppIconHasChanged() const { return FAppIconHasChanged; }
 
   TOnCompilerError OnCompilerError;
@@ -60,6 +96,11 @@ public:
   void DoCompilerStatus(const QString &msg);
   void DoCompilerStatusEx(const QString &msg);
   void DoCompilerError(const QString &msg);
+  // Reports an error that leaves the new app files incomplete (a file that could not be read,
+  // written or copied, a view file that could not be loaded): the compile then puts the previous
+  // app files back. Other errors (a skipped control, a bad name) fail the compile too, but the
+  // new app files are whole and replace the previous ones.
+  void DoAppFileError(const QString &msg);
   // Cancel check: when cancelled, first deletes res/icon.png, res/icon_bg.png, res/icon_fg.png
   // and res/splash.png from the output folder.
   bool CheckCancelled();
@@ -82,7 +123,8 @@ public:
   // ---- Project access ---------------------------------------------------------------------
   pugi::xml_node AppNode() const; // the App element of the loaded project (null before load)
   // Trimmed Name attributes of "Views/View", "Dialogs/Dialog" or "Frames/Frame" entries, in file
-  // order ("View" when the attribute is missing). Unchecked: see CheckName.
+  // order ("View" when the attribute is missing), without the entries CheckEntryNames skipped.
+  // Otherwise unchecked: see CheckName.
   QStringList EntryNames(const char *section, const char *entry) const;
   // Full path of a view, dialog or frame file: __project/views/<name>.xml.
   QString ViewFilePath(const QString &name) const { return FAppViewsDirPath + name + ".xml"; }
@@ -97,6 +139,10 @@ public:
   // bad name.
   bool CheckName(const QString &name, const QString &what);
   bool CheckLanguageCode(const QString &code);
+  // Views, dialogs and frames share one folder of files and one set of routes: a name equal to
+  // an earlier one of any of the three lists, letter case ignored, is reported and its entry
+  // skipped for the rest of the compile.
+  void CheckEntryNames();
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
   QString CachePath(const QString &fileName) const { return FCacheDir + fileName; }
@@ -106,8 +152,6 @@ public:
   void WriteCache(const QString &fileName, const QString &text);
 
   // ---- Text helpers -----------------------------------------------------------------------
-  // Escapes user text for a JavaScript string literal (' -> \x27, " -> \x22).
-  static QString QuoteJs(const QString &text);
   // Every occurrence of marker, letter case ignored.
   static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
   // Inserts `pieces` (joined) before the first occurrence of marker, then removes that first
@@ -169,8 +213,92 @@ public:
   TIconResizerModule *IconResizer();
   TSplashResizerModule *SplashResizer();
 
+  // ---- The view, dialog, frame and control walks ------------------------------------------
+  // The generators and their environment for this compile (created on first use).
+  TGeneratorState &GeneratorState();
+  // Tests fix the random frame suffix of generated names here (empty: random).
+  static std::function<QString(const QString &)> &RandomSuffixHook();
+  // Each appends the generated (or cached) code to `out`.
+  void GenerateFrame(const QString &name, pugi::xml_node view, QString &out);
+  void GenerateView(const QString &name, pugi::xml_node view, bool isDialog, QString &out);
+  void GenerateViewHeader(const QString &name, pugi::xml_node view, bool isDialog, QString &js,
+                          QString &html);
+  static QString CamelCaseToKebabCase(const QString &value);
+  static bool IsReservedElementName(const QString &kebabName);
+  // Size in bytes of a cache file; 0 when it is missing.
+  qsizetype CacheFileSize(const QString &fileName) const;
+  // The files a cached view, dialog or frame was made from.
+  QStringList ViewCacheSources(const QString &name);
+  // The script walk reports what the page cannot hold: a control without role or name, a bad
+  // or repeated name (compared without letter case; the later one is skipped), a frame control
+  // naming no frame, controls nested deeper than kMaxControlNesting.
+  void GenerateControlsJavascript(QString &js, pugi::xml_node viewNode, const QString &viewName,
+                                  QStringList &pictures);
+  // The controls of one `Controls` element at nesting level `depth` (1: the view's own).
+  void GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
+                                        pugi::xml_node viewNode, const QString &viewName,
+                                        bool isFrame, int depth, QStringList &pictures,
+                                        QSet<QString> &names);
+  // Errors reported while a view, dialog or frame is generated are kept beside its cache
+  // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
+  // unchanged project fails as often as the first one did.
+  void ReplayCachedErrors(const QString &errors);
+  void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
+
+  // ---- Style sheets -----------------------------------------------------------------------
+  void GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName);
+  void GenerateControlCss(pugi::xml_node view, pugi::xml_node control, const QString &viewName);
+  // A percentage of the style sheets: 15 significant digits, then two decimals rounded half away
+  // from zero; a reference size of 0 gives "0.00".
+  static QString CssPercent(int value, int reference);
+  // The declarations of a NormalStyle, HoverStyle or FocusStyle text (of the app, a view or a
+  // control named by `owner`): one that holds '{', '}' or "</" outside quotes is left out and
+  // reported; a text without any comes back unchanged.
+  QString CheckedDeclarations(const QString &style, const QString &owner);
+
+  // ---- Manifests --------------------------------------------------------------------------
+  static QString ProWebAppDisplayName(int code);
+  static QString ProWebAppOrientationName(int code);
+  void ClearProWebAppLink();
+
+  // ---- App files, folders and themes ------------------------------------------------------
+  void PrepareFolders();
+  void PrepareStyleFiles();
+  void PrepareScriptFiles();
+  void PrepareImageFiles();
+  void PrepareOtherFiles();
+  // Copies one theme's style sheet when changed; an unsafe name or a missing file is reported.
+  void CopyThemeFile(const QString &theme, bool detailCopyLine);
+  // Relative paths below www/app that project files must not overwrite (lower case).
+  QStringList ProtectedAppPaths();
+  // The included plug-ins (App/Plugins), one plug-in ID each.
+  const QStringList &IncludedAppPlugins() const { return FIncludedAppPlugins; }
+  QString AppDirPath() const { return FAppDirPath; }
+
+  // ---- Output safety ----------------------------------------------------------------------
+  // Tests make the write of an output file fail: a hook that returns true for a path (relative
+  // to the output folder) makes WriteOutputFile report a write error for it instead.
+  static std::function<bool(const QString &relPath)> &WriteFailureHook();
+
+private:
+  friend struct TCompilerModuleProbe;
+
+  bool RefreshFromTemplate();
+  void RunStages();
+  void ResetCompileState();
+  // The app files a compile with incomplete output must not leave changed (index.html, the scripts, the style
+  // sheets and the view pages): before the template refresh each is hard-linked (copied where
+  // links are not possible) into the backup folder; a compile that is cancelled, stops early or
+  // reports an app file error renames them back, any other compile removes the backup. A backup left by a compile that died is put back
+  // before the next compile starts.
+  bool BackUpAppFiles();
+  void RestoreAppFiles();
+  void DropAppFilesBackup();
+  QString BackupDirPath() const;
+
   // ---- Compile context (shared by every stage) --------------------------------------------
   // Folder paths end with '/'.
+  TCompilerSettings FSettings;
   bool FScale = true; // App/Scale
   bool FSuccess = false;
   QString FCacheDir;          // <project folder>/__cache/
@@ -183,7 +311,6 @@ public:
   QString FAppProjectDirPath; // <project folder>/__project/
   QString FAppViewsDirPath;   // <project folder>/__project/views/
   QString FTemplateDirPath;   // the app template folder (Template/ of the program folder)
-  bool FInDebugMode = false;
   pugi::xml_document FXMLDoc;      // the project document, loaded once per compile
   QString FAppJavascript;          // www/app/scripts/app.js, filled in memory (CR line breaks)
   QString FAppLangsJavascript;     // www/app/scripts/applangs.js, extended in memory
@@ -192,32 +319,20 @@ public:
   QString FAppSharedStyle;         // text appended to www/app/styles/shared.css
   QString FOutputDirPath;          // the output folder
   QStringList FIncludedAppPlugins; // App/Plugins, one plug-in ID a line
-  bool FInCommandLineMode = false;
   bool FAppIconHasChanged = false;
-  bool FCancelled = false;
+  std::atomic<bool> FCancelled{false};
   int FErrorCount = 0; // errors reported so far (a step tells whether it failed)
+  QStringList *FErrorCapture = nullptr; // when set, every reported error is added to it
+  bool FAppFilesIncomplete = false; // set by DoAppFileError
+  QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
+  QStringList FWrittenPages;  // views and dialogs whose page this compile wrote
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;
-
-  // Extra member-function declarations of the generator files (no data members, no virtuals).
-#if __has_include("compiler/compilermodule_members.inc")
-#include "compiler/compilermodule_members.inc"
-#endif
-
-  // The template folder used by the next compile (tests point it at a fixture); empty: the
-  // program folder's Template.
-  void SetTemplateDir(const QString &dir) {
-    FTemplateOverride = dir;
-  }
-
-private:
-  bool RefreshFromTemplate();
-  void RunStages();
-  QString FTemplateOverride;
   std::map<QString, std::unique_ptr<pugi::xml_document>> FViewDocs;
   QHash<QString, bool> FViewLoadFailed;
   QHash<QString, bool> FReportedNames;
+  QSet<QString> FSkippedEntries; // "<section>/<index>" of entries CheckEntryNames skipped
   std::unique_ptr<TIconResizerModule, void (*)(TIconResizerModule *)> FIconResizer;
   std::unique_ptr<TSplashResizerModule, void (*)(TSplashResizerModule *)> FSplashResizer;
 };

@@ -111,7 +111,7 @@ bool TCordovaBuilder::Bool(const char *path, bool def) const {
 }
 
 QString TCordovaBuilder::ExpandPath(const QString &value) const {
-  return TSysUtils::ExpandFileNameRelBaseDir(value, m.FAppDirPath);
+  return TSysUtils::ExpandFileNameRelBaseDir(value, m.AppDirPath());
 }
 
 bool TCordovaBuilder::SplashSourceExists() const {

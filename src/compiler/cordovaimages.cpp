@@ -80,7 +80,7 @@ bool TCordovaBuilder::CancelIcons() {
 }
 
 bool TCordovaBuilder::MakeSplashScreens() {
-  if (m.FInDebugMode)
+  if (m.InDebugMode())
     return true;
   return MakeSplashSet(false) && MakeSplashSet(true);
 }
@@ -99,7 +99,7 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
   }
   if (CancelSplash())
     return false;
-  const int errorsBefore = m.FErrorCount;
+  const int errorsBefore = m.ErrorCount();
   TSplashResizerModule *resizer = m.SplashResizer();
   const QString dir = m.OutputPath(QStringLiteral("res/screens/"));
   if (!dark) {
@@ -125,7 +125,7 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
     }
   }
   // The marker says "this source's set is complete": only a set made without errors gets it.
-  if (m.FErrorCount == errorsBefore)
+  if (m.ErrorCount() == errorsBefore)
     TSysUtils::CopyFile(source, marker);
   else
     QFile::remove(marker);
@@ -149,10 +149,10 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
     } else {
       m.DoCompilerStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
       QDir().mkpath(m.OutputPath(QStringLiteral("res")));
-      const int errorsBefore = m.FErrorCount;
+      const int errorsBefore = m.ErrorCount();
       m.IconResizer()->ConvertAndroidAdaptativeIcon(AdaptiveFg, AdaptiveBg,
                                                     m.OutputPath(QStringLiteral("res/icons/")));
-      if (m.FErrorCount == errorsBefore && !m.FCancelled) {
+      if (m.ErrorCount() == errorsBefore && !m.Cancelled()) {
         TSysUtils::CopyFile(AdaptiveBg, bgMarker);
         TSysUtils::CopyFile(AdaptiveFg, fgMarker);
       } else {
@@ -268,16 +268,16 @@ void TCordovaBuilder::AddSplashPlatforms(pugi::xml_node widget) {
 }
 
 bool TCordovaBuilder::MakePlatformIcons() {
-  if (m.FInDebugMode)
+  if (m.InDebugMode())
     return true;
   m.DoCompilerStatus(TCompilerModule::Tr("Preparing the app icon for different platforms."));
-  if (!m.FAppIconHasChanged) {
+  if (!m.AppIconHasChanged()) {
     m.DoCompilerStatus(TCompilerModule::Tr("Skipping unmodified app icon to be processed."));
     return true;
   }
   if (CancelIcons())
     return false;
-  const int errorsBefore = m.FErrorCount;
+  const int errorsBefore = m.ErrorCount();
   const QString source = m.OutputPath(QStringLiteral("www/app/images/icon.png"));
   const QString dir = m.OutputPath(QStringLiteral("res/icons/"));
   for (TIconMap map : {imElectron, imAndroid, imAmazonOS, imBB10, imFF, imTizen, imWP8, imWindows8,
@@ -287,7 +287,7 @@ bool TCordovaBuilder::MakePlatformIcons() {
       return false;
   }
   // res/icon.png is the marker of the icon sets: without it the next compile makes them again.
-  if (m.FErrorCount != errorsBefore)
+  if (m.ErrorCount() != errorsBefore)
     QFile::remove(m.OutputPath(QStringLiteral("res/icon.png")));
   return true;
 }

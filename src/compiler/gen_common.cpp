@@ -61,16 +61,12 @@ QString Number(const pugi::xml_node &node, const char *name, const QString &def)
   return IsJsNumber(v) ? v : def;
 }
 
-QString Quote(const QString &text) {
-  return Shared::TStrUtils::QuoteJavascript(text);
-}
-
 QString JsList(const QString &multiline) {
   return Shared::TStrUtils::GetJavascriptArrayFromMultilineString(multiline);
 }
 
 QString QuoteRaw(const pugi::xml_node &node, const char *name) {
-  return Quote(Raw(node, name));
+  return TStrUtils::QuoteJavascript(Raw(node, name));
 }
 
 QString BoolText(bool value) {
@@ -96,7 +92,7 @@ void NameMember(TJsObject &js, const TGeneratorEnv &env, const QString &name, bo
 
 void ClassesMember(TJsObject &js, const pugi::xml_node &node, const QString &viewName,
                    const QString &name, bool isFrame) {
-  const QString classes = Quote(Text(node, "Classes"));
+  const QString classes = TStrUtils::QuoteJavascript(Text(node, "Classes"));
   if (isFrame)
     js.Str(QStringLiteral("classes"),
            viewName + QLatin1Char('-') + name + QLatin1Char(' ') + classes);
@@ -105,7 +101,7 @@ void ClassesMember(TJsObject &js, const pugi::xml_node &node, const QString &vie
 }
 
 void TitleMember(TJsObject &js, const pugi::xml_node &node) {
-  js.Str(QStringLiteral("title"), Quote(Text(node, "Title")));
+  js.Str(QStringLiteral("title"), TStrUtils::QuoteJavascript(Text(node, "Title")));
 }
 
 static QString Pad(int n) {
@@ -132,7 +128,7 @@ QString BindingLines(bool inFrame, const QString &frameName, const QString &cont
 }
 
 QString PageBindingLines(const QString &viewName, const QString &controlName) {
-  const QString v = Quote(viewName);
+  const QString v = TStrUtils::QuoteJavascript(viewName);
   QString s;
   s += QLatin1Char('\r') + Pad(14) + QStringLiteral("var");
   s += QLatin1Char('\r') + Pad(16) + QStringLiteral("view = app._getLoadedViews()[\"") + v +

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
+
+#include "shared/strutils.h"
 #include <vector>
 
 namespace Mavorin::Shared {
@@ -17,6 +19,9 @@ class TAppPluginsModule;
 }
 
 namespace Mavorin::Compiler {
+
+// User text inside a JavaScript string literal goes through TStrUtils::QuoteJavascript.
+using Shared::TStrUtils;
 
 // What the generators need of the compile besides the control element.
 struct TGeneratorEnv {
@@ -64,8 +69,6 @@ int Role(const pugi::xml_node &node); // attribute `Role`, -1 when missing or no
 // else the default (an empty or broken value would break the whole app script).
 QString Number(const pugi::xml_node &node, const char *name, const QString &def);
 
-// The one escaping of user text in JS strings (quotes and line breaks escaped).
-QString Quote(const QString &text);
 QString JsList(const QString &multiline); // items of a JS array literal, without brackets
 QString BoolText(bool value);             // "true" / "false"
 // An escaped raw value: the raw text, line breaks included, escaped.

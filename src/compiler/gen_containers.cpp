@@ -3,6 +3,7 @@
 #include "compiler/gen_controls.h"
 #include "compiler/gen_roles.h"
 #include "shared/format.h"
+#include "shared/limits.h"
 #include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
@@ -49,13 +50,14 @@ void TControlGenerators::GenerateContainerHtml(const pugi::xml_node &node, const
 QString TControlGenerators::GenerateFrameControlJavascript(const pugi::xml_node &node) {
   const QString name = Text(node, "Name");
   const QString frameView = Text(node, "FrameView");
-  if (name.isEmpty() || frameView.isEmpty())
+  // The frame's name becomes code: only an identifier is written.
+  if (name.isEmpty() || frameView.isEmpty() || !Shared::TStrUtils::IsIdentifier(frameView))
     return QString();
   TJsObject js;
   js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("frameView"), QStringLiteral("window.appFrames.") + frameView);
-  js.Str(QStringLiteral("classes"), Quote(Text(node, "Classes")));
+  js.Str(QStringLiteral("classes"), TStrUtils::QuoteJavascript(Text(node, "Classes")));
   TitleMember(js, node);
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -66,7 +68,7 @@ QString TControlGenerators::GenerateFrameControlJavascript(const pugi::xml_node 
 void TControlGenerators::GenerateFrameControlHtml(const pugi::xml_node &node, QString &html) {
   const QString name = Text(node, "Name");
   const QString frameView = Text(node, "FrameView");
-  if (name.isEmpty() || frameView.isEmpty())
+  if (name.isEmpty() || frameView.isEmpty() || !Shared::TStrUtils::IsIdentifier(frameView))
     return;
   env_.Status(mvr::format(QStringLiteral("Preparing the frame \"%s\" controls"), name));
   html += QStringLiteral("<mvr-frame v-bind=\"") + name + QStringLiteral("\">");
@@ -84,8 +86,6 @@ void TControlGenerators::GenerateFrameControlHtml(const pugi::xml_node &node, QS
           mvr::format(env_.Tr(QStringLiteral("The frame \"%s\" shows itself through the frame "
                                              "control \"%s\"; its controls are left out")),
                       frameView, name));
-    } else if (!Shared::TStrUtils::IsIdentifier(frameView)) {
-      env_.Error(mvr::format(env_.Tr(QStringLiteral("Invalid frame name: \"%s\"")), frameView));
     } else {
       const pugi::xml_node view = env_.loadView ? env_.loadView(frameView) : pugi::xml_node();
       if (view) {
@@ -110,11 +110,25 @@ void TControlGenerators::GenerateFrameNestedControlsHtml(const pugi::xml_node &c
 
 void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const QString &frameName,
                                           QString &html, bool nested) {
+  if (!controls.child("Control") || htmlDepth_ >= Shared::kMaxControlNesting)
+    return;
+  // A page or a frame instance starts its own set of names; containers share their page's.
+  const bool ownNames = !nested || htmlNames_.empty();
+  if (ownNames)
+    htmlNames_.emplace_back();
+  ++htmlDepth_;
   for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
     const int role = Role(c);
-    if (role == -1 || !Shared::TStrUtils::IsIdentifier(Text(c, "Name")))
+    const QString name = Text(c, "Name");
+    if (role == -1 || !Shared::TStrUtils::IsIdentifier(name))
       continue; // reported by the script walk; such a control has no data object
     if (nested && NotInContainer(role))
+      continue;
+    if (htmlNames_.back().contains(name.toLower()))
+      continue; // a repeated name: the script walk skipped the later control
+    htmlNames_.back().insert(name.toLower());
+    if (role == Roles::Frame && !Text(c, "FrameView").isEmpty() &&
+        !Shared::TStrUtils::IsIdentifier(Text(c, "FrameView")))
       continue;
     if (TControlTypes::IsContainerControl(role)) {
       GenerateContainerHtml(c, frameName, html);
@@ -124,6 +138,9 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
       ControlHtml(role, c, frameName, html, nested);
     }
   }
+  --htmlDepth_;
+  if (ownNames)
+    htmlNames_.pop_back();
 }
 
 QString TControlGenerators::ControlJavascript(int role, const pugi::xml_node &node,

@@ -9,6 +9,7 @@
 // gen_plugins.cpp.
 #include "compiler/gen_common.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -132,8 +133,10 @@ public:
   // Element of one control; a container brings its children and its closing tag.
   void ControlHtml(int role, const pugi::xml_node &node, const QString &frameName, QString &html,
                    bool nested);
-  // Elements of a `Controls` list. A control without `Role` or `Name` has no data object and
-  // gets no element; inside containers (nested) neither do the non-visual kinds.
+  // Elements of a `Controls` list. A control without `Role` or a valid `Name`, a repeated name,
+  // a frame control with a bad `FrameView` and controls nested deeper than kMaxControlNesting
+  // have no data object and get no element; inside containers (nested) neither do the
+  // non-visual kinds.
   void WalkControlsHtml(const pugi::xml_node &controls, const QString &frameName, QString &html,
                         bool nested);
   // The picture copy of a figure, image or image button whose data object came from the cache.
@@ -154,6 +157,10 @@ private:
 
   const TGeneratorEnv &env_;
   QStringList frameChain_; // frames being expanded, against a frame that shows itself
+  // The element walk: its nesting level, and the control names (lower case) of each page or
+  // frame instance being walked; the script walk reports what these leave out.
+  int htmlDepth_ = 0;
+  std::vector<QSet<QString>> htmlNames_;
 };
 
 } // namespace Mavorin::Compiler

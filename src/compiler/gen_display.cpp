@@ -23,19 +23,19 @@ QString RawJson(const pugi::xml_node &node, const char *name) {
 }
 
 void Badges(TJsObject &js, const pugi::xml_node &node) {
-  js.Str(QStringLiteral("leftBadge"), Quote(Text(node, "LeftBadge")));
+  js.Str(QStringLiteral("leftBadge"), TStrUtils::QuoteJavascript(Text(node, "LeftBadge")));
   js.Str(QStringLiteral("leftBadgeKind"),
-         Quote(Text(node, "LeftBadgeKind", QStringLiteral("light"))));
+         TStrUtils::QuoteJavascript(Text(node, "LeftBadgeKind", QStringLiteral("light"))));
   js.Member(QStringLiteral("leftBadgePilled"), BoolText(Bool(node, "LeftBadgePilled")));
-  js.Str(QStringLiteral("rightBadge"), Quote(Text(node, "RightBadge")));
+  js.Str(QStringLiteral("rightBadge"), TStrUtils::QuoteJavascript(Text(node, "RightBadge")));
   js.Str(QStringLiteral("rightBadgeKind"),
-         Quote(Text(node, "RightBadgeKind", QStringLiteral("light"))));
+         TStrUtils::QuoteJavascript(Text(node, "RightBadgeKind", QStringLiteral("light"))));
   js.Member(QStringLiteral("rightBadgePilled"), BoolText(Bool(node, "RightBadgePilled")));
 }
 
 void Icons(TJsObject &js, const pugi::xml_node &node) {
-  js.Str(QStringLiteral("leftIcon"), Quote(Text(node, "LeftIcon")));
-  js.Str(QStringLiteral("rightIcon"), Quote(Text(node, "RightIcon")));
+  js.Str(QStringLiteral("leftIcon"), TStrUtils::QuoteJavascript(Text(node, "LeftIcon")));
+  js.Str(QStringLiteral("rightIcon"), TStrUtils::QuoteJavascript(Text(node, "RightIcon")));
 }
 
 void Method(TJsObject &js, const QString &head, const QStringList &body) {
@@ -93,9 +93,9 @@ QString TControlGenerators::GenerateTableJavascript(const pugi::xml_node &node,
   js.Member(QStringLiteral("hover"), BoolText(Bool(node, "Hover", true)));
   js.Member(QStringLiteral("small"), BoolText(Bool(node, "Small")));
   js.Member(QStringLiteral("responsive"), BoolText(Bool(node, "Responsive", true)));
-  js.Str(QStringLiteral("responsiveBreak"), Quote(Text(node, "ResponsiveBreak")));
-  js.Str(QStringLiteral("tableStyle"), Quote(Text(node, "TableStyle")));
-  js.Str(QStringLiteral("headerStyle"), Quote(Text(node, "HeaderStyle")));
+  js.Str(QStringLiteral("responsiveBreak"), TStrUtils::QuoteJavascript(Text(node, "ResponsiveBreak")));
+  js.Str(QStringLiteral("tableStyle"), TStrUtils::QuoteJavascript(Text(node, "TableStyle")));
+  js.Str(QStringLiteral("headerStyle"), TStrUtils::QuoteJavascript(Text(node, "HeaderStyle")));
   js.Member(QStringLiteral("data"), QStringLiteral("[]"));
   js.Member(QStringLiteral("record"), QStringLiteral("{}"));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -150,13 +150,13 @@ QString TControlGenerators::GenerateNavbarJavascript(const pugi::xml_node &node,
   NameMember(js, env_, name, isFrame);
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("lg"))));
-  js.Str(QStringLiteral("position"), Quote(Text(node, "Position", QStringLiteral("fixed-top"))));
-  js.Str(QStringLiteral("navbarStyle"), Quote(Text(node, "Style", QStringLiteral("dark"))));
-  js.Str(QStringLiteral("background"), Quote(Text(node, "Background", QStringLiteral("danger"))));
-  js.Str(QStringLiteral("brandText"), Quote(Text(node, "BrandText", QStringLiteral("Navbar"))));
-  js.Str(QStringLiteral("brandImageUrl"), Quote(Text(node, "BrandImageUrl")));
-  js.Str(QStringLiteral("color"), Quote(Text(node, "Color")));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("lg"))));
+  js.Str(QStringLiteral("position"), TStrUtils::QuoteJavascript(Text(node, "Position", QStringLiteral("fixed-top"))));
+  js.Str(QStringLiteral("navbarStyle"), TStrUtils::QuoteJavascript(Text(node, "Style", QStringLiteral("dark"))));
+  js.Str(QStringLiteral("background"), TStrUtils::QuoteJavascript(Text(node, "Background", QStringLiteral("danger"))));
+  js.Str(QStringLiteral("brandText"), TStrUtils::QuoteJavascript(Text(node, "BrandText", QStringLiteral("Navbar"))));
+  js.Str(QStringLiteral("brandImageUrl"), TStrUtils::QuoteJavascript(Text(node, "BrandImageUrl")));
+  js.Str(QStringLiteral("color"), TStrUtils::QuoteJavascript(Text(node, "Color")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("items"), RawJson(node, "Items"));
   js.Member(QStringLiteral("item"), QStringLiteral("null"));
@@ -217,12 +217,12 @@ QString TControlGenerators::GenerateDropdownJavascript(const pugi::xml_node &nod
   js.Member(QStringLiteral("item"), QStringLiteral("{}"));
   js.Member(QStringLiteral("items"), RawJson(node, "Items"));
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   TitleMember(js, node);
-  js.Str(QStringLiteral("direction"), Quote(Text(node, "Direction", QStringLiteral("dropdown"))));
+  js.Str(QStringLiteral("direction"), TStrUtils::QuoteJavascript(Text(node, "Direction", QStringLiteral("dropdown"))));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Str(QStringLiteral("text"), QuoteRaw(node, "Text"));
-  js.Str(QStringLiteral("kind"), Quote(Text(node, "Kind", QStringLiteral("primary"))));
+  js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("primary"))));
   Icons(js, node);
   Badges(js, node);
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
@@ -279,7 +279,7 @@ QString TControlGenerators::GenerateCarouselJavascript(const pugi::xml_node &nod
   js.Member(QStringLiteral("fade"), BoolText(Bool(node, "Fade")));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("imageFit"), Quote(Text(node, "ImageFit", QStringLiteral("cover"))));
+  js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
   js.Member(QStringLiteral("interval"), Number(node, "Interval", QStringLiteral("5000")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -312,10 +312,10 @@ QString TControlGenerators::PictureJavascript(const pugi::xml_node &node, const 
   js.Str(QStringLiteral("url"), PreparePicture(Text(node, "Url")));
   ClassesMember(js, node, viewName, name, isFrame);
   if (figure)
-    js.Str(QStringLiteral("caption"), Quote(Text(node, "Caption")));
-  js.Str(QStringLiteral("description"), Quote(Text(node, "Description")));
+    js.Str(QStringLiteral("caption"), TStrUtils::QuoteJavascript(Text(node, "Caption")));
+  js.Str(QStringLiteral("description"), TStrUtils::QuoteJavascript(Text(node, "Description")));
   TitleMember(js, node);
-  js.Str(QStringLiteral("imageFit"), Quote(Text(node, "ImageFit", QStringLiteral("cover"))));
+  js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -356,7 +356,7 @@ QString TControlGenerators::GenerateImagePushJavascript(const pugi::xml_node &no
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Str(QStringLiteral("kind"), Quote(Text(node, "Kind", QStringLiteral("light"))));
+  js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("light"))));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -377,7 +377,7 @@ QString TControlGenerators::GenerateLabelJavascript(const pugi::xml_node &node,
     return QString();
   NameMember(js, env_, name, isFrame);
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Str(QStringLiteral("input"), Text(node, "Input"));
+  js.Str(QStringLiteral("input"), TStrUtils::QuoteJavascript(Text(node, "Input")));
   TitleMember(js, node);
   js.Str(QStringLiteral("text"), QuoteRaw(node, "Text"));
   Icons(js, node);
@@ -400,11 +400,11 @@ QString TControlGenerators::GeneratePushJavascript(const pugi::xml_node &node,
     return QString();
   NameMember(js, env_, name, isFrame);
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Str(QStringLiteral("text"), QuoteRaw(node, "Text"));
-  js.Str(QStringLiteral("kind"), Quote(Text(node, "Kind", QStringLiteral("primary"))));
+  js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("primary"))));
   js.Member(QStringLiteral("outline"), BoolText(Bool(node, "Outline")));
   js.Member(QStringLiteral("active"), BoolText(Bool(node, "Active")));
   Icons(js, node);

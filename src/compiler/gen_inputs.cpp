@@ -66,21 +66,22 @@ QString TControlGenerators::GenerateTextInputJavascript(const pugi::xml_node &no
     if (value.isEmpty())
       js.Line(12, QStringLiteral("value: moment().format(\"YYYY-MM-DD\"),"));
     else
-      js.Str(QStringLiteral("value"), value);
+      js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(value));
     break;
   case Roles::TimeInput:
     if (value.isEmpty())
       js.Line(12, QStringLiteral("value: moment().format(\"HH:mm\"),"));
     else
-      js.Line(12, QStringLiteral("value:\"") + value + QStringLiteral("\","));
+      js.Line(12, QStringLiteral("value:\"") + TStrUtils::QuoteJavascript(value) +
+                      QStringLiteral("\","));
     break;
   default:
-    js.Str(QStringLiteral("value"), Quote(value));
+    js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(value));
   }
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("placeholder"), Quote(Text(node, "PlaceHolder")));
+  js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   if (TControlTypes::TextInputAcceptReadOnly(role))
     js.Member(QStringLiteral("readonly"), BoolText(Bool(node, "ReadOnly")));
@@ -114,11 +115,11 @@ QString TControlGenerators::GenerateTextareaJavascript(const pugi::xml_node &nod
   TJsObject js;
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
-  js.Str(QStringLiteral("value"), Quote(Text(node, "Value")));
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(Text(node, "Value")));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("placeholder"), Quote(Text(node, "PlaceHolder")));
+  js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Member(QStringLiteral("readonly"), BoolText(Bool(node, "ReadOnly")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
@@ -143,9 +144,9 @@ QString TControlGenerators::GenerateFileJavascript(const pugi::xml_node &node,
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), QStringLiteral("null"));
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
-  js.Str(QStringLiteral("capture"), Quote(Text(node, "Capture")));
-  js.Str(QStringLiteral("accept"), Quote(Text(node, "Accept")));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("capture"), TStrUtils::QuoteJavascript(Text(node, "Capture")));
+  js.Str(QStringLiteral("accept"), TStrUtils::QuoteJavascript(Text(node, "Accept")));
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
@@ -172,7 +173,7 @@ QString TControlGenerators::CheckLike(const pugi::xml_node &node, const QString 
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), BoolText(Bool(node, "Value")));
-  js.Str(QStringLiteral("text"), Quote(Text(node, "Text")));
+  js.Str(QStringLiteral("text"), TStrUtils::QuoteJavascript(Text(node, "Text")));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
@@ -211,9 +212,9 @@ QString TControlGenerators::GenerateRadioJavascript(const pugi::xml_node &node,
   TJsObject js;
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
-  js.Str(QStringLiteral("value"), Quote(Text(node, "Value")));
-  js.Str(QStringLiteral("group"), Quote(Text(node, "Group", QStringLiteral("radioGroup"))));
-  js.Str(QStringLiteral("text"), Quote(Text(node, "Text")));
+  js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(Text(node, "Value")));
+  js.Str(QStringLiteral("group"), TStrUtils::QuoteJavascript(Text(node, "Group", QStringLiteral("radioGroup"))));
+  js.Str(QStringLiteral("text"), TStrUtils::QuoteJavascript(Text(node, "Text")));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
@@ -242,7 +243,7 @@ QString TControlGenerators::GenerateRangeJavascript(const pugi::xml_node &node,
   js.Member(QStringLiteral("max"), Number(node, "Max", QStringLiteral("100")));
   js.Member(QStringLiteral("min"), Number(node, "Min", QStringLiteral("0")));
   js.Str(QStringLiteral("orientation"),
-         Quote(Text(node, "Orientation", QStringLiteral("horizontal"))));
+         TStrUtils::QuoteJavascript(Text(node, "Orientation", QStringLiteral("horizontal"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
@@ -275,10 +276,10 @@ QString TControlGenerators::GenerateSelectJavascript(const pugi::xml_node &node,
   js.Member(QStringLiteral("items"),
             QLatin1Char('[') + JsList(Raw(node, "Items")) + QLatin1Char(']'));
   js.Member(QStringLiteral("itemIndex"), QString::number(Int(node, "Index", -1)));
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("placeholder"), Quote(Text(node, "PlaceHolder")));
+  js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
@@ -308,10 +309,10 @@ QString TControlGenerators::GenerateMultiSelectJavascript(const pugi::xml_node &
             QLatin1Char('[') + JsList(Raw(node, "Items")) + QLatin1Char(']'));
   js.Member(QStringLiteral("value"),
             QLatin1Char('[') + JsList(Raw(node, "Value")) + QLatin1Char(']'));
-  js.Str(QStringLiteral("size"), Quote(Text(node, "Size", QStringLiteral("sm"))));
+  js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("placeholder"), Quote(Text(node, "PlaceHolder")));
+  js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));

@@ -45,21 +45,21 @@ QString TControlGenerators::GenerateHttpJavascript(const pugi::xml_node &node,
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("data"), QStringLiteral("{}"));
   js.Member(QStringLiteral("headers"), QStringLiteral("{}"));
-  js.Str(QStringLiteral("method"), Quote(Text(node, "Method", QStringLiteral("GET"))));
+  js.Str(QStringLiteral("method"), TStrUtils::QuoteJavascript(Text(node, "Method", QStringLiteral("GET"))));
   js.Member(QStringLiteral("timeout"), Number(node, "Timeout", QStringLiteral("0")));
-  js.Str(QStringLiteral("userName"), Quote(Text(node, "UserName")));
-  js.Str(QStringLiteral("password"), Quote(Text(node, "Password")));
+  js.Str(QStringLiteral("userName"), TStrUtils::QuoteJavascript(Text(node, "UserName")));
+  js.Str(QStringLiteral("password"), TStrUtils::QuoteJavascript(Text(node, "Password")));
   js.Member(QStringLiteral("cache"), BoolText(Bool(node, "Cache")));
   const QString contentType =
-      Quote(Text(node, "ContentType", QStringLiteral("application/x-www-form-urlencoded")));
+      TStrUtils::QuoteJavascript(Text(node, "ContentType", QStringLiteral("application/x-www-form-urlencoded")));
   if (contentType == QLatin1String("false"))
     js.Member(QStringLiteral("contentType"), QStringLiteral("false"));
   else
     js.Str(QStringLiteral("contentType"), contentType);
-  const QString responseType = Quote(Text(node, "ResponseType"));
+  const QString responseType = TStrUtils::QuoteJavascript(Text(node, "ResponseType"));
   js.Str(QStringLiteral("responseType"),
          responseType == QLatin1String("false") ? QString() : responseType);
-  js.Str(QStringLiteral("url"), Quote(Text(node, "Url")));
+  js.Str(QStringLiteral("url"), TStrUtils::QuoteJavascript(Text(node, "Url")));
   for (const char *key :
        {"event", "response", "statusCode", "textStatus", "request", "errorThrown"})
     js.Member(QString::fromLatin1(key), QStringLiteral("null"));
@@ -149,12 +149,12 @@ QString TControlGenerators::GenerateWebsocketJavascript(const pugi::xml_node &no
   js.Member(QStringLiteral("reason"), QStringLiteral("\"\""));
   js.Member(QStringLiteral("socket"), QStringLiteral("null"));
   js.Member(QStringLiteral("message"), QStringLiteral("null"));
-  js.Str(QStringLiteral("url"), Quote(Text(node, "Url")));
+  js.Str(QStringLiteral("url"), TStrUtils::QuoteJavascript(Text(node, "Url")));
   QStringList protocols;
   for (const QString &piece : Raw(node, "Protocols").split(QLatin1Char('\n'))) {
     const QString p = Shared::Xml::Trim(piece);
     if (!p.isEmpty())
-      protocols << QLatin1Char('"') + Quote(p) + QLatin1Char('"');
+      protocols << QLatin1Char('"') + TStrUtils::QuoteJavascript(p) + QLatin1Char('"');
   }
   js.Member(QStringLiteral("protocols"),
             QLatin1Char('[') + protocols.join(QStringLiteral(", ")) + QLatin1Char(']'));
@@ -225,7 +225,7 @@ QString TControlGenerators::GenerateIFrameJavascript(const pugi::xml_node &node,
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   TitleMember(js, node);
-  js.Str(QStringLiteral("source"), Quote(Text(node, "Source")));
+  js.Str(QStringLiteral("source"), TStrUtils::QuoteJavascript(Text(node, "Source")));
   ClassesMember(js, node, viewName, name, isFrame);
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
@@ -250,7 +250,7 @@ QString TControlGenerators::GenerateProgressJavascript(const pugi::xml_node &nod
   js.Member(QStringLiteral("animated"), BoolText(Bool(node, "Animated", true)));
   js.Member(QStringLiteral("value"), QString::number(Int(node, "Value", 50)));
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Str(QStringLiteral("kind"), Quote(Text(node, "Kind", QStringLiteral("primary"))));
+  js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("primary"))));
   TitleMember(js, node);
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
   js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
@@ -278,7 +278,7 @@ QString TControlGenerators::MediaJavascript(const pugi::xml_node &node, const QS
             Shared::Xml::Trim(sources).isEmpty() ? QStringLiteral("[]") : sources);
   js.Member(QStringLiteral("volume"), Number(node, "Volume", QStringLiteral("1")));
   if (video)
-    js.Str(QStringLiteral("imageFit"), Quote(Text(node, "ImageFit", QStringLiteral("cover"))));
+    js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
   js.Member(QStringLiteral("controls"), BoolText(Bool(node, "Controls", true)));
   js.Member(QStringLiteral("autoplay"), BoolText(Bool(node, "Autoplay")));
   js.Member(QStringLiteral("muted"), BoolText(Bool(node, "Muted")));

@@ -63,9 +63,9 @@ QString TControlGenerators::GeneratePluginControlJavascript(const pugi::xml_node
       const QString type = p.AType.toLower();
       if (type == QLatin1String("string") || type == QLatin1String("icon") ||
           type == QLatin1String("color"))
-        js.Str(p.InsertName, Quote(value));
+        js.Str(p.InsertName, TStrUtils::QuoteJavascript(value));
       else if (type == QLatin1String("list"))
-        js.Str(p.InsertName, Shared::Xml::Trim(Quote(value)));
+        js.Str(p.InsertName, Shared::Xml::Trim(TStrUtils::QuoteJavascript(value)));
       else if (type == QLatin1String("array"))
         js.Member(p.InsertName, QLatin1Char('[') + JsList(value) + QLatin1Char(']'));
       else if (type == QLatin1String("boolean"))

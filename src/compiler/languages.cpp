@@ -3,6 +3,7 @@
 #include "compiler/compilermodule.h"
 
 #include "shared/format.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
@@ -50,20 +51,20 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
     FAppLangsJavascript = cached;
     return;
   }
-  const QString jsCode = QuoteJs(code);
+  const QString jsCode = TStrUtils::QuoteJavascript(code);
   DoCompilerStatus(QStringLiteral("Preparing app resources"));
   QString r = QStringLiteral("\rwindow.appLangs = [];");
   r += mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), jsCode);
   r += QStringLiteral("\r\r  language: {");
   r += mvr::format(QStringLiteral("\r    name: \"%s\""),
-                   QuoteJs(Text(app, "LanguageName", QStringLiteral("English"))));
+                   TStrUtils::QuoteJavascript(Text(app, "LanguageName", QStringLiteral("English"))));
   r += QStringLiteral("\r  },");
   r += QStringLiteral("\r\r  resources: {");
   for (pugi::xml_node res : app.child("Resources").children("Resource")) {
     if (CheckCancelled())
       return;
     const QString name = Text(res, "Name");
-    if (name.isEmpty())
+    if (name.isEmpty() || !CheckName(name, QStringLiteral("resource")))
       continue;
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app resource"), name));
     QString value = Xml::Trim(CData(res, "Value"));
@@ -76,10 +77,10 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   DoCompilerStatus(QStringLiteral("Preparing app sidebar resources"));
   r += QStringLiteral("\r  sidebar: {");
   pugi::xml_node sidebar = app.child("Sidebar");
-  const QString header = QuoteJs(Text(sidebar, "Header"));
+  const QString header = TStrUtils::QuoteJavascript(Text(sidebar, "Header"));
   if (!Xml::Trim(header).isEmpty())
     r += mvr::format(QStringLiteral("\r    header: \"%s\","), header);
-  const QString image = QuoteJs(Text(sidebar, "Image"));
+  const QString image = TStrUtils::QuoteJavascript(Text(sidebar, "Image"));
   if (!Xml::Trim(image).isEmpty())
     r += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), image);
   const QString items = CData(sidebar, "Items");
@@ -122,14 +123,14 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
   QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
   b += QStringLiteral("\r\r  language: {");
-  b += mvr::format(QStringLiteral("\r    name: \"%s\""), QuoteJs(name));
+  b += mvr::format(QStringLiteral("\r    name: \"%s\""), TStrUtils::QuoteJavascript(name));
   b += QStringLiteral("\r  },");
   b += QStringLiteral("\r\r  resources: {\r");
   for (pugi::xml_node res : app.child("Resources").children("Resource")) {
     if (CheckCancelled())
       return b;
     const QString resName = Text(res, "Name");
-    if (resName.isEmpty())
+    if (resName.isEmpty() || !CheckName(resName, QStringLiteral("resource")))
       continue;
     for (pugi::xml_node entry : res.child("Languages").children("Language")) {
       if (AttrTrimmed(entry, "Code") != code)
@@ -151,10 +152,10 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
       continue;
     const QString header = Text(entry, "Header");
     if (!header.isEmpty())
-      b += mvr::format(QStringLiteral("\r    header: \"%s\","), QuoteJs(header));
+      b += mvr::format(QStringLiteral("\r    header: \"%s\","), TStrUtils::QuoteJavascript(header));
     const QString image = Text(entry, "Image");
     if (!image.isEmpty())
-      b += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), QuoteJs(image));
+      b += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
     const QString items = CData(entry, "Items");
     const QString trimmedItems = Xml::Trim(items);
     if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))
@@ -206,13 +207,14 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
 QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const QString &code) {
   QString t = QStringLiteral("\r");
   const QString viewName = Text(view, "Name");
-  if (viewName.isEmpty())
+  // Names become object keys of the script: only identifiers are written.
+  if (viewName.isEmpty() || !CheckName(viewName, QStringLiteral("view")))
     return t;
   t += mvr::format(QStringLiteral("\r    %s: {"), viewName);
   for (pugi::xml_node control : view.child("Controls").children("Control")) {
     const QString controlName = Text(control, "Name");
     // A control without a name has nothing to be translated by; it is left out.
-    if (controlName.isEmpty())
+    if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")))
       continue;
     t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
     for (pugi::xml_node lang : control.child("Languages").children("Language")) {
@@ -221,9 +223,10 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
       for (pugi::xml_node e : lang.children()) {
         if (e.type() != pugi::node_element)
           continue;
+        const QString key = Xml::FromUtf8(e.name());
         const QString value = Xml::NodeCData(lang.child(e.name()));
-        if (!value.isEmpty())
-          t += mvr::format(QStringLiteral("\r        %s: %s,"), Xml::FromUtf8(e.name()), value);
+        if (!value.isEmpty() && CheckName(key, QStringLiteral("translated property")))
+          t += mvr::format(QStringLiteral("\r        %s: %s,"), key, value);
       }
     }
     DropTrailingComma(t);

@@ -61,24 +61,42 @@ QString WithSlash(const QString &path) {
 
 // ---- Events ---------------------------------------------------------------------------------
 
+// A handler cancels by setting its flag; a cancel already asked for (by Cancel() from another
+// thread) is never taken back by a handler that leaves the flag false.
 void TCompilerModule::DoCompilerStatus(const QString &msg) {
-  if (OnCompilerStatus)
-    OnCompilerStatus(this, msg, FCancelled);
+  if (!OnCompilerStatus)
+    return;
+  bool cancel = FCancelled.load();
+  OnCompilerStatus(this, msg, cancel);
+  if (cancel)
+    FCancelled.store(true);
 }
 
 void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
-  if (OnCompilerStatusEx)
-    OnCompilerStatusEx(this, msg, FCancelled);
+  if (!OnCompilerStatusEx)
+    return;
+  bool cancel = FCancelled.load();
+  OnCompilerStatusEx(this, msg, cancel);
+  if (cancel)
+    FCancelled.store(true);
+}
+
+void TCompilerModule::DoAppFileError(const QString &msg) {
+  FAppFilesIncomplete = true;
+  DoCompilerError(msg);
 }
 
 void TCompilerModule::DoCompilerError(const QString &msg) {
   ++FErrorCount;
+  if (FErrorCapture)
+    *FErrorCapture << msg;
   if (OnCompilerError)
     OnCompilerError(this, msg);
 }
 
 bool TCompilerModule::CheckCancelled() {
-  if (FCancelled && !FOutputDirPath.isEmpty()) {
+  const bool cancelled = FCancelled.load();
+  if (cancelled && !FOutputDirPath.isEmpty()) {
     for (const char *name :
          {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
       const QString path = OutputPath(QString::fromLatin1(name));
@@ -86,7 +104,7 @@ bool TCompilerModule::CheckCancelled() {
         QFile::remove(path);
     }
   }
-  return FCancelled;
+  return cancelled;
 }
 
 // ---- Output files -----------------------------------------------------------------------------
@@ -95,7 +113,7 @@ QString TCompilerModule::ReadTextFile(const QString &fullPath) {
   try {
     return NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(fullPath));
   } catch (const EFileError &e) {
-    DoCompilerError(e.What());
+    DoAppFileError(e.What());
   }
   return QString();
 }
@@ -103,7 +121,7 @@ QString TCompilerModule::ReadTextFile(const QString &fullPath) {
 QString TCompilerModule::ReadAppJavascript() {
   const QString path = OutputPath(QStringLiteral("www/app/scripts/app.js"));
   if (!QFileInfo(path).isFile()) {
-    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return QString();
   }
   return ReadTextFile(path);
@@ -112,20 +130,32 @@ QString TCompilerModule::ReadAppJavascript() {
 QString TCompilerModule::ReadAppLangsJavascript() {
   const QString path = OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
   if (!QFileInfo(path).isFile()) {
-    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return QString();
   }
   return ReadTextFile(path);
 }
 
+std::function<bool(const QString &)> &TCompilerModule::WriteFailureHook() {
+  static std::function<bool(const QString &)> hook;
+  return hook;
+}
+
 void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
+  static const QString pages = QStringLiteral("www/app/views/html/");
+  if (relPath.startsWith(pages) && relPath.endsWith(QLatin1String(".html")))
+    FWrittenPages << relPath.mid(pages.size()).chopped(5);
+  if (WriteFailureHook() && WriteFailureHook()(relPath)) {
+    DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device", OutputPath(relPath)));
+    return;
+  }
   try {
     // Output files are made again by the next compile: replaced atomically, not synced.
     TextWriteOptions options;
     options.durable = false;
     WriteTextFile(OutputPath(relPath), text, options);
   } catch (const EFileError &e) {
-    DoCompilerError(e.What());
+    DoAppFileError(e.What());
   }
 }
 
@@ -137,7 +167,7 @@ bool ReadForUpdate(TCompilerModule &module, const QString &path, QString &text) 
     text = NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(path));
     return true;
   } catch (const EFileError &e) {
-    module.DoCompilerError(e.What());
+    module.DoAppFileError(e.What());
     return false;
   }
 }
@@ -158,7 +188,7 @@ void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString 
                                           const QString &replacement) {
   const QString path = OutputPath(relPath);
   if (!QFileInfo(path).isFile()) {
-    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return;
   }
   QString text;

@@ -43,6 +43,72 @@ QString TCompilerModule::CssPercent(int value, int reference) {
   return v < 0 ? QLatin1Char('-') + text : text;
 }
 
+namespace {
+
+// True when a declaration holds '{', '}' or "</" outside a quoted string: it could close its rule
+// and start rules of its own.
+bool LeavesItsRule(QStringView declaration) {
+  QChar quote;
+  for (qsizetype i = 0; i < declaration.size(); ++i) {
+    const QChar c = declaration[i];
+    if (!quote.isNull()) {
+      if (c == QLatin1Char('\\'))
+        ++i;
+      else if (c == quote)
+        quote = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+      quote = c;
+    else if (c == QLatin1Char('{') || c == QLatin1Char('}'))
+      return true;
+    else if (c == QLatin1Char('<') && i + 1 < declaration.size() &&
+             declaration[i + 1] == QLatin1Char('/'))
+      return true;
+  }
+  return false;
+}
+
+// The declarations of a style text, split at the ';' that stand outside quotes.
+QList<QStringView> Declarations(QStringView style) {
+  QList<QStringView> list;
+  QChar quote;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < style.size(); ++i) {
+    const QChar c = style[i];
+    if (!quote.isNull()) {
+      if (c == QLatin1Char('\\'))
+        ++i;
+      else if (c == quote)
+        quote = QChar();
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+      quote = c;
+    } else if (c == QLatin1Char(';')) {
+      list << style.mid(start, i - start);
+      start = i + 1;
+    }
+  }
+  list << style.mid(start);
+  return list;
+}
+
+} // namespace
+
+QString TCompilerModule::CheckedDeclarations(const QString &style, const QString &owner) {
+  if (!LeavesItsRule(style))
+    return style;
+  QStringList kept;
+  for (QStringView d : Declarations(style)) {
+    if (LeavesItsRule(d))
+      DoCompilerError(mvr::format(
+          Tr("The style declaration \"%s\" of \"%s\" holds '{', '}' or '</' and is left out"),
+          d.trimmed().toString(), owner));
+    else
+      kept << d.toString();
+  }
+  return kept.join(QLatin1Char(';'));
+}
+
 void TCompilerModule::GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName) {
   FViewFixedStyle.clear();
   FViewScaledStyle.clear();
@@ -53,7 +119,7 @@ void TCompilerModule::GenerateViewCss(pugi::xml_node view, bool isDialog, const 
   static const char *const formats[] = {"#%s %s { %s }", "#%s %s:hover { %s }",
                                         "#%s %s:focus { %s }"};
   for (int i = 0; i < 3; ++i) {
-    const QString style = Gen::Text(view, elements[i]);
+    const QString style = CheckedDeclarations(Gen::Text(view, elements[i]), viewName);
     if (style.isEmpty())
       continue;
     const QString rule =
@@ -72,6 +138,12 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
   int width = FAppWidth, height = FAppHeight;
   const bool isFrame = Gen::Bool(view, "IsFrame");
   DoCompilerStatusEx(mvr::format("Preparing %s %s style", viewName, name));
+
+  // Checked (and reported) on every compile, also when the rules come from the cache.
+  static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
+  QString styles[3];
+  for (int i = 0; i < 3; ++i)
+    styles[i] = CheckedDeclarations(Gen::Text(control, elements[i]), viewName + QLatin1Char('.') + name);
 
   const QString base = viewName + QLatin1Char('_') + name;
   const QStringList sources = {ViewFilePath(viewName)};
@@ -114,10 +186,9 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
                     selector, CssPercent(top, height), CssPercent(left, width),
                     CssPercent(cWidth, width), CssPercent(cHeight, height));
   }
-  static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
   static const char *const formats[] = {"%s {%s}", "%s:hover {%s}", "%s:focus {%s}"};
   for (int i = 0; i < 3; ++i) {
-    const QString style = Gen::Text(control, elements[i]);
+    const QString &style = styles[i];
     if (style.isEmpty())
       continue;
     const QString rule =

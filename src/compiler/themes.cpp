@@ -37,7 +37,7 @@ void TCompilerModule::CopyThemeFile(const QString &theme, bool detailCopyLine) {
     DoCompilerStatus(line);
   QDir().mkpath(QFileInfo(dest).absolutePath());
   if (!TSysUtils::CopyFile(source, dest))
-    DoCompilerError(mvr::format(Tr("Error copying \"%s\" file"), source));
+    DoAppFileError(mvr::format(Tr("Error copying \"%s\" file"), source));
 }
 
 void TCompilerModule::PrepareThemes(pugi::xml_node app) {
@@ -47,7 +47,8 @@ void TCompilerModule::PrepareThemes(pugi::xml_node app) {
     DoCompilerError(mvr::format(Tr("Invalid theme name: \"%s\""), theme));
     theme = QStringLiteral("default");
   }
-  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"), theme);
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"),
+                      theme.toHtmlEscaped());
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_STYLE"),
                       FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
   CopyThemeFile(theme, false);

@@ -4,8 +4,10 @@
 #include "compiler/views.h"
 
 #include "compiler/gen_roles.h"
+#include "shared/limits.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
+#include "shared/strutils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +115,7 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
   static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
   static const char *const formats[] = {"body { %s }", "body:hover { %s }", "body:focus { %s }"};
   for (int i = 0; i < 3; ++i) {
-    const QString style = Gen::Text(app, elements[i]);
+    const QString style = CheckedDeclarations(Gen::Text(app, elements[i]), QStringLiteral("App"));
     if (!style.isEmpty())
       FAppSharedStyle += QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), style);
   }
@@ -160,12 +162,16 @@ void TCompilerModule::GenerateFrames(pugi::xml_node) {
 void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QString &out) {
   TControlGenerators &gens = *GeneratorState().generators;
   const QStringList sources = ViewCacheSources(name);
-  QString js, fixed, scaled, pictures;
-  if (ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
+  QString js, fixed, scaled, pictures, errors;
+  // A frame whose file is gone is never taken from the cache: loading it reports the file.
+  if (QFileInfo(ViewFilePath(name)).isFile() &&
+      ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
-      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
+      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
+      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors)) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
+    ReplayCachedErrors(errors);
     out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
       gens.PreparePicture(p);
@@ -181,6 +187,8 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
     return;
   FViewFixedStyle.clear();
   FViewScaledStyle.clear();
+  QStringList reported;
+  FErrorCapture = &reported;
   DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
   DoCompilerStatus(mvr::format("Preparing the \"%s\" frame header.", name));
   js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
@@ -190,6 +198,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   GenerateControlsJavascript(js, view, name, pictureList);
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
+  FErrorCapture = nullptr;
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), js);
@@ -198,8 +207,14 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
   WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
   WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
+}
+
+void TCompilerModule::ReplayCachedErrors(const QString &errors) {
+  for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    DoCompilerError(line);
 }
 
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
@@ -356,13 +371,16 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   TControlGenerators &gens = *GeneratorState().generators;
   const QString pageRel = QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
   const QStringList sources = ViewCacheSources(name);
-  QString js, fixed, scaled, pictures;
-  if (QFileInfo(OutputPath(pageRel)).isFile() &&
+  QString js, fixed, scaled, pictures, errors;
+  // A view whose file is gone is never taken from the cache: loading it reports the file.
+  if (QFileInfo(ViewFilePath(name)).isFile() && QFileInfo(OutputPath(pageRel)).isFile() &&
       ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
-      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures)) {
+      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
+      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors)) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
+    ReplayCachedErrors(errors);
     out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
       gens.PreparePicture(p);
@@ -376,6 +394,8 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
     view = LoadView(name);
   if (!view)
     return;
+  QStringList reported;
+  FErrorCapture = &reported;
   DoCompilerStatus(mvr::format("Preparing the \"%s\"", name));
   GenerateViewCss(view, isDialog, name);
   QString html;
@@ -462,6 +482,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   Add(js, {Pad(6) + QStringLiteral("}"), Pad(4) + QStringLiteral("});"),
            Pad(2) + QStringLiteral("});"), QStringLiteral("});")});
 
+  FErrorCapture = nullptr;
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
@@ -471,6 +492,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
   WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
   WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -509,14 +531,14 @@ void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node vie
            QStringLiteral("        return {"), mvr::format("          name: \"%s\",", name)});
   if (isDialog) {
     Add(js, {mvr::format("          size: \"%s\",",
-                         Gen::Text(view, "DialogSize", QStringLiteral("xl"))),
-             mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes"))});
+                         TStrUtils::QuoteJavascript(Gen::Text(view, "DialogSize", QStringLiteral("xl")))),
+             mvr::format("          classes: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "Classes")))});
   } else {
-    Add(js, {mvr::format("          classes: \"%s\",", Gen::Text(view, "Classes")),
-             mvr::format("          transitionName: \"%s\",", Gen::Text(view, "TransitionName")),
-             mvr::format("          transitionMode: \"%s\",", Gen::Text(view, "TransitionMode")),
-             mvr::format("          inAnimation: \"%s\",", Gen::Text(view, "InAnimation")),
-             mvr::format("          outAnimation: \"%s\",", Gen::Text(view, "OutAnimation"))});
+    Add(js, {mvr::format("          classes: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "Classes"))),
+             mvr::format("          transitionName: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "TransitionName"))),
+             mvr::format("          transitionMode: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "TransitionMode"))),
+             mvr::format("          inAnimation: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "InAnimation"))),
+             mvr::format("          outAnimation: \"%s\",", TStrUtils::QuoteJavascript(Gen::Text(view, "OutAnimation")))});
   }
   Add(js, {QStringLiteral("          event: null,")});
 }
@@ -526,14 +548,24 @@ void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node vie
 void TCompilerModule::GenerateControlsJavascript(QString &js, pugi::xml_node viewNode,
                                                  const QString &viewName, QStringList &pictures) {
   const bool isFrame = Gen::Bool(viewNode, "IsFrame");
-  GenerateNestedControlsJavascript(js, viewNode.child("Controls"), viewNode, viewName, isFrame,
-                                   false, pictures);
+  QSet<QString> names;
+  GenerateNestedControlsJavascript(js, viewNode.child("Controls"), viewNode, viewName, isFrame, 1,
+                                   pictures, names);
 }
 
 void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
                                                        pugi::xml_node viewNode,
                                                        const QString &viewName, bool isFrame,
-                                                       bool nested, QStringList &pictures) {
+                                                       int depth, QStringList &pictures,
+                                                       QSet<QString> &names) {
+  if (!controls.child("Control"))
+    return;
+  if (depth > kMaxControlNesting) {
+    DoCompilerError(mvr::format(Tr("Controls nested deeper than %d levels in \"%s\" are skipped"),
+                                kMaxControlNesting, viewName));
+    return;
+  }
+  const bool nested = depth > 1;
   TControlGenerators &gens = *GeneratorState().generators;
   const QStringList sources = {ViewFilePath(viewName)};
   for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
@@ -549,6 +581,22 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
       continue;
     if (!CheckName(name, QStringLiteral("control")))
       continue;
+    if (names.contains(name.toLower())) {
+      DoCompilerError(mvr::format(
+          Tr("Duplicate control name \"%s\" in \"%s\"; the later control is skipped"), name,
+          viewName));
+      continue;
+    }
+    names.insert(name.toLower());
+    if (role == Roles::Frame) {
+      const QString frameView = Gen::Text(c, "FrameView");
+      if (!frameView.isEmpty() && !CheckName(frameView, QStringLiteral("frame")))
+        continue;
+      if (!frameView.isEmpty() && !EntryNames("Frames", "Frame").contains(frameView))
+        DoCompilerError(mvr::format(
+            Tr("The frame control \"%s\" in \"%s\" shows the frame \"%s\", which does not exist"),
+            name, viewName, frameView));
+    }
     DoCompilerStatusEx(mvr::format("Preparing %s %s code", viewName, name));
     const QString cacheName = viewName + QLatin1Char('_') + name + QStringLiteral("_control.js");
     QString code;
@@ -569,8 +617,8 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
     if (generated)
       WriteCache(cacheName, code);
     if (TControlTypes::IsContainerControl(role))
-      GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame, true,
-                                       pictures);
+      GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame,
+                                       depth + 1, pictures, names);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/controltypes.h"
 #include "shared/format.h"
+#include "shared/strutils.h"
 
 #include <algorithm>
 
@@ -12,16 +13,7 @@ namespace Roles = Shared::Roles;
 // ---- name scope ---------------------------------------------------------------------------
 
 bool TNameScope::IsValidIdentifier(const QString &name) {
-  if (name.isEmpty())
-    return false;
-  const QChar first = name.front();
-  if (!(first.isLetter() || first == QLatin1Char('_')))
-    return false;
-  for (const QChar c : name)
-    if (!(c.isLetter() || c == QLatin1Char('_') ||
-          (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-      return false;
-  return true;
+  return Shared::TStrUtils::IsIdentifier(name);
 }
 
 void TNameScope::Check(const QString &name, const TDesignControl *self) const {

@@ -230,7 +230,7 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
     TCompileOutcome outcome;
     outcome.Success = compiler->Success();
     outcome.Cancelled = compiler->Cancelled();
-    outcome.ErrorCount = errors; // every error line the compile reported
+    outcome.ErrorCount = qMax(errors, compiler->ErrorCount()); // every error line reported
     compiler->OnCompilerError = nullptr;
     compiler->OnCompilerStatus = nullptr;
     compiler->OnCompilerStatusEx = nullptr;

@@ -1,5 +1,7 @@
 #include "project/viewdesigner.h"
 
+#include "shared/limits.h"
+
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
@@ -311,11 +313,20 @@ void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *prob
   }
 }
 
+// depth: the nesting level of the children read here (a view's own controls are at level 1).
 void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_node &element,
-                                        QStringList *problems) {
+                                        QStringList *problems, int depth) {
   auto *container = dynamic_cast<TContainerControl *>(&parent);
   if (!container)
     return;
+  if (depth > Shared::kMaxControlNesting) {
+    const QString message = mvr::format(
+        "Controls nested deeper than %d levels in view \"%s\" were skipped.",
+        Shared::kMaxControlNesting, Name);
+    if (problems && !problems->contains(message))
+      problems->append(message);
+    return;
+  }
   int position = 0;
   for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children("Control")) {
     ++position;
@@ -334,7 +345,7 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
       continue;
     TDesignControl *placed = container->AddChild(std::move(control));
     if (role == Roles::Container)
-      CreateChildControls(*placed, child, problems);
+      CreateChildControls(*placed, child, problems, depth + 1);
     else
       placed->RenderHtml();
   }

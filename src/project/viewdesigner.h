@@ -97,7 +97,7 @@ private:
   void RegisterPlugins(const TDesignControl &control);
   void CreateControls(const pugi::xml_node &view, QStringList *problems);
   void CreateChildControls(TDesignControl &container, const pugi::xml_node &element,
-                           QStringList *problems);
+                           QStringList *problems, int depth = 2);
   std::unique_ptr<TDesignControl> LoadControl(const pugi::xml_node &element, int role,
                                               QStringList *problems);
 

@@ -1,5 +1,6 @@
-// libvips side of the icon and splash-screen generators. No Qt header may be included here.
-#include "shared/imageresizer_vips.h"
+// libvips side of the icon and splash-screen generators, built as the image-maker library that
+// programs open on first use (imageresizer_plugin.h). No Qt header may be included here.
+#include "shared/imageresizer_plugin.h"
 
 #include <vips/vips8>
 
@@ -140,24 +141,28 @@ void SaveImage(const vips::VImage &image, const std::string &path, int pngCompre
   }
 }
 
-} // namespace
-
 bool EnsureVipsStarted() {
   std::call_once(gVipsOnce, StartVips);
   return gVipsStarted;
 }
 
-struct TSourceImage::Impl {
+struct TVipsSource {
   vips::VImage image;
   bool loaded = false;
 };
 
-TSourceImage::TSourceImage() : impl_(std::make_unique<Impl>()) {}
-TSourceImage::~TSourceImage() = default;
+void *NewSource() {
+  return new TVipsSource;
+}
 
-bool TSourceImage::Load(const std::string &path, std::string *error) {
-  impl_->loaded = false;
-  impl_->image = vips::VImage();
+void FreeSource(void *source) {
+  delete static_cast<TVipsSource *>(source);
+}
+
+bool LoadSource(void *handle, const std::string &path, std::string *error) {
+  auto *source = static_cast<TVipsSource *>(handle);
+  source->loaded = false;
+  source->image = vips::VImage();
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
@@ -165,8 +170,8 @@ bool TSourceImage::Load(const std::string &path, std::string *error) {
   try {
     vips::VImage in = LoadFile(path);
     // Decode once into memory: every output file is made from this one copy.
-    impl_->image = NormaliseToSrgba(in).copy_memory();
-    impl_->loaded = true;
+    source->image = NormaliseToSrgba(in).copy_memory();
+    source->loaded = true;
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -175,28 +180,29 @@ bool TSourceImage::Load(const std::string &path, std::string *error) {
   }
 }
 
-bool TSourceImage::IsLoaded() const {
-  return impl_->loaded;
-}
-int TSourceImage::Width() const {
-  return impl_->loaded ? impl_->image.width() : 0;
-}
-int TSourceImage::Height() const {
-  return impl_->loaded ? impl_->image.height() : 0;
+int SourceWidth(const void *handle) {
+  const auto *source = static_cast<const TVipsSource *>(handle);
+  return source->loaded ? source->image.width() : 0;
 }
 
-bool TSourceImage::SaveResized(const std::string &path, int width, int height, int pngCompression,
-                               std::string *error) const {
-  if (!impl_->loaded) {
+int SourceHeight(const void *handle) {
+  const auto *source = static_cast<const TVipsSource *>(handle);
+  return source->loaded ? source->image.height() : 0;
+}
+
+bool SaveResized(const void *handle, const std::string &path, int width, int height,
+                 int pngCompression, std::string *error) {
+  const auto *source = static_cast<const TVipsSource *>(handle);
+  if (!source->loaded) {
     SetError(error, "no source image");
     return false;
   }
   try {
     if (width < 1 || height < 1) {
-      width = impl_->image.width();
-      height = impl_->image.height();
+      width = source->image.width();
+      height = source->image.height();
     }
-    SaveImage(ResizeExact(impl_->image, width, height), path, pngCompression);
+    SaveImage(ResizeExact(source->image, width, height), path, pngCompression);
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -205,9 +211,10 @@ bool TSourceImage::SaveResized(const std::string &path, int width, int height, i
   }
 }
 
-bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height, int pngCompression,
-                                 std::string *error) const {
-  if (!impl_->loaded) {
+bool SaveCoverCrop(const void *handle, const std::string &path, int width, int height,
+                   int pngCompression, std::string *error) {
+  const auto *source = static_cast<const TVipsSource *>(handle);
+  if (!source->loaded) {
     SetError(error, "no source image");
     return false;
   }
@@ -217,7 +224,7 @@ bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height,
   }
   try {
     int side = std::max(width, height);
-    vips::VImage square = ResizeExact(impl_->image, side, side);
+    vips::VImage square = ResizeExact(source->image, side, side);
     int left = width < height ? (height - width) / 2 : 0;
     int top = width > height ? (width - height) / 2 : 0;
     // The window always lies inside the square, so the whole target is covered.
@@ -230,7 +237,7 @@ bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height,
   }
 }
 
-bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *error) {
+bool ReadRgba(const std::string &path, TRgbaImage &image, std::string *error) {
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
@@ -252,8 +259,8 @@ bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *erro
   }
 }
 
-bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCompression,
-                    std::string *error) {
+bool WriteRgba(const std::string &path, const TRgbaImage &image, int pngCompression,
+               std::string *error) {
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
@@ -278,4 +285,17 @@ bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCom
   }
 }
 
+const TImagingEntryPoints kEntryPoints = {
+    kImagingEntryPointsVersion, EnsureVipsStarted, NewSource,     FreeSource,
+    LoadSource,                 SourceWidth,       SourceHeight,  SaveResized,
+    SaveCoverCrop,              ReadRgba,          WriteRgba,
+};
+
+} // namespace
+
 } // namespace Mavorin::Shared::Imaging
+
+extern "C" __attribute__((visibility("default"))) const Mavorin::Shared::Imaging::TImagingEntryPoints *
+mavorin_imaging_entry_points() {
+  return &Mavorin::Shared::Imaging::kEntryPoints;
+}

@@ -4,8 +4,11 @@
 // This header and its .cpp include no Qt header (glib's `signals` clashes with Qt's macro), and
 // this header includes no vips header either, so Qt code can use it freely. Paths are UTF-8.
 //
-// libvips is started once per process, lazily and thread-safely, by the first call into this
-// layer; only the PNG, JPEG, TIFF, JPEG 2000, GIF and WebP loaders stay enabled.
+// The functions below live in the image-maker library (libmavorin_imaging.so), which the first
+// call opens (imageresizer_plugin.h); a program that makes no image never loads libvips. libvips
+// is started once per process, lazily and thread-safely, by that first call; only the PNG, JPEG,
+// TIFF, JPEG 2000, GIF and WebP loaders stay enabled. When the library cannot be loaded every
+// operation fails with an error text saying so.
 #include <cstdint>
 #include <memory>
 #include <string>

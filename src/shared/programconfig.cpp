@@ -1,6 +1,7 @@
 #include "shared/programconfig.h"
 
 #include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
@@ -229,6 +230,19 @@ public:
     if (!ok || count < 0)
       count = 0;
     count = std::min(count, kMaxListCount);
+    // A Count larger than the lines present reads as the lines present (up to the last one).
+    int present = 0;
+    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+      const char *n = c.name();
+      if (c.type() != pugi::node_element || (n[0] != 'l' && n[0] != 'L') || n[1] < '0' ||
+          n[1] > '9')
+        continue;
+      bool numOk = false;
+      const int index = QString::fromUtf8(n + 1).toInt(&numOk, 10);
+      if (numOk && index >= 0 && index < count)
+        present = std::max(present, index + 1);
+    }
+    count = present;
     v.clear();
     for (int i = 0; i < count; ++i)
       v << QString();
@@ -706,8 +720,41 @@ TProgramConfig &ProgramConfig() {
   return defaults;
 }
 
+namespace {
+
+// True when the file exists and is not a well-formed XML document.
+bool IsDamagedXmlFile(const QString &path) {
+  QFile f(path);
+  if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = f.readAll();
+  pugi::xml_document doc;
+  return !doc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                          (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single,
+                          pugi::encoding_auto);
+}
+
+} // namespace
+
 TConfigSession::TConfigSession(SaveMode mode) : mode_(mode), config_(new TProgramConfig) {
-  loadErrors_ = config_->LoadFromFile(TProgramConfig::ConfigFilePath());
+  const QString path = TProgramConfig::ConfigFilePath();
+  if (IsDamagedXmlFile(path)) {
+    // The damaged file is kept for its owner to look at; it is never read half-way.
+    const QString kept = path + QStringLiteral(".bad");
+    QFile::remove(kept);
+    const bool renamed = QFile::rename(path, kept);
+    damagedNotice_ =
+        renamed ? mvr::format(Tr("The configuration file %s could not be read; it was kept as %s "
+                                 "and the default settings are used."),
+                              path, kept)
+                : mvr::format(Tr("The configuration file %s could not be read; the default "
+                                 "settings are used."),
+                              path);
+    std::fprintf(stderr, "%s\n", damagedNotice_.toUtf8().constData());
+    std::fflush(stderr);
+  } else {
+    loadErrors_ = config_->LoadFromFile(path);
+  }
   config_->FixHistory();
   config_->FixRecentFiles();
   startLanguage_ = config_->GUI.Language;

@@ -407,7 +407,8 @@ public:
 TProgramConfig &ProgramConfig();
 
 // Start-up and shut-down of the configuration, shared by both programs:
-// the constructor builds the tree, overlays General.xml, fixes the lists, installs it as
+// the constructor builds the tree, overlays General.xml (a file that does not parse as XML is
+// renamed General.xml.bad, replacing an older one, and the defaults are used), fixes the lists, installs it as
 // ProgramConfig() and makes TProgramPaths use GUI.Language; the destructor adds one to
 // ExecCount, fixes the lists and writes General.xml (never throwing: a failed write is reported
 // on stderr).
@@ -425,11 +426,16 @@ public:
   TProgramConfig &Config() { return *config_; }
   // Conversion errors found in General.xml at start (to be shown once by the program).
   QStringList LoadErrors() const { return loadErrors_; }
+  // When General.xml was not XML at start: the notice that it was kept as General.xml.bad and
+  // the defaults are used (already written to stderr once; the IDE shows it in its messages).
+  // Empty otherwise.
+  QString DamagedFileNotice() const { return damagedNotice_; }
 
 private:
   SaveMode mode_;
   std::unique_ptr<TProgramConfig> config_;
   QStringList loadErrors_;
+  QString damagedNotice_;
   QString startLanguage_;
   qint64 startExecCount_ = 0;
 };

@@ -242,18 +242,14 @@ bool TStrUtils::FilePathIsPluginRelative(const QString &path) {
   return path.startsWith(QLatin1String("app/plugins/"), Qt::CaseInsensitive);
 }
 
-bool TStrUtils::IsIdentifier(const QString &name, bool asciiOnly) {
+bool TStrUtils::IsIdentifier(const QString &name) {
   if (name.isEmpty())
     return false;
-  auto letter = [asciiOnly](QChar c) {
-    if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
-      return true;
-    return !asciiOnly && c.unicode() > 0x7F && c.isLetter();
-  };
-  if (!letter(name.at(0)) && name.at(0) != QLatin1Char('_'))
+  const QChar first = name.front();
+  if (!first.isLetter() && first != QLatin1Char('_'))
     return false;
-  for (QChar c : name)
-    if (!letter(c) && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+  for (const QChar c : name)
+    if (!c.isLetter() && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
       return false;
   return true;
 }

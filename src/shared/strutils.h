@@ -42,9 +42,11 @@ public:
   static bool FilePathIsHttpUrl(const QString &path);
   static bool FilePathIsAppRelative(const QString &path);
   static bool FilePathIsPluginRelative(const QString &path);
-  // The identifier rule for names that become paths or JavaScript names: not empty, a letter or
-  // "_" first, then letters, decimal digits or "_" (asciiOnly: letters a-z/A-Z only).
-  static bool IsIdentifier(const QString &name, bool asciiOnly = true);
+  // The identifier rule for names that become paths or JavaScript names (view, dialog, frame,
+  // control, resource and function names): not empty, a letter or "_" first, then letters,
+  // decimal digits 0-9 or "_"; a letter is any Unicode letter. The one rule of the model, the
+  // project reader and the compiler.
+  static bool IsIdentifier(const QString &name);
   // Language codes that go into file names: [A-Za-z0-9_-]+.
   static bool IsLanguageCode(const QString &code);
 };

@@ -181,25 +181,48 @@ TEST_F(CliTest, RequisitesFailureGoesToStderrAndStillCountsTheRun) {
 
 TEST_F(CliTest, ArgumentsTable) {
   const QString tiny = CopyTiny();
+  // A project whose only view file is gone: the compile reports it and fails.
+  QDir().mkpath(work.File("Broken/__project/views"));
+  QFile::copy(tiny, work.File("Broken/Broken.mvr"));
+  const QString fifo = work.File("pipe.mvr");
+  ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
   struct Case {
     const char *name;
     QStringList args;
     int exitCode;
     const char *outHas;
+    QString errHas; // empty: stderr stays empty
   };
   const Case cases[] = {
-      {"missing file: usage and failure", {work.File("nothing.mvr")}, 1, "Usage:"},
-      {"existing project", {tiny}, 0, ":: Success."},
-      {"debug switch", {tiny, "-DEBUG"}, 0, ":: Success."},
-      {"switch before the path is not a path", {"/debug", tiny}, 1, "Usage:"},
+      {"missing file: reason, usage and failure", {work.File("nothing.mvr")}, 1, "Usage:",
+       "File not found: " + work.File("nothing.mvr")},
+      {"a folder is not a project file", {work.Path()}, 1, "Usage:",
+       "Not a project file: " + work.Path()},
+      {"a FIFO is not a project file", {fifo}, 1, "Usage:", "Not a project file: " + fifo},
+      {"device", {"/dev/null"}, 1, "Usage:", "Not a project file: /dev/null"},
+      {"--help", {"--help"}, 0, "Usage:", QString()},
+      {"-h", {"-h"}, 0, "Usage:", QString()},
+      {"existing project", {tiny}, 0, ":: Success.", QString()},
+      {"debug switch", {tiny, "-DEBUG"}, 0, ":: Success.", QString()},
+      {"switch before the path is not a path", {"/debug", tiny}, 1, "Usage:",
+       "File not found: /debug"},
+      {"reported errors fail the compile", {work.File("Broken/Broken.mvr")}, 1, ":: Failed.",
+       QString()},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(c.outHas)) << r.out.toStdString();
+    if (c.errHas.isEmpty())
+      EXPECT_EQ(r.err, QString());
+    else
+      EXPECT_TRUE(r.err.contains(c.errHas)) << r.err.toStdString();
     ExpectEveryLineStartsWithBlank(r);
   }
+  const RunResult broken = Run({work.File("Broken/Broken.mvr")});
+  EXPECT_TRUE(broken.out.contains("Fatal error. Missing app file: ")) << broken.out.toStdString();
+  EXPECT_FALSE(broken.out.contains(":: Success."));
 }
 
 TEST_F(CliTest, CompileWritesProgressLinesAndTheOutputBesideTheProject) {

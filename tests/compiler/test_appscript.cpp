@@ -13,11 +13,11 @@ namespace {
 class AppScriptTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m.FAppDirPath = dir.Path();
-    m.FAppFilePath = dir.File("App.mvr");
-    WriteBytes(m.FAppFilePath, "<Mavorin/>");
-    m.FCacheDir = dir.File("__cache/");
-    m.FOutputDirPath = dir.File("out/");
+    Probe(m).FAppDirPath() = dir.Path();
+    Probe(m).FAppFilePath() = dir.File("App.mvr");
+    WriteBytes(Probe(m).FAppFilePath(), "<Mavorin/>");
+    Probe(m).FCacheDir() = dir.File("__cache/");
+    Probe(m).FOutputDirPath() = dir.File("out/");
     m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
     m.OnCompilerStatus = [this](TCompilerModule *, const QString &s, bool &) { statuses << s; };
   }
@@ -42,9 +42,9 @@ TEST_F(AppScriptTest, VueConfigDebugAndReleaseReplaceOnlyTheExactMarker) {
   };
   for (const Case &c : cases) {
     m.SetInDebugMode(c.debug);
-    m.FAppJavascript = "A\r//__APP_VUEJS_CONFIG__\r//__app_vuejs_config__\r//__APP_VUEJS_CONFIG__";
+    Probe(m).FAppJavascript() = "A\r//__APP_VUEJS_CONFIG__\r//__app_vuejs_config__\r//__APP_VUEJS_CONFIG__";
     m.GenerateVueConfig(pugi::xml_node());
-    EXPECT_EQ(m.FAppJavascript, QString(c.expected)) << c.debug;
+    EXPECT_EQ(Probe(m).FAppJavascript(), QString(c.expected)) << c.debug;
   }
   EXPECT_EQ(statuses.first(), "Preparing VueJS configuration");
 }
@@ -63,9 +63,9 @@ TEST_F(AppScriptTest, AppEventsFillEveryMarkerInAnyCaseWithTheSpecialRules) {
                       "[//__APP_VOLUME_UP_BUTTON_EVENT__][//__APP_VOLUME_UP_EVENT_ATTACH__]"
                       "[//__APP_VOLUME_DOWN_BUTTON_EVENT__][//__App_Volume_Down_Event_Attach__]"
                       "[//__APP_SIDEBAR_HEADER_CLICK_EVENT__][//__APP_DOUBLE_CLICK_EVENT__]";
-  m.FAppJavascript = tpl;
+  Probe(m).FAppJavascript() = tpl;
   m.GenerateAppEvents(app);
-  EXPECT_EQ(m.FAppJavascript,
+  EXPECT_EQ(Probe(m).FAppJavascript(),
             "[mounted();][mounted();][  ][][   ]"
             "[document.addEventListener('backbutton', self._appEventOnBackButton);][][]"
             "[down();][document.addEventListener('volumedownbutton', "
@@ -73,37 +73,37 @@ TEST_F(AppScriptTest, AppEventsFillEveryMarkerInAnyCaseWithTheSpecialRules) {
 
   // A debug compile puts the console lines in place of empty error events.
   m.SetInDebugMode(true);
-  m.FAppJavascript = tpl;
+  Probe(m).FAppJavascript() = tpl;
   m.GenerateAppEvents(app);
-  EXPECT_TRUE(m.FAppJavascript.startsWith(
+  EXPECT_TRUE(Probe(m).FAppJavascript().startsWith(
       "[mounted();][mounted();][window.console.error(\"Javascript error:\" + \"\\n\\nError "
       "message: \" + self.error.message + \"\\n\\nError script: \" + self.error.url + "
       "\"\\n\\nLine number: \" + self.error.lineNumber);\r  ][window.console.error(\"VueJS "
       "error:\" + \"\\n\\nError message: \" + self.error.message + \"\\n\\nError info: \" + "
       "self.error.info);\r]"))
-      << m.FAppJavascript.toStdString();
+      << Probe(m).FAppJavascript().toStdString();
 }
 
 TEST_F(AppScriptTest, WithoutEventsTheMarkersStayAndExtensionScriptsAreAppended) {
-  m.FAppJavascript = "//__APP_CLICK_EVENT__";
+  Probe(m).FAppJavascript() = "//__APP_CLICK_EVENT__";
   m.GenerateAppEvents(LoadApp(m, "<App/>"));
-  EXPECT_EQ(m.FAppJavascript, "//__APP_CLICK_EVENT__");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "//__APP_CLICK_EVENT__");
 
-  WriteBytes(m.FOutputDirPath + "www/app/scripts/content.js", "\xEF\xBB\xBF// content\r\n");
+  WriteBytes(Probe(m).FOutputDirPath() + "www/app/scripts/content.js", "\xEF\xBB\xBF// content\r\n");
   m.GenerateAppEvents(LoadApp(m, R"(<App><Events>
       <WebExtensionContentEvent><![CDATA[chrome.x();]]></WebExtensionContentEvent>
       <WebExtensionBackgroundEvent><![CDATA[bg();]]></WebExtensionBackgroundEvent>
     </Events></App>)"));
-  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "www/app/scripts/content.js"),
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "www/app/scripts/content.js"),
             "\xEF\xBB\xBF// content\r\nchrome.x();\r\n");
-  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "www/app/scripts/background.js"), "\xEF\xBB\xBF"
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "www/app/scripts/background.js"), "\xEF\xBB\xBF"
                                                                            "bg();\r\n");
   EXPECT_TRUE(statuses.contains("Preparing app WebExtension Content event"));
   EXPECT_TRUE(statuses.contains("Preparing app WebExtension Background event"));
 }
 
 TEST_F(AppScriptTest, AppDataWithDefaults) {
-  m.FAppJavascript = "{//__app_data__\r}";
+  Probe(m).FAppJavascript() = "{//__app_data__\r}";
   m.GenerateAppData(LoadApp(m, "<App/>"));
   const QString expected = "{\r"
                            "      id: \"com.quenlix.mavorin\",\r"
@@ -149,17 +149,17 @@ TEST_F(AppScriptTest, AppDataWithDefaults) {
                            "        mvrdialogs: [],\r"
                            "        defaultLanguage: \"en\",\r"
                            "      },\r}";
-  EXPECT_EQ(m.FAppJavascript, expected);
+  EXPECT_EQ(Probe(m).FAppJavascript(), expected);
 }
 
 TEST_F(AppScriptTest, AppDataEscapesTextAndListsThemes) {
-  m.FAppJavascript = "//__APP_DATA__";
+  Probe(m).FAppJavascript() = "//__APP_DATA__";
   m.GenerateAppData(LoadApp(m, R"(<App>
       <Description>Say "hi" to O'Brien</Description><LanguageCode>pt-BR</LanguageCode>
       <Scale>0</Scale><Theme>Dark</Theme><Themes>Dark,,Light</Themes><BuildNumber>12</BuildNumber>
       <Sidebar><Header>A "b"</Header><Kind>dark</Kind><Items><![CDATA[[{"a":1}]]]></Items></Sidebar>
     </App>)"));
-  const QString js = m.FAppJavascript;
+  const QString js = Probe(m).FAppJavascript();
   EXPECT_TRUE(js.contains("\r      description: \"Say \\x22hi\\x22 to O\\x27Brien\",\r"));
   EXPECT_TRUE(js.contains("\r      style: \"fixed\",\r"));
   EXPECT_TRUE(js.contains("\r      buildNumber: 12,\r"));
@@ -182,7 +182,7 @@ TEST_F(AppScriptTest, UserFunctionsAreGeneratedCachedAndReused) {
       <Function><Name>../evil</Name><Code><![CDATA[evil();]]></Code></Function>
       <Function><Name>noArgs</Name><Code><![CDATA[]]></Code></Function>
     </Functions></App>)";
-  m.FAppJavascript = "{//__APP_USER_FUNCTIONS__}";
+  Probe(m).FAppJavascript() = "{//__APP_USER_FUNCTIONS__}";
   m.GenerateUserFunctions(LoadApp(m, xml));
   const QString sum = "\r    sum: function (a, b) {\r"
                       "      var\r"
@@ -200,32 +200,32 @@ TEST_F(AppScriptTest, UserFunctionsAreGeneratedCachedAndReused) {
                          "        dialogs = this._getLoadedDialogs();\r"
                          "\r"
                          "    },";
-  EXPECT_EQ(m.FAppJavascript, "{" + sum + noArgs + "}");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "{" + sum + noArgs + "}");
   EXPECT_EQ(errors, QStringList{"Invalid function name: \"../evil\""});
-  EXPECT_FALSE(QFileInfo::exists(m.FCacheDir + "../evil_function.js"));
+  EXPECT_FALSE(QFileInfo::exists(Probe(m).FCacheDir() + "../evil_function.js"));
   EXPECT_TRUE(statuses.contains("Caching the \"sum\" app function."));
-  EXPECT_EQ(ReadBytes(m.FCacheDir + "sum_function.js"),
+  EXPECT_EQ(ReadBytes(Probe(m).FCacheDir() + "sum_function.js"),
             QByteArray("\xEF\xBB\xBF") + QString(sum + "\r").replace("\r", "\r\n").toUtf8());
 
   // The cache answers while it is not older than the project file.
   statuses.clear();
-  m.FAppJavascript = "{//__APP_USER_FUNCTIONS__}";
+  Probe(m).FAppJavascript() = "{//__APP_USER_FUNCTIONS__}";
   m.GenerateUserFunctions(LoadApp(m, QString(xml).replace("return a + b;", "return 0;")));
-  EXPECT_EQ(QString(m.FAppJavascript).replace("\r\n", "\r"), "{" + sum + noArgs + "}");
+  EXPECT_EQ(QString(Probe(m).FAppJavascript()).replace("\r\n", "\r"), "{" + sum + noArgs + "}");
   EXPECT_FALSE(statuses.contains("Caching the \"sum\" app function."));
 
   // A project file edited after the cache was written makes it stale.
-  QFile f(m.FAppFilePath);
+  QFile f(Probe(m).FAppFilePath());
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
   f.close();
-  m.FAppJavascript = "//__APP_USER_FUNCTIONS__";
+  Probe(m).FAppJavascript() = "//__APP_USER_FUNCTIONS__";
   m.GenerateUserFunctions(LoadApp(m, QString(xml).replace("return a + b;", "return 0;")));
-  EXPECT_TRUE(m.FAppJavascript.contains("\r  return 0;\r"));
+  EXPECT_TRUE(Probe(m).FAppJavascript().contains("\r  return 0;\r"));
 }
 
 TEST_F(AppScriptTest, RoutesStartWithTheFirstViewAsCatchAll) {
-  m.FAppJavascript = "[//__APP_ROUTES__][//__app_routes__]";
+  Probe(m).FAppJavascript() = "[//__APP_ROUTES__][//__app_routes__]";
   m.GenerateRoutes(LoadApp(m, R"(<App><Views><View Name=" A " /><View Name="bad name" />
       <View Name="B" /></Views></App>)"));
   const QString routes =
@@ -233,11 +233,11 @@ TEST_F(AppScriptTest, RoutesStartWithTheFirstViewAsCatchAll) {
       "(route) { app.query = $.isEmptyObject(route.query) ? false : route.query; } },"
       "\r    { path: '/B', name: 'B', component: window.appViews.B, props: function (route) { "
       "app.query = $.isEmptyObject(route.query) ? false : route.query; } }";
-  EXPECT_EQ(m.FAppJavascript, "[" + routes + "][" + routes + "]");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "[" + routes + "][" + routes + "]");
   EXPECT_EQ(errors, QStringList{"Invalid view name: \"bad name\""});
   EXPECT_TRUE(statuses.contains("Preparing the app views routes"));
 
-  m.FAppJavascript = "[//__APP_ROUTES__]";
+  Probe(m).FAppJavascript() = "[//__APP_ROUTES__]";
   m.GenerateRoutes(LoadApp(m, "<App><Views/></App>"));
-  EXPECT_EQ(m.FAppJavascript, "[]");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "[]");
 }

@@ -30,9 +30,9 @@ void SetTime(const QString &path, const QDateTime &time) {
 class BuildCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m.FAppDirPath = dir.Path();
-    m.FAppFilePath = dir.File("App.mvr");
-    m.FOutputDirPath = dir.File("out/");
+    Probe(m).FAppDirPath() = dir.Path();
+    Probe(m).FAppFilePath() = dir.File("App.mvr");
+    Probe(m).FOutputDirPath() = dir.File("out/");
     m.SetInCommandLineMode(true);
     m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
     m.OnCompilerStatus = [this](TCompilerModule *, const QString &s, bool &) { statuses << s; };
@@ -75,19 +75,19 @@ TEST_F(BuildCommandsTest, CommandsRunDetachedWithThePathAsOneArgument) {
   TempDir spaced;
   const QString folder = spaced.Path() + "my app; touch pwned";
   ASSERT_TRUE(QDir().mkpath(folder));
-  m.FAppDirPath = folder + "/";
-  m.FAppFilePath = folder + "/App.mvr";
-  WriteBytes(m.FAppFilePath, "project");
-  m.FOutputDirPath = folder + "/out put/";
-  ASSERT_TRUE(QDir().mkpath(m.FOutputDirPath));
+  Probe(m).FAppDirPath() = folder + "/";
+  Probe(m).FAppFilePath() = folder + "/App.mvr";
+  WriteBytes(Probe(m).FAppFilePath(), "project");
+  Probe(m).FOutputDirPath() = folder + "/out put/";
+  ASSERT_TRUE(QDir().mkpath(Probe(m).FOutputDirPath()));
   const pugi::xml_node app =
       LoadApp(m, "<App><BeforeBuild> cp $App_Path$ $OUTPUT_DIR$before.mvr </BeforeBuild>"
                  "<AfterBuild>cp $APP_PATH$ $output_dir$after.mvr</AfterBuild></App>");
   m.RunBeforeBuild(app);
   m.RunAfterBuild(app);
-  EXPECT_TRUE(WaitForFile(m.FOutputDirPath + "before.mvr", 5000));
-  EXPECT_TRUE(WaitForFile(m.FOutputDirPath + "after.mvr", 5000));
-  EXPECT_FALSE(QFileInfo::exists(m.FAppDirPath + "pwned"));
+  EXPECT_TRUE(WaitForFile(Probe(m).FOutputDirPath() + "before.mvr", 5000));
+  EXPECT_TRUE(WaitForFile(Probe(m).FOutputDirPath() + "after.mvr", 5000));
+  EXPECT_FALSE(QFileInfo::exists(Probe(m).FAppDirPath() + "pwned"));
   EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/pwned"));
   EXPECT_TRUE(statuses.contains("Launching before build configured executable"));
   EXPECT_TRUE(errors.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(BuildCommandsTest, ACommandThatCannotStartIsReported) {
 TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
   WriteBytes(dir.File("img/icon.png"), "PNG-A");
   const pugi::xml_node app = LoadApp(m, "<App><Icon>img\\icon.png</Icon></App>");
-  const QString target = m.FOutputDirPath + "www/app/images/icon.png";
+  const QString target = Probe(m).FOutputDirPath() + "www/app/images/icon.png";
   m.PrepareAppIcon(app, false);
   EXPECT_TRUE(m.AppIconHasChanged());
   EXPECT_EQ(ReadBytes(target), "PNG-A");
@@ -114,8 +114,8 @@ TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
   EXPECT_TRUE(statuses.contains("Prepare the app icon for HTML5"));
 
   TCompilerModule again; // a new compile
-  again.FAppDirPath = m.FAppDirPath;
-  again.FOutputDirPath = m.FOutputDirPath;
+  Probe(again).FAppDirPath() = Probe(m).FAppDirPath();
+  Probe(again).FOutputDirPath() = Probe(m).FOutputDirPath();
   again.PrepareAppIcon(app, false);
   EXPECT_FALSE(again.AppIconHasChanged());
 
@@ -128,7 +128,7 @@ TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
 
   // The Cordova copy goes to res/icon.png.
   m.PrepareAppIcon(app, true);
-  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "res/icon.png"), "PNG-B");
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), "PNG-B");
   EXPECT_TRUE(statuses.contains("Prepare the app icon for Cordova"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(BuildCommandsTest, AMissingIconFallsBackToTheDefaultOne) {
   m.PrepareAppIcon(LoadApp(m, "<App/>"), true);
   EXPECT_EQ(statuses, QStringList({"Non existing app icon. Use the default one.",
                                    "Prepare the app icon for Phonegap"}));
-  EXPECT_EQ(ReadBytes(m.FOutputDirPath + "res/icon.png"), "DEFAULT");
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), "DEFAULT");
   EXPECT_TRUE(m.AppIconHasChanged());
   Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
 }

@@ -206,7 +206,7 @@ TEST_F(CordovaTest, PackageJsonSkipComesBeforeTheCordovaChecks) {
   TCompilerModule m;
   QStringList statuses;
   m.OnCompilerStatus = [&](TCompilerModule *, const QString &s, bool &) { statuses << s; };
-  m.FOutputDirPath = dir.Path();
+  Probe(m).FOutputDirPath() = dir.Path();
   m.GenerateCordovaPackageJson(LoadApp(m, "<App/>"));
   EXPECT_EQ(statuses, QStringList{"Invalid information for Apache Cordova config"});
   WriteBytes(dir.File("package.json"), "{}");
@@ -229,26 +229,26 @@ TEST_F(CordovaTest, PluginObjectsFollowTheirOrderAndAMissingWrapperIsReported) {
   const pugi::xml_node app =
       LoadApp(m, "<App><Cordova><Plugins><DevicePlugin>1</DevicePlugin><FilesPlugin>1</FilesPlugin>"
                  "</Plugins></Cordova></App>");
-  m.FAppJavascript = "[//__Cordova_Plugins_Objects__]";
+  Probe(m).FAppJavascript() = "[//__Cordova_Plugins_Objects__]";
   m.GenerateCordovaPluginsObjects(app);
-  EXPECT_EQ(m.FAppJavascript, "[app.file = {\r\n  name: \"file\"\r\n};\r\n"
+  EXPECT_EQ(Probe(m).FAppJavascript(), "[app.file = {\r\n  name: \"file\"\r\n};\r\n"
                               "app.device = {\r\n  name: \"device\"\r\n};\r\n]");
   EXPECT_EQ(details, QStringList{"Preparing the Apache Cordova plugins Javascript"});
   EXPECT_TRUE(errors.isEmpty());
 
-  m.FAppJavascript = "[//__CORDOVA_PLUGINS_OBJECTS__]";
+  Probe(m).FAppJavascript() = "[//__CORDOVA_PLUGINS_OBJECTS__]";
   m.GenerateCordovaPluginsObjects(LoadApp(m, "<App/>"));
-  EXPECT_EQ(m.FAppJavascript, "[]");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "[]");
 
   TempDir program;
   ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
       FixturePath("compiler/program/Cordova/device"), program.File("Cordova/device")));
   Mavorin::Shared::TProgramPaths::SetProgramDir(program.Path());
-  m.FAppJavascript = "//__CORDOVA_PLUGINS_OBJECTS__";
+  Probe(m).FAppJavascript() = "//__CORDOVA_PLUGINS_OBJECTS__";
   m.GenerateCordovaPluginsObjects(
       LoadApp(m, "<App><Cordova><Plugins><DevicePlugin>1</DevicePlugin><FilesPlugin>1</FilesPlugin>"
                  "</Plugins></Cordova></App>"));
-  EXPECT_EQ(m.FAppJavascript, "app.device = {\r\n  name: \"device\"\r\n};\r\n");
+  EXPECT_EQ(Probe(m).FAppJavascript(), "app.device = {\r\n  name: \"device\"\r\n};\r\n");
   EXPECT_EQ(errors, QStringList{"Fatal error. Missing app file: " +
                                 program.File("Cordova/file/object.js")});
 }

@@ -26,13 +26,13 @@ QByteArray View(const QString &name, const QString &controls) {
 class LanguagesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m.FAppDirPath = dir.Path();
-    m.FAppFilePath = dir.File("App.mvr");
-    WriteBytes(m.FAppFilePath, "<Mavorin/>");
-    m.FCacheDir = dir.File("__cache/");
-    m.FAppViewsDirPath = dir.File("__project/views/");
-    m.FTemplateDirPath = dir.File("template/");
-    m.FOutputDirPath = dir.File("out/");
+    Probe(m).FAppDirPath() = dir.Path();
+    Probe(m).FAppFilePath() = dir.File("App.mvr");
+    WriteBytes(Probe(m).FAppFilePath(), "<Mavorin/>");
+    Probe(m).FCacheDir() = dir.File("__cache/");
+    Probe(m).FAppViewsDirPath() = dir.File("__project/views/");
+    Probe(m).FTemplateDirPath() = dir.File("template/");
+    Probe(m).FOutputDirPath() = dir.File("out/");
     m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
     m.OnCompilerStatus = [this](TCompilerModule *, const QString &s, bool &cancel) {
       statuses << s;
@@ -61,7 +61,7 @@ TEST(LanguagesGolden, CompiledFixtureMatchesTheGoldenApplangs) {
 }
 
 TEST_F(LanguagesTest, DefaultBlockEscapesTheSidebarAndWritesBlankValuesAsEmptyStrings) {
-  m.FAppLangsJavascript = "// tpl\r\n";
+  Probe(m).FAppLangsJavascript() = "// tpl\r\n";
   m.GenerateResources(LoadApp(m, R"(<App><LanguageName>Deutsch "DE"</LanguageName>
       <LanguageCode>de</LanguageCode>
       <Resources><Resource><Name> a </Name><Value><![CDATA[ "x" ]]></Value></Resource>
@@ -69,7 +69,7 @@ TEST_F(LanguagesTest, DefaultBlockEscapesTheSidebarAndWritesBlankValuesAsEmptySt
         <Resource><Name>b</Name><Value><![CDATA[   ]]></Value></Resource></Resources>
       <Sidebar><Header>Say "hi"</Header><Image>img/a.png</Image><Items><![CDATA[[]]]></Items></Sidebar>
     </App>)"));
-  EXPECT_EQ(m.FAppLangsJavascript, "// tpl\r\n"
+  EXPECT_EQ(Probe(m).FAppLangsJavascript(), "// tpl\r\n"
                                    "\rwindow.appLangs = [];\r"
                                    "\rwindow.appLangs[\"de\"] = {\r"
                                    "\r  language: {\r"
@@ -86,43 +86,43 @@ TEST_F(LanguagesTest, DefaultBlockEscapesTheSidebarAndWritesBlankValuesAsEmptySt
                                    "  }\r"
                                    "};\r"
                                    "// End of window.appLangs[\"de\"] = {");
-  EXPECT_TRUE(QFileInfo::exists(m.FCacheDir + "de_language.js"));
+  EXPECT_TRUE(QFileInfo::exists(Probe(m).FCacheDir() + "de_language.js"));
 }
 
 TEST_F(LanguagesTest, DefaultCacheHoldsTheWholeTextAndFollowsTheTemplate) {
   const char *xml = "<App><Resources><Resource><Name>a</Name><Value><![CDATA[1]]></Value>"
                     "</Resource></Resources></App>";
-  WriteBytes(m.FTemplateDirPath + "www/app/scripts/applangs.js", "// tpl\r\n");
-  m.FAppLangsJavascript = "// tpl\r\n";
+  WriteBytes(Probe(m).FTemplateDirPath() + "www/app/scripts/applangs.js", "// tpl\r\n");
+  Probe(m).FAppLangsJavascript() = "// tpl\r\n";
   m.GenerateResources(LoadApp(m, xml));
-  const QString first = m.FAppLangsJavascript;
+  const QString first = Probe(m).FAppLangsJavascript();
 
   // Cache fresh: the cached text replaces whatever the template gave.
   statuses.clear();
-  m.FAppLangsJavascript = "// other\r\n";
+  Probe(m).FAppLangsJavascript() = "// other\r\n";
   m.GenerateResources(LoadApp(m, xml));
-  EXPECT_EQ(m.FAppLangsJavascript, QString(first).replace("\r\n", "\r"));
+  EXPECT_EQ(Probe(m).FAppLangsJavascript(), QString(first).replace("\r\n", "\r"));
   EXPECT_FALSE(statuses.contains("Preparing app resources"));
 
   // A newer template applangs.js makes the entry stale.
-  Touch(m.FTemplateDirPath + "www/app/scripts/applangs.js", 60);
-  m.FAppLangsJavascript = "// other\r\n";
+  Touch(Probe(m).FTemplateDirPath() + "www/app/scripts/applangs.js", 60);
+  Probe(m).FAppLangsJavascript() = "// other\r\n";
   m.GenerateResources(LoadApp(m, xml));
-  EXPECT_TRUE(m.FAppLangsJavascript.startsWith("// other\r\n\rwindow.appLangs = [];"));
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().startsWith("// other\r\n\rwindow.appLangs = [];"));
   EXPECT_TRUE(statuses.contains("Preparing app resources"));
 }
 
 TEST_F(LanguagesTest, CancelInTheDefaultBlockAppendsNothing) {
   cancelOn = "Preparing app resources";
-  m.FAppLangsJavascript = "// tpl";
+  Probe(m).FAppLangsJavascript() = "// tpl";
   m.GenerateResources(LoadApp(m, "<App><Resources><Resource><Name>a</Name></Resource>"
                                  "</Resources></App>"));
-  EXPECT_EQ(m.FAppLangsJavascript, "// tpl");
-  EXPECT_FALSE(QFileInfo::exists(m.FCacheDir + "en_language.js"));
+  EXPECT_EQ(Probe(m).FAppLangsJavascript(), "// tpl");
+  EXPECT_FALSE(QFileInfo::exists(Probe(m).FCacheDir() + "en_language.js"));
 }
 
 TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
-  WriteBytes(m.FAppViewsDirPath + "Main.xml",
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Main.xml",
              View("Main", R"(<Control Role="1010"><Name>Title</Name><Languages>
                  <Language Code="fr"><caption><![CDATA["Bonjour"]]></caption>
                    <hint><![CDATA[]]></hint><text><![CDATA["T"]]></text></Language>
@@ -130,8 +130,8 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
                </Languages></Control>
                <Control Role="1010"><Languages /></Control>
                <Control Role="3001"><Name>Ok</Name></Control>)"));
-  WriteBytes(m.FAppViewsDirPath + "Empty.xml", View("Empty", ""));
-  WriteBytes(m.FAppViewsDirPath + "Top.xml", View("Top", ""));
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Empty.xml", View("Empty", ""));
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Top.xml", View("Top", ""));
   const pugi::xml_node app = LoadApp(m, R"(<App>
       <Translations><Language><Code>fr</Code><Name>Français</Name></Language>
         <Language><Code>../x</Code><Name>Bad</Name></Language>
@@ -147,9 +147,9 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
       <Views><View Name="Main" /><View Name="Empty" /></Views>
       <Frames><Frame Name="Top" /></Frames>
     </App>)");
-  m.FAppLangsJavascript.clear();
+  Probe(m).FAppLangsJavascript().clear();
   m.GenerateLanguages(app);
-  EXPECT_EQ(m.FAppLangsJavascript, "\r\rwindow.appLangs[\"fr\"] = {\r"
+  EXPECT_EQ(Probe(m).FAppLangsJavascript(), "\r\rwindow.appLangs[\"fr\"] = {\r"
                                    "\r  language: {\r"
                                    "    name: \"Français\"\r"
                                    "  },\r"
@@ -178,15 +178,15 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
                                    "};\r"
                                    "// End of window.appLangs[\"fr\"] = {");
   EXPECT_EQ(errors, QStringList{"Invalid language code: \"../x\""});
-  EXPECT_TRUE(QFileInfo::exists(m.FCacheDir + "fr_language.js"));
+  EXPECT_TRUE(QFileInfo::exists(Probe(m).FCacheDir() + "fr_language.js"));
   EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
 
   // A language none of the resources has; the cache entry follows the view files.
   statuses.clear();
-  m.FAppLangsJavascript.clear();
+  Probe(m).FAppLangsJavascript().clear();
   m.GenerateLanguages(app);
   EXPECT_FALSE(statuses.contains("Preparing \"Français\" app language"));
-  Touch(m.FAppViewsDirPath + "Empty.xml", 60);
+  Touch(Probe(m).FAppViewsDirPath() + "Empty.xml", 60);
   m.GenerateLanguages(app);
   EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
 }
@@ -196,7 +196,7 @@ TEST_F(LanguagesTest, ALanguageWithoutResourcesHasAnEmptyResourcesPart) {
       <Name>Español</Name></Language></Translations>
       <Resources><Resource><Name>a</Name><Value><![CDATA[1]]></Value></Resource></Resources>
     </App>)"));
-  EXPECT_TRUE(m.FAppLangsJavascript.contains("\r\r  resources: {\r\r  },\r"))
-      << m.FAppLangsJavascript.toStdString();
-  EXPECT_TRUE(m.FAppLangsJavascript.contains("\r\r  views: {\r  },\r\r  frames: {\r  }\r};"));
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("\r\r  resources: {\r\r  },\r"))
+      << Probe(m).FAppLangsJavascript().toStdString();
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("\r\r  views: {\r  },\r\r  frames: {\r  }\r};"));
 }

@@ -9,7 +9,7 @@ namespace {
 class OutputFilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m.FOutputDirPath = dir.Path();
+    Probe(m).FOutputDirPath() = dir.Path();
     m.OnCompilerError = [this](TCompilerModule *, const QString &e) { errors << e; };
   }
   TempDir dir;

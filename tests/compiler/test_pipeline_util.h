@@ -13,7 +13,34 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace Mavorin::Shared {
+// The compile context of a module, for tests that run one stage on a prepared context.
+struct TCompilerModuleProbe {
+  TCompilerModule &m;
+#define MAVORIN_PROBE_FIELD(name)                                                                  \
+  auto &name() { return m.name; }
+  MAVORIN_PROBE_FIELD(FAppDirPath)
+  MAVORIN_PROBE_FIELD(FAppFilePath)
+  MAVORIN_PROBE_FIELD(FAppHeight)
+  MAVORIN_PROBE_FIELD(FAppWidth)
+  MAVORIN_PROBE_FIELD(FAppJavascript)
+  MAVORIN_PROBE_FIELD(FAppLangsJavascript)
+  MAVORIN_PROBE_FIELD(FAppViewsDirPath)
+  MAVORIN_PROBE_FIELD(FCacheDir)
+  MAVORIN_PROBE_FIELD(FOutputDirPath)
+  MAVORIN_PROBE_FIELD(FTemplateDirPath)
+  MAVORIN_PROBE_FIELD(FViewFixedStyle)
+  MAVORIN_PROBE_FIELD(FViewScaledStyle)
+  MAVORIN_PROBE_FIELD(FXMLDoc)
+#undef MAVORIN_PROBE_FIELD
+};
+} // namespace Mavorin::Shared
+
 namespace Mavorin::Test {
+
+inline Shared::TCompilerModuleProbe Probe(Shared::TCompilerModule &m) {
+  return Shared::TCompilerModuleProbe{m};
+}
 
 using Shared::TCompilerModule;
 
@@ -89,7 +116,7 @@ inline pugi::xml_node LoadApp(TCompilerModule &m, const QString &appXml) {
                             appXml + QStringLiteral("</Mavorin>"))
                                .toUtf8();
   QString error;
-  EXPECT_TRUE(Shared::Xml::ParseBytes(m.FXMLDoc, bytes, &error)) << error.toStdString();
+  EXPECT_TRUE(Shared::Xml::ParseBytes(Probe(m).FXMLDoc(), bytes, &error)) << error.toStdString();
   return m.AppNode();
 }
 

@@ -26,10 +26,10 @@ TEST(StyleSheets, PercentNumbers) {
 TEST(StyleSheets, WorkedExampleAndCache) {
   TempDir dir;
   TCompilerModule m;
-  m.FAppWidth = 320;
-  m.FAppHeight = 480;
-  m.FCacheDir = dir.File("cache/");
-  m.FAppViewsDirPath = dir.File("views/");
+  Probe(m).FAppWidth() = 320;
+  Probe(m).FAppHeight() = 480;
+  Probe(m).FCacheDir() = dir.File("cache/");
+  Probe(m).FAppViewsDirPath() = dir.File("views/");
   pugi::xml_document doc;
   ASSERT_TRUE(Mavorin::Shared::Xml::ParseBytes(
       doc,
@@ -41,10 +41,10 @@ TEST(StyleSheets, WorkedExampleAndCache) {
   m.GenerateViewCss(view, false, "Main");
   m.GenerateControlCss(view, control, "Main");
   EXPECT_EQ(
-      m.FViewFixedStyle.toStdString(),
+      Probe(m).FViewFixedStyle().toStdString(),
       "\r#Main #Button1 { position: absolute; top: 10px; left: 20px; width: 200px; height: 100px; }"
       "\r#Main #Button1:hover {color: red;}");
-  EXPECT_EQ(m.FViewScaledStyle.toStdString(), "\r#Main #Button1 { position: absolute; top: 2.08%; "
+  EXPECT_EQ(Probe(m).FViewScaledStyle().toStdString(), "\r#Main #Button1 { position: absolute; top: 2.08%; "
                                               "left: 6.25%; width: 62.50%; height: 20.83%; }"
                                               "\r#Main #Button1:hover {color: red;}");
   // With all three cache files of the control present, the cached rules are used.
@@ -53,8 +53,8 @@ TEST(StyleSheets, WorkedExampleAndCache) {
   m.WriteCache("Main_Button1_scaled.css", "\r/* scaled */");
   m.GenerateViewCss(view, true, "Main");
   m.GenerateControlCss(view, control, "Main");
-  EXPECT_EQ(m.FViewFixedStyle.toStdString(), "\r/* fixed */");
-  EXPECT_EQ(m.FViewScaledStyle.toStdString(), "\r/* scaled */");
+  EXPECT_EQ(Probe(m).FViewFixedStyle().toStdString(), "\r/* fixed */");
+  EXPECT_EQ(Probe(m).FViewScaledStyle().toStdString(), "\r/* scaled */");
 }
 
 TEST(StyleSheets, ViewRulesAndDialogScope) {
@@ -64,9 +64,9 @@ TEST(StyleSheets, ViewRulesAndDialogScope) {
       doc,
       "<View><NormalStyle>color: red;</NormalStyle><FocusStyle>color: blue;</FocusStyle></View>"));
   m.GenerateViewCss(doc.child("View"), true, "Dlg");
-  EXPECT_EQ(m.FViewFixedStyle.toStdString(),
+  EXPECT_EQ(Probe(m).FViewFixedStyle().toStdString(),
             "\r#Dlg .modal-content { color: red; }\r#Dlg .modal-content:focus { color: blue; }");
-  EXPECT_EQ(m.FViewScaledStyle, m.FViewFixedStyle);
+  EXPECT_EQ(Probe(m).FViewScaledStyle(), Probe(m).FViewFixedStyle());
   m.GenerateViewCss(doc.child("View"), false, "V");
-  EXPECT_EQ(m.FViewFixedStyle.toStdString(), "\r#V  { color: red; }\r#V :focus { color: blue; }");
+  EXPECT_EQ(Probe(m).FViewFixedStyle().toStdString(), "\r#V  { color: red; }\r#V :focus { color: blue; }");
 }

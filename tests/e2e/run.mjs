@@ -10,6 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
 const SKIP = 77;
+// The Node.js version decides which playwright-core can run; say which one this run uses.
+console.log(`node ${process.version}`);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const testFile = path.resolve(here, args[0] || '');
@@ -50,7 +52,8 @@ if (projects.length > 0) {
   }
 }
 
-const run = spawnSync(process.execPath, ['--test', '--test-concurrency=1', testFile], {
+// One test file per run, so its tests run one after the other on every Node.js version.
+const run = spawnSync(process.execPath, ['--test', testFile], {
   stdio: 'inherit',
 });
 process.exit(run.status === null ? 1 : run.status);

@@ -112,6 +112,29 @@ TEST(ViewFile, ContainersNestToAnyDepthAndHoldNoNonVisualControls) {
   EXPECT_EQ(deep2->Children().size(), 2u);
 }
 
+// Far deeper nesting than the bound: the controls below it are skipped with one problem line
+// naming the view, and loading does not run out of stack.
+TEST(ViewFile, NestingDeeperThanTheBoundIsCutWithOneProblem) {
+  const int levels = 100000;
+  QByteArray controls;
+  for (int i = 0; i < levels; ++i)
+    controls += "<Control Role=\"1001\"><Name>c" + QByteArray::number(i) + "</Name><Controls>";
+  for (int i = 0; i < levels; ++i)
+    controls += "</Controls></Control>";
+  TViewFixture f;
+  const QStringList problems = f.Load(View(controls));
+  ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+  EXPECT_TRUE(problems[0].contains("256") && problems[0].contains("\"main\""));
+  int depth = 0;
+  const TDesignControl *c = f.view->Controls().empty() ? nullptr : f.view->Controls()[0].get();
+  while (c) {
+    ++depth;
+    auto *box = dynamic_cast<const TContainerControl *>(c);
+    c = box && !box->Children().empty() ? box->Children()[0].get() : nullptr;
+  }
+  EXPECT_EQ(depth, 256);
+}
+
 TEST(ViewFile, TextInputRolesCreateTextInputs) {
   TViewFixture f;
   f.Load(View("<Control Role=\"4005\"><Name>txtMail</Name></Control>"));

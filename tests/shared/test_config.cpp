@@ -44,6 +44,33 @@ TEST(ProgramConfig, LoadingAndSavingTheGoldenKeepsItsBytes) {
   EXPECT_EQ(config.SaveToBytes(), golden);
 }
 
+// A General.xml that is not XML is kept as General.xml.bad (replacing an older one), said once,
+// and the run goes on with the defaults; the next run reads the file written at exit.
+TEST(ProgramConfig, ADamagedFileIsKeptAsBadAndTheDefaultsAreUsed) {
+  for (const auto mode : {TConfigSession::SaveMode::WholeTree,
+                          TConfigSession::SaveMode::ExecCountOnly}) {
+    TempHome home;
+    const QString path = TProgramConfig::ConfigFilePath();
+    const QByteArray damaged =
+        Doc("<GUI><Language>nl-NL</Language></GUI><Debugger><ServerPort>99").left(90);
+    WriteBytes(path, damaged);
+    WriteBytes(path + ".bad", "older");
+    {
+      TConfigSession session(mode);
+      EXPECT_EQ(session.Config().GUI.Language, QStringLiteral("en-US"));
+      EXPECT_TRUE(session.DamagedFileNotice().contains(path + ".bad"))
+          << session.DamagedFileNotice().toStdString();
+      EXPECT_TRUE(session.LoadErrors().isEmpty());
+    }
+    EXPECT_EQ(ReadBytes(path + ".bad"), damaged);
+    TProgramConfig reread;
+    EXPECT_TRUE(reread.LoadFromFile(path).isEmpty());
+    EXPECT_EQ(reread.Behaviour.ExecCount, 1);
+    TConfigSession next;
+    EXPECT_TRUE(next.DamagedFileNotice().isEmpty());
+  }
+}
+
 TEST(ProgramConfig, SecondRunCountsTwoAndKeepsSettings) {
   TempHome home;
   {
@@ -192,6 +219,14 @@ TEST(ProgramConfig, ReaderTable) {
        Doc("<History><Searchs Count=\"3\"><l0>a</l0><l2>c</l2></Searchs></History>"),
        [](const TProgramConfig &c) {
          EXPECT_EQ(c.History.Searchs, (QStringList{"a", "", "c"}));
+       },
+       {}},
+      {"a Count larger than the lines present reads as the lines present",
+       Doc("<History><Searchs Count=\"1000000\"><l0>a</l0><l2>c</l2></Searchs>"
+           "<Replaces Count=\"99999999\"/></History>"),
+       [](const TProgramConfig &c) {
+         EXPECT_EQ(c.History.Searchs, (QStringList{"a", "", "c"}));
+         EXPECT_TRUE(c.History.Replaces.isEmpty());
        },
        {}},
       {"list lines beyond Count and a missing Count",

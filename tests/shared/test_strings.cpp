@@ -79,8 +79,11 @@ TEST(StrUtils, IdentifiersAndLanguageCodes) {
     EXPECT_TRUE(TStrUtils::IsIdentifier(ok)) << ok;
   for (const char *bad : {"", "1a", "a-b", "a b", "../x", "a/b"})
     EXPECT_FALSE(TStrUtils::IsIdentifier(bad)) << bad;
-  EXPECT_TRUE(TStrUtils::IsIdentifier(QString::fromUtf8("Ñandú"), false));
-  EXPECT_FALSE(TStrUtils::IsIdentifier(QString::fromUtf8("Ñandú"), true));
+  // Any Unicode letter is a letter; digits are 0-9 only.
+  for (const char *ok : {"Ñandú", "é1", "_ß"})
+    EXPECT_TRUE(TStrUtils::IsIdentifier(QString::fromUtf8(ok))) << ok;
+  for (const char *bad : {"١x", "x١", "1é", "a\u00A0b"})
+    EXPECT_FALSE(TStrUtils::IsIdentifier(QString::fromUtf8(bad))) << bad;
   EXPECT_TRUE(TStrUtils::IsLanguageCode("es-ES"));
   EXPECT_FALSE(TStrUtils::IsLanguageCode("../x"));
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The boundary between the image-maker library (libmavorin_imaging.so, built from
+// imageresizer_vips.cpp on libvips) and the programs, which open it on the first image operation
+// (imageresizer_loader.cpp). Programs that never make an image never load libvips and the many
+// libraries it pulls in. Both sides are built from the same sources by the same compiler, so the
+// table passes C++ types.
+#include "shared/imageresizer_vips.h"
+
+#include <string>
+
+namespace Mavorin::Shared::Imaging {
+
+// Raised whenever the table below changes shape.
+inline constexpr int kImagingEntryPointsVersion = 1;
+
+struct TImagingEntryPoints {
+  int Version;
+  bool (*Start)();
+  // A decoded source image lives behind an opaque handle owned by the library.
+  void *(*NewSource)();
+  void (*FreeSource)(void *source);
+  bool (*LoadSource)(void *source, const std::string &path, std::string *error);
+  int (*SourceWidth)(const void *source);
+  int (*SourceHeight)(const void *source);
+  bool (*SaveResized)(const void *source, const std::string &path, int width, int height,
+                      int pngCompression, std::string *error);
+  bool (*SaveCoverCrop)(const void *source, const std::string &path, int width, int height,
+                        int pngCompression, std::string *error);
+  bool (*ReadRgba)(const std::string &path, TRgbaImage &image, std::string *error);
+  bool (*WriteRgba)(const std::string &path, const TRgbaImage &image, int pngCompression,
+                    std::string *error);
+};
+
+} // namespace Mavorin::Shared::Imaging
+
+// The library's one exported symbol.
+#define MAVORIN_IMAGING_ENTRY "mavorin_imaging_entry_points"
+extern "C" const Mavorin::Shared::Imaging::TImagingEntryPoints *mavorin_imaging_entry_points();
+
+// The library's file name, looked for in the program's own folder first.
+#define MAVORIN_IMAGING_LIBRARY "libmavorin_imaging.so"

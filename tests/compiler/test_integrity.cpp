@@ -1,0 +1,441 @@
+// A compile as a careless or hostile user meets it: failures that keep the previous app, one
+// compile per output folder, deep nesting, values that try to escape into markup or code, folder
+// entries that would copy the output into itself, repeated names, and a cancel from another
+// thread.
+#include "test_pipeline_util.h"
+
+#include "shared/appplugins.h"
+
+#include <QDirIterator>
+#include <QLockFile>
+#include <atomic>
+#include <future>
+#include <thread>
+
+using namespace Mavorin::Test;
+using Mavorin::Shared::TCompilerModule;
+
+namespace {
+
+const char *const kLabel = "<Control Role=\"1010\"><Name>%1</Name><Top>10</Top><Left>10</Left>"
+                           "<Width>100</Width><Height>20</Height><Text><![CDATA[%2]]></Text>"
+                           "</Control>";
+
+QString Label(const QString &name, const QString &text = QStringLiteral("Hi")) {
+  return QString::fromLatin1(kLabel).arg(name, text);
+}
+
+// A small project written at test time: App.mvr with the given App children and one view file
+// per entry of `views` (name -> the View element's inner XML).
+class IntegrityTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/default.css", "body {}");
+  }
+  QString Project() const { return dir.File("App/App.mvr"); }
+  QString Out() const { return dir.File("App/compiled/"); }
+  QString ViewFile(const QString &name) const {
+    return dir.File("App/__project/views/" + name + ".xml");
+  }
+
+  void WriteProject(const QString &appInner) {
+    WriteBytes(Project(), ("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><App><Name>T</Name>" +
+                           appInner + "</App></Mavorin>")
+                              .toUtf8());
+  }
+  void WriteView(const QString &name, const QString &inner, const QString &viewName = QString()) {
+    WriteBytes(ViewFile(name),
+               ("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>" +
+                (viewName.isEmpty() ? name : viewName) + "</Name><Width>320</Width>" +
+                "<Height>480</Height>" + inner + "</View></Mavorin>")
+                   .toUtf8());
+  }
+  // One view Main holding `controls`.
+  void WriteMain(const QString &controls, const QString &appExtra = QString()) {
+    WriteProject("<Views><View Name=\"Main\"/></Views>" + appExtra);
+    WriteView("Main", "<Controls>" + controls + "</Controls>");
+  }
+
+  QByteArray Output(const QString &rel) const { return ReadBytes(Out() + rel); }
+
+  TempHome home;
+  TempDir dir;
+};
+
+struct TSnapshot {
+  QMap<QString, QByteArray> files;
+};
+
+const char *const kKeptFiles[] = {"www/index.html", "www/app/scripts/app.js",
+                                  "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                                  "www/app/styles/scaled.css", "www/app/styles/shared.css",
+                                  "www/app/views/html/Main.html"};
+
+} // namespace
+
+// Each cause makes the compile fail (error lines, not a success for a front end) and leaves the
+// previous app byte for byte; once the cause is gone the next compile brings the new app.
+TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
+  struct Case {
+    const char *name;
+    std::function<void(IntegrityTest &)> breakIt;
+    std::function<void(IntegrityTest &)> mendIt;
+    const char *errorHas;
+  };
+  const auto addGoneView = [](IntegrityTest &t) {
+    t.WriteProject("<Views><View Name=\"Main\"/><View Name=\"Gone\"/></Views>");
+  };
+  const auto dropGoneView = [](IntegrityTest &t) {
+    t.WriteProject("<Views><View Name=\"Main\"/></Views>");
+  };
+  const Case cases[] = {
+      {"missing view file", addGoneView, dropGoneView, "Missing app file"},
+      {"view file is a folder",
+       [&](IntegrityTest &t) {
+         addGoneView(t);
+         QDir().mkpath(t.ViewFile("Gone"));
+       },
+       [&](IntegrityTest &t) {
+         QDir(t.ViewFile("Gone")).removeRecursively();
+         dropGoneView(t);
+       },
+       "Missing app file"},
+      {"unreadable view file",
+       [&](IntegrityTest &t) {
+         addGoneView(t);
+         WriteBytes(t.ViewFile("Gone"), "<Mavorin><View>");
+       },
+       [&](IntegrityTest &t) {
+         QFile::remove(t.ViewFile("Gone"));
+         dropGoneView(t);
+       },
+       ""},
+      {"view pages folder is a file",
+       [](IntegrityTest &t) {
+         QDir(t.Out() + "www/app/views/html").removeRecursively();
+         WriteBytes(t.Out() + "www/app/views/html", "not a folder");
+       },
+       [](IntegrityTest &t) { QFile::remove(t.Out() + "www/app/views/html"); }, ""},
+      {"app.js cannot be written",
+       [](IntegrityTest &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/scripts/app.js";
+         };
+       },
+       [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
+       "No space left on device"},
+      {"shared.css cannot be written",
+       [](IntegrityTest &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/styles/shared.css";
+         };
+       },
+       [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
+       "No space left on device"},
+      {"the view page cannot be written",
+       [](IntegrityTest &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel.startsWith("www/app/views/html/");
+         };
+       },
+       [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
+       "No space left on device"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir.File("App")).removeRecursively();
+    WriteMain(Label("Label1"));
+    const TCompileRun first = Compile(Project(), Out());
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    TSnapshot before;
+    for (const char *f : kKeptFiles)
+      before.files[f] = Output(f);
+
+    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+    c.breakIt(*this);
+    const TCompileRun failed = Compile(Project(), Out());
+    c.mendIt(*this);
+    EXPECT_FALSE(failed.errors.isEmpty());
+    EXPECT_TRUE(failed.errors.join('\n').contains(c.errorHas))
+        << failed.errors.join('\n').toStdString();
+    for (const char *f : {"www/index.html", "www/app/scripts/app.js"})
+      EXPECT_EQ(Output(f), before.files[f]) << f;
+    if (QString(c.name) != "view pages folder is a file")
+      for (const char *f : kKeptFiles)
+        EXPECT_EQ(Output(f), before.files[f]) << f;
+    EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(ReadOut(Out() + "www/app/scripts/app.js").contains("Label2: {"));
+    EXPECT_TRUE(ReadOut(Out() + "www/app/views/html/Main.html").contains("Label2"));
+  }
+}
+
+TEST_F(IntegrityTest, ACancelledCompileKeepsThePreviousApp) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  const QByteArray index = Output("www/index.html");
+  WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+  TCompileOptions options;
+  options.cancelOn = [](const QString &s) { return s == "Preparing app plugins objects"; };
+  const TCompileRun run = Compile(Project(), Out(), options);
+  EXPECT_TRUE(run.cancelled);
+  EXPECT_FALSE(run.success);
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+  EXPECT_EQ(Output("www/index.html"), index);
+}
+
+// A compile that ended before it could put the files back (a crash) left its backup: the next
+// compile starts from that last complete app.
+TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackFirst) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  WriteBytes(Out() + ".mavorin-previous/www/app/scripts/app.js", appJs);
+  WriteBytes(Out() + "www/app/scripts/app.js", "half");
+  TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+    return rel == "www/app/scripts/app.js";
+  };
+  const TCompileRun failed = Compile(Project(), Out());
+  TCompilerModule::WriteFailureHook() = nullptr;
+  EXPECT_FALSE(failed.errors.isEmpty());
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+}
+
+TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  QLockFile held(Out() + ".mavorin-compile.lock");
+  ASSERT_TRUE(held.tryLock(0));
+  WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
+  const TCompileRun second = Compile(Project(), Out());
+  ASSERT_EQ(second.errors.size(), 1);
+  EXPECT_TRUE(second.errors[0].contains("in use by another compile")) << second.errors[0].toStdString();
+  EXPECT_FALSE(second.success);
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+  held.unlock();
+  const TCompileRun third = Compile(Project(), Out());
+  EXPECT_TRUE(third.success && third.errors.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-compile.lock"));
+}
+
+// Containers nested far beyond the bound: one error line naming the view, no crash, and a
+// script that still parses.
+TEST_F(IntegrityTest, DeepNestingIsCutAtTheBoundWithOneErrorLine) {
+  const int levels = 100000;
+  QString controls;
+  controls.reserve(levels * 80);
+  for (int i = 0; i < levels; ++i)
+    controls += QStringLiteral("<Control Role=\"1001\"><Name>C%1</Name><Controls>").arg(i);
+  controls += Label("Deepest");
+  for (int i = 0; i < levels; ++i)
+    controls += QStringLiteral("</Controls></Control>");
+  WriteMain(controls);
+  const TCompileRun run = Compile(Project(), Out());
+  EXPECT_TRUE(run.success);
+  ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+  EXPECT_TRUE(run.errors[0].contains("256") && run.errors[0].contains("\"Main\""));
+  const QString appJs = ReadOut(Out() + "www/app/scripts/app.js");
+  EXPECT_TRUE(appJs.contains("C255: {"));
+  EXPECT_FALSE(appJs.contains("C256: {"));
+  EXPECT_FALSE(ReadOut(Out() + "www/app/views/html/Main.html").contains("C256"));
+  EXPECT_EQ(NodeCheck(Out() + "www/app/scripts/app.js"), QString());
+  // The cached view reports the same error again.
+  const TCompileRun again = Compile(Project(), Out());
+  EXPECT_TRUE(again.statuses.contains("Skipping unmodified \"Main\""));
+  EXPECT_EQ(again.errors, run.errors);
+}
+
+// Values that would close their string, attribute or rule: the scripts still parse, the page
+// holds no element the project did not ask for, and the bad names are reported.
+TEST_F(IntegrityTest, HostileValuesStayInsideTheirLiteralsAndAttributes) {
+  WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/x\" onload=\"alert(1).css", "a{}");
+  WriteBytes(dir.File("App/style.css"), "b{}");
+  const QString app =
+      "<Theme>x\" onload=\"alert(1)</Theme>"
+      "<Translations><Language><Code>es</Code><Name>Es</Name></Language></Translations>"
+      "<Resources><Resource><Name>a:alert(1),b</Name><Value><![CDATA[\"v\"]]></Value>"
+      "<Languages><Language Code=\"es\"><Value><![CDATA[\"w\"]]></Value></Language></Languages>"
+      "</Resource></Resources>"
+      "<Files><Styles><File Path=\"style.css\" Query=\"v=1&quot;&gt;&lt;script&gt;alert(1)&lt;/"
+      "script&gt;\"/></Styles>"
+      "<Scripts><File Path=\"https://x.org/a.js&quot;&gt;&lt;/script&gt;&lt;script&gt;alert(1)//"
+      "\"/></Scripts></Files>"
+      "<Frames><Frame Name=\"Panel\"/></Frames>";
+  const QString controls =
+      "<Control Role=\"1010\"><Name>L1</Name><Input>in\"+alert(1)+\"</Input>"
+      "<Languages><Language Code=\"es\"><text><![CDATA[\"t\"]]></text>"
+      "<bad-key><![CDATA[1]]></bad-key></Language></Languages></Control>"
+      "<Control Role=\"1010\"><Name>X];alert(1);//</Name></Control>"
+      "<Control Role=\"4008\"><Name>D1</Name><Value>2020\"+alert(1)+\"</Value></Control>"
+      "<Control Role=\"4009\"><Name>T1</Name><Value>10\"+alert(1)+\"</Value></Control>"
+      "<Control Role=\"3001\"><Name>B1</Name><Size>sm\"+alert(1)+\"</Size>"
+      "<NormalStyle>color: red; } body { display: none } .x { color: blue</NormalStyle>"
+      "<HoverStyle>content: \"{ }\"; color: red</HoverStyle></Control>"
+      "<Control Role=\"1002\"><Name>F1</Name><FrameView>Panel &amp;&amp; (alert(1))</FrameView>"
+      "</Control>";
+  WriteProject("<Views><View Name=\"Main\"/></Views>" + app);
+  WriteView("Main",
+            "<Classes>c\"+alert(1)+\"</Classes><TransitionName>t\"+alert(1)+\"</TransitionName>"
+            "<Controls>" +
+                controls + "</Controls>");
+  WriteView("Panel", "<IsFrame>True</IsFrame><Controls/>");
+  const TCompileRun run = Compile(Project(), Out());
+  const QString errors = run.errors.join('\n');
+  for (const char *reported :
+       {"Invalid resource name: \"a:alert(1),b\"", "Invalid control name: \"X];alert(1);//\"",
+        "Invalid frame name: \"Panel && (alert(1))\"", "Invalid translated property name",
+        "display: none"})
+    EXPECT_TRUE(errors.contains(reported)) << reported << "\n" << errors.toStdString();
+
+  EXPECT_EQ(NodeCheck(Out() + "www/app/scripts/app.js"), QString());
+  EXPECT_EQ(NodeCheck(Out() + "www/app/scripts/applangs.js"), QString());
+  const QString appJs = ReadOut(Out() + "www/app/scripts/app.js");
+  EXPECT_FALSE(appJs.contains("\"+alert(1)+\"")) << appJs.toStdString();
+  EXPECT_FALSE(appJs.contains("Panel &&"));
+  const QString langs = ReadOut(Out() + "www/app/scripts/applangs.js");
+  EXPECT_FALSE(langs.contains("alert(1)")) << langs.toStdString();
+  const QString index = ReadOut(Out() + "www/index.html");
+  EXPECT_FALSE(index.contains("<script>alert")) << index.toStdString();
+  EXPECT_FALSE(index.contains("onload=\"alert")) << index.toStdString();
+  EXPECT_TRUE(index.contains("x&quot; onload=&quot;alert(1)")) << index.toStdString();
+  const QString fixed = ReadOut(Out() + "www/app/styles/fixed.css");
+  EXPECT_FALSE(fixed.contains("body { display: none")) << fixed.toStdString();
+  EXPECT_TRUE(fixed.contains("color: red; .x { color: blue") == false);
+  EXPECT_TRUE(fixed.contains("content: \"{ }\"; color: red")) << fixed.toStdString();
+}
+
+// The view name inside a view file becomes a key of the language script.
+TEST_F(IntegrityTest, AViewFileNameThatIsCodeIsReported) {
+  WriteProject("<Views><View Name=\"Main\"/></Views>"
+               "<Translations><Language><Code>es</Code><Name>Es</Name></Language></Translations>");
+  WriteView("Main", "<Controls>" + Label("L1") + "</Controls>", "Main:alert(1),x");
+  const TCompileRun run = Compile(Project(), Out());
+  EXPECT_TRUE(run.errors.join('\n').contains("Invalid view name: \"Main:alert(1),x\""));
+  EXPECT_EQ(NodeCheck(Out() + "www/app/scripts/applangs.js"), QString());
+  EXPECT_FALSE(ReadOut(Out() + "www/app/scripts/applangs.js").contains("alert(1)"));
+}
+
+TEST_F(IntegrityTest, FolderEntriesThatHoldTheOutputAreRefused) {
+  for (const char *path : {".", "..", "compiled", "compiled/www"}) {
+    SCOPED_TRACE(path);
+    WriteMain(Label("L1"), QStringLiteral("<Files><Folders><File Path=\"%1\"/></Folders></Files>")
+                               .arg(QString::fromLatin1(path)));
+    const TCompileRun run = Compile(Project(), Out());
+    EXPECT_TRUE(run.errors.join('\n').contains("is or holds the output folder"))
+        << run.errors.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/files/App"));
+    EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/files/compiled"));
+    EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/files/www"));
+  }
+  // An ordinary folder beside the project is still copied.
+  WriteBytes(dir.File("App/data/a.txt"), "a");
+  WriteMain(Label("L1"), "<Files><Folders><File Path=\"data\"/></Folders></Files>");
+  EXPECT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  EXPECT_EQ(Output("www/app/files/data/a.txt"), QByteArray("a"));
+}
+
+TEST_F(IntegrityTest, RepeatedNamesAreReportedAndTheLaterOneSkipped) {
+  WriteProject("<Views><View Name=\"Main\"/><View Name=\"main\"/></Views>"
+               "<Dialogs><Dialog Name=\"MAIN\"/></Dialogs>");
+  WriteView("Main", "<Controls>" + Label("Label1", "first") + Label("label1", "second") +
+                        "<Control Role=\"1001\"><Name>Box</Name><Controls>" +
+                        Label("LABEL1", "third") + "</Controls></Control></Controls>");
+  const TCompileRun run = Compile(Project(), Out());
+  const QString errors = run.errors.join('\n');
+  EXPECT_EQ(run.errors.filter("Duplicate control name").size(), 2) << errors.toStdString();
+  EXPECT_EQ(run.errors.filter("already used by \"Main\"").size(), 2) << errors.toStdString();
+  const QString appJs = ReadOut(Out() + "www/app/scripts/app.js");
+  EXPECT_TRUE(appJs.contains("Label1: {"));
+  EXPECT_FALSE(appJs.contains("label1: {"));
+  EXPECT_FALSE(appJs.contains("LABEL1: {"));
+  EXPECT_FALSE(appJs.contains("path: '/main'"));
+  const QString page = ReadOut(Out() + "www/app/views/html/Main.html");
+  EXPECT_EQ(page.count("v-bind=\"Label1\""), 1) << page.toStdString();
+  EXPECT_FALSE(page.contains("label1\"")) << page.toStdString();
+  EXPECT_EQ(NodeCheck(Out() + "www/app/scripts/app.js"), QString());
+}
+
+TEST_F(IntegrityTest, MissingFrameAndSecondRootAreReported) {
+  WriteMain("<Control Role=\"1002\"><Name>F1</Name><FrameView>Nowhere</FrameView></Control>");
+  QByteArray bytes = ReadBytes(Project());
+  WriteBytes(Project(), bytes + "<Mavorin><App/></Mavorin>");
+  const TCompileRun run = Compile(Project(), Out());
+  const QString errors = run.errors.join('\n');
+  EXPECT_TRUE(errors.contains("more than one root element")) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("shows the frame \"Nowhere\", which does not exist"))
+      << errors.toStdString();
+}
+
+// A view file deleted after a compile is reported, whatever the cache holds.
+TEST_F(IntegrityTest, ADeletedViewFileIsNeverTakenFromTheCache) {
+  WriteMain(Label("L1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  QFile::remove(ViewFile("Main"));
+  const TCompileRun run = Compile(Project(), Out());
+  EXPECT_FALSE(run.statuses.contains("Skipping unmodified \"Main\""));
+  EXPECT_TRUE(run.errors.join('\n').contains("Missing app file: " + ViewFile("Main")));
+  EXPECT_TRUE(ReadOut(Out() + "www/app/scripts/app.js").contains("L1: {"));
+}
+
+// Cancel() from another thread while a stage runs: the compile stops before the next stage.
+TEST_F(IntegrityTest, CancelFromAnotherThreadStopsAtTheNextStage) {
+  WriteMain(Label("L1"));
+  TCompilerModule m(Mavorin::Shared::TCompilerSettings{});
+  m.SetTemplateDir(TestTemplate());
+  std::promise<void> reached, cancelled;
+  std::future<void> cancelledFuture = cancelled.get_future();
+  QStringList statuses;
+  m.OnCompilerStatus = [&](TCompilerModule *, const QString &s, bool &) {
+    statuses << s;
+    if (s == "Preparing app languages") {
+      reached.set_value();
+      cancelledFuture.wait();
+    }
+  };
+  std::thread worker([&] { m.CompileFromFile(Project(), Out()); });
+  reached.get_future().wait();
+  m.Cancel();
+  cancelled.set_value();
+  worker.join();
+  EXPECT_TRUE(m.Cancelled());
+  EXPECT_FALSE(m.Success());
+  EXPECT_EQ(m.ErrorCount(), 0);
+  EXPECT_TRUE(statuses.contains("Preparing app languages"));
+  EXPECT_FALSE(statuses.contains("Preparing app plugins objects"));
+  EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/views/html/Main.html"));
+}
+
+// A plug-in's folder entry must stay inside the plug-in's folder: ".." and a path that climbs
+// out are refused when the plug-in is read, a link that points outside is refused by the compile
+// with an error line; nothing from outside reaches the output, the plug-in's own folder does.
+TEST_F(IntegrityTest, PluginFolderEntriesThatLeaveThePluginAreRefused) {
+  const QString root = dir.File("plugins/");
+  ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
+      FixturePath("compiler-views/plugins"), root));
+  const QString pluginXml = root + "Vendor/Widgets/plugin.xml";
+  QByteArray xml = ReadBytes(pluginXml);
+  xml.replace("<File Path=\"assets/sub\" />",
+              "<File Path=\"assets/sub\" /><File Path=\"..\" /><File Path=\"assets/../../..\" />"
+              "<File Path=\"outside\" />");
+  WriteBytes(pluginXml, xml);
+  WriteBytes(dir.File("secret/key.txt"), "secret");
+  ASSERT_TRUE(QFile::link(dir.File("secret"), root + "Vendor/Widgets/outside"));
+  Mavorin::Shared::TAppPluginsModule plugins(root);
+  ASSERT_EQ(plugins.Plugins.size(), 1u);
+  Mavorin::Shared::AppPluginsModule = &plugins;
+  WriteMain(Label("L1"), "<Plugins><![CDATA[" + plugins.Plugins[0]->ID + "]]></Plugins>");
+  const TCompileRun run = Compile(Project(), Out());
+  Mavorin::Shared::AppPluginsModule = nullptr;
+  EXPECT_EQ(run.errors.filter("The folder \"outside\" of the \"Widgets\" app plugin is not inside").size(), 1)
+      << run.errors.join('\n').toStdString();
+  QDirIterator it(Out(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    EXPECT_NE(ReadBytes(it.next()), QByteArray("secret")) << it.filePath().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/plugins/Vendor/Widgets/files/plugins"));
+  EXPECT_TRUE(QFileInfo(Out() + "www/app/plugins/Vendor/Widgets/files/assets/sub").isDir());
+}
