@@ -246,6 +246,9 @@ bool TAppModule::DockPanelCloseQuery() {
     ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), AppName));
     return refuse();
   }
+  // A compile reads the project on its own thread: no save prompt, no close meanwhile.
+  if (MainHost().IsAppCompiling())
+    return refuse();
   if (!IsModified)
     return true;
   const int answer =

@@ -1,44 +1,27 @@
 #include "designer/appopenprogressform.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
+#include "shared/i18n.h"
+
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
 
-TAppOpenProgressForm::TAppOpenProgressForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setWindowTitle(tr("Open app"));
-  setFixedSize(386, 111);
+using Mavorin::Shared::Tr;
 
-  ProgressLabel = new QLabel(tr("Loading app..."), this);
+TAppOpenProgressForm::TAppOpenProgressForm(QWidget *parent)
+    : TProgressFormBase(parent, Tr("Open app"), Tr("Loading app...")) {
+  setFixedSize(386, 111);
+  CancelButton->setText(Tr("Cancel"));
   PositionLabel = new QLabel(QStringLiteral("0/0"), this);
   PositionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  ProgressBar = new QProgressBar(this);
-  ProgressBar->setRange(0, 0);
-  ProgressBar->setValue(0);
-  ProgressBar->setTextVisible(false);
-  CancelButton = new QPushButton(tr("Cancel"), this);
-  connect(CancelButton, &QPushButton::clicked, this, &TAppOpenProgressForm::CancelButtonClick);
-
-  auto *texts = new QHBoxLayout;
-  texts->addWidget(ProgressLabel, 1);
-  texts->addWidget(PositionLabel);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(CancelButton);
-  auto *layout = new QVBoxLayout(this);
-  layout->addLayout(texts);
-  layout->addWidget(ProgressBar);
-  layout->addLayout(buttons);
-  cancelled_ = false;
+  TextRow()->addWidget(PositionLabel);
 }
 
 void TAppOpenProgressForm::SetCaption(const QString &caption) {
-  if (!cancelled_)
+  if (!IsCancelled())
     setWindowTitle(caption);
 }
 
@@ -48,11 +31,7 @@ void TAppOpenProgressForm::SetMaximum(int maximum) {
 }
 
 void TAppOpenProgressForm::Show() {
-  if (QWidget *owner = parentWidget()) {
-    const QRect area = owner->frameGeometry();
-    move(area.center() - rect().center());
-  }
-  show();
+  ShowCentred();
 }
 
 void TAppOpenProgressForm::Step() {
@@ -61,29 +40,17 @@ void TAppOpenProgressForm::Step() {
 }
 
 void TAppOpenProgressForm::SetProgressText(const QString &text) {
-  if (!cancelled_)
+  if (!IsCancelled())
     ProgressLabel->setText(text);
 }
 
 void TAppOpenProgressForm::SetPositionText(const QString &text) {
-  if (!cancelled_)
+  if (!IsCancelled())
     PositionLabel->setText(text);
 }
 
-void TAppOpenProgressForm::CancelButtonClick() {
-  CancelButton->setEnabled(false);
-  cancelled_ = true;
-  const QString cancelling = tr("Cancelling...");
-  setWindowTitle(cancelling);
-  CancelButton->setText(cancelling);
-  ProgressLabel->setText(cancelling);
-  PositionLabel->setText(cancelling);
-}
-
-void TAppOpenProgressForm::reject() {}
-
-void TAppOpenProgressForm::closeEvent(QCloseEvent *event) {
-  event->ignore();
+void TAppOpenProgressForm::ShowCancelling(const QString &text) {
+  PositionLabel->setText(text);
 }
 
 } // namespace Mavorin::Designtime

@@ -2,25 +2,17 @@
 // The "Open app" window shown while a larger app loads: what is being loaded, how far the load
 // is, and a Cancel button. It has no title-bar buttons: it is left only through Cancel or the
 // end of the load.
+#include "designer/progressformbase.h"
 #include "project/apphost.h"
-
-#include <QDialog>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace Mavorin::Designtime {
 
-class TAppOpenProgressForm : public QDialog, public IAppOpenProgress {
+class TAppOpenProgressForm : public TProgressFormBase, public IAppOpenProgress {
   Q_OBJECT
 public:
   explicit TAppOpenProgressForm(QWidget *parent = nullptr);
 
-  QLabel *ProgressLabel;
   QLabel *PositionLabel;
-  QProgressBar *ProgressBar;
-  QPushButton *CancelButton;
 
   // IAppOpenProgress
   void SetCaption(const QString &caption) override;
@@ -29,17 +21,10 @@ public:
   void Step() override;
   void SetProgressText(const QString &text) override;
   void SetPositionText(const QString &text) override;
-  bool Cancelled() const override { return cancelled_; }
-
-public slots:
-  void CancelButtonClick();
-  void reject() override; // Escape does not close the window
+  bool Cancelled() const override { return IsCancelled(); }
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-
-private:
-  bool cancelled_ = false;
+  void ShowCancelling(const QString &text) override;
 };
 
 } // namespace Mavorin::Designtime

@@ -70,6 +70,9 @@ public:
   // True once the first navigation has completed (the busy bar is then hidden for good).
   bool FirstNavigationDone() const { return firstNavigationDone_; }
 
+  // Opens the developer tools window of the page (only while developer tools are allowed).
+  void OpenDevTools();
+
   QWebEngineView *WebView() const { return view_; }
   QWebEnginePage *Page() const { return page_; }
 
@@ -99,7 +102,6 @@ protected:
 private:
   void OnMessage(const QString &message);
   void OnLoadFinished(bool ok);
-  void OpenDevTools();
   void PlaceBusyBar();
 
   QUrl startPageUrl_;

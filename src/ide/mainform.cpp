@@ -1,8 +1,11 @@
 #include "ide/mainform.h"
 
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
 #include "designer/dockingutils.h"
 #include "designer/panelrouter.h"
 #include "ide/messagespanel.h"
+#include "ide/runcommands.h"
 #include "idecore/programlayout.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -68,6 +71,8 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   BuildMenus();
   BuildToolBar();
   BuildTabsMenu();
+  runCommands_ = new TRunCommands(this);
+  runCommands_->Install();
 
   RegisterCommand(QStringLiteral("ExitProgramAction"), [this] { close(); });
   RegisterCommand(QStringLiteral("MessagesDockViewAction"), [this] {
@@ -347,10 +352,13 @@ void TMvIdeMainForm::RunCommand(const QString &name) {
 }
 
 void TMvIdeMainForm::UpdateActions() {
+  // While a compile runs every command is off (shortcuts included) and the menu bar and the tool
+  // bar are disabled: nothing may write the project the compile is reading.
+  const bool compiling = isAppCompiling_;
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
     const auto command = commands_.constFind(it.key());
     bool enabled = false;
-    if (command != commands_.cend()) {
+    if (command != commands_.cend() && !compiling) {
       enabled = true;
       if (command->enabledWhen) {
         try {
@@ -363,6 +371,12 @@ void TMvIdeMainForm::UpdateActions() {
     if (it.value()->isEnabled() != enabled)
       it.value()->setEnabled(enabled);
   }
+  if (menuBar()->isEnabled() == compiling)
+    menuBar()->setEnabled(!compiling);
+  if (toolBar_ && toolBar_->isEnabled() == compiling)
+    toolBar_->setEnabled(!compiling);
+  if (runCommands_)
+    runCommands_->UpdateBrowserActionStates();
 }
 
 void TMvIdeMainForm::SetOpenPathsHandler(std::function<void(const QStringList &)> handler) {
@@ -421,7 +435,14 @@ QStringList TMvIdeMainForm::PanelsClosedAtExit() {
           QStringLiteral("ProgramWebBrowserDockPanel")};
 }
 
-void TMvIdeMainForm::StopApp() { isAppRunning_ = false; }
+bool TMvIdeMainForm::IsAppRunning() const {
+  return runCommands_ && runCommands_->IsAppRunning();
+}
+
+void TMvIdeMainForm::StopApp() {
+  if (runCommands_)
+    runCommands_->StopApp();
+}
 
 void TMvIdeMainForm::LogInfo(const QString &text) { messages_->Info(text); }
 void TMvIdeMainForm::LogError(const QString &text) { messages_->Error(text); }
@@ -431,6 +452,9 @@ void TMvIdeMainForm::ResetCompilationMessages() { messages_->ResetCompilation();
 void TMvIdeMainForm::CloseDocumentTab(int index) {
   QWidget *page = dockSite_->widget(index);
   if (!page)
+    return;
+  // An app document closes with its save prompt: not while a compile reads the project.
+  if (isAppCompiling_ && AppsModule().AppOfDocumentPanel(page))
     return;
   // The page decides (an app or editor asks to save in its close event).
   if (!page->close())
@@ -531,9 +555,14 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     // A compile must finish (or be cancelled) first.
     if (isAppCompiling_)
       return;
-    if (isAppRunning_ &&
-        !Confirm(Tr("The debugger is running. Confirm close the program?"), false))
-      return;
+    if (IsAppRunning()) {
+      const TAppModule *app = AppsModule().CurrentApp();
+      const QString question =
+          app ? mvr::format(Tr("%s is running. Confirm close the program?"), app->AppName)
+              : Tr("The debugger is running. Confirm close the program?");
+      if (!Confirm(question, false))
+        return;
+    }
     for (const auto &query : closeQueries_)
       if (!query())
         return;
@@ -544,7 +573,7 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     return;
   }
   guarded([&] {
-    if (isAppRunning_)
+    if (IsAppRunning())
       StopApp();
     SaveFormPosition();
     for (const QString &name : PanelsClosedAtExit()) {

@@ -21,6 +21,7 @@ class QToolBar;
 namespace Mavorin::Ide {
 
 class TProgramMessagesDockForm;
+class TRunCommands;
 
 class TMvIdeMainForm : public QMainWindow, public Mavorin::Designtime::IMainHost {
   Q_OBJECT
@@ -29,7 +30,7 @@ public:
   ~TMvIdeMainForm() override;
 
   // IMainHost
-  bool IsAppRunning() const override { return isAppRunning_; }
+  bool IsAppRunning() const override;
   void StopApp() override;
   QTabWidget *DockSite() override { return dockSite_; }
   QIcon ToolImage(int index) const override { return images_.ToolImage(index); }
@@ -63,6 +64,8 @@ public:
   void RunStartHandler(const QStringList &arguments);
 
   TProgramMessagesDockForm *Messages() const { return messages_; }
+  // Compile, debug, run and stop (the Run menu and the external browser buttons).
+  TRunCommands *RunCommands() const { return runCommands_; }
   QDockWidget *MessagesDockPanel() const { return messagesDock_; }
   QToolBar *MainToolBar() const { return toolBar_; }
   QMenu *TabsPopupMenu() const { return tabsMenu_; }
@@ -112,7 +115,7 @@ private:
   std::function<void(const QStringList &)> openPaths_;
   std::function<void(const QStringList &)> start_;
   bool startRan_ = false;
-  bool isAppRunning_ = false;
+  TRunCommands *runCommands_ = nullptr;
   bool isAppCompiling_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "controls/ctl_common.h"
 #include "controls/rolefactory.h"
+#include "shared/controltypes.h"
 
 #include "shared/controltypes.h"
 

@@ -18,7 +18,10 @@ let browser;
 let hello;
 
 before(async () => {
-  hello = await compiledApp(HELLO);
+  // MAVORIN_HELLO_URL: check an app that is served already (the IDE's preview server) instead of
+  // compiling and serving the sample here.
+  const served = process.env.MAVORIN_HELLO_URL;
+  hello = served ? { url: served, close: async () => {} } : await compiledApp(HELLO);
   browser = await openBrowser();
 });
 

@@ -1,0 +1,486 @@
+#include "ide/runcommands.h"
+
+#include "compiler/compilermodule.h"
+#include "designer/appcompileprogressform.h"
+#include "designer/appdebuggerdockform.h"
+#include "designer/appmaindockform.h"
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/ideservices.h"
+#include "ide/mainform.h"
+#include "ide/messagespanel.h"
+#include "ide/runstate.h"
+#include "idecore/compilerunner.h"
+#include "idecore/previewserver.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/strutils.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLayout>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace Mavorin::Ide {
+
+using namespace Mavorin::Designtime;
+using Mavorin::IdeCore::TCompileLine;
+using Mavorin::IdeCore::TCompileOutcome;
+using Mavorin::IdeCore::TCompileSink;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TCompilerModule;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Shared::TStrUtils;
+using Mavorin::Shared::Tr;
+
+namespace {
+
+constexpr int kProgressDelayMs = 2500;
+const char *const kDebuggerPanel = "AppDebuggerDockPanel";
+
+QString TimeOfDay(const QTime &time) {
+  return time.toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString ServerUrl() {
+  return mvr::format(QStringLiteral("http://127.0.0.1:%d"), ProgramConfig().Debugger.ServerPort);
+}
+
+// The icon a desktop entry gives the program, or a null icon.
+QIcon DesktopIconOf(const QString &executable) {
+  const QString name = QFileInfo(executable).fileName();
+  for (const QString &folder :
+       QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files);
+    while (files.hasNext()) {
+      QSettings entry(files.next(), QSettings::IniFormat);
+      entry.beginGroup(QStringLiteral("Desktop Entry"));
+      const QString exec = entry.value(QStringLiteral("Exec")).toString();
+      const QString program = exec.section(QLatin1Char(' '), 0, 0);
+      if (program.isEmpty() || QFileInfo(program).fileName() != name)
+        continue;
+      const QString icon = entry.value(QStringLiteral("Icon")).toString();
+      if (QFileInfo(icon).isAbsolute())
+        return QIcon(icon);
+      if (!icon.isEmpty() && QIcon::hasThemeIcon(icon))
+        return QIcon::fromTheme(icon);
+    }
+  }
+  return QIcon();
+}
+
+} // namespace
+
+TRunCommands::TRunCommands(TMvIdeMainForm *mainForm, const QString &runStateName)
+    : QObject(mainForm), mainForm_(mainForm), CompilerTimer_(new QTimer(this)),
+      HTTPServer_(new IdeCore::TPreviewServer(this)), runner_(new IdeCore::TCompileRunner(this)) {
+  CompilerTimer_->setObjectName(QStringLiteral("CompilerTimer"));
+  CompilerTimer_->setSingleShot(true);
+  CompilerTimer_->setInterval(kProgressDelayMs);
+  connect(CompilerTimer_, &QTimer::timeout, this,
+          [this] { guarded([this] { CompilerTimerTimer(); }); });
+  connect(runner_, &IdeCore::TCompileRunner::LinesReady, this,
+          [this](const QList<TCompileLine> &lines) { guarded([&] { CompileLines(lines); }); });
+  connect(runner_, &IdeCore::TCompileRunner::ProgressText, this, [this](const QString &text) {
+    if (progressForm_)
+      progressForm_->SetStatusText(text);
+  });
+  connect(runner_, &IdeCore::TCompileRunner::Finished, this,
+          [this](const TCompileOutcome &outcome) { guarded([&] { CompileEnded(outcome); }); });
+  connect(HTTPServer_, &IdeCore::TPreviewServer::FirstRequestServed, this,
+          [this] { FirstRequestServed(); });
+
+  if (runStateName != QLatin1String("-")) {
+    runState_ = new TRunStateListener(this);
+    runState_->Listen(runStateName);
+    connect(runState_, &TRunStateListener::Launched, this,
+            [this] { mainForm_->LogCompiler(QStringLiteral("Running.")); });
+    connect(runState_, &TRunStateListener::CloseRequested, this, [this] {
+      guarded([this] {
+        if (FIsAppRunning)
+          StopApp();
+      });
+    });
+  }
+}
+
+TRunCommands::~TRunCommands() {
+  // The compile job never outlives the window: the runner cancels and waits (its destructor).
+  delete runner_;
+  runner_ = nullptr;
+  HTTPServer_->Stop();
+}
+
+void TRunCommands::Install() {
+  IMainHost &host = *mainForm_;
+  host.RegisterCommand(
+      QStringLiteral("CompileAppAction"),
+      [this] {
+        TAppModule *app = AppsModule().CurrentApp();
+        if (!app)
+          return;
+        if (app->FilePath.isEmpty() && !app->Save())
+          return;
+        CompileCurrentApp(false);
+      },
+      [this] { return CanCompile(); });
+  host.RegisterCommand(
+      QStringLiteral("DebugAppAction"), [this] { DebugCurrentApp(); },
+      [this] { return CanCompile(); });
+  host.RegisterCommand(
+      QStringLiteral("RunAppAction"), [this] { RunCurrentApp(); }, [this] { return CanRun(); });
+  host.RegisterCommand(
+      QStringLiteral("StopRunAppAction"),
+      [this] {
+        if (FIsAppRunning)
+          StopApp();
+      },
+      [this] { return CanStop(); });
+  UpdateBrowserActions();
+}
+
+TAppCompileProgressForm *TRunCommands::ProgressForm() const {
+  return progressForm_;
+}
+
+quint16 TRunCommands::ServerPort() const {
+  return HTTPServer_->Port();
+}
+
+bool TRunCommands::CanCompile() const {
+  return !FIsAppCompiling && !FIsAppRunning && AppsModule().CurrentApp();
+}
+
+bool TRunCommands::CanRun() const {
+  if (FIsAppCompiling || FIsAppRunning)
+    return false;
+  TAppModule *app = AppsModule().CurrentApp();
+  return app && QFileInfo::exists(TProgramPaths::GetOutputIndex(app->GetOutputDir()));
+}
+
+// ---- compile ------------------------------------------------------------------------------------
+
+bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done) {
+  if (FIsAppCompiling)
+    return false;
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app)
+    return false;
+  if (FIsAppRunning)
+    StopApp();
+
+  FIsAppCompiling = true;
+  mainForm_->SetAppCompiling(true);
+  compilingApp_ = app;
+  compilingDebug_ = debug;
+  compileDone_ = std::move(done);
+  if (QDockWidget *messages = mainForm_->MessagesDockPanel()) {
+    messages->show();
+    messages->raise();
+  }
+  mainForm_->Messages()->ResetCompilation();
+
+  progressForm_ = new TAppCompileProgressForm(mainForm_);
+  progressForm_->setWindowTitle(mvr::format(Tr("Compile %s"), app->AppName));
+  connect(progressForm_, &TAppCompileProgressForm::CancelRequested, runner_,
+          &IdeCore::TCompileRunner::Cancel);
+  CompilerTimer_->start();
+
+  const QString outputDir = app->GetOutputDir();
+  const QString projectFile = app->FilePath;
+  compileClock_.start();
+  mainForm_->LogCompiler(
+      mvr::format(Tr("Compile starts at %s"), TimeOfDay(QTime::currentTime())));
+
+  // The compiler is made here, on this thread, so that it takes the settings it reads at
+  // creation from the configuration as it is now; then only the job's thread uses it.
+  auto compiler = std::make_shared<TCompilerModule>();
+  compiler->SetInDebugMode(debug);
+  compiler->SetInCommandLineMode(false);
+  const bool started = runner_->Start([compiler, projectFile, outputDir](TCompileSink &sink) {
+    int errors = 0;
+    compiler->OnCompilerError = [&sink, &errors](TCompilerModule *, const QString &text) {
+      ++errors;
+      sink.Error(text);
+    };
+    compiler->OnCompilerStatus = [&sink](TCompilerModule *, const QString &text, bool &cancel) {
+      cancel = sink.CancelRequested();
+      if (!cancel)
+        sink.Status(text);
+    };
+    compiler->OnCompilerStatusEx = [&sink](TCompilerModule *, const QString &text,
+                                           bool &cancel) {
+      cancel = sink.CancelRequested();
+      if (!cancel)
+        sink.StatusEx(text);
+    };
+    compiler->CompileFromFile(projectFile, outputDir);
+    TCompileOutcome outcome;
+    outcome.Success = compiler->Success();
+    outcome.Cancelled = compiler->Cancelled();
+    outcome.ErrorCount = qMax(errors, compiler->ErrorCount()); // every error line reported
+    compiler->OnCompilerError = nullptr;
+    compiler->OnCompilerStatus = nullptr;
+    compiler->OnCompilerStatusEx = nullptr;
+    return outcome;
+  });
+  if (!started) { // cannot happen while FIsAppCompiling guards it; stay consistent anyway
+    TCompileOutcome failed;
+    CompileEnded(failed);
+    return false;
+  }
+  mainForm_->UpdateActions();
+  return true;
+}
+
+void TRunCommands::CompileLines(const QList<TCompileLine> &lines) {
+  for (const TCompileLine &line : lines) {
+    if (line.Kind == TCompileLine::Error)
+      mainForm_->LogError(mvr::format(Tr("Error: %s"), line.Text));
+    else
+      mainForm_->LogCompiler(line.Text);
+  }
+}
+
+void TRunCommands::CompilerTimerTimer() {
+  CompilerTimer_->stop();
+  if (progressForm_)
+    progressForm_->ShowCentred();
+}
+
+void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
+  const qint64 elapsed = compileClock_.isValid() ? compileClock_.elapsed() : 0;
+  const bool built = outcome.Built();
+  struct TCleanUp { // whatever happens below, the compiling state ends
+    TRunCommands *self;
+    ~TCleanUp() {
+      self->FIsAppCompiling = false;
+      self->mainForm_->SetAppCompiling(false);
+      self->CompilerTimer_->stop();
+      if (self->progressForm_) {
+        self->progressForm_->hide();
+        self->progressForm_->deleteLater();
+      }
+      self->progressForm_ = nullptr;
+      self->compilingApp_ = nullptr;
+    }
+  };
+  std::function<void(bool)> done = std::move(compileDone_);
+  compileDone_ = nullptr;
+  {
+    TCleanUp cleanUp{this};
+    if (built) {
+      if (!compilingDebug_ && compilingApp_ && compilingApp_->AutoincrementBuild)
+        ++compilingApp_->BuildNumber; // written with the next save; not a modification
+      mainForm_->LogCompiler(Tr("Build success."));
+    } else if (outcome.Cancelled) {
+      mainForm_->LogCompiler(Tr("Build cancelled."));
+    } else {
+      mainForm_->LogCompiler(Tr("Build failed."));
+    }
+    mainForm_->LogCompiler(mvr::format(
+        Tr("Elapsed time: %s"), TimeOfDay(QTime(0, 0).addMSecs(static_cast<int>(elapsed)))));
+  }
+  mainForm_->UpdateActions();
+  emit CompileFinished(built);
+  if (done)
+    done(built);
+}
+
+bool TRunCommands::DebugCurrentApp(std::function<void()> done) {
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app || FIsAppCompiling)
+    return false;
+  if ((app->FilePath.isEmpty() || app->IsModified) && !app->Save())
+    return false;
+  const bool started = CompileCurrentApp(true, [this, done](bool built) {
+    if (built)
+      RunCurrentApp();
+    if (done)
+      done();
+  });
+  if (!started && done)
+    done();
+  return true;
+}
+
+// ---- run and stop -------------------------------------------------------------------------------
+
+TAppDebuggerDockForm *TRunCommands::DebuggerForm(TAppModule *app) {
+  if (!app || !app->DockForm())
+    return nullptr;
+  QWidget *panel = app->DockForm()->DocumentPanel(QString::fromLatin1(kDebuggerPanel));
+  if (!panel)
+    return nullptr;
+  if (auto *form = panel->findChild<TAppDebuggerDockForm *>(QString(), Qt::FindDirectChildrenOnly))
+    return form;
+  auto *form = new TAppDebuggerDockForm(panel);
+  form->AppModuleRef = app;
+  if (QLayout *layout = panel->layout())
+    layout->addWidget(form);
+  return form;
+}
+
+void TRunCommands::RunCurrentApp() {
+  if (FIsAppRunning)
+    StopApp();
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app)
+    return;
+  TAppDebuggerDockForm *form = DebuggerForm(app);
+  if (app->DockForm()) {
+    const QString panel = QString::fromLatin1(kDebuggerPanel);
+    app->DockForm()->SetDocumentPanelCaption(panel,
+                                             mvr::format(QStringLiteral("%s Debugger"), app->AppName));
+    app->DockForm()->ShowDocumentPanel(panel);
+  }
+  mainForm_->LogCompiler(QStringLiteral("Launching."));
+
+  StopDebugServer(); // the served folder changes only while the server is stopped
+  FLaunchedAppID = app->GUIDText();
+  FRootDirPath = QFileInfo(TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
+  const int port = ProgramConfig().Debugger.ServerPort;
+  QString error;
+  if (port < 0 || port > 65535 ||
+      !HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
+    if (error.isEmpty())
+      error = mvr::format(Tr("The preview server cannot listen on port %d: the port is already "
+                             "in use or not available."),
+                          port);
+    ShowError(error);
+    return;
+  }
+  if (form) {
+    if (ProgramConfig().Debugger.BrowserWidth == -1)
+      form->UpdateBrowserSize(app->Width, app->Height);
+    form->NavigateToAppIndex();
+  }
+  mainForm_->UpdateActions();
+}
+
+void TRunCommands::FirstRequestServed() {
+  if (!HTTPServer_->IsListening() || FIsAppRunning)
+    return;
+  FIsAppRunning = true;
+  mainForm_->UpdateActions();
+  emit RunningChanged(true);
+}
+
+void TRunCommands::StopDebugServer() {
+  HTTPServer_->Stop(); // closes the port and waits for the connections to end
+  const bool was = FIsAppRunning;
+  FIsAppRunning = false;
+  if (was)
+    emit RunningChanged(false);
+}
+
+void TRunCommands::StopApp() {
+  if (!FIsAppRunning && !HTTPServer_->IsListening())
+    return;
+  StopDebugServer();
+  if (TAppModule *app = AppsModule().AppByGUID(FLaunchedAppID)) {
+    if (app->DockForm())
+      app->DockForm()->CloseDocumentPanel(QString::fromLatin1(kDebuggerPanel));
+  }
+  mainForm_->UpdateActions();
+}
+
+// ---- external browsers --------------------------------------------------------------------------
+
+QString TRunCommands::BrowserName(const QString &path) {
+  return mvr::format(Tr("%s browser"), TStrUtils::Capitalize(QFileInfo(path).completeBaseName()));
+}
+
+void TRunCommands::UpdateBrowserActions() {
+  QToolBar *toolBar = mainForm_->MainToolBar();
+  for (QAction *action : std::as_const(browserActions_)) {
+    if (toolBar)
+      toolBar->removeAction(action);
+    action->deleteLater();
+  }
+  browserActions_.clear();
+  const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
+  for (int i = 0; i < paths.size(); ++i) {
+    const QFileInfo file(paths[i]);
+    if (!file.isFile())
+      continue; // no button; the others keep their list positions as tags
+    QIcon icon = DesktopIconOf(file.absoluteFilePath());
+    if (icon.isNull())
+      icon = QFileIconProvider().icon(file);
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+      icon = mainForm_->style()->standardIcon(QStyle::SP_DesktopIcon);
+    auto *action = new QAction(icon, QString(), mainForm_);
+    const QString name = BrowserName(paths[i]);
+    action->setObjectName(mvr::format(QStringLiteral("ExternalBrowserAction%d"), i));
+    action->setData(i); // the tag: its index in the browser list
+    action->setIconText(name);
+    action->setToolTip(mvr::format(Tr("Debug the current app with the \"%s\""), name));
+    action->setStatusTip(action->toolTip());
+    connect(action, &QAction::triggered, this,
+            [this, action] { guarded([&] { DebugInBrowserActionExecute(action); }); });
+    if (toolBar)
+      toolBar->addAction(action);
+    browserActions_.append(action);
+  }
+  UpdateBrowserActionStates();
+}
+
+void TRunCommands::UpdateBrowserActionStates() {
+  const bool enabled = !FIsAppCompiling && AppsModule().CurrentApp() != nullptr;
+  for (QAction *action : std::as_const(browserActions_))
+    if (action->isEnabled() != enabled)
+      action->setEnabled(enabled);
+}
+
+bool TRunCommands::StartBrowser(const QString &path, const QString &url, QString *error) {
+  QProcess process;
+  process.setProgram(path);
+  process.setArguments({url});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  if (process.startDetached())
+    return true;
+  if (error)
+    *error = process.errorString();
+  return false;
+}
+
+void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
+  if (!action)
+    return;
+  const int index = action->data().toInt();
+  const auto start = [this, index] {
+    const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
+    if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
+      return;
+    QString error;
+    const bool ok = StartBrowser(paths[index], ServerUrl(), &error);
+    mainForm_->LogCompiler(QStringLiteral("Running."));
+    if (!ok)
+      ShowError(mvr::format(Tr("Sorry, an error ocurr: \"%s\""), error));
+  };
+  const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
+  if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
+    return;
+  if (FIsAppRunning || HTTPServer_->IsListening()) {
+    start();
+    return;
+  }
+  // Nothing runs: debug first, then open the browser (also after a failed compile).
+  DebugCurrentApp([start] { guarded(start); });
+}
+
+} // namespace Mavorin::Ide

@@ -1,0 +1,116 @@
+#pragma once
+// The Run menu of the main window: Compile builds the current app into its output folder on a
+// worker thread; Debug saves, compiles in debug mode and runs; Run serves the existing build
+// through the local preview server and shows it in the app's device preview panel; Stop ends
+// the run. One extra tool-bar button per configured external browser debugs the app in that
+// browser. Another program of the same user may report the run state over a local socket.
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QTimer;
+
+namespace Mavorin::IdeCore {
+class TCompileRunner;
+class TPreviewServer;
+struct TCompileLine;
+struct TCompileOutcome;
+} // namespace Mavorin::IdeCore
+
+namespace Mavorin::Designtime {
+class TAppCompileProgressForm;
+class TAppDebuggerDockForm;
+class TAppModule;
+} // namespace Mavorin::Designtime
+
+namespace Mavorin::Ide {
+
+class TMvIdeMainForm;
+class TRunStateListener;
+
+class TRunCommands : public QObject {
+  Q_OBJECT
+public:
+  // `runStateName`: the run-state socket to listen on (empty: this user's; "-": none).
+  explicit TRunCommands(TMvIdeMainForm *mainForm, const QString &runStateName = QString());
+  // Cancels a compile and waits for it, stops the server.
+  ~TRunCommands() override;
+
+  // Registers the Run commands with the main window and builds the external browser buttons.
+  void Install();
+
+  // One compile of the current app (false: a compile runs already, or there is no current
+  // app). The compile runs on a worker thread; `done` gets whether the app was built.
+  bool CompileCurrentApp(bool debug, std::function<void(bool built)> done = {});
+  // Saves when needed, compiles in debug mode and runs on success; `done` is called after the
+  // compile (and the run). False only when the save failed or was refused (nothing compiled).
+  bool DebugCurrentApp(std::function<void()> done = {});
+  // Serves and shows the current app's existing build.
+  void RunCurrentApp();
+  // Stops the server and closes the launched app's preview (nothing unless an app runs).
+  void StopApp();
+  // Stops and joins the server, then clears the running flag.
+  void StopDebugServer();
+  // Rebuilds the external browser buttons at the end of the main tool bar.
+  void UpdateBrowserActions();
+  void DebugInBrowserActionExecute(QAction *action);
+  // Enables the external browser buttons (part of the main window's action update).
+  void UpdateBrowserActionStates();
+
+  bool IsAppCompiling() const { return FIsAppCompiling; }
+  bool IsAppRunning() const { return FIsAppRunning; }
+  QString RootDirPath() const { return FRootDirPath; }
+  QString LaunchedAppID() const { return FLaunchedAppID; }
+  quint16 ServerPort() const;
+  QList<QAction *> BrowserActions() const { return browserActions_; }
+  // The compile progress window while a compile runs (shown after a delay).
+  Designtime::TAppCompileProgressForm *ProgressForm() const;
+  QTimer *CompilerTimer() const { return CompilerTimer_; }
+  IdeCore::TCompileRunner *Runner() const { return runner_; }
+  // The device preview panel of an app (made on first use).
+  static Designtime::TAppDebuggerDockForm *DebuggerForm(Designtime::TAppModule *app);
+  // Starts an external browser on `url`; the error text when it could not be started.
+  static bool StartBrowser(const QString &path, const QString &url, QString *error);
+  // "Firefox browser" for ".../firefox".
+  static QString BrowserName(const QString &path);
+
+  // The Run menu's enabling rules.
+  bool CanCompile() const;
+  bool CanRun() const;
+  bool CanStop() const { return FIsAppRunning; }
+
+signals:
+  // A compile ended (built: it ran to its end without errors and was not cancelled).
+  void CompileFinished(bool built);
+  // The running flag changed.
+  void RunningChanged(bool running);
+
+private:
+  void CompileLines(const QList<IdeCore::TCompileLine> &lines);
+  void CompileEnded(const IdeCore::TCompileOutcome &outcome);
+  void CompilerTimerTimer();
+  void FirstRequestServed();
+
+  TMvIdeMainForm *mainForm_;
+  bool FIsAppCompiling = false;
+  bool FIsAppRunning = false;
+  QString FRootDirPath;
+  QString FLaunchedAppID;
+  QTimer *CompilerTimer_;
+  IdeCore::TPreviewServer *HTTPServer_;
+  IdeCore::TCompileRunner *runner_;
+  TRunStateListener *runState_ = nullptr;
+  QPointer<Designtime::TAppCompileProgressForm> progressForm_;
+  // The app being compiled; a build number goes to it even when another app became current.
+  QPointer<Designtime::TAppModule> compilingApp_;
+  bool compilingDebug_ = false;
+  QElapsedTimer compileClock_;
+  std::function<void(bool)> compileDone_;
+  QList<QAction *> browserActions_;
+};
+
+} // namespace Mavorin::Ide

@@ -1,0 +1,360 @@
+#include "idecore/previewserver.h"
+
+#include "idecore/previewpaths.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMetaObject>
+#include <QMimeDatabase>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <thread>
+
+namespace Mavorin::IdeCore {
+
+namespace {
+
+// Types of the files a compiled app is made of, by extension (lower case). Anything else is
+// looked up in the system's type database.
+const QHash<QString, QString> &WebTypes() {
+  static const QHash<QString, QString> types = {
+      {QStringLiteral("html"), QStringLiteral("text/html")},
+      {QStringLiteral("htm"), QStringLiteral("text/html")},
+      {QStringLiteral("js"), QStringLiteral("text/javascript")},
+      {QStringLiteral("mjs"), QStringLiteral("text/javascript")},
+      {QStringLiteral("css"), QStringLiteral("text/css")},
+      {QStringLiteral("json"), QStringLiteral("application/json")},
+      {QStringLiteral("map"), QStringLiteral("application/json")},
+      {QStringLiteral("webmanifest"), QStringLiteral("application/manifest+json")},
+      {QStringLiteral("xml"), QStringLiteral("text/xml")},
+      {QStringLiteral("txt"), QStringLiteral("text/plain")},
+      {QStringLiteral("csv"), QStringLiteral("text/csv")},
+      {QStringLiteral("png"), QStringLiteral("image/png")},
+      {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("gif"), QStringLiteral("image/gif")},
+      {QStringLiteral("bmp"), QStringLiteral("image/bmp")},
+      {QStringLiteral("webp"), QStringLiteral("image/webp")},
+      {QStringLiteral("svg"), QStringLiteral("image/svg+xml")},
+      {QStringLiteral("ico"), QStringLiteral("image/x-icon")},
+      {QStringLiteral("woff"), QStringLiteral("font/woff")},
+      {QStringLiteral("woff2"), QStringLiteral("font/woff2")},
+      {QStringLiteral("ttf"), QStringLiteral("font/ttf")},
+      {QStringLiteral("otf"), QStringLiteral("font/otf")},
+      {QStringLiteral("eot"), QStringLiteral("application/vnd.ms-fontobject")},
+      {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},
+      {QStringLiteral("wav"), QStringLiteral("audio/wav")},
+      {QStringLiteral("ogg"), QStringLiteral("audio/ogg")},
+      {QStringLiteral("mp4"), QStringLiteral("video/mp4")},
+      {QStringLiteral("webm"), QStringLiteral("video/webm")},
+      {QStringLiteral("wasm"), QStringLiteral("application/wasm")},
+      {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+      {QStringLiteral("zip"), QStringLiteral("application/zip")},
+  };
+  return types;
+}
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+// Paths longer than this name no file of an app; refusing them early also keeps the library's
+// pattern matching of a path short.
+constexpr std::size_t kMaxPathLength = 2048;
+
+std::string Std(const QString &text) {
+  return text.toStdString();
+}
+
+// "bytes=a-b", "bytes=a-" or "bytes=-n" for a file of `size` bytes. Returns 1 with the first
+// and last byte for a satisfiable single range, 0 for one that cannot be satisfied, -1 when the
+// header is to be ignored (malformed, or several ranges: the whole file is then sent).
+int ParseSingleRange(const std::string &header, qint64 size, qint64 &first, qint64 &last) {
+  static const std::string prefix = "bytes=";
+  if (header.compare(0, prefix.size(), prefix) != 0)
+    return -1;
+  const std::string spec = header.substr(prefix.size());
+  if (spec.find(',') != std::string::npos)
+    return -1;
+  const std::size_t dash = spec.find('-');
+  if (dash == std::string::npos)
+    return -1;
+  const QByteArray from = QByteArray::fromStdString(spec.substr(0, dash)).trimmed();
+  const QByteArray to = QByteArray::fromStdString(spec.substr(dash + 1)).trimmed();
+  bool okFrom = false, okTo = false;
+  const qint64 a = from.isEmpty() ? -1 : from.toLongLong(&okFrom);
+  const qint64 b = to.isEmpty() ? -1 : to.toLongLong(&okTo);
+  if ((!from.isEmpty() && (!okFrom || a < 0)) || (!to.isEmpty() && (!okTo || b < 0)))
+    return -1;
+  if (from.isEmpty() && to.isEmpty())
+    return -1;
+  if (from.isEmpty()) { // the last b bytes
+    if (b == 0 || size == 0)
+      return 0;
+    first = qMax<qint64>(0, size - b);
+    last = size - 1;
+    return 1;
+  }
+  if (!to.isEmpty() && b < a)
+    return -1;
+  if (a >= size)
+    return 0;
+  first = a;
+  last = to.isEmpty() ? size - 1 : qMin(b, size - 1);
+  return 1;
+}
+
+void SetPlainBody(httplib::Response &res, int status, const char *text) {
+  res.status = status;
+  res.set_content(text, "text/plain; charset=UTF-8");
+}
+
+} // namespace
+
+QString PreviewContentType(const QString &fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  QString type = WebTypes().value(suffix);
+  if (type.isEmpty() && !suffix.isEmpty()) {
+    static const QMimeDatabase database;
+    const QMimeType mime = database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (mime.isValid() && !mime.isDefault())
+      type = mime.name();
+  }
+  if (type.isEmpty())
+    type = QStringLiteral("application/octet-stream");
+  return type + QStringLiteral("; charset=UTF-8");
+}
+
+QByteArray HttpDate(const QDateTime &utc) {
+  return QLocale::c()
+      .toString(utc.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+      .toLatin1();
+}
+
+// One run: a server on its port, its folder and its threads. Everything the connection threads
+// read is fixed before they start; they only write the atomics.
+struct TPreviewServer::TRun {
+  httplib::Server Server;
+  std::thread Thread;
+  QString Root;
+  quint16 Port = 0;
+  quint64 Serial = 0;
+  TPreviewServer *Owner = nullptr; // outlives the run: its destructor stops the run first
+  std::atomic<bool> Answered{false};
+  std::atomic<bool> Stopping{false};
+  std::atomic<bool> Ended{false};
+
+  void Notify() {
+    if (Answered.exchange(true))
+      return;
+    const quint64 serial = Serial;
+    TPreviewServer *owner = Owner;
+    QMetaObject::invokeMethod(owner, [owner, serial] { owner->Delivered(serial); },
+                              Qt::QueuedConnection);
+  }
+
+  void ServeFile(const httplib::Request &req, httplib::Response &res) {
+    Notify();
+    res.set_header("Expires", HttpDate(QDateTime::currentDateTimeUtc()).toStdString());
+    if (req.target.size() > kMaxPathLength) {
+      SetPlainBody(res, 404, "404 Not Found");
+      return;
+    }
+    const TPreviewTarget target =
+        ResolvePreviewTarget(Root, QByteArray::fromStdString(req.target));
+    if (target.Status == 404) {
+      SetPlainBody(res, 404, "404 Not Found");
+      return;
+    }
+    if (target.Status != 200) {
+      SetPlainBody(res, 500, "500 Internal Server Error");
+      return;
+    }
+
+    const std::string type = Std(PreviewContentType(target.FilePath));
+    res.set_header("Last-Modified", HttpDate(QDateTime::currentDateTimeUtc()).toStdString());
+    res.set_header("Accept-Ranges", "bytes");
+
+    qint64 first = 0;
+    qint64 last = target.Size - 1;
+    int range = -1;
+    if (req.has_header("Range"))
+      range = ParseSingleRange(req.get_header_value("Range"), target.Size, first, last);
+    // The ranges are answered here; the library must not cut the body a second time. The
+    // request object belongs to this connection's thread and is not const itself.
+    const_cast<httplib::Request &>(req).ranges.clear();
+    if (range == 0) {
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(target.Size));
+      return;
+    }
+    if (range == 1) {
+      res.status = 206;
+      res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                          std::to_string(last) + "/" +
+                                          std::to_string(target.Size));
+    } else {
+      res.status = 200;
+      first = 0;
+      last = target.Size - 1;
+    }
+    const qint64 length = last - first + 1;
+    if (length <= 0) { // an empty file
+      res.set_content(std::string(), type);
+      return;
+    }
+    std::shared_ptr<QFile> file = target.File;
+    const qint64 start = first;
+    res.set_content_provider(
+        static_cast<std::size_t>(length), type,
+        [this, file, start](std::size_t offset, std::size_t remaining, httplib::DataSink &sink) {
+          if (Stopping.load())
+            return false;
+          if (!file->seek(start + static_cast<qint64>(offset)))
+            return false;
+          std::string buffer(std::min(remaining, kChunkSize), '\0');
+          const qint64 got = file->read(buffer.data(), static_cast<qint64>(buffer.size()));
+          if (got <= 0) // the file shrank or broke while it was sent
+            return false;
+          return sink.write(buffer.data(), static_cast<std::size_t>(got));
+        });
+  }
+
+  static void NotAllowed(httplib::Response &res) {
+    res.set_header("Allow", "GET, HEAD, POST");
+    SetPlainBody(res, 405, "405 Method Not Allowed");
+  }
+};
+
+TPreviewServer::TPreviewServer(QObject *parent) : QObject(parent) {}
+
+TPreviewServer::~TPreviewServer() {
+  Stop();
+}
+
+bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error) {
+  Stop();
+  auto run = std::make_unique<TRun>();
+  run->Root = rootDir;
+  run->Serial = ++serial_;
+  run->Owner = this;
+  TRun *self = run.get();
+
+  httplib::Server &server = run->Server;
+  server.set_default_headers({{"Server", kPreviewServerSoftware}});
+  // One listener per port: no SO_REUSEPORT (a second program on the same port would share its
+  // connections); not inherited by the programs the IDE starts (a browser would keep the port).
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    ::fcntl(sock, F_SETFD, FD_CLOEXEC);
+  });
+  // Short waits, so that a stop ends every connection quickly.
+  server.set_tcp_nodelay(true); // small answers go out at once
+  server.set_keep_alive_timeout(1);
+  server.set_keep_alive_max_count(100);
+  server.set_read_timeout(2, 0);
+  server.set_write_timeout(2, 0);
+  server.set_payload_max_length(8 * 1024 * 1024);
+
+  server.set_pre_routing_handler(
+      [self](const httplib::Request &req, httplib::Response &res) {
+        if (req.method == "GET" || req.method == "HEAD") {
+          self->ServeFile(req, res);
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.target.size() > kMaxPathLength) {
+          self->Notify();
+          SetPlainBody(res, 404, "404 Not Found");
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        const bool hasBody = req.method == "POST" || req.method == "PUT" ||
+                             req.method == "PATCH" || req.method == "PRI" ||
+                             (req.method == "DELETE" && req.has_header("Content-Length"));
+        if (hasBody) // the library reads the body first, then calls the handlers below
+          return httplib::Server::HandlerResponse::Unhandled;
+        self->Notify();
+        TRun::NotAllowed(res);
+        return httplib::Server::HandlerResponse::Handled;
+      });
+  const std::string anyPath = "[\\s\\S]*";
+  server.Post(anyPath, [self](const httplib::Request &req, httplib::Response &res) {
+    self->ServeFile(req, res);
+  });
+  const auto notAllowed = [self](const httplib::Request &, httplib::Response &res) {
+    self->Notify();
+    TRun::NotAllowed(res);
+  };
+  server.Put(anyPath, notAllowed);
+  server.Patch(anyPath, notAllowed);
+  server.Delete(anyPath, notAllowed);
+  server.Options(anyPath, notAllowed);
+  server.set_exception_handler(
+      [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        SetPlainBody(res, 500, "500 Internal Server Error");
+      });
+
+  bool bound = false;
+  int boundPort = port;
+  errno = 0;
+  if (port == 0) {
+    boundPort = server.bind_to_any_port("127.0.0.1");
+    bound = boundPort > 0;
+  } else {
+    bound = server.bind_to_port("127.0.0.1", port);
+  }
+  if (!bound) {
+    if (error)
+      *error = mvr::format(Shared::Tr("The preview server cannot listen on port %d: the port is "
+                                      "already in use or not available."),
+                           static_cast<int>(port));
+    return false;
+  }
+  run->Port = static_cast<quint16>(boundPort);
+  run->Thread = std::thread([self] {
+    self->Server.listen_after_bind();
+    self->Ended.store(true);
+  });
+  // stop() only works on a listening server: wait until the thread has entered its loop.
+  while (!run->Server.is_running() && !run->Ended.load())
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  run_ = std::move(run);
+  return true;
+}
+
+void TPreviewServer::Stop() {
+  if (!run_)
+    return;
+  std::unique_ptr<TRun> run = std::move(run_);
+  run->Stopping.store(true);
+  run->Server.stop();
+  if (run->Thread.joinable())
+    run->Thread.join();
+  ++serial_; // a notification of the stopped run still queued is dropped
+}
+
+bool TPreviewServer::IsListening() const {
+  return run_ != nullptr;
+}
+
+quint16 TPreviewServer::Port() const {
+  return run_ ? run_->Port : 0;
+}
+
+QString TPreviewServer::RootDir() const {
+  return run_ ? run_->Root : QString();
+}
+
+void TPreviewServer::Delivered(quint64 serial) {
+  if (run_ && serial == run_->Serial)
+    emit FirstRequestServed();
+}
+
+} // namespace Mavorin::IdeCore

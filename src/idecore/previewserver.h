@@ -1,0 +1,55 @@
+#pragma once
+// The local web server that shows a compiled app in the preview panel and in external browsers.
+// It serves the plain files of one folder (the app's www output) on the loopback interface only:
+// GET, HEAD and POST are answered alike, every other method gets 405. Bodies are streamed from
+// disk per request (a rebuilt app is served at once), byte ranges are honoured.
+//
+// The server runs on threads of its own; the object lives on the thread that created it and
+// reports the first answered request of each run through a queued signal.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace Mavorin::IdeCore {
+
+// The Server header of every answer.
+inline constexpr const char *kPreviewServerSoftware = "Mavorin Debugger (Indy powered)";
+
+// The content type of a file for the preview server: its type by extension, followed by
+// "; charset=UTF-8" (every type carries it, images and fonts too).
+QString PreviewContentType(const QString &fileName);
+
+// An HTTP date ("Mon, 14 Dec 2026 10:49:18 GMT") of `utc`.
+QByteArray HttpDate(const class QDateTime &utc);
+
+class TPreviewServer : public QObject {
+  Q_OBJECT
+public:
+  explicit TPreviewServer(QObject *parent = nullptr);
+  ~TPreviewServer() override; // stops a running server
+
+  // Serves `rootDir` on 127.0.0.1:`port` (0: any free port; Port() tells which). A running
+  // server is stopped first. False when the port cannot be bound; *error then holds the
+  // translated message naming the port.
+  bool Start(const QString &rootDir, quint16 port, QString *error = nullptr);
+  // Closes the listening socket (new connections are refused at once), ends the open ones and
+  // waits for the server threads. Nothing of the stopped run is reported afterwards.
+  void Stop();
+
+  bool IsListening() const;
+  quint16 Port() const;
+  QString RootDir() const;
+
+signals:
+  // The first request of a run was answered (whatever its status). Emitted on this object's
+  // thread, at most once per Start, never for a run that was stopped meanwhile.
+  void FirstRequestServed();
+
+private:
+  struct TRun;
+  void Delivered(quint64 serial);
+  std::unique_ptr<TRun> run_;
+  quint64 serial_ = 0;
+};
+
+} // namespace Mavorin::IdeCore

@@ -1,0 +1,542 @@
+// Compile, debug, run and stop from the main window, in this process, with the real compiler,
+// the preview server and the embedded browser: the sample app end to end, cancel, a failed
+// build, the build number, the enabling rules, a taken port, external browsers, the run-state
+// channel, closing while an app runs, and the device preview panel.
+#include "designer/appdebuggerdockform.h"
+#include "designer/appcompileprogressform.h"
+#include "designer/appmaindockform.h"
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/browserform.h"
+#include "designer/fakemainhost.h"
+#include "designer/ideservices.h"
+#include "ide/mainform.h"
+#include "ide/messagespanel.h"
+#include "ide/runcommands.h"
+#include "ide/runstate.h"
+#include "idecore/compilerunner.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/requisites.h"
+#include "shared/sysutils.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Ide;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Shared::TSysUtils;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::TFakeFileDialogs;
+
+namespace {
+
+bool SpinUntil(const std::function<bool()> &done, int ms = 30000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// A loopback port nobody listens on right now.
+quint16 FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+  socklen_t length = sizeof(addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+int Connect(quint16 port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool Refused(quint16 port) {
+  const int fd = Connect(port);
+  if (fd < 0)
+    return true;
+  ::close(fd);
+  return false;
+}
+
+// The head of the answer to "GET /" (status line and headers).
+QByteArray HeadOfRoot(quint16 port) {
+  const int fd = Connect(port);
+  if (fd < 0)
+    return {};
+  const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ::send(fd, request.constData(), request.size(), MSG_NOSIGNAL);
+  QByteArray all;
+  char buffer[8192];
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof(buffer), 0)) > 0)
+    all.append(buffer, n);
+  ::close(fd);
+  return all.left(all.indexOf("\r\n\r\n"));
+}
+
+// Runs a script in the page and waits for its result.
+QVariant Evaluate(QWebEnginePage *page, const QString &script) {
+  QVariant result;
+  bool done = false;
+  page->runJavaScript(script, [&](const QVariant &value) {
+    result = value;
+    done = true;
+  });
+  SpinUntil([&] { return done; }, 10000);
+  return result;
+}
+
+class RunCommandsWeb : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QApplication::setQuitOnLastWindowClosed(false);
+    TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+    // The user folders (themes, ...) the compiler reads, as the program's start makes them.
+    ASSERT_TRUE(Mavorin::Shared::TRequisitesModule().CheckRequisites());
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    ProgramConfig().History.SaveAppBackup = false;
+    ProgramConfig().Debugger.ServerPort = FreePort();
+    ProgramConfig().Debugger.BrowserWidth = -1;
+    ProgramConfig().Debugger.BrowserHeight = -1;
+    ProgramConfig().Debugger.ZoomFactor = 1.0;
+    ProgramConfig().Debugger.Browsers.BrowsersPaths.clear();
+    form = std::make_unique<TMvIdeMainForm>();
+    SetMainHost(form.get());
+    form->resize(1400, 900);
+    form->show();
+    run = form->RunCommands();
+  }
+  void TearDown() override {
+    if (form) {
+      run->StopApp();
+      SpinUntil([&] { return !run->IsAppCompiling(); });
+    }
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form.reset();
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+    TProgramPaths::SetProgramDir(QString());
+  }
+
+  // Opens a fresh copy of the sample app.
+  TAppModule *OpenHello() {
+    EXPECT_TRUE(TSysUtils::CopyDirectory(Mavorin::Test::SourceDir() + "/samples/Hello", dir.Path()));
+    projectFile = dir.Path() + "Hello/Hello.mvr";
+    TAppModule *app = AppsModule().OpenApp(projectFile);
+    EXPECT_NE(app, nullptr);
+    return app;
+  }
+  QStringList CompilationLines() const {
+    QStringList lines;
+    QTreeWidget *tree = form->Messages()->Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == "Compilation")
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+          lines << tree->topLevelItem(i)->child(j)->text(0).section(" :: ", 1);
+    return lines;
+  }
+  QStringList Shown() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+  bool Enabled(const char *action) {
+    form->UpdateActions();
+    return form->Action(action)->isEnabled();
+  }
+  // Triggers a command and waits for its compile to end.
+  void TriggerAndWaitForCompile(const char *action) {
+    form->UpdateActions();
+    ASSERT_TRUE(form->Action(action)->isEnabled()) << action;
+    form->Action(action)->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+  }
+  quint16 Port() const { return static_cast<quint16>(ProgramConfig().Debugger.ServerPort); }
+
+  TempHome home;
+  TempDir dir;
+  TScriptedMessages messages;
+  TFakeFileDialogs dialogs;
+  std::unique_ptr<TMvIdeMainForm> form;
+  TRunCommands *run = nullptr;
+  QString projectFile;
+};
+
+TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  const QString index = dir.Path() + "Hello/compiled/www/index.html";
+  EXPECT_FALSE(QFile::exists(index));
+  EXPECT_FALSE(Enabled("RunAppAction")) << "nothing compiled yet";
+  EXPECT_TRUE(Enabled("CompileAppAction"));
+  EXPECT_FALSE(Enabled("StopRunAppAction"));
+
+  // Compile: everything that writes the project is off meanwhile.
+  form->Action("CompileAppAction")->trigger();
+  EXPECT_TRUE(run->IsAppCompiling());
+  EXPECT_TRUE(form->IsAppCompiling());
+  EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
+  EXPECT_FALSE(form->Action("CompileAppAction")->isEnabled());
+  EXPECT_FALSE(form->menuBar()->isEnabled());
+  EXPECT_FALSE(form->MainToolBar()->isEnabled());
+  EXPECT_FALSE(form->close()) << "closing is refused while compiling";
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+  EXPECT_TRUE(form->menuBar()->isEnabled());
+  EXPECT_EQ(run->ProgressForm(), nullptr);
+
+  QStringList lines = CompilationLines();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.first().startsWith("Compile starts at ")) << lines.first().toStdString();
+  EXPECT_TRUE(lines.contains("Build success.")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.last().startsWith("Elapsed time: 00:00:"));
+  EXPECT_FALSE(lines.join('\n').contains("Error: "));
+  EXPECT_TRUE(QFile::exists(index));
+  EXPECT_TRUE(Enabled("RunAppAction"));
+
+  // Run: the preview panel loads the app from the loopback server.
+  form->Action("RunAppAction")->trigger();
+  EXPECT_TRUE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+  EXPECT_EQ(app->DockForm()->DocumentPanelCaption("AppDebuggerDockPanel"), "Hello Debugger");
+  EXPECT_TRUE(CompilationLines().contains("Launching."));
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); })) << "the preview asked for the app";
+  EXPECT_EQ(run->LaunchedAppID(), app->GUIDText());
+  EXPECT_EQ(run->RootDirPath(), QFileInfo(index).absolutePath());
+  EXPECT_FALSE(Enabled("RunAppAction"));
+  EXPECT_FALSE(Enabled("CompileAppAction"));
+  EXPECT_FALSE(Enabled("DebugAppAction"));
+  EXPECT_TRUE(Enabled("StopRunAppAction"));
+
+  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->SizesListComboBox->currentText(), "360x640") << "sized like the app";
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  ASSERT_TRUE(SpinUntil([&] {
+    return Evaluate(page, "document.querySelector('#Main') !== null && "
+                          "document.querySelector('#Greeting') !== null")
+        .toBool();
+  })) << "the page shows its views";
+  EXPECT_EQ(page->url().host(), "127.0.0.1");
+  EXPECT_EQ(page->url().port(), Port());
+
+  const QByteArray head = HeadOfRoot(Port());
+  EXPECT_TRUE(head.startsWith("HTTP/1.1 200")) << head.constData();
+  EXPECT_TRUE(head.contains("Content-Type: text/html; charset=UTF-8")) << head.constData();
+  EXPECT_TRUE(head.contains("Server: Mavorin Debugger (Indy powered)"));
+
+  // Stop: the port refuses at once and the preview panel is closed.
+  form->Action("StopRunAppAction")->trigger();
+  EXPECT_TRUE(Refused(Port()));
+  EXPECT_FALSE(run->IsAppRunning());
+  EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+  EXPECT_TRUE(Enabled("RunAppAction"));
+  EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  app->AutoincrementBuild = true;
+  app->BuildNumber = 7;
+
+  // Cancel right away: the compile stops at its next status report.
+  form->Action("CompileAppAction")->trigger();
+  ASSERT_NE(run->ProgressForm(), nullptr);
+  EXPECT_FALSE(run->ProgressForm()->isVisible()) << "shown only after 2.5 s";
+  EXPECT_EQ(run->ProgressForm()->windowTitle(), "Compile Hello");
+  run->ProgressForm()->CancelButton->click();
+  EXPECT_EQ(run->ProgressForm()->windowTitle(), "Cancelling...");
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+  QStringList lines = CompilationLines();
+  EXPECT_TRUE(lines.contains("Build cancelled.")) << lines.join('\n').toStdString();
+  EXPECT_FALSE(lines.contains("Build success."));
+  EXPECT_EQ(app->BuildNumber, 7);
+
+  // A compile that reports an error fails, whatever the stages managed.
+  QFile::resize(dir.Path() + "Hello/__project/views/Second.xml", 40);
+  TriggerAndWaitForCompile("CompileAppAction");
+  lines = CompilationLines();
+  EXPECT_TRUE(lines.contains("Build failed.")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const QString &l) { return l.startsWith("Error: "); }));
+  EXPECT_EQ(app->BuildNumber, 7);
+  EXPECT_FALSE(lines.join('\n').contains("Build number"));
+
+  // Mend the view: Compile raises the number without marking the app modified; Debug never.
+  ASSERT_TRUE(QFile::remove(dir.Path() + "Hello/__project/views/Second.xml"));
+  ASSERT_TRUE(QFile::copy(Mavorin::Test::SourceDir() + "/samples/Hello/__project/views/Second.xml",
+                          dir.Path() + "Hello/__project/views/Second.xml"));
+  app->SetIsModified(false);
+  TriggerAndWaitForCompile("CompileAppAction");
+  EXPECT_TRUE(CompilationLines().contains("Build success."));
+  EXPECT_EQ(app->BuildNumber, 8);
+  EXPECT_FALSE(app->IsModified);
+  TriggerAndWaitForCompile("DebugAppAction");
+  EXPECT_TRUE(CompilationLines().contains("Build success."));
+  EXPECT_EQ(app->BuildNumber, 8);
+  EXPECT_TRUE(SpinUntil([&] { return run->IsAppRunning(); })) << "Debug runs after the build";
+  // A new compile stops the running app first.
+  form->Action("StopRunAppAction")->trigger();
+  EXPECT_FALSE(run->IsAppRunning());
+}
+
+TEST_F(RunCommandsWeb, ANeverSavedAppIsSavedFirstOrNotCompiled) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  ASSERT_NE(app, nullptr);
+  // The save dialog is cancelled: nothing compiles.
+  form->Action("CompileAppAction")->trigger();
+  EXPECT_FALSE(run->IsAppCompiling());
+  EXPECT_TRUE(CompilationLines().isEmpty());
+  // Saved into a folder: the compile runs.
+  dialogs.saveAnswers << dir.Path() + "Fresh/Fresh.mvr";
+  TriggerAndWaitForCompile("CompileAppAction");
+  EXPECT_TRUE(app->FilePath.startsWith(dir.Path()) && app->FilePath.endsWith("/Fresh.mvr"))
+      << app->FilePath.toStdString();
+  EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
+}
+
+TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(Port());
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+
+  form->Action("RunAppAction")->trigger();
+  ::close(holder);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(messages.Shown[0].Text.contains(QString::number(Port())))
+      << messages.Shown[0].Text.toStdString();
+  QApplication::processEvents();
+  EXPECT_FALSE(run->IsAppRunning());
+  EXPECT_TRUE(Enabled("RunAppAction"));
+}
+
+TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
+  // A "browser" that writes the address it was given.
+  const QString out = dir.File("browser-args.txt");
+  const QString script = dir.File("bin/fakebrowser");
+  QDir().mkpath(dir.File("bin"));
+  Mavorin::Test::WriteBytes(script, ("#!/bin/sh\necho \"$@\" > '" + out + "'\n").toUtf8());
+  QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);
+  const QString broken = dir.File("bin/notabrowser");
+  Mavorin::Test::WriteBytes(broken, "not a program");
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {dir.File("bin/missing"), script, broken};
+  run->UpdateBrowserActions();
+  const QList<QAction *> actions = run->BrowserActions();
+  ASSERT_EQ(actions.size(), 2) << "the missing browser gets no button";
+  EXPECT_EQ(actions[0]->data().toInt(), 1);
+  EXPECT_EQ(actions[1]->data().toInt(), 2);
+  EXPECT_EQ(actions[0]->toolTip(), "Debug the current app with the \"Fakebrowser browser\"");
+  EXPECT_FALSE(actions[0]->icon().isNull());
+  EXPECT_TRUE(form->MainToolBar()->actions().contains(actions[0]));
+  form->UpdateActions();
+  EXPECT_FALSE(actions[0]->isEnabled()) << "no current app";
+
+  // Rebuilt wholesale: the old buttons go.
+  run->UpdateBrowserActions();
+  EXPECT_EQ(form->MainToolBar()->actions().count(actions[0]), 0);
+  ASSERT_EQ(run->BrowserActions().size(), 2);
+
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  form->UpdateActions();
+  QAction *fake = run->BrowserActions()[0];
+  ASSERT_TRUE(fake->isEnabled());
+  fake->trigger(); // nothing runs: debug first, then the browser
+  ASSERT_TRUE(SpinUntil([&] { return QFile::exists(out) && QFile(out).size() > 0; }));
+  EXPECT_EQ(Mavorin::Test::ReadBytes(out).trimmed(),
+            QByteArray("http://127.0.0.1:") + QByteArray::number(Port()));
+  EXPECT_TRUE(CompilationLines().contains("Build success."));
+  EXPECT_TRUE(CompilationLines().contains("Running."));
+  EXPECT_TRUE(messages.Shown.isEmpty());
+
+  // A browser that cannot be started: "Running." is written, then the error.
+  run->BrowserActions()[1]->trigger();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(messages.Shown[0].Text.startsWith("Sorry, an error ocurr: \""))
+      << messages.Shown[0].Text.toStdString();
+}
+
+TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  const QString channel = TRunStateListener::DefaultName();
+
+  // "close" while nothing runs changes nothing; other texts are ignored.
+  ASSERT_TRUE(TRunStateListener::Send(channel, "close"));
+  ASSERT_TRUE(TRunStateListener::Send(channel, "launchedx"));
+  QApplication::processEvents();
+  SpinUntil([] { return false; }, 200);
+  EXPECT_FALSE(CompilationLines().contains("Running."));
+
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  ASSERT_TRUE(TRunStateListener::Send(channel, "launched"));
+  EXPECT_TRUE(SpinUntil([&] { return CompilationLines().contains("Running."); }));
+
+  // Closing the program asks, No by default; No keeps it running.
+  messages.Answers << mrNo;
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Hello is running. Confirm close the program?");
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbNo);
+  EXPECT_TRUE(run->IsAppRunning());
+
+  // The launcher asks to stop.
+  ASSERT_TRUE(TRunStateListener::Send(channel, "close"));
+  EXPECT_TRUE(SpinUntil([&] { return !run->IsAppRunning(); }));
+  EXPECT_TRUE(Refused(Port()));
+  EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+
+  // Closing the preview panel while the app runs stops it.
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  QTabWidget *site = app->DockForm()->AppDockSite();
+  const int tab = site->indexOf(app->DockForm()->DocumentPanel("AppDebuggerDockPanel"));
+  ASSERT_GE(tab, 0);
+  emit site->tabCloseRequested(tab);
+  EXPECT_FALSE(run->IsAppRunning());
+  EXPECT_TRUE(Refused(Port()));
+}
+
+// ---- the device preview panel -------------------------------------------------------------------
+
+class DevicePreviewWeb : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ProgramConfig().Debugger.BrowserWidth = -1;
+    ProgramConfig().Debugger.BrowserHeight = -1;
+    ProgramConfig().Debugger.ZoomFactor = 1.0;
+  }
+  static void PressEnter(QComboBox *box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box->lineEdit(), &press);
+  }
+  TempHome home;
+};
+
+TEST_F(DevicePreviewWeb, PresetsTypedSizesRotateAndTheStoredSize) {
+  TAppDebuggerDockForm form;
+  form.resize(1200, 1100);
+  form.show();
+  EXPECT_EQ(form.SizesListComboBox->currentText(), "360x640") << "first start";
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(360, 640));
+  EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, 360);
+  EXPECT_EQ(form.SizesListComboBox->count(), 14);
+  EXPECT_EQ(form.ScreenNamesComboBox->count(), 59);
+  EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "Custom size");
+  EXPECT_EQ(form.ScreenNamesComboBox->maxVisibleItems(), 29);
+
+  form.ScreenNamesComboBox->setCurrentText("iPhone 12");
+  form.ScreenNamesComboBoxSelect();
+  EXPECT_EQ(form.SizesListComboBox->currentText(), "390x844");
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844));
+  EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, 390);
+  EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, 844);
+
+  form.RotateAction->trigger();
+  EXPECT_EQ(form.SizesListComboBox->currentText(), "844x390");
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(844, 390));
+  EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "iPhone 12") << "rotate keeps the device";
+
+  form.SizesListComboBox->setEditText("500x700");
+  PressEnter(form.SizesListComboBox);
+  EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "Custom size");
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(500, 700));
+  EXPECT_EQ(form.SizesListComboBox->count(), 14) << "typed sizes are not added";
+
+  form.SizesListComboBox->setEditText("wide");
+  PressEnter(form.SizesListComboBox);
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(500, 700));
+  form.RotateAction->trigger();
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(500, 700));
+
+  form.ScreenNamesComboBox->setEditText("Nokia 3310");
+  PressEnter(form.ScreenNamesComboBox);
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(500, 700));
+
+  // The user drags the panel larger: the stored size follows, in CSS pixels.
+  form.BrowserPanel()->resize(form.BrowserPanel()->OuterSize(QSize(420, 600)));
+  EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, 420);
+  EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, 600);
+
+  // A stored size is where the next panel starts.
+  TAppDebuggerDockForm next;
+  EXPECT_EQ(next.SizesListComboBox->currentText(), "420x600");
+}
+
+TEST_F(DevicePreviewWeb, ZoomStepsAreStoredAndUsedByTheNextPage) {
+  TAppDebuggerDockForm form;
+  form.show();
+  form.ZoomInAction->trigger();
+  form.ZoomInAction->trigger();
+  EXPECT_DOUBLE_EQ(form.ZoomFactor(), 1.2);
+  EXPECT_EQ(ProgramConfig().Debugger.ZoomFactor, 1.2);
+  for (int i = 0; i < 60; ++i)
+    form.ZoomInAction->trigger();
+  EXPECT_EQ(ProgramConfig().Debugger.ZoomFactor, 5.0);
+  form.ZoomResetAction->trigger();
+  EXPECT_EQ(ProgramConfig().Debugger.ZoomFactor, 1.0);
+  form.ZoomOutAction->trigger();
+  EXPECT_EQ(ProgramConfig().Debugger.ZoomFactor, 0.9);
+
+  // A page opens at the stored zoom.
+  ProgramConfig().Debugger.ZoomFactor = 1.5;
+  form.BrowserForm()->Navigate(QUrl("data:text/html,<p>zoom</p>"));
+  EXPECT_TRUE(SpinUntil([&] { return form.ZoomFactor() == 1.5; }, 15000));
+  EXPECT_FALSE(form.GoBackAction->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The run-state channel: the two words a launcher may send, and everything that is ignored.
+#include "ide/runstate.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using Mavorin::Ide::TRunStateListener;
+
+namespace {
+
+void Spin(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST(RunState, LaunchedAndCloseAreTheOnlyWords) {
+  Mavorin::Test::TempHome home;
+  TRunStateListener listener;
+  const QString name = QStringLiteral("mavorin-runstate-test-") +
+                       QUuid::createUuid().toString(QUuid::Id128);
+  ASSERT_TRUE(listener.Listen(name));
+  EXPECT_TRUE(TRunStateListener::DefaultName().startsWith("774D6554-2B9E-4FFC-819E-7388139D7FD5-"));
+  int launched = 0, closes = 0;
+  QObject::connect(&listener, &TRunStateListener::Launched, [&] { ++launched; });
+  QObject::connect(&listener, &TRunStateListener::CloseRequested, [&] { ++closes; });
+
+  struct TCase {
+    QByteArray Message;
+    int Launched, Closes;
+  };
+  const TCase cases[] = {
+      {"launched", 1, 0}, {"close", 0, 1},    {"Close", 0, 0},
+      {"close\n", 0, 0},  {"launched close", 0, 0}, {"", 0, 0},
+      {QByteArray(5000, 'c'), 0, 0},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Message.left(20).constData());
+    launched = closes = 0;
+    TRunStateListener::Send(name, c.Message);
+    Spin(150);
+    EXPECT_EQ(launched, c.Launched);
+    EXPECT_EQ(closes, c.Closes);
+  }
+
+  // A peer that connects and never speaks does not block the next one.
+  QLocalSocket silent;
+  silent.connectToServer(name);
+  ASSERT_TRUE(silent.waitForConnected(3000));
+  launched = 0;
+  ASSERT_TRUE(TRunStateListener::Send(name, "launched"));
+  Spin(150);
+  EXPECT_EQ(launched, 1);
+}

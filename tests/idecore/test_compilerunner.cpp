@@ -1,0 +1,164 @@
+// The compile runner: a job on a worker thread whose lines reach the window in order, in few
+// batches, all of them before the end is reported; cancel; failures of the job itself.
+#include "idecore/compilerunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace Mavorin::IdeCore;
+
+namespace {
+
+struct TRecorder {
+  QList<TCompileLine> Lines;
+  int Batches = 0;
+  QStringList Progress;
+  bool Finished = false;
+  int LinesAtFinish = -1;
+  TCompileOutcome Outcome;
+
+  explicit TRecorder(TCompileRunner &runner) {
+    QObject::connect(&runner, &TCompileRunner::LinesReady, [this](const QList<TCompileLine> &l) {
+      EXPECT_FALSE(Finished) << "lines after the end";
+      Lines += l;
+      ++Batches;
+    });
+    QObject::connect(&runner, &TCompileRunner::ProgressText,
+                     [this](const QString &text) { Progress << text; });
+    QObject::connect(&runner, &TCompileRunner::Finished, [this](const TCompileOutcome &o) {
+      Finished = true;
+      LinesAtFinish = static_cast<int>(Lines.size());
+      Outcome = o;
+    });
+  }
+
+  // Runs the event loop until the job ended (at most 20 s).
+  void Wait(TCompileRunner &runner) {
+    QEventLoop loop;
+    QObject::connect(&runner, &TCompileRunner::Finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!Finished)
+      loop.exec();
+    ASSERT_TRUE(Finished);
+  }
+};
+
+} // namespace
+
+TEST(CompileRunner, EveryLineArrivesInOrderInFewBatchesBeforeTheEnd) {
+  TCompileRunner runner;
+  TRecorder recorder(runner);
+  const Qt::HANDLE windowThread = QThread::currentThreadId();
+  std::atomic<bool> ranElsewhere{false};
+  int ticks = 0;
+  QTimer ticker; // the window's own timers keep running during the compile
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(5);
+
+  ASSERT_TRUE(runner.Start([&](TCompileSink &sink) {
+    ranElsewhere = QThread::currentThreadId() != windowThread;
+    for (int i = 0; i < 400; ++i) {
+      sink.Status(QStringLiteral("line %1").arg(i));
+      if (i % 50 == 0)
+        sink.Error(QStringLiteral("error %1").arg(i));
+      sink.StatusEx(QStringLiteral("label %1").arg(i));
+      if (i % 4 == 0)
+        QThread::msleep(1);
+    }
+    TCompileOutcome outcome;
+    outcome.Success = true;
+    outcome.ErrorCount = 8;
+    return outcome;
+  }));
+  EXPECT_TRUE(runner.IsRunning());
+  EXPECT_FALSE(runner.Start([](TCompileSink &) { return TCompileOutcome{}; }));
+  recorder.Wait(runner);
+
+  EXPECT_TRUE(ranElsewhere);
+  EXPECT_FALSE(runner.IsRunning());
+  ASSERT_EQ(recorder.Lines.size(), 408);
+  ASSERT_EQ(recorder.LinesAtFinish, 408);
+  int next = 0;
+  for (int i = 0; i < 400; ++i) {
+    EXPECT_EQ(recorder.Lines[next].Kind, TCompileLine::Status);
+    EXPECT_EQ(recorder.Lines[next++].Text, QStringLiteral("line %1").arg(i));
+    if (i % 50 == 0) {
+      EXPECT_EQ(recorder.Lines[next].Kind, TCompileLine::Error);
+      EXPECT_EQ(recorder.Lines[next++].Text, QStringLiteral("error %1").arg(i));
+    }
+  }
+  EXPECT_LT(recorder.Batches, 100); // batched, not one hand-over per line
+  ASSERT_FALSE(recorder.Progress.isEmpty());
+  EXPECT_EQ(recorder.Progress.last(), "label 399");
+  EXPECT_TRUE(recorder.Outcome.Success);
+  EXPECT_EQ(recorder.Outcome.ErrorCount, 8);
+  EXPECT_FALSE(recorder.Outcome.Built()); // errors make a failed build
+  EXPECT_GT(ticks, 0);
+}
+
+TEST(CompileRunner, CancelReachesTheJobAndTheRunnerIsReusable) {
+  TCompileRunner runner;
+  TRecorder recorder(runner);
+  ASSERT_TRUE(runner.Start([](TCompileSink &sink) {
+    TCompileOutcome outcome;
+    for (int i = 0; i < 100000 && !sink.CancelRequested(); ++i) {
+      sink.Status(QStringLiteral("step"));
+      QThread::msleep(1);
+    }
+    outcome.Cancelled = sink.CancelRequested();
+    return outcome;
+  }));
+  QObject::connect(&runner, &TCompileRunner::LinesReady, &runner, [&] { runner.Cancel(); });
+  recorder.Wait(runner);
+  EXPECT_TRUE(recorder.Outcome.Cancelled);
+  EXPECT_FALSE(recorder.Outcome.Built());
+
+  // A new job starts with the flag cleared.
+  TRecorder second(runner);
+  ASSERT_TRUE(runner.Start([](TCompileSink &sink) {
+    TCompileOutcome outcome;
+    outcome.Success = !sink.CancelRequested();
+    return outcome;
+  }));
+  EXPECT_FALSE(runner.IsCancelRequested());
+  second.Wait(runner);
+  EXPECT_TRUE(second.Outcome.Built());
+}
+
+TEST(CompileRunner, AnExceptionOfTheJobIsAFailedBuildWithItsText) {
+  TCompileRunner runner;
+  TRecorder recorder(runner);
+  ASSERT_TRUE(runner.Start([](TCompileSink &sink) -> TCompileOutcome {
+    sink.Status(QStringLiteral("before"));
+    throw std::runtime_error("disk on fire");
+  }));
+  recorder.Wait(runner);
+  ASSERT_EQ(recorder.Lines.size(), 2);
+  EXPECT_EQ(recorder.Lines[1].Kind, TCompileLine::Error);
+  EXPECT_EQ(recorder.Lines[1].Text, "disk on fire");
+  EXPECT_FALSE(recorder.Outcome.Built());
+  EXPECT_EQ(recorder.Outcome.ErrorCount, 1);
+}
+
+TEST(CompileRunner, DestroyingTheRunnerCancelsAndWaitsForTheJob) {
+  std::atomic<bool> jobEnded{false};
+  {
+    TCompileRunner runner;
+    ASSERT_TRUE(runner.Start([&](TCompileSink &sink) {
+      while (!sink.CancelRequested())
+        QThread::msleep(1);
+      QThread::msleep(20);
+      jobEnded = true;
+      return TCompileOutcome{};
+    }));
+    QThread::msleep(10);
+  }
+  EXPECT_TRUE(jobEnded);
+}

@@ -1,0 +1,508 @@
+// The preview server over real loopback connections: which paths it serves, the answers'
+// headers, the methods, byte ranges, a port that is taken, and stopping.
+#include "idecore/previewpaths.h"
+#include "idecore/previewserver.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace Mavorin::IdeCore;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+struct TAnswer {
+  int Status = 0;           // 0: no answer (connection refused or closed)
+  QMap<QByteArray, QByteArray> Headers; // lower-case names
+  QByteArray Body;
+};
+
+int Connect(quint16 port, const char *address = "127.0.0.1") {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return -1;
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  ::inet_pton(AF_INET, address, &addr.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const QByteArray &bytes) {
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0)
+      return false;
+    sent += n;
+  }
+  return true;
+}
+
+// Everything the server sends until it closes the connection (or 5 s of silence).
+QByteArray ReadToEnd(int fd) {
+  QByteArray all;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (n <= 0)
+      break;
+    all.append(buffer, n);
+  }
+  return all;
+}
+
+// Splits one or more answers off a byte stream; `heads` tells which answers have no body
+// (answers to HEAD).
+QList<TAnswer> ParseAnswers(QByteArray stream, const QList<bool> &heads) {
+  QList<TAnswer> answers;
+  for (bool head : heads) {
+    const qsizetype end = stream.indexOf("\r\n\r\n");
+    if (end < 0)
+      break;
+    TAnswer answer;
+    const QList<QByteArray> lines = stream.left(end).split('\n');
+    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+    answer.Status = statusLine.value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const qsizetype colon = lines[i].indexOf(':');
+      if (colon > 0)
+        answer.Headers.insert(lines[i].left(colon).trimmed().toLower(),
+                              lines[i].mid(colon + 1).trimmed());
+    }
+    stream.remove(0, end + 4);
+    const qsizetype length = head ? 0 : answer.Headers.value("content-length").toLongLong();
+    answer.Body = stream.left(length);
+    stream.remove(0, length);
+    answers.append(answer);
+  }
+  return answers;
+}
+
+// Reads exactly one answer from a kept-alive connection.
+TAnswer ReadOneAnswer(int fd, bool head) {
+  QByteArray stream;
+  char byte;
+  while (!stream.endsWith("\r\n\r\n") && ::recv(fd, &byte, 1, 0) == 1)
+    stream.append(byte);
+  TAnswer answer = ParseAnswers(stream, {true}).value(0);
+  qsizetype length = head ? 0 : answer.Headers.value("content-length").toLongLong();
+  char buffer[4096];
+  while (length > 0) {
+    const ssize_t n = ::recv(fd, buffer, qMin<qsizetype>(length, sizeof(buffer)), 0);
+    if (n <= 0)
+      break;
+    answer.Body.append(buffer, n);
+    length -= n;
+  }
+  return answer;
+}
+
+// One request on its own connection; `target` goes onto the request line exactly as given.
+TAnswer Request(quint16 port, const QByteArray &method, const QByteArray &target,
+                const QByteArray &extraHeaders = {}, const QByteArray &body = {}) {
+  const int fd = Connect(port);
+  if (fd < 0)
+    return {};
+  QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                       "Connection: close\r\n" + extraHeaders;
+  if (!body.isEmpty() || method == "POST")
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+  request += "\r\n" + body;
+  SendAll(fd, request);
+  const QByteArray stream = ReadToEnd(fd);
+  ::close(fd);
+  return ParseAnswers(stream, {method == "HEAD"}).value(0);
+}
+
+TAnswer Get(quint16 port, const QByteArray &target, const QByteArray &extraHeaders = {}) {
+  return Request(port, "GET", target, extraHeaders);
+}
+
+bool Refused(quint16 port, const char *address = "127.0.0.1") {
+  const int fd = Connect(port, address);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+void Write(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  Mavorin::Test::WriteBytes(path, bytes);
+}
+
+// The served folder "www" with a sibling file outside it and links in and out.
+class PreviewServerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = dir.File("www");
+    Write(root + "/index.html", "<html><body>Hello</body></html>");
+    Write(root + "/app/scripts/app.js", "var app = 1;\n");
+    Write(root + "/img/logo.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'p'));
+    Write(root + "/with space.txt", "blank");
+    Write(root + QString::fromUtf8("/\xc3\xbcn\xc3\xaf.txt"), "umlaut");
+    Write(root + "/data.bin", "0123456789");
+    Write(root + "/empty.txt", "");
+    Write(dir.File("secret.txt"), "secret");
+    Write(dir.File("outside/inner.txt"), "outside");
+    QFile::link(dir.File("secret.txt"), root + "/link-out.txt");
+    QFile::link(dir.File("outside"), root + "/outdir");
+    QFile::link(root + "/app/scripts/app.js", root + "/link-in.js");
+    ASSERT_TRUE(server.Start(root, 0));
+    port = server.Port();
+    ASSERT_NE(port, 0);
+  }
+
+  TempDir dir;
+  QString root;
+  TPreviewServer server;
+  quint16 port = 0;
+};
+
+TEST_F(PreviewServerTest, ServesOnlyFilesInsideTheRoot) {
+  struct TCase {
+    const char *Target;
+    int Status;
+    const char *Body;        // expected body for 200
+    const char *ContentType; // expected type for 200 (nullptr: not checked)
+  };
+  const TCase cases[] = {
+      {"/", 200, "<html><body>Hello</body></html>", "text/html; charset=UTF-8"},
+      {"/index.html", 200, "<html><body>Hello</body></html>", "text/html; charset=UTF-8"},
+      {"/app/scripts/app.js?v=2&x=/../../secret.txt", 200, "var app = 1;\n",
+       "text/javascript; charset=UTF-8"},
+      {"/with%20space.txt", 200, "blank", "text/plain; charset=UTF-8"},
+      {"/%C3%BCn%C3%AF.txt", 200, "umlaut", nullptr},
+      {"/link-in.js", 200, "var app = 1;\n", nullptr},
+      {"/empty.txt", 200, "", nullptr},
+      // folders, missing files, malformed paths
+      {"/app/", 404, nullptr, nullptr},
+      {"/app", 404, nullptr, nullptr},
+      {"/missing.html", 404, nullptr, nullptr},
+      {"//index.html", 404, nullptr, nullptr},
+      {"/./index.html", 404, nullptr, nullptr},
+      {"/app/./scripts/app.js", 404, nullptr, nullptr},
+      {"/%", 404, nullptr, nullptr},
+      {"/%zzindex.html", 404, nullptr, nullptr},
+      {"/%FF.txt", 404, nullptr, nullptr},
+      {"index.html", 404, nullptr, nullptr},
+      {"http://127.0.0.1/index.html", 404, nullptr, nullptr},
+      // climbing out, raw and percent-encoded, and through links
+      {"/../secret.txt", 404, nullptr, nullptr},
+      {"/app/../../secret.txt", 404, nullptr, nullptr},
+      {"/app/../index.html", 404, nullptr, nullptr},
+      {"/%2e%2e/secret.txt", 404, nullptr, nullptr},
+      {"/%2E%2E%2Fsecret.txt", 404, nullptr, nullptr},
+      {"/..%2fsecret.txt", 404, nullptr, nullptr},
+      {"/app%2f..%2f..%2fsecret.txt", 404, nullptr, nullptr},
+      {"/..%5csecret.txt", 404, nullptr, nullptr},
+      {"/app%5cscripts%5capp.js", 404, nullptr, nullptr},
+      {"/index.html%00.png", 404, nullptr, nullptr},
+      {"/link-out.txt", 404, nullptr, nullptr},
+      {"/outdir/inner.txt", 404, nullptr, nullptr},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Target);
+    const TAnswer answer = Get(port, c.Target);
+    EXPECT_EQ(answer.Status, c.Status);
+    if (c.Status == 200) {
+      EXPECT_EQ(answer.Body, QByteArray(c.Body));
+      if (c.ContentType) {
+        EXPECT_EQ(answer.Headers.value("content-type"), QByteArray(c.ContentType));
+      }
+    } else {
+      EXPECT_FALSE(answer.Body.contains("secret"));
+    }
+  }
+}
+
+TEST_F(PreviewServerTest, AnswersCarryTheServerNameDatesAndCharset) {
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
+  const TAnswer ok = Get(port, "/img/logo.png");
+  ASSERT_EQ(ok.Status, 200);
+  EXPECT_EQ(ok.Headers.value("server"), QByteArray("Mavorin Debugger (Indy powered)"));
+  EXPECT_EQ(ok.Headers.value("content-type"), QByteArray("image/png; charset=UTF-8"));
+  EXPECT_EQ(ok.Headers.value("content-length"), QByteArray("48"));
+  for (const char *name : {"expires", "last-modified"}) {
+    SCOPED_TRACE(name);
+    const QDateTime when = QLocale::c().toDateTime(QString::fromLatin1(ok.Headers.value(name)),
+                                                   "ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+    ASSERT_TRUE(when.isValid()) << ok.Headers.value(name).constData();
+    QDateTime utc = when;
+    utc.setTimeSpec(Qt::UTC);
+    EXPECT_GE(utc, before); // "now": the browser keeps no fresh copy
+  }
+
+  const TAnswer missing = Get(port, "/nothing.js");
+  EXPECT_EQ(missing.Status, 404);
+  EXPECT_EQ(missing.Headers.value("server"), QByteArray("Mavorin Debugger (Indy powered)"));
+  EXPECT_TRUE(missing.Headers.contains("expires"));
+  EXPECT_FALSE(missing.Headers.contains("last-modified"));
+
+  EXPECT_EQ(PreviewContentType("a/b/font.woff2"), "font/woff2; charset=UTF-8");
+  EXPECT_EQ(PreviewContentType("STYLE.CSS"), "text/css; charset=UTF-8");
+  EXPECT_EQ(PreviewContentType("noextension"), "application/octet-stream; charset=UTF-8");
+}
+
+TEST_F(PreviewServerTest, HeadAndPostAreAnsweredLikeGet) {
+  const TAnswer head = Request(port, "HEAD", "/index.html");
+  EXPECT_EQ(head.Status, 200);
+  EXPECT_EQ(head.Headers.value("content-length"), QByteArray("31"));
+  EXPECT_EQ(head.Headers.value("content-type"), QByteArray("text/html; charset=UTF-8"));
+  EXPECT_TRUE(head.Body.isEmpty());
+  EXPECT_EQ(Request(port, "HEAD", "/missing").Status, 404);
+
+  const TAnswer post = Request(port, "POST", "/app/scripts/app.js", {}, "field=value");
+  EXPECT_EQ(post.Status, 200);
+  EXPECT_EQ(post.Body, QByteArray("var app = 1;\n"));
+  EXPECT_EQ(Request(port, "POST", "/../secret.txt", {}, "x").Status, 404);
+
+  // A POST body is consumed: the next request on the same connection is answered normally.
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  SendAll(fd, "POST /index.html HTTP/1.1\r\nHost: a\r\nContent-Length: 9\r\n\r\nGET /x HT");
+  const TAnswer first = ReadOneAnswer(fd, false);
+  EXPECT_EQ(first.Body, QByteArray("<html><body>Hello</body></html>"));
+  SendAll(fd, "HEAD /data.bin HTTP/1.1\r\nHost: a\r\n\r\n");
+  const TAnswer second = ReadOneAnswer(fd, true);
+  EXPECT_EQ(second.Status, 200);
+  SendAll(fd, "GET /data.bin HTTP/1.1\r\nHost: a\r\n\r\n");
+  const TAnswer third = ReadOneAnswer(fd, false);
+  EXPECT_EQ(third.Body, QByteArray("0123456789"));
+  ::close(fd);
+}
+
+TEST_F(PreviewServerTest, OtherMethodsAreNotAllowed) {
+  for (const char *method : {"PUT", "DELETE", "OPTIONS", "PATCH", "TRACE"}) {
+    SCOPED_TRACE(method);
+    const QByteArray body = QByteArray(method) == "PUT" || QByteArray(method) == "PATCH"
+                                ? QByteArray("payload")
+                                : QByteArray();
+    const TAnswer answer = Request(port, method, "/index.html", {}, body);
+    EXPECT_EQ(answer.Status, 405);
+    EXPECT_EQ(answer.Headers.value("allow"), QByteArray("GET, HEAD, POST"));
+  }
+  EXPECT_EQ(QFile(root + "/index.html").size(), 31);
+}
+
+TEST_F(PreviewServerTest, ByteRanges) {
+  struct TCase {
+    const char *Range;
+    int Status;
+    const char *Body;
+    const char *ContentRange;
+  };
+  const TCase cases[] = {
+      {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-3", 206, "789", "bytes 7-9/10"},
+      {"bytes=-30", 206, "0123456789", "bytes 0-9/10"},
+      {"bytes=8-100", 206, "89", "bytes 8-9/10"},
+      {"bytes=10-", 416, "", "bytes */10"},
+      {"bytes=-0", 416, "", "bytes */10"},
+      {"bytes=0-1,4-5", 200, "0123456789", nullptr}, // several ranges: the whole file
+      {"bytes=5-2", 416, "", nullptr}, // malformed
+      {"pages=1-2", 416, "", nullptr},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Range);
+    const TAnswer answer = Get(port, "/data.bin", QByteArray("Range: ") + c.Range + "\r\n");
+    EXPECT_EQ(answer.Status, c.Status);
+    if (c.Status != 416) {
+      EXPECT_EQ(answer.Body, QByteArray(c.Body));
+    }
+    if (c.ContentRange) {
+      EXPECT_EQ(answer.Headers.value("content-range"), QByteArray(c.ContentRange));
+    } else {
+      EXPECT_FALSE(answer.Headers.contains("content-range"));
+    }
+  }
+  EXPECT_EQ(Get(port, "/data.bin").Headers.value("accept-ranges"), QByteArray("bytes"));
+}
+
+TEST_F(PreviewServerTest, LargeFilesAreStreamedAndRebuiltFilesServedAtOnce) {
+  QByteArray big;
+  for (int i = 0; big.size() < 3 * 1024 * 1024 + 17; ++i)
+    big += QByteArray::number(i) + ',';
+  Write(root + "/big.js", big);
+  const TAnswer first = Get(port, "/big.js");
+  ASSERT_EQ(first.Status, 200);
+  EXPECT_TRUE(first.Body == big);
+  const TAnswer tail = Get(port, "/big.js", "Range: bytes=3000000-\r\n");
+  EXPECT_EQ(tail.Status, 206);
+  EXPECT_TRUE(tail.Body == big.mid(3000000));
+
+  Write(root + "/app/scripts/app.js", "var app = 2;\n");
+  EXPECT_EQ(Get(port, "/app/scripts/app.js").Body, QByteArray("var app = 2;\n"));
+}
+
+// Takes away the power to read files regardless of their permissions (root has it) from this
+// thread and the threads it starts, and gives it back at the end.
+class TWithoutReadOverride {
+public:
+  TWithoutReadOverride() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (::syscall(SYS_capget, &header_, saved_) != 0)
+      return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~TWithoutReadOverride() {
+    if (changed_)
+      ::syscall(SYS_capset, &header_, saved_);
+  }
+
+private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+TEST(PreviewServer, UnreadableFileIsAServerErrorWithoutDetail) {
+  TempDir dir;
+  Write(dir.File("www/locked-secret-name.js"), "hidden");
+  Write(dir.File("www/index.html"), "ok");
+  QFile::setPermissions(dir.File("www/locked-secret-name.js"), QFileDevice::Permissions());
+  TWithoutReadOverride noOverride;
+  TPreviewServer server; // its threads start without the override
+  ASSERT_TRUE(server.Start(dir.File("www"), 0));
+  const TAnswer answer = Get(server.Port(), "/locked-secret-name.js");
+  EXPECT_EQ(answer.Status, 500);
+  EXPECT_FALSE(answer.Body.contains("locked"));
+  EXPECT_FALSE(answer.Body.contains("hidden"));
+  EXPECT_FALSE(answer.Body.contains(dir.Path().toUtf8()));
+  EXPECT_EQ(Get(server.Port(), "/").Status, 200); // the server goes on
+  server.Stop();
+  QFile::setPermissions(dir.File("www/locked-secret-name.js"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(PreviewServer, ListensOnLoopbackOnlyAndReportsATakenPort) {
+  TempDir dir;
+  Write(dir.File("www/index.html"), "first");
+  TPreviewServer first;
+  ASSERT_TRUE(first.Start(dir.File("www"), 0));
+  const quint16 port = first.Port();
+  EXPECT_TRUE(Refused(port, "127.0.0.2")); // not on every interface
+
+  TPreviewServer second;
+  QString error;
+  EXPECT_FALSE(second.Start(dir.File("www"), port, &error));
+  EXPECT_FALSE(second.IsListening());
+  EXPECT_TRUE(error.contains(QString::number(port))) << error.toStdString();
+  EXPECT_EQ(Get(port, "/").Body, QByteArray("first")); // the first one is untouched
+
+  // A port some other program holds.
+  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = 0;
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(::listen(other, 1), 0);
+  socklen_t length = sizeof(addr);
+  ::getsockname(other, reinterpret_cast<sockaddr *>(&addr), &length);
+  const quint16 taken = ntohs(addr.sin_port);
+  error.clear();
+  EXPECT_FALSE(second.Start(dir.File("www"), taken, &error));
+  EXPECT_TRUE(error.contains(QString::number(taken)));
+  ::close(other);
+}
+
+TEST(PreviewServer, StopRefusesAtOnceEvenWithAnOpenConnection) {
+  TempDir dir;
+  Write(dir.File("www/index.html"), "x");
+  TPreviewServer server;
+  ASSERT_TRUE(server.Start(dir.File("www"), 0));
+  const quint16 port = server.Port();
+  // A kept-alive connection that stays open while the server stops.
+  const int idle = Connect(port);
+  ASSERT_GE(idle, 0);
+  SendAll(idle, "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+  char buffer[512];
+  ASSERT_GT(::recv(idle, buffer, sizeof(buffer), 0), 0);
+
+  server.Stop();
+  EXPECT_FALSE(server.IsListening());
+  EXPECT_TRUE(Refused(port));
+  EXPECT_EQ(::recv(idle, buffer, sizeof(buffer), 0), 0); // the server closed it
+  ::close(idle);
+
+  // The same port can be served again right away.
+  ASSERT_TRUE(server.Start(dir.File("www"), port));
+  EXPECT_EQ(Get(port, "/").Status, 200);
+}
+
+void ProcessEventsFor(int milliseconds) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+}
+
+TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
+  TempDir dir;
+  Write(dir.File("www/index.html"), "x");
+  TPreviewServer server;
+  int reported = 0;
+  QObject::connect(&server, &TPreviewServer::FirstRequestServed, [&] { ++reported; });
+
+  ASSERT_TRUE(server.Start(dir.File("www"), 0));
+  ProcessEventsFor(50);
+  EXPECT_EQ(reported, 0); // listening alone is not running
+  EXPECT_EQ(Get(server.Port(), "/missing").Status, 404); // any answer counts
+  EXPECT_EQ(Get(server.Port(), "/").Status, 200);
+  ProcessEventsFor(200);
+  EXPECT_EQ(reported, 1);
+
+  // A request of a run that is stopped before its report is delivered reports nothing, not even
+  // into the next run.
+  ASSERT_TRUE(server.Start(dir.File("www"), 0));
+  EXPECT_EQ(Get(server.Port(), "/").Status, 200);
+  ASSERT_TRUE(server.Start(dir.File("www"), 0));
+  ProcessEventsFor(200);
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(Get(server.Port(), "/").Status, 200);
+  ProcessEventsFor(200);
+  EXPECT_EQ(reported, 2);
+}
+
+TEST(PreviewPaths, PercentDecoding) {
+  QByteArray out;
+  EXPECT_TRUE(PercentDecodePath("/a%20b%2F%c3%bc", out));
+  EXPECT_EQ(out, QByteArray("/a b/\xc3\xbc"));
+  for (const char *bad : {"%", "%4", "%4g", "a%%"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(PercentDecodePath(bad, out));
+  }
+}
+
+} // namespace
