@@ -1,0 +1,94 @@
+// The sample apps under samples/ are stored exactly as the IDE writes them: opening one and
+// saving the project and every view leaves every file byte-identical, so a save in the IDE
+// changes nothing but what the user changed.
+// MAVORIN_UPDATE_GOLDEN=1 writes the saved files back into samples/ instead of comparing.
+#include "project/appdata.h"
+#include "project/viewdesigner.h"
+#include "shared/programconfig.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::SourceDir;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+// The files of a sample that the IDE keeps (relative paths): the project file and everything
+// under __project. Compiler output, its cache and save backups are left alone.
+QStringList StoredFiles(const QString &root, const QString &name) {
+  QStringList files;
+  if (QFileInfo::exists(root + name + ".mvr"))
+    files << name + ".mvr";
+  QDirIterator it(root + "__project", QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << QDir(root).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+// Every samples/<Name>/<Name>.mvr.
+QStringList SampleNames() {
+  QStringList names;
+  const QString samples = SourceDir() + "samples/";
+  for (const QString &dir : QDir(samples).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    if (QFileInfo::exists(samples + dir + "/" + dir + ".mvr"))
+      names << dir;
+  return names;
+}
+
+} // namespace
+
+TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
+  const bool update = qEnvironmentVariableIsSet("MAVORIN_UPDATE_GOLDEN");
+  const QStringList names = SampleNames();
+  ASSERT_TRUE(names.contains("Hello")) << names.join(", ").toStdString();
+  ASSERT_TRUE(names.contains("Showcase")) << names.join(", ").toStdString();
+
+  TempHome home; // the recent-files list of the save goes here, not into the user's settings
+  const bool backup = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = false;
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString source = SourceDir() + "samples/" + name + "/";
+    TempDir tmp;
+    const QString root = tmp.Path() + name + "/";
+    const QStringList files = StoredFiles(source, name);
+    for (const QString &f : files)
+      WriteBytes(root + f, ReadBytes(source + f));
+
+    TSilentAppHost host;
+    TAppData app(&host);
+    ASSERT_TRUE(app.LoadFromFile(root + name + ".mvr"));
+    EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
+    EXPECT_TRUE(host.Problems.isEmpty()) << host.Problems.join('\n').toStdString();
+    ASSERT_FALSE(app.ViewsList.empty());
+    app.IsModified = true;
+    for (const auto &view : app.ViewsList)
+      view->IsModified = true;
+    app.SaveToFile(app.FilePath);
+
+    // The save writes no file the sample lacks (a view the sample has no file for, say).
+    EXPECT_EQ(StoredFiles(root, name), files);
+    for (const QString &f : StoredFiles(root, name)) {
+      const QByteArray saved = ReadBytes(root + f);
+      if (update) {
+        if (saved != ReadBytes(source + f))
+          WriteBytes(source + f, saved);
+        continue;
+      }
+      EXPECT_EQ(saved.toStdString(), ReadBytes(source + f).toStdString()) << f.toStdString();
+    }
+  }
+  ProgramConfig().History.SaveAppBackup = backup;
+  if (update)
+    GTEST_SKIP() << "samples rewritten as the IDE saves them";
+}
