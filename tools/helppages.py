@@ -376,7 +376,7 @@ PAGES = {
 }
 
 VIEW_PROPS = {
-    "Name": "The name of the view: a JavaScript identifier, unique in the app.",
+    "Name": "The name of the view, dialog or frame: a JavaScript identifier, unique in the app.",
     "Classes": "Extra CSS class names added to the view's element.",
     "InAnimation": "Animation played when the view appears; empty for none.",
     "OutAnimation": "Animation played when the view goes away; empty for none.",
@@ -388,7 +388,7 @@ VIEW_PROPS = {
 }
 
 VIEW_EVENTS = {"Show": "The view is shown.", "Hide": "The view is hidden.",
-               "Click": "The user clicks an empty part of the view."}
+               "Click": "The user clicks the view."}
 
 VIEW_PAGES = {
     "app-view.html": (
@@ -416,11 +416,11 @@ APP_PROPS = {
     "ShortName": "A short name for places with little room, such as a home screen.",
     "Description": "A short description of the app.",
     "Scale": "Scales the app to fill the browser window.",
-    "Theme": "The Bootstrap theme of the app.",
+    "Theme": "The look of the app: Default for the standard Bootstrap look, or another theme.",
     "Width": "The design width of the views, in pixels.",
     "Height": "The design height of the views, in pixels.",
-    "MaxWidth": "The largest width the app takes in the browser; 0 for no limit.",
-    "MaxHeight": "The largest height the app takes in the browser; 0 for no limit.",
+    "MaxWidth": "The largest width the app takes in the browser, in pixels.",
+    "MaxHeight": "The largest height the app takes in the browser, in pixels.",
     "Style": "Your own CSS, added to the app's style sheet; opens in the CSS editor.",
     "Metatags": "Extra <code>meta</code> elements for the page head; opens in the HTML editor.",
     "TextDirection": "Left to right or right to left text.",

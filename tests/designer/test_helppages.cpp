@@ -154,6 +154,8 @@ TEST_F(HelpPages, TheAppAndItsViewsDialogsAndFramesHaveTheirPages) {
   for (const auto &v : views) {
     TAppViewDesignerModule view(app, "view9", 360, 640, v.IsFrame, v.IsDialog);
     TPageNames names = NamesOf(view, Fill<TAppViewDesignerModule>);
+    if (v.IsFrame) // the designer opens no event code of a frame (the Frame control has them)
+      names.Events.clear();
     EXPECT_EQ(AppsModule().HelpTopicFor(TAppsModule::THelpCaller::Inspector, &view), v.Topic);
     Check(QString::fromLatin1(v.Topic), names);
   }
