@@ -18,7 +18,9 @@ using Mavorin::Shared::Tr;
 QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent) {
   auto *surface = new TDesignSurface(&view, parent);
   QObject::connect(&view, &TAppViewDesignerModule::controlChanged, surface,
-                   [surface](TDesignControl *control) { surface->ControlChanged(*control); });
+                   [surface](TDesignControl *control, const TControlChange &) {
+                     surface->ControlChanged(*control);
+                   });
   QObject::connect(&view, &TAppViewDesignerModule::modelChanged, surface,
                    [surface] { surface->ModelChanged(); });
   return surface;
@@ -272,8 +274,9 @@ void TAppViewDesignerModule::DockPanelClose() {
     app->ViewPanelClosed(this);
 }
 
-void TAppViewDesignerModule::ControlChanged(TDesignControl &control) {
-  emit controlChanged(&control);
+void TAppViewDesignerModule::ControlChanged(TDesignControl &control,
+                                            const TControlChange &change) {
+  emit controlChanged(&control, change);
 }
 
 } // namespace Mavorin::Designtime

@@ -3,55 +3,56 @@
 #include "controls/controlbase.h"
 #include "controls/plugincontrols.h"
 #include "shared/appplugins.h"
+#include "shared/controltypes.h"
 
 namespace Mavorin::Designtime {
 
 namespace {
 
+// The help page of each built-in role (the images live in the control-type table).
 struct TRoleEntry {
   int Role;
   const char *Topic;
-  int Image;
 };
 
 constexpr TRoleEntry kRoles[] = {
-    {1001, "control-container.html", 0},
-    {1002, "control-frame.html", 1},
-    {1003, "control-html.html", 20},
-    {1004, "control-progress.html", 21},
-    {1005, "control-iframe.html", 25},
-    {1006, "control-table.html", 26},
-    {1007, "control-image.html", 29},
-    {1008, "control-figure.html", 30},
-    {1009, "control-carousel.html", 31},
-    {1010, "control-label.html", 33},
-    {1011, "control-navbar.html", 34},
-    {2005, "control-video-player.html", 23},
-    {2006, "control-audio-player.html", 24},
-    {3001, "control-push-button.html", 2},
-    {3002, "control-dropdown.html", 27},
-    {3003, "control-image-push.html", 35},
-    {4001, "control-text-input.html", 4},
-    {4002, "control-number-input.html", 5},
-    {4003, "control-password-input.html", 6},
-    {4004, "control-search-input.html", 7},
-    {4005, "control-email-input.html", 8},
-    {4006, "control-color-input.html", 9},
-    {4007, "control-phone-input.html", 10},
-    {4008, "control-date-input.html", 11},
-    {4009, "control-time-input.html", 36},
-    {5001, "control-file-input.html", 12},
-    {5002, "control-select-input.html", 13},
-    {5003, "control-multiselect-input.html", 14},
-    {5004, "control-textarea-input.html", 15},
-    {5005, "control-checkbox-input.html", 16},
-    {5006, "control-switch-input.html", 17},
-    {5007, "control-range-input.html", 18},
-    {5008, "control-radio-input.html", 28},
-    {6001, "control-http-client.html", 3},
-    {6002, "control-timer.html", 19},
-    {6003, "control-websocket.html", 22},
-    {7001, "control-designer-comment.html", 32},
+    {1001, "control-container.html"},
+    {1002, "control-frame.html"},
+    {1003, "control-html.html"},
+    {1004, "control-progress.html"},
+    {1005, "control-iframe.html"},
+    {1006, "control-table.html"},
+    {1007, "control-image.html"},
+    {1008, "control-figure.html"},
+    {1009, "control-carousel.html"},
+    {1010, "control-label.html"},
+    {1011, "control-navbar.html"},
+    {2005, "control-video-player.html"},
+    {2006, "control-audio-player.html"},
+    {3001, "control-push-button.html"},
+    {3002, "control-dropdown.html"},
+    {3003, "control-image-push.html"},
+    {4001, "control-text-input.html"},
+    {4002, "control-number-input.html"},
+    {4003, "control-password-input.html"},
+    {4004, "control-search-input.html"},
+    {4005, "control-email-input.html"},
+    {4006, "control-color-input.html"},
+    {4007, "control-phone-input.html"},
+    {4008, "control-date-input.html"},
+    {4009, "control-time-input.html"},
+    {5001, "control-file-input.html"},
+    {5002, "control-select-input.html"},
+    {5003, "control-multiselect-input.html"},
+    {5004, "control-textarea-input.html"},
+    {5005, "control-checkbox-input.html"},
+    {5006, "control-switch-input.html"},
+    {5007, "control-range-input.html"},
+    {5008, "control-radio-input.html"},
+    {6001, "control-http-client.html"},
+    {6002, "control-timer.html"},
+    {6003, "control-websocket.html"},
+    {7001, "control-designer-comment.html"},
 };
 
 const TRoleEntry *FindRole(int role) {
@@ -69,8 +70,7 @@ QString TControlsUtils::HelpTopicByControlRole(int role) {
 }
 
 int TControlsUtils::ImageIndexByControlRole(int role) {
-  const TRoleEntry *entry = FindRole(role);
-  return entry ? entry->Image : -1;
+  return Shared::TControlTypes::ImageIndexByControlRole(role);
 }
 
 int TControlsUtils::ImageIndexByControl(const TDesignControl *control) {
@@ -115,7 +115,7 @@ bool TControlsUtils::IsControlWithoutEvents(const TDesignControl *control) {
 }
 
 bool TControlsUtils::IsControlWithoutEvents(int controlRole) {
-  return controlRole == DesignerCommentRole;
+  return controlRole == Shared::Roles::Comment;
 }
 
 bool TControlsUtils::IsDesignerControl(int controlRole) {
