@@ -83,6 +83,12 @@ public:
   virtual void ShowHelpTopic(const QString &topic, const QString &anchor = QString()) = 0;
   // A help file of an installed plug-in (absolute path inside the plug-in's help folder).
   virtual void ShowAppPluginHelp(const QString &helpFilePath) = 0;
+  // The same page at an anchor ("<insert name>-<anchor>", no "#"). Sinks that cannot jump to an
+  // anchor show the page.
+  virtual void ShowAppPluginHelpAt(const QString &helpFilePath, const QString &anchor) {
+    (void)anchor;
+    ShowAppPluginHelp(helpFilePath);
+  }
 };
 
 // What the main window offers the panels.

@@ -1,6 +1,7 @@
 #include "ide/ideprogram.h"
 
 #include "controls/controlbase.h"
+#include "designer/appcommands.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
@@ -195,6 +196,7 @@ void TIdeProgram::FormShow() {
       component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
+  InstallAppCommands();
 }
 
 int TIdeProgram::Exec() { return QApplication::exec(); }

@@ -325,7 +325,9 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     QAction *action = form->Action(name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
-    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction";
+    // The main window's own commands and the app commands' New app (always enabled).
+    const bool wiredHere = name == "ExitProgramAction" || name == "MessagesDockViewAction" ||
+                           name == "NewAppAction";
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }
   EXPECT_EQ(form->Action("NoSuchAction"), nullptr);

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Open benchmark of the IDE (run by hand; not a test).
+
+    bench/open_app.py [--ide build/bin/Mavorin] [--size 200x50] [--repeat 3] [--work DIR]
+
+Generates a synthetic project of V views with C controls each (bench/genproject.py), starts the
+IDE on it under a virtual X server (run it inside `xvfb-run -a -s "-screen 0 1600x1000x24"`)
+with a temporary HOME, and watches the "Open <app>" progress window from outside: it appears when
+the views start loading and goes away when the app is open. Reported, as medians of --repeat runs:
+  to ready   from the start of the process until the progress window closed
+  loading    from the progress window's appearance until it closed
+The IDE is ended after each run.
+"""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+import genproject  # noqa: E402
+
+POLL = 0.02
+
+
+def window_shown(title):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return out.returncode == 0 and out.stdout.strip() != b""
+
+
+def open_once(ide, project, title, env, timeout):
+    start = time.perf_counter()
+    proc = subprocess.Popen([ide, project], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+    appeared = None
+    try:
+        while time.perf_counter() - start < timeout:
+            if proc.poll() is not None:
+                sys.exit("the IDE ended before the app was open (exit %d)" % proc.returncode)
+            shown = window_shown(title)
+            if appeared is None and shown:
+                appeared = time.perf_counter()
+            elif appeared is not None and not shown:
+                end = time.perf_counter()
+                return end - start, end - appeared
+            time.sleep(POLL)
+        sys.exit("no progress window \"%s\" came and went within %d s" % (title, timeout))
+    finally:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--ide", default=os.path.join(HERE, "..", "build", "bin", "Mavorin"))
+    ap.add_argument("--size", default="200x50")
+    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--timeout", type=int, default=120)
+    ap.add_argument("--work", default=None,
+                    help="folder for the generated project (default: the system's temporary folder)")
+    args = ap.parse_args()
+    ide = os.path.abspath(args.ide)
+    if not os.access(ide, os.X_OK):
+        sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
+    views, controls = (int(n) for n in args.size.split("x"))
+    with tempfile.TemporaryDirectory(prefix="mavorin-open-", dir=args.work) as work:
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   QTWEBENGINE_DISABLE_SANDBOX="1")
+        project = genproject.generate(os.path.join(work, "p"), views, controls)
+        title = "Open Bench"
+        ready, loading = [], []
+        for _ in range(args.repeat):
+            r, l = open_once(ide, project, title, env, args.timeout)
+            ready.append(r)
+            loading.append(l)
+        med = statistics.median
+        print("| size | controls | to ready (s) | loading (s) |")
+        print("|---|---:|---:|---:|")
+        print("| %dx%d | %d | %.2f | %.2f |" % (views, controls, views * controls, med(ready), med(loading)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,20 @@
+#pragma once
+// The app commands of the main window (File: new app, save, save as, save all, close, close
+// others, close all; App: new, remove and move views, dialogs and frames), the start document and
+// the project paths handed over by a second start of the program.
+#include <QStringList>
+
+namespace Mavorin::Designtime {
+
+// Registers the commands with the main window (MainHost()) and its start and hand-over handlers.
+// Call once, after the main window installed itself as the host.
+void InstallAppCommands();
+
+// The start document: the first argument when it ends with ".mvr" (opened once the event loop
+// runs, so the window shows first); else the last app when the configuration asks for it; else
+// a new app when the configuration asks for one.
+void OpenStartDocument(const QStringList &arguments);
+// Opens every ".mvr" path of a hand-over.
+void OpenHandedOverPaths(const QStringList &paths);
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,59 @@
+#pragma once
+// The Views, Dialogs and Frames panels of an app: a filter box over the list of the app's views
+// of one kind. A click makes the view current; a double click opens its events; the pop-up menu
+// holds the main window's view commands.
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+
+class TAppViewsListDockForm : public QWidget {
+  Q_OBJECT
+public:
+  enum class TKind { Views, Dialogs, Frames };
+  TAppViewsListDockForm(TKind kind, QWidget *parent = nullptr);
+
+  TAppModule *AppModuleRef = nullptr;
+  TKind Kind() const { return kind_; }
+
+  // Rebuilds the list from the app (filtered) and selects the current view when listed.
+  void UpdateData();
+  // The names shown, the selected one ("" when none).
+  QStringList Names() const;
+  QString SelectedName() const;
+  // Selects a listed name (none when it is not shown).
+  void SelectName(const QString &name);
+  QString FilterText() const;
+  void SetFilterText(const QString &text);
+
+  QLineEdit *FilterEdit() const { return filter_; }
+  QListWidget *ListBox() const { return list_; }
+
+  // Pop-up menu entries: the main window's action names, "-" a separator.
+  QStringList PopupActionNames() const;
+
+  // Click and double click on the entry of `name` (as the list's signals do).
+  void ClickName(const QString &name);
+  void DoubleClickName(const QString &name);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void FilterChanged();
+  void ShowPopup(const QPoint &pos);
+
+  TKind kind_;
+  QLineEdit *filter_;
+  QAction *clearAction_;
+  QListWidget *list_;
+  bool updating_ = false;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,117 @@
+#pragma once
+// A main window for the designer tests: a document area, the command table's actions by name,
+// the registered commands and handlers, and the message lines.
+#include "designer/ideservices.h"
+
+#include <QAction>
+#include <QMap>
+#include <QTabWidget>
+#include <memory>
+#include <vector>
+
+namespace Mavorin::Test {
+
+class TFakeMainHost : public Mavorin::Designtime::IMainHost {
+public:
+  TFakeMainHost() {
+    site.setObjectName("DockSite");
+    // As the main window does: the page decides in its close event.
+    QObject::connect(&site, &QTabWidget::tabCloseRequested, &site, [this](int index) {
+      QWidget *page = site.widget(index);
+      if (page && page->close() && site.indexOf(page) >= 0)
+        site.removeTab(site.indexOf(page));
+    });
+    for (const char *name :
+         {"NewAppAction", "SaveAction", "SaveAsAction", "SaveAllAction", "CloseAction",
+          "CloseOthersAction", "CloseAllAction", "NewViewAction", "NewDialogAction",
+          "NewFrameAction", "RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction",
+          "MoveViewUpAction", "MoveViewDownAction"}) {
+      auto action = std::make_unique<QAction>(QString::fromLatin1(name));
+      action->setObjectName(QString::fromLatin1(name));
+      actions.insert(QString::fromLatin1(name), action.release());
+    }
+  }
+  ~TFakeMainHost() override { qDeleteAll(actions); }
+
+  QTabWidget site;
+  QMap<QString, QAction *> actions;
+  QMap<QString, std::function<bool()>> rules;
+  QStringList infos, errors;
+  std::function<void(const QStringList &)> startHandler, openPathsHandler;
+  std::vector<std::function<bool()>> closeQueries;
+  bool running = false;
+  int stops = 0;
+
+  bool IsAppRunning() const override { return running; }
+  void StopApp() override { ++stops; }
+  QTabWidget *DockSite() override { return &site; }
+  QIcon ToolImage(int) const override { return {}; }
+  QIcon ActionImage(int) const override { return {}; }
+  void LogInfo(const QString &text) override { infos << text; }
+  void LogError(const QString &text) override { errors << text; }
+  void LogCompiler(const QString &) override {}
+  QAction *Action(const QString &name) override { return actions.value(name, nullptr); }
+  void RegisterCommand(const QString &name, std::function<void()> does,
+                       std::function<bool()> enabledWhen) override {
+    QAction *action = Action(name);
+    if (!action)
+      return;
+    QObject::connect(action, &QAction::triggered, action,
+                     [does] { Mavorin::Designtime::guarded(does); });
+    rules.insert(name, enabledWhen);
+  }
+  void UpdateActions() override {
+    for (auto it = rules.begin(); it != rules.end(); ++it)
+      actions.value(it.key())->setEnabled(!it.value() || it.value()());
+  }
+  void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override {
+    openPathsHandler = std::move(handler);
+  }
+  void SetStartHandler(std::function<void(const QStringList &)> handler) override {
+    startHandler = std::move(handler);
+  }
+
+  void AddCloseQuery(std::function<bool()> query) override { closeQueries.push_back(query); }
+  // Asks the close queries as the main window's close does.
+  bool CanClose() {
+    for (const auto &query : closeQueries)
+      if (!query())
+        return false;
+    return true;
+  }
+
+  // Runs a command as the menu does: only when its rule allows it.
+  bool Run(const QString &name) {
+    UpdateActions();
+    QAction *action = Action(name);
+    if (!action || !action->isEnabled())
+      return false;
+    action->trigger();
+    return true;
+  }
+  bool Enabled(const QString &name) {
+    UpdateActions();
+    return Action(name) && Action(name)->isEnabled();
+  }
+};
+
+// Save dialogs that answer from a list (an empty entry or none cancels).
+class TFakeFileDialogs : public Mavorin::Designtime::IFileDialogs {
+public:
+  QStringList saveAnswers, openAnswers;
+  QStringList proposals;
+  QString GetOpenFileName(const QString &, const QString &, const QString &) override {
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+  }
+  QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override {
+    return {};
+  }
+  QString GetSaveFileName(const QString &, const QString &proposed, const QString &,
+                          const QString &) override {
+    proposals << proposed;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+  }
+  QString GetExistingDirectory(const QString &, const QString &) override { return {}; }
+};
+
+} // namespace Mavorin::Test

@@ -1,0 +1,915 @@
+// Apps as documents: the open-apps registry, the app document, its views and their tabs.
+#include "designer/appcommands.h"
+#include "designer/appmaindockform.h"
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/appviewdesigner.h"
+#include "designer/appviewslistdockform.h"
+#include "designer/fakemainhost.h"
+
+#include "controls/containercontrol.h"
+#include "controls/rolefactory.h"
+#include "shared/programconfig.h"
+#include "shared/sysutils.h"
+#include "shared/textfile.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::EFileError;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TSysUtils;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::TFakeMainHost;
+
+namespace {
+
+class AppDocs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMainHost(&host);
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    ProgramConfig().History.SaveAppBackup = false;
+  }
+  void TearDown() override {
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+  }
+
+  // A copy of the Hello sample; returns its project file.
+  QString CopyHello(const QString &into) {
+    EXPECT_TRUE(TSysUtils::CopyDirectory(Mavorin::Test::SourceDir() + "/samples/Hello", into));
+    return into + "Hello/Hello.mvr";
+  }
+  // A saved app with views view1..view<n> (and the given name), closed again; its project file.
+  QString MakeSavedApp(const QString &folder, const QString &name, int views) {
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    for (int i = 1; i < views; ++i)
+      app->CreateNewView(false, false);
+    dialogs.saveAnswers << folder + name + ".mvr";
+    EXPECT_TRUE(app->Save());
+    const QString path = app->FilePath;
+    app->CloseWithoutQuery();
+    return path;
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+  static QStringList ViewNames(const TAppModule *app) {
+    QStringList names;
+    for (const auto &view : app->ViewsList)
+      names << view->Name;
+    return names;
+  }
+  static void Touch(const QString &path) { Mavorin::Test::WriteBytes(path, "x"); }
+
+  TempHome home;
+  TFakeMainHost host;
+  TScriptedMessages messages;
+  TFakeFileDialogs dialogs;
+};
+
+} // namespace
+
+// ---- names and the current app --------------------------------------------------------------
+
+TEST_F(AppDocs, NewAppNamesCountWhileAppsAreOpenAndSkipOpenedNames) {
+  TempDir dir;
+  TAppModule *first = AppsModule().CreateApp(360, 640);
+  TAppModule *second = AppsModule().CreateApp(360, 640);
+  EXPECT_EQ(first->AppName, "New App 1");
+  EXPECT_EQ(second->AppName, "New App 2");
+  EXPECT_EQ(second->ShortName, "New App 2");
+  EXPECT_EQ(AppsModule().CurrentApp(), second);
+  EXPECT_FALSE(second->IsModified) << "the first view leaves a new app unmodified";
+  ASSERT_EQ(ViewNames(second), QStringList{"view1"});
+  EXPECT_EQ(second->CurrentView()->Name, "view1");
+  EXPECT_EQ(second->Width, 360);
+  EXPECT_EQ(second->CurrentView()->FrameHeight, 640);
+  EXPECT_EQ(host.site.count(), 2);
+  EXPECT_EQ(host.site.tabText(1), "New App 2");
+
+  ASSERT_TRUE(AppsModule().CloseAll());
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_EQ(host.site.count(), 0);
+  EXPECT_EQ(AppsModule().CreateApp(360, 640)->AppName, "New App 1") << "counter restarts";
+  ASSERT_TRUE(AppsModule().CloseAll());
+
+  // An opened project called "New App 1" makes the next new app "New App 2".
+  const QString path = MakeSavedApp(dir.Path(), "Named", 1);
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->AppName, "New App 1");
+  EXPECT_EQ(AppsModule().CreateApp(360, 640)->AppName, "New App 2");
+}
+
+TEST_F(AppDocs, OpenAppShowsTheDocumentAlreadyOpenOnTheSameFile) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->AppName, "Hello");
+  EXPECT_EQ(ViewNames(app).first(), "Main");
+  EXPECT_EQ(app->CurrentView()->Name, "Main");
+  EXPECT_TRUE(ProgramConfig().RecentFiles.RecentOpenedFiles.contains(app->FilePath));
+
+  ASSERT_TRUE(QFile::link(dir.Path() + "Hello", dir.Path() + "Link"));
+  QDir().mkpath(dir.Path() + "other");
+  const QStringList samePaths = {path, dir.Path() + "Link/Hello.mvr",
+                                 dir.Path() + "other/../Hello/Hello.mvr"};
+  for (const QString &same : samePaths) {
+    AppsModule().CreateApp(360, 640);
+    EXPECT_EQ(AppsModule().OpenApp(same), app) << same.toStdString();
+  }
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u + samePaths.size());
+  EXPECT_EQ(host.site.currentWidget(), app->DockPanel());
+}
+
+TEST_F(AppDocs, OpenAppOfAMissingFileRaisesAndCreatesNothing) {
+  TempDir dir;
+  const QString missing = dir.Path() + "Nope.mvr";
+  try {
+    AppsModule().OpenApp(missing);
+    FAIL() << "no error";
+  } catch (const EFileError &e) {
+    EXPECT_EQ(e.What(), "Sorry, the " + missing + " file do not exists.");
+  }
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_EQ(host.site.count(), 0);
+}
+
+TEST_F(AppDocs, ACancelledLoadClosesTheHalfLoadedDocumentWithoutAsking) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Big", 5);
+  TSilentAppHost silent;
+  silent.Progress.CancelAtStep = 2;
+  AppsModule().SetAppHost(&silent);
+  EXPECT_EQ(AppsModule().OpenApp(path), nullptr);
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  EXPECT_EQ(host.site.count(), 0);
+  AppsModule().SetAppHost(nullptr);
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+namespace {
+
+struct TCloseCase {
+  const char *Name;
+  std::vector<bool> Modified;    // per app, in creation order
+  std::vector<bool> Searching;   // per app
+  QList<int> Answers;            // scripted answers, in asking order
+  bool Result;
+  std::vector<int> Remaining;    // indexes of the apps still open
+  QList<int> Buttons;            // buttons of each prompt shown (0: a warning box)
+};
+
+} // namespace
+
+TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
+  const int ync = mbYes | mbNo | mbCancel;
+  const int yncAll = ync | mbNoToAll;
+  const std::vector<TCloseCase> cases = {
+      {"no to each", {true, true}, {false, false}, {mrNo, mrNo}, true, {}, {yncAll, ync}},
+      {"no to all", {true, true, true}, {false, false, false}, {mrNoToAll}, true, {}, {yncAll}},
+      {"cancel", {true, true}, {false, false}, {mrCancel}, false, {0, 1}, {yncAll}},
+      {"unmodified close silently", {false, true, false}, {false, false, false}, {mrNo}, true, {},
+       {yncAll}},
+      {"last one open", {true, false}, {false, false}, {mrNo}, true, {}, {ync}},
+      {"cancelled save dialog", {true}, {false}, {mrYes}, false, {0}, {ync}},
+      {"idle searching app", {false, false}, {true, false}, {}, false, {0}, {0}},
+      {"modified searching app stops", {true, true}, {false, true}, {}, false, {0, 1}, {0}},
+  };
+  for (const TCloseCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TAppModule *> apps;
+    for (size_t i = 0; i < c.Modified.size(); ++i) {
+      apps.push_back(AppsModule().CreateApp(360, 640));
+      apps.back()->IsModified = c.Modified[i];
+      apps.back()->InTextSearch = c.Searching[i];
+    }
+    messages.Shown.clear();
+    messages.Answers = c.Answers;
+    EXPECT_EQ(AppsModule().CloseAll(), c.Result);
+    std::vector<TAppModule *> remaining;
+    for (int index : c.Remaining)
+      remaining.push_back(apps[size_t(index)]);
+    std::vector<TAppModule *> open;
+    for (const auto &app : AppsModule().AppsList())
+      open.push_back(app.get());
+    EXPECT_EQ(open, remaining);
+    QList<int> buttons;
+    for (const auto &shown : messages.Shown)
+      buttons << (shown.Type == TMsgDlgType::mtWarning && shown.Buttons == mbOK ? 0 : shown.Buttons);
+    EXPECT_EQ(buttons, c.Buttons);
+    for (const auto &shown : messages.Shown)
+      if (shown.Buttons != mbOK)
+        EXPECT_EQ(shown.DefaultButton, mbCancel);
+    for (const auto &app : AppsModule().AppsList())
+      app->InTextSearch = false;
+    messages.Answers = {mrNoToAll, mrNo};
+    AppsModule().CloseAll();
+    ASSERT_TRUE(AppsModule().AppsList().empty());
+  }
+}
+
+TEST_F(AppDocs, CloseAllPromptTextsAndSavesOnYes) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Saved", 1);
+  TAppModule *saved = AppsModule().OpenApp(path);
+  saved->CreateNewView(false, false);
+  TAppModule *fresh = AppsModule().CreateApp(360, 640);
+  fresh->IsModified = true;
+  fresh->InTextSearch = false;
+  dialogs.saveAnswers << dir.Path() + "Fresh.mvr";
+  messages.Answers = {mrYes, mrYes};
+  EXPECT_TRUE(AppsModule().CloseAll());
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[0].Text, "New App 2 is modified. Do you want to save the changes?");
+  EXPECT_EQ(messages.Shown[1].Text, "New App 1 is modified. Do you want to save the changes?");
+  EXPECT_EQ(dialogs.proposals.last(), "New App 2") << "the save dialog proposes the app name";
+  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "Fresh/Fresh.mvr"));
+  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "Saved/__project/views/view2.xml"));
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+}
+
+TEST_F(AppDocs, AFailingSaveOnYesShowsTheErrorAndKeepsTheAppOpen) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Locked", 1);
+  TAppModule *app = AppsModule().OpenApp(path);
+  app->CreateNewView(false, false);
+  // The project file cannot be replaced: a folder stands in its place.
+  QFile::remove(path);
+  QDir().mkpath(path);
+
+  messages.Answers = {mrYes};
+  EXPECT_FALSE(AppsModule().CloseAll());
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_TRUE(app->IsModified);
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[1].Type, TMsgDlgType::mtError);
+
+  // The document's own close query: the same outcome.
+  messages.Shown.clear();
+  messages.Answers = {mrYes};
+  EXPECT_FALSE(app->Close());
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "The New App 1 app is modified. Do you want to save the changes?");
+  EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_EQ(app->InspectedObject(), app->CurrentView())
+      << "a refused close shows the inspected object again";
+
+  messages.Answers = {mrNo};
+  EXPECT_TRUE(app->Close());
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+}
+
+TEST_F(AppDocs, ClosingAnAppWhileItSearchesIsRefused) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->InTextSearch = true;
+  EXPECT_FALSE(app->Close());
+  EXPECT_EQ(Texts(), QStringList{"New App 1 app is busy searching for some text..."});
+  app->InTextSearch = false;
+  EXPECT_TRUE(app->Close());
+}
+
+TEST_F(AppDocs, TheTabCloseButtonRunsTheCloseQuery) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->IsModified = true;
+  messages.Answers = {mrCancel};
+  emit host.site.tabCloseRequested(0);
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+  messages.Answers = {mrNo};
+  emit host.site.tabCloseRequested(0);
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_EQ(host.site.count(), 0);
+}
+
+// ---- views ----------------------------------------------------------------------------------
+
+TEST_F(AppDocs, NewViewNamesKeepCountingForTheDocumentsLife) {
+  TAppModule *app = AppsModule().CreateApp(400, 700);
+  app->CreateNewView(false, false);
+  app->CreateNewView(false, false);
+  EXPECT_TRUE(app->IsModified);
+  app->RemoveViewByName("view2");
+  app->CreateNewView(false, false);
+  EXPECT_EQ(ViewNames(app), (QStringList{"view1", "view3", "view4"}));
+
+  auto *frame = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  EXPECT_EQ(frame->Name, "frame1");
+  EXPECT_EQ(frame->FrameWidth, 400);
+  EXPECT_EQ(frame->FrameHeight, 97);
+  auto *dialog = static_cast<TAppViewDesignerModule *>(app->CreateNewView(false, true));
+  EXPECT_EQ(dialog->Name, "dialog1");
+  EXPECT_EQ(dialog->FrameHeight, 700);
+  EXPECT_EQ(app->CurrentView(), dialog);
+  EXPECT_EQ(app->DockForm()->AppDockSite()->currentWidget(), dialog->DockPanel());
+  EXPECT_EQ(app->DockForm()->AppDockSite()->tabText(
+                app->DockForm()->AppDockSite()->indexOf(dialog->DockPanel())),
+            "New App 1 dialog1 Designer");
+  EXPECT_TRUE(dialog->IsModified);
+
+  // A frame the user named view5 is skipped by the view counter.
+  frame->SetViewName("view5");
+  EXPECT_EQ(app->CreateNewView(false, false)->Name, "view6");
+}
+
+TEST_F(AppDocs, ANewViewSkipsANameAFrameAlreadyHas) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  auto *frame = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  frame->SetViewName("view2");
+  EXPECT_EQ(app->CreateNewView(false, false)->Name, "view3");
+  EXPECT_THROW(frame->SetViewName("view1"), EPropertyError);
+  EXPECT_THROW(frame->SetViewName("1x"), EPropertyError);
+  EXPECT_EQ(frame->Name, "view2");
+}
+
+TEST_F(AppDocs, RemovingViewsMovesTheCurrentViewAndKeepsTheListsApart) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  app->CreateNewView(false, true);
+  app->SetCurrentView("view1", true);
+  EXPECT_EQ(app->ViewsListForm()->Names(), (QStringList{"view1", "view2"}));
+  EXPECT_EQ(app->DialogsListForm()->Names(), QStringList{"dialog1"});
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+
+  app->RemoveViewByName("view2");
+  EXPECT_EQ(app->CurrentView()->Name, "view1");
+  app->RemoveViewByName("view1");
+  EXPECT_EQ(app->CurrentView()->Name, "dialog1") << "the first remaining designer";
+  EXPECT_TRUE(app->ViewsListForm()->Names().isEmpty());
+  EXPECT_EQ(app->DialogsListForm()->SelectedName(), "dialog1");
+  app->RemoveViewByName("nothing");
+  app->RemoveViewByName("dialog1");
+  EXPECT_EQ(app->CurrentView(), nullptr);
+  EXPECT_EQ(app->DockForm()->AppDockSite()->count(), 0);
+  app->SetIsModified(true); // no current view: only the flag
+  EXPECT_TRUE(app->IsModified);
+}
+
+TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Three", 3);
+  TAppModule *app = AppsModule().OpenApp(path);
+  const QString viewFile = app->ProjectViewsDirPath + "view2.xml";
+  ASSERT_TRUE(QFileInfo::exists(viewFile));
+  const QByteArray view3 = Mavorin::Test::ReadBytes(app->ProjectViewsDirPath + "view3.xml");
+
+  app->ViewsListForm()->SelectName("view2");
+  messages.Answers = {mrNo};
+  app->RemoveSelectedView();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Confirm you want to delete the \"view2\" app view? Be "
+                                    "careful! This operation cannot be undo.");
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbNo);
+  EXPECT_TRUE(app->ViewExists("view2"));
+
+  app->ViewsListForm()->SelectName("view2");
+  messages.Answers = {mrYes};
+  app->RemoveSelectedView();
+  EXPECT_FALSE(app->ViewExists("view2"));
+  EXPECT_FALSE(QFileInfo::exists(viewFile));
+  EXPECT_FALSE(app->IsModified) << "saved at once";
+  const QByteArray project = Mavorin::Test::ReadBytes(path);
+  EXPECT_FALSE(project.contains("Name=\"view2\""));
+  EXPECT_TRUE(project.contains("Name=\"view3\""));
+  EXPECT_EQ(Mavorin::Test::ReadBytes(app->ProjectViewsDirPath + "view3.xml"), view3);
+
+  // A never-saved app is only marked modified.
+  TAppModule *fresh = AppsModule().CreateApp(360, 640);
+  fresh->CreateNewView(false, false);
+  fresh->IsModified = false;
+  fresh->RemoveViewByName("view2");
+  EXPECT_TRUE(fresh->IsModified);
+  EXPECT_TRUE(dialogs.proposals.size() == 1) << "no save dialog";
+}
+
+TEST_F(AppDocs, MoveViewUpAndDownReorderViewsOnlyAndNotWhileFiltered) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, true); // dialog1 between the views
+  app->CreateNewView(false, false);
+  app->CreateNewView(false, false);
+  app->IsModified = false;
+  app->ViewsListForm()->SelectName("view3");
+  EXPECT_TRUE(app->CanMoveViewUp());
+  EXPECT_FALSE(app->CanMoveViewDown());
+  app->MoveSelectedViewUp();
+  EXPECT_EQ(ViewNames(app), (QStringList{"view1", "dialog1", "view3", "view2"}));
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view3");
+  app->MoveSelectedViewUp();
+  EXPECT_EQ(ViewNames(app), (QStringList{"view3", "dialog1", "view1", "view2"}));
+  EXPECT_FALSE(app->CanMoveViewUp());
+  EXPECT_TRUE(app->IsModified);
+
+  app->ViewsListForm()->SetFilterText("view");
+  app->ViewsListForm()->SelectName("view1");
+  EXPECT_FALSE(app->CanMoveViewUp());
+  EXPECT_FALSE(app->CanMoveViewDown());
+  app->ViewsListForm()->SetFilterText(" 2 ");
+  EXPECT_EQ(app->ViewsListForm()->Names(), QStringList{"view2"});
+}
+
+TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  app->CreateNewView(true, false);
+  app->ViewsListForm()->ClickName("view1");
+  EXPECT_EQ(app->CurrentView()->Name, "view1");
+  EXPECT_EQ(app->InspectedObject(), app->CurrentView());
+  EXPECT_EQ(app->FramesListForm()->SelectedName(), "");
+  app->FramesListForm()->DoubleClickName("frame1");
+  EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
+                                 "events instead."});
+  EXPECT_EQ(app->FramesListForm()->PopupActionNames(),
+            (QStringList{"NewFrameAction", "RemoveFrameAction"}));
+}
+
+TEST_F(AppDocs, DesignSurfacesAreCreatedWhenTheirTabIsFirstShown) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  host.site.resize(1200, 800);
+  host.site.show();
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  QCoreApplication::processEvents();
+  auto *main = app->GetViewByName("Main");
+  auto *about = app->GetViewByName("About");
+  ASSERT_TRUE(main && about);
+  EXPECT_NE(main->DesignerForm(), nullptr);
+  EXPECT_EQ(about->DesignerForm(), nullptr);
+  EXPECT_FALSE(app->DockForm()->IsDocked(about->DockPanel())) << "docked when made current";
+  app->SetCurrentView("About", true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(app->DockForm()->IsDocked(about->DockPanel()));
+  EXPECT_NE(about->DesignerForm(), nullptr);
+
+  // Closing a designer tab keeps the view and shows the app in the inspectors.
+  QTabWidget *site = app->DockForm()->AppDockSite();
+  emit site->tabCloseRequested(site->indexOf(about->DockPanel()));
+  EXPECT_TRUE(app->ViewExists("About"));
+  EXPECT_FALSE(app->DockForm()->IsDocked(about->DockPanel()));
+  EXPECT_FALSE(app->InDesignView);
+  EXPECT_EQ(app->InspectedObject(), app);
+  // Entering a designer tab makes its app and view current.
+  AppsModule().CreateApp(360, 640);
+  site->setCurrentWidget(main->DockPanel());
+  main->DockPanelEnter();
+  EXPECT_EQ(AppsModule().CurrentApp(), app);
+  EXPECT_TRUE(app->InDesignView);
+  EXPECT_EQ(app->CurrentView(), main);
+  host.site.hide();
+}
+
+// ---- modified state, size and cache ---------------------------------------------------------
+
+TEST_F(AppDocs, SizeSettersResizeViewsAndDialogsAndDropEveryCache) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Sized", 1);
+  TAppModule *app = AppsModule().OpenApp(path);
+  auto *dialog = static_cast<TAppViewDesignerModule *>(app->CreateNewView(false, true));
+  auto *frame = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  const QString cache = app->CacheDirPath;
+  const QStringList files = {"view1_view.js", "view1_Label1_scaled.css", "dialog1_fixed.css",
+                             "frame1_view.js", "greet_function.js"};
+  for (const QString &f : files)
+    Touch(cache + f);
+
+  app->SetWidth(app->Width);
+  for (const QString &f : files)
+    EXPECT_TRUE(QFileInfo::exists(cache + f)) << "no change, nothing dropped";
+
+  app->SetWidth(500);
+  app->SetHeight(900);
+  EXPECT_EQ(app->GetViewByName("view1")->FrameWidth, 500);
+  EXPECT_EQ(dialog->FrameHeight, 900);
+  EXPECT_EQ(frame->FrameWidth, 360) << "frames keep their own size";
+  EXPECT_EQ(frame->FrameHeight, 97);
+  for (const QString &f : {"view1_view.js", "view1_Label1_scaled.css", "dialog1_fixed.css",
+                           "frame1_view.js"})
+    EXPECT_FALSE(QFileInfo::exists(cache + f)) << f.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(cache + "greet_function.js"));
+
+  // A frame's own size change drops only that frame's files.
+  Touch(cache + "frame1_view.js");
+  Touch(cache + "view1_view.js");
+  frame->SetPropText("FrameHeight", "120");
+  EXPECT_FALSE(QFileInfo::exists(cache + "frame1_view.js"));
+  EXPECT_TRUE(QFileInfo::exists(cache + "view1_view.js"));
+}
+
+TEST_F(AppDocs, CacheDeletesFollowTheNamesAndStayInTheProject) {
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Cached", 1);
+  TAppModule *app = AppsModule().OpenApp(path);
+  app->CreateNewView(false, false);
+  app->SetCurrentView("view1", true);
+  const QString cache = app->CacheDirPath;
+  for (const QString &f : {"view1_view.js", "view1_scaled.css", "view1_fixed.css",
+                           "view1_Button1_control.js", "view10_view.js", "view2_view.js"})
+    Touch(cache + f);
+  Touch(dir.Path() + "Cached/view1_outside.js");
+
+  app->SetIsModified(true); // drops the current view's three files
+  EXPECT_FALSE(QFileInfo::exists(cache + "view1_view.js"));
+  EXPECT_FALSE(QFileInfo::exists(cache + "view1_fixed.css"));
+  EXPECT_TRUE(QFileInfo::exists(cache + "view1_Button1_control.js"));
+
+  app->RemoveControlCache("view1", "../view1");
+  app->RemoveAllViewCache("..");
+  app->RemoveAllViewCache("");
+  EXPECT_TRUE(QFileInfo::exists(cache + "view2_view.js"));
+  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "Cached/view1_outside.js"));
+
+  app->RemoveViewByName("view1"); // every file beginning with the name, view10's too
+  EXPECT_FALSE(QFileInfo::exists(cache + "view1_Button1_control.js"));
+  EXPECT_FALSE(QFileInfo::exists(cache + "view10_view.js"));
+  EXPECT_TRUE(QFileInfo::exists(cache + "view2_view.js"));
+  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "Cached/view1_outside.js"));
+
+  // An app without a folder deletes nothing and does not fail.
+  TAppModule *fresh = AppsModule().CreateApp(360, 640);
+  fresh->SetIsModified(true);
+  fresh->RemoveAllViewCache("view1");
+  fresh->RemoveViewByName("view1");
+}
+
+// ---- code by identity -----------------------------------------------------------------------
+
+TEST_F(AppDocs, EventCodeIsFoundByExactNamesAlsoInsideContainers) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppViewDesignerModule *view = app->CurrentView();
+  auto container = TRoleFactory::Create(1001, view, QRect(0, 0, 360, 640));
+  container->SetName("Box");
+  auto *box = static_cast<TContainerControl *>(view->AddControl(std::move(container)));
+  auto label = TRoleFactory::Create(1010, view, QRect(0, 0, 360, 640));
+  label->SetName("Title");
+  TDesignControl *title = box->AddChild(std::move(label));
+  view->IsModified = false;
+  app->IsModified = false;
+  const QString id = app->GUIDText();
+  TAppsModule &apps = AppsModule();
+
+  apps.SetControlEventCode(id, "view1", "title", "EventOnClick", "no();");
+  apps.SetControlEventCode(id, "view1", "Title", "eventonclick", "no();");
+  apps.SetControlEventCode(id, "view9", "Title", "EventOnClick", "no();");
+  apps.SetControlEventCode("{nope}", "view1", "Title", "EventOnClick", "no();");
+  EXPECT_FALSE(app->IsModified);
+  EXPECT_FALSE(view->IsModified);
+  EXPECT_EQ(apps.GetControlEventCode(id, "view1", "Title", "EventOnClick"), "");
+
+  apps.SetControlEventCode(id, "view1", "Title", "EventOnClick", "alert(1);");
+  EXPECT_EQ(title->GetPropValue("EventOnClick").toString(), "alert(1);");
+  EXPECT_EQ(apps.GetControlEventCode(id, "view1", "Title", "EventOnClick"), "alert(1);");
+  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(view->IsModified);
+  EXPECT_EQ(app->GetControlByName("view1", "Title"), title);
+  EXPECT_EQ(app->GetControlByName("view1", "TITLE"), nullptr);
+  QStringList names;
+  app->GetAppViewControlsNames("view1", names);
+  EXPECT_EQ(names, (QStringList{"Box", "Title"}));
+
+  apps.SetAppViewEventCode(id, "view1", "EventOnShow", "shown();");
+  EXPECT_EQ(view->EventOnShow, "shown();");
+  apps.SetAppEventCode(id, "EventOnResize", "resized();");
+  EXPECT_EQ(app->EventOnResize, "resized();");
+  EXPECT_EQ(apps.GetAppEventCode(id, "EventOnResize"), "resized();");
+  EXPECT_EQ(apps.GetAppEventCode(id, "EventOnNothing"), "");
+}
+
+// ---- property tables ------------------------------------------------------------------------
+
+namespace {
+
+// A text for every property that its type accepts and that differs from the current value.
+QString OtherText(TPropertyHost &host, const TPropertyInfo &info) {
+  switch (info.Type) {
+  case TPropType::Integer:
+    return QString::number(host.GetPropValue(info.Name).toInt() + 7);
+  case TPropType::Boolean:
+    return host.GetPropValue(info.Name).toBool() ? "False" : "True";
+  case TPropType::ValueList: {
+    TStringsProperty *list = host.GetPropList(info.Name);
+    for (const QString &line : list->Lines())
+      if (line != list->Value())
+        return line;
+    return list->Value() + "x";
+  }
+  default:
+    return info.Name + "Value";
+  }
+}
+
+void RoundTripEveryProperty(TPropertyHost &host) {
+  for (const TPropertyInfo *info : host.PropertyTable().All()) {
+    SCOPED_TRACE(info->Name.toStdString());
+    const QString text = OtherText(host, *info);
+    host.SetPropText(info->Name, text);
+    EXPECT_EQ(host.GetPropText(info->Name), text);
+  }
+}
+
+} // namespace
+
+TEST_F(AppDocs, AppPropertiesRoundTripAndRunTheirSetters) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(true, false);
+  RoundTripEveryProperty(*app);
+  EXPECT_EQ(host.site.tabText(0), "AppNameValue") << "AppName re-captions";
+  EXPECT_EQ(app->GetViewByName("view1")->FrameWidth, app->Width) << "Width resizes the views";
+  EXPECT_EQ(app->GetViewByName("frame1")->FrameWidth, 360);
+  EXPECT_EQ(app->PropertyTable().Names().mid(0, 3), (QStringList{"ID", "AppName", "ShortName"}));
+  EXPECT_EQ(app->EventPropNames().size(), 34);
+
+  TInspectorDescription inspector;
+  app->FillPropsInspectors(inspector);
+  ASSERT_EQ(inspector.Categories.size(), 2u);
+  EXPECT_EQ(inspector.Categories[0].Caption, "General");
+  EXPECT_EQ(inspector.Categories[0].Properties.size(), 15);
+  EXPECT_EQ(inspector.Categories[1].Properties,
+            (QStringList{"SidebarDirection", "SidebarImageUrl", "SidebarHeader",
+                         "SidebarHeaderKind", "SidebarHeaderAlign", "SidebarItems"}));
+  TStyleInspectorDescription styles;
+  app->FillStyleInspectors(styles);
+  ASSERT_EQ(styles.Groups.size(), 5u);
+  EXPECT_EQ(styles.Groups[4].Properties.last(), "BorderWidth");
+  EXPECT_FALSE(styles.Groups[4].Properties.contains("BoxShadow"));
+  EXPECT_EQ(styles.NormalStyle, &app->NormalStyle);
+}
+
+TEST_F(AppDocs, ViewPropertiesRoundTripInTheirPublishedOrder) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppViewDesignerModule *view = app->CurrentView();
+  EXPECT_EQ(view->PropertyTable().Names(),
+            (QStringList{"Name", "Classes", "FrameWidth", "FrameHeight", "Size", "InAnimation",
+                         "OutAnimation", "TransitionName", "TransitionMode", "EventOnShow",
+                         "EventOnHide", "EventOnClick", "EventOnDblClick", "EventOnSwipeRight",
+                         "EventOnSwipeLeft", "EventOnMouseUp", "EventOnMouseMove",
+                         "EventOnMouseDown", "EventOnMouseEnter", "EventOnMouseLeave",
+                         "EventOnContextMenu"}));
+  RoundTripEveryProperty(*view);
+  EXPECT_EQ(view->Name, "NameValue");
+  EXPECT_TRUE(app->ViewExists("NameValue"));
+
+  TStyleInspectorDescription styles;
+  view->FillStyleInspectors(styles);
+  QStringList captions;
+  for (const auto &group : styles.Groups)
+    captions << group.Caption;
+  EXPECT_EQ(captions, (QStringList{"Color", "Interface", "Font", "Text", "Background", "Border",
+                                   "Box", "Layout"}));
+  EXPECT_EQ(styles.Groups[5].Properties.mid(styles.Groups[5].Properties.size() - 3),
+            (QStringList{"Border", "BoxShadow", "BoxDecorationBreak"}));
+  EXPECT_FALSE(styles.Groups[6].Properties.contains("ZIndex"));
+
+  auto *frame = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  TStyleInspectorDescription none;
+  frame->FillStyleInspectors(none);
+  EXPECT_TRUE(none.IsEmpty());
+  TInspectorDescription inspector;
+  frame->FillPropsInspectors(inspector);
+  ASSERT_EQ(inspector.Categories.size(), 1u);
+  EXPECT_EQ(inspector.Categories[0].Properties,
+            (QStringList{"Name", "FrameWidth", "FrameHeight"}));
+}
+
+// ---- dock host layout -----------------------------------------------------------------------
+
+TEST_F(AppDocs, TheDockHostStartsBuiltInAndRemembersItsArrangement) {
+  const QString layoutFile = TAppMainDockForm::LayoutFilePath();
+  Mavorin::Test::WriteBytes(layoutFile, "<AppLayout Version=\"1\"><State>@@@</State>");
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppMainDockForm *form = app->DockForm();
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  EXPECT_EQ(form->dockWidgetArea(form->ToolPanel("AppToolsDockPanel")), Qt::LeftDockWidgetArea);
+  for (const QString &name : TAppMainDockForm::ToolPanelNames()) {
+    QDockWidget *dock = form->ToolPanel(name);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable) << name.toStdString();
+    EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetFloatable);
+    if (name != "AppToolsDockPanel")
+      EXPECT_EQ(form->dockWidgetArea(dock), Qt::RightDockWidgetArea) << name.toStdString();
+  }
+  for (const QString &name : TAppMainDockForm::DocumentPanelNames())
+    EXPECT_FALSE(form->IsDocumentPanelShowing(name));
+  EXPECT_EQ(form->DocumentPanelCaption("AppFilesDockPanel"), "New App 1 Files");
+
+  // Moved Tools to the right and an open Files panel: the next app has Tools on the right and
+  // the Files panel hidden.
+  form->ShowDocumentPanel("AppFilesDockPanel");
+  EXPECT_TRUE(form->IsDocumentPanelShowing("AppFilesDockPanel"));
+  form->addDockWidget(Qt::RightDockWidgetArea, form->ToolPanel("AppToolsDockPanel"));
+  ASSERT_TRUE(app->Close());
+  EXPECT_FALSE(TAppMainDockForm::StateOfLayoutFile(Mavorin::Test::ReadBytes(layoutFile)).isEmpty());
+  TAppModule *next = AppsModule().CreateApp(360, 640);
+  EXPECT_EQ(next->DockForm()->dockWidgetArea(next->DockForm()->ToolPanel("AppToolsDockPanel")),
+            Qt::RightDockWidgetArea);
+  EXPECT_FALSE(next->DockForm()->IsDocumentPanelShowing("AppFilesDockPanel"));
+}
+
+TEST_F(AppDocs, EnteringDocumentPanelsLeavesTheDesignView) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  EXPECT_TRUE(app->InDesignView);
+  app->DockForm()->ShowDocumentPanel("AppOptionsDockPanel");
+  EXPECT_FALSE(app->InDesignView);
+  app->DockForm()->AppDockSite()->setCurrentWidget(app->CurrentView()->DockPanel());
+  EXPECT_TRUE(app->InDesignView);
+
+  app->DockForm()->ShowDocumentPanel("AppDebuggerDockPanel");
+  QTabWidget *site = app->DockForm()->AppDockSite();
+  host.running = true;
+  emit site->tabCloseRequested(site->indexOf(app->DockForm()->DocumentPanel("AppDebuggerDockPanel")));
+  EXPECT_EQ(host.stops, 1);
+  EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+}
+
+// ---- commands and the start document ----------------------------------------------------------
+
+TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
+  InstallAppCommands();
+  for (const char *name : {"SaveAction", "SaveAsAction", "CloseAction", "NewViewAction",
+                           "RemoveViewAction", "CloseAllAction"})
+    EXPECT_FALSE(host.Enabled(name)) << name;
+  EXPECT_TRUE(host.Enabled("NewAppAction"));
+
+  ProgramConfig().Behaviour.DefaultAppWidth = 320;
+  ASSERT_TRUE(host.Run("NewAppAction"));
+  TAppModule *app = AppsModule().CurrentApp();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->Width, 320);
+  EXPECT_TRUE(host.Enabled("SaveAction")) << "never saved";
+  EXPECT_FALSE(host.Enabled("RemoveViewAction")) << "a single view";
+  EXPECT_FALSE(host.Enabled("CloseOthersAction"));
+
+  ASSERT_TRUE(host.Run("NewViewAction"));
+  ASSERT_TRUE(host.Run("NewDialogAction"));
+  ASSERT_TRUE(host.Run("NewFrameAction"));
+  EXPECT_EQ(ViewNames(app), (QStringList{"view1", "view2", "dialog1", "frame1"}));
+  app->ViewsListForm()->SelectName("view2");
+  EXPECT_TRUE(host.Enabled("RemoveViewAction"));
+  EXPECT_TRUE(host.Enabled("MoveViewUpAction"));
+  EXPECT_FALSE(host.Enabled("MoveViewDownAction"));
+  ASSERT_TRUE(host.Run("MoveViewUpAction"));
+  EXPECT_EQ(ViewNames(app).first(), "view2");
+  EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
+
+  messages.Answers = {mrYes};
+  app->ViewsListForm()->SelectName("view1");
+  ASSERT_TRUE(host.Run("RemoveViewAction"));
+  EXPECT_FALSE(app->ViewExists("view1"));
+  EXPECT_FALSE(host.Enabled("RemoveViewAction"));
+
+  TempDir dir;
+  dialogs.saveAnswers << dir.Path() + "apps/Two.mvr";
+  QDir().mkpath(dir.Path() + "apps");
+  ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "apps/Two/Two.mvr"));
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+
+  ASSERT_TRUE(host.Run("NewAppAction"));
+  AppsModule().CurrentApp()->IsModified = true;
+  messages.Answers = {mrCancel};
+  EXPECT_FALSE(host.CanClose()) << "the main window asks the open apps";
+  EXPECT_EQ(AppsModule().AppsList().size(), 2u);
+  AppsModule().CurrentApp()->IsModified = false;
+  EXPECT_TRUE(host.Enabled("CloseOthersAction"));
+  ASSERT_TRUE(host.Run("CloseOthersAction"));
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+  ASSERT_TRUE(host.Run("CloseAction"));
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_FALSE(host.Enabled("CloseAllAction"));
+}
+
+TEST_F(AppDocs, TheStartDocumentRule) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  InstallAppCommands();
+  ASSERT_TRUE(host.startHandler && host.openPathsHandler);
+  auto &behaviour = ProgramConfig().Behaviour;
+  auto &recents = ProgramConfig().RecentFiles;
+
+  host.startHandler({path, "ignored.mvr"});
+  EXPECT_TRUE(AppsModule().AppsList().empty()) << "opens once the window shows";
+  QElapsedTimer waited;
+  waited.start();
+  while (AppsModule().AppsList().empty() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_EQ(AppsModule().CurrentApp()->AppName, "Hello");
+  ASSERT_TRUE(AppsModule().CloseAll());
+
+  behaviour.StartWithLastApp = true;
+  behaviour.StartWithNewApp = true;
+  recents.RecentOpenedFiles = QStringList{path};
+  host.startHandler({"notes.txt"});
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_EQ(AppsModule().CurrentApp()->AppName, "Hello");
+  ASSERT_TRUE(AppsModule().CloseAll());
+
+  behaviour.StartWithLastApp = false;
+  host.startHandler({});
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_EQ(AppsModule().CurrentApp()->AppName, "New App 1");
+  ASSERT_TRUE(AppsModule().CloseAll());
+
+  behaviour.StartWithNewApp = false;
+  host.startHandler({});
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+
+  host.openPathsHandler({dir.Path() + "readme.txt", path});
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  host.openPathsHandler({dir.Path() + "missing.mvr"});
+  EXPECT_EQ(Texts().last(), "Sorry, the " + dir.Path() + "missing.mvr file do not exists.");
+}
+
+TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, true);
+  // The main window frees its document area (and the app tabs in it) before the registry.
+  while (host.site.count() > 0)
+    delete host.site.widget(0);
+  EXPECT_EQ(app->DockForm(), nullptr);
+  EXPECT_EQ(app->ViewsListForm(), nullptr);
+  app->UpdateViewLists();
+  FreeAppsModule();
+}
+
+TEST_F(AppDocs, EnteringTabsOfTheMainWindowSwitchesTheCurrentApp) {
+  TAppModule *first = AppsModule().CreateApp(360, 640);
+  TAppModule *second = AppsModule().CreateApp(360, 640);
+  QWidget welcome;
+  host.site.addTab(&welcome, "Welcome Page");
+  host.site.setCurrentWidget(first->DockPanel());
+  EXPECT_EQ(AppsModule().CurrentApp(), first);
+  EXPECT_EQ(first->InspectedObject(), first) << "the app fills the inspectors";
+  host.site.setCurrentWidget(&welcome);
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  host.site.setCurrentWidget(second->DockPanel());
+  EXPECT_EQ(AppsModule().CurrentApp(), second);
+  ASSERT_TRUE(second->Close());
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  host.site.removeTab(host.site.indexOf(&welcome));
+}
+
+TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  QByteArray project = Mavorin::Test::ReadBytes(path);
+  ASSERT_TRUE(project.contains("<Views>"));
+  project.replace("<Views>", "<Views>\r\n      <View Name=\"../escape\" />\r\n      <View Name=\"Gone\" />");
+  Mavorin::Test::WriteBytes(path, project);
+
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(app->ViewExists("../escape"));
+  EXPECT_TRUE(app->ViewExists("Gone")) << "kept empty, so the next save still lists it";
+  ASSERT_EQ(host.errors.size(), 2);
+  EXPECT_TRUE(host.errors[0].contains("../escape"));
+  EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
+  EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
+}
+
+TEST_F(AppDocs, SavingANewViewWritesOnlyItsFileAndTheProject) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  const QString views = dir.Path() + "Hello/__project/views/";
+  const QStringList others = {"Main.xml", "Second.xml", "About.xml"};
+  QList<QByteArray> before;
+  for (const QString &f : others)
+    before << Mavorin::Test::ReadBytes(views + f);
+
+  InstallAppCommands();
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_TRUE(host.Run("NewViewAction"));
+  EXPECT_EQ(app->CurrentView()->Name, "view1");
+  ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_TRUE(QFileInfo::exists(views + "view1.xml"));
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(path).contains("<View Name=\"view1\""));
+  for (int i = 0; i < others.size(); ++i)
+    EXPECT_EQ(Mavorin::Test::ReadBytes(views + others[i]), before[i]) << others[i].toStdString();
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+}
