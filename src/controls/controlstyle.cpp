@@ -180,19 +180,47 @@ const QStringList kColorProperties = {
     "Color",           "BackgroundColor",  "BorderColor",   "BorderBottomColor",
     "BorderLeftColor", "BorderRightColor", "BorderTopColor"};
 
-// Property name (any case) -> declaration index.
-const QHash<QString, int> &DeclarationIndex() {
-  static const QHash<QString, int> index = [] {
-    QHash<QString, int> h;
-    for (int i = 0; i < kDeclarationOrder.size(); ++i)
-      h.insert(kDeclarationOrder[i].toLower(), i);
+// Property name -> declaration index, for the exact spelling and for any case (lower-cased key).
+struct TDeclarationIndex {
+  QHash<QString, int> Exact, Lower;
+};
+const TDeclarationIndex &DeclarationIndex() {
+  static const TDeclarationIndex index = [] {
+    TDeclarationIndex h;
+    for (int i = 0; i < kDeclarationOrder.size(); ++i) {
+      h.Exact.insert(kDeclarationOrder[i], i);
+      h.Lower.insert(kDeclarationOrder[i].toLower(), i);
+    }
     return h;
   }();
   return index;
 }
 
 int IndexOf(const QString &propertyName) {
-  return DeclarationIndex().value(propertyName.toLower(), -1);
+  const TDeclarationIndex &index = DeclarationIndex();
+  // The usual caller spells the name as declared: no lower-cased copy needed.
+  const auto exact = index.Exact.constFind(propertyName);
+  if (exact != index.Exact.cend())
+    return exact.value();
+  return index.Lower.value(propertyName.toLower(), -1);
+}
+
+// The CSS order resolved once: each entry's declaration index and the "css-name:" text the
+// reader searches for.
+struct TCssSlot {
+  int Index;
+  QString Key;
+  bool Anchored; // "color" is only taken at the very start of the text
+};
+const std::array<TCssSlot, TControlStyle::PropertyCount> &CssSlots() {
+  static const std::array<TCssSlot, TControlStyle::PropertyCount> table = [] {
+    std::array<TCssSlot, TControlStyle::PropertyCount> a;
+    for (size_t k = 0; k < a.size(); ++k)
+      a[k] = {IndexOf(kCssOrder[k].Property), kCssOrder[k].Css + QLatin1Char(':'),
+              kCssOrder[k].Property == QLatin1String("Color")};
+    return a;
+  }();
+  return table;
 }
 
 // End of the value that starts at `from`: the first ";" outside a pair of quotes or
@@ -233,10 +261,9 @@ int ProtectedValueEnd(const QString &text, int from) {
   return -1;
 }
 
-// The value of declaration `cssName` in `text`, as the style reader takes it; false when the
-// declaration is not found.
-bool FindDeclaration(const QString &text, const QString &cssName, bool anchored, QString &value) {
-  const QString key = cssName + QLatin1Char(':');
+// The value of the declaration whose "css-name:" is `key` in `text`, as the style reader takes
+// it; false when the declaration is not found.
+bool FindDeclaration(const QString &text, const QString &key, bool anchored, QString &value) {
   int pos;
   if (anchored)
     pos = text.startsWith(key, Qt::CaseInsensitive) ? 0 : -1;
@@ -287,8 +314,21 @@ struct TControlStyleAccess {
   static const TStringsProperty *List(const TControlStyle &s, int index) {
     return List(const_cast<TControlStyle &>(s), index);
   }
-  static QString &Text(TControlStyle &s, int index) { return s.texts_[size_t(index)]; }
-  static const QString &Text(const TControlStyle &s, int index) { return s.texts_[size_t(index)]; }
+  // The text of property `index`, added (empty) on first use. The reference lasts until the
+  // next text is added.
+  static QString &Text(TControlStyle &s, int index) {
+    for (auto &text : s.texts_)
+      if (text.first == index)
+        return text.second;
+    return s.texts_.emplace_back(index, QString()).second;
+  }
+  static const QString &Text(const TControlStyle &s, int index) {
+    for (const auto &text : s.texts_)
+      if (text.first == index)
+        return text.second;
+    static const QString unset;
+    return unset;
+  }
 };
 
 TControlStyle::TControlStyle() {
@@ -361,18 +401,27 @@ const TPropertyTable &TControlStyle::StaticPropertyTable() {
   return table;
 }
 
-QString TControlStyle::Get(const QString &propertyName) const {
-  const int i = IndexOf(propertyName);
-  if (i < 0)
-    return QString();
+const QString &TControlStyle::GetAt(int i) const {
   if (const TStringsProperty *list = TControlStyleAccess::List(*this, i))
     return list->Value();
   return TControlStyleAccess::Text(*this, i);
 }
 
+QString TControlStyle::Get(const QString &propertyName) const {
+  const int i = IndexOf(propertyName);
+  if (i < 0)
+    return QString();
+  return GetAt(i);
+}
+
 void TControlStyle::Set(const QString &propertyName, const QString &value) {
   const int i = IndexOf(propertyName);
-  if (i < 0 || Get(propertyName) == value)
+  if (i >= 0)
+    SetAt(i, value);
+}
+
+void TControlStyle::SetAt(int i, const QString &value) {
+  if (GetAt(i) == value)
     return;
   Edit(
       [&] {
@@ -386,11 +435,12 @@ void TControlStyle::Set(const QString &propertyName, const QString &value) {
 
 QString TControlStyle::GetAsString() const {
   QString result;
-  for (const TCssEntry &entry : kCssOrder) {
-    const QString value = Get(entry.Property);
-    if (Shared::Xml::Trim(value).isEmpty())
+  const auto &cssSlots = CssSlots();
+  for (size_t k = 0; k < cssSlots.size(); ++k) {
+    const QString &value = GetAt(cssSlots[k].Index);
+    if (value.isEmpty() || Shared::Xml::Trim(value).isEmpty())
       continue;
-    result += entry.Css;
+    result += kCssOrder[k].Css;
     result += QLatin1String(": ");
     result += value;
     result += QLatin1String("; ");
@@ -404,10 +454,10 @@ void TControlStyle::SetFromString(const QString &value) {
   Edit(
       [&] {
         // Every declaration is searched in the unchanged text, so the order does not matter.
-        for (const TCssEntry &entry : kCssOrder) {
+        for (const TCssSlot &slot : CssSlots()) {
           QString found;
-          if (FindDeclaration(value, entry.Css, entry.Property == QLatin1String("Color"), found))
-            Set(entry.Property, found);
+          if (FindDeclaration(value, slot.Key, slot.Anchored, found))
+            SetAt(slot.Index, found);
         }
       },
       false);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace Mavorin::Designtime {
 
@@ -67,8 +69,13 @@ private:
   // Runs `edit`; announces OnChanged once afterwards when the declaration text changed (or, with
   // `force`, always), unless a wider edit is running.
   void Edit(const std::function<void()> &edit, bool force);
+  // Get and Set by declaration index (0 .. PropertyCount - 1).
+  const QString &GetAt(int index) const;
+  void SetAt(int index, const QString &value);
   int editDepth_ = 0;
-  std::array<QString, PropertyCount> texts_; // indexed by declaration order; lists unused
+  // The text properties that were ever set, as (declaration index, text); a style sets only a
+  // few, and thousands of controls with three styles each are in memory at once.
+  std::vector<std::pair<int, QString>> texts_;
   TCursorProperty cursor_;
   TFontFamilyProperty fontFamily_;
   TFontStyleProperty fontStyle_;

@@ -3,44 +3,55 @@
 namespace Mavorin::Designtime {
 
 TBootstrapKindProperty::TBootstrapKindProperty()
-    : TStringsProperty(
-          {"primary", "secondary", "success", "danger", "warning", "info", "light", "dark", "link"},
-          "primary") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("primary", "secondary", "success", "danger", "warning",
+                                            "info", "light", "dark", "link"),
+                       MAVORIN_SHARED_TEXT("primary")) {}
 
 THttpMethodProperty::THttpMethodProperty()
-    : TStringsProperty({"GET", "POST", "HEAD", "PUT", "DELETE"}, "GET") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("GET", "POST", "HEAD", "PUT", "DELETE"),
+                       MAVORIN_SHARED_TEXT("GET")) {}
 
 THttpContentTypeProperty::THttpContentTypeProperty()
-    : TStringsProperty(
-          {"multipart/form-data", "application/x-www-form-urlencoded", "application/json", "false"},
-          "application/x-www-form-urlencoded") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("multipart/form-data",
+                                            "application/x-www-form-urlencoded", "application/json",
+                                            "false"),
+                       MAVORIN_SHARED_TEXT("application/x-www-form-urlencoded")) {}
 
-THttpResponseTypeProperty::THttpResponseTypeProperty() : TStringsProperty({"", "blob"}, "") {}
+THttpResponseTypeProperty::THttpResponseTypeProperty()
+    : TStringsProperty(MAVORIN_SHARED_LINES("", "blob"), "") {}
 
 TFileAcceptProperty::TFileAcceptProperty()
-    : TStringsProperty({"image/*", "audio/*", "video/*", "image/*,video/*",
-                        "image/*,video/*,audio/*", ".jpg", ".jpg,.png"},
+    : TStringsProperty(MAVORIN_SHARED_LINES("image/*", "audio/*", "video/*", "image/*,video/*",
+                                            "image/*,video/*,audio/*", ".jpg", ".jpg,.png"),
                        "") {}
 
-TFileCaptureProperty::TFileCaptureProperty() : TStringsProperty({"user", "environment"}, "") {}
+TFileCaptureProperty::TFileCaptureProperty()
+    : TStringsProperty(MAVORIN_SHARED_LINES("user", "environment"), "") {}
 
 TRangeOrientProperty::TRangeOrientProperty()
-    : TStringsProperty({"vertical", "horizontal"}, "horizontal") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("vertical", "horizontal"),
+                       MAVORIN_SHARED_TEXT("horizontal")) {}
 
 TImageFitProperty::TImageFitProperty()
-    : TStringsProperty({"cover", "contain", "fill", "none", "revert", "scale-down"}, "cover") {}
+    : TStringsProperty(
+          MAVORIN_SHARED_LINES("cover", "contain", "fill", "none", "revert", "scale-down"),
+          MAVORIN_SHARED_TEXT("cover")) {}
 
 TNavbarPositionProperty::TNavbarPositionProperty()
-    : TStringsProperty({"fixed-top", "fixed-bottom", "sticky-top"}, "fixed-top") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("fixed-top", "fixed-bottom", "sticky-top"),
+                       MAVORIN_SHARED_TEXT("fixed-top")) {}
 
-TNavbarStyleProperty::TNavbarStyleProperty() : TStringsProperty({"dark", "light"}, "dark") {}
+TNavbarStyleProperty::TNavbarStyleProperty()
+    : TStringsProperty(MAVORIN_SHARED_LINES("dark", "light"), MAVORIN_SHARED_TEXT("dark")) {}
 
 TDropdownDirectionProperty::TDropdownDirectionProperty()
-    : TStringsProperty({"dropdown", "dropup", "dropend"}, "dropdown") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("dropdown", "dropup", "dropend"),
+                       MAVORIN_SHARED_TEXT("dropdown")) {}
 
-TTableStyleProperty::TTableStyleProperty() : TStringsProperty({"", "dark", "light"}, "") {}
+TTableStyleProperty::TTableStyleProperty()
+    : TStringsProperty(MAVORIN_SHARED_LINES("", "dark", "light"), "") {}
 
 TResponsiveBreakProperty::TResponsiveBreakProperty()
-    : TStringsProperty({"sm", "md", "lg", "xl", ""}, "") {}
+    : TStringsProperty(MAVORIN_SHARED_LINES("sm", "md", "lg", "xl", ""), "") {}
 
 } // namespace Mavorin::Designtime

@@ -53,19 +53,37 @@ public:
   // owns the list listens (its preview and its change notification), a panel adds its own.
   TListeners<TStringsProperty *> OnSelectedChange;
 
-  // The values offered, in display order.
+  // The values offered, in display order. Every list of one kind shares the same lines, built
+  // once (see MAVORIN_SHARED_LINES); Add gives this list its own copy first.
   const QStringList &Lines() const { return lines_; }
   int Count() const { return int(lines_.size()); }
   QString operator[](int index) const { return lines_.at(index); }
   void Add(const QString &line) { lines_.append(line); }
 
 protected:
+  // `lines` and `value` are usually the kind's shared constants: copying them only takes a
+  // reference (QStringList and QString are implicitly shared).
   TStringsProperty(const QStringList &lines, const QString &value) : value_(value), lines_(lines) {}
 
 private:
   QString value_;
   QStringList lines_;
 };
+
+// A QStringList (or QString) built on first use and kept for the program's life: the lines and
+// the initial value of a value-list kind, shared by all its instances so that creating a list
+// allocates nothing. Usage: TStringsProperty(MAVORIN_SHARED_LINES("a", "b"),
+// MAVORIN_SHARED_TEXT("a")).
+#define MAVORIN_SHARED_LINES(...)                                                                  \
+  ([]() -> const QStringList & {                                                                   \
+    static const QStringList lines{__VA_ARGS__};                                                   \
+    return lines;                                                                                  \
+  }())
+#define MAVORIN_SHARED_TEXT(text)                                                                  \
+  ([]() -> const QString & {                                                                       \
+    static const QString value(QStringLiteral(text));                                              \
+    return value;                                                                                  \
+  }())
 
 #define MAVORIN_VALUE_LIST(Name)                                                                   \
   class Name : public TStringsProperty {                                                           \

@@ -81,7 +81,8 @@ public:
   void ControlChanged(TDesignControl &control, const TControlChange &change) override;
 
 signals:
-  void controlChanged(TDesignControl *control);
+  // Every edit of a control of this view, once (see IControlOwner::ControlChanged).
+  void controlChanged(TDesignControl *control, const Mavorin::Designtime::TControlChange &change);
   // The view's size changed.
   void modelChanged();
 

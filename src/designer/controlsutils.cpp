@@ -9,6 +9,7 @@ namespace Mavorin::Designtime {
 
 namespace {
 
+// The help page of each built-in role (the images live in the control-type table).
 struct TRoleEntry {
   int Role;
   const char *Topic;
@@ -114,7 +115,7 @@ bool TControlsUtils::IsControlWithoutEvents(const TDesignControl *control) {
 }
 
 bool TControlsUtils::IsControlWithoutEvents(int controlRole) {
-  return controlRole == DesignerCommentRole;
+  return controlRole == Shared::Roles::Comment;
 }
 
 bool TControlsUtils::IsDesignerControl(int controlRole) {

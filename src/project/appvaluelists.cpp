@@ -13,14 +13,17 @@ using Mavorin::Shared::TStrUtils;
 using Mavorin::Shared::TSysUtils;
 
 TTextDirectionProperty::TTextDirectionProperty()
-    : TStringsProperty({QStringLiteral("ltr"), QStringLiteral("rtl")}, QStringLiteral("ltr")) {}
+    : TStringsProperty(MAVORIN_SHARED_LINES(QStringLiteral("ltr"), QStringLiteral("rtl")),
+                       MAVORIN_SHARED_TEXT("ltr")) {}
 
 THeaderAlignProperty::THeaderAlignProperty()
-    : TStringsProperty({QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center")},
-                       QStringLiteral("left")) {}
+    : TStringsProperty(MAVORIN_SHARED_LINES(QStringLiteral("left"), QStringLiteral("right"),
+                                            QStringLiteral("center")),
+                       MAVORIN_SHARED_TEXT("left")) {}
 
 TSidebarDirectionProperty::TSidebarDirectionProperty()
-    : TStringsProperty({QStringLiteral("left"), QStringLiteral("right")}, QStringLiteral("left")) {}
+    : TStringsProperty(MAVORIN_SHARED_LINES(QStringLiteral("left"), QStringLiteral("right")),
+                       MAVORIN_SHARED_TEXT("left")) {}
 
 TThemeProperty::TThemeProperty()
     : TStringsProperty(ThemeNames(TProgramPaths::GetUserThemesDirPath()),

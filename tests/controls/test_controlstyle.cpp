@@ -145,6 +145,23 @@ TEST(ControlStyle, WritesOnlyNonBlankValuesUntrimmed) {
             "color: red; font-size: 12px; margin:  4px ; animation-play-state: paused; ");
 }
 
+TEST(ControlStyle, PropertyNamesIgnoreLetterCaseAndUnknownNamesDoNothing) {
+  TControlStyle style;
+  int changes = 0;
+  style.OnChanged.Add([&] { ++changes; });
+  style.Set("fontsize", "12px");
+  style.Set("CURSOR", "pointer");
+  EXPECT_EQ(style.Get("FONTSIZE"), "12px");
+  EXPECT_EQ(style.Get("FontSize"), "12px");
+  EXPECT_EQ(style.Cursor().Value(), "pointer");
+  EXPECT_EQ(changes, 2);
+  style.Set("NoSuchProperty", "x");
+  style.Set("FontSize", "12px"); // unchanged
+  EXPECT_EQ(style.Get("NoSuchProperty"), "");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(style.GetAsString(), "cursor: pointer; font-size: 12px; ");
+}
+
 struct ReadCase {
   const char *name;
   QString text;

@@ -90,6 +90,23 @@ TEST(ValueLists, AcceptsTextOutsideTheLinesAndEmptyText) {
   size.Add("");
   EXPECT_EQ(size.Count(), 5);
   EXPECT_EQ(size[4], "");
+  // The lines are shared by every list of the kind: the added line stays with this one.
+  TBootstrapSizeProperty other;
+  EXPECT_EQ(other.Count(), 4);
+  EXPECT_EQ(TBootstrapSizeProperty().Lines(), QStringList({"sm", "md", "lg", "xl"}));
+}
+
+TEST(ValueLists, ListsOfOneKindShareLinesButNotValuesOrListeners) {
+  TOverflowProperty a, b;
+  EXPECT_EQ(a.Lines().constData(), b.Lines().constData()); // built once, not per list
+  int callsA = 0, callsB = 0;
+  a.OnSelectedChange.Add([&](TStringsProperty *) { ++callsA; });
+  b.OnSelectedChange.Add([&](TStringsProperty *) { ++callsB; });
+  a.SetValue("hidden");
+  EXPECT_EQ(a.Value(), "hidden");
+  EXPECT_EQ(b.Value(), "");
+  EXPECT_EQ(callsA, 1);
+  EXPECT_EQ(callsB, 0);
 }
 
 TEST(ValueLists, AnimationListsKeepTheirDocumentedOrder) {

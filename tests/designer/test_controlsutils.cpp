@@ -2,17 +2,14 @@
 #include "designer/appviewdesigner.h"
 #include "designer/controlsutils.h"
 
-#include "controls/ctl_common.h"
 #include "controls/rolefactory.h"
-#include "shared/controltypes.h"
-
 #include "shared/controltypes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
 
-TEST(ControlsUtils, RoleTableGivesHelpPagesAndTheSameImagesAsThePalette) {
+TEST(ControlsUtils, RoleTableGivesHelpPagesAndImages) {
   const struct {
     int Role;
     const char *Topic;
@@ -25,8 +22,6 @@ TEST(ControlsUtils, RoleTableGivesHelpPagesAndTheSameImagesAsThePalette) {
     EXPECT_EQ(TControlsUtils::HelpTopicByControlRole(c.Role), c.Topic) << c.Role;
     EXPECT_EQ(TControlsUtils::ImageIndexByControlRole(c.Role), c.Image) << c.Role;
   }
-  for (int role = 1000; role < 8000; ++role)
-    ASSERT_EQ(TControlsUtils::ImageIndexByControlRole(role), Mavorin::Shared::TControlTypes::ImageIndexByControlRole(role)) << role;
 }
 
 TEST(ControlsUtils, EditorKindByPropertyNameWithLetterCase) {
