@@ -261,8 +261,7 @@ void TAppViewDesignerModule::DockPanelClose() {
 }
 
 void TAppViewDesignerModule::ControlChanged(TDesignControl &control, const TControlChange &change) {
-  (void)change;
-  emit controlChanged(&control);
+  emit controlChanged(&control, change);
 }
 
 } // namespace Mavorin::Designtime
