@@ -446,8 +446,14 @@ TEST(PreviewServer, StopRefusesAtOnceEvenWithAnOpenConnection) {
   const int idle = Connect(port);
   ASSERT_GE(idle, 0);
   SendAll(idle, "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+  // Read the whole answer: its head and its one-byte body may arrive in separate pieces.
+  QByteArray answer;
   char buffer[512];
-  ASSERT_GT(::recv(idle, buffer, sizeof(buffer), 0), 0);
+  while (!answer.contains("\r\n\r\n") || !answer.endsWith('x')) {
+    const ssize_t n = ::recv(idle, buffer, sizeof(buffer), 0);
+    ASSERT_GT(n, 0) << answer.constData();
+    answer.append(buffer, n);
+  }
 
   server.Stop();
   EXPECT_FALSE(server.IsListening());
