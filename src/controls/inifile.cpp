@@ -1,29 +1,13 @@
 #include "controls/inifile.h"
 
+#include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace Mavorin::Designtime {
 
 namespace {
-
-// Windows-1252 code points of the bytes 0x80..0x9F (the undefined ones map as Latin-1 does).
-const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeCp1252(const QByteArray &bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    text.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-  }
-  return text;
-}
 
 QString Unquote(const QString &value) {
   if (value.size() >= 2) {
@@ -36,20 +20,7 @@ QString Unquote(const QString &value) {
 
 } // namespace
 
-QString TIniFile::DecodeBytes(const QByteArray &bytes) {
-  if (bytes.startsWith("\xFF\xFE")) {
-    QStringDecoder decoder(QStringDecoder::Utf16LE);
-    return decoder.decode(bytes.mid(2));
-  }
-  QByteArray body = bytes;
-  if (body.startsWith("\xEF\xBB\xBF"))
-    body = body.mid(3);
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder.decode(body);
-  if (!decoder.hasError())
-    return text;
-  return DecodeCp1252(body);
-}
+QString TIniFile::DecodeBytes(const QByteArray &bytes) { return Shared::DecodeText(bytes); }
 
 TIniFile::TIniFile(const QString &path) {
   QFile file(path);

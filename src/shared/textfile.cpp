@@ -77,6 +77,26 @@ QString NormalizeLineBreaks(const QString &text, const QString &lineEnd) {
   return out;
 }
 
+namespace {
+
+// Windows-1252 code points of the bytes 0x80..0x9F (the five undefined ones map as Latin-1 does).
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+QString DecodeCp1252(const QByteArray &bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar *out = text.data();
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    *out++ = b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+  }
+  return text;
+}
+
 QString DecodeText(const QByteArray &bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF"))
     return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -88,7 +108,13 @@ QString DecodeText(const QByteArray &bytes) {
     QStringDecoder dec(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     return dec(bytes.mid(2));
   }
-  return QString::fromUtf8(bytes);
+  // Without a mark: UTF-8 when the bytes are valid UTF-8, else the Windows code page of older
+  // files written by Windows tools.
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = dec(bytes);
+  if (!dec.hasError())
+    return text;
+  return DecodeCp1252(bytes);
 }
 
 namespace {

@@ -5,7 +5,8 @@
 // lines at CR, LF or CR LF (each one break, a final break adds no empty line) and every line,
 // the last included, is ended with the chosen line end. Every write goes through QSaveFile, so
 // a crash or a full disk never leaves a half-written file. Read files: a UTF-8 byte-order mark
-// is skipped, a UTF-16 (LE or BE) byte-order mark is honoured, anything else is UTF-8.
+// is skipped, a UTF-16 (LE or BE) byte-order mark is honoured; without a mark the bytes are UTF-8
+// when they are valid UTF-8, else Windows-1252.
 #include "shared/errors.h"
 
 #include <QByteArray>
@@ -44,6 +45,8 @@ QString NormalizeLineBreaks(const QString &text, const QString &lineEnd = QStrin
 
 // Decodes file bytes by their byte-order mark (see above).
 QString DecodeText(const QByteArray &bytes);
+// Bytes of the Windows-1252 code page.
+QString DecodeCp1252(const QByteArray &bytes);
 // Encodes text for a file by the options.
 QByteArray EncodeText(const QString &text, const TextWriteOptions &options = {});
 

@@ -217,6 +217,37 @@ TEST(TextFiles, LinesBomsAndEncodings) {
   EXPECT_THROW(WriteTextFile("/proc/forbidden/x.txt", "x"), EFileError);
 }
 
+// One decoder for every text file the system reads: the byte-order mark decides, else valid UTF-8,
+// else the Windows code page; reading and writing back gives UTF-8 with a mark and CR LF.
+TEST(TextFiles, DecoderTableAndLoadSaveRoundTrip) {
+  struct Case {
+    const char *what;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {"utf-8 with mark", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+      {"utf-8 without mark", QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+      {"utf-16 le", QByteArray("\xFF\xFE" "c\0\xE9\0", 6), QStringLiteral("c\u00E9")},
+      {"utf-16 be", QByteArray("\xFE\xFF" "\0c\0\xE9", 6), QStringLiteral("c\u00E9")},
+      {"windows-1252", QByteArray("caf\xE9 \x80\x96"), QStringLiteral("caf\u00E9 \u20AC\u2013")},
+      {"undefined 1252 bytes map as latin-1", QByteArray("\x81\x9D"), QStringLiteral("\u0081\u009D")},
+      {"empty", QByteArray(), QString()},
+  };
+  TempDir d;
+  for (const auto &c : cases) {
+    EXPECT_EQ(DecodeText(c.bytes), c.text) << c.what;
+    WriteBytes(d.File("in.txt"), c.bytes);
+    const QString read = ReadTextFile(d.File("in.txt"));
+    WriteTextFile(d.File("out.txt"), read);
+    const QByteArray written = ReadBytes(d.File("out.txt"));
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF")) << c.what;
+    // Idempotent: what was written reads back as the same text and writes the same bytes.
+    EXPECT_EQ(SplitLines(ReadTextFile(d.File("out.txt"))), SplitLines(c.text)) << c.what;
+    WriteTextFile(d.File("again.txt"), ReadTextFile(d.File("out.txt")));
+    EXPECT_EQ(ReadBytes(d.File("again.txt")), written) << c.what;
+  }
+}
+
 TEST(CompilerCache, NormalisesLineBreaksAndChecksFreshness) {
   TempDir d;
   const QString f = d.File("__cache/View1_view.js");

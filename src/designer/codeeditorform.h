@@ -1,0 +1,87 @@
+#pragma once
+// The one text editor of the IDE. It is never shown on its own: file documents, compiled-file
+// documents, the events editor, the long-property editor, the functions panel and the search panel
+// embed it as a child widget that fills their host.
+//
+// Text handling: the editor always works in UTF-8. Text put in from code (loading a file, filling
+// a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
+// empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
+// (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
+#include "designer/controlsutils.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QsciScintilla;
+
+namespace Mavorin::Designtime {
+
+class TCodeEditorForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TCodeEditorForm(QWidget *parent = nullptr);
+  ~TCodeEditorForm() override;
+
+  // The editor component; hosts reach it directly (text, caret, selection).
+  QsciScintilla *Editor() const { return editor_; }
+
+  // The flavour fixes the lexer (light or dark twin by the program's theme); ekTxt and ekUnknow
+  // have none. Code asks the kind, never the lexer's identity.
+  void SetEditorKind(TEditorKind kind);
+  TEditorKind EditorKind() const { return kind_; }
+
+  // The file the text is tied to; empty while the text has no file.
+  QString FilePath;
+  // The text changed since it was last loaded or saved.
+  bool IsModified = false;
+  // Set by the editor documents: a file editor document / a compiled-file document.
+  bool IsFileEditor = false;
+  bool IsAppFileEditor = false;
+  // Called after every edit and after the view's own Open loaded a file. Documents replace it.
+  std::function<void()> OnEditorChange;
+  // Called when F1 is released in the editor (hosts open their help topic).
+  std::function<void()> OnHelpKey;
+  // Called when the view's own Open or Save tied the text to another file (hosts retitle their
+  // panel with the file name).
+  std::function<void(const QString &filePath)> OnFilePathChanged;
+
+  // Replaces the whole text from code: no edit, undo history emptied, not modified.
+  void SetTextSilently(const QString &text);
+  QString Text() const;
+  // Reads a file (byte-order mark, else UTF-8, else Windows-1252) into the editor silently; throws
+  // Shared::EFileError when it cannot be read (the editor keeps its text then).
+  void LoadFromFile(const QString &path);
+  // Writes the text as UTF-8 with byte-order mark and CR LF line ends; throws Shared::EFileError.
+  void SaveToFile(const QString &path) const;
+
+  // The view's own Open and Save commands (what their tool buttons run). Save returns false when
+  // the save dialog was cancelled.
+  void OpenFile();
+  bool Save();
+  // The save dialog: default extension ("js") and suggested file name.
+  QString SaveDialogDefaultExt = QStringLiteral("js");
+  QString SaveDialogFileName;
+
+  // File documents hide the view's own Save, Icon picker and Quick code commands.
+  void HideDocumentActions();
+  // The view's commands by name ("SaveAction", "SearchAction", ...); null for an unknown name.
+  QAction *Action(const QString &name) const;
+
+  // Installs a fresh completion catalogue (JavaScript hosts only); until then no proposal opens.
+  void PrepareJavascriptAutoCompletion(const QStringList &controlsItemList,
+                                       const QStringList &controlsInsertList,
+                                       const QStringList &controlsHintsItemList,
+                                       const QStringList &controlsHintsInsertList,
+                                       const QStringList &codeCompletionParamsItemList,
+                                       const QStringList &codeCompletionParamsInsertList);
+
+private:
+  QsciScintilla *editor_ = nullptr;
+  TEditorKind kind_ = TEditorKind::ekTxt;
+  bool silent_ = false;
+};
+
+} // namespace Mavorin::Designtime
