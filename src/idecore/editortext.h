@@ -1,0 +1,121 @@
+#pragma once
+// Text logic of the code editor that needs no window: the parameter-hint scanner, signatures,
+// the completion list's pretty text and filtering, one search step and the replace loop, and
+// where the replace prompt goes on the screen. The editor view drives these over its widget.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace Mavorin::IdeCore {
+
+// ---- Parameter hints -------------------------------------------------------------------------
+
+// Letters, digits, '_' and '$' (the JavaScript identifier characters).
+bool IsIdentChar(QChar c);
+
+struct TParamScan {
+  bool Found = false;
+  QString Name;   // lower case, may contain dots ("app.foo")
+  int Commas = 0; // index of the parameter the caret is in
+};
+
+// Finds the call the caret is in on one line: `line` is the caret's line, `caretColumn` the
+// caret column counted from 1 (the caret stands before that character). `isKnown` answers for a
+// lower-cased callable name. A balanced group left of the caret is skipped as a whole ("f(a,
+// g(1, 2), " names f with two commas).
+TParamScan ScanParamHint(const QString &line, int caretColumn,
+                         const std::function<bool(const QString &name)> &isKnown,
+                         const std::function<bool(QChar)> &isIdent = IsIdentChar);
+
+// The alternative signatures of a signature text: split at every "~"; an empty text has none.
+QStringList SplitSignature(const QString &text);
+// The parameters of one signature written as quoted texts ("\"a: number\", \"b: string\"");
+// an unquoted text is split at its commas.
+QStringList SplitParameters(const QString &signature);
+
+// ---- Completion list -------------------------------------------------------------------------
+
+// A run of the completion list's display text with its colour. Colours are written
+// "\color{$BBGGRR}" (blue in the high byte, red in the low one); Color is that value, -1 for the
+// list's own text colour.
+struct TPrettyRun {
+  int Color = -1;
+  QString Text;
+  bool operator==(const TPrettyRun &) const = default;
+};
+QList<TPrettyRun> ParsePrettyText(const QString &display);
+// The display text without its colour commands.
+QString PlainPrettyText(const QString &display);
+// The token the list completes: the identifier characters and dots left of the caret.
+// `caretColumn` counts from 0 (characters before the caret).
+QString CompletionToken(const QString &line, int caretColumn);
+// The items a token keeps open, in list order: those whose insert text starts with the token,
+// letter case ignored. Items without an insert text
+// (group headers) stay only while the token is empty.
+QList<int> FilterCompletion(const QStringList &items, const QStringList &inserts,
+                            const QString &token);
+
+// ---- Search and replace ----------------------------------------------------------------------
+
+struct TSearchOptions {
+  bool MatchCase = false;
+  bool WholeWord = false;
+  bool RegExp = false;
+  bool Backwards = false;
+};
+
+struct TTextMatch {
+  qsizetype Start = 0;
+  qsizetype Length = 0;
+  QString Replacement; // the replace text, with $0..$9 filled in for a regular expression
+  bool operator==(const TTextMatch &) const = default;
+};
+
+// The next match from `from` (a character offset): forwards the first one starting at or after
+// it, backwards the last one ending at or before it. Regular expressions work line by line (^ and
+// $ at line ends). An invalid expression finds nothing.
+std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern,
+                                    qsizetype from, const TSearchOptions &options,
+                                    const QString &replaceText = QString());
+
+// What the editor offers the replace loop.
+class ITextBuffer {
+public:
+  virtual ~ITextBuffer() = default;
+  virtual QString Text() const = 0;
+  virtual void Replace(qsizetype start, qsizetype length, const QString &text) = 0;
+};
+
+enum class TReplaceAnswer { Yes, No, YesToAll, Cancel };
+
+struct TReplaceResult {
+  int Matches = 0;   // matches met (skipped ones included)
+  int Replaced = 0;
+  bool Cancelled = false;
+  // The last match met, in the text as it is now (its replacement when it was replaced).
+  qsizetype LastStart = -1;
+  qsizetype LastLength = 0;
+};
+
+// Walks every further match from `from` in the options' direction and asks `prompt` for each
+// (the match as it stands in the buffer and the text it matched), until Yes to all answers for
+// the rest. A match whose matched text equals its replacement is skipped without asking. After a
+// replacement the walk resumes behind the inserted text, and an empty match steps one character
+// on, so every walk ends.
+TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QString &replaceText,
+                          qsizetype from, const TSearchOptions &options,
+                          const std::function<TReplaceAnswer(const TTextMatch &match,
+                                                             const QString &matched)> &prompt);
+
+// Where the replace prompt goes: `editorRect` is the editor in screen coordinates, `x` and `y1`
+// the match's top left, `y2` the bottom of its line. Centred over a narrower editor, else kept
+// inside its right edge; above the match in the lower third, else below it.
+QPoint ConfirmReplacePosition(const QRect &editorRect, const QSize &dialogSize, int x, int y1,
+                              int y2);
+
+} // namespace Mavorin::IdeCore
