@@ -4,6 +4,7 @@
 // colours are the same for every editor of a flavour.
 #include "designer/controlsutils.h"
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -34,6 +35,11 @@ public:
   // A new lexer for an editor of this flavour in the light or dark colour set, owned by `parent`;
   // null for ekTxt and ekUnknow.
   static QsciLexer *CreateLexer(TEditorKind kind, bool dark, QObject *parent);
+  // The lexer styles of a flavour's operators and brackets (the only brackets that get matching
+  // marks); empty without a lexer.
+  static QList<int> OperatorStyles(TEditorKind kind);
+  // "<" ">" pairs are marked for markup (HTML, XML) only.
+  static bool MarksAngleBrackets(TEditorKind kind);
 };
 
 } // namespace Mavorin::Designtime
