@@ -9,15 +9,29 @@
 // (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
 #include "designer/controlsutils.h"
 
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QComboBox;
+class QKeyEvent;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QsciLexer;
 class QsciScintilla;
 
 namespace Mavorin::Designtime {
+
+class TCompletionPopup;
+class THintWindow;
 
 class TCodeEditorForm : public QWidget {
   Q_OBJECT
@@ -78,10 +92,102 @@ public:
                                        const QStringList &codeCompletionParamsItemList,
                                        const QStringList &codeCompletionParamsInsertList);
 
+  // ---- Parts of the view (tests and hosts look at them) ----
+  QToolBar *ActionToolBar = nullptr;
+  QMenu *PopupActionBar = nullptr;
+  QWidget *SearchPanel = nullptr;
+  QToolButton *HideSearchButton = nullptr;
+  QComboBox *SearchComboBox = nullptr;
+  QComboBox *ReplaceComboBox = nullptr;
+  QPushButton *SearchButton = nullptr;
+  QPushButton *ReplaceButton = nullptr;
+  QPushButton *PrevSearchResultButton = nullptr;
+  QPushButton *NextSearchResultButton = nullptr;
+  QPushButton *UseMatchCaseButton = nullptr;
+  QPushButton *UseWholeWordsButton = nullptr;
+  QPushButton *UseRegExpButton = nullptr;
+  QsciLexer *Lexer() const { return lexer_; }
+
+  // The search bar: search mode (a selection becomes the search text) or replace mode.
+  void ShowSearchBar(bool replaceMode);
+  void HideSearchBar();
+  bool IsReplaceMode() const;
+  // One search step from the caret (replace mode: every further match, asking for each). False
+  // when nothing was found: the caret goes to the other end and the search box turns red.
+  bool SearchNext(bool replace, bool backwards);
+  bool SearchBoxShowsNoMatch() const;
+
+  // Full screen: the view leaves its host for a window over the screen and comes back.
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return !previousParent_.isNull() || fullscreenOrphan_; }
+
+  // Completion (after PrepareJavascriptAutoCompletion): the code list, the parameter hint.
+  void ShowCodeCompletion();
+  void ShowParamsHint();
+  TCompletionPopup *CompletionPopup() const { return popup_; }
+  THintWindow *MemberHint() const { return memberHint_; }
+  THintWindow *ParamsHint() const { return paramsHint_; }
+  // The signatures and current parameter the parameter hint shows (empty when it is hidden).
+  QStringList ParamsHintItems() const { return paramsItems_; }
+  int ParamsHintIndex() const { return paramsIndex_; }
+
+  // The matching-bracket marks: the byte positions marked now.
+  QList<int> BracketMarks() const;
+  void UpdateBracketMarks();
+
+  // Evaluates the enabling rules of the view's commands.
+  void UpdateActions();
+  // Inserts a text at the caret as the user's edit (the icon picker's result).
+  void InsertAtCaret(const QString &text);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
 private:
+  void BuildActions();
+  void BuildSearchPanel();
+  void ApplySettings();
+  void OnTextChanged();
+  bool OwnsKey(const QKeyEvent *event) const;
+  bool HandleEditorKey(QKeyEvent *event);
+  bool HandlePopupKey(QKeyEvent *event);
+  bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
+  void RunBarStep(bool replace);
+  void MarkNoMatch(bool noMatch);
+  void AcceptCompletion();
+  void CloseCompletion(bool storeSize);
+  void RefilterCompletion();
+  void UpdateMemberHint();
+  void HideParamsHint();
+  void PlacePopup(QWidget *popup, int bytePos, int below);
+  void PickIcon();
+  bool SaveActionUsable() const;
+  int CaretByte() const;
+  QString CaretLineText(int *column) const;
+
   QsciScintilla *editor_ = nullptr;
+  QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
+  bool updatingMarks_ = false;
+  QHash<QString, QAction *> actions_;
+  QPointer<QWidget> previousParent_;
+  bool fullscreenOrphan_ = false; // in full screen after a parentless start
+  int previousIndex_ = -1;
+  QString previousTabText_;
+  QIcon previousTabIcon_;
+  TCompletionPopup *popup_ = nullptr;
+  THintWindow *memberHint_ = nullptr;
+  THintWindow *paramsHint_ = nullptr;
+  QTimer *paramsTimer_ = nullptr;
+  QString paramsToken_;
+  QStringList paramsItems_;
+  int paramsIndex_ = 0;
+  int completionStart_ = -1; // byte position where the completed token starts
+  QStringList hintItems_, hintInserts_, paramsItemList_, paramsInsertList_;
+  QList<int> marks_;
+  bool noMatch_ = false;
 };
 
 } // namespace Mavorin::Designtime

@@ -1,0 +1,369 @@
+// The code editor view: loading is no edit, the keys it owns, the search and replace bar with its
+// prompt, full screen, the completion list and parameter hint, and the matching-bracket marks.
+#include "designer/codeeditorform.h"
+#include "designer/completionpopup.h"
+#include "designer/confirmreplaceform.h"
+#include "designer/ideservices.h"
+#include "shared/programconfig.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+// A shown top-level window holding one editor view, as a host embeds it.
+struct EditorFixture : ::testing::Test {
+  QWidget window;
+  QVBoxLayout *layout = nullptr;
+  TCodeEditorForm *view = nullptr;
+  int changes = 0;
+
+  void SetUp() override {
+    ProgramConfig() = Mavorin::Shared::TProgramConfig();
+    window.resize(800, 500);
+    layout = new QVBoxLayout(&window);
+    layout->addWidget(new QWidget(&window)); // something before the view in the host
+    view = new TCodeEditorForm(&window);
+    layout->addWidget(view);
+    view->OnEditorChange = [this] { ++changes; };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->Editor()->setFocus();
+  }
+  void TearDown() override { TConfirmReplaceForm::SetAnswerHook(nullptr); }
+
+  QsciScintilla *Ed() { return view->Editor(); }
+  void Click(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Ed();
+    QTest::keyClick(target, Qt::Key(key), mods);
+  }
+  void TypeText(const QString &text) {
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Ed();
+    QTest::keyClicks(target, text);
+  }
+  void CaretAt(int bytePos) { Ed()->SendScintilla(Sci::SCI_GOTOPOS, bytePos); }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, LoadingIsNoEditTypingIs) {
+  view->SetTextSilently("var a = 1;\n");
+  EXPECT_FALSE(view->IsModified);
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(Ed()->isUndoAvailable());
+  EXPECT_FALSE(view->Action("UndoAction")->isEnabled());
+  // Replacing the text again from code: still no edit, and nothing to undo back to.
+  view->SetTextSilently("other");
+  EXPECT_FALSE(Ed()->isUndoAvailable());
+  EXPECT_EQ(changes, 0);
+
+  CaretAt(0);
+  TypeText("x");
+  EXPECT_TRUE(view->IsModified);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(view->Text(), "xother");
+  EXPECT_TRUE(view->Action("UndoAction")->isEnabled());
+  Click(Qt::Key_Z, Qt::ControlModifier); // undo is an edit too
+  EXPECT_EQ(view->Text(), "other");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditorFixture, ActionTableAndBars) {
+  const QStringList expected{"OpenFileAction", "SaveAction", "EditorWordwrapAction",
+                             "ShowCodeCompletionAction", "IconPickerAction", "CopyAction",
+                             "CutAction", "PasteAction", "SelectAllAction", "UndoAction",
+                             "RedoAction", "FullscreenAction", "SearchAction", "ReplaceAction",
+                             "PrevResultAction", "NextResultAction"};
+  QStringList bar;
+  for (QAction *a : view->ActionToolBar->actions())
+    bar << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+  EXPECT_EQ(bar.join(','),
+            "OpenFileAction,SaveAction,|,EditorWordwrapAction,ShowCodeCompletionAction,"
+            "IconPickerAction,|,CopyAction,CutAction,PasteAction,SelectAllAction,|,UndoAction,"
+            "RedoAction,|,FullscreenAction,|,SearchAction,ReplaceAction,PrevResultAction,"
+            "NextResultAction");
+  QStringList menu;
+  for (QAction *a : view->PopupActionBar->actions())
+    menu << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+  EXPECT_EQ(menu.join(','),
+            "EditorWordwrapAction,ShowCodeCompletionAction,IconPickerAction,|,CopyAction,"
+            "CutAction,PasteAction,SelectAllAction,|,UndoAction,RedoAction,|,FullscreenAction,|,"
+            "SearchAction,ReplaceAction,NextResultAction,PrevResultAction");
+  for (const QString &name : expected)
+    ASSERT_NE(view->Action(name), nullptr) << name.toStdString();
+  EXPECT_EQ(view->Action("Nothing"), nullptr);
+  EXPECT_EQ(view->Action("ReplaceAction")->shortcut(), QKeySequence("Ctrl+R"));
+
+  // Enabling rules.
+  view->SetTextSilently("");
+  EXPECT_FALSE(view->Action("SelectAllAction")->isEnabled());
+  EXPECT_FALSE(view->Action("CopyAction")->isEnabled());
+  EXPECT_FALSE(view->Action("NextResultAction")->isEnabled());
+  EXPECT_TRUE(view->Action("SaveAction")->isEnabled()); // no file yet
+  view->SetTextSilently("abc");
+  Ed()->selectAll(true);
+  EXPECT_TRUE(view->Action("CopyAction")->isEnabled());
+  EXPECT_FALSE(view->Action("ShowCodeCompletionAction")->isEnabled()); // no catalogue
+
+  // File documents hide three commands; word wrap is stored at once.
+  view->HideDocumentActions();
+  EXPECT_FALSE(view->Action("SaveAction")->isVisible());
+  EXPECT_FALSE(view->Action("IconPickerAction")->isVisible());
+  EXPECT_FALSE(view->Action("ShowCodeCompletionAction")->isVisible());
+  view->Action("EditorWordwrapAction")->trigger();
+  EXPECT_TRUE(ProgramConfig().EditorGeneral.Wordwrap);
+  EXPECT_EQ(Ed()->wrapMode(), QsciScintilla::WrapWord);
+}
+
+// The main window registers its commands application-wide; the editor's own keys win while it
+// has the focus, other keys still reach the main window.
+TEST_F(EditorFixture, OwnedKeysBeatApplicationShortcuts) {
+  int appSearch = 0, appSave = 0, appRun = 0;
+  auto appAction = [this](const QKeySequence &key, int *count) {
+    auto *a = new QAction(&window);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(a, &QAction::triggered, [count] { ++*count; });
+    window.addAction(a);
+  };
+  appAction(QKeySequence("Ctrl+F"), &appSearch);
+  appAction(QKeySequence("Ctrl+S"), &appSave);
+  appAction(QKeySequence("F9"), &appRun);
+  TScriptedMessages messages;
+  SetMessageService(&messages);
+
+  view->SetTextSilently("abc");
+  Ed()->setFocus();
+  Click(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(appSearch, 0);
+  EXPECT_TRUE(view->SearchPanel->isVisible());
+  EXPECT_FALSE(view->IsReplaceMode());
+
+  Ed()->setFocus();
+  Click(Qt::Key_F9);
+  EXPECT_EQ(appRun, 1);
+
+  // The view's own Save while it is shown and usable ...
+  view->FilePath.clear();
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(appSave, 0);
+  // ... and the main window's Save once a document hid it.
+  view->HideDocumentActions();
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(appSave, 1);
+  SetMessageService(nullptr);
+}
+
+TEST_F(EditorFixture, SearchBarModesAndEscape) {
+  view->SetTextSilently("one two one");
+  Ed()->SendScintilla(Sci::SCI_SETSEL, 4, 7);
+  Click(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(view->SearchComboBox->currentText(), "two"); // the selection is the search text
+  EXPECT_TRUE(view->SearchButton->isVisible());
+  EXPECT_FALSE(view->ReplaceComboBox->isVisible());
+  EXPECT_TRUE(view->SearchComboBox->lineEdit()->hasFocus());
+
+  Click(Qt::Key_R, Qt::ControlModifier); // switches the mode from the box
+  EXPECT_TRUE(view->ReplaceComboBox->isVisible());
+  EXPECT_FALSE(view->PrevSearchResultButton->isVisible());
+  EXPECT_EQ(view->ReplaceButton->text(), "Replace");
+
+  Click(Qt::Key_Escape);
+  EXPECT_FALSE(view->SearchPanel->isVisible());
+  EXPECT_TRUE(Ed()->hasFocus());
+
+  // Escape in the editor hides the bar too.
+  Click(Qt::Key_F, Qt::ControlModifier);
+  Ed()->setFocus();
+  Click(Qt::Key_Escape);
+  EXPECT_FALSE(view->SearchPanel->isVisible());
+}
+
+TEST_F(EditorFixture, SearchStepsWrapAndHistory) {
+  ProgramConfig().History.Searchs = QStringList{"old"};
+  view->SetTextSilently("alpha beta\nalpha");
+  Click(Qt::Key_F, Qt::ControlModifier);
+  TypeText("alpha");
+  Click(Qt::Key_Return); // from the start
+  EXPECT_EQ(Ed()->selectedText(), "alpha");
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
+  EXPECT_EQ(ProgramConfig().History.Searchs, (QStringList{"alpha", "old"}));
+  Click(Qt::Key_F3);
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 11);
+  // No further match: the caret goes to the start and the box turns red ...
+  Click(Qt::Key_F3);
+  EXPECT_TRUE(view->SearchBoxShowsNoMatch());
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCURRENTPOS), 0);
+  // ... and the next step finds the first one again.
+  Ed()->setFocus();
+  Click(Qt::Key_F3);
+  EXPECT_FALSE(view->SearchBoxShowsNoMatch());
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
+  // Backwards from there: nothing before, so the caret goes to the end.
+  Click(Qt::Key_F2);
+  EXPECT_TRUE(view->SearchBoxShowsNoMatch());
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCURRENTPOS), Ed()->length());
+
+  // The toggles are stored at once.
+  view->UseMatchCaseButton->click();
+  EXPECT_TRUE(ProgramConfig().EditorGeneral.UseInSearchMatchCase);
+}
+
+// Typing the replace like a user: "a" -> "aa", Yes to all, ends with every "a" doubled once.
+TEST_F(EditorFixture, ReplaceThroughTheBarWithPrompt) {
+  QStringList asked;
+  QList<QRect> placed;
+  TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &form) {
+    asked << form.ConfirmLabel->text();
+    placed << form.geometry();
+    return int(mrYesToAll);
+  });
+  view->SetTextSilently("a a a");
+  Click(Qt::Key_R, Qt::ControlModifier);
+  TypeText("a");
+  Click(Qt::Key_Tab);
+  EXPECT_TRUE(view->ReplaceComboBox->lineEdit()->hasFocus());
+  TypeText("aa");
+  Click(Qt::Key_Return);
+  EXPECT_EQ(view->Text(), "aa aa aa");
+  EXPECT_EQ(asked, QStringList{"Replace this occurrence of \"a\"?"});
+  EXPECT_TRUE(view->IsModified);
+  // One undo step takes the whole replace back.
+  Ed()->undo();
+  EXPECT_EQ(view->Text(), "a a a");
+
+  // Replacing by the same text asks nothing.
+  asked.clear();
+  view->SetTextSilently("b b");
+  view->SearchComboBox->setEditText("b");
+  view->ReplaceComboBox->setEditText("b");
+  view->ReplaceButton->click();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(view->Text(), "b b");
+
+  // Cancel stops at once.
+  TConfirmReplaceForm::SetAnswerHook([](TConfirmReplaceForm &) { return int(mrCancel); });
+  view->SearchComboBox->setEditText("b");
+  view->ReplaceComboBox->setEditText("c");
+  view->ReplaceButton->click();
+  EXPECT_EQ(view->Text(), "b b");
+}
+
+TEST_F(EditorFixture, FullscreenComesBackIntoTheSameHost) {
+  const int index = layout->indexOf(view);
+  Ed()->setFocus();
+  Click(Qt::Key_F11);
+  EXPECT_TRUE(view->isWindow());
+  EXPECT_TRUE(view->IsFullscreen());
+  EXPECT_TRUE(view->Action("FullscreenAction")->isChecked());
+  QTest::keyClick(Ed(), Qt::Key_Escape);
+  EXPECT_FALSE(view->IsFullscreen());
+  EXPECT_EQ(view->parentWidget(), &window);
+  EXPECT_EQ(layout->indexOf(view), index);
+  EXPECT_FALSE(view->Action("FullscreenAction")->isChecked());
+}
+
+TEST_F(EditorFixture, CompletionListFiltersInsertsAndKeepsItsSize) {
+  view->SetEditorKind(TEditorKind::ekJs);
+  ProgramConfig().EditorCodeCompletion.CodeCompletionListWidth = 300;
+  ProgramConfig().EditorCodeCompletion.CodeCompletionListHeight = 900;
+  view->PrepareJavascriptAutoCompletion(
+      {"\\color{$000000E1}app views", "\\color{$FF0000}views.main", "views.main.show",
+       "app.alert"},
+      {"", "views.main", "views.main.show", "app.alert"}, {"views.main.show"},
+      {"Shows the view."}, {"views.main.show", "app.alert"},
+      {"\"modal: boolean\"", "\"text: string\"~\"text: string\", \"title: string\""});
+  EXPECT_TRUE(view->Action("ShowCodeCompletionAction")->isEnabled());
+  view->SetTextSilently("");
+  Ed()->setFocus();
+  TypeText("views.main.s");
+  Click(Qt::Key_Space, Qt::ControlModifier);
+  TCompletionPopup *popup = view->CompletionPopup();
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->VisibleCount(), 1);
+  EXPECT_EQ(popup->height(), 700); // capped, and the cap is stored
+  EXPECT_EQ(ProgramConfig().EditorCodeCompletion.CodeCompletionListHeight, 700);
+  EXPECT_TRUE(view->MemberHint()->isVisible());
+  EXPECT_EQ(view->MemberHint()->Text(), "Shows the view.");
+  popup->resize(320, 240); // the user drags its size
+  Click(Qt::Key_Return);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(view->Text(), "views.main.show");
+  EXPECT_EQ(ProgramConfig().EditorCodeCompletion.CodeCompletionListWidth, 320);
+  EXPECT_EQ(ProgramConfig().EditorCodeCompletion.CodeCompletionListHeight, 240);
+
+  // Typing narrows the open list; a token nothing matches closes it.
+  view->SetTextSilently("");
+  Ed()->setFocus();
+  Click(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(popup->VisibleCount(), 6); // everything, the two empty entries included
+  TypeText("app");
+  EXPECT_EQ(popup->VisibleCount(), 1);
+  TypeText("z");
+  EXPECT_FALSE(popup->isVisible());
+
+  // The parameter hint: alternatives split at "~", the parameter under the caret.
+  view->SetTextSilently("app.alert(1, ");
+  Ed()->SendScintilla(Sci::SCI_DOCUMENTEND);
+  Click(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(view->ParamsHint()->isVisible());
+  EXPECT_EQ(view->ParamsHintItems().size(), 2);
+  EXPECT_EQ(view->ParamsHintIndex(), 1);
+  EXPECT_TRUE(view->ParamsHint()->Text().contains("<b>title: string</b>"));
+}
+
+TEST_F(EditorFixture, BracketMarksOnlyOnOperators) {
+  view->SetEditorKind(TEditorKind::ekJs);
+  view->SetTextSilently("f(\"(\") + a<b");
+  CaretAt(1); // before the call's "("
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{1, 5}));
+  CaretAt(3); // before the "(" inside the string
+  EXPECT_TRUE(view->BracketMarks().isEmpty());
+  CaretAt(11); // next to "<": no angle pairs in JavaScript
+  EXPECT_TRUE(view->BracketMarks().isEmpty());
+  Ed()->SendScintilla(Sci::SCI_SETSEL, 0, 2); // a selection: no marks
+  EXPECT_TRUE(view->BracketMarks().isEmpty());
+  // The marks are indicators on the text.
+  CaretAt(6); // after the closing ")"
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{5, 1}));
+  EXPECT_NE(Ed()->SendScintilla(Sci::SCI_INDICATORALLONFOR, 5), 0);
+
+  view->SetEditorKind(TEditorKind::ekHtml);
+  view->SetTextSilently("<div></div>");
+  CaretAt(0);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{0, 4}));
+
+  view->SetEditorKind(TEditorKind::ekTxt); // no lexer, no marks
+  view->SetTextSilently("(a)");
+  CaretAt(0);
+  EXPECT_TRUE(view->BracketMarks().isEmpty());
+}
+
+TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
+  ProgramConfig().GUI.DarkTheme = true;
+  TCodeEditorForm dark;
+  dark.SetEditorKind(TEditorKind::ekJs);
+  // Paper of the dark set (#1c2a35) under every style, the dark token colours on it.
+  const long back = dark.Editor()->SendScintilla(Sci::SCI_STYLEGETBACK, 0);
+  EXPECT_EQ(back, 0x352a1c);
+  const long keyword = dark.Editor()->SendScintilla(Sci::SCI_STYLEGETFORE, 5);
+  EXPECT_EQ(keyword, 0xff9797); // #9797ff, as Scintilla stores it (red low)
+  ProgramConfig().GUI.DarkTheme = false;
+}
