@@ -159,6 +159,9 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   editor_->setFolding(QsciScintilla::NoFoldStyle);
   editor_->setEdgeMode(QsciScintilla::EdgeNone);
   editor_->setBraceMatching(QsciScintilla::NoBraceMatch);
+  // The horizontal scroll range follows the longest line shown.
+  editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTH, 1);
+  editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(editor_, 1);
   BuildSearchPanel();
@@ -473,6 +476,7 @@ void TCodeEditorForm::ApplySettings() {
   // Gutter: line numbers in margin 0; the marker and fold margins stay closed.
   editor_->setMarginWidth(1, 0);
   editor_->setMarginWidth(2, 0);
+  editor_->SendScintilla(Sci::SCI_SETMARGINLEFT, 0, 4); // a gap between numbers and text
   editor_->setMarginLineNumbers(0, gutter.Visible && gutter.LineNumbers);
   QFont gutterFont(gutter.FontName, gutter.FontSize > 0 ? gutter.FontSize : 8);
   editor_->setMarginsFont(gutterFont);
@@ -489,7 +493,12 @@ void TCodeEditorForm::ApplySettings() {
     int digits = std::max(1, gt.DigitCount);
     if (gt.Autosize)
       digits = std::max<int>(digits, int(QString::number(editor_->lines()).size()));
-    editor_->setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+    // The digits, a little room on either side.
+    const QByteArray sample(digits, '9');
+    const int width = int(editor_->SendScintilla(Sci::SCI_TEXTWIDTH,
+                                                 long(QsciScintillaBase::STYLE_LINENUMBER),
+                                                 sample.constData()));
+    editor_->setMarginWidth(0, width + 10);
   };
   gutterWidth();
   disconnect(editor_, &QsciScintilla::linesChanged, this, nullptr);
@@ -800,7 +809,7 @@ void TCodeEditorForm::BuildSearchPanel() {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(12);
-    box->setMinimumContentsLength(18);
+    box->setMinimumContentsLength(10);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setToolTip(Tr(hint));
     box->addItems(history);

@@ -37,12 +37,16 @@ void TPrettyTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                                   : opt.palette.color(QPalette::Text);
   QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
   r.adjust(2, 0, -2, 0);
+  const QColor base = opt.palette.color(QPalette::Base);
+  const bool darkBase = (base.red() * 299 + base.green() * 587 + base.blue() * 114) / 1000 < 128;
   painter->save();
   painter->setFont(opt.font);
   int x = r.left();
   for (const IdeCore::TPrettyRun &run : IdeCore::ParsePrettyText(display)) {
     // A coloured run keeps its colour on the selection too, unless it would vanish in it.
     QColor c = run.Color < 0 || selected ? ownText : FromBgr(run.Color);
+    if (run.Color >= 0 && !selected && darkBase) // coloured runs stay readable on a dark list
+      c = QColor((c.red() + 255) / 2, (c.green() + 255) / 2, (c.blue() + 255) / 2);
     painter->setPen(c);
     const int w = opt.fontMetrics.horizontalAdvance(run.Text);
     painter->drawText(QRect(x, r.top(), w + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
