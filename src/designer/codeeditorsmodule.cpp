@@ -132,7 +132,12 @@ TCodeEditorModule::TCodeEditorModule() {
   form_ = new TCodeEditorForm(dockPanel_);
   dockPanel_->layout()->addWidget(form_);
   form_->IsFileEditor = false;
-  form_->OnEditorChange = [this] { form_->IsModified = true; };
+  // The view marked itself modified already; the main window's Save follows at once (not on its
+  // next timer tick), so Ctrl+S right after the first edit saves.
+  form_->OnEditorChange = [this] {
+    form_->IsModified = true;
+    MainHost().UpdateActions();
+  };
   form_->OnHelpKey = [] { HelpSink().ShowHelpTopic(QStringLiteral("file-editor.html")); };
   form_->OnFilePathChanged = [this](const QString &path) { SetCaption(FileNameOf(path)); };
 }
@@ -267,6 +272,7 @@ void TCodeEditorModule::ShowPanel() {
   if (QTabWidget *site = Site())
     site->setCurrentWidget(dockPanel_);
   dockPanel_->show();
+  form_->Editor()->setFocus();
 }
 
 // ---- the registry ---------------------------------------------------------------------------
@@ -362,6 +368,7 @@ TCodeEditorModule *TCodeEditorsModule::CreateNewEditor(TEditorKind kind) {
   // Listed before it is docked, so entering its tab finds it.
   editors_.push_back(std::move(created));
   TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), document->DockPanel());
+  form->Editor()->setFocus();
   MainHost().UpdateActions();
   return document;
 }
@@ -400,6 +407,7 @@ TCodeEditorModule *TCodeEditorsModule::OpenFile(const QString &filePath) {
     form->SaveDialogDefaultExt = defaultExt;
   form->SaveDialogFileName = FileNameOf(filePath);
   TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), document->DockPanel());
+  form->Editor()->setFocus();
   MainHost().UpdateActions();
   return document;
 }
