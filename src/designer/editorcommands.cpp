@@ -85,6 +85,24 @@ void OpenAppOrFile() {
     OpenAppOrFile(paths);
 }
 
+void OpenDroppedFiles(const QStringList &paths) {
+  constexpr int kMaxDroppedFiles = 100;
+  QStringList accepted;
+  for (const QString &path : paths) {
+    if (accepted.size() >= kMaxDroppedFiles)
+      break;
+    if (QFileInfo(path).isFile() && THighlightersModule::IsAcceptedFileExt(path))
+      accepted << path;
+  }
+  if (accepted.isEmpty()) {
+    Show(Tr("You drop here unsupported files!") + QStringLiteral("\n\n") +
+             mvr::format(Tr("We can handle: %s"), THighlightersModule::AcceptedExtensions()),
+         TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
+  OpenAppOrFile(accepted);
+}
+
 QString FirstRecentOrFavorite() {
   const auto &recents = ProgramConfig().RecentFiles;
   if (!recents.FavoriteOpenedFiles.isEmpty())

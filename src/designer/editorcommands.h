@@ -21,6 +21,10 @@ QString OpenDialogFileTypes();
 // A project file by its extension, in any letter case.
 bool IsAppFilePath(const QString &path);
 
+// Files dropped on the main window: the first 100 handled files (by extension) open; when none
+// is handled, an information box lists what is.
+void OpenDroppedFiles(const QStringList &paths);
+
 // Rebuilds the Recents submenu from the configuration's recent and favourite lists (files that
 // still exist; a separator between the two lists).
 void UpdateRecentFilesToolbarItems();

@@ -650,3 +650,27 @@ TEST_F(EditorDocs, OpenCommandRecentsAndHandedOverPaths) {
   host.openPathsHandler({css, log});
   EXPECT_EQ(Captions(), (QStringList{"two.txt", "three.css"}));
 }
+
+TEST_F(EditorDocs, DroppedFilesOpenUpToAHundredHandledOnes) {
+  TempDir dir;
+  QDir().mkpath(dir.File("folder.js"));
+  const QString log = Write(dir.File("server.log"), "x");
+  OpenDroppedFiles({dir.File("folder.js"), log, dir.File("missing.css")});
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtInformation);
+  EXPECT_EQ(messages.Shown[0].Buttons, mbOK);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "You drop here unsupported files!\n\nWe can handle: .mvr .txt .js .css .htm .html "
+            ".json .xml .php .xsd .xsl .xslt .dtd .bat .cmd .sh");
+  EXPECT_TRUE(Docs().EditorsList().empty());
+
+  QStringList dropped{log};
+  for (int i = 0; i < 150; ++i)
+    dropped << Write(dir.File(QString("f%1.txt").arg(i, 3, 10, QChar('0'))), "t");
+  messages.Shown.clear();
+  OpenDroppedFiles(dropped);
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  ASSERT_EQ(Docs().EditorsList().size(), 100u);
+  EXPECT_EQ(Docs().EditorsList().front()->Caption(), "f000.txt");
+  EXPECT_EQ(Docs().EditorsList().back()->Caption(), "f099.txt");
+}
