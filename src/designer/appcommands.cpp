@@ -3,10 +3,15 @@
 #include "designer/appmodule.h"
 #include "designer/appsmodule.h"
 #include "designer/appviewslistdockform.h"
+#include "designer/codeeditorform.h"
+#include "designer/codeeditorsmodule.h"
+#include "designer/editorcommands.h"
+#include "designer/highlighters.h"
 #include "designer/ideservices.h"
 #include "shared/programconfig.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace Mavorin::Designtime {
@@ -16,6 +21,7 @@ using Mavorin::Shared::ProgramConfig;
 namespace {
 
 TAppModule *Current() { return AppsModule().CurrentApp(); }
+TCodeEditorModule *Editor() { return CodeEditorsModule().CurrentEditor(); }
 
 bool ListHasSelection(TAppViewsListDockForm *list) {
   return list && !list->SelectedName().isEmpty();
@@ -35,6 +41,7 @@ void Register(const char *name, std::function<void()> does, std::function<bool()
 
 void InstallAppCommands() {
   const auto hasApp = [] { return Current() != nullptr; };
+  const auto hasAppOrEditor = [] { return Current() != nullptr || Editor() != nullptr; };
 
   // ---- File ----
   Register(
@@ -44,40 +51,75 @@ void InstallAppCommands() {
                                ProgramConfig().Behaviour.DefaultAppHeight);
       },
       {});
+  // Save, Save as, Save all and the Close commands go to the current app, else to the current
+  // editor document.
   Register(
       "SaveAction",
       [] {
         if (TAppModule *app = Current())
           app->Save();
+        else if (TCodeEditorModule *editor = Editor())
+          editor->Save();
+        else
+          return;
+        UpdateRecentFilesToolbarItems();
       },
       [] {
-        TAppModule *app = Current();
-        return app && (app->IsModified || app->FilePath.isEmpty());
+        if (TAppModule *app = Current())
+          return app->IsModified || app->FilePath.isEmpty();
+        TCodeEditorModule *editor = Editor();
+        return editor && (editor->CodeEditorForm()->IsModified ||
+                          editor->CodeEditorForm()->FilePath.isEmpty());
       });
   Register(
       "SaveAsAction",
       [] {
         if (TAppModule *app = Current())
           app->SaveAs();
+        else if (TCodeEditorModule *editor = Editor())
+          editor->SaveAs();
+        UpdateRecentFilesToolbarItems();
       },
-      hasApp);
-  Register("SaveAllAction", [] { AppsModule().SaveAll(); }, hasApp);
+      hasAppOrEditor);
+  Register(
+      "SaveAllAction",
+      [] {
+        AppsModule().SaveAll();
+        CodeEditorsModule().SaveAll();
+        UpdateRecentFilesToolbarItems();
+      },
+      hasAppOrEditor);
   Register(
       "CloseAction",
       [] {
         if (TAppModule *app = Current())
           app->Close();
+        else if (TCodeEditorModule *editor = Editor())
+          editor->ClosePanel();
       },
-      hasApp);
+      hasAppOrEditor);
   Register(
       "CloseOthersAction",
       [] {
         if (TAppModule *app = Current())
           AppsModule().CloseOthers(app);
+        else if (TCodeEditorModule *editor = Editor())
+          CodeEditorsModule().CloseOthers(editor);
       },
-      [] { return Current() && AppsModule().AppsList().size() > 1; });
-  Register("CloseAllAction", [] { AppsModule().CloseAll(); },
-           [] { return !AppsModule().AppsList().empty(); });
+      [] {
+        if (Current())
+          return AppsModule().AppsList().size() > 1;
+        return Editor() && CodeEditorsModule().IsMoreThanOneFileEditors();
+      });
+  Register(
+      "CloseAllAction",
+      [] {
+        if (AppsModule().CloseAll())
+          CodeEditorsModule().CloseAll();
+      },
+      [] {
+        return !AppsModule().AppsList().empty() || !CodeEditorsModule().EditorsList().empty();
+      });
 
   // ---- App ----
   Register(
@@ -141,31 +183,50 @@ void InstallAppCommands() {
       },
       [] { return Current() && Current()->CanMoveViewDown(); });
 
-  // The main window closes only when every app closed (asking about unsaved changes).
-  MainHost().AddCloseQuery([] { return AppsModule().CloseAll(); });
+  InstallEditorCommands();
+
+  // The main window closes only when every app and then every file document closed (asking
+  // about unsaved changes).
+  MainHost().AddCloseQuery([] { return AppsModule().CloseAll() && CodeEditorsModule().CloseAll(); });
   MainHost().SetStartHandler([](const QStringList &arguments) { OpenStartDocument(arguments); });
   MainHost().SetOpenPathsHandler([](const QStringList &paths) { OpenHandedOverPaths(paths); });
   if (QCoreApplication *app = QCoreApplication::instance())
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { FreeAppsModule(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+      FreeCodeEditorsModule();
+      FreeAppsModule();
+    });
   MainHost().UpdateActions();
 }
 
 void OpenStartDocument(const QStringList &arguments) {
-  if (!arguments.isEmpty() && arguments.first().endsWith(QLatin1String(".mvr"))) {
-    const QString path = arguments.first();
+  const QString first = arguments.isEmpty() ? QString() : arguments.first();
+  const bool isApp = first.endsWith(QLatin1String(".mvr"));
+  if (isApp || (!first.isEmpty() && !IsAppFilePath(first) &&
+                THighlightersModule::IsAcceptedFileExt(first) && QFileInfo(first).isFile())) {
     // After the window is on screen.
-    QTimer::singleShot(1, QCoreApplication::instance(),
-                       [path] { guarded([&] { AppsModule().OpenApp(path); }); });
+    QTimer::singleShot(1, QCoreApplication::instance(), [first, isApp] {
+      if (isApp)
+        guarded([&] { AppsModule().OpenApp(first); });
+      else
+        OpenAppOrFile(QStringList{first});
+    });
     return;
   }
   const auto &config = ProgramConfig();
+  // The last app, or the last file when that was one.
+  const auto openLast = [](const QString &path) {
+    guarded([&] {
+      if (IsAppFilePath(path))
+        AppsModule().OpenApp(path);
+      else
+        CodeEditorsModule().OpenFile(path);
+    });
+  };
   if (config.Behaviour.StartWithLastApp && !config.RecentFiles.RecentOpenedFiles.isEmpty()) {
-    const QString path = config.RecentFiles.RecentOpenedFiles.first();
-    guarded([&] { AppsModule().OpenApp(path); });
+    openLast(config.RecentFiles.RecentOpenedFiles.first());
   } else if (config.Behaviour.StartWithLastApp &&
              !config.RecentFiles.FavoriteOpenedFiles.isEmpty()) {
-    const QString path = config.RecentFiles.FavoriteOpenedFiles.first();
-    guarded([&] { AppsModule().OpenApp(path); });
+    openLast(config.RecentFiles.FavoriteOpenedFiles.first());
   } else if (config.Behaviour.StartWithNewApp) {
     guarded([&] {
       AppsModule().CreateApp(config.Behaviour.DefaultAppWidth, config.Behaviour.DefaultAppHeight);
@@ -175,9 +236,12 @@ void OpenStartDocument(const QStringList &arguments) {
 }
 
 void OpenHandedOverPaths(const QStringList &paths) {
+  QStringList accepted;
   for (const QString &path : paths)
-    if (path.endsWith(QLatin1String(".mvr")))
-      guarded([&] { AppsModule().OpenApp(path); });
+    if (path.endsWith(QLatin1String(".mvr")) || THighlightersModule::IsAcceptedFileExt(path))
+      accepted << path;
+  if (!accepted.isEmpty())
+    OpenAppOrFile(accepted);
 }
 
 } // namespace Mavorin::Designtime

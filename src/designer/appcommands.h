@@ -10,11 +10,11 @@ namespace Mavorin::Designtime {
 // Call once, after the main window installed itself as the host.
 void InstallAppCommands();
 
-// The start document: the first argument when it ends with ".mvr" (opened once the event loop
-// runs, so the window shows first); else the last app when the configuration asks for it; else
+// The start document: the first argument when it ends with ".mvr" or is a handled file (opened
+// once the event loop runs, so the window shows first); else the last app when the configuration asks for it; else
 // a new app when the configuration asks for one.
 void OpenStartDocument(const QStringList &arguments);
-// Opens every ".mvr" path of a hand-over.
+// Opens the paths of a hand-over: ".mvr" as apps, the other handled file kinds as documents.
 void OpenHandedOverPaths(const QStringList &paths);
 
 } // namespace Mavorin::Designtime

@@ -4,6 +4,7 @@
 
 #include "designer/appmaindockform.h"
 #include "designer/appsmodule.h"
+#include "designer/codeeditorsmodule.h"
 #include "designer/appviewdesigner.h"
 #include "designer/appviewslistdockform.h"
 #include "designer/ideservices.h"
@@ -233,6 +234,7 @@ void TAppModule::ShowDockPanel() {
 
 void TAppModule::DockPanelEnter() {
   AppsModule().SetCurrentApp(this);
+  CodeEditorsModule().ClearCurrentEditor();
 }
 
 bool TAppModule::DockPanelCloseQuery() {
@@ -271,6 +273,8 @@ bool TAppModule::DockPanelCloseQuery() {
 }
 
 void TAppModule::DockPanelClose() {
+  // The documents showing this app's compiled files go with it, without a question.
+  CodeEditorsModule().CloseAppFilesEditors(this);
   TAppsModule &apps = AppsModule();
   if (apps.CurrentApp() == this)
     apps.SetCurrentAppDirect(nullptr);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QTabWidget;
 class QWidget;
 
@@ -136,6 +137,9 @@ public:
   virtual void RegisterProgramPanel(QWidget *) {}
   // Empties the compilation lines of the messages panel (at the start of every compile).
   virtual void ResetCompilationMessages() {}
+  // The Recents submenu of the File menu (the tool bar's Recents button shows the same menu);
+  // null when the host has none.
+  virtual QMenu *RecentsMenu() const { return nullptr; }
 };
 
 // The installed instances. Never null: without an installed service a silent one answers

@@ -3,6 +3,7 @@
 #include "designer/appmodule.h"
 #include "designer/appsmodule.h"
 #include "designer/dockingutils.h"
+#include "designer/editorcommands.h"
 #include "designer/panelrouter.h"
 #include "ide/messagespanel.h"
 #include "ide/runcommands.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,6 +59,8 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   dockSite_->setUsesScrollButtons(true);
   dockSite_->setElideMode(Qt::ElideRight);
   setCentralWidget(dockSite_);
+  // Files dropped on the window open as apps or documents.
+  setAcceptDrops(true);
   connect(dockSite_, &QTabWidget::tabCloseRequested, this,
           [this](int index) { guarded([&] { CloseDocumentTab(index); }); });
   connect(dockSite_, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
@@ -589,6 +595,27 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
   updateTimer_->stop();
   emit Closing();
   event->accept();
+}
+
+void TMvIdeMainForm::dragEnterEvent(QDragEnterEvent *event) {
+  if (event->mimeData() && event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TMvIdeMainForm::dropEvent(QDropEvent *event) {
+  if (!event->mimeData() || !event->mimeData()->hasUrls()) {
+    QMainWindow::dropEvent(event);
+    return;
+  }
+  QStringList paths;
+  for (const QUrl &url : event->mimeData()->urls())
+    if (url.isLocalFile())
+      paths << url.toLocalFile();
+  event->acceptProposedAction();
+  // After the drop finished, so the dragging program is not held by a dialog.
+  QTimer::singleShot(0, this, [paths] { guarded([&] { OpenDroppedFiles(paths); }); });
 }
 
 } // namespace Mavorin::Ide

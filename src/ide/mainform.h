@@ -69,7 +69,7 @@ public:
   QDockWidget *MessagesDockPanel() const { return messagesDock_; }
   QToolBar *MainToolBar() const { return toolBar_; }
   QMenu *TabsPopupMenu() const { return tabsMenu_; }
-  QMenu *RecentsMenu() const { return recentsMenu_; }
+  QMenu *RecentsMenu() const override { return recentsMenu_; }
   TImageLists &Images() { return images_; }
   QStringList ActionNames() const { return actionNames_; }
   // The program panels closed before the layout is saved.
@@ -80,6 +80,8 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
 private:
   struct TCommand {

@@ -22,6 +22,8 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"dialog-carousel-sources.html", ""},
     {"dialog-icon-picker.html", ""},
     {"dialog-array-editor.html", ""},
+    // F1 in a file editor document.
+    {"file-editor.html", ""},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style
     // inspector ("style-options"), ShowAppOptionsHelp ("<option>-option") and F1 on each page of
     // the app options dialog ("<page>-options").

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMap>
+#include <QMenu>
 #include <QTabWidget>
 #include <memory>
 #include <vector>
@@ -25,7 +26,11 @@ public:
          {"NewAppAction", "SaveAction", "SaveAsAction", "SaveAllAction", "CloseAction",
           "CloseOthersAction", "CloseAllAction", "NewViewAction", "NewDialogAction",
           "NewFrameAction", "RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction",
-          "MoveViewUpAction", "MoveViewDownAction"}) {
+          "MoveViewUpAction", "MoveViewDownAction", "NewJsFileAction", "NewCssFileAction",
+          "NewJsonFileAction", "NewHtmlFileAction", "NewPhpFileAction", "NewXmlFileAction",
+          "NewTxtFileAction", "NewBatchFileAction", "NewShellFileAction", "OpenAction",
+          "RecentFilesAction", "OpenAppJsFileAction", "OpenAppFixedFCssFileAction",
+          "OpenAppScaledFCssFileAction", "OpenAppSharedCssStyleAction"}) {
       auto action = std::make_unique<QAction>(QString::fromLatin1(name));
       action->setObjectName(QString::fromLatin1(name));
       actions.insert(QString::fromLatin1(name), action.release());
@@ -34,6 +39,7 @@ public:
   ~TFakeMainHost() override { qDeleteAll(actions); }
 
   QTabWidget site;
+  mutable QMenu recents;
   QMap<QString, QAction *> actions;
   QMap<QString, std::function<bool()>> rules;
   QStringList infos, errors;
@@ -45,6 +51,7 @@ public:
   bool IsAppRunning() const override { return running; }
   void StopApp() override { ++stops; }
   QTabWidget *DockSite() override { return &site; }
+  QMenu *RecentsMenu() const override { return &recents; }
   QIcon ToolImage(int) const override { return {}; }
   QIcon ActionImage(int) const override { return {}; }
   void LogInfo(const QString &text) override { infos << text; }
@@ -99,16 +106,19 @@ public:
 class TFakeFileDialogs : public Mavorin::Designtime::IFileDialogs {
 public:
   QStringList saveAnswers, openAnswers;
-  QStringList proposals;
+  QList<QStringList> openManyAnswers;
+  QStringList proposals, saveFilters, openFilters;
   QString GetOpenFileName(const QString &, const QString &, const QString &) override {
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
   }
-  QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override {
-    return {};
+  QStringList GetOpenFileNames(const QString &, const QString &, const QString &filter) override {
+    openFilters << filter;
+    return openManyAnswers.isEmpty() ? QStringList() : openManyAnswers.takeFirst();
   }
-  QString GetSaveFileName(const QString &, const QString &proposed, const QString &,
+  QString GetSaveFileName(const QString &, const QString &proposed, const QString &filter,
                           const QString &) override {
     proposals << proposed;
+    saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
   }
   QString GetExistingDirectory(const QString &, const QString &) override { return {}; }

@@ -323,12 +323,15 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     QAction *action = form->Action(name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
-    // The main window's own commands, the browser panels' commands and the app commands' New
-    // app (always enabled).
+    // The main window's own commands, the browser panels' commands, the app commands' New
+    // app and the file commands' New file kinds and Open (always enabled).
     const bool wiredHere =
         QStringList({"ExitProgramAction", "MessagesDockViewAction", "ProgramHelpAction",
                      "ProgramAboutAction", "WelcomeDockViewAction", "SupportForumAction",
-                     "QuenlixWebsiteAction", "NewAppAction"})
+                     "QuenlixWebsiteAction", "NewAppAction", "NewJsFileAction",
+                     "NewCssFileAction", "NewJsonFileAction", "NewHtmlFileAction",
+                     "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
+                     "NewBatchFileAction", "NewShellFileAction", "OpenAction"})
             .contains(name);
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }

@@ -1,0 +1,189 @@
+#include "designer/editorcommands.h"
+
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/codeeditorsmodule.h"
+#include "designer/highlighters.h"
+#include "designer/ideservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Shared::Tr;
+
+namespace {
+
+void Register(const char *name, std::function<void()> does, std::function<bool()> enabledWhen) {
+  MainHost().RegisterCommand(
+      QString::fromLatin1(name),
+      [does = std::move(does)] {
+        does();
+        MainHost().UpdateActions();
+      },
+      std::move(enabledWhen));
+}
+
+// An output file of the current app ("" when no app is current).
+QString OutputFile(QString (*pathOf)(const QString &)) {
+  TAppModule *app = AppsModule().CurrentApp();
+  return app ? pathOf(app->GetOutputDir()) : QString();
+}
+
+bool OutputFileExists(QString (*pathOf)(const QString &)) {
+  const QString path = OutputFile(pathOf);
+  return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void OpenRecent(const QString &path) {
+  if (!path.isEmpty() && QFileInfo(path).isFile())
+    OpenAppOrFile(QStringList{path});
+  else
+    ShowWarning(mvr::format(Tr("Missing \"%s\""), path));
+}
+
+} // namespace
+
+bool IsAppFilePath(const QString &path) {
+  return THighlightersModule::LowerExtension(path) == QLatin1String(".mvr");
+}
+
+QString OpenDialogFileTypes() {
+  QStringList types{Tr("App files") + QStringLiteral(" (*.mvr)")};
+  for (TEditorKind kind : {TEditorKind::ekJs, TEditorKind::ekCss, TEditorKind::ekHtml,
+                           TEditorKind::ekJson, TEditorKind::ekPhp, TEditorKind::ekXml,
+                           TEditorKind::ekTxt, TEditorKind::ekBatch, TEditorKind::ekShell})
+    types << THighlightersModule::DialogFileTypes(kind);
+  return types.join(QStringLiteral(";;"));
+}
+
+void OpenAppOrFile(const QStringList &paths) {
+  for (const QString &path : paths) {
+    guarded([&] {
+      if (IsAppFilePath(path))
+        AppsModule().OpenApp(path);
+      else
+        CodeEditorsModule().OpenFile(path);
+    });
+  }
+  guarded([] { UpdateRecentFilesToolbarItems(); });
+  MainHost().UpdateActions();
+}
+
+void OpenAppOrFile() {
+  const QStringList paths =
+      FileDialogs().GetOpenFileNames(Tr("Open file"), QString(), OpenDialogFileTypes());
+  if (!paths.isEmpty())
+    OpenAppOrFile(paths);
+}
+
+void OpenDroppedFiles(const QStringList &paths) {
+  constexpr int kMaxDroppedFiles = 100;
+  QStringList accepted;
+  for (const QString &path : paths) {
+    if (accepted.size() >= kMaxDroppedFiles)
+      break;
+    if (QFileInfo(path).isFile() && THighlightersModule::IsAcceptedFileExt(path))
+      accepted << path;
+  }
+  if (accepted.isEmpty()) {
+    Show(Tr("You drop here unsupported files!") + QStringLiteral("\n\n") +
+             mvr::format(Tr("We can handle: %s"), THighlightersModule::AcceptedExtensions()),
+         TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
+  OpenAppOrFile(accepted);
+}
+
+QString FirstRecentOrFavorite() {
+  const auto &recents = ProgramConfig().RecentFiles;
+  if (!recents.FavoriteOpenedFiles.isEmpty())
+    return recents.FavoriteOpenedFiles.first();
+  if (!recents.RecentOpenedFiles.isEmpty())
+    return recents.RecentOpenedFiles.first();
+  return QString();
+}
+
+void UpdateRecentFilesToolbarItems() {
+  QMenu *menu = MainHost().RecentsMenu();
+  if (!menu)
+    return;
+  // The item being clicked may be the one running this: the old items go once it returned.
+  for (QAction *item : menu->actions()) {
+    menu->removeAction(item);
+    if (item->parent() == menu)
+      item->deleteLater();
+  }
+  const auto &recents = ProgramConfig().RecentFiles;
+  if (recents.RecentOpenedFiles.isEmpty() && recents.FavoriteOpenedFiles.isEmpty())
+    return;
+  auto addItems = [menu](const QStringList &paths) {
+    for (const QString &path : paths) {
+      if (!QFileInfo(path).isFile())
+        continue;
+      QAction *item = menu->addAction(path);
+      item->setToolTip(path);
+      item->setStatusTip(path);
+      QObject::connect(item, &QAction::triggered, menu, [path] {
+        guarded([&] { OpenRecent(path); });
+      });
+    }
+  };
+  addItems(recents.RecentOpenedFiles);
+  if (!recents.RecentOpenedFiles.isEmpty() && !recents.FavoriteOpenedFiles.isEmpty())
+    menu->addSeparator();
+  addItems(recents.FavoriteOpenedFiles);
+}
+
+void InstallEditorCommands() {
+  using Create = TCodeEditorModule *(TCodeEditorsModule::*)();
+  const std::pair<const char *, Create> newCommands[] = {
+      {"NewJsFileAction", &TCodeEditorsModule::CreateNewJsEditor},
+      {"NewCssFileAction", &TCodeEditorsModule::CreateNewCssEditor},
+      {"NewJsonFileAction", &TCodeEditorsModule::CreateNewJsonEditor},
+      {"NewHtmlFileAction", &TCodeEditorsModule::CreateNewHtmlEditor},
+      {"NewPhpFileAction", &TCodeEditorsModule::CreateNewPhpEditor},
+      {"NewXmlFileAction", &TCodeEditorsModule::CreateNewXmlEditor},
+      {"NewTxtFileAction", &TCodeEditorsModule::CreateNewTxtEditor},
+      {"NewBatchFileAction", &TCodeEditorsModule::CreateNewBatchEditor},
+      {"NewShellFileAction", &TCodeEditorsModule::CreateNewShellEditor},
+  };
+  for (const auto &[name, create] : newCommands)
+    Register(name, [create] { (CodeEditorsModule().*create)(); }, {});
+
+  Register("OpenAction", [] { OpenAppOrFile(); }, {});
+  Register("RecentFilesAction", [] { OpenRecent(FirstRecentOrFavorite()); },
+           [] {
+             const auto &recents = ProgramConfig().RecentFiles;
+             return !recents.RecentOpenedFiles.isEmpty() ||
+                    !recents.FavoriteOpenedFiles.isEmpty();
+           });
+
+  Register(
+      "OpenAppJsFileAction",
+      [] {
+        CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0);
+      },
+      [] { return OutputFileExists(&TProgramPaths::GetAppJSFilePath); });
+  const std::pair<const char *, QString (*)(const QString &)> cssCommands[] = {
+      {"OpenAppFixedFCssFileAction", &TProgramPaths::GetAppFixedCSSFilePath},
+      {"OpenAppScaledFCssFileAction", &TProgramPaths::GetAppScaledCSSFilePath},
+      {"OpenAppSharedCssStyleAction", &TProgramPaths::GetAppSharedCSSFilePath},
+  };
+  for (const auto &[name, pathOf] : cssCommands)
+    Register(
+        name, [pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); },
+        [pathOf] { return OutputFileExists(pathOf); });
+
+  UpdateRecentFilesToolbarItems();
+}
+
+} // namespace Mavorin::Designtime

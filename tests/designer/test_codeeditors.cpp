@@ -1,0 +1,676 @@
+// Editor documents: new and opened files as document tabs, their registry, saving, the close
+// questions, the compiled app's files and the main window's file commands routed to them.
+#include "designer/appcommands.h"
+#include "designer/appmaindockform.h"
+#include "designer/appmodule.h"
+#include "designer/appsmodule.h"
+#include "designer/codeeditorform.h"
+#include "designer/codeeditorsmodule.h"
+#include "designer/editorcommands.h"
+#include "designer/fakemainhost.h"
+#include "designer/highlighters.h"
+
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/textfile.h"
+#include "support/testsupport.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::EFileError;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::TempHome;
+using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::TFakeMainHost;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+class THelpLog : public IHelpSink {
+public:
+  QStringList topics;
+  void ShowHelpTopic(const QString &topic, const QString &) override { topics << topic; }
+  void ShowAppPluginHelp(const QString &) override {}
+};
+
+class EditorDocs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMainHost(&host);
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    SetHelpSink(&help);
+    ProgramConfig().History.SaveAppBackup = false;
+    ProgramConfig().RecentFiles.RecentOpenedFiles.clear();
+    ProgramConfig().RecentFiles.FavoriteOpenedFiles.clear();
+  }
+  void TearDown() override {
+    FreeCodeEditorsModule();
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+    SetHelpSink(nullptr);
+  }
+
+  static TCodeEditorsModule &Docs() { return CodeEditorsModule(); }
+  static TCodeEditorForm *Form(TCodeEditorModule *doc) { return doc->CodeEditorForm(); }
+  // A user edit (typing), which marks the document modified.
+  static void Type(TCodeEditorModule *doc, const QString &text) {
+    Form(doc)->Editor()->insert(text);
+  }
+  QStringList Captions() const {
+    QStringList captions;
+    for (const auto &doc : CodeEditorsModule().EditorsList())
+      captions << doc->Caption();
+    return captions;
+  }
+  QStringList TabTexts() const {
+    QStringList texts;
+    for (int i = 0; i < host.site.count(); ++i)
+      texts << host.site.tabText(i);
+    return texts;
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+  QString Write(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    WriteBytes(path, bytes);
+    return path;
+  }
+  void CloseTab(QWidget *panel) { emit host.site.tabCloseRequested(host.site.indexOf(panel)); }
+
+  TempHome home;
+  TFakeMainHost host;
+  TScriptedMessages messages;
+  TFakeFileDialogs dialogs;
+  THelpLog help;
+};
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+} // namespace
+
+// ---- new documents --------------------------------------------------------------------------
+
+TEST_F(EditorDocs, NewDocumentsAreNamedByTheirKindsOwnCounter) {
+  struct Row {
+    TCodeEditorModule *(TCodeEditorsModule::*create)();
+    const char *caption;
+    TEditorKind kind;
+    const char *ext;
+  };
+  const Row rows[] = {
+      {&TCodeEditorsModule::CreateNewJsEditor, "New JS file 1", TEditorKind::ekJs, "js"},
+      {&TCodeEditorsModule::CreateNewCssEditor, "New CSS file 1", TEditorKind::ekCss, "css"},
+      {&TCodeEditorsModule::CreateNewHtmlEditor, "New HTML file 1", TEditorKind::ekHtml, "html"},
+      {&TCodeEditorsModule::CreateNewJsonEditor, "New JSON file 1", TEditorKind::ekJson, "json"},
+      {&TCodeEditorsModule::CreateNewPhpEditor, "New PHP file 1", TEditorKind::ekPhp, "php"},
+      {&TCodeEditorsModule::CreateNewXmlEditor, "New XML file 1", TEditorKind::ekXml, "xml"},
+      {&TCodeEditorsModule::CreateNewBatchEditor, "New Batch file 1", TEditorKind::ekBatch, "bat"},
+      {&TCodeEditorsModule::CreateNewShellEditor, "New Shell file 1", TEditorKind::ekShell, "sh"},
+      {&TCodeEditorsModule::CreateNewTxtEditor, "New Text 1 file", TEditorKind::ekTxt, "txt"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.caption);
+    TCodeEditorModule *doc = (Docs().*row.create)();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Caption(), row.caption);
+    EXPECT_EQ(host.site.tabText(host.site.indexOf(doc->DockPanel())), row.caption);
+    EXPECT_EQ(host.site.currentWidget(), doc->DockPanel());
+    EXPECT_EQ(Form(doc)->EditorKind(), row.kind);
+    EXPECT_EQ(Form(doc)->SaveDialogDefaultExt, row.ext);
+    EXPECT_EQ(Form(doc)->SaveDialogFileName, row.caption);
+    EXPECT_TRUE(Form(doc)->IsFileEditor);
+    EXPECT_FALSE(Form(doc)->IsModified);
+    EXPECT_TRUE(Form(doc)->FilePath.isEmpty());
+  }
+  EXPECT_EQ(host.site.count(), 9);
+
+  // Closed documents give no number back.
+  Docs().CreateNewCssEditor()->ClosePanel();
+  ASSERT_TRUE(Docs().CloseAll());
+  EXPECT_EQ(host.site.count(), 0);
+  EXPECT_EQ(Docs().CreateNewCssEditor()->Caption(), "New CSS file 3");
+  EXPECT_EQ(Docs().CreateNewTxtEditor()->Caption(), "New Text 2 file");
+
+  // From an extension: a known one makes a document, an unknown one nothing.
+  EXPECT_TRUE(Docs().CreateNewEditorFromFileExtension(".cmd"));
+  EXPECT_EQ(Docs().EditorsList().back()->Caption(), "New Batch file 2");
+  const size_t before = Docs().EditorsList().size();
+  EXPECT_FALSE(Docs().CreateNewEditorFromFileExtension(".log"));
+  EXPECT_EQ(Docs().CreateNewEditor(TEditorKind::ekUnknow), nullptr);
+  EXPECT_EQ(Docs().EditorsList().size(), before);
+
+  // The New commands of the main window.
+  InstallAppCommands();
+  ASSERT_TRUE(host.Run("NewJsFileAction"));
+  ASSERT_TRUE(host.Run("NewShellFileAction"));
+  EXPECT_EQ(Captions().mid(int(before)), (QStringList{"New JS file 2", "New Shell file 2"}));
+}
+
+// ---- file kinds -----------------------------------------------------------------------------
+
+TEST_F(EditorDocs, AcceptedExtensionsAndTheKindOfAnOpenedFile) {
+  const struct {
+    const char *path;
+    bool accepted;
+  } accepted[] = {
+      {"/x/page.ht", true},   // ".ht" occurs in ".htm"
+      {"/x/page.HTML", true}, // compared lower-cased
+      {"/x/App.MVR", true},   {"/x/run.cmd", true},    {"/x/noext", false},
+      {"/x.d/noext", false},  {"/x/server.log", false}, {"/x/archive.tar.gz", false},
+  };
+  for (const auto &row : accepted)
+    EXPECT_EQ(THighlightersModule::IsAcceptedFileExt(row.path), row.accepted) << row.path;
+
+  TempDir dir;
+  const struct {
+    const char *name;
+    TEditorKind kind;
+    bool image;
+  } opened[] = {
+      {"run.cmd", TEditorKind::ekBatch, true}, {"Main.JS", TEditorKind::ekJs, true},
+      {"setup.sh", TEditorKind::ekShell, true}, {"schema.xsd", TEditorKind::ekXml, true},
+      {"notes.txt", TEditorKind::ekTxt, false}, {"server.log", TEditorKind::ekUnknow, false},
+  };
+  for (const auto &row : opened) {
+    SCOPED_TRACE(row.name);
+    TCodeEditorModule *doc = Docs().OpenFile(Write(dir.File(row.name), "x\r\n"));
+    EXPECT_EQ(Form(doc)->EditorKind(), row.kind);
+    EXPECT_EQ(doc->Caption(), row.name);
+    EXPECT_EQ(Form(doc)->FilePath, dir.File(row.name));
+    if (!row.image) {
+      EXPECT_TRUE(doc->DockPanel()->windowIcon().isNull());
+      EXPECT_EQ(Form(doc)->Editor()->lexer(), nullptr);
+    }
+  }
+}
+
+// ---- opening --------------------------------------------------------------------------------
+
+TEST_F(EditorDocs, OpeningTheSamePathShowsTheFirstDocument) {
+  TempDir dir;
+  const QString lower = Write(dir.File("a.js"), "var a;\r\n");
+  const QString upper = Write(dir.File("A.js"), "var b;\r\n");
+  TCodeEditorModule *first = Docs().OpenFile(lower);
+  EXPECT_EQ(Form(first)->Text().trimmed(), "var a;");
+  EXPECT_FALSE(Form(first)->IsModified);
+  EXPECT_TRUE(Form(first)->IsFileEditor);
+  EXPECT_FALSE(Form(first)->IsAppFileEditor);
+  Docs().CreateNewTxtEditor();
+  ASSERT_NE(host.site.currentWidget(), first->DockPanel());
+
+  EXPECT_EQ(Docs().OpenFile(lower), first);
+  EXPECT_EQ(host.site.currentWidget(), first->DockPanel());
+  EXPECT_EQ(Docs().EditorsList().size(), 2u);
+
+  // Another letter case is another path.
+  TCodeEditorModule *second = Docs().OpenFile(upper);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Form(second)->Text().trimmed(), "var b;");
+  EXPECT_EQ(TabTexts(), (QStringList{"a.js", "New Text 1 file", "A.js"}));
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.mid(0, 2), (QStringList{upper, lower}));
+}
+
+TEST_F(EditorDocs, AFileThatCannotBeReadLeavesNoDocument) {
+  TempDir dir;
+  const QString missing = dir.File("missing.js");
+  EXPECT_THROW(Docs().OpenFile(missing), EFileError);
+  EXPECT_TRUE(Docs().EditorsList().empty());
+  EXPECT_EQ(host.site.count(), 0);
+  EXPECT_EQ(Docs().CurrentEditor(), nullptr);
+  EXPECT_FALSE(ProgramConfig().RecentFiles.RecentOpenedFiles.contains(missing));
+
+  // Opening a list: the failure is reported and the next file still opens.
+  const QString good = Write(dir.File("good.css"), "a{}\r\n");
+  OpenAppOrFile({missing, good});
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(Captions(), QStringList{"good.css"});
+  // A second try of the missing file still leaves nothing behind.
+  OpenAppOrFile({missing});
+  EXPECT_EQ(Captions(), QStringList{"good.css"});
+  EXPECT_EQ(host.site.count(), 1);
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
+  TempDir dir;
+  // Windows-1252 without a byte-order mark, LF line ends.
+  const QString path = Write(dir.File("cafe.txt"), QByteArray("caf\xE9\nsecond\n"));
+  TCodeEditorModule *doc = Docs().OpenFile(path);
+  ASSERT_EQ(Form(doc)->Text().left(4), QString::fromUtf8("caf\xC3\xA9"));
+  Type(doc, " ");
+  EXPECT_TRUE(Form(doc)->IsModified);
+  ASSERT_TRUE(doc->Save());
+  EXPECT_FALSE(Form(doc)->IsModified);
+  EXPECT_EQ(ReadBytes(path), kBom + QByteArray(" caf\xC3\xA9\r\nsecond\r\n"));
+
+  // Save writes also when nothing changed, and reading back gives the same text.
+  const QString text = Form(doc)->Text();
+  WriteBytes(path, "changed on disk");
+  ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(ReadBytes(path), kBom + QByteArray(" caf\xC3\xA9\r\nsecond\r\n"));
+  Form(doc)->LoadFromFile(path);
+  EXPECT_EQ(Form(doc)->Text().remove('\r'), QString(text).remove('\r'));
+}
+
+TEST_F(EditorDocs, AFailedWriteKeepsTheDocumentModifiedAndIsReported) {
+  TempDir dir;
+  TCodeEditorModule *doc = Docs().OpenFile(Write(dir.File("a.js"), "a\r\n"));
+  Type(doc, "b");
+  // A path below a plain file cannot be written.
+  WriteBytes(dir.File("blocker"), "file");
+  Form(doc)->FilePath = dir.File("blocker/a.js");
+  EXPECT_THROW(doc->Save(), EFileError);
+  EXPECT_TRUE(Form(doc)->IsModified);
+
+  // Through the Save command: the error dialog, the document still modified and savable.
+  InstallAppCommands();
+  ASSERT_EQ(Docs().CurrentEditor(), doc);
+  ASSERT_TRUE(host.Run("SaveAction"));
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(host.Enabled("SaveAction"));
+
+  // A failed Save as keeps the old path as well.
+  dialogs.saveAnswers << dir.File("blocker/b.js");
+  EXPECT_THROW(doc->SaveAs(), EFileError);
+  EXPECT_EQ(Form(doc)->FilePath, dir.File("blocker/a.js"));
+  EXPECT_EQ(doc->Caption(), "a.js");
+
+  // Closing its tab and answering Yes: the write fails, the tab stays.
+  messages.Shown.clear();
+  messages.Answers = {mrYes};
+  CloseTab(doc->DockPanel());
+  ASSERT_EQ(Docs().EditorsList().size(), 1u);
+  EXPECT_TRUE(Form(doc)->IsModified);
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[1].Type, TMsgDlgType::mtError);
+}
+
+TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
+  TempDir dir;
+  TCodeEditorModule *doc = Docs().CreateNewJsEditor();
+  Type(doc, "let a = 1;");
+  EXPECT_FALSE(doc->Save()) << "cancelled dialog";
+  EXPECT_TRUE(Form(doc)->IsModified);
+  ASSERT_EQ(dialogs.proposals, QStringList{"New JS file 1"});
+  EXPECT_EQ(dialogs.saveFilters, QStringList{"Javascript files (*.js)"});
+
+  dialogs.saveAnswers << dir.File("first.js");
+  ASSERT_TRUE(doc->Save());
+  EXPECT_FALSE(Form(doc)->IsModified);
+  EXPECT_EQ(Form(doc)->FilePath, dir.File("first.js"));
+  EXPECT_EQ(doc->Caption(), "first.js");
+  EXPECT_EQ(TabTexts(), QStringList{"first.js"});
+  EXPECT_EQ(ReadBytes(dir.File("first.js")), kBom + "let a = 1;\r\n");
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.value(0), dir.File("first.js"));
+
+  // Save as moves the document to the other file.
+  dialogs.saveAnswers << dir.File("second.js");
+  ASSERT_TRUE(doc->SaveAs());
+  EXPECT_EQ(Form(doc)->FilePath, dir.File("second.js"));
+  EXPECT_EQ(TabTexts(), QStringList{"second.js"});
+  EXPECT_TRUE(QFileInfo::exists(dir.File("second.js")));
+  EXPECT_FALSE(doc->SaveAs()) << "cancelled";
+  EXPECT_EQ(Form(doc)->FilePath, dir.File("second.js"));
+
+  // Save all: a cancelled dialog skips that document, the next is still saved.
+  TCodeEditorModule *untitled = Docs().CreateNewCssEditor();
+  Type(untitled, "a{}");
+  TCodeEditorModule *opened = Docs().OpenFile(Write(dir.File("c.txt"), "c"));
+  Type(opened, "x");
+  Docs().SaveAll();
+  EXPECT_TRUE(Form(untitled)->IsModified);
+  EXPECT_FALSE(Form(opened)->IsModified);
+  EXPECT_EQ(ReadBytes(dir.File("c.txt")), kBom + "xc\r\n");
+}
+
+// ---- closing --------------------------------------------------------------------------------
+
+TEST_F(EditorDocs, ClosingAModifiedTabAsksFirst) {
+  TempDir dir;
+  TCodeEditorModule *doc = Docs().CreateNewHtmlEditor();
+  Type(doc, "<p>");
+  messages.Answers = {mrCancel};
+  CloseTab(doc->DockPanel());
+  ASSERT_EQ(Docs().EditorsList().size(), 1u);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "The file is modified. Do you want to save the changes?");
+  EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtWarning);
+
+  // Yes without a path and the save dialog cancelled: still open.
+  messages.Answers = {mrYes};
+  CloseTab(doc->DockPanel());
+  ASSERT_EQ(Docs().EditorsList().size(), 1u);
+
+  // Yes and a file chosen: written, closed.
+  messages.Answers = {mrYes};
+  dialogs.saveAnswers << dir.File("page.html");
+  CloseTab(doc->DockPanel());
+  EXPECT_TRUE(Docs().EditorsList().empty());
+  EXPECT_EQ(host.site.count(), 0);
+  EXPECT_EQ(ReadBytes(dir.File("page.html")), kBom + "<p>\r\n");
+
+  // No closes without writing; a clean document closes without a question.
+  const QString path = Write(dir.File("keep.js"), "old");
+  TCodeEditorModule *edited = Docs().OpenFile(path);
+  Type(edited, "new ");
+  TCodeEditorModule *clean = Docs().CreateNewTxtEditor();
+  messages.Shown.clear();
+  messages.Answers = {mrNo};
+  CloseTab(edited->DockPanel());
+  CloseTab(clean->DockPanel());
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(Docs().EditorsList().empty());
+  EXPECT_EQ(ReadBytes(path), "old");
+}
+
+TEST_F(EditorDocs, CloseAllAsksFromTheLastDocumentWithScriptedAnswers) {
+  TempDir dir;
+  const QString question = "%1 is modified. Do you want to save the changes?";
+  {
+    SCOPED_TRACE("one document: no No to all");
+    Type(Docs().CreateNewJsEditor(), "a");
+    messages.Answers = {mrNo};
+    EXPECT_TRUE(Docs().CloseAll());
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Text, question.arg("New JS file 1"));
+    EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+    EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+    EXPECT_TRUE(Docs().EditorsList().empty());
+  }
+  {
+    SCOPED_TRACE("several: No to all closes the rest unasked");
+    messages.Shown.clear();
+    for (int i = 0; i < 3; ++i)
+      Type(Docs().CreateNewCssEditor(), "b");
+    Docs().CreateNewTxtEditor(); // clean: closes without a question
+    messages.Answers = {mrNoToAll};
+    EXPECT_TRUE(Docs().CloseAll());
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Text, question.arg("New CSS file 3"));
+    EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel | mbNoToAll);
+    EXPECT_TRUE(Docs().EditorsList().empty());
+    EXPECT_EQ(host.site.count(), 0);
+  }
+  {
+    SCOPED_TRACE("Cancel stops the walk");
+    messages.Shown.clear();
+    Type(Docs().CreateNewXmlEditor(), "c");
+    Type(Docs().CreateNewXmlEditor(), "d");
+    messages.Answers = {mrCancel};
+    EXPECT_FALSE(Docs().CloseAll());
+    EXPECT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(Captions(), (QStringList{"New XML file 1", "New XML file 2"}));
+  }
+  {
+    SCOPED_TRACE("Yes without a path and the save dialog cancelled stops");
+    messages.Shown.clear();
+    messages.Answers = {mrNo, mrYes};
+    EXPECT_FALSE(Docs().CloseAll());
+    EXPECT_EQ(messages.Shown.size(), 2);
+    EXPECT_EQ(Captions(), QStringList{"New XML file 1"});
+    EXPECT_TRUE(Form(Docs().EditorsList()[0].get())->IsModified);
+  }
+  {
+    SCOPED_TRACE("Yes with a path writes and closes");
+    messages.Shown.clear();
+    Form(Docs().EditorsList()[0].get())->IsModified = false;
+    ASSERT_TRUE(Docs().CloseAll());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    const QString path = Write(dir.File("a.json"), "{}");
+    Type(Docs().OpenFile(path), " ");
+    messages.Answers = {mrYes};
+    EXPECT_TRUE(Docs().CloseAll());
+    EXPECT_EQ(ReadBytes(path), kBom + " {}\r\n");
+    EXPECT_TRUE(Docs().EditorsList().empty());
+  }
+}
+
+// ---- compiled app files ---------------------------------------------------------------------
+
+TEST_F(EditorDocs, CompiledFilesCloseWithTheirAppAndNeverWithCloseAll) {
+  TempDir dir;
+  InstallAppCommands();
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  dialogs.saveAnswers << dir.File("Shop/Shop.mvr");
+  QDir().mkpath(dir.File("Shop"));
+  ASSERT_TRUE(app->Save());
+  EXPECT_FALSE(host.Enabled("OpenAppJsFileAction")) << "not compiled yet";
+  const QString out = app->GetOutputDir();
+  const QString js = Write(TProgramPaths::GetAppJSFilePath(out), "var app;\r\nvar b;\r\n");
+  const QString fixed = Write(TProgramPaths::GetAppFixedCSSFilePath(out), ".a{}\r\n");
+  const QString shared = Write(TProgramPaths::GetAppSharedCSSFilePath(out), ".s{}\r\n");
+  EXPECT_TRUE(host.Enabled("OpenAppJsFileAction"));
+  EXPECT_TRUE(host.Enabled("OpenAppFixedFCssFileAction"));
+  EXPECT_TRUE(host.Enabled("OpenAppSharedCssStyleAction"));
+  EXPECT_FALSE(host.Enabled("OpenAppScaledFCssFileAction"));
+
+  // The user's own document on app.js, opened first from the Open command.
+  TCodeEditorModule *own = Docs().OpenFile(js);
+  Type(own, "// mine\r\n");
+  AppsModule().SetCurrentApp(app);
+
+  ASSERT_TRUE(host.Run("OpenAppFixedFCssFileAction"));
+  ASSERT_TRUE(host.Run("OpenAppSharedCssStyleAction"));
+  ASSERT_EQ(Docs().EditorsList().size(), 3u);
+  TCodeEditorModule *fixedDoc = Docs().EditorsList()[1].get();
+  EXPECT_EQ(fixedDoc->Caption(), "Compiled app fixed.css");
+  EXPECT_FALSE(Form(fixedDoc)->IsFileEditor);
+  EXPECT_TRUE(Form(fixedDoc)->IsAppFileEditor);
+  EXPECT_EQ(Form(fixedDoc)->EditorKind(), TEditorKind::ekCss);
+  QTabWidget *appSite = app->DockForm()->AppDockSite();
+  EXPECT_GE(appSite->indexOf(fixedDoc->DockPanel()), 0) << "docked in the app's own dock host";
+  EXPECT_LT(host.site.indexOf(fixedDoc->DockPanel()), 0);
+  EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles.count(fixed), 0);
+  // Entering it leaves the app current.
+  appSite->setCurrentWidget(fixedDoc->DockPanel());
+  EXPECT_EQ(AppsModule().CurrentApp(), app);
+  EXPECT_EQ(Docs().OpenAppCssFile(fixed), fixedDoc) << "shown, not opened twice";
+  Type(fixedDoc, "/* x */");
+
+  // app.js is already open (the user's document): shown, with the caret moved.
+  EXPECT_EQ(Docs().OpenAppJsFile(js, 2, 3), own);
+  int line = 0, column = 0;
+  Form(own)->Editor()->getCursorPosition(&line, &column);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(column, 2);
+
+  // Close all leaves the compiled-file documents alone.
+  messages.Answers = {mrNo};
+  AppsModule().SetCurrentApp(app);
+  Type(own, " ");
+  ASSERT_TRUE(Docs().CloseAll());
+  EXPECT_EQ(messages.Shown.size(), 1) << Texts().join('\n').toStdString();
+  EXPECT_EQ(Captions(), (QStringList{"Compiled app fixed.css", "Compiled app shared.css"}));
+
+  // The user's document on a compiled file stays when the app closes; the compiled-file
+  // documents go without a question, modified or not.
+  own = Docs().OpenFile(js);
+  Type(own, "// mine\r\n");
+  messages.Shown.clear();
+  ASSERT_TRUE(app->Close());
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join('\n').toStdString();
+  ASSERT_EQ(Captions(), QStringList{"app.js"});
+  EXPECT_TRUE(Form(own)->IsModified);
+  EXPECT_EQ(ReadBytes(fixed), ".a{}\r\n");
+}
+
+TEST_F(EditorDocs, OpenAppJsFileMakesACompiledDocument) {
+  TempDir dir;
+  const QString js = Write(dir.File("compiled/www/app/scripts/app.js"), "a;\r\nb;\r\nc;\r\n");
+  TCodeEditorModule *doc = Docs().OpenAppJsFile(js, 3, 2);
+  EXPECT_EQ(doc->Caption(), "Compiled app.js");
+  EXPECT_EQ(Form(doc)->EditorKind(), TEditorKind::ekJs);
+  EXPECT_TRUE(Form(doc)->IsAppFileEditor);
+  int line = 0, column = 0;
+  Form(doc)->Editor()->getCursorPosition(&line, &column);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(Docs().CurrentEditor(), nullptr) << "a compiled-file document is never current";
+  EXPECT_FALSE(Docs().IsMoreThanOneFileEditors());
+  EXPECT_THROW(Docs().OpenAppJsFile(dir.File("none.js"), 0, 0), EFileError);
+  EXPECT_EQ(Docs().EditorsList().size(), 1u);
+}
+
+// ---- current editor and the main window's commands ----------------------------------------
+
+TEST_F(EditorDocs, TheActiveTabDecidesTheCurrentEditorAndTheCommands) {
+  InstallAppCommands();
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+  EXPECT_FALSE(host.Enabled("CloseAction"));
+  EXPECT_FALSE(host.Enabled("CloseAllAction"));
+
+  TCodeEditorModule *js = Docs().CreateNewJsEditor();
+  EXPECT_EQ(Docs().CurrentEditor(), js);
+  EXPECT_TRUE(host.Enabled("SaveAction")) << "untitled";
+  EXPECT_TRUE(host.Enabled("SaveAsAction"));
+  EXPECT_FALSE(host.Enabled("CloseOthersAction"));
+
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  EXPECT_EQ(Docs().CurrentEditor(), nullptr) << "an app's tab is active";
+  EXPECT_EQ(AppsModule().CurrentApp(), app);
+
+  TCodeEditorModule *css = Docs().CreateNewCssEditor();
+  EXPECT_EQ(Docs().CurrentEditor(), css);
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  host.site.setCurrentWidget(js->DockPanel());
+  EXPECT_EQ(Docs().CurrentEditor(), js);
+  EXPECT_TRUE(host.Enabled("CloseOthersAction"));
+
+  // A program panel entered: nothing is current.
+  QWidget program;
+  host.site.addTab(&program, "Welcome");
+  host.site.setCurrentWidget(&program);
+  EXPECT_EQ(Docs().CurrentEditor(), nullptr);
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+  host.site.removeTab(host.site.indexOf(&program));
+
+  // F1 in a document opens its help page.
+  Form(js)->OnHelpKey();
+  EXPECT_EQ(help.topics, QStringList{"file-editor.html"});
+
+  // Close others keeps the current document (and the app); Close closes it.
+  host.site.setCurrentWidget(js->DockPanel());
+  Type(css, "x");
+  messages.Answers = {mrNo};
+  ASSERT_TRUE(host.Run("CloseOthersAction"));
+  EXPECT_EQ(Captions(), QStringList{"New JS file 1"});
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+  ASSERT_EQ(Docs().CurrentEditor(), js);
+  ASSERT_TRUE(host.Run("CloseAction"));
+  EXPECT_TRUE(Docs().EditorsList().empty());
+  EXPECT_EQ(Docs().CurrentEditor(), nullptr);
+  EXPECT_EQ(AppsModule().CurrentApp(), app) << "the app's tab is active again";
+
+  // Close all: the apps first, then the documents.
+  Type(Docs().CreateNewTxtEditor(), "t");
+  messages.Shown.clear();
+  messages.Answers = {mrNo};
+  ASSERT_TRUE(host.Run("CloseAllAction"));
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_TRUE(Docs().EditorsList().empty());
+  EXPECT_EQ(messages.Shown.size(), 1);
+
+  // The window's close query asks the documents too; Cancel refuses.
+  Type(Docs().CreateNewTxtEditor(), "t");
+  messages.Answers = {mrCancel};
+  EXPECT_FALSE(host.CanClose());
+  messages.Answers = {mrNo};
+  EXPECT_TRUE(host.CanClose());
+}
+
+TEST_F(EditorDocs, OpenCommandRecentsAndHandedOverPaths) {
+  TempDir dir;
+  InstallAppCommands();
+  EXPECT_FALSE(host.Enabled("RecentFilesAction"));
+  const QString js = Write(dir.File("one.js"), "1");
+  const QString txt = Write(dir.File("two.txt"), "2");
+  dialogs.openManyAnswers << QStringList{js, txt};
+  ASSERT_TRUE(host.Run("OpenAction"));
+  EXPECT_EQ(Captions(), (QStringList{"one.js", "two.txt"}));
+  ASSERT_EQ(dialogs.openFilters.size(), 1);
+  const QString filter = dialogs.openFilters[0];
+  EXPECT_TRUE(filter.startsWith("App files (*.mvr)")) << filter.toStdString();
+  for (const char *pattern : {"*.js", "*.css", "*.htm", "*.json", "*.php", "*.xslt", "*.txt",
+                              "*.cmd", "*.sh"})
+    EXPECT_TRUE(filter.contains(pattern)) << pattern;
+
+  // The Recents submenu lists the existing files; a missing one is left out.
+  ProgramConfig().RecentFiles.FavoriteOpenedFiles = {dir.File("gone.js")};
+  UpdateRecentFilesToolbarItems();
+  QStringList items;
+  for (QAction *item : host.recents.actions())
+    items << (item->isSeparator() ? QString("-") : item->text());
+  EXPECT_EQ(items, (QStringList{txt, js, "-"}));
+  EXPECT_TRUE(host.Enabled("RecentFilesAction"));
+  // The command opens the first favourite: missing here.
+  ASSERT_TRUE(host.Run("RecentFilesAction"));
+  EXPECT_EQ(Texts(), QStringList{QString("Missing \"%1\"").arg(dir.File("gone.js"))});
+  // A recent item opens (shows) its file.
+  ASSERT_TRUE(Docs().CloseAll());
+  host.recents.actions().first()->trigger();
+  EXPECT_EQ(Captions(), QStringList{"two.txt"});
+
+  // Project files by their extension in any letter case go to the apps.
+  messages.Shown.clear();
+  OpenAppOrFile({dir.File("Missing.MVR")});
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(messages.Shown[0].Text.contains("Missing.MVR"));
+  EXPECT_EQ(Docs().EditorsList().size(), 1u);
+
+  // A second start hands over paths: handled files open, others are ignored.
+  const QString css = Write(dir.File("three.css"), "3");
+  const QString log = Write(dir.File("four.log"), "4");
+  ASSERT_TRUE(host.openPathsHandler);
+  host.openPathsHandler({css, log});
+  EXPECT_EQ(Captions(), (QStringList{"two.txt", "three.css"}));
+}
+
+TEST_F(EditorDocs, DroppedFilesOpenUpToAHundredHandledOnes) {
+  TempDir dir;
+  QDir().mkpath(dir.File("folder.js"));
+  const QString log = Write(dir.File("server.log"), "x");
+  OpenDroppedFiles({dir.File("folder.js"), log, dir.File("missing.css")});
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtInformation);
+  EXPECT_EQ(messages.Shown[0].Buttons, mbOK);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "You drop here unsupported files!\n\nWe can handle: .mvr .txt .js .css .htm .html "
+            ".json .xml .php .xsd .xsl .xslt .dtd .bat .cmd .sh");
+  EXPECT_TRUE(Docs().EditorsList().empty());
+
+  QStringList dropped{log};
+  for (int i = 0; i < 150; ++i)
+    dropped << Write(dir.File(QString("f%1.txt").arg(i, 3, 10, QChar('0'))), "t");
+  messages.Shown.clear();
+  OpenDroppedFiles(dropped);
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  ASSERT_EQ(Docs().EditorsList().size(), 100u);
+  EXPECT_EQ(Docs().EditorsList().front()->Caption(), "f000.txt");
+  EXPECT_EQ(Docs().EditorsList().back()->Caption(), "f099.txt");
+}
