@@ -64,6 +64,8 @@ const std::vector<TAppEventMarker> &AppEventMarkers() {
 void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   if (CheckCancelled())
     return;
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing VueJS configuration"));
   QString text;
   if (FSettings.InDebugMode)
@@ -131,6 +133,8 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
 // ---- Stage 8 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateAppData(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   QStringList lines;
   auto quoted = [&](const char *fmt, const char *element, const char *def) {
     lines << mvr::format(QString::fromLatin1(fmt),
@@ -199,6 +203,8 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
 // ---- Stage 9 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing app user functions"));
   QStringList pieces;
   for (pugi::xml_node fn : app.child("Functions").children("Function")) {
@@ -242,7 +248,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
 // ---- Stage 14 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateRoutes(pugi::xml_node) {
-  if (CheckCancelled())
+  if (CheckCancelled() || FReuseAppScripts)
     return;
   DoCompilerStatus(Tr("Preparing the app views routes"));
   QStringList routes;

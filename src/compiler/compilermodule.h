@@ -151,6 +151,21 @@ public:
   bool ReadCache(const QString &fileName, const QStringList &sources, QString &text);
   void WriteCache(const QString &fileName, const QString &text);
 
+  // ---- Build stamps (beside the cache) ----------------------------------------------------
+  // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
+  // scaled.css) and the view pages were last made from: the size and modification time of every
+  // input file (project file, __project folder, template, plug-ins, the program itself), the
+  // settings of the compile, and the size, time and inode of each of those outputs right after
+  // the error-free compile that wrote them. A compile whose inputs and outputs still match keeps
+  // those files as they are instead of assembling and writing them again.
+  static QString OutputStampName() { return QStringLiteral("output.stamp"); }
+  // "views.context" holds what every cached view, dialog and frame was generated with besides
+  // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
+  // language); when it changes the whole cache is dropped.
+  static QString ViewContextName() { return QStringLiteral("views.context"); }
+  // True when this compile keeps the stamped outputs (set before the template refresh).
+  bool ReusesAppScripts() const { return FReuseAppScripts; }
+
   // ---- Text helpers -----------------------------------------------------------------------
   // Every occurrence of marker, letter case ignored.
   static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
@@ -284,7 +299,18 @@ private:
   friend struct TCompilerModuleProbe;
 
   bool RefreshFromTemplate();
+  void ResolveTemplateDir();
   void RunStages();
+  // The inputs and settings part of the output stamp; sets FInputsSettled.
+  QByteArray InputStamp(qint64 lockTimeNs);
+  // Compares the stored stamp with the inputs and the outputs now, then removes it: a compile
+  // that stops half-way leaves no stamp behind.
+  bool CheckOutputStamp();
+  void WriteOutputStamp();
+  // Drops the cache when what the cached views were generated with has changed.
+  void CheckViewContext();
+  // The files of every loaded plug-in (its definition, scripts and styles feed generated code).
+  void StampPluginFiles(QByteArray &stamp) const;
   void ResetCompileState();
   // The app files a compile with incomplete output must not leave changed (index.html, the scripts, the style
   // sheets and the view pages): before the template refresh each is hard-linked (copied where
@@ -326,6 +352,10 @@ private:
   bool FAppFilesIncomplete = false; // set by DoAppFileError
   QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
   QStringList FWrittenPages;  // views and dialogs whose page this compile wrote
+  QByteArray FInputStamp;     // inputs and settings, taken when the compile started
+  bool FInputsSettled = false; // no input was modified within the compile's first clock tick
+  bool FReuseAppScripts = false; // the stamped outputs are kept (see OutputStampName)
+  QStringList FPictures;      // picture references of the views, dialogs and frames
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;

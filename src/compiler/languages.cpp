@@ -41,6 +41,8 @@ QStringList TCompilerModule::LanguageSources() const {
 // ---- Stage 10 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateResources(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
   const bool validCode = CheckLanguageCode(code);
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
@@ -98,6 +100,8 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
 // ---- Stage 11 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing app languages"));
   QStringList blocks;
   for (pugi::xml_node lang : app.child("Translations").children("Language")) {

@@ -29,7 +29,7 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
          existing.lastModified() == source.lastModified();
 }
 
-bool CopyFolderContents(const QString &source, const QString &target) {
+bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not.
   const QDir from(source);
@@ -41,10 +41,12 @@ bool CopyFolderContents(const QString &source, const QString &target) {
   while (it.hasNext()) {
     it.next();
     const QFileInfo info = it.fileInfo();
-    const QString dest = QDir(target).filePath(from.relativeFilePath(info.absoluteFilePath()));
+    const QString rel = from.relativeFilePath(info.absoluteFilePath());
+    const QString dest = QDir(target).filePath(rel);
     if (info.isDir())
       ok = QDir().mkpath(dest) && ok;
-    else if (info.fileName() != QLatin1String(".gitkeep") && !IsUnchangedCopy(info, dest))
+    else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
+             !IsUnchangedCopy(info, dest))
       ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
   }
   return ok;

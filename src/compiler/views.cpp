@@ -146,6 +146,8 @@ QStringList TCompilerModule::ViewCacheSources(const QString &name) {
 // ---- Stage 15 -----------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing the app frames"));
   GeneratorState();
   QString code;
@@ -173,8 +175,10 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
     ReplayCachedErrors(errors);
     out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
+      FPictures << p;
+    }
     FViewFixedStyle = fixed;
     FViewScaledStyle = scaled;
     FAppFixedStyle += fixed;
@@ -196,6 +200,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
            Pad(8) + QStringLiteral("event: null,")});
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, pictureList);
+  FPictures << pictureList;
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
   FErrorCapture = nullptr;
@@ -221,6 +226,14 @@ void TCompilerModule::ReplayCachedErrors(const QString &errors) {
 
 void TCompilerModule::GenerateViews(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));
+  if (FReuseAppScripts) {
+    // The app files are kept; the pictures they name are still copied when changed.
+    DoCompilerStatus(QStringLiteral("Skipping the unmodified app views"));
+    TControlGenerators &gens = *GeneratorState().generators;
+    for (const QString &p : FPictures)
+      gens.PreparePicture(p);
+    return;
+  }
   GeneratorState();
   // The views' code goes straight into the new app.js text (the part before the marker, the
   // views, the part after it): the largest text of the compile is built once, not copied.
@@ -356,6 +369,8 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   }
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"),
                       containers);
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(Tr("Preparing the app views"));
   QString code;
   for (const QString &name : dialogs) {
@@ -382,8 +397,10 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
     ReplayCachedErrors(errors);
     out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
+      FPictures << p;
+    }
     FViewFixedStyle = fixed;
     FViewScaledStyle = scaled;
     FAppFixedStyle += fixed;
@@ -403,6 +420,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   GenerateViewHeader(name, view, isDialog, js, html);
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, pictureList);
+  FPictures << pictureList;
   DropTrailingComma(js);
   GenerateControlsHtml(html, view);
   html +=
