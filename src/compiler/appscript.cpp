@@ -218,10 +218,11 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);
     QString cached;
-    if (ReadCache(cacheName, {FAppFilePath}, cached)) {
+    if (ReadCacheReplayingErrors(cacheName, {FAppFilePath}, cached)) {
       pieces << cached;
       continue;
     }
+    TErrorCapture capture(*this);
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
@@ -239,7 +240,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     f += QStringLiteral("\r    },");
     pieces << f;
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
-    WriteCache(cacheName, f);
+    WriteCacheWithErrors(cacheName, f, capture.errors);
   }
   ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
                    pieces.join(QString()));

@@ -163,10 +163,15 @@ bool TCompilerModule::IsValidLanguageCode(const QString &code) {
 bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   if (IsValidName(name))
     return true;
-  if (FReportedNames.contains(what + QChar(':') + name))
+  const QString msg = mvr::format(Tr("Invalid %s name: \"%s\""), what, name);
+  if (FReportedNames.contains(what + QChar(':') + name)) {
+    // Reported once per compile, but kept by every cached part that holds the name.
+    for (QStringList *capture : FErrorCaptures)
+      *capture << msg;
     return false;
+  }
   FReportedNames.insert(what + QChar(':') + name, true);
-  DoCompilerError(mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  DoCompilerError(msg);
   return false;
 }
 
@@ -196,10 +201,14 @@ void TCompilerModule::CheckEntryNames() {
 bool TCompilerModule::CheckLanguageCode(const QString &code) {
   if (IsValidLanguageCode(code))
     return true;
-  if (FReportedNames.contains(QStringLiteral("language:") + code))
+  const QString msg = mvr::format(Tr("Invalid language code: \"%s\""), code);
+  if (FReportedNames.contains(QStringLiteral("language:") + code)) {
+    for (QStringList *capture : FErrorCaptures)
+      *capture << msg;
     return false;
+  }
   FReportedNames.insert(QStringLiteral("language:") + code, true);
-  DoCompilerError(mvr::format(Tr("Invalid language code: \"%s\""), code));
+  DoCompilerError(msg);
   return false;
 }
 
@@ -382,6 +391,8 @@ void TCompilerModule::ResetCompileState() {
   FInputsSettled = false;
   FReuseAppScripts = false;
   FPictures.clear();
+  FErrorCaptures.clear();
+  FReportedErrors.clear();
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {

@@ -257,7 +257,25 @@ public:
   // Errors reported while a view, dialog or frame is generated are kept beside its cache
   // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
   // unchanged project fails as often as the first one did.
+  // Lines already reported by this compile are not reported again (a bad name is reported once
+  // per compile, whichever cached part holds it).
   void ReplayCachedErrors(const QString &errors);
+  // A cache entry together with the errors reported while it was made ("<entry>_errors.txt"
+  // beside it): reading it reports them again, so a cached part fails a compile as often as
+  // making it did.
+  bool ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources, QString &text);
+  void WriteCacheWithErrors(const QString &fileName, const QString &text, const QStringList &errors);
+  void BeginErrorCapture(QStringList &errors) { FErrorCaptures.push_back(&errors); }
+  void EndErrorCapture() { FErrorCaptures.pop_back(); }
+  // Captures the errors reported while it lives.
+  struct TErrorCapture {
+    explicit TErrorCapture(TCompilerModule &module) : m(module) { m.BeginErrorCapture(errors); }
+    ~TErrorCapture() { m.EndErrorCapture(); }
+    TErrorCapture(const TErrorCapture &) = delete;
+    TErrorCapture &operator=(const TErrorCapture &) = delete;
+    TCompilerModule &m;
+    QStringList errors;
+  };
   void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
 
   // ---- Style sheets -----------------------------------------------------------------------
@@ -348,7 +366,10 @@ private:
   bool FAppIconHasChanged = false;
   std::atomic<bool> FCancelled{false};
   int FErrorCount = 0; // errors reported so far (a step tells whether it failed)
-  QStringList *FErrorCapture = nullptr; // when set, every reported error is added to it
+  // Open captures: every reported error is added to each (a language block's capture holds
+  // the errors of the view parts made inside it).
+  std::vector<QStringList *> FErrorCaptures;
+  QSet<QString> FReportedErrors; // texts reported by this compile
   bool FAppFilesIncomplete = false; // set by DoAppFileError
   QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
   QStringList FWrittenPages;  // views and dialogs whose page this compile wrote

@@ -49,10 +49,11 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   QStringList sources = LanguageSources();
   sources << FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js");
   QString cached;
-  if (validCode && ReadCache(cacheName, sources, cached)) {
+  if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
     FAppLangsJavascript = cached;
     return;
   }
+  TErrorCapture capture(*this);
   const QString jsCode = TStrUtils::QuoteJavascript(code);
   DoCompilerStatus(QStringLiteral("Preparing app resources"));
   QString r = QStringLiteral("\rwindow.appLangs = [];");
@@ -94,7 +95,7 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
   FAppLangsJavascript += r;
   if (validCode)
-    WriteCache(cacheName, FAppLangsJavascript);
+    WriteCacheWithErrors(cacheName, FAppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
@@ -122,8 +123,9 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
                                           const QString &name) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
   QString cached;
-  if (ReadCache(cacheName, LanguageSources(), cached))
+  if (ReadCacheReplayingErrors(cacheName, LanguageSources(), cached))
     return cached;
+  TErrorCapture capture(*this);
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
   QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
   b += QStringLiteral("\r\r  language: {");
@@ -187,7 +189,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCache(cacheName, b);
+  WriteCacheWithErrors(cacheName, b, capture.errors);
   return b;
 }
 
@@ -199,12 +201,13 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
   const QString viewFile = ViewFilePath(viewName);
   QString cached;
   // A missing view file goes the long way, which reports it.
-  if (QFileInfo(viewFile).isFile() && ReadCache(cacheName, {viewFile}, cached))
+  if (QFileInfo(viewFile).isFile() && ReadCacheReplayingErrors(cacheName, {viewFile}, cached))
     return cached;
+  TErrorCapture capture(*this);
   const pugi::xml_node view = LoadView(viewName);
   const QString part = GenerateControlsTranslations(view, code);
   if (view)
-    WriteCache(cacheName, part);
+    WriteCacheWithErrors(cacheName, part, capture.errors);
   return part;
 }
 

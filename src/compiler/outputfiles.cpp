@@ -85,13 +85,18 @@ void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
 
 void TCompilerModule::DoAppFileError(const QString &msg) {
   FAppFilesIncomplete = true;
+  // Not kept with a cached part: a file that cannot be read is found again by the next compile.
+  const std::vector<QStringList *> captures = std::move(FErrorCaptures);
+  FErrorCaptures.clear();
   DoCompilerError(msg);
+  FErrorCaptures = captures;
 }
 
 void TCompilerModule::DoCompilerError(const QString &msg) {
   ++FErrorCount;
-  if (FErrorCapture)
-    *FErrorCapture << msg;
+  FReportedErrors.insert(msg);
+  for (QStringList *capture : FErrorCaptures)
+    *capture << msg;
   if (OnCompilerError)
     OnCompilerError(this, msg);
 }

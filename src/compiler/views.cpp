@@ -192,7 +192,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   FViewFixedStyle.clear();
   FViewScaledStyle.clear();
   QStringList reported;
-  FErrorCapture = &reported;
+  BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
   DoCompilerStatus(mvr::format("Preparing the \"%s\" frame header.", name));
   js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
@@ -203,7 +203,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   FPictures << pictureList;
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
-  FErrorCapture = nullptr;
+  EndErrorCapture();
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), js);
@@ -219,7 +219,31 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
 
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {
   for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-    DoCompilerError(line);
+    if (!FReportedErrors.contains(line))
+      DoCompilerError(line);
+}
+
+namespace {
+QString ErrorsEntry(const QString &fileName) {
+  // Names never hold a '.', so no view's own entries end like this.
+  return QFileInfo(fileName).completeBaseName() + QStringLiteral(".errors.txt");
+}
+} // namespace
+
+bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources,
+                                               QString &text) {
+  QString errors;
+  if (!ReadCache(fileName, sources, text) || !ReadCache(ErrorsEntry(fileName), sources, errors))
+    return false;
+  ReplayCachedErrors(errors);
+  return true;
+}
+
+void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QString &text,
+                                           const QStringList &errors) {
+  // The errors first: an entry is only read together with its errors.
+  WriteCache(ErrorsEntry(fileName), errors.join(QLatin1Char('\r')));
+  WriteCache(fileName, text);
 }
 
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
@@ -412,7 +436,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   if (!view)
     return;
   QStringList reported;
-  FErrorCapture = &reported;
+  BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the \"%s\"", name));
   GenerateViewCss(view, isDialog, name);
   QString html;
@@ -500,7 +524,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   Add(js, {Pad(6) + QStringLiteral("}"), Pad(4) + QStringLiteral("});"),
            Pad(2) + QStringLiteral("});"), QStringLiteral("});")});
 
-  FErrorCapture = nullptr;
+  EndErrorCapture();
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
