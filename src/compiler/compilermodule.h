@@ -257,7 +257,7 @@ public:
   // Errors reported while a view, dialog or frame is generated are kept beside its cache
   // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
   // unchanged project fails as often as the first one did.
-  // Lines already reported by this compile are not reported again (a bad name is reported once
+  // Lines reported earlier in this compile are not reported again (a bad name is reported once
   // per compile, whichever cached part holds it).
   void ReplayCachedErrors(const QString &errors);
   // A cache entry together with the errors reported while it was made ("<entry>_errors.txt"

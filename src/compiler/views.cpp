@@ -218,8 +218,13 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
 }
 
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {
+  if (errors.isEmpty())
+    return;
+  // A line reported earlier in this compile (by another part holding the same bad name) is not
+  // reported again; repeated lines of this one part are, as making it reported them.
+  const QSet<QString> earlier = FReportedErrors;
   for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-    if (!FReportedErrors.contains(line))
+    if (!earlier.contains(line))
       DoCompilerError(line);
 }
 

@@ -267,12 +267,21 @@ TEST_F(OutputStampTest, NoStampForRecentInputsOrErrors) {
   // Newer than the cache, older than the next compile's start.
   QThread::msleep(30);
   QByteArray about = ReadBytes(View("About"));
-  about.replace("</Controls>", "<Control Role=\"1010\"><Name>9bad</Name></Control></Controls>");
+  // A bad name the translation and the view code both hold, and a repeated error of one view.
+  about.replace("</Controls>",
+                "<Control Role=\"1010\"><Name>9bad</Name><Languages><Language Code=\"es\">"
+                "<text><![CDATA[\"x\"]]></text></Language></Languages></Control>"
+                "<Control><Name>NoRole1</Name></Control><Control><Name>NoRole2</Name></Control>"
+                "</Controls>");
   WriteBytes(View("About"), about);
   QThread::msleep(30);
   const TCompileRun first = Compile(project, out, options);
   ASSERT_EQ(first.errors.filter("9bad").size(), 1) << first.errors.join('\n').toStdString();
-  const TCompileRun second = Compile(project, out, options);
-  EXPECT_FALSE(second.statuses.contains(kKept));
-  EXPECT_EQ(second.errors, first.errors) << second.statuses.join('\n').toStdString();
+  ASSERT_EQ(first.errors.filter("without role").size(), 2) << first.errors.join('\n').toStdString();
+  for (int again = 0; again < 2; ++again) {
+    const TCompileRun next = Compile(project, out, options);
+    EXPECT_FALSE(next.statuses.contains(kKept));
+    EXPECT_TRUE(next.statuses.contains("Skipping unmodified \"About\""));
+    EXPECT_EQ(next.errors, first.errors);
+  }
 }
