@@ -64,6 +64,8 @@ const std::vector<TAppEventMarker> &AppEventMarkers() {
 void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   if (CheckCancelled())
     return;
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing VueJS configuration"));
   QString text;
   if (FSettings.InDebugMode)
@@ -131,6 +133,8 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
 // ---- Stage 8 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateAppData(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   QStringList lines;
   auto quoted = [&](const char *fmt, const char *element, const char *def) {
     lines << mvr::format(QString::fromLatin1(fmt),
@@ -199,6 +203,8 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
 // ---- Stage 9 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing app user functions"));
   QStringList pieces;
   for (pugi::xml_node fn : app.child("Functions").children("Function")) {
@@ -212,10 +218,11 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);
     QString cached;
-    if (ReadCache(cacheName, {FAppFilePath}, cached)) {
+    if (ReadCacheReplayingErrors(cacheName, {FAppFilePath}, cached)) {
       pieces << cached;
       continue;
     }
+    TErrorCapture capture(*this);
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
@@ -233,7 +240,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     f += QStringLiteral("\r    },");
     pieces << f;
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
-    WriteCache(cacheName, f);
+    WriteCacheWithErrors(cacheName, f, capture.errors);
   }
   ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
                    pieces.join(QString()));
@@ -242,7 +249,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
 // ---- Stage 14 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateRoutes(pugi::xml_node) {
-  if (CheckCancelled())
+  if (CheckCancelled() || FReuseAppScripts)
     return;
   DoCompilerStatus(Tr("Preparing the app views routes"));
   QStringList routes;

@@ -22,6 +22,7 @@
 #include <exception>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -162,10 +163,15 @@ bool TCompilerModule::IsValidLanguageCode(const QString &code) {
 bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   if (IsValidName(name))
     return true;
-  if (FReportedNames.contains(what + QChar(':') + name))
+  const QString msg = mvr::format(Tr("Invalid %s name: \"%s\""), what, name);
+  if (FReportedNames.contains(what + QChar(':') + name)) {
+    // Reported once per compile, but kept by every cached part that holds the name.
+    for (QStringList *capture : FErrorCaptures)
+      *capture << msg;
     return false;
+  }
   FReportedNames.insert(what + QChar(':') + name, true);
-  DoCompilerError(mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  DoCompilerError(msg);
   return false;
 }
 
@@ -195,10 +201,14 @@ void TCompilerModule::CheckEntryNames() {
 bool TCompilerModule::CheckLanguageCode(const QString &code) {
   if (IsValidLanguageCode(code))
     return true;
-  if (FReportedNames.contains(QStringLiteral("language:") + code))
+  const QString msg = mvr::format(Tr("Invalid language code: \"%s\""), code);
+  if (FReportedNames.contains(QStringLiteral("language:") + code)) {
+    for (QStringList *capture : FErrorCaptures)
+      *capture << msg;
     return false;
+  }
   FReportedNames.insert(QStringLiteral("language:") + code, true);
-  DoCompilerError(mvr::format(Tr("Invalid language code: \"%s\""), code));
+  DoCompilerError(msg);
   return false;
 }
 
@@ -377,6 +387,12 @@ void TCompilerModule::ResetCompileState() {
   FSkippedEntries.clear();
   FBackedUpFiles.clear();
   FWrittenPages.clear();
+  FInputStamp.clear();
+  FInputsSettled = false;
+  FReuseAppScripts = false;
+  FPictures.clear();
+  FErrorCaptures.clear();
+  FReportedErrors.clear();
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
@@ -414,10 +430,22 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       lock.reset();
       return;
     }
+    // The lock file was just made: its time is the file system's clock at the start.
+    qint64 lockTimeNs = 0;
+    {
+      struct stat info;
+      if (::stat(QFile::encodeName(FOutputDirPath + QStringLiteral(".mavorin-compile.lock"))
+                     .constData(),
+                 &info) == 0)
+        lockTimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    }
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;
     backedUp = true;
+    ResolveTemplateDir();
+    FInputStamp = InputStamp(lockTimeNs);
+    FReuseAppScripts = CheckOutputStamp();
     if (!RefreshFromTemplate()) {
       DoAppFileError(Tr("Error: can't create the output directory"));
     } else {
@@ -437,6 +465,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   if (backedUp) {
     if (FSuccess && !FAppFilesIncomplete && !Cancelled()) {
       DropAppFilesBackup();
+      // Only an error-free compile is kept: the errors of a reused output would not be reported.
+      if (FErrorCount == 0)
+        WriteOutputStamp();
     } else {
       RestoreAppFiles();
       // A view page written by this compile was just put back to its previous version: its
@@ -532,7 +563,7 @@ void TCompilerModule::DropAppFilesBackup() {
   FBackedUpFiles.clear();
 }
 
-bool TCompilerModule::RefreshFromTemplate() {
+void TCompilerModule::ResolveTemplateDir() {
   QString templateDir = FSettings.TemplateDir;
   if (templateDir.isEmpty()) {
     templateDir = TProgramPaths::GetAppTemplateDir();
@@ -540,13 +571,23 @@ bool TCompilerModule::RefreshFromTemplate() {
       templateDir = TProgramPaths::GetDefaultAppTemplateDirPath();
   }
   FTemplateDirPath = WithSlash(templateDir);
+}
+
+bool TCompilerModule::RefreshFromTemplate() {
   if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
-    const QString appJs = OutputPath(QStringLiteral("www/app/scripts/app.js"));
-    if (QFileInfo::exists(appJs))
-      QFile::remove(appJs);
+    // Kept outputs stay as they are; the others start again from the template's copies.
+    QStringList keep;
+    if (FReuseAppScripts) {
+      keep << QStringLiteral("scripts/app.js") << QStringLiteral("scripts/applangs.js")
+           << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
+    } else {
+      const QString appJs = OutputPath(QStringLiteral("www/app/scripts/app.js"));
+      if (QFileInfo::exists(appJs))
+        QFile::remove(appJs);
+    }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FTemplateDirPath + QStringLiteral("www/app"),
-                            OutputPath(QStringLiteral("www/app"))))
+                            OutputPath(QStringLiteral("www/app")), keep))
       return false;
     CopyFileKeepTime(FTemplateDirPath + QStringLiteral("www/index.html"),
                      OutputPath(QStringLiteral("www/index.html")));
@@ -578,12 +619,17 @@ void TCompilerModule::BuildApp() {
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
-  FAppJavascript = ReadAppJavascript();
-  FAppLangsJavascript = ReadAppLangsJavascript();
+  FAppJavascript.clear();
+  FAppLangsJavascript.clear();
+  if (!FReuseAppScripts) {
+    FAppJavascript = ReadAppJavascript();
+    FAppLangsJavascript = ReadAppLangsJavascript();
+  }
   FScale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
   FAppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
   FAppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
   CheckEntryNames();
+  CheckViewContext();
   FIncludedAppPlugins.clear();
   for (const QString &line : SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")))) {
     const QString id = Xml::Trim(line);
@@ -652,10 +698,12 @@ void TCompilerModule::RunStages() {
 }
 
 void TCompilerModule::WriteAppFiles() {
-  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
-  WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
-  WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
-  WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+  if (!FReuseAppScripts) {
+    WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
+    WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
+    WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+  }
   AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
 }
 

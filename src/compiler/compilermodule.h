@@ -151,6 +151,21 @@ public:
   bool ReadCache(const QString &fileName, const QStringList &sources, QString &text);
   void WriteCache(const QString &fileName, const QString &text);
 
+  // ---- Build stamps (beside the cache) ----------------------------------------------------
+  // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
+  // scaled.css) and the view pages were last made from: the size and modification time of every
+  // input file (project file, __project folder, template, plug-ins, the program itself), the
+  // settings of the compile, and the size, time and inode of each of those outputs right after
+  // the error-free compile that wrote them. A compile whose inputs and outputs still match keeps
+  // those files as they are instead of assembling and writing them again.
+  static QString OutputStampName() { return QStringLiteral("output.stamp"); }
+  // "views.context" holds what every cached view, dialog and frame was generated with besides
+  // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
+  // language); when it changes the whole cache is dropped.
+  static QString ViewContextName() { return QStringLiteral("views.context"); }
+  // True when this compile keeps the stamped outputs (set before the template refresh).
+  bool ReusesAppScripts() const { return FReuseAppScripts; }
+
   // ---- Text helpers -----------------------------------------------------------------------
   // Every occurrence of marker, letter case ignored.
   static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
@@ -242,7 +257,25 @@ public:
   // Errors reported while a view, dialog or frame is generated are kept beside its cache
   // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
   // unchanged project fails as often as the first one did.
+  // Lines reported earlier in this compile are not reported again (a bad name is reported once
+  // per compile, whichever cached part holds it).
   void ReplayCachedErrors(const QString &errors);
+  // A cache entry together with the errors reported while it was made ("<entry>_errors.txt"
+  // beside it): reading it reports them again, so a cached part fails a compile as often as
+  // making it did.
+  bool ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources, QString &text);
+  void WriteCacheWithErrors(const QString &fileName, const QString &text, const QStringList &errors);
+  void BeginErrorCapture(QStringList &errors) { FErrorCaptures.push_back(&errors); }
+  void EndErrorCapture() { FErrorCaptures.pop_back(); }
+  // Captures the errors reported while it lives.
+  struct TErrorCapture {
+    explicit TErrorCapture(TCompilerModule &module) : m(module) { m.BeginErrorCapture(errors); }
+    ~TErrorCapture() { m.EndErrorCapture(); }
+    TErrorCapture(const TErrorCapture &) = delete;
+    TErrorCapture &operator=(const TErrorCapture &) = delete;
+    TCompilerModule &m;
+    QStringList errors;
+  };
   void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
 
   // ---- Style sheets -----------------------------------------------------------------------
@@ -284,7 +317,18 @@ private:
   friend struct TCompilerModuleProbe;
 
   bool RefreshFromTemplate();
+  void ResolveTemplateDir();
   void RunStages();
+  // The inputs and settings part of the output stamp; sets FInputsSettled.
+  QByteArray InputStamp(qint64 lockTimeNs);
+  // Compares the stored stamp with the inputs and the outputs now, then removes it: a compile
+  // that stops half-way leaves no stamp behind.
+  bool CheckOutputStamp();
+  void WriteOutputStamp();
+  // Drops the cache when what the cached views were generated with has changed.
+  void CheckViewContext();
+  // The files of every loaded plug-in (its definition, scripts and styles feed generated code).
+  void StampPluginFiles(QByteArray &stamp) const;
   void ResetCompileState();
   // The app files a compile with incomplete output must not leave changed (index.html, the scripts, the style
   // sheets and the view pages): before the template refresh each is hard-linked (copied where
@@ -322,10 +366,17 @@ private:
   bool FAppIconHasChanged = false;
   std::atomic<bool> FCancelled{false};
   int FErrorCount = 0; // errors reported so far (a step tells whether it failed)
-  QStringList *FErrorCapture = nullptr; // when set, every reported error is added to it
+  // Open captures: every reported error is added to each (a language block's capture holds
+  // the errors of the view parts made inside it).
+  std::vector<QStringList *> FErrorCaptures;
+  QSet<QString> FReportedErrors; // texts reported by this compile
   bool FAppFilesIncomplete = false; // set by DoAppFileError
   QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
   QStringList FWrittenPages;  // views and dialogs whose page this compile wrote
+  QByteArray FInputStamp;     // inputs and settings, taken when the compile started
+  bool FInputsSettled = false; // no input was modified within the compile's first clock tick
+  bool FReuseAppScripts = false; // the stamped outputs are kept (see OutputStampName)
+  QStringList FPictures;      // picture references of the views, dialogs and frames
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;

@@ -121,6 +121,8 @@ bool TCordovaBuilder::SplashSourceExists() const {
 // ---- Stage 19 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   pugi::xml_node plugins = app.child("Cordova").child("Plugins");
   DoCompilerStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
   QStringList pieces;

@@ -41,16 +41,19 @@ QStringList TCompilerModule::LanguageSources() const {
 // ---- Stage 10 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateResources(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
   const bool validCode = CheckLanguageCode(code);
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
   QStringList sources = LanguageSources();
   sources << FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js");
   QString cached;
-  if (validCode && ReadCache(cacheName, sources, cached)) {
+  if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
     FAppLangsJavascript = cached;
     return;
   }
+  TErrorCapture capture(*this);
   const QString jsCode = TStrUtils::QuoteJavascript(code);
   DoCompilerStatus(QStringLiteral("Preparing app resources"));
   QString r = QStringLiteral("\rwindow.appLangs = [];");
@@ -92,12 +95,14 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
   FAppLangsJavascript += r;
   if (validCode)
-    WriteCache(cacheName, FAppLangsJavascript);
+    WriteCacheWithErrors(cacheName, FAppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing app languages"));
   QStringList blocks;
   for (pugi::xml_node lang : app.child("Translations").children("Language")) {
@@ -118,8 +123,9 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
                                           const QString &name) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
   QString cached;
-  if (ReadCache(cacheName, LanguageSources(), cached))
+  if (ReadCacheReplayingErrors(cacheName, LanguageSources(), cached))
     return cached;
+  TErrorCapture capture(*this);
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
   QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
   b += QStringLiteral("\r\r  language: {");
@@ -183,7 +189,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCache(cacheName, b);
+  WriteCacheWithErrors(cacheName, b, capture.errors);
   return b;
 }
 
@@ -195,12 +201,13 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
   const QString viewFile = ViewFilePath(viewName);
   QString cached;
   // A missing view file goes the long way, which reports it.
-  if (QFileInfo(viewFile).isFile() && ReadCache(cacheName, {viewFile}, cached))
+  if (QFileInfo(viewFile).isFile() && ReadCacheReplayingErrors(cacheName, {viewFile}, cached))
     return cached;
+  TErrorCapture capture(*this);
   const pugi::xml_node view = LoadView(viewName);
   const QString part = GenerateControlsTranslations(view, code);
   if (view)
-    WriteCache(cacheName, part);
+    WriteCacheWithErrors(cacheName, part, capture.errors);
   return part;
 }
 

@@ -29,7 +29,7 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
          existing.lastModified() == source.lastModified();
 }
 
-bool CopyFolderContents(const QString &source, const QString &target) {
+bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not.
   const QDir from(source);
@@ -41,10 +41,12 @@ bool CopyFolderContents(const QString &source, const QString &target) {
   while (it.hasNext()) {
     it.next();
     const QFileInfo info = it.fileInfo();
-    const QString dest = QDir(target).filePath(from.relativeFilePath(info.absoluteFilePath()));
+    const QString rel = from.relativeFilePath(info.absoluteFilePath());
+    const QString dest = QDir(target).filePath(rel);
     if (info.isDir())
       ok = QDir().mkpath(dest) && ok;
-    else if (info.fileName() != QLatin1String(".gitkeep") && !IsUnchangedCopy(info, dest))
+    else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
+             !IsUnchangedCopy(info, dest))
       ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
   }
   return ok;
@@ -83,13 +85,18 @@ void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
 
 void TCompilerModule::DoAppFileError(const QString &msg) {
   FAppFilesIncomplete = true;
+  // Not kept with a cached part: a file that cannot be read is found again by the next compile.
+  const std::vector<QStringList *> captures = std::move(FErrorCaptures);
+  FErrorCaptures.clear();
   DoCompilerError(msg);
+  FErrorCaptures = captures;
 }
 
 void TCompilerModule::DoCompilerError(const QString &msg) {
   ++FErrorCount;
-  if (FErrorCapture)
-    *FErrorCapture << msg;
+  FReportedErrors.insert(msg);
+  for (QStringList *capture : FErrorCaptures)
+    *capture << msg;
   if (OnCompilerError)
     OnCompilerError(this, msg);
 }

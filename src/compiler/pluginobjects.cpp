@@ -18,6 +18,8 @@ bool IsIncluded(const QStringList &included, const QString &id) {
 } // namespace
 
 void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing app plugins objects"));
   QString objects;
   if (AppPluginsModule) {

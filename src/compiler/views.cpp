@@ -146,6 +146,8 @@ QStringList TCompilerModule::ViewCacheSources(const QString &name) {
 // ---- Stage 15 -----------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(QStringLiteral("Preparing the app frames"));
   GeneratorState();
   QString code;
@@ -173,8 +175,10 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
     ReplayCachedErrors(errors);
     out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
+      FPictures << p;
+    }
     FViewFixedStyle = fixed;
     FViewScaledStyle = scaled;
     FAppFixedStyle += fixed;
@@ -188,7 +192,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   FViewFixedStyle.clear();
   FViewScaledStyle.clear();
   QStringList reported;
-  FErrorCapture = &reported;
+  BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
   DoCompilerStatus(mvr::format("Preparing the \"%s\" frame header.", name));
   js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
@@ -196,9 +200,10 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
            Pad(8) + QStringLiteral("event: null,")});
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, pictureList);
+  FPictures << pictureList;
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
-  FErrorCapture = nullptr;
+  EndErrorCapture();
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), js);
@@ -213,14 +218,51 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
 }
 
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {
+  if (errors.isEmpty())
+    return;
+  // A line reported earlier in this compile (by another part holding the same bad name) is not
+  // reported again; repeated lines of this one part are, as making it reported them.
+  const QSet<QString> earlier = FReportedErrors;
   for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-    DoCompilerError(line);
+    if (!earlier.contains(line))
+      DoCompilerError(line);
+}
+
+namespace {
+QString ErrorsEntry(const QString &fileName) {
+  // Names never hold a '.', so no view's own entries end like this.
+  return QFileInfo(fileName).completeBaseName() + QStringLiteral(".errors.txt");
+}
+} // namespace
+
+bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources,
+                                               QString &text) {
+  QString errors;
+  if (!ReadCache(fileName, sources, text) || !ReadCache(ErrorsEntry(fileName), sources, errors))
+    return false;
+  ReplayCachedErrors(errors);
+  return true;
+}
+
+void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QString &text,
+                                           const QStringList &errors) {
+  // The errors first: an entry is only read together with its errors.
+  WriteCache(ErrorsEntry(fileName), errors.join(QLatin1Char('\r')));
+  WriteCache(fileName, text);
 }
 
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
 
 void TCompilerModule::GenerateViews(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));
+  if (FReuseAppScripts) {
+    // The app files are kept; the pictures they name are still copied when changed.
+    DoCompilerStatus(QStringLiteral("Skipping the unmodified app views"));
+    TControlGenerators &gens = *GeneratorState().generators;
+    for (const QString &p : FPictures)
+      gens.PreparePicture(p);
+    return;
+  }
   GeneratorState();
   // The views' code goes straight into the new app.js text (the part before the marker, the
   // views, the part after it): the largest text of the compile is built once, not copied.
@@ -356,6 +398,8 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   }
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"),
                       containers);
+  if (FReuseAppScripts)
+    return;
   DoCompilerStatus(Tr("Preparing the app views"));
   QString code;
   for (const QString &name : dialogs) {
@@ -382,8 +426,10 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
     ReplayCachedErrors(errors);
     out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
+      FPictures << p;
+    }
     FViewFixedStyle = fixed;
     FViewScaledStyle = scaled;
     FAppFixedStyle += fixed;
@@ -395,7 +441,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   if (!view)
     return;
   QStringList reported;
-  FErrorCapture = &reported;
+  BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the \"%s\"", name));
   GenerateViewCss(view, isDialog, name);
   QString html;
@@ -403,6 +449,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   GenerateViewHeader(name, view, isDialog, js, html);
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, pictureList);
+  FPictures << pictureList;
   DropTrailingComma(js);
   GenerateControlsHtml(html, view);
   html +=
@@ -482,7 +529,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   Add(js, {Pad(6) + QStringLiteral("}"), Pad(4) + QStringLiteral("});"),
            Pad(2) + QStringLiteral("});"), QStringLiteral("});")});
 
-  FErrorCapture = nullptr;
+  EndErrorCapture();
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));

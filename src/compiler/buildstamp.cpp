@@ -1,0 +1,234 @@
+// The output stamp and the view context: what lets a compile of an unchanged project keep the
+// large app files it wrote last time, and what drops cached view code made under other
+// project-wide values.
+#include "compiler/compilermodule.h"
+#include "compiler/cordova.h"
+#include "compiler/outputfiles.h"
+
+#include "shared/appplugins.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programinfo.h"
+#include "shared/programpaths.h"
+#include "shared/textfile.h"
+#include "shared/xmlcodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace Mavorin::Shared {
+
+namespace {
+
+// Raise when the stamp or context lines change their meaning: older files then never match.
+constexpr const char *kStampFormat = "mavorin-stamp 1";
+constexpr const char *kContextFormat = "mavorin-view-context 1";
+
+// The outputs the stamp covers, relative to the output folder.
+const char *const kStampedOutputs[] = {"www/app/scripts/app.js", "www/app/scripts/applangs.js",
+                                       "www/app/styles/fixed.css", "www/app/styles/scaled.css"};
+const char *const kPagesFolder = "www/app/views/html/";
+
+qint64 TimeNs(const struct stat &info) {
+  return qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+}
+
+// One line per file: its path, size, modification time and inode; "-" when it is missing.
+// `newest` keeps the latest modification time seen.
+void AddFile(QByteArray &out, const QString &path, qint64 *newest = nullptr) {
+  const QByteArray encoded = QFile::encodeName(path);
+  struct stat info;
+  out += "F ";
+  out += encoded;
+  if (::stat(encoded.constData(), &info) != 0) {
+    out += " -\n";
+    return;
+  }
+  const qint64 time = TimeNs(info);
+  out += ' ' + QByteArray::number(qint64(info.st_size)) + ' ' + QByteArray::number(time) + ' ' +
+         QByteArray::number(quint64(info.st_ino)) + '\n';
+  if (newest)
+    *newest = std::max(*newest, time);
+}
+
+// Every file below a folder (hidden ones included), in name order.
+void AddTree(QByteArray &out, const QString &dir, qint64 *newest = nullptr) {
+  QStringList files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << it.next();
+  files.sort();
+  out += "D " + QFile::encodeName(dir) + ' ' + QByteArray::number(files.size()) + '\n';
+  for (const QString &f : files)
+    AddFile(out, f, newest);
+}
+
+void AddValue(QByteArray &out, const char *key, const QString &value) {
+  out += "V ";
+  out += key;
+  out += '=';
+  // One line per value: line breaks inside a value are escaped.
+  QByteArray v = value.toUtf8();
+  v.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+  out += v;
+  out += '\n';
+}
+
+// The program that compiles: a new build may generate other code.
+void AddProgram(QByteArray &out) {
+  AddValue(out, "version", QString::fromLatin1(kProgramVersion));
+#ifdef __linux__
+  AddFile(out, QStringLiteral("/proc/self/exe"));
+#endif
+}
+
+QByteArray ReadSmallFile(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return f.readAll();
+}
+
+// Written in place of the old file in one step; false when it could not be written.
+bool WriteSmallFile(const QString &path, const QByteArray &bytes) {
+  try {
+    WriteFileBytes(path, bytes, false, false);
+    return true;
+  } catch (const EFileError &) {
+    return false;
+  }
+}
+
+} // namespace
+
+void TCompilerModule::StampPluginFiles(QByteArray &stamp) const {
+  if (!AppPluginsModule)
+    return;
+  for (const auto &plugin : AppPluginsModule->Plugins) {
+    AddValue(stamp, "plugin", plugin->ID);
+    AddTree(stamp, plugin->DirPath);
+  }
+}
+
+QByteArray TCompilerModule::InputStamp(qint64 lockTimeNs) {
+  QByteArray s = kStampFormat;
+  s += '\n';
+  AddProgram(s);
+  AddValue(s, "debug", FSettings.InDebugMode ? QStringLiteral("1") : QStringLiteral("0"));
+  AddValue(s, "commandline", FSettings.InCommandLineMode ? QStringLiteral("1") : QStringLiteral("0"));
+  AddValue(s, "icons", QString::number(FSettings.IconsCompressionLevel));
+  AddValue(s, "splash", QString::number(FSettings.SplashCompressionLevel));
+  AddValue(s, "template", FTemplateDirPath);
+  AddValue(s, "output", FOutputDirPath);
+  AddValue(s, "culture", I18nModule() ? I18nModule()->Culture() : QString());
+  // Files a user edits: a change within the clock tick of the compile's start could keep its
+  // time, so the stamp is only written when every one of them is older than that.
+  qint64 newest = 0;
+  AddFile(s, FAppFilePath, &newest);
+  AddTree(s, FAppProjectDirPath, &newest);
+  AddTree(s, FTemplateDirPath, &newest);
+  if (AppPluginsModule)
+    for (const auto &plugin : AppPluginsModule->Plugins) {
+      AddValue(s, "plugin", plugin->ID);
+      AddTree(s, plugin->DirPath, &newest);
+    }
+  for (const TCordovaPluginDef &p : CordovaObjectPlugins())
+    AddFile(s, TProgramPaths::GetCordovaPluginObjectPath(QString::fromLatin1(p.folder)), &newest);
+  FInputsSettled = lockTimeNs > 0 && newest < lockTimeNs;
+  return s;
+}
+
+bool TCompilerModule::CheckOutputStamp() {
+  const QString path = CachePath(OutputStampName());
+  const QByteArray stored = ReadSmallFile(path);
+  if (!stored.isEmpty())
+    QFile::remove(path);
+  if (stored.isEmpty() || !stored.startsWith(FInputStamp))
+    return false;
+  // The rest: the outputs as written ("F" lines, compared with their files now) and the
+  // picture references ("P" lines).
+  QStringList pictures;
+  bool sawOutputs = false;
+  for (const QByteArray &line : stored.mid(FInputStamp.size()).split('\n')) {
+    if (line.isEmpty())
+      continue;
+    if (line.startsWith("P ")) {
+      pictures << QString::fromUtf8(line.mid(2));
+      continue;
+    }
+    if (!line.startsWith("F "))
+      return false;
+    // "F <path> <size> <time> <inode>": the path ends before the last three fields.
+    qsizetype end = line.size();
+    for (int i = 0; i < 3 && end > 0; ++i)
+      end = line.lastIndexOf(' ', end - 1);
+    if (end <= 2)
+      return false;
+    const QByteArray file = line.mid(2, end - 2);
+    QByteArray now;
+    AddFile(now, QFile::decodeName(file));
+    if (now != line + '\n')
+      return false;
+    sawOutputs = true;
+  }
+  if (!sawOutputs)
+    return false;
+  FPictures = pictures;
+  return true;
+}
+
+void TCompilerModule::WriteOutputStamp() {
+  if (!FInputsSettled || FInputStamp.isEmpty())
+    return;
+  QByteArray s = FInputStamp;
+  for (const char *rel : kStampedOutputs) {
+    const QString path = OutputPath(QString::fromLatin1(rel));
+    if (!QFileInfo(path).isFile())
+      return;
+    AddFile(s, path);
+  }
+  // Every page of the pages folder: a page deleted or changed since makes its view again.
+  const QString pages = OutputPath(QString::fromLatin1(kPagesFolder));
+  QStringList names = QDir(pages).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QString &name : names)
+    AddFile(s, pages + name);
+  for (const QString &p : FPictures)
+    s += "P " + p.toUtf8() + '\n';
+  WriteSmallFile(CachePath(OutputStampName()), s);
+}
+
+void TCompilerModule::CheckViewContext() {
+  QByteArray c = kContextFormat;
+  c += '\n';
+  AddProgram(c);
+  AddValue(c, "culture", I18nModule() ? I18nModule()->Culture() : QString());
+  // The scaled rules of every control are percentages of the app's size.
+  AddValue(c, "width", QString::number(FAppWidth));
+  AddValue(c, "height", QString::number(FAppHeight));
+  // Frame controls look their frame up in the project; a dialog's code differs from a view's of
+  // the same name.
+  QStringList frames;
+  for (pugi::xml_node f : AppNode().child("Frames").children("Frame"))
+    frames << Xml::ReadAttr(f, QStringLiteral("Name"));
+  AddValue(c, "frames", frames.join(QLatin1Char('\t')));
+  AddValue(c, "frame-entries", EntryNames("Frames", "Frame").join(QLatin1Char('\t')));
+  AddValue(c, "dialogs", EntryNames("Dialogs", "Dialog").join(QLatin1Char('\t')));
+  // Plug-in controls take their properties and methods from the plug-in files.
+  StampPluginFiles(c);
+  const QString path = CachePath(ViewContextName());
+  if (ReadSmallFile(path) == c)
+    return;
+  // Everything cached was made under other values: start afresh.
+  QDirIterator it(FCacheDir, QDir::Files | QDir::Hidden);
+  while (it.hasNext())
+    QFile::remove(it.next());
+  if (!WriteSmallFile(path, c))
+    DoCompilerError(mvr::format(Tr("Cannot create file \"%s\""), path));
+}
+
+} // namespace Mavorin::Shared

@@ -1,0 +1,287 @@
+// The output stamp beside the cache: a compile of an unchanged project keeps app.js,
+// applangs.js and the style sheets as they are; any change of what they are made from makes
+// them again, and the output then equals a full compile of the same inputs.
+#include "test_pipeline_util.h"
+
+#include "shared/appplugins.h"
+#include "shared/programpaths.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QMap>
+#include <QThread>
+
+using namespace Mavorin::Test;
+using Mavorin::Shared::TAppPluginsModule;
+using Mavorin::Shared::TProgramPaths;
+
+namespace {
+
+const char *const kKept = "Skipping the unmodified app views";
+
+void SetTime(const QString &path, int secondsAhead) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+  f.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead),
+                QFileDevice::FileModificationTime);
+}
+
+// Every file below a folder an hour back: inputs written just before a compile are not
+// trusted for a stamp (a change within the same clock tick could keep their time).
+void AgeTree(const QString &dir) {
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    SetTime(it.next(), -3600);
+}
+
+// Every output file with its bytes (the lock and backup of a running compile left out).
+QMap<QString, QByteArray> Tree(const QString &out) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString rel = path.mid(out.size());
+    if (!rel.startsWith(".mavorin"))
+      files.insert(rel, ReadBytes(path));
+  }
+  return files;
+}
+
+// Replaces text in a file and gives it a later time, as an editor's save does.
+void Edit(const QString &path, const QByteArray &from, const QByteArray &to) {
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
+  bytes.replace(from, to);
+  WriteBytes(path, bytes);
+  SetTime(path, 60);
+}
+
+void Append(const QString &path, const QByteArray &text) {
+  WriteBytes(path, ReadBytes(path) + text);
+  SetTime(path, 60);
+}
+
+// The basic project with a plug-in control and a frame control on its first view, the test
+// template and the test plug-in, all in one temporary folder.
+class TStampProject {
+public:
+  TStampProject() {
+    TProgramPaths::SetProgramDir(BinDir());
+    const QString themes = TProgramPaths::GetUserThemesDirPath();
+    QDir().mkpath(themes);
+    for (const char *theme : {"default", "dark", "light"})
+      WriteBytes(themes + theme + ".css", "body { }\n");
+    TCompilerModule::RandomSuffixHook() = [](const QString &name) { return name + "-fixed"; };
+    pluginsDir = dir.File("plugins/");
+    EXPECT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
+        FixturePath("compiler-views/plugins"), pluginsDir));
+    LoadPlugins();
+    project = CopyProject(dir, "basic", "Basic.mvr");
+    options.templateDir = dir.File("template");
+    EXPECT_TRUE(
+        Mavorin::Shared::TSysUtils::CopyDirectoryContents(TestTemplate(), options.templateDir));
+    Edit(project, "<Views>",
+         "<Plugins><![CDATA[" + plugins->Plugins[0]->ID.toUtf8() + "]]></Plugins><Views>");
+    Edit(View("Home"), "</Controls>",
+         "<Control Role=\"20000\"><ID>2582560c0eb5018aa8ccdb3d</ID><Name>Knob1</Name>"
+         "<Top>100</Top><Left>20</Left><Width>90</Width><Height>90</Height>"
+         "<Properties><Caption>Volume</Caption></Properties></Control>"
+         "<Control Role=\"1002\"><Name>Top1</Name><FrameView>Header</FrameView>"
+         "<Top>200</Top><Left>0</Left><Width>360</Width><Height>60</Height></Control>"
+         "</Controls>");
+    Edit(View("Header"), "<Controls>",
+         "<Controls><Control Role=\"1010\"><Name>Brand</Name><Text>Acme</Text>"
+         "<Top>5</Top><Left>5</Left><Width>100</Width><Height>30</Height></Control>");
+    AgeTree(dir.Path());
+    out = dir.File("out/");
+  }
+  ~TStampProject() {
+    Mavorin::Shared::AppPluginsModule = nullptr;
+    TCompilerModule::RandomSuffixHook() = nullptr;
+  }
+  TStampProject(const TStampProject &) = delete;
+  TStampProject &operator=(const TStampProject &) = delete;
+
+  // Adds a view, dialog or frame entry and its file.
+  void AddEntry(const QByteArray &section, const QByteArray &entry, const QString &name,
+                const QByteArray &extra) {
+    Edit(project, "</" + section + ">",
+         "<" + entry + " Name=\"" + name.toUtf8() + "\" /></" + section + ">");
+    WriteBytes(View(name), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Mavorin><View><Name>" +
+                               name.toUtf8() + "</Name><Width>360</Width><Height>640</Height>" +
+                               extra + "<Controls><Control Role=\"1010\"><Name>L1</Name>"
+                               "<Caption>Text</Caption></Control></Controls></View></Mavorin>");
+  }
+
+  // The plug-ins are read once by the program; a test that changes a definition reads again.
+  void LoadPlugins() {
+    Mavorin::Shared::AppPluginsModule = nullptr;
+    plugins = std::make_unique<TAppPluginsModule>(pluginsDir);
+    ASSERT_EQ(plugins->Plugins.size(), 1u);
+    Mavorin::Shared::AppPluginsModule = plugins.get();
+  }
+
+  QString View(const QString &name) const {
+    return dir.File("basic/__project/views/" + name + ".xml");
+  }
+
+  // A compile of the same inputs into a fresh copy of the project (no cache, no output).
+  QMap<QString, QByteArray> FullCompile() {
+    static int round = 0;
+    const QString copy = dir.File(QStringLiteral("full%1/").arg(++round));
+    QDir().mkpath(copy);
+    QFile::copy(project, copy + "Basic.mvr");
+    QFile::copy(dir.File("basic/icon.png"), copy + "icon.png");
+    EXPECT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(dir.File("basic/__project"),
+                                                                  copy + "__project"));
+    const TCompileRun run = Compile(copy + "Basic.mvr", copy + "out/", options);
+    EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    return Tree(copy + "out/");
+  }
+
+  TempDir dir;
+  std::unique_ptr<TAppPluginsModule> plugins;
+  QString pluginsDir, project, out;
+  TCompileOptions options;
+};
+
+class OutputStampTest : public ::testing::Test {
+protected:
+  TempHome home;
+};
+
+} // namespace
+
+TEST_F(OutputStampTest, AnUnchangedProjectKeepsItsAppFilesUntouched) {
+  TStampProject p;
+  const QString &project = p.project, &out = p.out;
+  const TCompileOptions &options = p.options;
+  const TCompileRun first = Compile(project, out, options);
+  ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+  EXPECT_FALSE(first.statuses.contains(kKept));
+  const auto written = Tree(out);
+  const QString appJs = out + "www/app/scripts/app.js";
+  SetTime(appJs, -600);
+  const QDateTime time = QFileInfo(appJs).lastModified();
+  // The stamp still holds the time the compile wrote: a file touched since is made again.
+  const TCompileRun touched = Compile(project, out, options);
+  EXPECT_FALSE(touched.statuses.contains(kKept));
+  EXPECT_NE(QFileInfo(appJs).lastModified(), time);
+  const TCompileRun kept = Compile(project, out, options);
+  ASSERT_TRUE(kept.success && kept.errors.isEmpty()) << kept.errors.join('\n').toStdString();
+  EXPECT_TRUE(kept.statuses.contains(kKept));
+  EXPECT_FALSE(kept.statuses.contains("Skipping unmodified \"Home\""));
+  EXPECT_EQ(Tree(out), written);
+  EXPECT_EQ(Tree(out), p.FullCompile());
+}
+
+// Each change, made after a compile that kept the app files, makes the affected output again;
+// the whole output then equals a full compile's.
+TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
+  struct TCase {
+    const char *what;
+    std::function<void(TStampProject &)> change;
+    const char *changed; // an output whose bytes must differ afterwards (nullptr: none)
+  };
+  const TCase cases[] = {
+      {"a view", [](TStampProject &t) { Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>"); },
+       "www/app/scripts/app.js"},
+      {"a control's place", [](TStampProject &t) { Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>"); },
+       "www/app/styles/scaled.css"},
+      {"a dialog", [](TStampProject &t) { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
+       "www/app/scripts/app.js"},
+      {"a frame", [](TStampProject &t) { Edit(t.View("Header"), "Acme", "Acme Inc"); },
+       "www/app/scripts/app.js"},
+      {"a translation in a view", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenido", "Hola"); },
+       "www/app/scripts/applangs.js"},
+      {"the app's size", [](TStampProject &t) { Edit(t.project, "<Width>360</Width>", "<Width>400</Width>"); },
+       "www/app/styles/scaled.css"},
+      {"the app's name", [](TStampProject &t) { Edit(t.project, "<Name>Basic App</Name>", "<Name>Other App</Name>"); },
+       "www/app/scripts/app.js"},
+      {"a language's name", [](TStampProject &t) { Edit(t.project, "Español", "Castellano"); },
+       "www/app/scripts/applangs.js"},
+      {"a user function", [](TStampProject &t) { Edit(t.project, "return a + b;", "return a - b;"); },
+       "www/app/scripts/app.js"},
+      {"a view added", [](TStampProject &t) { t.AddEntry("Views", "View", "Extra", ""); },
+       "www/app/scripts/app.js"},
+      {"a dialog added", [](TStampProject &t) { t.AddEntry("Dialogs", "Dialog", "Ask", "<IsDialog>1</IsDialog>"); },
+       "www/app/scripts/app.js"},
+      {"a frame added", [](TStampProject &t) { t.AddEntry("Frames", "Frame", "Footer", "<IsFrame>1</IsFrame>"); },
+       "www/app/scripts/app.js"},
+      {"the template's app.js", [](TStampProject &t) { Edit(t.options.templateDir + "/www/app/scripts/app.js", "//__APP_DATA__", "//__APP_DATA__\r\n      extra: 1,"); },
+       "www/app/scripts/app.js"},
+      {"the template's applangs.js", [](TStampProject &t) { Append(t.options.templateDir + "/www/app/scripts/applangs.js", "window.more = 1;\r\n"); },
+       "www/app/scripts/applangs.js"},
+      {"the plug-in's methods", [](TStampProject &t) { Edit(t.pluginsDir + "Vendor/Widgets/scripts/knob.methods.js", "turn: function", "spin: function"); },
+       "www/app/scripts/app.js"},
+      {"the plug-in's object", [](TStampProject &t) { Edit(t.pluginsDir + "Vendor/Widgets/scripts/object.js", "version: 1", "version: 2"); },
+       "www/app/scripts/app.js"},
+      {"the plug-in's definition", [](TStampProject &t) {
+         Edit(t.pluginsDir + "Vendor/Widgets/plugin.xml", "<InsertName>caption</InsertName>", "<InsertName>label</InsertName>");
+         t.LoadPlugins();
+       },
+       "www/app/scripts/app.js"},
+      {"a debug compile", [](TStampProject &t) { t.options.debug = true; }, "www/app/scripts/app.js"},
+      {"app.js edited in the output", [](TStampProject &t) { WriteBytes(t.out + "www/app/scripts/app.js", "broken"); },
+       nullptr},
+      {"a style sheet removed from the output", [](TStampProject &t) { QFile::remove(t.out + "www/app/styles/scaled.css"); },
+       nullptr},
+      {"a view page removed from the output", [](TStampProject &t) { QFile::remove(t.out + "www/app/views/html/About.html"); },
+       nullptr},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    TStampProject t;
+    const QString &project = t.project, &out = t.out;
+    TCompileOptions &options = t.options;
+    ASSERT_TRUE(Compile(project, out, options).errors.isEmpty());
+    const TCompileRun kept = Compile(project, out, options);
+    ASSERT_TRUE(kept.errors.isEmpty()) << kept.errors.join('\n').toStdString();
+    ASSERT_TRUE(kept.statuses.contains(kKept));
+    const auto before = Tree(out);
+
+    c.change(t);
+    const TCompileRun run = Compile(project, out, options);
+    ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_FALSE(run.statuses.contains(kKept));
+    const auto after = Tree(out);
+    if (c.changed)
+      EXPECT_NE(after.value(c.changed), before.value(c.changed)) << c.changed;
+    else
+      EXPECT_EQ(after, before);
+    EXPECT_EQ(after, t.FullCompile());
+  }
+}
+
+// An input whose time is not older than the compile's start, and a compile that reports errors,
+// leave no stamp: the next compile assembles the app files again (and reports the errors again).
+TEST_F(OutputStampTest, NoStampForRecentInputsOrErrors) {
+  TStampProject p;
+  const QString &project = p.project, &out = p.out;
+  const TCompileOptions &options = p.options;
+  auto View = [&p](const QString &name) { return p.View(name); };
+  SetTime(View("About"), 120);
+  ASSERT_TRUE(Compile(project, out, options).errors.isEmpty());
+  EXPECT_FALSE(Compile(project, out, options).statuses.contains(kKept));
+
+  // Newer than the cache, older than the next compile's start.
+  QThread::msleep(30);
+  QByteArray about = ReadBytes(View("About"));
+  // A bad name the translation and the view code both hold, and a repeated error of one view.
+  about.replace("</Controls>",
+                "<Control Role=\"1010\"><Name>9bad</Name><Languages><Language Code=\"es\">"
+                "<text><![CDATA[\"x\"]]></text></Language></Languages></Control>"
+                "<Control><Name>NoRole1</Name></Control><Control><Name>NoRole2</Name></Control>"
+                "</Controls>");
+  WriteBytes(View("About"), about);
+  QThread::msleep(30);
+  const TCompileRun first = Compile(project, out, options);
+  ASSERT_EQ(first.errors.filter("9bad").size(), 1) << first.errors.join('\n').toStdString();
+  ASSERT_EQ(first.errors.filter("without role").size(), 2) << first.errors.join('\n').toStdString();
+  for (int again = 0; again < 2; ++again) {
+    const TCompileRun next = Compile(project, out, options);
+    EXPECT_FALSE(next.statuses.contains(kKept));
+    EXPECT_TRUE(next.statuses.contains("Skipping unmodified \"About\""));
+    EXPECT_EQ(next.errors, first.errors);
+  }
+}
