@@ -733,6 +733,12 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
     return false;
   }
   if (watched == editor_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)) {
+    // The list and hints never take the focus; a window system that activates them anyway
+    // does not close them.
+    QWidget *active = QApplication::activeWindow();
+    if (event->type() == QEvent::FocusOut &&
+        (active == popup_ || active == memberHint_ || active == paramsHint_))
+      return false;
     guarded([this] {
       if (popup_->isVisible())
         CloseCompletion(true);
