@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -279,6 +280,15 @@ TEST_F(EditorFixture, FullscreenComesBackIntoTheSameHost) {
   EXPECT_EQ(view->parentWidget(), &window);
   EXPECT_EQ(layout->indexOf(view), index);
   EXPECT_FALSE(view->Action("FullscreenAction")->isChecked());
+
+  // A host closed while its view is in full screen takes the view with it.
+  auto *host = new QWidget(&window);
+  auto *inner = new TCodeEditorForm(host);
+  QPointer<TCodeEditorForm> watch(inner);
+  inner->ToggleFullscreen();
+  EXPECT_TRUE(inner->isWindow());
+  delete host;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 2000));
 }
 
 // Documents sit in the main window's tabs: full screen gives the tab back where it was.
