@@ -396,10 +396,8 @@ void TCodeEditorForm::ApplySettings() {
   const QColor ink = ConfigColor(g.FgColor).isValid() ? ConfigColor(g.FgColor) : Qt::black;
   QFont font(g.FontName, g.FontSize > 0 ? g.FontSize : 10);
   font.setStyleHint(QFont::Monospace);
-  switch (g.FontQuality) {
-  case 0: font.setStyleStrategy(QFont::NoAntialias); break;
-  default: font.setStyleStrategy(QFont::PreferAntialias); break;
-  }
+  if (g.FontQuality == 1 || g.FontQuality == 2)
+    font.setStyleStrategy(QFont::PreferAntialias);
 
   QsciLexer *old = lexer_;
   lexer_ = THighlightersModule::CreateLexer(kind_, IsDark(), editor_);
@@ -453,9 +451,9 @@ void TCodeEditorForm::ApplySettings() {
                          : g.SelectionMode == 2 ? long(Sci::SC_SEL_RECTANGLE)
                                                 : long(Sci::SC_SEL_STREAM));
   editor_->SendScintilla(Sci::SCI_SETFONTQUALITY,
-                         g.FontQuality == 0   ? long(Sci::SC_EFF_QUALITY_NON_ANTIALIASED)
-                         : g.FontQuality == 1 ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
-                                              : long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED));
+                         g.FontQuality == 1   ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
+                         : g.FontQuality == 2 ? long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED)
+                                              : long(Sci::SC_EFF_QUALITY_DEFAULT));
   // Caret shapes: lines (vertical, horizontal, the second line style) or blocks.
   const bool block = g.InsertCaret == 2 || g.InsertCaret == 3;
   editor_->SendScintilla(Sci::SCI_SETCARETSTYLE,
@@ -733,6 +731,12 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
     return false;
   }
   if (watched == editor_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)) {
+    // The list and hints never take the focus; a window system that activates them anyway
+    // does not close them.
+    QWidget *active = QApplication::activeWindow();
+    if (event->type() == QEvent::FocusOut &&
+        (active == popup_ || active == memberHint_ || active == paramsHint_))
+      return false;
     guarded([this] {
       if (popup_->isVisible())
         CloseCompletion(true);
@@ -1023,6 +1027,9 @@ void TCodeEditorForm::ToggleFullscreen() {
     }
     previousParent_ = host;
     fullscreenOrphan_ = host == nullptr;
+    // A host that goes away meanwhile takes the view with it, as it would have when docked.
+    if (host)
+      connect(host, &QObject::destroyed, this, &QObject::deleteLater, Qt::UniqueConnection);
     action->setChecked(true);
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -1036,6 +1043,8 @@ void TCodeEditorForm::ToggleFullscreen() {
   action->setChecked(false);
   QWidget *host = previousParent_;
   const int index = previousIndex_;
+  if (host)
+    disconnect(host, &QObject::destroyed, this, &QObject::deleteLater);
   previousParent_ = nullptr;
   fullscreenOrphan_ = false;
   if (!host) {

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -278,6 +280,56 @@ TEST_F(EditorFixture, FullscreenComesBackIntoTheSameHost) {
   EXPECT_EQ(view->parentWidget(), &window);
   EXPECT_EQ(layout->indexOf(view), index);
   EXPECT_FALSE(view->Action("FullscreenAction")->isChecked());
+
+  // A host closed while its view is in full screen takes the view with it.
+  auto *host = new QWidget(&window);
+  auto *inner = new TCodeEditorForm(host);
+  QPointer<TCodeEditorForm> watch(inner);
+  inner->ToggleFullscreen();
+  EXPECT_TRUE(inner->isWindow());
+  delete host;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 2000));
+}
+
+// Documents sit in the main window's tabs: full screen gives the tab back where it was.
+TEST_F(EditorFixture, FullscreenFromATabComesBackAsTheSameTab) {
+  auto *tabs = new QTabWidget(&window);
+  layout->addWidget(tabs);
+  tabs->addTab(new QWidget, "first");
+  auto *doc = new TCodeEditorForm;
+  tabs->addTab(doc, "New JS file 1");
+  tabs->addTab(new QWidget, "last");
+  tabs->setCurrentWidget(doc);
+  doc->Editor()->setFocus();
+  doc->ToggleFullscreen();
+  EXPECT_TRUE(doc->isWindow());
+  EXPECT_EQ(tabs->count(), 2);
+  doc->ToggleFullscreen();
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->widget(1), doc);
+  EXPECT_EQ(tabs->tabText(1), "New JS file 1");
+  EXPECT_EQ(tabs->currentWidget(), doc);
+}
+
+TEST_F(EditorFixture, ConfirmReplaceDialog) {
+  TConfirmReplaceForm form;
+  form.PrepareShow(QRect(100, 100, 900, 600), 200, 150, 166, "abc");
+  EXPECT_EQ(form.ConfirmLabel->text(), "Replace this occurrence of \"abc\"?");
+  EXPECT_EQ(form.pos(), QPoint(200, 170)); // below the match in the upper part
+  EXPECT_EQ(form.NoButton->text(), "&No");
+  EXPECT_TRUE(form.CancelButton->isDefault());
+  // Alt+A answers Yes to all; Escape cancels.
+  form.open();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+  // The mnemonic clicks the button as a user would (a short press animation first).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  EXPECT_EQ(form.result(), int(mrYesToAll));
+  form.open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), int(QDialog::Rejected));
 }
 
 TEST_F(EditorFixture, CompletionListFiltersInsertsAndKeepsItsSize) {
@@ -327,6 +379,19 @@ TEST_F(EditorFixture, CompletionListFiltersInsertsAndKeepsItsSize) {
   EXPECT_EQ(view->ParamsHintItems().size(), 2);
   EXPECT_EQ(view->ParamsHintIndex(), 1);
   EXPECT_TRUE(view->ParamsHint()->Text().contains("<b>title: string</b>"));
+  Click(Qt::Key_Escape);
+  EXPECT_FALSE(view->ParamsHint()->isVisible());
+
+  // Typing "(" after a known call opens the hint a moment later; an unknown call shows none.
+  view->SetTextSilently("");
+  Ed()->setFocus();
+  TypeText("app.alert(");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->ParamsHint()->isVisible(); }, 3000));
+  EXPECT_EQ(view->ParamsHintIndex(), 0);
+  Click(Qt::Key_Escape);
+  TypeText("x); nothing(");
+  QTest::qWait(700);
+  EXPECT_FALSE(view->ParamsHint()->isVisible());
 }
 
 TEST_F(EditorFixture, BracketMarksOnlyOnOperators) {
