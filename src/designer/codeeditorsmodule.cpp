@@ -151,6 +151,8 @@ TCodeEditorModule::~TCodeEditorModule() {
   }
 }
 
+TCodeEditorForm *TCodeEditorModule::CodeEditorForm() const { return form_; }
+
 QTabWidget *TCodeEditorModule::Site() const {
   // A tab page sits in the tab widget's stack.
   QWidget *stack = dockPanel_ ? dockPanel_->parentWidget() : nullptr;
