@@ -173,7 +173,8 @@ void UpdateRecentFilesToolbarItems() {
     for (const QString &path : paths) {
       if (!QFileInfo(path).isFile())
         continue;
-      QAction *item = menu->addAction(path);
+      // "&" in a path is a letter, not an accelerator.
+      QAction *item = menu->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
       item->setToolTip(path);
       item->setStatusTip(path);
       QObject::connect(item, &QAction::triggered, menu, [path] {
