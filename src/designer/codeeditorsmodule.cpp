@@ -448,7 +448,9 @@ TCodeEditorModule *TCodeEditorsModule::OpenAppFile(const QString &filePath, TEdi
   form->SaveDialogDefaultExt = THighlightersModule::DefaultExtension(kind);
   form->SaveDialogFileName = FileNameOf(filePath);
   moveCaret(document);
-  QTabWidget *site = nullptr;
+  // The current app's dock host; without an app (a caller outside the App menu) the main
+  // window's document area rather than a loose window.
+  QTabWidget *site = MainHost().DockSite();
   if (TAppModule *app = AppsModule().CurrentApp())
     if (TAppMainDockForm *dock = app->DockForm())
       site = dock->AppDockSite();
