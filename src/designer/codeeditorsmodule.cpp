@@ -151,6 +151,8 @@ TCodeEditorModule::~TCodeEditorModule() {
   }
 }
 
+TCodeEditorForm *TCodeEditorModule::CodeEditorForm() const { return form_; }
+
 QTabWidget *TCodeEditorModule::Site() const {
   // A tab page sits in the tab widget's stack.
   QWidget *stack = dockPanel_ ? dockPanel_->parentWidget() : nullptr;
@@ -446,7 +448,9 @@ TCodeEditorModule *TCodeEditorsModule::OpenAppFile(const QString &filePath, TEdi
   form->SaveDialogDefaultExt = THighlightersModule::DefaultExtension(kind);
   form->SaveDialogFileName = FileNameOf(filePath);
   moveCaret(document);
-  QTabWidget *site = nullptr;
+  // The current app's dock host; without an app (a caller outside the App menu) the main
+  // window's document area rather than a loose window.
+  QTabWidget *site = MainHost().DockSite();
   if (TAppModule *app = AppsModule().CurrentApp())
     if (TAppMainDockForm *dock = app->DockForm())
       site = dock->AppDockSite();

@@ -47,7 +47,7 @@ public:
   TCodeEditorModule &operator=(const TCodeEditorModule &) = delete;
 
   TCodeEditorDockPanel *DockPanel() const { return dockPanel_; }
-  TCodeEditorForm *CodeEditorForm() const { return form_; }
+  TCodeEditorForm *CodeEditorForm() const;
 
   // The panel caption (the tab text wherever the panel is docked).
   QString Caption() const;
@@ -78,8 +78,9 @@ private:
   void Write(const QString &path);
   QTabWidget *Site() const;
 
-  TCodeEditorDockPanel *dockPanel_ = nullptr;
-  TCodeEditorForm *form_ = nullptr;
+  // Guarded: the window that holds the tab may go first at shut-down.
+  QPointer<TCodeEditorDockPanel> dockPanel_;
+  QPointer<TCodeEditorForm> form_;
   QString caption_;
 };
 

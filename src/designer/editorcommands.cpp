@@ -5,14 +5,20 @@
 #include "designer/codeeditorsmodule.h"
 #include "designer/highlighters.h"
 #include "designer/ideservices.h"
+#include "designer/openfilesprogressform.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProgressBar>
+#include <QLabel>
+#include <QTabWidget>
+#include <memory>
 
 namespace Mavorin::Designtime {
 
@@ -65,14 +71,52 @@ QString OpenDialogFileTypes() {
   return types.join(QStringLiteral(";;"));
 }
 
+namespace {
+TOpenFilesProgressForm *gOpenFilesProgressForm = nullptr;
+} // namespace
+
+TOpenFilesProgressForm *OpenFilesProgressForm() { return gOpenFilesProgressForm; }
+
 void OpenAppOrFile(const QStringList &paths) {
+  // More than ten files: a progress window that can stop the rest. It is application-modal, so
+  // no other open (and no close of the program) starts from the menus meanwhile.
+  QWidget *owner = MainHost().DockSite() ? MainHost().DockSite()->window() : nullptr;
+  std::unique_ptr<TOpenFilesProgressForm> form;
+  constexpr int kFilesWithoutProgress = 10;
+  if (paths.size() > kFilesWithoutProgress && !gOpenFilesProgressForm) {
+    form = std::make_unique<TOpenFilesProgressForm>(owner);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->ProgressBar->setRange(0, int(paths.size()));
+    form->ShowCentred();
+    gOpenFilesProgressForm = form.get();
+  }
+  struct TClear {
+    bool active;
+    ~TClear() {
+      if (active)
+        gOpenFilesProgressForm = nullptr;
+    }
+  } clear{form != nullptr};
+  int opened = 0;
   for (const QString &path : paths) {
+    if (form && form->IsCancelled())
+      break;
+    if (form)
+      form->PositionLabel->setText(
+          mvr::format(QStringLiteral("%s - %d / %d"), QFileInfo(path).fileName(), opened,
+                      int(paths.size())));
     guarded([&] {
       if (IsAppFilePath(path))
         AppsModule().OpenApp(path);
       else
         CodeEditorsModule().OpenFile(path);
     });
+    ++opened;
+    if (form) {
+      form->ProgressBar->setValue(opened);
+      // Cancel works and the window repaints.
+      QCoreApplication::processEvents();
+    }
   }
   guarded([] { UpdateRecentFilesToolbarItems(); });
   MainHost().UpdateActions();
@@ -129,7 +173,8 @@ void UpdateRecentFilesToolbarItems() {
     for (const QString &path : paths) {
       if (!QFileInfo(path).isFile())
         continue;
-      QAction *item = menu->addAction(path);
+      // "&" in a path is a letter, not an accelerator.
+      QAction *item = menu->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
       item->setToolTip(path);
       item->setStatusTip(path);
       QObject::connect(item, &QAction::triggered, menu, [path] {

@@ -11,8 +11,9 @@ namespace Mavorin::Designtime {
 void InstallEditorCommands();
 
 // Opens each path in order: ".mvr" (any letter case) as an app, anything else as an editor
-// document. A path that fails is reported and the next one follows. Then the Recents submenu is
-// rebuilt.
+// document. A path that fails is reported and the next one follows. More than ten paths show the
+// "Open files" progress window, whose Cancel stops before the next path. Then the Recents submenu
+// is rebuilt.
 void OpenAppOrFile(const QStringList &paths);
 // The Open dialog (several files), then the paths chosen.
 void OpenAppOrFile();

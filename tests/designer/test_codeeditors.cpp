@@ -9,6 +9,7 @@
 #include "designer/editorcommands.h"
 #include "designer/fakemainhost.h"
 #include "designer/highlighters.h"
+#include "designer/openfilesprogressform.h"
 
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -673,4 +677,36 @@ TEST_F(EditorDocs, DroppedFilesOpenUpToAHundredHandledOnes) {
   ASSERT_EQ(Docs().EditorsList().size(), 100u);
   EXPECT_EQ(Docs().EditorsList().front()->Caption(), "f000.txt");
   EXPECT_EQ(Docs().EditorsList().back()->Caption(), "f099.txt");
+}
+
+TEST_F(EditorDocs, MoreThanTenFilesShowAProgressWindowThatCancelsTheRest) {
+  TempDir dir;
+  QStringList paths;
+  for (int i = 0; i < 11; ++i)
+    paths << Write(dir.File(QString("f%1.js").arg(i)), "f");
+
+  // Ten files: no window.
+  bool seen = false;
+  QTimer::singleShot(0, [&] { seen = OpenFilesProgressForm() != nullptr; });
+  OpenAppOrFile(paths.mid(0, 10));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(seen);
+  EXPECT_EQ(Docs().EditorsList().size(), 10u);
+  ASSERT_TRUE(Docs().CloseAll());
+
+  // Eleven: the window shows; Cancel lets the file being opened finish and stops there.
+  QString position;
+  bool visible = false;
+  QTimer::singleShot(0, [&] {
+    TOpenFilesProgressForm *form = OpenFilesProgressForm();
+    ASSERT_NE(form, nullptr);
+    visible = form->isVisible();
+    position = form->PositionLabel->text();
+    form->CancelButton->click();
+  });
+  OpenAppOrFile(paths);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(position, "f0.js - 0 / 11");
+  EXPECT_EQ(Captions(), QStringList{"f0.js"});
+  EXPECT_EQ(OpenFilesProgressForm(), nullptr);
 }
