@@ -560,18 +560,26 @@ void TCodeEditorForm::SaveToFile(const QString &path) const {
 }
 
 void TCodeEditorForm::OpenFile() {
+  // Loading replaces the text: unsaved changes are offered for saving first.
+  if (IsModified) {
+    const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
+                            TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
+    if (answer == mrCancel || (answer == mrYes && !Save()))
+      return;
+  }
   const QString path = FileDialogs().GetOpenFileName(Tr("Load Javascript file into the editor"),
                                                      QString(),
                                                      THighlightersModule::DialogFileTypes(kind_));
   if (path.isEmpty())
     return;
+  // A file that cannot be read leaves the text, its file and its state as they were.
+  LoadFromFile(path);
   if (IsFileEditor) {
     IsModified = true;
     FilePath = path;
     if (OnFilePathChanged)
       OnFilePathChanged(path);
   }
-  LoadFromFile(path);
   if (OnEditorChange)
     OnEditorChange();
   UpdateActions();
@@ -759,9 +767,24 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
         e->accept();
         return true;
       }
+      if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!e->isAutoRepeat())
+          enterDownIn_ = box;
+        return true;
+      }
       bool handled = false;
       guarded([&] { handled = HandleBoxKey(box, e); });
       return handled;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      auto *e = static_cast<QKeyEvent *>(event);
+      if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || e->isAutoRepeat())
+        return false;
+      const bool wasDown = enterDownIn_ == box;
+      enterDownIn_ = nullptr;
+      if (wasDown)
+        guarded([&] { HandleBoxKey(box, e); });
+      return true;
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -969,7 +992,14 @@ bool TCodeEditorForm::SearchNext(bool replace, bool backwards) {
             const QRect own(mapToGlobal(QPoint(0, 0)), size());
             TConfirmReplaceForm &dlg = ConfirmReplaceForm();
             dlg.PrepareShow(own, p.x(), p.y(), p.y() + h, SearchComboBox->currentText());
-            switch (dlg.Ask()) {
+            const int answer = dlg.Ask();
+            // Without a window manager nothing reactivates the window: do it here, or the menu
+            // bar's keys would not reach it.
+            if (!QApplication::activeWindow()) {
+              window()->activateWindow();
+              QApplication::setActiveWindow(window());
+            }
+            switch (answer) {
             case mrYes: return IdeCore::TReplaceAnswer::Yes;
             case mrNo: return IdeCore::TReplaceAnswer::No;
             case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;

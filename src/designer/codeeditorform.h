@@ -188,6 +188,9 @@ private:
   QStringList hintItems_, hintInserts_, paramsItemList_, paramsInsertList_;
   QList<int> marks_;
   bool noMatch_ = false;
+  // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
+  // meanwhile never receives the same key (or its repeats).
+  QComboBox *enterDownIn_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

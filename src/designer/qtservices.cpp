@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -33,9 +34,33 @@ QMessageBox::ButtonRole RoleOf(int button) {
 }
 
 QWidget *DialogParent() {
-  QWidget *w = QApplication::activeWindow();
-  return w ? w : QApplication::activeModalWidget();
+  if (QWidget *w = QApplication::activeWindow())
+    return w;
+  if (QWidget *w = QApplication::activeModalWidget())
+    return w;
+  // No window is active (a dialog just closed and nothing reactivated its owner): the program's
+  // main window, so the dialog still belongs to it.
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QMainWindow"))
+      return w;
+  return nullptr;
 }
+
+// Gives the keyboard back to the dialog's owner once it closed; without a window manager
+// nothing else does, and the owner's menu keys would stay dead.
+class TReactivateOwner {
+public:
+  explicit TReactivateOwner(QWidget *owner) : owner_(owner ? owner->window() : nullptr) {}
+  ~TReactivateOwner() {
+    if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) {
+      owner_->activateWindow();
+      QApplication::setActiveWindow(owner_);
+    }
+  }
+
+private:
+  QPointer<QWidget> owner_;
+};
 
 TShellUtils::THooks &shellHooks() {
   static TShellUtils::THooks hooks;
@@ -115,7 +140,9 @@ QMessageBox *TQtMessageService::Build(const QString &text, TMsgDlgType type, int
 int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
                             const QString &helpTopic) {
   const bool withHelp = (buttons & mbHelp) || !helpTopic.isEmpty();
-  std::unique_ptr<QMessageBox> box(Build(text, type, buttons, defaultButton, withHelp, DialogParent()));
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  std::unique_ptr<QMessageBox> box(Build(text, type, buttons, defaultButton, withHelp, parent));
   for (;;) {
     box->exec();
     QAbstractButton *clicked = box->clickedButton();
@@ -132,17 +159,23 @@ int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, 
 
 QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &dir,
                                         const QString &filter) {
-  return QFileDialog::getOpenFileName(DialogParent(), caption, dir, filter);
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
                                              const QString &filter) {
-  return QFileDialog::getOpenFileNames(DialogParent(), caption, dir, filter);
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
 QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &proposed,
                                         const QString &filter, const QString &defaultSuffix) {
-  QFileDialog dialog(DialogParent(), caption, proposed, filter);
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  QFileDialog dialog(parent, caption, proposed, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultSuffix);
@@ -154,7 +187,9 @@ QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &p
 }
 
 QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {
-  return QFileDialog::getExistingDirectory(DialogParent(), caption, dir);
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
 void TShellUtils::SetHooks(THooks hooks) { shellHooks() = std::move(hooks); }

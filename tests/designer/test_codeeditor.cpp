@@ -4,6 +4,8 @@
 #include "designer/completionpopup.h"
 #include "designer/confirmreplaceform.h"
 #include "designer/ideservices.h"
+#include "fakemainhost.h"
+#include "shared/textfile.h"
 #include "shared/programconfig.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -251,6 +254,21 @@ TEST_F(EditorFixture, ReplaceThroughTheBarWithPrompt) {
   Ed()->undo();
   EXPECT_EQ(view->Text(), "a a a");
 
+  // Enter runs the step when it comes up: the prompt that opens never sees the key going down
+  // again, and the key's repeats do nothing.
+  asked.clear();
+  view->ReplaceComboBox->lineEdit()->setFocus();
+  QWidget *box = view->ReplaceComboBox->lineEdit();
+  QTest::keyPress(box, Qt::Key_Return);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(box, &repeat);
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(view->Text(), "a a a");
+  QTest::keyRelease(box, Qt::Key_Return);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(view->Text(), "aa aa aa");
+  Ed()->undo();
+
   // Replacing by the same text asks nothing.
   asked.clear();
   view->SetTextSilently("b b");
@@ -431,4 +449,57 @@ TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
   const long keyword = dark.Editor()->SendScintilla(Sci::SCI_STYLEGETFORE, 5);
   EXPECT_EQ(keyword, 0xff9797); // #9797ff, as Scintilla stores it (red low)
   ProgramConfig().GUI.DarkTheme = false;
+}
+
+// The view's own Open replaces the text: unsaved changes are offered first, and a file that cannot
+// be read changes nothing.
+TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("other.js");
+  Mavorin::Shared::WriteTextFile(other, "other");
+  const QString mine = dir.filePath("mine.js");
+  Mavorin::Test::TFakeFileDialogs dialogs;
+  TScriptedMessages messages;
+  SetFileDialogs(&dialogs);
+  SetMessageService(&messages);
+  view->IsFileEditor = true;
+  view->FilePath = mine;
+  view->SetTextSilently("mine");
+  view->IsModified = true;
+
+  struct Case {
+    int answer;
+    QString textAfter;
+    bool savedMine;
+  } cases[] = {
+      {mrCancel, "mine", false},
+      {mrNo, "other\r\n", false},
+      {mrYes, "other\r\n", true},
+  };
+  for (const auto &c : cases) {
+    view->SetTextSilently("mine");
+    view->FilePath = mine;
+    view->IsModified = true;
+    QFile::remove(mine);
+    messages.Shown.clear();
+    messages.Answers = {c.answer};
+    dialogs.openAnswers = {other};
+    view->OpenFile();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Text, "The file is modified. Do you want to save the changes?");
+    EXPECT_EQ(view->Text(), c.textAfter) << c.answer;
+    EXPECT_EQ(QFile::exists(mine), c.savedMine) << c.answer;
+  }
+
+  // A missing file: the error goes to the caller, the text and its file stay.
+  view->SetTextSilently("kept");
+  view->FilePath = mine;
+  view->IsModified = false;
+  dialogs.openAnswers = {dir.filePath("missing.js")};
+  EXPECT_THROW(view->OpenFile(), Mavorin::Shared::EFileError);
+  EXPECT_EQ(view->Text(), "kept");
+  EXPECT_EQ(view->FilePath, mine);
+  EXPECT_FALSE(view->IsModified);
+  SetFileDialogs(nullptr);
+  SetMessageService(nullptr);
 }
