@@ -446,10 +446,13 @@ void TCodeEditorForm::ApplySettings() {
   const int space = std::max(0, g.LineSpace);
   editor_->SendScintilla(Sci::SCI_SETEXTRAASCENT, space / 2);
   editor_->SendScintilla(Sci::SCI_SETEXTRADESCENT, space - space / 2);
-  editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE,
-                         g.SelectionMode == 1   ? long(Sci::SC_SEL_LINES)
-                         : g.SelectionMode == 2 ? long(Sci::SC_SEL_RECTANGLE)
-                                                : long(Sci::SC_SEL_STREAM));
+  // Column selection. Setting a selection mode also makes every caret move extend the selection
+  // (End would select to the line end and the next key replace it): cancel that part, keep the
+  // mode. The editor's line mode cannot be had without that, so line selection stays normal.
+  if (g.SelectionMode == 2) {
+    editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE, long(Sci::SC_SEL_RECTANGLE));
+    editor_->SendScintilla(Sci::SCI_CANCEL);
+  }
   editor_->SendScintilla(Sci::SCI_SETFONTQUALITY,
                          g.FontQuality == 1   ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
                          : g.FontQuality == 2 ? long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED)

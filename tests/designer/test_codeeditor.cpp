@@ -503,3 +503,22 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
   SetFileDialogs(nullptr);
   SetMessageService(nullptr);
 }
+
+// Caret keys move the caret; they never select, whatever selection mode the settings name.
+TEST_F(EditorFixture, CaretKeysDoNotSelect) {
+  for (int mode : {0, 1, 2}) {
+    ProgramConfig().EditorGeneral.SelectionMode = mode;
+    TCodeEditorForm form;
+    form.SetTextSilently("caf\u00E9\r\nnext");
+    // Documents choose the flavour after loading the text.
+    form.SetEditorKind(TEditorKind::ekJs);
+    form.show();
+    form.Editor()->setFocus();
+    QTest::keyClick(form.Editor(), Qt::Key_End);
+    QTest::keyClick(form.Editor(), Qt::Key_Space);
+    QTest::keyClick(form.Editor(), Qt::Key_Down);
+    QTest::keyClick(form.Editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(form.Editor()->hasSelectedText()) << mode;
+    EXPECT_EQ(form.Text(), "caf\u00E9 \r\nnex") << mode;
+  }
+}
