@@ -27,16 +27,6 @@ bool ListHasSelection(TAppViewsListDockForm *list) {
   return list && !list->SelectedName().isEmpty();
 }
 
-void Register(const char *name, std::function<void()> does, std::function<bool()> enabledWhen) {
-  MainHost().RegisterCommand(
-      QString::fromLatin1(name),
-      [does = std::move(does)] {
-        does();
-        MainHost().UpdateActions();
-      },
-      std::move(enabledWhen));
-}
-
 } // namespace
 
 void InstallAppCommands() {
@@ -44,16 +34,15 @@ void InstallAppCommands() {
   const auto hasAppOrEditor = [] { return Current() != nullptr || Editor() != nullptr; };
 
   // ---- File ----
-  Register(
-      "NewAppAction",
-      [] {
-        AppsModule().CreateApp(ProgramConfig().Behaviour.DefaultAppWidth,
-                               ProgramConfig().Behaviour.DefaultAppHeight);
-      },
-      {});
+  RegisterMainCommand("NewAppAction",
+                      [] {
+                        AppsModule().CreateApp(ProgramConfig().Behaviour.DefaultAppWidth,
+                                               ProgramConfig().Behaviour.DefaultAppHeight);
+                      },
+                      {});
   // Save, Save as, Save all and the Close commands go to the current app, else to the current
   // editor document.
-  Register(
+  RegisterMainCommand(
       "SaveAction",
       [] {
         if (TAppModule *app = Current())
@@ -71,7 +60,7 @@ void InstallAppCommands() {
         return editor && (editor->CodeEditorForm()->IsModified ||
                           editor->CodeEditorForm()->FilePath.isEmpty());
       });
-  Register(
+  RegisterMainCommand(
       "SaveAsAction",
       [] {
         if (TAppModule *app = Current())
@@ -81,7 +70,7 @@ void InstallAppCommands() {
         UpdateRecentFilesToolbarItems();
       },
       hasAppOrEditor);
-  Register(
+  RegisterMainCommand(
       "SaveAllAction",
       [] {
         AppsModule().SaveAll();
@@ -89,7 +78,7 @@ void InstallAppCommands() {
         UpdateRecentFilesToolbarItems();
       },
       hasAppOrEditor);
-  Register(
+  RegisterMainCommand(
       "CloseAction",
       [] {
         if (TAppModule *app = Current())
@@ -98,7 +87,7 @@ void InstallAppCommands() {
           editor->ClosePanel();
       },
       hasAppOrEditor);
-  Register(
+  RegisterMainCommand(
       "CloseOthersAction",
       [] {
         if (TAppModule *app = Current())
@@ -111,7 +100,7 @@ void InstallAppCommands() {
           return AppsModule().AppsList().size() > 1;
         return Editor() && CodeEditorsModule().IsMoreThanOneFileEditors();
       });
-  Register(
+  RegisterMainCommand(
       "CloseAllAction",
       [] {
         if (AppsModule().CloseAll())
@@ -122,28 +111,28 @@ void InstallAppCommands() {
       });
 
   // ---- App ----
-  Register(
+  RegisterMainCommand(
       "NewViewAction",
       [] {
         if (TAppModule *app = Current())
           app->CreateNewView(false, false);
       },
       hasApp);
-  Register(
+  RegisterMainCommand(
       "NewDialogAction",
       [] {
         if (TAppModule *app = Current())
           app->CreateNewView(false, true);
       },
       hasApp);
-  Register(
+  RegisterMainCommand(
       "NewFrameAction",
       [] {
         if (TAppModule *app = Current())
           app->CreateNewView(true, false);
       },
       hasApp);
-  Register(
+  RegisterMainCommand(
       "RemoveViewAction",
       [] {
         if (TAppModule *app = Current())
@@ -154,28 +143,28 @@ void InstallAppCommands() {
         return app && app->ViewsListForm()->Names().size() >= 2 &&
                ListHasSelection(app->ViewsListForm());
       });
-  Register(
+  RegisterMainCommand(
       "RemoveDialogAction",
       [] {
         if (TAppModule *app = Current())
           app->RemoveSelectedDialog();
       },
       [] { return Current() && ListHasSelection(Current()->DialogsListForm()); });
-  Register(
+  RegisterMainCommand(
       "RemoveFrameAction",
       [] {
         if (TAppModule *app = Current())
           app->RemoveSelectedFrame();
       },
       [] { return Current() && ListHasSelection(Current()->FramesListForm()); });
-  Register(
+  RegisterMainCommand(
       "MoveViewUpAction",
       [] {
         if (TAppModule *app = Current())
           app->MoveSelectedViewUp();
       },
       [] { return Current() && Current()->CanMoveViewUp(); });
-  Register(
+  RegisterMainCommand(
       "MoveViewDownAction",
       [] {
         if (TAppModule *app = Current())

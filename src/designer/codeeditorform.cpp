@@ -995,14 +995,7 @@ bool TCodeEditorForm::SearchNext(bool replace, bool backwards) {
             const QRect own(mapToGlobal(QPoint(0, 0)), size());
             TConfirmReplaceForm &dlg = ConfirmReplaceForm();
             dlg.PrepareShow(own, p.x(), p.y(), p.y() + h, SearchComboBox->currentText());
-            const int answer = dlg.Ask();
-            // Without a window manager nothing reactivates the window: do it here, or the menu
-            // bar's keys would not reach it.
-            if (!QApplication::activeWindow()) {
-              window()->activateWindow();
-              QApplication::setActiveWindow(window());
-            }
-            switch (answer) {
+            switch (dlg.Ask()) {
             case mrYes: return IdeCore::TReplaceAnswer::Yes;
             case mrNo: return IdeCore::TReplaceAnswer::No;
             case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;

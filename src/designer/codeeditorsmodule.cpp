@@ -199,14 +199,8 @@ bool TCodeEditorModule::Save() {
     Write(form_->FilePath);
     return true;
   }
-  const QString path = AskSavePath();
-  if (path.isEmpty())
-    return false;
-  Write(path);
-  form_->FilePath = path;
-  SetCaption(FileNameOf(path));
-  ProgramConfig().RecentFiles.AddToRecents(path);
-  return true;
+  // A document without a file is a new file document: saving it is Save as.
+  return SaveAs();
 }
 
 bool TCodeEditorModule::SaveAs() {

@@ -1,10 +1,12 @@
 #include "designer/confirmreplaceform.h"
 
 #include "designer/ideservices.h"
+#include "designer/qtservices.h"
 #include "idecore/editortext.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +78,7 @@ void TConfirmReplaceForm::PrepareShow(const QRect &editorRect, int x, int y1, in
 int TConfirmReplaceForm::Ask() {
   if (Hook())
     return Hook()(*this);
+  const TReactivateOwner reactivate(QApplication::activeWindow());
   const int r = exec();
   return r == QDialog::Rejected ? int(mrCancel) : r;
 }

@@ -28,16 +28,6 @@ using Mavorin::Shared::Tr;
 
 namespace {
 
-void Register(const char *name, std::function<void()> does, std::function<bool()> enabledWhen) {
-  MainHost().RegisterCommand(
-      QString::fromLatin1(name),
-      [does = std::move(does)] {
-        does();
-        MainHost().UpdateActions();
-      },
-      std::move(enabledWhen));
-}
-
 // An output file of the current app ("" when no app is current).
 QString OutputFile(QString (*pathOf)(const QString &)) {
   TAppModule *app = AppsModule().CurrentApp();
@@ -202,21 +192,19 @@ void InstallEditorCommands() {
       {"NewShellFileAction", &TCodeEditorsModule::CreateNewShellEditor},
   };
   for (const auto &[name, create] : newCommands)
-    Register(name, [create] { (CodeEditorsModule().*create)(); }, {});
+    RegisterMainCommand(name, [create] { (CodeEditorsModule().*create)(); }, {});
 
-  Register("OpenAction", [] { OpenAppOrFile(); }, {});
-  Register("RecentFilesAction", [] { OpenRecent(FirstRecentOrFavorite()); },
-           [] {
-             const auto &recents = ProgramConfig().RecentFiles;
-             return !recents.RecentOpenedFiles.isEmpty() ||
-                    !recents.FavoriteOpenedFiles.isEmpty();
-           });
-
-  Register(
-      "OpenAppJsFileAction",
+  RegisterMainCommand("OpenAction", [] { OpenAppOrFile(); }, {});
+  RegisterMainCommand(
+      "RecentFilesAction", [] { OpenRecent(FirstRecentOrFavorite()); },
       [] {
-        CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0);
-      },
+        const auto &recents = ProgramConfig().RecentFiles;
+        return !recents.RecentOpenedFiles.isEmpty() || !recents.FavoriteOpenedFiles.isEmpty();
+      });
+
+  RegisterMainCommand(
+      "OpenAppJsFileAction",
+      [] { CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0); },
       [] { return OutputFileExists(&TProgramPaths::GetAppJSFilePath); });
   const std::pair<const char *, QString (*)(const QString &)> cssCommands[] = {
       {"OpenAppFixedFCssFileAction", &TProgramPaths::GetAppFixedCSSFilePath},
@@ -224,7 +212,7 @@ void InstallEditorCommands() {
       {"OpenAppSharedCssStyleAction", &TProgramPaths::GetAppSharedCSSFilePath},
   };
   for (const auto &[name, pathOf] : cssCommands)
-    Register(
+    RegisterMainCommand(
         name, [pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); },
         [pathOf] { return OutputFileExists(pathOf); });
 

@@ -81,6 +81,17 @@ void SetFileDialogs(IFileDialogs *dialogs) {
 void SetHelpSink(IHelpSink *sink) { gHelp = sink ? sink : &gSilentHelp; }
 void SetMainHost(IMainHost *host) { gHost = host ? host : &gSilentHost; }
 
+void RegisterMainCommand(const char *actionName, std::function<void()> does,
+                         std::function<bool()> enabledWhen) {
+  MainHost().RegisterCommand(
+      QString::fromLatin1(actionName),
+      [does = std::move(does)] {
+        does();
+        MainHost().UpdateActions();
+      },
+      std::move(enabledWhen));
+}
+
 void ShowError(const QString &text) { Messages().Show(text, TMsgDlgType::mtError, mbOK); }
 void ShowWarning(const QString &text) { Messages().Show(text, TMsgDlgType::mtWarning, mbOK); }
 void ShowMessage(const QString &text) {

@@ -154,6 +154,11 @@ void SetFileDialogs(IFileDialogs *dialogs);
 void SetHelpSink(IHelpSink *sink);
 void SetMainHost(IMainHost *host);
 
+// Registers a command of the main window (MainHost().RegisterCommand) whose every run is followed
+// by UpdateActions(), so what it changed shows in the enabled commands at once.
+void RegisterMainCommand(const char *actionName, std::function<void()> does,
+                         std::function<bool()> enabledWhen = {});
+
 // The message-dialog calls of the whole IDE.
 void ShowError(const QString &text);
 void ShowWarning(const QString &text);

@@ -46,28 +46,21 @@ QWidget *DialogParent() {
   return nullptr;
 }
 
-// Gives the keyboard back to the dialog's owner once it closed; without a window manager
-// nothing else does, and the owner's menu keys would stay dead.
-class TReactivateOwner {
-public:
-  explicit TReactivateOwner(QWidget *owner) : owner_(owner ? owner->window() : nullptr) {}
-  ~TReactivateOwner() {
-    if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) {
-      owner_->activateWindow();
-      QApplication::setActiveWindow(owner_);
-    }
-  }
-
-private:
-  QPointer<QWidget> owner_;
-};
-
 TShellUtils::THooks &shellHooks() {
   static TShellUtils::THooks hooks;
   return hooks;
 }
 
 } // namespace
+
+TReactivateOwner::TReactivateOwner(QWidget *owner) : owner_(owner ? owner->window() : nullptr) {}
+
+TReactivateOwner::~TReactivateOwner() {
+  if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) {
+    owner_->activateWindow();
+    QApplication::setActiveWindow(owner_);
+  }
+}
 
 QString TQtMessageService::Caption(TMsgDlgType type) {
   switch (type) {

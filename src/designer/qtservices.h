@@ -4,13 +4,29 @@
 // file in its folder).
 #include "designer/ideservices.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
 class QMessageBox;
 
 namespace Mavorin::Designtime {
+
+// Gives the keyboard back to a dialog's owner window once the dialog closed (hold one while the
+// dialog runs); without a window manager nothing else does, and the owner's menu keys would stay
+// dead.
+class TReactivateOwner {
+public:
+  explicit TReactivateOwner(QWidget *owner);
+  ~TReactivateOwner();
+  TReactivateOwner(const TReactivateOwner &) = delete;
+  TReactivateOwner &operator=(const TReactivateOwner &) = delete;
+
+private:
+  QPointer<QWidget> owner_;
+};
 
 // The translated message dialog: caption after the kind ("Warning", "Error", "Information",
 // "Confirm"), buttons in the interface language, the default button focused, Escape on Cancel
