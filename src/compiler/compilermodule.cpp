@@ -506,17 +506,50 @@ bool RenameOver(const QString &from, const QString &to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Every file below a backup folder, relative to it.
+QStringList BackedUpFiles(const QString &backup) {
+  QStringList files;
+  QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << QDir(backup).relativeFilePath(it.next());
+  return files;
+}
+
+// Moves the backed-up files back into the output folder; the backup folder goes only when every
+// file went back (else the next try finds the rest). True when all went back.
+bool PutBack(const QString &output, const QString &backup, const QStringList &files) {
+  bool complete = true;
+  for (const QString &rel : files) {
+    QDir().mkpath(QFileInfo(output + rel).absolutePath());
+    if (!RenameOver(backup + rel, output + rel))
+      complete = false;
+  }
+  if (complete)
+    QDir(backup).removeRecursively();
+  return complete;
+}
+
 } // namespace
+
+bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir) {
+  const QString output = outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
+  const QString backup = output + QStringLiteral(".mavorin-previous/");
+  if (!QFileInfo(backup).isDir())
+    return true;
+  // A compile that holds the folder puts the files back itself.
+  QLockFile lock(output + QStringLiteral(".mavorin-compile.lock"));
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0))
+    return false;
+  return PutBack(output, backup, BackedUpFiles(backup));
+}
 
 bool TCompilerModule::BackUpAppFiles() {
   const QString backup = BackupDirPath();
   // A backup that is still there belongs to a compile that ended before it could put the
   // files back or drop them: its files are the last complete app.
   if (QFileInfo(backup).isDir()) {
-    FBackedUpFiles.clear();
-    QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-      FBackedUpFiles << QDir(backup).relativeFilePath(it.next());
+    FBackedUpFiles = BackedUpFiles(backup);
     RestoreAppFiles();
   }
   QDir(backup).removeRecursively();
@@ -542,19 +575,11 @@ bool TCompilerModule::BackUpAppFiles() {
 }
 
 void TCompilerModule::RestoreAppFiles() {
-  const QString backup = BackupDirPath();
-  bool complete = true;
-  for (const QString &rel : FBackedUpFiles) {
-    QDir().mkpath(QFileInfo(OutputPath(rel)).absolutePath());
-    if (!RenameOver(backup + rel, OutputPath(rel)))
-      complete = false;
-  }
+  // A backup that could not be put back in full stays for the next compile to try again.
+  const bool complete = PutBack(FOutputDirPath, BackupDirPath(), FBackedUpFiles);
   if (!FBackedUpFiles.isEmpty())
     DoCompilerStatus(complete ? Tr("The previous app files have been kept")
                               : Tr("Some of the previous app files could not be put back"));
-  // A backup that could not be put back in full stays for the next compile to try again.
-  if (complete)
-    QDir(backup).removeRecursively();
   FBackedUpFiles.clear();
 }
 

@@ -163,6 +163,10 @@ public:
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
   // language); when it changes the whole cache is dropped.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
+  // Puts back the app files a compile that died left in the output folder's backup (the same
+  // step a compile takes before it starts), so the folder can be served as it was. Does nothing
+  // while a compile holds the folder. True when nothing is left to put back.
+  static bool RestoreLeftOverAppFiles(const QString &outputDir);
   // True when this compile keeps the stamped outputs (set before the template refresh).
   bool ReusesAppScripts() const { return FReuseAppScripts; }
 

@@ -191,8 +191,11 @@ void TAppsModule::OpenApp() {
 }
 
 void TAppsModule::SaveAll() {
-  for (size_t i = 0; i < apps_.size(); ++i)
-    apps_[i]->Save();
+  // One app that cannot be written is reported; the others are still saved.
+  for (size_t i = 0; i < apps_.size(); ++i) {
+    TAppModule *app = apps_[i].get();
+    guarded([app] { app->Save(); });
+  }
   MainHost().UpdateActions();
 }
 

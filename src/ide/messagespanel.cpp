@@ -5,6 +5,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programinfo.h"
+#include "shared/textfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -155,10 +155,10 @@ bool TProgramMessagesDockForm::SaveMessages() {
       Tr("Text files") + QStringLiteral(" (*.txt)"), QStringLiteral("txt"));
   if (path.isEmpty())
     return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(ReportBytes(ReportText())) < 0 ||
-      !file.commit()) {
-    ShowError(mvr::format(Tr("Cannot write \"%s\": %s"), path, file.errorString()));
+  try {
+    Mavorin::Shared::WriteFileBytes(path, ReportBytes(ReportText()));
+  } catch (const Mavorin::Shared::EFileError &e) {
+    ShowError(e.What());
     return false;
   }
   TShellUtils::ShellOpen(path);

@@ -349,6 +349,9 @@ void TRunCommands::RunCurrentApp() {
   mainForm_->LogCompiler(QStringLiteral("Launching."));
 
   StopDebugServer(); // the served folder changes only while the server is stopped
+  // A compile that was killed midway left the previous app files aside: serve them, not the
+  // bare template.
+  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir());
   FLaunchedAppID = app->GUIDText();
   FRootDirPath = QFileInfo(TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   const int port = ProgramConfig().Debugger.ServerPort;

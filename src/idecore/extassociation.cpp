@@ -1,13 +1,13 @@
 #include "idecore/extassociation.h"
 
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -30,12 +30,12 @@ QString DataHome() {
 }
 
 bool WriteFile(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  try {
+    Mavorin::Shared::WriteFileBytes(path, bytes);
+    return true;
+  } catch (const Mavorin::Shared::EFileError &) {
     return false;
-  file.write(bytes);
-  return file.commit();
+  }
 }
 
 const QLatin1String kDefaultsGroup("[Default Applications]");

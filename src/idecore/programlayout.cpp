@@ -1,9 +1,9 @@
 #include "idecore/programlayout.h"
 
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -14,13 +14,8 @@ QString TProgramLayout::FilePath() {
 }
 
 bool TProgramLayout::Save(const QString &path, QString *error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error)
-      *error = file.errorString();
-    return false;
-  }
-  QXmlStreamWriter xml(&file);
+  QByteArray bytes;
+  QXmlStreamWriter xml(&bytes);
   xml.setAutoFormatting(true);
   xml.setAutoFormattingIndent(2);
   xml.writeStartDocument();
@@ -34,9 +29,16 @@ bool TProgramLayout::Save(const QString &path, QString *error) const {
   xml.writeEndElement();
   xml.writeEndElement();
   xml.writeEndDocument();
-  if (xml.hasError() || !file.commit()) {
+  if (xml.hasError()) {
     if (error)
-      *error = file.errorString();
+      *error = QStringLiteral("XML writer error");
+    return false;
+  }
+  try {
+    Mavorin::Shared::WriteFileBytes(path, bytes);
+  } catch (const Mavorin::Shared::EFileError &e) {
+    if (error)
+      *error = e.What();
     return false;
   }
   return true;

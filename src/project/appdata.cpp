@@ -3,6 +3,7 @@
 #include "project/viewdesigner.h"
 
 #include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
@@ -19,6 +20,7 @@ namespace Xml = Mavorin::Shared::Xml;
 using Mavorin::Shared::EFileError;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TSysUtils;
+using Mavorin::Shared::Tr;
 
 namespace {
 
@@ -153,7 +155,9 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       auto view = CreateViewDesigner(entry.Name, Width, Height, entry.IsFrame, entry.IsDialog);
       view->AppModuleRef = this;
       QStringList problems;
-      if (!view->LoadFromXML(true, &error, &problems)) {
+      const bool read = view->LoadFromXML(true, &error, &problems);
+      view->HasFile = read;
+      if (!read) {
         // The designer stays, empty and unmodified, so its entry survives the next save.
         Host().ReportProblem(error);
       } else if (view->Name != entry.Name && ViewExists(view->Name)) {
@@ -184,18 +188,48 @@ bool TAppData::LoadFromFile(const QString &filePath) {
 // ---- saving ---------------------------------------------------------------------------------
 
 void TAppData::SaveToFile(const QString &filePath) {
+  // A folder removed while the app was open is made again by the writes below; the user is told.
+  QString recreated;
+  if (!freshFolders_ && !RootDirPath.isEmpty()) {
+    if (!QFileInfo::exists(RootDirPath))
+      recreated = mvr::format(Tr("The app folder \"%s\" was missing and was made again."),
+                              QDir::toNativeSeparators(RootDirPath));
+    else if (!QFileInfo::exists(ProjectViewsDirPath))
+      recreated = mvr::format(Tr("The views folder \"%s\" was missing and was made again."),
+                              QDir::toNativeSeparators(ProjectViewsDirPath));
+    else if (!QFileInfo::exists(filePath))
+      recreated = mvr::format(Tr("The project file \"%s\" was missing and was written again."),
+                              QDir::toNativeSeparators(filePath));
+  }
   Host().BeginWait();
+  writtenViewFiles_.clear();
   try {
     const QByteArray bytes = BuildProjectBytes();
     Mavorin::Shared::WriteFileBytes(filePath, bytes);
+  } catch (const EFileError &e) {
+    Host().EndWait();
+    QString message = e.What();
+    if (!writtenViewFiles_.isEmpty()) {
+      QStringList shown;
+      for (const QString &file : writtenViewFiles_)
+        shown.append(QDir::toNativeSeparators(file));
+      message += QLatin1Char('\n') +
+                 mvr::format(Tr("The app was not saved whole. These view files were written "
+                                "before the error: %s"),
+                             shown.join(QStringLiteral(", ")));
+    }
+    throw EFileError(message);
   } catch (...) {
     Host().EndWait();
     throw;
   }
+  freshFolders_ = false;
   IsModified = false;
   for (const auto &view : ViewsList)
     view->IsModified = false;
   Host().EndWait();
+  if (!recreated.isEmpty())
+    Host().ReportProblem(recreated);
 }
 
 QString TAppData::GetXml() {
@@ -269,14 +303,21 @@ bool TAppData::PrepareNewProjectDirs(const QString &fileName) {
     return false;
   }
   FilePath = RootDirPath + info.fileName();
+  freshFolders_ = true;
   return true;
 }
 
 bool TAppData::Save() {
   if (!FilePath.isEmpty()) {
     SaveToFile(FilePath);
-    if (ProgramConfig().History.SaveAppBackup)
-      BackupToHistory();
+    if (ProgramConfig().History.SaveAppBackup) {
+      try {
+        BackupToHistory();
+      } catch (const EFileError &e) {
+        Host().ShowError(
+            mvr::format(Tr("The app was saved, but its history copy failed: %s"), e.What()));
+      }
+    }
     return true;
   }
   QString fileName = AppName;

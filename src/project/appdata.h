@@ -137,14 +137,17 @@ public:
   // Reads the project file and every view file into this new app. False when the folder check
   // failed, the file is no readable project, or the user cancelled.
   bool LoadFromFile(const QString &filePath);
-  // Writes the view files of modified views, then the project file, to filePath; clears the
-  // modified flags only after everything is written. Throws EFileError.
+  // Writes the view files of modified views (and of views whose file is missing), then the
+  // project file, to filePath; clears the modified flags only after everything is written. Every
+  // view is tried; on any failure the project file is not written and EFileError names each file
+  // that could not be written and the view files this save replaced before.
   void SaveToFile(const QString &filePath);
   // The project file's text as SaveToFile would store it; writes the view files of modified
   // views but leaves every modified flag as it is.
   QString GetXml();
 
-  // Saves where the app is, or asks where when it has none; true when saved.
+  // Saves where the app is, or asks where when it has none; true when saved. A failed history
+  // backup after a good save is reported, and the save still counts.
   bool Save();
   // Asks for a new place and saves the whole app there.
   void SaveAs();
@@ -183,6 +186,8 @@ protected:
 
 private:
   void WriteProjectDocument(pugi::xml_document &doc);
+  QStringList writtenViewFiles_; // the view files the running save has replaced so far
+  bool freshFolders_ = false;    // the folders were just made for a new place (Save as)
   void SetFolderPaths(const QString &root);
   IAppHost *host_;
   std::unique_ptr<IAppHost> ownHost_;

@@ -8,6 +8,8 @@
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
+#include <QFileInfo>
+
 namespace Mavorin::Designtime {
 
 namespace Xml = Mavorin::Shared::Xml;
@@ -271,6 +273,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
     const char *Section, *Entry;
     bool (*Is)(const TViewDesigner &);
   };
+  QStringList failures;
   const Kind kinds[] = {
       {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }},
       {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }},
@@ -282,10 +285,21 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       if (!kind.Is(*view))
         continue;
       Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), view->Name);
-      if (view->IsModified)
+      // A view file that went missing (its folder removed meanwhile) is written again too.
+      if (!view->IsModified && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
+        continue;
+      try {
         view->SaveToXML();
+        view->HasFile = true;
+        writtenViewFiles_.append(view->ViewFilePath());
+      } catch (const Mavorin::Shared::EFileError &e) {
+        failures.append(e.What());
+      }
     }
   }
+  // Every view is tried; one that could not be written stops the save before the project file.
+  if (!failures.isEmpty())
+    throw Mavorin::Shared::EFileError(failures.join(QLatin1Char('\n')));
 
   if (!IncludedAppPlugins.isEmpty())
     Xml::SetCData(app, QStringLiteral("Plugins"), JoinLines(IncludedAppPlugins));

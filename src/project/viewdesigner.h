@@ -45,6 +45,9 @@ public:
   bool IsFrame;
   bool IsDialog;
   bool IsModified = false;
+  // The view file was read or written since the app was opened: when it goes missing, the next
+  // save writes it again.
+  bool HasFile = false;
   QRect LayoutRect; // the design surface of a frame
 
   bool IsView() const { return !IsFrame && !IsDialog; }

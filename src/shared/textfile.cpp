@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -311,17 +310,6 @@ EFileError writeError(const QString &path, const QString &why) {
       mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why));
 }
 
-void writeDurable(const QString &path, const QByteArray &bytes, bool ownerOnly) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    throw EFileError(mvr::format("Cannot create file \"%s\". %s", QDir::toNativeSeparators(path),
-                                 f.errorString()));
-  if (ownerOnly)
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (f.write(bytes) != bytes.size() || !f.commit())
-    throw writeError(path, f.errorString());
-}
-
 // write(2) until all is written; false (errno set) on failure.
 bool writeAll(int fd, const char *data, qsizetype size) {
   while (size > 0) {
@@ -339,14 +327,15 @@ bool writeAll(int fd, const char *data, qsizetype size) {
 
 // One open, writes, chmod, close and rename: the cheapest atomic replace. Compiles write tens of
 // thousands of cache files, so the folder is only created when the first open says it is missing.
-// fill(fd) writes the content and returns false (errno set) on failure.
-template <class Fill> void writeFast(const QString &path, bool ownerOnly, Fill &&fill) {
+// fill(fd) writes the content and returns false (errno set) on failure; the file gets `mode`.
+// Errors name `shown` (the path the caller gave) when it is set.
+template <class Fill>
+void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &shown = {}) {
   static std::atomic<unsigned> counter{0};
   const QByteArray target = QFile::encodeName(path);
   const qsizetype slash = target.lastIndexOf('/');
   const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' +
                             QByteArray::number(qint64(::getpid())) + '-';
-  const mode_t mode = ownerOnly ? 0600 : 0644;
   QByteArray tmp;
   int fd = -1;
   bool madeFolder = false;
@@ -363,7 +352,8 @@ template <class Fill> void writeFast(const QString &path, bool ownerOnly, Fill &
       QDir().mkpath(QFileInfo(path).absolutePath());
       continue;
     }
-    throw EFileError(mvr::format("Cannot create file \"%s\". %s", QDir::toNativeSeparators(path),
+    throw EFileError(mvr::format("Cannot create file \"%s\". %s",
+                                 QDir::toNativeSeparators(shown.isEmpty() ? path : shown),
                                  QString::fromLocal8Bit(strerror(err))));
   }
   int err = 0;
@@ -379,22 +369,45 @@ template <class Fill> void writeFast(const QString &path, bool ownerOnly, Fill &
     err = errno;
   if (err != 0) {
     ::unlink(tmp.constData());
-    throw writeError(path, QString::fromLocal8Bit(strerror(err)));
+    throw writeError(shown.isEmpty() ? path : shown, QString::fromLocal8Bit(strerror(err)));
   }
+}
+
+// The safe replace for the user's own files (project, views, documents, configuration): the bytes
+// go to a new file beside the target with every write(2) checked, then fsync, close and rename,
+// each checked. On any failure the new file is removed and the target stays as it was, byte for
+// byte. A link is followed: its final target is replaced and the link stays. An existing file keeps
+// its permission bits (an edited script keeps its run bit).
+void writeDurable(const QString &path, const QByteArray &bytes, bool ownerOnly) {
+  QString target = path;
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    const QString resolved = info.canonicalFilePath();
+    target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
+  }
+  const QByteArray name = QFile::encodeName(target);
+  mode_t mode = ownerOnly ? 0600 : 0644;
+  struct stat existing;
+  if (!ownerOnly && ::stat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    mode = existing.st_mode & 07777;
+  writeFast(
+      target, mode,
+      [&bytes](int fd) {
+        errno = 0;
+        return writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+      },
+      path);
 }
 
 } // namespace
 
 void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly, bool durable) {
   if (!durable) {
-    writeFast(path, ownerOnly,
+    writeFast(path, ownerOnly ? 0600 : 0644,
               [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
     return;
   }
-  QDir().mkpath(QFileInfo(path).absolutePath());
   writeDurable(path, bytes, ownerOnly);
-  if (ownerOnly)
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options) {
@@ -403,7 +416,7 @@ void WriteTextFile(const QString &path, const QString &text, const TextWriteOpti
     return;
   }
   // Encoded straight into the file, a buffer at a time.
-  writeFast(path, options.ownerOnly, [&](int fd) {
+  writeFast(path, options.ownerOnly ? 0600 : 0644, [&](int fd) {
     errno = 0;
     return EncodeNormalized(
         text, options.lineEnd.toUtf8(), options.bom,

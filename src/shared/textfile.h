@@ -3,8 +3,9 @@
 //
 // Written files: UTF-8 (with a byte-order mark unless told otherwise); the text is split into
 // lines at CR, LF or CR LF (each one break, a final break adds no empty line) and every line,
-// the last included, is ended with the chosen line end. Every write goes through QSaveFile, so
-// a crash or a full disk never leaves a half-written file. Read files: a UTF-8 byte-order mark
+// the last included, is ended with the chosen line end. Every write goes to a new file beside the
+// target, each step checked, and is renamed over it only when complete, so a crash or a full disk
+// never leaves a half-written file. Read files: a UTF-8 byte-order mark
 // is skipped, a UTF-16 (LE or BE) byte-order mark is honoured; without a mark the bytes are UTF-8
 // when they are valid UTF-8, else Windows-1252.
 #include "shared/errors.h"
@@ -29,8 +30,8 @@ struct TextWriteOptions {
   QString lineEnd = QStringLiteral("\r\n");
   bool splitLines = true;           // false: write the text exactly as given
   bool ownerOnly = false;           // permissions 0600 (signing files, secrets)
-  // true: QSaveFile, synced to disk before it replaces the old file (project, view and
-  // configuration files). false: written beside the target and renamed over it without a sync
+  // true: synced to disk before it replaces the old file, which keeps its permission bits; a
+  // link's final target is replaced (project, view, document and configuration files). false: written beside the target and renamed over it without a sync
   // (generated output and cache files, which a compile can always make again).
   bool durable = true;
 };

@@ -67,7 +67,8 @@ struct SerializeOptions {
   int indent = 2;
 };
 QByteArray Serialize(const pugi::xml_document &doc, const SerializeOptions &options = {});
-// Serializes and writes atomically (QSaveFile); throws EFileError on failure.
+// Serializes and writes atomically (each step checked, the old file intact on failure); throws
+// EFileError.
 void SaveFile(const pugi::xml_document &doc, const QString &path, const SerializeOptions &options = {});
 
 } // namespace Mavorin::Shared::Xml

@@ -205,6 +205,26 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackFirst) {
   EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
 }
 
+// The preview serves the output folder without compiling: a backup a dead compile left is put
+// back first, unless a compile holds the folder (it puts the files back itself).
+TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  WriteBytes(Out() + ".mavorin-previous/www/app/scripts/app.js", appJs);
+  WriteBytes(Out() + "www/app/scripts/app.js", "template");
+  {
+    QLockFile held(Out() + ".mavorin-compile.lock");
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+    EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
+  }
+  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+  EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out())) << "nothing left to put back";
+}
+
 TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());

@@ -277,6 +277,27 @@ TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
   EXPECT_EQ(Form(doc)->Text().remove('\r'), QString(text).remove('\r'));
 }
 
+// A full disk (a file-size limit here) cuts the write short: the file on disk stays as it was,
+// below and above the 16 KiB a buffered writer holds back, and the document stays modified.
+TEST_F(EditorDocs, AShortWriteKeepsTheFileAndTheDocumentModified) {
+  for (const int size : {9000, 40000}) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    const QString path = Write(dir.File("a.js"), "a\r\n");
+    TCodeEditorModule *doc = Docs().OpenFile(path);
+    Type(doc, QString(size, QLatin1Char('b')));
+    {
+      Mavorin::Test::FileSizeLimit limit(4096);
+      EXPECT_THROW(doc->Save(), EFileError);
+    }
+    EXPECT_EQ(ReadBytes(path), "a\r\n");
+    EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(dir.Path()), QStringList());
+    EXPECT_TRUE(Form(doc)->IsModified);
+    Form(doc)->IsModified = false;
+    doc->ClosePanel();
+  }
+}
+
 TEST_F(EditorDocs, AFailedWriteKeepsTheDocumentModifiedAndIsReported) {
   TempDir dir;
   TCodeEditorModule *doc = Docs().OpenFile(Write(dir.File("a.js"), "a\r\n"));

@@ -139,7 +139,10 @@ TEST_F(MessagesPanelTest, CancelledSaveWritesNothingAndOpensNothing) {
 
 TEST_F(MessagesPanelTest, UnwritableFileIsReportedOnce) {
   panel.Info("x");
-  dialogs.path = "/nonexistent-folder/sub/Messages.txt";
+  // A path below a plain file cannot be written, not even by root.
+  TempDir tmp;
+  Mavorin::Test::WriteBytes(tmp.File("blocker"), "file");
+  dialogs.path = tmp.File("blocker/Messages.txt");
   EXPECT_FALSE(panel.SaveMessages());
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);

@@ -484,3 +484,135 @@ TEST(AppStorage, RenameApp) {
   EXPECT_TRUE(ReadBytes(app.FilePath).contains("<Name>Shop</Name>"));
   ProgramConfig().History.SaveAppBackup = true;
 }
+
+// A save cut short by a full disk changes no file: the view file, the new view's file and the
+// project file stay as they were, no temporary file is left, the error names the file and the
+// app and its views stay modified.
+TEST(AppStorage, AShortWriteChangesNoFile) {
+  struct Case {
+    const char *name;
+    void (*edit)(TTestApp &app);
+    const char *named; // the file the error names
+  };
+  const Case cases[] = {
+      {"a small view file",
+       [](TTestApp &app) {
+         app.ViewsList[0]->EventOnShow = "go();";
+         app.ViewsList[0]->IsModified = true;
+       },
+       "main.xml"},
+      {"a view file above 16 KiB",
+       [](TTestApp &app) {
+         app.ViewsList[0]->EventOnShow = QString(40000, QLatin1Char('x'));
+         app.ViewsList[0]->IsModified = true;
+       },
+       "main.xml"},
+      {"a new view", [](TTestApp &app) { app.AddView(); }, "view1.xml"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list"});
+    const QString views = tmp.Path() + "Shop/__project/views/";
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    const QByteArray project = ReadBytes(file), main = ReadBytes(views + "main.xml");
+    c.edit(app);
+    app.IsModified = true;
+    QString error;
+    {
+      Mavorin::Test::FileSizeLimit limit(64);
+      try {
+        app.SaveToFile(app.FilePath);
+      } catch (const Mavorin::Shared::EFileError &e) {
+        error = e.What();
+      }
+    }
+    EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(file), project);
+    EXPECT_EQ(ReadBytes(views + "main.xml"), main);
+    EXPECT_FALSE(QFileInfo::exists(views + "view1.xml"));
+    EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(tmp.Path()), QStringList());
+    EXPECT_TRUE(app.IsModified);
+    EXPECT_TRUE(app.ViewsList.back()->IsModified || app.ViewsList[0]->IsModified);
+  }
+}
+
+// Every modified view is tried; when one cannot be written the project file is not, and the
+// error names the failed file and the view files already replaced.
+TEST(AppStorage, APartlyWrittenSaveNamesEveryFile) {
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});
+  const QString views = tmp.Path() + "Shop/__project/views/";
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  const QByteArray project = ReadBytes(file);
+  for (const auto &view : app.ViewsList) {
+    view->EventOnShow = "go();";
+    view->IsModified = true;
+  }
+  app.IsModified = true;
+  // list.xml cannot be replaced: its place holds a folder with a file in it.
+  QFile::remove(views + "list.xml");
+  WriteBytes(views + "list.xml/keep", "x");
+  QString error;
+  try {
+    app.SaveToFile(app.FilePath);
+  } catch (const Mavorin::Shared::EFileError &e) {
+    error = e.What();
+  }
+  EXPECT_TRUE(error.contains("list.xml")) << error.toStdString();
+  EXPECT_TRUE(error.contains("main.xml")) << error.toStdString();
+  EXPECT_TRUE(error.contains("detail.xml")) << error.toStdString();
+  EXPECT_TRUE(ReadBytes(views + "detail.xml").contains("go();")) << "later views are still tried";
+  EXPECT_EQ(ReadBytes(file), project);
+  EXPECT_TRUE(app.IsModified);
+}
+
+// A history copy that fails is reported after the save, which stands.
+TEST(AppStorage, AFailedHistoryCopyIsReportedAndTheSaveStands) {
+  TempDir tmp;
+  ProgramConfig().History.SaveAppBackup = true;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  WriteBytes(tmp.Path() + "Shop/__history", "not a folder");
+  app.ViewsList[0]->EventOnShow = "go();";
+  app.ViewsList[0]->IsModified = true;
+  app.IsModified = true;
+  EXPECT_TRUE(app.Save());
+  EXPECT_FALSE(app.IsModified);
+  EXPECT_TRUE(ReadBytes(tmp.Path() + "Shop/__project/views/main.xml").contains("go();"));
+  ASSERT_EQ(host.Errors.size(), 1);
+  EXPECT_TRUE(host.Errors[0].contains("history")) << host.Errors[0].toStdString();
+}
+
+// An app whose folder was removed while it was open is written whole again, and the user is
+// told the folder was made again.
+TEST(AppStorage, AMissingFolderIsWrittenWhole) {
+  TempDir tmp;
+  ProgramConfig().History.SaveAppBackup = false;
+  const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_TRUE(QDir(tmp.Path() + "Shop").removeRecursively());
+  app.ViewsList[1]->EventOnShow = "go();";
+  app.ViewsList[1]->IsModified = true;
+  app.IsModified = true;
+  ASSERT_TRUE(app.Save());
+  for (const char *v : {"main", "list", "detail"})
+    EXPECT_TRUE(QFileInfo::exists(tmp.Path() + "Shop/__project/views/" + v + ".xml")) << v;
+  EXPECT_TRUE(QFileInfo::exists(file));
+  ASSERT_EQ(host.Problems.size(), 1);
+  EXPECT_TRUE(host.Problems[0].contains("was missing")) << host.Problems[0].toStdString();
+  ProgramConfig().History.SaveAppBackup = true;
+
+  // Reopened, it holds all three views.
+  TTestApp again;
+  ASSERT_TRUE(again.LoadFromFile(file));
+  EXPECT_EQ(again.ViewsList.size(), 3u);
+}

@@ -270,3 +270,71 @@ TEST(CompilerCache, NormalisesLineBreaksAndChecksFreshness) {
   EXPECT_FALSE(TCompilerCache::IsFresh(f, {d.File("views/View1.xml")}));
   EXPECT_FALSE(TCompilerCache::IsFresh(d.File("__cache/none.js"), {}));
 }
+
+// A write cut short (a full disk) leaves the old file as it was, byte for byte, removes its
+// temporary file and says which file failed. Below 16 KiB a buffered writer only notices the
+// failure when it flushes; above, the write itself comes back short: both sizes are tried.
+TEST(DurableWrites, AShortWriteKeepsTheOldFile) {
+  struct Case {
+    const char *name;
+    qsizetype size;
+    bool text;
+  };
+  const Case cases[] = {{"bytes below 16 KiB", 9000, false},
+                        {"bytes above 16 KiB", 40000, false},
+                        {"text below 16 KiB", 9000, true},
+                        {"text above 16 KiB", 40000, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const QString path = tmp.File("views/Main.xml");
+    const QByteArray original = QByteArray(300, 'o');
+    WriteBytes(path, original);
+    bool thrown = false;
+    {
+      Mavorin::Test::FileSizeLimit limit(4096);
+      try {
+        if (c.text)
+          WriteTextFile(path, QString(c.size, QLatin1Char('n')));
+        else
+          WriteFileBytes(path, QByteArray(c.size, 'n'));
+      } catch (const EFileError &e) {
+        thrown = true;
+        EXPECT_TRUE(e.What().contains(QDir::toNativeSeparators(path))) << e.What().toStdString();
+      }
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(tmp.Path()), QStringList());
+  }
+}
+
+// A good save keeps the file's permission bits (a script keeps its run bit), owner-only files
+// get 0600, and a link stays a link while its target gets the new text.
+TEST(DurableWrites, ModesAndLinks) {
+  TempDir tmp;
+  const QString script = tmp.File("build.sh");
+  WriteBytes(script, "old");
+  ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther));
+  WriteFileBytes(script, "new");
+  struct stat info;
+  ASSERT_EQ(::stat(QFile::encodeName(script).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  EXPECT_EQ(ReadBytes(script), "new");
+
+  const QString secret = tmp.File("signing.properties");
+  WriteFileBytes(secret, "pw", true);
+  ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  const QString target = tmp.File("real/doc.txt");
+  WriteBytes(target, "old");
+  const QString link = tmp.File("doc.txt");
+  ASSERT_TRUE(QFile::link(target, link));
+  WriteTextFile(link, "new text");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadTextFile(target), "new text\r\n");
+}

@@ -3,6 +3,7 @@
 // HOME, and byte-level file access for golden comparisons.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -43,5 +44,23 @@ private:
   TempDir dir_;
   QByteArray oldHome_, oldXdgConfig_, oldXdgData_, oldXdgDocuments_;
 };
+
+// While it lives, no file of this process can grow past `bytes` (RLIMIT_FSIZE with SIGXFSZ
+// ignored): a write past it is cut short and then fails, as on a full disk, for root too.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+  unsigned long long oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// Files a failed save may have left beside its targets: every entry below `dir` whose name
+// starts with a dot.
+QStringList HiddenFilesBelow(const QString &dir);
 
 } // namespace Mavorin::Test
