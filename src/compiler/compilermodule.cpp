@@ -158,6 +158,11 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   return view;
 }
 
+bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
+  const QString path = ViewFilePath(name);
+  return QFileInfo(path).isFile() && TSysUtils::IsResolvedPathInside(path, FAppDirPath);
+}
+
 bool TCompilerModule::IsValidName(const QString &name) {
   return TStrUtils::IsIdentifier(name);
 }

@@ -187,8 +187,8 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         for (const auto &view : ViewsList)
           position += view->IsDialog == entry.IsDialog && view->IsFrame == entry.IsFrame;
         for (const TUnopenedView &unopened : unopenedViews_)
-          position += unopened.Entry.IsDialog == entry.IsDialog &&
-                      unopened.Entry.IsFrame == entry.IsFrame;
+          position +=
+              unopened.Entry.IsDialog == entry.IsDialog && unopened.Entry.IsFrame == entry.IsFrame;
         unopenedViews_.push_back({entry, position});
         continue;
       }
@@ -402,8 +402,7 @@ void TAppData::BackupToHistory() {
     return;
   }
   const QString backup =
-      history +
-      HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
+      history + HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
       QLatin1Char('/');
   if (!QDir().mkpath(backup + QStringLiteral("__project")))
     throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", backup));

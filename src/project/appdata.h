@@ -134,8 +134,8 @@ public:
   TViewDesigner *FindView(const QString &name) const;
   // <project views folder>/<name>.xml
   QString ViewFilePath(const QString &name) const;
-  // True when path, links followed, lies inside the app folder (links followed). Every read,
-  // write and removal of a project file, a view file, the cache or the history asks first.
+  // True when path, links followed, lies inside the app folder (its links followed too). Every
+  // read, write and removal of the project file, a view file, the cache or the history asks first.
   bool IsInsideProject(const QString &path) const;
   // Throws EFileError naming path when it leads outside folder (links followed).
   static void RefuseWriteOutside(const QString &path, const QString &folder);

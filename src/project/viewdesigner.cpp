@@ -222,7 +222,8 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
   pugi::xml_document doc;
   QString parseError;
   const QString path = ViewFilePath();
-  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty() && !AppModuleRef->IsInsideProject(path)) {
+  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty() &&
+      !AppModuleRef->IsInsideProject(path)) {
     if (error)
       *error = TAppData::NotOpenedOutsideText(path);
     return false;

@@ -182,10 +182,14 @@ TEST(SysUtils, ResolvedPathsFollowEveryLink) {
   const struct {
     const char *link, *target;
   } links[] = {
-      {"p/in.xml", "real.xml"},          {"p/chain.xml", "in.xml"},
-      {"p/out.xml", "../out/file"},      {"p/nowhere.xml", "/nonexistent/x"},
-      {"p/dirlink", "../out"},           {"p/loop1", "loop2"},
-      {"p/loop2", "loop1"},              {"plink", "p"},
+      {"p/in.xml", "real.xml"},
+      {"p/chain.xml", "in.xml"},
+      {"p/out.xml", "../out/file"},
+      {"p/nowhere.xml", "/nonexistent/x"},
+      {"p/dirlink", "../out"},
+      {"p/loop1", "loop2"},
+      {"p/loop2", "loop1"},
+      {"plink", "p"},
       {"p/later.xml", "sub/made-later"},
   };
   for (const auto &l : links)
