@@ -8,6 +8,7 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
+#include "shared/sysutils.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
@@ -134,6 +135,11 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   auto doc = std::make_unique<pugi::xml_document>();
   QString error;
   const QString path = ViewFilePath(name);
+  if (!TSysUtils::IsResolvedPathInside(path, FAppDirPath)) {
+    FViewLoadFailed.insert(name, true);
+    DoAppFileError(mvr::format(Tr("%s is a link to a file outside the project: not opened"), path));
+    return pugi::xml_node();
+  }
   if (!QFileInfo(path).isFile()) {
     FViewLoadFailed.insert(name, true);
     DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
@@ -150,6 +156,11 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   pugi::xml_node view = doc->document_element().child("View");
   FViewDocs.emplace(name, std::move(doc));
   return view;
+}
+
+bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
+  const QString path = ViewFilePath(name);
+  return QFileInfo(path).isFile() && TSysUtils::IsResolvedPathInside(path, FAppDirPath);
 }
 
 bool TCompilerModule::IsValidName(const QString &name) {
@@ -410,6 +421,12 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     }
     FCacheDir = FAppDirPath + QStringLiteral("__cache/");
+    // Cache files are written and removed there: never through a link leading outside.
+    if (!TSysUtils::IsResolvedPathInside(FCacheDir, FAppDirPath)) {
+      DoCompilerError(
+          mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCacheDir));
+      return;
+    }
     if (!QDir().mkpath(FCacheDir)) {
       DoCompilerError(QStringLiteral("Can't create the compiler cache directory"));
       return;

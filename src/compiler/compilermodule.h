@@ -128,6 +128,9 @@ public:
   QStringList EntryNames(const char *section, const char *entry) const;
   // Full path of a view, dialog or frame file: __project/views/<name>.xml.
   QString ViewFilePath(const QString &name) const { return FAppViewsDirPath + name + ".xml"; }
+  // True when the view file is a file that lies inside the project (links followed); anything
+  // else is never taken from the cache, so that loading it reports it.
+  bool ViewFileIsReadable(const QString &name) const;
   // The View element of a view file, parsed once per compile; a null node (and one reported
   // error) when the file is missing or broken.
   pugi::xml_node LoadView(const QString &name);

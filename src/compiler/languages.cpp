@@ -201,7 +201,7 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
   const QString viewFile = ViewFilePath(viewName);
   QString cached;
   // A missing view file goes the long way, which reports it.
-  if (QFileInfo(viewFile).isFile() && ReadCacheReplayingErrors(cacheName, {viewFile}, cached))
+  if (ViewFileIsReadable(viewName) && ReadCacheReplayingErrors(cacheName, {viewFile}, cached))
     return cached;
   TErrorCapture capture(*this);
   const pugi::xml_node view = LoadView(viewName);

@@ -166,8 +166,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   const QStringList sources = ViewCacheSources(name);
   QString js, fixed, scaled, pictures, errors;
   // A frame whose file is gone is never taken from the cache: loading it reports the file.
-  if (QFileInfo(ViewFilePath(name)).isFile() &&
-      ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
+  if (ViewFileIsReadable(name) && ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
       ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
@@ -417,7 +416,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   const QStringList sources = ViewCacheSources(name);
   QString js, fixed, scaled, pictures, errors;
   // A view whose file is gone is never taken from the cache: loading it reports the file.
-  if (QFileInfo(ViewFilePath(name)).isFile() && QFileInfo(OutputPath(pageRel)).isFile() &&
+  if (ViewFileIsReadable(name) && QFileInfo(OutputPath(pageRel)).isFile() &&
       ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&

@@ -523,8 +523,8 @@ void TAppModule::RemoveViewByName(const QString &name) {
   UpdateViewLists();
   // Only names, never paths, reach the file system; the file must lie in the project.
   if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
-    const QString file = ProjectViewsDirPath + name + QStringLiteral(".xml");
-    if (TSysUtils::IsPathInside(file, RootDirPath) && QFileInfo::exists(file))
+    const QString file = ViewFilePath(name);
+    if (IsInsideProject(file) && QFileInfo::exists(file))
       QFile::remove(file);
   }
   const QStringList shown = viewsList_ ? viewsList_->Names() : QStringList();
@@ -622,7 +622,8 @@ void TAppModule::DeleteCacheFile(const QString &fileName) {
   if (CacheDirPath.isEmpty() || RootDirPath.isEmpty())
     return;
   const QString path = CacheDirPath + fileName;
-  if (!TSysUtils::IsPathInside(path, CacheDirPath))
+  // A cache folder that is a link to a place outside the project is left alone.
+  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !IsInsideProject(path))
     return;
   if (QFileInfo(path).isFile())
     QFile::remove(path);
@@ -652,7 +653,7 @@ void TAppModule::RemoveAllViewCache(const QString &viewName) {
   // Names only: a mask of anything but an identifier could reach other files.
   if (CacheDirPath.isEmpty() || RootDirPath.isEmpty() || !TNameScope::IsValidIdentifier(viewName))
     return;
-  if (!QDir(CacheDirPath).exists())
+  if (!QDir(CacheDirPath).exists() || !IsInsideProject(CacheDirPath))
     return;
   for (const QString &file :
        TSysUtils::GetDirectoryFiles(CacheDirPath, false, viewName + QStringLiteral("*")))

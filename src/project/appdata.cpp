@@ -19,6 +19,7 @@ namespace Mavorin::Designtime {
 namespace Xml = Mavorin::Shared::Xml;
 using Mavorin::Shared::EFileError;
 using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::Tr;
 using Mavorin::Shared::TSysUtils;
 using Mavorin::Shared::Tr;
 
@@ -32,7 +33,22 @@ QString FolderOf(const QString &filePath) {
   return WithSlash(QFileInfo(filePath).absolutePath());
 }
 
+// Folders of the project that are links leading outside it.
+const char *const FolderOutsideNotOpened =
+    "%s is a link to a folder outside the project: not opened";
+const char *const FolderOutsideNotUsed = "%s is a link to a folder outside the project: not used";
+
 } // namespace
+
+QString TAppData::NotOpenedOutsideText(const QString &path) {
+  return mvr::format(Tr("%s is a link to a file outside the project: not opened"), path);
+}
+
+void TAppData::RefuseWriteOutside(const QString &path, const QString &folder) {
+  if (!TSysUtils::IsResolvedPathInside(path, folder))
+    throw EFileError(
+        mvr::format(Tr("%s is a link to a file outside the project: not saved"), path));
+}
 
 TAppData::TAppData(IAppHost *host) : host_(host) {
   if (!host_) {
@@ -56,7 +72,20 @@ void TAppData::SetHost(IAppHost *host) {
 }
 
 bool TAppData::ViewExists(const QString &name) const {
-  return FindView(name) != nullptr;
+  if (FindView(name))
+    return true;
+  for (const TUnopenedView &unopened : unopenedViews_)
+    if (unopened.Entry.Name == name)
+      return true;
+  return false;
+}
+
+QString TAppData::ViewFilePath(const QString &name) const {
+  return ProjectViewsDirPath + name + QStringLiteral(".xml");
+}
+
+bool TAppData::IsInsideProject(const QString &path) const {
+  return TSysUtils::IsResolvedPathInside(path, RootDirPath);
 }
 
 TViewDesigner *TAppData::FindView(const QString &name) const {
@@ -152,6 +181,18 @@ bool TAppData::LoadFromFile(const QString &filePath) {
             "The app lists \"%s\", which is no valid view name; it was skipped.", entry.Name));
         continue;
       }
+      if (!IsInsideProject(ViewFilePath(entry.Name))) {
+        // Never read; its entry stays where it is in the project file.
+        Host().ReportProblem(NotOpenedOutsideText(ViewFilePath(entry.Name)));
+        int position = 0;
+        for (const auto &view : ViewsList)
+          position += view->IsDialog == entry.IsDialog && view->IsFrame == entry.IsFrame;
+        for (const TUnopenedView &unopened : unopenedViews_)
+          position +=
+              unopened.Entry.IsDialog == entry.IsDialog && unopened.Entry.IsFrame == entry.IsFrame;
+        unopenedViews_.push_back({entry, position});
+        continue;
+      }
       auto view = CreateViewDesigner(entry.Name, Width, Height, entry.IsFrame, entry.IsDialog);
       view->AppModuleRef = this;
       QStringList problems;
@@ -204,6 +245,7 @@ void TAppData::SaveToFile(const QString &filePath) {
   Host().BeginWait();
   writtenViewFiles_.clear();
   try {
+    RefuseWriteOutside(filePath, FolderOf(filePath));
     const QByteArray bytes = BuildProjectBytes();
     Mavorin::Shared::WriteFileBytes(filePath, bytes);
   } catch (const EFileError &e) {
@@ -268,11 +310,28 @@ bool TAppData::PrepareProjectDirs(const QString &fileName) {
     return false;
   }
   SetFolderPaths(root);
-  if (!CreateFolders({RootDirPath, CacheDirPath, ProjectDirPath, ProjectViewsDirPath})) {
+  const QString filePath = RootDirPath + QFileInfo(fileName).fileName();
+  if (!IsInsideProject(filePath)) {
+    Host().ShowError(NotOpenedOutsideText(filePath));
+    return false;
+  }
+  for (const QString &folder : {ProjectDirPath, ProjectViewsDirPath}) {
+    if (!IsInsideProject(folder)) {
+      Host().ShowError(mvr::format(Tr(FolderOutsideNotOpened), folder));
+      return false;
+    }
+  }
+  QStringList folders{RootDirPath};
+  if (IsInsideProject(CacheDirPath))
+    folders << CacheDirPath;
+  else
+    Host().ReportProblem(mvr::format(Tr(FolderOutsideNotUsed), CacheDirPath));
+  folders << ProjectDirPath << ProjectViewsDirPath;
+  if (!CreateFolders(folders)) {
     Host().ShowError(QString::fromLatin1(CannotCreateDirs));
     return false;
   }
-  FilePath = RootDirPath + QFileInfo(fileName).fileName();
+  FilePath = filePath;
   return true;
 }
 
@@ -375,13 +434,20 @@ QString TAppData::HistoryFolderName(const QDateTime &now, const QString &interfa
 void TAppData::BackupToHistory() {
   if (FilePath.isEmpty())
     return;
+  const QString history = FolderOf(FilePath) + QStringLiteral("__history/");
+  if (!IsInsideProject(history)) {
+    if (!historyOutsideReported_)
+      Host().ReportProblem(mvr::format(Tr(FolderOutsideNotUsed), history));
+    historyOutsideReported_ = true;
+    return;
+  }
   const QString backup =
-      FolderOf(FilePath) + QStringLiteral("__history/") +
-      HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
+      history + HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
       QLatin1Char('/');
   if (!QDir().mkpath(backup + QStringLiteral("__project")))
     throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", backup));
-  if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, backup + QStringLiteral("__project")))
+  if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, backup + QStringLiteral("__project"),
+                                        RootDirPath))
     throw EFileError(
         mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", ProjectDirPath, backup));
   const QString target = backup + QFileInfo(FilePath).fileName();

@@ -127,11 +127,20 @@ public:
   };
   static const std::vector<TEventEntry> &AppEvents();
 
-  // True when a designer of ViewsList has exactly this name.
+  // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
   // True when Translations hold a language with exactly this code.
   bool TranslationLanguageExists(const QString &code) const;
   TViewDesigner *FindView(const QString &name) const;
+  // <project views folder>/<name>.xml
+  QString ViewFilePath(const QString &name) const;
+  // True when path, links followed, lies inside the app folder (its links followed too). Every
+  // read, write and removal of the project file, a view file, the cache or the history asks first.
+  bool IsInsideProject(const QString &path) const;
+  // Throws EFileError naming path when it leads outside folder (links followed).
+  static void RefuseWriteOutside(const QString &path, const QString &folder);
+  // The message of a file not opened because it leads outside the project.
+  static QString NotOpenedOutsideText(const QString &path);
 
   // ---- persistence ----
   // Reads the project file and every view file into this new app. False when the folder check
@@ -170,6 +179,14 @@ public:
   };
   bool ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
                            QString *error);
+  // A view entry whose file leads outside the project (a link): it is not opened, and it keeps
+  // its place in the project file (Position among the entries of its kind) while its file is
+  // never written, removed or replaced.
+  struct TUnopenedView {
+    TViewEntry Entry;
+    int Position = 0;
+  };
+  const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
 
 protected:
   // Makes a view designer for the project reader and for new views; the IDE makes its own.
@@ -191,6 +208,8 @@ private:
   void SetFolderPaths(const QString &root);
   IAppHost *host_;
   std::unique_ptr<IAppHost> ownHost_;
+  std::vector<TUnopenedView> unopenedViews_;
+  bool historyOutsideReported_ = false;
 };
 
 } // namespace Mavorin::Designtime

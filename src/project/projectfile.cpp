@@ -9,6 +9,7 @@
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
+#include <climits>
 
 namespace Mavorin::Designtime {
 
@@ -272,19 +273,37 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
   struct Kind {
     const char *Section, *Entry;
     bool (*Is)(const TViewDesigner &);
+    bool IsDialog, IsFrame; // of the entries read
   };
   QStringList failures;
   const Kind kinds[] = {
-      {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }},
-      {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }},
-      {"Frames", "Frame", [](const TViewDesigner &v) { return v.IsFrame; }},
+      {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }, false,
+       false},
+      {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }, true, false},
+      {"Frames", "Frame", [](const TViewDesigner &v) { return v.IsFrame; }, false, true},
   };
   for (const Kind &kind : kinds) {
     pugi::xml_node section = Xml::AddElement(app, S(kind.Section));
+    auto addEntry = [&](const QString &name) {
+      Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), name);
+    };
+    // The entries of unopened views go back to their places among the others of their kind.
+    std::vector<const TUnopenedView *> unopened;
+    for (const TUnopenedView &entry : unopenedViews_)
+      if (entry.Entry.IsDialog == kind.IsDialog && entry.Entry.IsFrame == kind.IsFrame)
+        unopened.push_back(&entry);
+    size_t next = 0;
+    int position = 0;
+    auto addUnopenedUpTo = [&](int limit) {
+      for (; next < unopened.size() && unopened[next]->Position <= limit; ++next, ++position)
+        addEntry(unopened[next]->Entry.Name);
+    };
     for (const auto &view : ViewsList) {
       if (!kind.Is(*view))
         continue;
-      Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), view->Name);
+      addUnopenedUpTo(position);
+      addEntry(view->Name);
+      ++position;
       // A view file that went missing (its folder removed meanwhile) is written again too.
       if (!view->IsModified && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
         continue;
@@ -296,6 +315,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
         failures.append(e.What());
       }
     }
+    addUnopenedUpTo(INT_MAX);
   }
   // Every view is tried; one that could not be written stops the save before the project file.
   if (!failures.isEmpty())

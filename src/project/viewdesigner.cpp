@@ -145,8 +145,7 @@ void TViewDesigner::ClearControls() {
 }
 
 QString TViewDesigner::ViewFilePath() const {
-  return (AppModuleRef ? AppModuleRef->ProjectViewsDirPath : QString()) + Name +
-         QStringLiteral(".xml");
+  return AppModuleRef ? AppModuleRef->ViewFilePath(Name) : Name + QStringLiteral(".xml");
 }
 
 bool TViewDesigner::TranslationLanguageExists(const QString &code) const {
@@ -211,7 +210,10 @@ QByteArray TViewDesigner::BuildViewBytes() {
 }
 
 void TViewDesigner::SaveToXML() {
-  Mavorin::Shared::WriteFileBytes(ViewFilePath(), BuildViewBytes());
+  const QString path = ViewFilePath();
+  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty())
+    TAppData::RefuseWriteOutside(path, AppModuleRef->RootDirPath);
+  Mavorin::Shared::WriteFileBytes(path, BuildViewBytes());
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -220,6 +222,12 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
   pugi::xml_document doc;
   QString parseError;
   const QString path = ViewFilePath();
+  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty() &&
+      !AppModuleRef->IsInsideProject(path)) {
+    if (error)
+      *error = TAppData::NotOpenedOutsideText(path);
+    return false;
+  }
   if (!QFile::exists(path)) {
     if (error)
       *error = mvr::format("The view file \"%s\" does not exist.", path);

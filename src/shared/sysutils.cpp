@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Shared {
 
@@ -120,7 +122,8 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath) {
   return true;
 }
 
-bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath) {
+bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
+                                      const QString &insideDirPath) {
   QDir from(fromDirPath);
   if (!from.exists())
     return false;
@@ -132,6 +135,8 @@ bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString 
   while (it.hasNext()) {
     it.next();
     QFileInfo info = it.fileInfo();
+    if (!insideDirPath.isEmpty() && !IsResolvedPathInside(info.absoluteFilePath(), insideDirPath))
+      continue;
     QString target = QDir(toDirPath).filePath(from.relativeFilePath(info.absoluteFilePath()));
     if (info.isDir())
       ok = QDir().mkpath(target) && ok;
@@ -214,6 +219,56 @@ bool TSysUtils::IsPathInside(const QString &path, const QString &folder) {
   QString f = QDir::cleanPath(QDir(NormalizeSeparators(folder)).absolutePath());
   QString p = QDir::cleanPath(QDir(f).absoluteFilePath(NormalizeSeparators(path)));
   return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+QString TSysUtils::ResolvedPath(const QString &path) {
+  const QString normal = NormalizeSeparators(path);
+  if (normal.isEmpty())
+    return QString();
+  QStringList pending = (QDir::isAbsolutePath(normal) ? normal : QDir::currentPath() + '/' + normal)
+                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString resolved; // empty: the root
+  int links = 0;
+  while (!pending.isEmpty()) {
+    const QString part = pending.takeFirst();
+    if (part == QLatin1String("."))
+      continue;
+    if (part == QLatin1String("..")) {
+      resolved.truncate(std::max<qsizetype>(0, resolved.lastIndexOf(QLatin1Char('/'))));
+      continue;
+    }
+    const QString next = resolved + QLatin1Char('/') + part;
+    const QByteArray encoded = QFile::encodeName(next);
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = next; // a folder, a file, or a part that does not exist
+      continue;
+    }
+    // The kernel's own limit on links followed in one path.
+    if (++links > 40)
+      return QString();
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(encoded.constData(), target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target)
+      return QString();
+    const QString text = QFile::decodeName(QByteArray(target, int(length)));
+    if (text.startsWith(QLatin1Char('/')))
+      resolved.clear();
+    pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+  }
+  return resolved.isEmpty() ? QStringLiteral("/") : resolved;
+}
+
+bool TSysUtils::IsResolvedPathInside(const QString &path, const QString &folder) {
+  if (folder.isEmpty() || path.isEmpty())
+    return false;
+  const QString dir = NormalizeSeparators(folder);
+  const QString file = NormalizeSeparators(path);
+  const QString resolvedDir = ResolvedPath(dir);
+  const QString resolvedPath =
+      ResolvedPath(QDir::isAbsolutePath(file) ? file : dir + QLatin1Char('/') + file);
+  return !resolvedDir.isEmpty() && !resolvedPath.isEmpty() &&
+         IsPathInside(resolvedPath, resolvedDir);
 }
 
 bool TSysUtils::IsSafePathSegment(const QString &name) {

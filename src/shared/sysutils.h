@@ -35,8 +35,10 @@ public:
   // keeps file times.
   static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath);
   // Copies the contents of a folder into a target folder (created when missing). Merges,
-  // overwrites, keeps file times.
-  static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath);
+  // overwrites, keeps file times. With insideDirPath, an entry that leads outside that folder
+  // (IsResolvedPathInside) is neither read nor copied.
+  static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
+                                    const QString &insideDirPath = QString());
   static bool DeleteDirectory(const QString &dirPath);
 
   // Starts a program with an argument list; with wait, blocks until it ends. False when it could
@@ -53,8 +55,17 @@ public:
 
   // Paths read from project or plug-in files may use '\' (made on Windows).
   static QString NormalizeSeparators(const QString &path);
-  // True when path (after cleaning) is folder itself or lies below it.
+  // True when path (after cleaning) is folder itself or lies below it. Compares the text only:
+  // a link on the way is not followed.
   static bool IsPathInside(const QString &path, const QString &folder);
+  // The absolute path with every link on it followed (the last part and each folder above it)
+  // and "." and ".." taken as the file system takes them. Parts that do not exist are kept as
+  // written, so a link to a missing target gives the place it points to. Empty when the links
+  // loop or one cannot be read.
+  static QString ResolvedPath(const QString &path);
+  // Where path really leads (ResolvedPath) is the resolved folder itself or lies below it. A
+  // relative path counts from folder. A link to a missing target counts by where it points.
+  static bool IsResolvedPathInside(const QString &path, const QString &folder);
   // A single safe path segment: not empty, no separator, not "." or "..", no control character.
   static bool IsSafePathSegment(const QString &name);
 };

@@ -459,3 +459,46 @@ TEST_F(IntegrityTest, PluginFolderEntriesThatLeaveThePluginAreRefused) {
   EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/plugins/Vendor/Widgets/files/plugins"));
   EXPECT_TRUE(QFileInfo(Out() + "www/app/plugins/Vendor/Widgets/files/assets/sub").isDir());
 }
+
+// A view file, or the cache folder, that is a link leading outside the project: the view file is
+// refused with one error line (also when its cache is fresh) and nothing is read from it; the
+// cache folder is never written; a link that stays inside is followed.
+TEST_F(IntegrityTest, LinksLeadingOutsideTheProjectAreRefused) {
+  WriteProject("<Views><View Name=\"Main\"/><View Name=\"Second\"/></Views>");
+  WriteView("Main", "<Controls>" + Label("L1") + "</Controls>");
+  WriteView("Second", "<Controls>" + Label("L2", "Inside") + "</Controls>");
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+
+  // The same view file, moved inside the project and linked: followed, the cache still serves.
+  ASSERT_TRUE(QFile::rename(ViewFile("Second"), dir.File("App/kept.xml")));
+  ASSERT_TRUE(QFile::link("../../kept.xml", ViewFile("Second")));
+  TCompileRun run = Compile(Project(), Out());
+  EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+
+  // Copied outside with its time (so the cache looks fresh) and linked there: refused.
+  ASSERT_TRUE(QFile::copy(dir.File("App/kept.xml"), dir.File("outside.xml")));
+  {
+    QFile copy(dir.File("outside.xml"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QFileInfo(dir.File("App/kept.xml")).lastModified(),
+                                 QFileDevice::FileModificationTime));
+  }
+  QFile::remove(dir.File("App/kept.xml"));
+  QFile::remove(ViewFile("Second"));
+  ASSERT_TRUE(QFile::link(dir.File("outside.xml"), ViewFile("Second")));
+  run = Compile(Project(), Out());
+  EXPECT_EQ(run.errors.filter("outside").join('\n'),
+            ViewFile("Second") + " is a link to a file outside the project: not opened");
+
+  // The cache folder linked outside: one error, nothing written there.
+  QFile::remove(ViewFile("Second"));
+  WriteProject("<Views><View Name=\"Main\"/></Views>");
+  QDir(dir.File("App/__cache")).removeRecursively();
+  QDir().mkpath(dir.File("elsewhere"));
+  ASSERT_TRUE(QFile::link(dir.File("elsewhere"), dir.File("App/__cache")));
+  run = Compile(Project(), Out());
+  EXPECT_FALSE(run.success);
+  EXPECT_EQ(run.errors, QStringList({dir.File("App/__cache/") +
+                                     " is a link to a folder outside the project: not used"}));
+  EXPECT_TRUE(QDir(dir.File("elsewhere")).isEmpty());
+}

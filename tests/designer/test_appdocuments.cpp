@@ -913,3 +913,59 @@ TEST_F(AppDocs, SavingANewViewWritesOnlyItsFileAndTheProject) {
     EXPECT_EQ(Mavorin::Test::ReadBytes(views + others[i]), before[i]) << others[i].toStdString();
   EXPECT_FALSE(host.Enabled("SaveAction"));
 }
+
+// ---- links leading outside the project ---------------------------------------------------------
+
+// A view file linked to a file outside: named in the messages panel, not listed, and after an
+// edit and a save the file outside and the link are as they were and the project still lists the
+// view in its place. A cache folder linked outside loses nothing to the cache deletions.
+TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
+  TempDir dir;
+  const QString path = CopyHello(dir.Path());
+  const QString root = dir.Path() + "Hello/";
+  const QString views = root + "__project/views/";
+  const QByteArray outsideView = Mavorin::Test::ReadBytes(views + "Second.xml");
+  Mavorin::Test::WriteBytes(dir.Path() + "outside/Second.xml", outsideView);
+  ASSERT_TRUE(QFile::remove(views + "Second.xml"));
+  ASSERT_TRUE(QFile::link(dir.Path() + "outside/Second.xml", views + "Second.xml"));
+  ASSERT_TRUE(QFile::link(dir.Path() + "outside", root + "__cache"));
+  const QStringList outsideFiles = {"Main_view.js", "Main_fixed.css", "Main_Push1_control.js",
+                                    "Second_view.js"};
+  for (const QString &f : outsideFiles)
+    Touch(dir.Path() + "outside/" + f);
+  const QByteArray project = Mavorin::Test::ReadBytes(path);
+
+  InstallAppCommands();
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(
+      host.errors,
+      QStringList({root + "__cache/ is a link to a folder outside the project: not used",
+                   views + "Second.xml is a link to a file outside the project: not opened"}));
+  EXPECT_EQ(app->ViewsListForm()->Names(), QStringList{"Main"});
+  EXPECT_EQ(app->FindView("Second"), nullptr);
+  EXPECT_TRUE(app->ViewExists("Second"));
+
+  app->ViewsListForm()->ClickName("Main");
+  TAppViewDesignerModule *main = app->CurrentView();
+  ASSERT_EQ(main->Name, "Main");
+  auto push = TRoleFactory::Create(3001, main, QRect(0, 0, 360, 640));
+  push->SetName("Push1");
+  main->AddControl(std::move(push));
+  app->SetViewModifiedState("Main", true);
+  app->SetIsModified(true);
+  app->RemoveViewCache("Main");
+  app->RemoveControlCache("Main", "Push1");
+  app->RemoveAllViewCache("Main");
+  app->RemoveEveryViewCache();
+  ASSERT_TRUE(host.Run("SaveAction"));
+
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(views + "Main.xml").contains("<Name>Push1</Name>"));
+  EXPECT_EQ(Mavorin::Test::ReadBytes(dir.Path() + "outside/Second.xml"), outsideView);
+  EXPECT_TRUE(QFileInfo(views + "Second.xml").isSymLink());
+  for (const QString &f : outsideFiles)
+    EXPECT_TRUE(QFileInfo::exists(dir.Path() + "outside/" + f)) << f.toStdString();
+  EXPECT_EQ(Mavorin::Test::ReadBytes(path).toStdString(), project.toStdString())
+      << "written again as it was: Second in its place";
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+}

@@ -616,3 +616,224 @@ TEST(AppStorage, AMissingFolderIsWrittenWhole) {
   ASSERT_TRUE(again.LoadFromFile(file));
   EXPECT_EQ(again.ViewsList.size(), 3u);
 }
+
+// ---- links ----------------------------------------------------------------------------------
+
+namespace {
+
+// Where a link points, empty when path is no link.
+QString LinkTarget(const QString &path) {
+  return QFileInfo(path).isSymLink() ? QFile::symLinkTarget(path) : QString();
+}
+
+QStringList ListedViews(const QString &projectFile) {
+  QStringList names;
+  const QByteArray bytes = ReadBytes(projectFile);
+  qsizetype at = 0;
+  while ((at = bytes.indexOf("<View Name=\"", at)) >= 0) {
+    at += 12;
+    names << QString::fromUtf8(bytes.mid(at, bytes.indexOf('"', at) - at));
+  }
+  return names;
+}
+
+} // namespace
+
+// A view file that is a link: followed while it stays in the project; otherwise never read nor
+// written, and its entry keeps its place in the project file.
+TEST(AppStorage, ViewFileLinksAreFollowedOnlyInsideTheProject) {
+  struct Row {
+    const char *name;
+    const char *target; // relative to the views folder
+    bool opened;
+  };
+  const Row rows[] = {
+      {"inside", "../../shared/Second.xml", true},
+      {"outside", "../../../outside/Second.xml", false},
+      {"outside, absolute", "@/outside/Second.xml", false},
+      {"dangling outside", "../../../outside/missing.xml", false},
+      // A link to nowhere inside is an ordinary missing view file.
+      {"dangling inside", "../../shared/missing.xml", true},
+  };
+  ProgramConfig().History.SaveAppBackup = false;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", {"Main", "Second", "Third"});
+    const QString views = tmp.Path() + "App/__project/views/";
+    const QByteArray foreign = "# not a view\nexport PATH=/usr/bin\n";
+    WriteBytes(tmp.Path() + "outside/Second.xml", foreign);
+    WriteBytes(tmp.Path() + "App/shared/Second.xml", ViewFile("Second"));
+    QFile::remove(views + "Second.xml");
+    const QString target = QString::fromLatin1(row.target).replace("@/", tmp.Path());
+    ASSERT_TRUE(QFile::link(target, views + "Second.xml"));
+
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    EXPECT_TRUE(host.Errors.isEmpty());
+    QStringList loaded;
+    for (const auto &view : app.ViewsList)
+      loaded << view->Name;
+    EXPECT_EQ(loaded, row.opened ? QStringList({"Main", "Second", "Third"})
+                                 : QStringList({"Main", "Third"}));
+    EXPECT_TRUE(app.ViewExists("Second")) << "the name stays taken";
+    if (!row.opened) {
+      EXPECT_EQ(host.Problems, QStringList({views + "Second.xml is a link to a file outside the "
+                                                    "project: not opened"}));
+      ASSERT_EQ(app.UnopenedViews().size(), 1u);
+      EXPECT_EQ(app.UnopenedViews()[0].Entry.Name, "Second");
+    }
+
+    // An edit of every opened view, a new view, and a save.
+    for (const auto &view : app.ViewsList) {
+      view->EventOnShow = "edited();";
+      view->IsModified = true;
+    }
+    app.AddView();
+    app.IsModified = true;
+    app.SaveToFile(app.FilePath);
+    EXPECT_EQ(ListedViews(file), QStringList({"Main", "Second", "Third", "view1"}));
+    EXPECT_EQ(LinkTarget(views + "Second.xml"),
+              QDir::cleanPath(QDir(views).absoluteFilePath(target)))
+        << "the link itself is never replaced";
+    EXPECT_EQ(ReadBytes(tmp.Path() + "outside/Second.xml"), foreign);
+    EXPECT_EQ(Entries(tmp.Path() + "outside"), QStringList({"Second.xml"}));
+    EXPECT_TRUE(ReadBytes(views + "Third.xml").contains("edited();"));
+    if (row.opened) {
+      EXPECT_TRUE(ReadBytes(views + "Second.xml").contains("edited();"))
+          << "a link inside is written where it leads";
+    }
+
+    // Read again: the entry is where it was.
+    TSilentAppHost again;
+    TTestApp reopened(&again);
+    ASSERT_TRUE(reopened.LoadFromFile(file));
+    reopened.IsModified = true;
+    reopened.SaveToFile(reopened.FilePath);
+    EXPECT_EQ(ListedViews(file), QStringList({"Main", "Second", "Third", "view1"}));
+  }
+  ProgramConfig().History.SaveAppBackup = true;
+}
+
+// A project file, or a view file, that turns into a link to outside after it was opened is not
+// written through: the save fails naming it, and the file outside stays as it was.
+TEST(AppStorage, ASaveNeverWritesThroughALinkLeadingOutside) {
+  for (const char *linked : {"App/App.mvr", "App/__project/views/Main.xml"}) {
+    SCOPED_TRACE(linked);
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", {"Main"});
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    WriteBytes(tmp.Path() + "outside.txt", "keep me");
+    QFile::remove(tmp.Path() + linked);
+    ASSERT_TRUE(QFile::link(tmp.Path() + "outside.txt", tmp.Path() + linked));
+    app.IsModified = true;
+    app.ViewsList[0]->IsModified = true;
+    try {
+      app.SaveToFile(app.FilePath);
+      ADD_FAILURE() << "saved through the link";
+    } catch (const Mavorin::Shared::EFileError &e) {
+      EXPECT_EQ(e.What(),
+                tmp.Path() + linked + " is a link to a file outside the project: not saved");
+    }
+    EXPECT_EQ(ReadBytes(tmp.Path() + "outside.txt"), "keep me");
+    EXPECT_TRUE(QFileInfo(tmp.Path() + linked).isSymLink());
+    EXPECT_TRUE(app.IsModified);
+  }
+}
+
+// The project file and the folders of the project as links: a project file or views folder
+// leading outside does not open; a cache or history folder leading outside is neither written
+// nor emptied, with one message each; links that stay inside are followed.
+TEST(AppStorage, ProjectFileAndFolderLinks) {
+  struct Row {
+    const char *name;
+    const char *link;   // inside the app folder
+    const char *target; // "@/" is the temporary folder
+    bool opens;
+    const char *message; // the error (not opening) or problem (opening), "" for none
+  };
+  const Row rows[] = {
+      {"project file outside", "App.mvr", "@/elsewhere/App.mvr", false,
+       "@/App/App.mvr is a link to a file outside the project: not opened"},
+      {"project file inside", "App.mvr", "real/App.mvr", true, ""},
+      {"views folder outside", "__project/views", "@/elsewhere", false,
+       "@/App/__project/views/ is a link to a folder outside the project: not opened"},
+      {"project folder outside", "__project", "@/elsewhere", false,
+       "@/App/__project/ is a link to a folder outside the project: not opened"},
+      {"views folder inside", "__project/views", "../kept", true, ""},
+      {"cache outside", "__cache", "@/elsewhere", true,
+       "@/App/__cache/ is a link to a folder outside the project: not used"},
+      {"cache dangling outside", "__cache", "@/nowhere", true,
+       "@/App/__cache/ is a link to a folder outside the project: not used"},
+      {"history outside", "__history", "@/elsewhere", true,
+       "@/App/__history/ is a link to a folder outside the project: not used"},
+  };
+  const bool backupOption = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = true;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir tmp;
+    auto at = [&](const char *text) { return QString::fromLatin1(text).replace("@/", tmp.Path()); };
+    const QString root = tmp.Path() + "App/";
+    const QString file = WriteProject(tmp.Path(), "App", {"Main"});
+    // What the link stands for is moved to where it points, unless it points nowhere.
+    const QString link = root + row.link;
+    const QString target =
+        QDir::cleanPath(QDir(QFileInfo(link).absolutePath()).absoluteFilePath(at(row.target)));
+    if (QFileInfo::exists(link)) {
+      QDir().mkpath(QFileInfo(target).absolutePath());
+      ASSERT_TRUE(QFile::rename(link, target)) << target.toStdString();
+    } else if (!QString(row.target).contains("nowhere")) {
+      QDir().mkpath(target);
+    }
+    WriteBytes(tmp.Path() + "elsewhere/Main_view.js", "outside");
+    ASSERT_TRUE(QFile::link(at(row.target), link));
+    const QStringList outsideBefore = Entries(tmp.Path() + "elsewhere");
+    const QStringList expected = *row.message ? QStringList({at(row.message)}) : QStringList();
+
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_EQ(app.LoadFromFile(file), row.opens);
+    if (row.opens) {
+      ASSERT_EQ(app.ViewsList.size(), 1u);
+      app.ViewsList[0]->IsModified = true;
+      app.IsModified = true;
+      ASSERT_TRUE(app.Save());
+      ASSERT_TRUE(app.Save());
+      EXPECT_TRUE(ReadBytes(file).contains("<View Name=\"Main\" />"));
+      EXPECT_TRUE(QFileInfo(link).isSymLink());
+      EXPECT_TRUE(host.Errors.isEmpty());
+      EXPECT_EQ(host.Problems, expected) << "one message, however many saves";
+    } else {
+      EXPECT_EQ(host.Errors, expected);
+      EXPECT_FALSE(QFileInfo::exists(root + "__cache")) << "nothing made before the refusal";
+    }
+    EXPECT_EQ(Entries(tmp.Path() + "elsewhere"), outsideBefore);
+    EXPECT_EQ(ReadBytes(tmp.Path() + "elsewhere/Main_view.js"), "outside");
+    EXPECT_FALSE(QFileInfo::exists(tmp.Path() + "nowhere"));
+  }
+  ProgramConfig().History.SaveAppBackup = backupOption;
+}
+
+// A view file that is a link to outside is neither read nor copied into a history backup.
+TEST(AppStorage, TheHistoryBackupCopiesNothingFromOutside) {
+  TempDir tmp;
+  const bool backupOption = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = true;
+  const QString file = WriteProject(tmp.Path(), "App", {"Main", "Second"});
+  const QString views = tmp.Path() + "App/__project/views/";
+  WriteBytes(tmp.Path() + "secret", "secret");
+  QFile::remove(views + "Second.xml");
+  ASSERT_TRUE(QFile::link(tmp.Path() + "secret", views + "Second.xml"));
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_TRUE(app.Save());
+  const QStringList backups = Entries(tmp.Path() + "App/__history");
+  ASSERT_EQ(backups.size(), 1);
+  const QString copied = tmp.Path() + "App/__history/" + backups[0] + "/__project/views/";
+  EXPECT_EQ(Entries(copied), QStringList({"Main.xml"}));
+  ProgramConfig().History.SaveAppBackup = backupOption;
+}

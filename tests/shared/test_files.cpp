@@ -171,6 +171,81 @@ TEST(SysUtils, WriteTimesUnderOneMillisecondApartAreTheSame) {
   }
 }
 
+// Where a path really leads: links in the file and in the folders above it followed, missing
+// parts kept as written, so a link to nowhere counts by the place it names.
+TEST(SysUtils, ResolvedPathsFollowEveryLink) {
+  TempDir d;
+  const QString root = QFileInfo(d.Path()).canonicalFilePath() + "/";
+  const QString p = root + "p/";
+  WriteBytes(p + "real.xml", "x");
+  WriteBytes(root + "out/file", "secret");
+  const struct {
+    const char *link, *target;
+  } links[] = {
+      {"p/in.xml", "real.xml"},
+      {"p/chain.xml", "in.xml"},
+      {"p/out.xml", "../out/file"},
+      {"p/nowhere.xml", "/nonexistent/x"},
+      {"p/dirlink", "../out"},
+      {"p/loop1", "loop2"},
+      {"p/loop2", "loop1"},
+      {"plink", "p"},
+      {"p/later.xml", "sub/made-later"},
+  };
+  for (const auto &l : links)
+    ASSERT_TRUE(QFile::link(l.target, root + l.link)) << l.link;
+  // The absolute form of a link to a missing target inside.
+  ASSERT_TRUE(QFile::link(p + "gone/x.xml", p + "abs.xml"));
+
+  const struct {
+    QString path, folder;
+    bool inside;
+  } rows[] = {
+      {p + "real.xml", p, true},
+      {p + "in.xml", p, true},
+      {p + "chain.xml", p, true},
+      {p + "abs.xml", p, true},
+      {p + "later.xml", p, true},
+      {p + "not-yet.xml", p, true},
+      {"real.xml", p, true},
+      {p + "out.xml", p, false},
+      {p + "nowhere.xml", p, false},
+      {p + "dirlink", p, false},
+      {p + "dirlink/new.xml", p, false},
+      {p + "dirlink/deeper/new.xml", p, false},
+      // As text this is p/out/file; through the link it is <root>/out/file.
+      {p + "dirlink/../out/file", p, false},
+      {p + "loop1", p, false},
+      {"../out/file", p, false},
+      {root + "plink/real.xml", p, true},
+      {p + "real.xml", root + "plink", true},
+      {root + "plink/out.xml", root + "plink/", false},
+      {p, p, true},
+      {p + "x", "", false},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ(TSysUtils::IsResolvedPathInside(r.path, r.folder), r.inside)
+        << r.path.toStdString() << " in " << r.folder.toStdString();
+
+  EXPECT_EQ(TSysUtils::ResolvedPath(p + "nowhere.xml"), "/nonexistent/x");
+  EXPECT_EQ(TSysUtils::ResolvedPath(p + "chain.xml"), p + "real.xml");
+  EXPECT_EQ(TSysUtils::ResolvedPath(p + "dirlink/a/../b"), root + "out/b");
+  EXPECT_EQ(TSysUtils::ResolvedPath(p + "loop1/x"), QString());
+  EXPECT_EQ(TSysUtils::ResolvedPath("/.."), "/");
+}
+
+TEST(SysUtils, CopyOfAFolderLeavesOutWhatLeadsOutside) {
+  TempDir d;
+  WriteBytes(d.File("p/views/a.xml"), "a");
+  WriteBytes(d.File("out/file"), "secret");
+  ASSERT_TRUE(QFile::link("../../out/file", d.File("p/views/b.xml")));
+  ASSERT_TRUE(QFile::link("a.xml", d.File("p/views/c.xml")));
+  ASSERT_TRUE(TSysUtils::CopyDirectoryContents(d.File("p/views"), d.File("p/copy"), d.File("p")));
+  EXPECT_EQ(ReadBytes(d.File("p/copy/a.xml")), "a");
+  EXPECT_EQ(ReadBytes(d.File("p/copy/c.xml")), "a");
+  EXPECT_FALSE(QFileInfo::exists(d.File("p/copy/b.xml")));
+}
+
 TEST(SysUtils, PathsAndProcesses) {
   EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("../img/a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
   EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("..\\img\\a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
