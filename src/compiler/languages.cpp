@@ -1,7 +1,9 @@
 // applangs.js: the default language's block (resources and sidebar) and one block per
 // translation language (resources, sidebar and the translated properties of every control).
 #include "compiler/compilermodule.h"
+#include "compiler/gen_common.h"
 
+#include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
 #include "shared/xmlcodec.h"
@@ -220,7 +222,11 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
   t += mvr::format(QStringLiteral("\r    %s: {"), viewName);
   for (pugi::xml_node control : view.child("Controls").children("Control")) {
     const QString controlName = Text(control, "Name");
-    // A control without a name has nothing to be translated by; it is left out.
+    // A control without a name has nothing to be translated by; it is left out, and so is one
+    // of a kind this build does not know (the script walk skips it).
+    const int role = Compiler::Gen::Role(control);
+    if (role != -1 && !TControlTypes::IsKnownRole(role))
+      continue;
     if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")))
       continue;
     t += mvr::format(QStringLiteral("\r      %s: {"), controlName);

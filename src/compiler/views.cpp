@@ -617,6 +617,12 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
   for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
     const int role = Gen::Role(c);
     const QString name = Gen::Text(c, "Name");
+    if (role != -1 && !TControlTypes::IsKnownRole(role)) {
+      // A kind of a later version or another build: nothing is generated for it and its name
+      // takes no place.
+      DoCompilerStatus(mvr::format(Tr("Unknown control role %d: %s skipped"), role, name));
+      continue;
+    }
     if (role == -1 || name.isEmpty()) {
       DoCompilerError(
           mvr::format(Tr("Skipping a control without role or name in \"%s\""), viewName));

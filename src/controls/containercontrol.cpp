@@ -126,11 +126,12 @@ pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
       Xml::SetCData(element, QLatin1String(event) + QStringLiteral("Event"), code);
   }
   WriteLanguagesXML(element);
-  if (!children_.empty()) {
+  if (!children_.empty() || !kept_.IsEmpty()) {
     pugi::xml_node controls = Xml::AddElement(element, QStringLiteral("Controls"));
     for (const auto &child : children_)
       if (child->IsVisual())
         child->SaveToXML(controls);
+    kept_.WriteInto(controls);
   }
   return element;
 }

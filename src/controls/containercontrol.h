@@ -2,6 +2,7 @@
 // The container (role 1001): the one control that holds other controls.
 #include "controls/controlbase.h"
 #include "controls/controlstyle.h"
+#include "controls/keptelements.h"
 
 #include <memory>
 #include <vector>
@@ -43,10 +44,14 @@ class TContainerControl : public TDesignControl {
   // Moves a child to `index` of the z-order (clamped to the list); the order is also the save
   // order. False when it is no child.
   bool MoveControl(TDesignControl *child, int index);
+  // The elements among the children's that the view reader kept unread; written back with them.
+  TKeptElements &Kept() { return kept_; }
+  const TKeptElements &Kept() const { return kept_; }
 
   // The preview: a framed panel without caption.
   void RenderHtml() override;
-  // Appends the container's element and, in a Controls element, its visual children.
+  // Appends the container's element and, in a Controls element, its visual children and its
+  // kept elements.
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   // Reads the container's own element; creates no children.
   void LoadFromXML(const pugi::xml_node &node, bool withName) override;
@@ -68,6 +73,7 @@ private:
   TControlStyle hoverStyle_;
   TControlStyle focusStyle_;
   std::vector<std::unique_ptr<TDesignControl>> children_;
+  TKeptElements kept_;
 };
 
 } // namespace Mavorin::Designtime

@@ -11,10 +11,13 @@
 #include "shared/appplugins.h"
 #include "shared/controltypes.h"
 #include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
 #include <QFile>
+
+#include <array>
 
 namespace Mavorin::Designtime {
 
@@ -201,6 +204,7 @@ void TViewDesigner::WriteViewDocument(pugi::xml_document &doc) {
     RegisterPlugins(*control);
     control->SaveToXML(controls);
   }
+  kept_.WriteInto(controls);
 }
 
 QByteArray TViewDesigner::BuildViewBytes() {
@@ -271,21 +275,78 @@ bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withNam
   return true;
 }
 
+// Why the reader keeps a Control element unread; the view's one message counts them by reason.
+enum class TKeptReason { UnknownRole, RefusedName, Unreadable, TooDeep, NoRole, NonVisualInside };
+constexpr int kKeptReasonCount = 6;
+
+struct TViewDesigner::TControlReading {
+  QStringList *Problems = nullptr;
+  std::array<int, kKeptReasonCount> Kept{};
+  // The reason the last LoadControl gave no control for.
+  TKeptReason Failure = TKeptReason::UnknownRole;
+  bool TooDeepReported = false;
+
+  void Problem(const QString &message) {
+    if (Problems)
+      Problems->append(message);
+  }
+  void Keep(TKeptElements &kept, const pugi::xml_node &element, int position, TKeptReason reason) {
+    kept.Keep(element, position);
+    ++Kept[static_cast<int>(reason)];
+  }
+  // One line for the whole view: how many elements it keeps unread, and why.
+  QString Summary(const QString &viewName) const {
+    static const char *const kReasons[kKeptReasonCount] = {
+        "%d with a role this version does not know",
+        "%d with a name that is refused",
+        "%d that cannot be read",
+        "%d nested deeper than %d levels",
+        "%d without a valid role",
+        "%d non-visual inside a container",
+    };
+    int total = 0;
+    QStringList reasons;
+    for (int i = 0; i < kKeptReasonCount; ++i) {
+      if (Kept[i] == 0)
+        continue;
+      total += Kept[i];
+      reasons.append(mvr::format(Shared::Tr(kReasons[i]), Kept[i], Shared::kMaxControlNesting));
+    }
+    if (total == 0)
+      return QString();
+    const QString list = reasons.join(QStringLiteral(", "));
+    if (total == 1)
+      return mvr::format(Shared::Tr("View \"%s\" keeps one control element it cannot read: %s. "
+                                    "The designer does not show it; saving writes it back "
+                                    "unchanged."),
+                         viewName, list);
+    return mvr::format(Shared::Tr("View \"%s\" keeps %d control elements it cannot read: %s. "
+                                  "The designer does not show them; saving writes them back "
+                                  "unchanged."),
+                       viewName, total, list);
+  }
+};
+
 std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node &element, int role,
-                                                           QStringList *problems) {
+                                                           TControlReading &reading) {
   try {
     auto control = TRoleFactory::Create(role, this, QRect(0, 0, FrameWidth, FrameHeight));
-    if (!control)
-      return nullptr; // a role this program does not know
+    if (!control) {
+      reading.Failure = TKeptReason::UnknownRole;
+      return nullptr;
+    }
     control->LoadFromXML(element, true);
     return control;
+  } catch (const EComponentError &e) {
+    reading.Failure = TKeptReason::RefusedName;
+    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
   } catch (const Shared::EMavorinError &e) {
-    if (problems)
-      problems->append(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
+    reading.Failure = TKeptReason::Unreadable;
+    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
   } catch (const std::exception &e) {
-    if (problems)
-      problems->append(mvr::format("A control of view \"%s\" was not loaded: %s", Name,
-                                   QString::fromLocal8Bit(e.what())));
+    reading.Failure = TKeptReason::Unreadable;
+    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name,
+                                QString::fromLocal8Bit(e.what())));
   }
   return nullptr;
 }
@@ -300,60 +361,75 @@ int ReadRole(const pugi::xml_node &element) {
 } // namespace
 
 void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *problems) {
+  kept_.Clear();
+  TControlReading reading;
+  reading.Problems = problems;
   int position = 0;
   for (pugi::xml_node element : Xml::Child(view, QStringLiteral("Controls")).children("Control")) {
     ++position;
     const int role = ReadRole(element);
     if (role == -1) {
-      if (problems)
-        problems->append(mvr::format("Control %d of view \"%s\" has no valid role and was skipped.",
-                                     position, Name));
+      reading.Problem(mvr::format("Control %d of view \"%s\" has no valid role and was skipped.",
+                                  position, Name));
+      reading.Keep(kept_, element, position - 1, TKeptReason::NoRole);
       continue;
     }
-    auto control = LoadControl(element, role, problems);
-    if (!control)
+    auto control = LoadControl(element, role, reading);
+    if (!control) {
+      reading.Keep(kept_, element, position - 1, reading.Failure);
       continue;
+    }
     TDesignControl *placed = AddControl(std::move(control));
     if (role == Roles::Container)
-      CreateChildControls(*placed, element, problems);
+      CreateChildControls(*placed, element, reading);
     else if (placed->IsVisual())
       placed->RenderHtml();
   }
+  const QString summary = reading.Summary(Name);
+  if (!summary.isEmpty())
+    reading.Problem(summary);
 }
 
 // depth: the nesting level of the children read here (a view's own controls are at level 1).
 void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_node &element,
-                                        QStringList *problems, int depth) {
+                                        TControlReading &reading, int depth) {
   auto *container = dynamic_cast<TContainerControl *>(&parent);
   if (!container)
     return;
-  if (depth > Shared::kMaxControlNesting) {
-    const QString message = mvr::format(
-        "Controls nested deeper than %d levels in view \"%s\" were skipped.",
-        Shared::kMaxControlNesting, Name);
-    if (problems && !problems->contains(message))
-      problems->append(message);
-    return;
-  }
+  const bool tooDeep = depth > Shared::kMaxControlNesting;
   int position = 0;
   for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children("Control")) {
     ++position;
-    const int role = ReadRole(child);
-    if (role == -1) {
-      if (problems)
-        problems->append(mvr::format(
-            "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", position,
-            parent.Name(), Name));
+    if (tooDeep) {
+      if (!reading.TooDeepReported)
+        reading.Problem(mvr::format(
+            "Controls nested deeper than %d levels in view \"%s\" were skipped.",
+            Shared::kMaxControlNesting, Name));
+      reading.TooDeepReported = true;
+      reading.Keep(container->Kept(), child, position - 1, TKeptReason::TooDeep);
       continue;
     }
-    if (Shared::TControlTypes::IsNonVisualControl(role))
-      continue; // non-visual controls live on the design surface only
-    auto control = LoadControl(child, role, problems);
-    if (!control)
+    const int role = ReadRole(child);
+    if (role == -1) {
+      reading.Problem(mvr::format(
+          "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", position,
+          parent.Name(), Name));
+      reading.Keep(container->Kept(), child, position - 1, TKeptReason::NoRole);
       continue;
+    }
+    if (Shared::TControlTypes::IsNonVisualControl(role)) {
+      // non-visual controls live on the design surface only
+      reading.Keep(container->Kept(), child, position - 1, TKeptReason::NonVisualInside);
+      continue;
+    }
+    auto control = LoadControl(child, role, reading);
+    if (!control) {
+      reading.Keep(container->Kept(), child, position - 1, reading.Failure);
+      continue;
+    }
     TDesignControl *placed = container->AddChild(std::move(control));
     if (role == Roles::Container)
-      CreateChildControls(*placed, child, problems, depth + 1);
+      CreateChildControls(*placed, child, reading, depth + 1);
     else
       placed->RenderHtml();
   }

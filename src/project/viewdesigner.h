@@ -5,6 +5,7 @@
 #include "controls/controlnames.h"
 #include "controls/controlowner.h"
 #include "controls/controlstyle.h"
+#include "controls/keptelements.h"
 #include "controls/valuelists.h"
 #include "project/xmlfields.h"
 
@@ -70,11 +71,16 @@ public:
   // The view file's bytes as SaveToXML writes them (also registers the plug-ins).
   QByteArray BuildViewBytes();
   // Reads the view file and creates the controls. withName: the file's Name renames the view.
-  // Returns false with `error` when the file is missing or no XML; controls that cannot be read
-  // are skipped and listed in `problems`.
+  // Returns false with `error` when the file is missing or no XML. Control elements that cannot
+  // be turned into controls are kept unread (KeptElements, and each container's Kept) and
+  // reported in `problems`.
   bool LoadFromXML(bool withName, QString *error = nullptr, QStringList *problems = nullptr);
   // The same on a parsed document (no file access).
   bool ReadViewDocument(const pugi::xml_document &doc, bool withName, QStringList *problems);
+
+  // The Control elements of the design surface's list that were read but not turned into
+  // controls; saving writes them back at their places.
+  const TKeptElements &KeptElements() const { return kept_; }
 
   // The twelve events: element and member.
   struct TEventEntry {
@@ -98,14 +104,16 @@ public:
 private:
   void WriteViewDocument(pugi::xml_document &doc);
   void RegisterPlugins(const TDesignControl &control);
+  struct TControlReading;
   void CreateControls(const pugi::xml_node &view, QStringList *problems);
   void CreateChildControls(TDesignControl &container, const pugi::xml_node &element,
-                           QStringList *problems, int depth = 2);
+                           TControlReading &reading, int depth = 2);
   std::unique_ptr<TDesignControl> LoadControl(const pugi::xml_node &element, int role,
-                                              QStringList *problems);
+                                              TControlReading &reading);
 
   TNameScope names_;
   std::vector<std::unique_ptr<TDesignControl>> controls_;
+  TKeptElements kept_;
 };
 
 // Descriptor tables of the view file's View element.

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 namespace Mavorin::Shared::Xml {
 
 QString Trim(const QString &s) {
@@ -258,13 +260,24 @@ void escapeInto(QByteArray &out, const char *s, bool attribute) {
   }
 }
 
+// Lines deeper than this start at the line's beginning. No file this system writes comes near
+// it (controls nest at most kMaxControlNesting levels, two elements each); a deeper document
+// read from elsewhere and written back stays linear in size instead of growing with the square
+// of its depth.
+constexpr int kMaxIndentedDepth = 1024;
+
 struct Writer {
   const SerializeOptions &opt;
   QByteArray out;
 
-  void indent(int depth) { out.append(QByteArray(depth * opt.indent, ' ')); }
+  void indent(int depth) {
+    if (depth <= kMaxIndentedDepth)
+      out.append(QByteArray(depth * opt.indent, ' '));
+  }
 
-  void element(const pugi::xml_node &e, int depth) {
+  // Writes the start tag; an element without content or with one text child is written whole.
+  // True when its children are still to be written.
+  bool start(const pugi::xml_node &e, int depth) {
     indent(depth);
     out.append('<').append(e.name());
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
@@ -275,22 +288,41 @@ struct Writer {
     pugi::xml_node first = e.first_child();
     if (!first) {
       out.append(" />").append(opt.lineEnd);
-      return;
+      return false;
     }
     if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
       out.append('>');
       escapeInto(out, first.value(), false);
       out.append("</").append(e.name()).append('>').append(opt.lineEnd);
-      return;
+      return false;
     }
     out.append('>').append(opt.lineEnd);
-    for (pugi::xml_node c = first; c; c = c.next_sibling()) {
+    return true;
+  }
+
+  // Walks without recursion: a document read from disk may nest deeper than the call stack
+  // allows, and what was read is written back.
+  void element(const pugi::xml_node &top, int topDepth) {
+    struct TOpen {
+      pugi::xml_node Element;
+      pugi::xml_node Next; // the next child to write
+      int Depth;
+    };
+    std::vector<TOpen> open;
+    if (start(top, topDepth))
+      open.push_back({top, top.first_child(), topDepth});
+    while (!open.empty()) {
+      pugi::xml_node c = open.back().Next;
+      const int depth = open.back().Depth + 1;
+      if (!c) {
+        indent(depth - 1);
+        out.append("</").append(open.back().Element.name()).append('>').append(opt.lineEnd);
+        open.pop_back();
+        continue;
+      }
       switch (c.type()) {
-      case pugi::node_element:
-        element(c, depth + 1);
-        break;
       case pugi::node_cdata:
-        indent(depth + 1);
+        indent(depth);
         // consecutive sections (a value split at "]]>") stay on one line
         for (;;) {
           out.append("<![CDATA[").append(c.value()).append("]]>");
@@ -307,21 +339,22 @@ struct Writer {
         QByteArray text = Trim(QString::fromUtf8(c.value())).toUtf8();
         if (text.isEmpty())
           break;
-        indent(depth + 1);
+        indent(depth);
         escapeInto(out, text.constData(), false);
         out.append(opt.lineEnd);
         break;
       }
       case pugi::node_comment:
-        indent(depth + 1);
+        indent(depth);
         out.append("<!--").append(c.value()).append("-->").append(opt.lineEnd);
         break;
       default:
         break;
       }
+      open.back().Next = c.next_sibling();
+      if (c.type() == pugi::node_element && start(c, depth))
+        open.push_back({c, c.first_child(), depth});
     }
-    indent(depth);
-    out.append("</").append(e.name()).append('>').append(opt.lineEnd);
   }
 };
 

@@ -12,9 +12,10 @@
 // after dropping up to two leading UTF-8 byte-order marks.
 //
 // Writing: build a pugi document with SetText/SetCData/SetAttr, then Serialize() lays it out:
-// two-space indent per level, CR LF after every line, one-line elements for a single text
-// child, a CDATA section on its own line with the end tag on the next, "<Name />" for an
-// element without content, and the requested number of byte-order marks and declaration.
+// two-space indent per level (none below level 1024), CR LF after every line, one-line
+// elements for a single text child, a CDATA section on its own line with the end tag on the
+// next, "<Name />" for an element without content, and the requested number of byte-order marks
+// and declaration.
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>

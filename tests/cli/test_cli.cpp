@@ -246,6 +246,21 @@ TEST_F(CliTest, CompileWritesProgressLinesAndTheOutputBesideTheProject) {
   ExpectEveryLineStartsWithBlank(r);
 }
 
+// A control of a role this build does not know (a later version's) is named in one line and
+// the compile still succeeds.
+TEST_F(CliTest, UnknownControlRoleIsNamedAndTheCompileSucceeds) {
+  const QString tiny = CopyTiny();
+  const QString view = work.File("Tiny/__project/views/Main.xml");
+  QByteArray bytes = ReadBytes(view);
+  bytes.replace("<Control Role=\"3001\">",
+                "<Control Role=\"9999\"><Name>Gizmo1</Name></Control><Control Role=\"3001\">");
+  WriteBytes(view, bytes);
+  const RunResult r = Run({tiny});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(r.out.count(":: Unknown control role 9999: Gizmo1 skipped\n"), 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Success."));
+}
+
 TEST_F(CliTest, MissingProjectFolderFails) {
   const QString tiny = CopyTiny();
   QDir(work.File("Tiny/__project")).removeRecursively();

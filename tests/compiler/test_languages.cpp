@@ -129,6 +129,9 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
                  <Language Code="de"><caption><![CDATA["Hallo"]]></caption></Language>
                </Languages></Control>
                <Control Role="1010"><Languages /></Control>
+               <Control Role="9999"><Name>Gizmo</Name><Languages><Language Code="fr">
+                 <caption><![CDATA["X"]]></caption></Language></Languages></Control>
+               <Control Role="9999"><Name>bad name</Name></Control>
                <Control Role="3001"><Name>Ok</Name></Control>)"));
   WriteBytes(Probe(m).FAppViewsDirPath() + "Empty.xml", View("Empty", ""));
   WriteBytes(Probe(m).FAppViewsDirPath() + "Top.xml", View("Top", ""));

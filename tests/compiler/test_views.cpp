@@ -207,6 +207,41 @@ TEST_F(ViewsTest, EditedViewFileMakesItsCachesStale) {
   EXPECT_TRUE(Out("www/app/scripts/app.js").contains("            text: \"Go\","));
 }
 
+// A control of a kind this build does not know (one of a later version), at the top of a view
+// and inside a container, gets one status line and nothing else: no error (not even for a
+// repeated name), no script member, no page element, no style, no cache file.
+TEST_F(ViewsTest, UnknownControlRolesAreSkippedWithAStatusLine) {
+  const QString viewFile = dir.File("app1/__project/views/Main.xml");
+  QByteArray bytes = ReadBytes(viewFile);
+  bytes.replace("<Control Role=\"1001\">",
+                "<Control Role=\"9999\"><Name>Button2</Name></Control><Control Role=\"1001\">");
+  bytes.replace("<Control Role=\"7001\">",
+                "<Control Role=\"9999\"><Name>Gizmo1</Name><NormalStyle>color: red; </NormalStyle>"
+                "</Control><Control Role=\"7001\">");
+  bytes.replace("<Control Role=\"6002\">",
+                "<Control Role=\"12345\"><Name>Gizmo2</Name></Control><Control Role=\"6002\">");
+  WriteBytes(viewFile, bytes);
+  const TCompileRun run = Compile(project, out);
+  ASSERT_TRUE(run.success) << run.errors.join("\n").toStdString();
+  EXPECT_EQ(run.statuses.filter("Unknown control role").size(), 3);
+  for (const char *line : {"Unknown control role 9999: Gizmo1 skipped",
+                           "Unknown control role 9999: Button2 skipped",
+                           "Unknown control role 12345: Gizmo2 skipped"})
+    EXPECT_TRUE(run.statuses.contains(line)) << line;
+  EXPECT_TRUE(run.errors.filter("Gizmo").isEmpty()) << run.errors.join("\n").toStdString();
+  EXPECT_TRUE(run.errors.filter("Button2").isEmpty()) << run.errors.join("\n").toStdString();
+  const QString appJs = Out("www/app/scripts/app.js");
+  EXPECT_FALSE(appJs.contains("Gizmo"));
+  EXPECT_TRUE(appJs.contains("          Button2: {"));
+  EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+  const QString page = Out("www/app/views/html/Main.html");
+  EXPECT_FALSE(page.contains("Gizmo", Qt::CaseInsensitive));
+  EXPECT_TRUE(page.contains("<mvr-push-button v-bind=\"Button2\">")) << page.toStdString();
+  EXPECT_FALSE(Out("www/app/styles/fixed.css").contains("Gizmo"));
+  EXPECT_FALSE(QFileInfo::exists(Cache("Main_Gizmo1_control.js")));
+  EXPECT_FALSE(QFileInfo::exists(Cache("Main_Gizmo2_control.js")));
+}
+
 TEST_F(ViewsTest, AllInputHttpSocketTimerAndMediaKinds) {
   const TCompileRun run = Compile(project, out);
   ASSERT_TRUE(run.success);

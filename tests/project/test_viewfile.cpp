@@ -7,6 +7,7 @@
 #include "project/appdata.h"
 #include "project/viewdesigner.h"
 #include "shared/appplugins.h"
+#include "shared/format.h"
 #include "shared/xmlcodec.h"
 #include "support/testsupport.h"
 
@@ -68,9 +69,13 @@ TEST(ViewFile, ADamagedControlIsSkippedAndTheRestLoads) {
                   "<Control Role=\"abc\"><Name>lblD</Name></Control>" +
                   "<Control Role=\"9999\"><Name>odd</Name></Control>" + Label("lblE")));
   EXPECT_EQ(f.Names(), QStringList({"lblA", "lblC", "lblE"}));
-  ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
+  ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
   EXPECT_TRUE(problems[0].contains("Control 2"));
   EXPECT_TRUE(problems[1].contains("Control 4"));
+  EXPECT_EQ(problems[2], "View \"main\" keeps 3 control elements it cannot read: 1 with a role "
+                         "this version does not know, 2 without a valid role. The designer does "
+                         "not show them; saving writes them back unchanged.");
+  EXPECT_EQ(f.view->KeptElements().Count(), 3);
 }
 
 TEST(ViewFile, ContainersNestToAnyDepthAndHoldNoNonVisualControls) {
@@ -123,8 +128,11 @@ TEST(ViewFile, NestingDeeperThanTheBoundIsCutWithOneProblem) {
     controls += "</Controls></Control>";
   TViewFixture f;
   const QStringList problems = f.Load(View(controls));
-  ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+  ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
   EXPECT_TRUE(problems[0].contains("256") && problems[0].contains("\"main\""));
+  EXPECT_TRUE(problems[1].contains("keeps one control element") &&
+              problems[1].contains("1 nested deeper than 256 levels"))
+      << problems[1].toStdString();
   int depth = 0;
   const TDesignControl *c = f.view->Controls().empty() ? nullptr : f.view->Controls()[0].get();
   while (c) {
@@ -133,6 +141,139 @@ TEST(ViewFile, NestingDeeperThanTheBoundIsCutWithOneProblem) {
     c = box && !box->Children().empty() ? box->Children()[0].get() : nullptr;
   }
   EXPECT_EQ(depth, 256);
+
+  // The part below the bound is kept and written back whole, without running out of stack.
+  f.view->SaveToXML();
+  const QByteArray saved = ReadBytes(f.view->ViewFilePath());
+  EXPECT_EQ(saved.count("<Control Role=\"1001\">"), levels);
+  EXPECT_TRUE(saved.contains("<Name>c" + QByteArray::number(levels - 1) + "</Name>"));
+}
+
+namespace {
+
+// The elements a view keeps unread, put among the controls of `bytes` (a view file) as a later
+// version or a hand edit would: a role this version does not know and a refused (repeated) name
+// among the view's controls, a timer inside a container, a label below the deepest level, an
+// element without a valid role last.
+QByteArray WithUnreadElements(const QByteArray &bytes) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(Xml::ParseBytes(doc, bytes));
+  auto insert = [](pugi::xml_node list, int position, const char *xml) {
+    pugi::xml_document element;
+    EXPECT_TRUE(Xml::ParseBytes(element, xml));
+    pugi::xml_node at = list.child("Control");
+    for (int i = 0; at && i < position; ++i)
+      at = at.next_sibling("Control");
+    if (at)
+      list.insert_copy_before(element.first_child(), at);
+    else
+      list.append_copy(element.first_child());
+  };
+  auto find = [](pugi::xml_node list, const char *name) {
+    return list.find_child([name](pugi::xml_node c) { return Xml::ReadText(c, "Name") == name; });
+  };
+  pugi::xml_node controls = doc.document_element().child("View").child("Controls");
+  insert(controls, 1,
+         "<Control Role=\"9999\"><Name>future1</Name><Top>5</Top>"
+         "<Gadget Mode=\"a&amp;b\"><Part>one</Part><![CDATA[x < y]]></Gadget><Languages>"
+         "<Language Code=\"fr\"><Text><![CDATA[Salut]]></Text></Language></Languages></Control>");
+  insert(controls, 3, "<Control Role=\"1010\"><Name>lblIn</Name><Top>7</Top></Control>");
+  insert(controls, 6, "<Control Role=\"x1\"><Name>odd</Name></Control>");
+  insert(find(controls, "box").child("Controls"), 0,
+         "<Control Role=\"6002\"><Name>tmrIn</Name><Interval>500</Interval></Control>");
+  pugi::xml_node deepest = find(controls, "c1");
+  while (pugi::xml_node inner = deepest.child("Controls").child("Control"))
+    deepest = inner;
+  insert(deepest.append_child("Controls"), 0,
+         "<Control Role=\"1010\"><Name>lblDeep</Name><Top>9</Top></Control>");
+  return Xml::Serialize(doc);
+}
+
+// The controls this version reads, written by its own writer: lblA, box (holding lblIn), a chain
+// of containers c1 ... c256 down to the deepest level a control can have, lblB.
+void AddReadableControls(TViewDesigner &view, int lblBTop) {
+  const QRect rect(0, 0, 320, 480);
+  auto make = [&](int role, const QString &name) {
+    auto control = TRoleFactory::Create(role, &view, rect);
+    control->SetName(name);
+    return control;
+  };
+  view.AddControl(make(1010, "lblA"));
+  auto box = make(1001, "box");
+  static_cast<TContainerControl &>(*box).AddChild(make(1010, "lblIn"));
+  view.AddControl(std::move(box));
+  TDesignControl *chain = view.AddControl(make(1001, "c1"));
+  for (int level = 2; level <= 256; ++level)
+    chain = static_cast<TContainerControl *>(chain)->AddChild(make(1001, mvr::format("c%d", level)));
+  auto lblB = make(1010, "lblB");
+  lblB->SetBounds(10, lblBTop, 100, 30);
+  view.AddControl(std::move(lblB));
+}
+
+} // namespace
+
+// Control elements the reader cannot turn into controls are kept: after an edit of another
+// control and a save the file is the one read with that edit only, so every kept element stands
+// byte for byte at its place. The designer shows none of them, their names block nothing, and
+// one message tells how many the view keeps and why.
+TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
+  const struct {
+    bool isFrame, isDialog;
+  } kinds[] = {{false, false}, {false, true}, {true, false}};
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
+    TViewFixture source(kind.isFrame, kind.isDialog);
+    AddReadableControls(*source.view, 50);
+    const QByteArray read = WithUnreadElements(source.view->BuildViewBytes());
+
+    TViewFixture f(kind.isFrame, kind.isDialog);
+    const QStringList problems = f.Load(read);
+    EXPECT_EQ(f.Names(), QStringList({"lblA", "box", "c1", "lblB"}));
+    ASSERT_EQ(problems.filter("keeps").size(), 1) << problems.join('\n').toStdString();
+    EXPECT_EQ(problems.last(),
+              "View \"main\" keeps 5 control elements it cannot read: 1 with a role this version "
+              "does not know, 1 with a name that is refused, 1 nested deeper than 256 levels, 1 "
+              "without a valid role, 1 non-visual inside a container. The designer does not show "
+              "them; saving writes them back unchanged.");
+    for (const char *name : {"future1", "tmrIn", "lblDeep", "odd"})
+      EXPECT_NO_THROW(f.view->NameScope()->Check(name)) << name;
+
+    f.view->Controls().back()->SetBounds(10, 60, 100, 30); // lblB
+    f.view->SaveToXML();
+    TViewFixture edited(kind.isFrame, kind.isDialog);
+    AddReadableControls(*edited.view, 60);
+    const QByteArray want = WithUnreadElements(edited.view->BuildViewBytes());
+    const QByteArray saved = ReadBytes(f.view->ViewFilePath());
+    EXPECT_NE(want, read);
+    qsizetype at = 0;
+    while (at < saved.size() && at < want.size() && saved[at] == want[at])
+      ++at;
+    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
+                               << saved.mid(at - 80, 160).toStdString();
+  }
+}
+
+// An element kept inside a container belongs to it and moves with it.
+TEST(ViewFile, ElementsKeptInsideAContainerMoveWithIt) {
+  TViewFixture f;
+  f.Load(View("<Control Role=\"1001\"><Name>box</Name><Controls>" + Label("lblIn") +
+              "<Control Role=\"9999\"><Name>gizmo</Name></Control></Controls></Control>" +
+              Label("lblA")));
+  auto *box = dynamic_cast<TContainerControl *>(f.view->Controls().at(0).get());
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(f.view->KeptElements().IsEmpty());
+  ASSERT_TRUE(f.view->MoveControl(box, 1));
+  pugi::xml_document doc;
+  ASSERT_TRUE(Xml::ParseBytes(doc, f.view->BuildViewBytes()));
+  auto names = [](pugi::xml_node controls) {
+    QStringList list;
+    for (pugi::xml_node c : controls.children("Control"))
+      list << Xml::ReadText(c, "Name");
+    return list;
+  };
+  const pugi::xml_node top = doc.document_element().child("View").child("Controls");
+  EXPECT_EQ(names(top), QStringList({"lblA", "box"}));
+  EXPECT_EQ(names(top.last_child().child("Controls")), QStringList({"lblIn", "gizmo"}));
 }
 
 TEST(ViewFile, TextInputRolesCreateTextInputs) {
