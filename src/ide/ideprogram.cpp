@@ -2,6 +2,7 @@
 
 #include "controls/controlbase.h"
 #include "designer/appcommands.h"
+#include "designer/apptoolsdockform.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
@@ -15,7 +16,6 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
-#include "shared/programpaths.h"
 #include "shared/requisites.h"
 
 #include <QApplication>
@@ -202,10 +202,7 @@ void TIdeProgram::FormShow() {
   // The plug-in registry, and its components' pictures appended to the control kinds' images.
   plugins_ = std::make_unique<TAppPluginsModule>();
   AppPluginsModule = plugins_.get();
-  const QIcon componentIcon(TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath());
-  for (const auto &plugin : plugins_->Plugins)
-    for (const auto &component : plugin->Components)
-      component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
+  TAppToolsDockForm::AddPluginImages();
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
   InstallBrowserPanels(mainForm_.get());
