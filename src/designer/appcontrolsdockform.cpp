@@ -1,11 +1,14 @@
 #include "designer/appcontrolsdockform.h"
 
 #include "controls/containercontrol.h"
+#include "controls/plugincontrols.h"
 #include "designer/appmodule.h"
 #include "designer/appviewdesigner.h"
 #include "designer/controlsutils.h"
 #include "designer/ideservices.h"
 #include "designer/viewdesignerform.h"
+#include "shared/appplugins.h"
+#include "shared/format.h"
 #include "shared/i18n.h"
 
 #include <QAction>
@@ -23,10 +26,23 @@ using Mavorin::Shared::Tr;
 
 namespace {
 
+// A plug-in control whose component is not installed shows the default plug-in picture; the
+// messages panel names the missing component once.
+void NoteMissingComponent(const TDesignControl *control, const QString &viewName,
+                          QSet<QString> &reported) {
+  const auto *plugin = dynamic_cast<const TPluginControl *>(control);
+  if (!plugin || !Shared::AppPluginsModule || !plugin->IsOrphan() || reported.contains(plugin->ID()))
+    return;
+  reported.insert(plugin->ID());
+  MainHost().LogError(mvr::format(Tr("Missing plugin component with ID: %s (control %s in %s)"),
+                                  plugin->ID(), control->Name(), viewName));
+}
+
 // Adds the controls that pass the filter (a container that does not pass takes its children
 // with it), sorted by name.
 void AddNodes(const std::vector<std::unique_ptr<TDesignControl>> &controls, const QString &filter,
-              const QCollator &collator, QTreeWidget *tree, QTreeWidgetItem *parent) {
+              const QCollator &collator, QTreeWidget *tree, QTreeWidgetItem *parent,
+              const QString &viewName, QSet<QString> &missing) {
   std::vector<TDesignControl *> shown;
   for (const auto &control : controls)
     if (filter.isEmpty() || control->Name().toLower().contains(filter))
@@ -41,8 +57,9 @@ void AddNodes(const std::vector<std::unique_ptr<TDesignControl>> &controls, cons
     guarded([&] { image = TControlsUtils::ImageIndexByControl(control); });
     if (image >= 0)
       item->setIcon(0, MainHost().ToolImage(image));
+    NoteMissingComponent(control, viewName, missing);
     if (auto container = dynamic_cast<const TContainerControl *>(control))
-      AddNodes(container->Children(), filter, collator, tree, item);
+      AddNodes(container->Children(), filter, collator, tree, item, viewName, missing);
   }
 }
 
@@ -118,7 +135,7 @@ void TAppControlsDockForm::UpdateData() {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     AddNodes(app->CurrentView()->Controls(), filter_->text().trimmed().toLower(), collator, tree_,
-             nullptr);
+             nullptr, app->CurrentView()->Name, missingComponents_);
     tree_->expandAll();
   }
   updating_ = false;

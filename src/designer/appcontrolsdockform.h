@@ -2,6 +2,7 @@
 // The Controls panel of an app: the controls of the current view as a tree nested by container,
 // sorted by name in the locale's order without regard to letter case, with a filter box. A click
 // selects the control on the design surface; the surface's selection selects its node.
+#include <QSet>
 #include <QWidget>
 
 class QAction;
@@ -49,6 +50,8 @@ private:
   QAction *clearAction_;
   QTreeWidget *tree_;
   bool updating_ = false;
+  // The plug-in components found missing so far (each is named once in the messages panel).
+  QSet<QString> missingComponents_;
 };
 
 } // namespace Mavorin::Designtime

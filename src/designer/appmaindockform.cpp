@@ -293,7 +293,8 @@ void TAppMainDockForm::TabCloseRequested(int index) {
   const QString name = page->objectName();
   if (documents_.value(name) == page) {
     CloseDocumentPanel(name);
-    if (name == QLatin1String("AppDebuggerDockPanel") && MainHost().IsAppRunning())
+    if (name == QLatin1String("AppDebuggerDockPanel") && AppModuleRef &&
+        MainHost().RunningAppID() == AppModuleRef->GUIDText())
       MainHost().StopApp();
     return;
   }

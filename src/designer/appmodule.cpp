@@ -248,9 +248,13 @@ bool TAppModule::DockPanelCloseQuery() {
     ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), AppName));
     return refuse();
   }
-  // A compile reads the project on its own thread: no save prompt, no close meanwhile.
-  if (MainHost().IsAppCompiling())
+  // A compile reads the project on its own thread: no save prompt, no close meanwhile. Other
+  // apps close as usual.
+  if (MainHost().CompilingAppID() == GUIDText()) {
+    ShowWarning(mvr::format(
+        Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
     return refuse();
+  }
   if (!IsModified)
     return true;
   const int answer =
@@ -273,6 +277,10 @@ bool TAppModule::DockPanelCloseQuery() {
 }
 
 void TAppModule::DockPanelClose() {
+  // A running app stops first: the preview server lets its folder go and Run and Compile are
+  // free for the other apps.
+  if (MainHost().RunningAppID() == GUIDText())
+    MainHost().StopApp();
   // The documents showing this app's compiled files go with it, without a question.
   CodeEditorsModule().CloseAppFilesEditors(this);
   TAppsModule &apps = AppsModule();

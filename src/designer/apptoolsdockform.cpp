@@ -25,8 +25,52 @@
 
 namespace Mavorin::Designtime {
 
+using Mavorin::Shared::TAppPluginComponent;
 using Mavorin::Shared::TControlTypes;
+using Mavorin::Shared::TProgramPaths;
 using Mavorin::Shared::Tr;
+
+namespace {
+
+// The pictures of those files that exist, as one icon of their sizes.
+QIcon PicturesOf(const QStringList &paths) {
+  QIcon icon;
+  for (const QString &path : paths)
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+      icon.addFile(path);
+  return icon;
+}
+
+QIcon DefaultPluginPicture() {
+  return PicturesOf({TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath(),
+                     TProgramPaths::GetDefaultAppPluginCompIconPng32ImgPath()});
+}
+
+// The pictures a component brings in its plug-in's images folder (null when none).
+QIcon ComponentPicture(const TAppPluginComponent &component) {
+  if (!component.PluginRef)
+    return {};
+  QStringList paths;
+  for (const char *pattern : {"images/%s.control.16.png", "images/%s.control.32.png"})
+    paths << component.PluginRef->ResolveFile(
+        mvr::format(QString::fromLatin1(pattern), component.InsertName));
+  return PicturesOf(paths);
+}
+
+} // namespace
+
+void TAppToolsDockForm::AddPluginImages() {
+  Shared::TAppPluginsModule *plugins = Shared::AppPluginsModule;
+  if (!plugins)
+    return;
+  plugins->DefaultImageIndex = MainHost().AddToolImage(DefaultPluginPicture());
+  for (const auto &plugin : plugins->Plugins)
+    for (const auto &component : plugin->Components) {
+      const QIcon own = ComponentPicture(*component);
+      component->ImageIndex =
+          own.isNull() ? plugins->DefaultImageIndex : MainHost().AddToolImage(own);
+    }
+}
 
 TAppToolsDockForm::TAppToolsDockForm(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AppToolsDockForm"));
@@ -127,19 +171,11 @@ QIcon TAppToolsDockForm::PluginIcon(const QString &compId) const {
       Shared::AppPluginsModule ? Shared::AppPluginsModule->GetPluginComponentByID(compId) : nullptr;
   if (component && component->ImageIndex >= 0)
     icon = MainHost().ToolImage(component->ImageIndex);
-  if (icon.isNull() && component && component->PluginRef) {
-    for (const char *pattern : {"images/%s.control.16.png", "images/%s.control.32.png"}) {
-      const QString path = component->PluginRef->ResolveFile(
-          mvr::format(QString::fromLatin1(pattern), component->InsertName));
-      if (!path.isEmpty() && QFileInfo(path).isFile())
-        icon.addFile(path);
-    }
-    if (icon.isNull())
-      for (const QString &path : {Shared::TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath(),
-                                  Shared::TProgramPaths::GetDefaultAppPluginCompIconPng32ImgPath()})
-        if (QFileInfo(path).isFile())
-          icon.addFile(path);
-  }
+  // A host that keeps no images: the files themselves.
+  if (icon.isNull() && component)
+    icon = ComponentPicture(*component);
+  if (icon.isNull())
+    icon = DefaultPluginPicture();
   pluginIcons_.insert(compId, icon);
   return icon;
 }

@@ -40,6 +40,13 @@ public:
   // What a button does, with its role and plug-in component ID.
   void ButtonClick(int role, const QString &compId);
 
+  // Adds the palette pictures of every installed plug-in component to the main window's
+  // control-kind images and stores their indexes in the components (ImageIndex): the plug-in's
+  // images/<insert name>.control.16.png and .32.png, the program's default pictures for a
+  // component that brings none. The default pictures are added once more for controls whose
+  // component is not installed (the registry's DefaultImageIndex).
+  static void AddPluginImages();
+
   // The item data of a button.
   static constexpr int RoleData = Qt::UserRole + 1;
   static constexpr int CompIdData = Qt::UserRole + 2;

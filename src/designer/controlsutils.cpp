@@ -77,9 +77,11 @@ int TControlsUtils::ImageIndexByControl(const TDesignControl *control) {
   if (!control)
     return -1;
   if (auto plugin = dynamic_cast<const TPluginControl *>(control)) {
-    if (!Shared::AppPluginsModule)
+    const Shared::TAppPluginsModule *plugins = Shared::AppPluginsModule;
+    if (!plugins)
       return -1;
-    return Shared::AppPluginsModule->GetPluginComponentImageIndex(plugin->ID());
+    const Shared::TAppPluginComponent *component = plugins->GetPluginComponentByID(plugin->ID());
+    return component ? component->ImageIndex : plugins->DefaultImageIndex;
   }
   return ImageIndexByControlRole(control->Role());
 }

@@ -20,7 +20,7 @@ public:
   // The image of a built-in role in the control-kind image list; -1 for any other number.
   static int ImageIndexByControlRole(int role);
   // The role image of a built-in control; the component's palette image of a plug-in control
-  // (raises when its component is not installed); -1 for anything else.
+  // (the default plug-in picture when its component is not installed); -1 for anything else.
   static int ImageIndexByControl(const TDesignControl *control);
 
   // "Style" -> ekCss; "Html", "Metatags", "Rows", "Header" -> ekHtml; others ekTxt (letter case

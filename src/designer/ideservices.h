@@ -127,6 +127,14 @@ public:
   // A compile is under way: the main window refuses to close meanwhile.
   virtual bool IsAppCompiling() const { return false; }
   virtual void SetAppCompiling(bool) {}
+  // The run-time identity (TAppModule::GUIDText) of the app being compiled; empty when none.
+  virtual QString CompilingAppID() const { return {}; }
+  // The run-time identity of the app the preview server was started for, while it serves it
+  // (listening or running); empty when no app runs.
+  virtual QString RunningAppID() const { return {}; }
+  // Adds a control-kind image (a plug-in component's picture); its index, -1 when the host keeps
+  // no images.
+  virtual int AddToolImage(const QIcon &) { return -1; }
   // Asked in order before the main window closes (saving or closing the open documents); the
   // first that answers false refuses the close.
   virtual void AddCloseQuery(std::function<bool()>) {}

@@ -2,6 +2,7 @@
 
 #include "controls/controlbase.h"
 #include "designer/appcommands.h"
+#include "designer/apptoolsdockform.h"
 #include "designer/iconfonts.h"
 #include "designer/ideservices.h"
 #include "designer/qtservices.h"
@@ -15,7 +16,6 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
-#include "shared/programpaths.h"
 #include "shared/requisites.h"
 
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace Mavorin::Ide {
 
@@ -94,6 +95,14 @@ void TIdeProgram::PrepareEnvironment() {
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+bool TIdeProgram::RunsAsRoot() { return ::geteuid() == 0; }
+
+bool TIdeProgram::PrepareSandbox(bool asRoot) {
+  if (asRoot && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  return asRoot;
+}
+
 int TIdeProgram::Start() {
   // The running IDE, if any, keeps the settings: a hand-over process changes only its run count.
   instance_ = std::make_unique<TSingleInstance>();
@@ -155,6 +164,8 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   mainForm_ = std::make_unique<TMvIdeMainForm>();
   SetMainHost(mainForm_.get());
   mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
+  if (options_.asRoot.value_or(RunsAsRoot()))
+    mainForm_->LogInfo(Tr("Running as root: the embedded browser runs without its sandbox."));
   // Settings of General.xml that could not be read fell back to their defaults: say which.
   if (!config_->LoadErrors().isEmpty()) {
     mainForm_->LogInfo(mvr::format(Tr("The configuration file %s has values that cannot be read; "
@@ -191,10 +202,7 @@ void TIdeProgram::FormShow() {
   // The plug-in registry, and its components' pictures appended to the control kinds' images.
   plugins_ = std::make_unique<TAppPluginsModule>();
   AppPluginsModule = plugins_.get();
-  const QIcon componentIcon(TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath());
-  for (const auto &plugin : plugins_->Plugins)
-    for (const auto &component : plugin->Components)
-      component->ImageIndex = mainForm_->Images().AddToolImage(componentIcon);
+  TAppToolsDockForm::AddPluginImages();
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
   InstallBrowserPanels(mainForm_.get());

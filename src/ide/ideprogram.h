@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Mavorin::Shared {
 class TConfigSession;
@@ -35,6 +36,8 @@ public:
     std::function<void(const QString &title, const QString &text)> fatalBox;
     // Time-out of a hand-over to the running IDE, in ms.
     int handOverTimeoutMs = 15000;
+    // Whether the process runs as root (default: asks the system).
+    std::optional<bool> asRoot;
   };
 
   // arguments: the command line without the program name.
@@ -56,6 +59,11 @@ public:
   static QString WebEngineHelperPath();
   // QTWEBENGINE_CHROMIUM_FLAGS gains --disable-logging (never replaced).
   static void PrepareEnvironment();
+  // The browser engine refuses to run as root with its sandbox on and ends the process: as root
+  // it starts without it (QTWEBENGINE_DISABLE_SANDBOX=1, unless the variable is set already).
+  // Called before the engine starts (before the QApplication is made). Returns `asRoot`.
+  static bool PrepareSandbox(bool asRoot = RunsAsRoot());
+  static bool RunsAsRoot();
 
 private:
   void FormCreateAndShow(int *exitCode);

@@ -445,6 +445,14 @@ bool TMvIdeMainForm::IsAppRunning() const {
   return runCommands_ && runCommands_->IsAppRunning();
 }
 
+QString TMvIdeMainForm::CompilingAppID() const {
+  return runCommands_ ? runCommands_->CompilingAppID() : QString();
+}
+
+QString TMvIdeMainForm::RunningAppID() const {
+  return runCommands_ ? runCommands_->RunningAppID() : QString();
+}
+
 void TMvIdeMainForm::StopApp() {
   if (runCommands_)
     runCommands_->StopApp();
@@ -459,10 +467,8 @@ void TMvIdeMainForm::CloseDocumentTab(int index) {
   QWidget *page = dockSite_->widget(index);
   if (!page)
     return;
-  // An app document closes with its save prompt: not while a compile reads the project.
-  if (isAppCompiling_ && AppsModule().AppOfDocumentPanel(page))
-    return;
-  // The page decides (an app or editor asks to save in its close event).
+  // The page decides (an app or editor asks to save in its close event; the app being compiled
+  // refuses).
   if (!page->close())
     return;
   const int now = dockSite_->indexOf(page);
@@ -562,7 +568,8 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     if (isAppCompiling_)
       return;
     if (IsAppRunning()) {
-      const TAppModule *app = AppsModule().CurrentApp();
+      // The question names the app that runs, whichever app is current.
+      const TAppModule *app = AppsModule().AppByGUID(runCommands_->LaunchedAppID());
       const QString question =
           app ? mvr::format(Tr("%s is running. Confirm close the program?"), app->AppName)
               : Tr("The debugger is running. Confirm close the program?");

@@ -46,6 +46,9 @@ public:
   void SetStartHandler(std::function<void(const QStringList &)> handler) override;
   bool IsAppCompiling() const override { return isAppCompiling_; }
   void SetAppCompiling(bool compiling) override { isAppCompiling_ = compiling; }
+  QString CompilingAppID() const override;
+  QString RunningAppID() const override;
+  int AddToolImage(const QIcon &icon) override { return images_.AddToolImage(icon); }
   void AddCloseQuery(std::function<bool()> query) override;
   void RegisterProgramPanel(QWidget *panel) override;
   void ResetCompilationMessages() override;

@@ -159,6 +159,14 @@ quint16 TRunCommands::ServerPort() const {
   return HTTPServer_->Port();
 }
 
+QString TRunCommands::RunningAppID() const {
+  return FIsAppRunning || HTTPServer_->IsListening() ? FLaunchedAppID : QString();
+}
+
+QString TRunCommands::CompilingAppID() const {
+  return FIsAppCompiling && compilingApp_ ? compilingApp_->GUIDText() : QString();
+}
+
 bool TRunCommands::CanCompile() const {
   return !FIsAppCompiling && !FIsAppRunning && AppsModule().CurrentApp();
 }

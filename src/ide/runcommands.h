@@ -65,6 +65,10 @@ public:
   bool IsAppRunning() const { return FIsAppRunning; }
   QString RootDirPath() const { return FRootDirPath; }
   QString LaunchedAppID() const { return FLaunchedAppID; }
+  // The launched app while the server serves it (listening or running); empty otherwise.
+  QString RunningAppID() const;
+  // The app being compiled; empty when no compile runs.
+  QString CompilingAppID() const;
   quint16 ServerPort() const;
   QList<QAction *> BrowserActions() const { return browserActions_; }
   // The compile progress window while a compile runs (shown after a delay).

@@ -109,6 +109,9 @@ public:
 
   // Installed plug-ins in scan order (sorted folder names, letter case ignored).
   std::vector<std::unique_ptr<TAppPlugin>> Plugins;
+  // The palette picture of plug-in controls whose component brings none or is not installed;
+  // set with the components' ImageIndex.
+  int DefaultImageIndex = -1;
 
   // First component over all plug-ins whose ID equals CompID exactly; nullptr when none.
   TAppPluginComponent *GetPluginComponentByID(const QString &CompID) const;

@@ -2,6 +2,7 @@
 // A main window for the designer tests: a document area, the command table's actions by name,
 // the registered commands and handlers, and the message lines.
 #include "designer/ideservices.h"
+#include "shared/controltypes.h"
 
 #include <QAction>
 #include <QMap>
@@ -47,12 +48,33 @@ public:
   std::vector<std::function<bool()>> closeQueries;
   bool running = false;
   int stops = 0;
+  // The identities of the running and the compiling app (empty: none).
+  QString runningApp, compilingApp;
+  // The control-kind images: the built-in kinds' places (blank here), then the images added (the
+  // plug-in components' pictures), as the main window keeps them.
+  QList<QIcon> toolImages = QList<QIcon>(Mavorin::Shared::TControlTypes::Count);
 
   bool IsAppRunning() const override { return running; }
-  void StopApp() override { ++stops; }
+  // Called by StopApp (before the run state clears).
+  std::function<void()> onStop;
+
+  void StopApp() override {
+    ++stops;
+    if (onStop)
+      onStop();
+    running = false;
+    runningApp.clear();
+  }
+  QString RunningAppID() const override { return runningApp; }
+  bool IsAppCompiling() const override { return !compilingApp.isEmpty(); }
+  QString CompilingAppID() const override { return compilingApp; }
   QTabWidget *DockSite() override { return &site; }
   QMenu *RecentsMenu() const override { return &recents; }
-  QIcon ToolImage(int) const override { return {}; }
+  QIcon ToolImage(int index) const override { return toolImages.value(index); }
+  int AddToolImage(const QIcon &icon) override {
+    toolImages.append(icon);
+    return static_cast<int>(toolImages.size()) - 1;
+  }
   QIcon ActionImage(int) const override { return {}; }
   void LogInfo(const QString &text) override { infos << text; }
   void LogError(const QString &text) override { errors << text; }

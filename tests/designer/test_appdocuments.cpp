@@ -309,6 +309,90 @@ TEST_F(AppDocs, TheTabCloseButtonRunsTheCloseQuery) {
   EXPECT_EQ(host.site.count(), 0);
 }
 
+TEST_F(AppDocs, WhileACompileRunsOnlyTheCompilingAppRefusesToCloseAndSaysWhy) {
+  const QString refusal = "New App 1 is being compiled. Wait for the compile to end before closing it.";
+  const QString prompt = "The New App 2 app is modified. Do you want to save the changes?";
+  const struct {
+    const char *Name;
+    int Which; // 0: the compiling app, 1: another app
+    bool Modified;
+    bool ByTab; // its tab's close button, else its close command
+    QList<int> Answers;
+    bool Closed;
+    QStringList Texts;
+  } cases[] = {
+      {"compiling app, its tab", 0, false, true, {}, false, {refusal}},
+      {"compiling app, modified, close command", 0, true, false, {}, false, {refusal}},
+      {"other app, its tab", 1, false, true, {}, true, {}},
+      {"other app, modified, answered No", 1, true, false, {mrNo}, true, {prompt}},
+      {"other app, modified, cancelled", 1, true, true, {mrCancel}, false, {prompt}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppModule *apps[] = {AppsModule().CreateApp(360, 640), AppsModule().CreateApp(360, 640)};
+    host.compilingApp = apps[0]->GUIDText();
+    TAppModule *app = apps[c.Which];
+    const QString id = app->GUIDText();
+    app->IsModified = c.Modified;
+    messages.Shown.clear();
+    messages.Answers = c.Answers;
+    if (c.ByTab)
+      emit host.site.tabCloseRequested(host.site.indexOf(app->DockPanel()));
+    else
+      app->Close();
+    EXPECT_EQ(Texts(), c.Texts);
+    if (c.Texts.value(0) == refusal) {
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtWarning);
+    }
+    EXPECT_EQ(AppsModule().AppByGUID(id) == nullptr, c.Closed);
+    EXPECT_EQ(AppsModule().AppsList().size(), c.Closed ? 1u : 2u) << "the other app stays";
+    host.compilingApp.clear();
+    messages.Answers = {mrNoToAll, mrNo};
+    ASSERT_TRUE(AppsModule().CloseAll());
+  }
+}
+
+TEST_F(AppDocs, ClosingTheRunningAppStopsItFirstClosingAnotherLeavesTheRunAlone) {
+  const struct {
+    const char *Name;
+    std::function<void(TAppModule *running, TAppModule *other)> Close;
+    int Stops;
+  } cases[] = {
+      {"its tab", [&](TAppModule *running, TAppModule *) {
+         emit host.site.tabCloseRequested(host.site.indexOf(running->DockPanel()));
+       }, 1},
+      {"close all", [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); }, 1},
+      {"close others", [](TAppModule *, TAppModule *other) { AppsModule().CloseOthers(other); }, 1},
+      {"the main window's close query", [&](TAppModule *, TAppModule *) { host.CanClose(); }, 1},
+      {"the other app's tab", [&](TAppModule *, TAppModule *other) {
+         emit host.site.tabCloseRequested(host.site.indexOf(other->DockPanel()));
+       }, 0},
+  };
+  InstallAppCommands();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppModule *running = AppsModule().CreateApp(360, 640);
+    TAppModule *other = AppsModule().CreateApp(360, 640);
+    const QString id = running->GUIDText();
+    host.running = true;
+    host.runningApp = id;
+    host.stops = 0;
+    bool openWhenStopped = false;
+    host.onStop = [&] { openWhenStopped = AppsModule().AppByGUID(id) != nullptr; };
+    c.Close(running, other);
+    EXPECT_EQ(host.stops, c.Stops);
+    if (c.Stops > 0) {
+      EXPECT_TRUE(openWhenStopped) << "stopped before the app went";
+      EXPECT_EQ(AppsModule().AppByGUID(id), nullptr);
+    }
+    host.onStop = nullptr;
+    host.running = false;
+    host.runningApp.clear();
+    messages.Answers = {mrNoToAll, mrNo};
+    ASSERT_TRUE(AppsModule().CloseAll());
+  }
+}
+
 // ---- views ----------------------------------------------------------------------------------
 
 TEST_F(AppDocs, NewViewNamesKeepCountingForTheDocumentsLife) {
@@ -742,6 +826,7 @@ TEST_F(AppDocs, EnteringDocumentPanelsLeavesTheDesignView) {
   app->DockForm()->ShowDocumentPanel("AppDebuggerDockPanel");
   QTabWidget *site = app->DockForm()->AppDockSite();
   host.running = true;
+  host.runningApp = app->GUIDText();
   emit site->tabCloseRequested(site->indexOf(app->DockForm()->DocumentPanel("AppDebuggerDockPanel")));
   EXPECT_EQ(host.stops, 1);
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));

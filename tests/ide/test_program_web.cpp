@@ -51,6 +51,7 @@ protected:
   static TIdeProgram::TOptions Options() {
     TIdeProgram::TOptions o;
     o.installDialogs = false;
+    o.asRoot = false;
     o.fatalBox = [](const QString &title, const QString &) { ADD_FAILURE() << title.toStdString(); };
     return o;
   }
@@ -282,6 +283,41 @@ TEST_F(IdeProgramTest, ChromiumFlagsGainDisableLoggingOnce) {
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   else
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", old);
+}
+
+TEST_F(IdeProgramTest, AsRootTheBrowserRunsWithoutItsSandboxAndTheMessagesSaySoOnce) {
+  const char *const kLine = "Running as root: the embedded browser runs without its sandbox.";
+  for (const bool root : {true, false}) {
+    TIdeProgram::TOptions options = Options();
+    options.asRoot = root;
+    TIdeProgram program({}, options);
+    ASSERT_EQ(program.Start(), -1);
+    EXPECT_EQ(InformationLines(program.MainForm()).count(kLine), root ? 1 : 0) << root;
+    EXPECT_TRUE(program.MainForm()->close());
+  }
+
+  // The variable is set before the engine starts, as root only, and a value already set stays.
+  const QByteArray old = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  const struct {
+    bool Root;
+    const char *Before;
+    const char *After; // nullptr: unset
+  } cases[] = {{true, nullptr, "1"}, {true, "0", "0"}, {false, nullptr, nullptr}, {false, "1", "1"}};
+  for (const auto &c : cases) {
+    if (c.Before)
+      qputenv("QTWEBENGINE_DISABLE_SANDBOX", c.Before);
+    else
+      qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_EQ(TIdeProgram::PrepareSandbox(c.Root), c.Root);
+    EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), c.After != nullptr);
+    if (c.After) {
+      EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray(c.After)) << c.Root;
+    }
+  }
+  if (old.isNull())
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  else
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", old);
 }
 
 TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {

@@ -4,6 +4,7 @@
 // channel, closing while an app runs, and the device preview panel.
 #include "designer/appdebuggerdockform.h"
 #include "designer/appcompileprogressform.h"
+#include "designer/appcommands.h"
 #include "designer/appmaindockform.h"
 #include "designer/appmodule.h"
 #include "designer/appsmodule.h"
@@ -449,6 +450,99 @@ TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {
   emit site->tabCloseRequested(tab);
   EXPECT_FALSE(run->IsAppRunning());
   EXPECT_TRUE(Refused(Port()));
+}
+
+TEST_F(RunCommandsWeb, ClosingTheRunningAppStopsItAndCompileIsFreeForTheNextApp) {
+  InstallAppCommands();
+  const struct {
+    const char *Name;
+    std::function<bool(TAppModule *hello)> Close; // true when the program is still open
+  } ways[] = {
+      {"its tab",
+       [&](TAppModule *hello) {
+         emit form->DockSite()->tabCloseRequested(form->DockSite()->indexOf(hello->DockPanel()));
+         return true;
+       }},
+      {"Close all",
+       [&](TAppModule *) {
+         form->UpdateActions();
+         form->Action("CloseAllAction")->trigger();
+         return true;
+       }},
+      {"exit",
+       [&](TAppModule *) {
+         messages.Answers << mrYes;
+         EXPECT_TRUE(form->close());
+         return false;
+       }},
+  };
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.Name);
+    TAppModule *hello = OpenHello();
+    ASSERT_NE(hello, nullptr);
+    if (!Enabled("RunAppAction"))
+      TriggerAndWaitForCompile("CompileAppAction");
+    form->Action("RunAppAction")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+    TAppModule *next = AppsModule().CreateApp(360, 640);
+    EXPECT_FALSE(Enabled("CompileAppAction")) << "an app runs";
+
+    const bool open = way.Close(hello);
+    EXPECT_EQ(AppsModule().AppByGUID(run->LaunchedAppID()), nullptr) << "Hello is closed";
+    EXPECT_TRUE(Refused(Port()));
+    EXPECT_FALSE(run->IsAppRunning());
+    EXPECT_TRUE(run->RunningAppID().isEmpty());
+    if (!open)
+      break;
+    if (!AppsModule().AppByGUID(next->GUIDText()))
+      next = AppsModule().CreateApp(360, 640);
+    EXPECT_EQ(AppsModule().CurrentApp(), next);
+    EXPECT_TRUE(Enabled("CompileAppAction")) << "free for the next app";
+    EXPECT_FALSE(Enabled("StopRunAppAction"));
+    ASSERT_TRUE(AppsModule().CloseAll());
+  }
+}
+
+TEST_F(RunCommandsWeb, ACompileRefusesToCloseOnlyItsOwnApp) {
+  TAppModule *other = AppsModule().CreateApp(360, 640);
+  const QString otherId = other->GUIDText();
+  TAppModule *hello = OpenHello();
+  ASSERT_NE(hello, nullptr);
+  form->Action("CompileAppAction")->trigger();
+  ASSERT_TRUE(run->IsAppCompiling());
+  QTabWidget *site = form->DockSite();
+  emit site->tabCloseRequested(site->indexOf(hello->DockPanel()));
+  EXPECT_EQ(Shown(), QStringList{"Hello is being compiled. Wait for the compile to end before "
+                                 "closing it."});
+  EXPECT_EQ(AppsModule().AppByGUID(hello->GUIDText()), hello);
+  emit site->tabCloseRequested(site->indexOf(other->DockPanel()));
+  EXPECT_EQ(AppsModule().AppByGUID(otherId), nullptr) << "another app closes as usual";
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(run->IsAppCompiling()) << "the compile goes on";
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+  EXPECT_TRUE(CompilationLines().contains("Build success."));
+}
+
+TEST_F(RunCommandsWeb, TheExitQuestionNamesTheRunningAppNotTheCurrentOne) {
+  TAppModule *hello = OpenHello();
+  ASSERT_NE(hello, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  AppsModule().CreateApp(360, 640);
+  ASSERT_EQ(AppsModule().CurrentApp()->AppName, "New App 1");
+
+  messages.Answers << mrNo;
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(Shown(), QStringList{"Hello is running. Confirm close the program?"});
+
+  // The running app's document is gone without its close (nothing stopped the run).
+  AppsModule().RemoveApp(hello);
+  ASSERT_TRUE(run->IsAppRunning());
+  messages.Shown.clear();
+  messages.Answers << mrNo;
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(Shown(), QStringList{"The debugger is running. Confirm close the program?"});
 }
 
 // ---- the device preview panel -------------------------------------------------------------------

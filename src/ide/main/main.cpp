@@ -8,6 +8,8 @@
 #include <exception>
 
 int main(int argc, char **argv) {
+  // Before anything can start the browser engine.
+  Mavorin::Ide::TIdeProgram::PrepareSandbox();
   QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   Mavorin::Designtime::TBrowserForm::RegisterPageScheme();
   QApplication app(argc, argv);
