@@ -470,12 +470,7 @@ TEST(PreviewServer, StopRefusesAtOnceEvenWithAnOpenConnection) {
 
 // Clients that connect and send half a request: some stop there, some add a byte now and then.
 // Neither keeps a normal request from being answered, and the server drops both.
-TEST(PreviewServer, HalfRequestsDoNotStallThePreview) {
-  TempDir dir;
-  Write(dir.File("www/index.html"), "x");
-  TPreviewServer server;
-  ASSERT_TRUE(server.Start(dir.File("www"), 0));
-  const quint16 port = server.Port();
+TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
   QList<int> silent, trickling;
   for (int i = 0; i < 12; ++i) {
     const int fd = Connect(port);
@@ -495,9 +490,9 @@ TEST(PreviewServer, HalfRequestsDoNotStallThePreview) {
     }
   });
 
-  const TAnswer answer = Get(port, "/"); // the client gives up after 5 s of silence
+  const TAnswer answer = Get(port, "/data.bin"); // the client gives up after 5 s of silence
   EXPECT_EQ(answer.Status, 200);
-  EXPECT_EQ(answer.Body, QByteArray("x"));
+  EXPECT_EQ(answer.Body, QByteArray("0123456789"));
 
   // The half requests end: the server closes the silent ones, the trickling ones fail to send.
   char buffer[256];
@@ -529,24 +524,19 @@ int AcceptedSocketOf(int client) {
   return -1;
 }
 
-TEST(PreviewServer, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedOnExec) {
-  TempDir dir;
-  Write(dir.File("www/a.txt"), "first");
-  Write(dir.File("www/b.txt"), "second");
-  TPreviewServer server;
-  ASSERT_TRUE(server.Start(dir.File("www"), 0));
-  const int fd = Connect(server.Port());
+TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedOnExec) {
+  const int fd = Connect(port);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(SendAll(fd, "GET /a.txt HTTP/1.1\r\nHost: a\r\n\r\n"
-                          "GET /b.txt HTTP/1.1\r\nHost: a\r\n\r\n"));
-  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("first"));
+  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\nHost: a\r\n\r\n"
+                          "GET /app/scripts/app.js HTTP/1.1\r\nHost: a\r\n\r\n"));
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("0123456789"));
 
   // A program started now would not inherit the server's end of the connection.
   const int accepted = AcceptedSocketOf(fd);
   EXPECT_GE(accepted, 0);
   EXPECT_TRUE(accepted >= 0 && (::fcntl(accepted, F_GETFD) & FD_CLOEXEC));
 
-  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("second"));
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("var app = 1;\n"));
   ::close(fd);
 }
 
