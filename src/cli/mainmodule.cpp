@@ -75,10 +75,6 @@ void TMainModule::RequisitesError() {
   std::fflush(stderr);
 }
 
-bool TMainModule::HasSwitch(const QStringList &arguments, const QString &word) {
-  return Command::HasSwitch(arguments, word);
-}
-
 void TMainModule::WriteLine(const QString &text) {
   QByteArray out;
   for (const QString &line : TextLines(text))
@@ -140,36 +136,40 @@ void TMainModule::WriteUsage(const QString &programName) {
 }
 
 int TMainModule::Init(const QStringList &arguments) {
-  const QString appPath = arguments.size() > 1 ? arguments[1] : QString();
-  const bool askedForHelp =
-      appPath == QLatin1String("--help") || appPath == QLatin1String("-h");
-  if (!appPath.isEmpty() && !askedForHelp) {
-    const QFileInfo info(appPath);
-    if (info.isFile()) {
-      WriteBanner();
-      return Compile(appPath, arguments);
-    }
+  const TCommandLine line = ParseCommandLine(arguments);
+  if (line.Version) {
+    WriteLine(mvr::format("Quenlix Mavorin CLI %s", kProgramVersion));
+    return 0;
+  }
+  const QFileInfo info(line.AppPath);
+  const bool compile = !line.AppPath.isEmpty() && !line.Help && info.isFile();
+  if (!compile && !line.AppPath.isEmpty() && !line.Help) {
     // Says why before the usage: a path that names nothing, or a folder, FIFO or device.
     const QString reason = info.exists() ? Tr("Not a project file: %s") : Tr("File not found: %s");
-    std::fprintf(stderr, "%s\n", mvr::format(reason, appPath).toUtf8().constData());
+    std::fprintf(stderr, "%s\n", mvr::format(reason, line.AppPath).toUtf8().constData());
     std::fflush(stderr);
   }
   WriteBanner();
+  // Ignored, as any other argument after the project path is, but said.
+  for (const QString &unknown : line.Unknown)
+    WriteLine(mvr::format(Tr("Unknown switch ignored: %s"), unknown));
+  if (compile)
+    return Compile(line.AppPath, line);
   const QString programName =
       QFileInfo(arguments.isEmpty() ? QStringLiteral("MavorinCLI") : arguments[0]).fileName();
   WriteUsage(programName);
   WriteFooter();
   // Only a person at a terminal can press Enter; scripts, CI and a request for help never wait.
-  if (!askedForHelp && isatty(STDIN_FILENO)) {
-    std::string line;
-    std::getline(std::cin, line);
+  if (!line.Help && isatty(STDIN_FILENO)) {
+    std::string input;
+    std::getline(std::cin, input);
   }
-  // A path that names no file is an error for a build script; no argument or a request for
-  // help is not.
-  return arguments.size() > 1 && !askedForHelp ? 1 : 0;
+  // Arguments without a project file are an error for a build script; no argument or a request
+  // for help is not.
+  return arguments.size() > 1 && !line.Help ? 1 : 0;
 }
 
-int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
+int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
   const QFileInfo appFile(appPath);
   const QString outputDir = appFile.absolutePath() + QStringLiteral("/compiled/");
   QElapsedTimer elapsed;
@@ -181,7 +181,7 @@ int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
   try {
 #ifdef MAVORIN_HAVE_COMPILER
     TCompilerModule compiler;
-    compiler.SetInDebugMode(HasSwitch(arguments, QStringLiteral("debug")));
+    compiler.SetInDebugMode(line.Debug);
     compiler.OnCompilerError = [this](TCompilerModule *, const QString &msg) {
       CompilerError(msg);
     };
@@ -195,7 +195,7 @@ int TMainModule::Compile(const QString &appPath, const QStringList &arguments) {
 #else
     CompilerError(QStringLiteral("This build of MavorinCLI has no compiler."));
 #endif
-    if (success && HasSwitch(arguments, QStringLiteral("minimize"))) {
+    if (success && line.Minimize) {
       WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
       const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),
                                TProgramPaths::GetAppFixedCSSFilePath(outputDir),

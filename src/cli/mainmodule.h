@@ -1,7 +1,7 @@
 #pragma once
 // The console front end: checks the requisites, loads the plug-ins, compiles the project named
-// by the first argument into the "compiled" folder beside it, optionally minimizes the app's
-// script and style files, and prints timed progress lines. Every console line starts with one
+// by the first argument that is not a switch (cli/switches.h) into the "compiled" folder beside
+// it, optionally minimizes the app's script and style files, and prints timed progress lines. Every console line starts with one
 // blank; progress lines read "hh:mm:ss.zzz :: text".
 #include <QString>
 #include <QStringList>
@@ -16,6 +16,7 @@ class TCompilerModule;
 
 namespace Mavorin::Command {
 
+struct TCommandLine;
 using Mavorin::Shared::kProgramVersion;
 
 class TMainModule {
@@ -35,9 +36,6 @@ public:
 
   void RequisitesError();
 
-  // "-debug", "/Debug" ...: a "-" or "/" and the word, in any letter case.
-  static bool HasSwitch(const QStringList &arguments, const QString &word);
-
 private:
   void CompilerError(const QString &msg);
   void CompilerStatus(const QString &msg);
@@ -46,7 +44,7 @@ private:
   void WriteBanner();
   void WriteFooter();
   void WriteUsage(const QString &programName);
-  int Compile(const QString &appPath, const QStringList &arguments);
+  int Compile(const QString &appPath, const TCommandLine &line);
 
   std::unique_ptr<Shared::TRequisitesModule> requisites_;
   std::unique_ptr<Shared::TAppPluginsModule> plugins_;

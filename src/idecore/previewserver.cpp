@@ -13,12 +13,18 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Mavorin::IdeCore {
 
@@ -116,6 +122,169 @@ void SetPlainBody(httplib::Response &res, int status, const char *text) {
   res.set_content(text, "text/plain; charset=UTF-8");
 }
 
+// Connections served at once. A browser opens about six; clients that connect and then send
+// nothing or half a request hold one each until their time is up, and must not hold them all.
+constexpr std::size_t kWorkers = 64;
+// Waits are cut into slices this long, so that a stopped server ends its connections at once.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+
+using TClock = std::chrono::steady_clock;
+
+std::chrono::microseconds Duration(time_t sec, time_t usec) {
+  return std::chrono::seconds(sec) + std::chrono::microseconds(usec);
+}
+
+void AddressOf(int sock, bool peer, std::string &ip, int &port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof(address);
+  ip.clear();
+  port = 0;
+  const int got = peer ? ::getpeername(sock, reinterpret_cast<sockaddr *>(&address), &length)
+                       : ::getsockname(sock, reinterpret_cast<sockaddr *>(&address), &length);
+  if (got != 0)
+    return;
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto *in = reinterpret_cast<const sockaddr_in *>(&address);
+    ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof(text));
+    port = ntohs(in->sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto *in = reinterpret_cast<const sockaddr_in6 *>(&address);
+    ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof(text));
+    port = ntohs(in->sin6_port);
+  }
+  ip = text;
+}
+
+// One accepted connection as the library reads and writes it. A request has to arrive whole
+// (request line, header block and body) within the read time of the server from its first byte;
+// a client that sends half a request, or one byte now and then, is dropped when that time is up
+// (the library answers 400 first).
+class TConnection final : public httplib::Stream {
+public:
+  TConnection(int sock, const std::atomic<socket_t> &listener, TClock::duration requestTime,
+              TClock::duration writeTime)
+      : sock_(sock), listener_(listener), requestTime_(requestTime), writeTime_(writeTime) {}
+
+  // Waits up to `idle` for the first byte of a next request (it may be read already) and starts
+  // that request's time. False when none came or the server stops.
+  bool NextRequest(TClock::duration idle) {
+    if (pos_ == end_ && !Wait(POLLIN, TClock::now() + idle))
+      return false;
+    deadline_ = TClock::now() + requestTime_;
+    return true;
+  }
+
+  // The time of the last request ran out before it arrived whole.
+  bool Late() const { return late_; }
+
+  bool is_readable() const override { return pos_ < end_ || WaitForRequestBytes(); }
+  bool is_writable() const override { return Wait(POLLOUT, TClock::now() + writeTime_); }
+
+  ssize_t read(char *ptr, size_t size) override {
+    if (pos_ == end_) {
+      if (!WaitForRequestBytes())
+        return -1;
+      ssize_t n;
+      do
+        n = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
+      while (n < 0 && errno == EINTR);
+      if (n <= 0)
+        return n;
+      pos_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t count = std::min(size, end_ - pos_);
+    std::memcpy(ptr, buffer_.data() + pos_, count);
+    pos_ += count;
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t write(const char *ptr, size_t size) override {
+    if (!is_writable())
+      return -1;
+    ssize_t n;
+    do
+      n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+
+  void get_remote_ip_and_port(std::string &ip, int &port) const override {
+    AddressOf(sock_, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string &ip, int &port) const override {
+    AddressOf(sock_, false, ip, port);
+  }
+  socket_t socket() const override { return sock_; }
+
+private:
+  bool WaitForRequestBytes() const {
+    if (Wait(POLLIN, deadline_))
+      return true;
+    late_ = TClock::now() >= deadline_;
+    return false;
+  }
+
+  // Polls for `events` until `until`; gives up early when the server stops listening.
+  bool Wait(short events, TClock::time_point until) const {
+    for (;;) {
+      if (listener_.load() == INVALID_SOCKET)
+        return false;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+      if (left.count() <= 0)
+        return false;
+      pollfd entry{sock_, events, 0};
+      const int got = ::poll(&entry, 1, static_cast<int>(std::min(left, kWaitSlice).count()));
+      if (got > 0)
+        return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
+      if (got < 0 && errno != EINTR)
+        return false;
+    }
+  }
+
+  int sock_;
+  const std::atomic<socket_t> &listener_;
+  TClock::duration requestTime_;
+  TClock::duration writeTime_;
+  TClock::time_point deadline_;
+  mutable bool late_ = false;
+  std::array<char, 16 * 1024> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+};
+
+// The library's server with connections of its own (TConnection): accepted sockets are closed
+// on exec like the listening one (a program the IDE starts, a browser say, must not keep a
+// connection of the preview open), requests are timed as a whole, and kept-alive connections
+// serve requests that arrived together one after the other. The library gives no hook between
+// accepting a socket and handing it to a worker; with enough workers that time is short.
+class TPreviewHttpServer final : public httplib::Server {
+public:
+  // The library listens with a queue of five: clients that connect in a burst would wait a
+  // second for each connection the kernel turned away. Called on a bound server.
+  void LengthenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+  bool process_and_close_socket(socket_t sock) override {
+    ::fcntl(sock, F_SETFD, ::fcntl(sock, F_GETFD) | FD_CLOEXEC);
+    TConnection connection(sock, svr_sock_, Duration(read_timeout_sec_, read_timeout_usec_),
+                           Duration(write_timeout_sec_, write_timeout_usec_));
+    bool served = false;
+    for (std::size_t left = keep_alive_max_count_;
+         left > 0 && connection.NextRequest(std::chrono::seconds(keep_alive_timeout_sec_));
+         --left) {
+      bool closed = false;
+      served = process_request(connection, left == 1, closed, nullptr);
+      if (!served || closed || connection.Late())
+        break;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+  }
+};
+
 } // namespace
 
 QString PreviewContentType(const QString &fileName) {
@@ -141,7 +310,7 @@ QByteArray HttpDate(const QDateTime &utc) {
 // One run: a server on its port, its folder and its threads. Everything the connection threads
 // read is fixed before they start; they only write the atomics.
 struct TPreviewServer::TRun {
-  httplib::Server Server;
+  TPreviewHttpServer Server;
   std::thread Thread;
   QString Root;
   quint16 Port = 0;
@@ -247,7 +416,7 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   run->Owner = this;
   TRun *self = run.get();
 
-  httplib::Server &server = run->Server;
+  TPreviewHttpServer &server = run->Server;
   server.set_default_headers({{"Server", kPreviewServerSoftware}});
   // One listener per port: no SO_REUSEPORT (a second program on the same port would share its
   // connections); not inherited by the programs the IDE starts (a browser would keep the port).
@@ -256,7 +425,9 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     ::fcntl(sock, F_SETFD, FD_CLOEXEC);
   });
-  // Short waits, so that a stop ends every connection quickly.
+  // Short waits, so that clients that connect and send little hold no worker for long: a kept
+  // connection waits a second for its next request, a request has to arrive whole within two.
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server.set_tcp_nodelay(true); // small answers go out at once
   server.set_keep_alive_timeout(1);
   server.set_keep_alive_max_count(100);
@@ -317,6 +488,7 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
                            static_cast<int>(port));
     return false;
   }
+  server.LengthenListenQueue();
   run->Port = static_cast<quint16>(boundPort);
   run->Thread = std::thread([self] {
     self->Server.listen_after_bind();

@@ -2,7 +2,10 @@
 // The local web server that shows a compiled app in the preview panel and in external browsers.
 // It serves the plain files of one folder (the app's www output) on the loopback interface only:
 // GET, HEAD and POST are answered alike, every other method gets 405. Bodies are streamed from
-// disk per request (a rebuilt app is served at once), byte ranges are honoured.
+// disk per request (a rebuilt app is served at once), byte ranges are honoured. A request has to
+// arrive whole within two seconds of its first byte and a kept connection waits a second for the
+// next one, so clients that connect and send nothing or half a request cannot stall the preview;
+// no program the IDE starts inherits the server's sockets.
 //
 // The server runs on threads of its own; the object lives on the thread that created it and
 // reports the first answered request of each run through a queued signal.

@@ -97,25 +97,44 @@ protected:
 
 } // namespace
 
-TEST(CliSwitches, Spellings) {
+TEST(CliSwitches, CommandLineTable) {
+  using Mavorin::Command::ParseCommandLine;
   struct Case {
-    QStringList args;
-    bool debug;
+    QStringList args; // after the program path
+    QString appPath;
+    bool debug, minimize, help, version;
+    QStringList unknown;
   };
   const Case cases[] = {
-      {{"MavorinCLI", "a.mvr", "-DEBUG"}, true},
-      {{"MavorinCLI", "a.mvr", "/Debug"}, true},
-      {{"MavorinCLI", "/debug", "a.mvr"}, true},
-      {{"MavorinCLI", "a.mvr", "--debug"}, false},
-      {{"MavorinCLI", "a.mvr", "debug"}, false},
-      {{"MavorinCLI", "a.mvr", "/debugx"}, false},
-      {{"/debug"}, false}, // the program path is never a switch
+      {{"a.mvr", "-DEBUG"}, "a.mvr", true, false, false, false, {}},
+      {{"a.mvr", "/Debug", "-Minimize"}, "a.mvr", true, true, false, false, {}},
+      {{"/debug", "a.mvr"}, "a.mvr", true, false, false, false, {}},
+      {{"-debug", "/minimize", "a.mvr", "b.mvr"}, "a.mvr", true, true, false, false, {}},
+      {{"a.mvr", "--debug"}, "a.mvr", false, false, false, false, {"--debug"}},
+      {{"a.mvr", "debug"}, "a.mvr", false, false, false, false, {}},
+      {{"/bogus", "a.mvr", "-X"}, "a.mvr", false, false, false, false, {"/bogus", "-X"}},
+      {{"a.mvr", "/debugx"}, "a.mvr", false, false, false, false, {"/debugx"}},
+      {{"--version"}, "", false, false, false, true, {}},
+      {{"a.mvr", "/VERSION"}, "a.mvr", false, false, false, true, {}},
+      {{"--help"}, "", false, false, true, false, {}},
+      {{"-h", "a.mvr"}, "a.mvr", false, false, true, false, {}},
+      {{"/debug"}, "", true, false, false, false, {}},
+      // Paths that start like a switch.
+      {{"/home/x/a.mvr", "/debug"}, "/home/x/a.mvr", true, false, false, false, {}},
+      {{"-1.mvr"}, "-1.mvr", false, false, false, false, {}},
+      {{"/dev/null"}, "/dev/null", false, false, false, false, {}},
+      {{"/tmp", "-debug"}, "/tmp", true, false, false, false, {}}, // it exists: a path
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(Mavorin::Command::HasSwitch(c.args, "debug"), c.debug)
-        << c.args.join(' ').toStdString();
-  EXPECT_TRUE(Mavorin::Command::HasSwitch({"x", "a.mvr", "-Minimize"}, "minimize"));
-  EXPECT_FALSE(Mavorin::Command::HasSwitch({"x", "a.mvr", "-debug"}, "minimize"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const auto line = ParseCommandLine(QStringList{"/debug"} + c.args); // never the program path
+    EXPECT_EQ(line.AppPath, c.appPath);
+    EXPECT_EQ(line.Debug, c.debug);
+    EXPECT_EQ(line.Minimize, c.minimize);
+    EXPECT_EQ(line.Help, c.help);
+    EXPECT_EQ(line.Version, c.version);
+    EXPECT_EQ(line.Unknown, c.unknown);
+  }
 }
 
 TEST_F(CliTest, NoArgumentPrintsBannerAndUsageAtOnceAndExitsZero) {
@@ -204,8 +223,12 @@ TEST_F(CliTest, ArgumentsTable) {
       {"-h", {"-h"}, 0, "Usage:", QString()},
       {"existing project", {tiny}, 0, ":: Success.", QString()},
       {"debug switch", {tiny, "-DEBUG"}, 0, ":: Success.", QString()},
-      {"switch before the path is not a path", {"/debug", tiny}, 1, "Usage:",
-       "File not found: /debug"},
+      {"switch before the path", {"/debug", tiny}, 0, ":: Success.", QString()},
+      {"unknown switch: said, then the compile", {"/bogus", tiny}, 0,
+       " Unknown switch ignored: /bogus\n", QString()},
+      {"switches alone: usage and failure", {"/debug", "-bogus"}, 1,
+       " Unknown switch ignored: -bogus\n", QString()},
+      {"--help after a path", {tiny, "--help"}, 0, "Usage:", QString()},
       {"reported errors fail the compile", {work.File("Broken/Broken.mvr")}, 1, ":: Failed.",
        QString()},
   };
@@ -223,6 +246,27 @@ TEST_F(CliTest, ArgumentsTable) {
   const RunResult broken = Run({work.File("Broken/Broken.mvr")});
   EXPECT_TRUE(broken.out.contains("Fatal error. Missing app file: ")) << broken.out.toStdString();
   EXPECT_FALSE(broken.out.contains(":: Success."));
+}
+
+TEST_F(CliTest, VersionAndUnknownSwitches) {
+  RunResult r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, " Quenlix Mavorin CLI 2021.41\n");
+  EXPECT_EQ(r.err, QString());
+  EXPECT_EQ(Run({"/Version", CopyTiny()}).out, r.out); // no compile either
+  EXPECT_FALSE(QFileInfo::exists(work.File("Tiny/compiled")));
+
+  // One line per unknown switch, after the banner and before the compile.
+  r = Run({"-bogus", "/debug", work.File("Tiny/Tiny.mvr"), "/Other"});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  const QStringList lines = r.Lines();
+  const qsizetype bogus = lines.indexOf(" Unknown switch ignored: -bogus");
+  const qsizetype other = lines.indexOf(" Unknown switch ignored: /Other");
+  const qsizetype starts = lines.indexOf(QRegularExpression(".* :: Compilation starts\\."));
+  EXPECT_GT(bogus, lines.indexOf(" Quenlix Mavorin CLI 2021.41"));
+  EXPECT_EQ(other, bogus + 1);
+  EXPECT_GT(starts, other);
+  EXPECT_TRUE(QFileInfo::exists(work.File("Tiny/compiled/www/index.html")));
 }
 
 TEST_F(CliTest, CompileWritesProgressLinesAndTheOutputBesideTheProject) {
@@ -305,11 +349,7 @@ TEST_F(CliTest, SamplesCompile) {
       continue;
     // compile a copy, so the source tree stays clean
     const QString dst = work.File(sample);
-    QDir().mkpath(dst + "/__project/views");
-    QFile::copy(src + "/" + sample + ".mvr", dst + "/" + sample + ".mvr");
-    for (const QString &f : QDir(src + "/__project/views").entryList(QDir::Files))
-      QFile::copy(src + "/__project/views/" + f, dst + "/__project/views/" + f);
-    const RunResult r = Run({dst + "/" + sample + ".mvr", "/debug"});
+    const RunResult r = Run({CopySample(sample, work.Path()), "/debug"});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Success."));
     if (haveNode) {

@@ -160,9 +160,10 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
         << failed.errors.join('\n').toStdString();
     for (const char *f : {"www/index.html", "www/app/scripts/app.js"})
       EXPECT_EQ(Output(f), before.files[f]) << f;
-    if (QString(c.name) != "view pages folder is a file")
+    if (QString(c.name) != "view pages folder is a file") {
       for (const char *f : kKeptFiles)
         EXPECT_EQ(Output(f), before.files[f]) << f;
+    }
     EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
 
     const TCompileRun mended = Compile(Project(), Out());

@@ -10,7 +10,6 @@
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
 #include "shared/programconfig.h"
-#include "shared/sysutils.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
 
@@ -28,7 +27,6 @@
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::EFileError;
 using Mavorin::Shared::ProgramConfig;
-using Mavorin::Shared::TSysUtils;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
@@ -54,8 +52,7 @@ protected:
 
   // A copy of the Hello sample; returns its project file.
   QString CopyHello(const QString &into) {
-    EXPECT_TRUE(TSysUtils::CopyDirectory(Mavorin::Test::SourceDir() + "/samples/Hello", into));
-    return into + "Hello/Hello.mvr";
+    return Mavorin::Test::CopySample("Hello", into);
   }
   // A saved app with views view1..view<n> (and the given name), closed again; its project file.
   QString MakeSavedApp(const QString &folder, const QString &name, int views) {
@@ -224,8 +221,9 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
       buttons << (shown.Type == TMsgDlgType::mtWarning && shown.Buttons == mbOK ? 0 : shown.Buttons);
     EXPECT_EQ(buttons, c.Buttons);
     for (const auto &shown : messages.Shown)
-      if (shown.Buttons != mbOK)
+      if (shown.Buttons != mbOK) {
         EXPECT_EQ(shown.DefaultButton, mbCancel);
+      }
     for (const auto &app : AppsModule().AppsList())
       app->InTextSearch = false;
     messages.Answers = {mrNoToAll, mrNo};
@@ -593,9 +591,9 @@ TEST_F(AppDocs, SizeSettersResizeViewsAndDialogsAndDropEveryCache) {
   EXPECT_EQ(dialog->FrameHeight, 900);
   EXPECT_EQ(frame->FrameWidth, 360) << "frames keep their own size";
   EXPECT_EQ(frame->FrameHeight, 97);
-  for (const QString &f : {"view1_view.js", "view1_Label1_scaled.css", "dialog1_fixed.css",
-                           "frame1_view.js"})
-    EXPECT_FALSE(QFileInfo::exists(cache + f)) << f.toStdString();
+  for (const char *f : {"view1_view.js", "view1_Label1_scaled.css", "dialog1_fixed.css",
+                        "frame1_view.js"})
+    EXPECT_FALSE(QFileInfo::exists(cache + f)) << f;
   EXPECT_TRUE(QFileInfo::exists(cache + "greet_function.js"));
 
   // A frame's own size change drops only that frame's files.
@@ -613,8 +611,8 @@ TEST_F(AppDocs, CacheDeletesFollowTheNamesAndStayInTheProject) {
   app->CreateNewView(false, false);
   app->SetCurrentView("view1", true);
   const QString cache = app->CacheDirPath;
-  for (const QString &f : {"view1_view.js", "view1_scaled.css", "view1_fixed.css",
-                           "view1_Button1_control.js", "view10_view.js", "view2_view.js"})
+  for (const char *f : {"view1_view.js", "view1_scaled.css", "view1_fixed.css",
+                        "view1_Button1_control.js", "view10_view.js", "view2_view.js"})
     Touch(cache + f);
   Touch(dir.Path() + "Cached/view1_outside.js");
 
@@ -795,8 +793,9 @@ TEST_F(AppDocs, TheDockHostStartsBuiltInAndRemembersItsArrangement) {
     ASSERT_NE(dock, nullptr);
     EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable) << name.toStdString();
     EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetFloatable);
-    if (name != "AppToolsDockPanel")
+    if (name != "AppToolsDockPanel") {
       EXPECT_EQ(form->dockWidgetArea(dock), Qt::RightDockWidgetArea) << name.toStdString();
+    }
   }
   for (const QString &name : TAppMainDockForm::DocumentPanelNames())
     EXPECT_FALSE(form->IsDocumentPanelShowing(name));

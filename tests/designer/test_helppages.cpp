@@ -90,8 +90,9 @@ protected:
   // `styled`: the style inspector opens the page too.
   void Check(const QString &topic, const TPageNames &names, bool styled = true) {
     EXPECT_TRUE(Listed(topic, QString())) << topic.toStdString() << " is not in kHelpTopics";
-    if (styled)
+    if (styled) {
       EXPECT_TRUE(Listed(topic, QStringLiteral("style-options"))) << topic.toStdString();
+    }
     const QStringList missing = MissingIds(topic, names, styled);
     EXPECT_TRUE(missing.isEmpty()) << topic.toStdString() << " lacks "
                                    << missing.join(QLatin1Char(' ')).toStdString();

@@ -248,8 +248,9 @@ TEST_F(ViewDesigner, InsertionGestures) {
     EXPECT_EQ(made->Role(), c.Role);
     EXPECT_EQ(made->Parent() ? made->Parent()->Name() : QString(), QString(c.Parent));
     EXPECT_EQ(RectOf(made), c.Rect);
-    if (c.Property)
+    if (c.Property) {
       EXPECT_EQ(made->GetPropText(c.Property), c.Value);
+    }
     EXPECT_TRUE(form->Surface()->IsSelected(made));
     EXPECT_TRUE(form->View().IsModified);
     EXPECT_TRUE(app->IsModified);
@@ -536,7 +537,7 @@ TEST_F(ViewDesigner, ZOrderCommandsChangeTheSaveOrderAndMarkTheView) {
   auto order = [&] {
     const QString bytes = QString::fromUtf8(form->View().BuildViewBytes());
     QStringList names;
-    for (const QString &name : {"first", "second", "third"})
+    for (const QString name : {"first", "second", "third"})
       names << QString::number(bytes.indexOf("<Name>" + name + "</Name>")).rightJustified(6, '0') + name;
     names.sort();
     for (QString &n : names)

@@ -317,10 +317,11 @@ TEST_F(BrowserPanels, EveryHelpTopicOpensWithItsAnchor) {
   for (const IdeCore::THelpTopic &topic : IdeCore::HelpTopics()) {
     // Another anchor of the page already shown only scrolls it and loads nothing: show another
     // page first so that each entry is a full load.
-    if (previous == QLatin1String(topic.Topic))
+    if (previous == QLatin1String(topic.Topic)) {
       ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] {
         help->ShowHelpTopic(previous == QLatin1String("index.html") ? "app-view.html" : "index.html");
       }));
+    }
     previous = QString::fromUtf8(topic.Topic);
     bool ok = false;
     ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] {

@@ -19,7 +19,6 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
-#include "shared/sysutils.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -48,7 +47,6 @@ using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
-using Mavorin::Shared::TSysUtils;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
@@ -164,8 +162,7 @@ protected:
 
   // Opens a fresh copy of the sample app.
   TAppModule *OpenHello() {
-    EXPECT_TRUE(TSysUtils::CopyDirectory(Mavorin::Test::SourceDir() + "/samples/Hello", dir.Path()));
-    projectFile = dir.Path() + "Hello/Hello.mvr";
+    projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
     TAppModule *app = AppsModule().OpenApp(projectFile);
     EXPECT_NE(app, nullptr);
     return app;

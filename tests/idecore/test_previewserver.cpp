@@ -1,5 +1,5 @@
 // The preview server over real loopback connections: which paths it serves, the answers'
-// headers, the methods, byte ranges, a port that is taken, and stopping.
+// headers, the methods, byte ranges, a port that is taken, slow clients, and stopping.
 #include "idecore/previewpaths.h"
 #include "idecore/previewserver.h"
 #include "support/testsupport.h"
@@ -15,12 +15,14 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Mavorin::IdeCore;
@@ -464,6 +466,78 @@ TEST(PreviewServer, StopRefusesAtOnceEvenWithAnOpenConnection) {
   // The same port can be served again right away.
   ASSERT_TRUE(server.Start(dir.File("www"), port));
   EXPECT_EQ(Get(port, "/").Status, 200);
+}
+
+// Clients that connect and send half a request: some stop there, some add a byte now and then.
+// Neither keeps a normal request from being answered, and the server drops both.
+TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
+  QList<int> silent, trickling;
+  for (int i = 0; i < 12; ++i) {
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+    (i % 3 ? trickling : silent).append(fd);
+  }
+  // One more header byte on each trickling connection every 100 ms, until the server drops it.
+  QList<int> dropped;
+  std::thread trickler([&] {
+    QList<int> open = trickling;
+    for (int round = 0; round < 300 && !open.isEmpty(); ++round) {
+      for (qsizetype i = open.size() - 1; i >= 0; --i)
+        if (::send(open[i], "a", 1, MSG_NOSIGNAL) != 1)
+          dropped.append(open.takeAt(i));
+      QThread::msleep(100);
+    }
+  });
+
+  const TAnswer answer = Get(port, "/data.bin"); // the client gives up after 5 s of silence
+  EXPECT_EQ(answer.Status, 200);
+  EXPECT_EQ(answer.Body, QByteArray("0123456789"));
+
+  // The half requests end: the server closes the silent ones, the trickling ones fail to send.
+  char buffer[256];
+  for (const int fd : silent) {
+    ssize_t n;
+    while ((n = ::recv(fd, buffer, sizeof(buffer), 0)) > 0) {
+    }
+    EXPECT_EQ(n, 0) << "still open after 5 s of silence"; // no answer, the end
+  }
+  trickler.join();
+  EXPECT_EQ(dropped.size(), trickling.size());
+  for (const int fd : silent + trickling)
+    ::close(fd);
+}
+
+// The socket of this process that the server accepted for the client socket `client`.
+int AcceptedSocketOf(int client) {
+  sockaddr_in mine{}, peer{};
+  socklen_t length = sizeof(mine);
+  ::getsockname(client, reinterpret_cast<sockaddr *>(&mine), &length);
+  for (const QString &entry : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+    const int fd = entry.toInt();
+    length = sizeof(peer);
+    if (fd != client && ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 &&
+        peer.sin_family == AF_INET && peer.sin_port == mine.sin_port &&
+        peer.sin_addr.s_addr == mine.sin_addr.s_addr)
+      return fd;
+  }
+  return -1;
+}
+
+TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedOnExec) {
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\nHost: a\r\n\r\n"
+                          "GET /app/scripts/app.js HTTP/1.1\r\nHost: a\r\n\r\n"));
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("0123456789"));
+
+  // A program started now would not inherit the server's end of the connection.
+  const int accepted = AcceptedSocketOf(fd);
+  EXPECT_GE(accepted, 0);
+  EXPECT_TRUE(accepted >= 0 && (::fcntl(accepted, F_GETFD) & FD_CLOEXEC));
+
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("var app = 1;\n"));
+  ::close(fd);
 }
 
 void ProcessEventsFor(int milliseconds) {

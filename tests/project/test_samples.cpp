@@ -92,3 +92,27 @@ TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
   if (update)
     GTEST_SKIP() << "samples rewritten as the IDE saves them";
 }
+
+// Tests work on copies of the samples; a sample compiled or edited in place (the README's
+// command-line compile, the IDE) must not hand its output to them.
+TEST(Samples, CopiesForTestsLeaveOutputCacheAndHistoryBehind) {
+  TempDir source, into;
+  const QString app = source.Path() + "App/";
+  WriteBytes(app + "App.mvr", "project");
+  WriteBytes(app + "__project/views/Main.xml", "view");
+  WriteBytes(app + "__project/compiled/kept.txt", "only the app folder's own are left out");
+  WriteBytes(app + ".hidden", "h");
+  for (const char *left : {"compiled/www/index.html", "__cache/Main.js", "__history/App.mvr.~1~"})
+    WriteBytes(app + left, "x");
+  ASSERT_TRUE(Mavorin::Test::CopyAppFolder(source.Path() + "App", into.Path()));
+  for (const char *kept :
+       {"App.mvr", "__project/views/Main.xml", "__project/compiled/kept.txt", ".hidden"})
+    EXPECT_EQ(ReadBytes(into.File("App/") + kept), ReadBytes(app + kept)) << kept;
+  for (const char *left : {"compiled", "__cache", "__history"})
+    EXPECT_FALSE(QFileInfo::exists(into.File("App/") + left)) << left;
+
+  const QString hello = Mavorin::Test::CopySample("Hello", into.Path());
+  EXPECT_EQ(hello, into.File("Hello/Hello.mvr"));
+  EXPECT_EQ(ReadBytes(hello), ReadBytes(SourceDir() + "samples/Hello/Hello.mvr"));
+  EXPECT_FALSE(QFileInfo::exists(into.File("Hello/compiled")));
+}

@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QDirIterator>
@@ -25,6 +26,36 @@ QString OutputDir() {
     dir = QStringLiteral(MAVORIN_TEST_OUTPUT_DIR);
   QDir().mkpath(dir);
   return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+bool CopyAppFolder(const QString &from, const QString &intoParent) {
+  const QDir source(from);
+  if (!source.exists())
+    return false;
+  const QString target = QDir(intoParent).filePath(source.dirName()) + QLatin1Char('/');
+  bool ok = QDir().mkpath(target);
+  static const QStringList left = {QStringLiteral("compiled"), QStringLiteral("__cache"),
+                                   QStringLiteral("__history")};
+  QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString relative = source.relativeFilePath(path);
+    if (left.contains(relative.section(QLatin1Char('/'), 0, 0)))
+      continue;
+    if (it.fileInfo().isDir())
+      ok = QDir().mkpath(target + relative) && ok;
+    else
+      ok = QDir().mkpath(QFileInfo(target + relative).absolutePath()) &&
+           QFile::copy(path, target + relative) && ok;
+  }
+  return ok;
+}
+
+QString CopySample(const QString &name, const QString &intoParent) {
+  EXPECT_TRUE(CopyAppFolder(SourceDir() + QStringLiteral("samples/") + name, intoParent))
+      << name.toStdString();
+  return QDir(intoParent).filePath(name + QLatin1Char('/') + name + QStringLiteral(".mvr"));
 }
 
 QByteArray ReadBytes(const QString &path) {

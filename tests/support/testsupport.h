@@ -18,6 +18,13 @@ QString SourceDir();
 // demand; MAVORIN_TEST_OUTPUT overrides it); ends with '/'.
 QString OutputDir();
 
+// Copies the app folder `from` into `intoParent` (as <intoParent>/<folder name>) without the
+// folders that compiling and editing add beside its project: "compiled", "__cache" and
+// "__history". False when something could not be copied.
+bool CopyAppFolder(const QString &from, const QString &intoParent);
+// samples/<name> copied so; returns the copy's project file, <intoParent>/<name>/<name>.mvr.
+QString CopySample(const QString &name, const QString &intoParent);
+
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
 
