@@ -1,8 +1,16 @@
-# mavorin_library(NAME <target> [QT <components>] [LIBS <libs>])
-# Builds every .cpp of the calling folder into one static library.
+# mavorin_library(NAME <target> [QT <components>] [LIBS <libs>] [FOLDERS <sub-folders>])
+# Builds every .cpp of the calling folder, and of each sub-folder FOLDERS names, into one static
+# library. Other sub-folders (an executable's main/, say) stay out.
 function(mavorin_library)
-  cmake_parse_arguments(ML "" "NAME" "LIBS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ML "" "NAME" "LIBS;FOLDERS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_folder IN LISTS ML_FOLDERS)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_folder})
+      message(FATAL_ERROR "${ML_NAME}: no folder ${_folder}")
+    endif()
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+  endforeach()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${_globs})
   add_library(${ML_NAME} STATIC ${_srcs})
   target_include_directories(${ML_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${ML_NAME} PUBLIC ${ML_LIBS})

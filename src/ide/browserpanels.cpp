@@ -4,7 +4,7 @@
 #include "ide/programhelpform.h"
 #include "ide/programwebbrowserform.h"
 #include "ide/programwelcomeform.h"
-#include "designer/qtservices.h"
+#include "designer/services/qtservices.h"
 #include "shared/programconfig.h"
 #include "shared/programinfo.h"
 

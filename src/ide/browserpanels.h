@@ -3,7 +3,7 @@
 // they give the IDE, and the commands that show them. The main window calls
 // InstallBrowserPanels() once after its window is shown and its layout is restored; it then
 // calls the hooks below at the moments they name.
-#include "designer/ideservices.h"
+#include "designer/services/ideservices.h"
 #include "ide/programaboutform.h"
 #include "ide/programhelpform.h"
 #include "ide/programwebbrowserform.h"

@@ -1,6 +1,6 @@
 #include "ide/imagelists.h"
 
-#include "designer/iconfonts.h"
+#include "designer/services/iconfonts.h"
 
 #include <QPainter>
 #include <QPixmap>

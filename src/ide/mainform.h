@@ -2,7 +2,7 @@
 // The IDE's main window: the menu bar and tool bar of every command, the document area (DockSite)
 // and the program messages panel. It is the IMainHost of the designer code: commands are
 // registered by name, program panels open as tabs of DockSite(), lines go to the messages panel.
-#include "designer/ideservices.h"
+#include "designer/services/ideservices.h"
 #include "ide/imagelists.h"
 
 #include <QHash>

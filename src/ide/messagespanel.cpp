@@ -1,7 +1,7 @@
 #include "ide/messagespanel.h"
 
-#include "designer/ideservices.h"
-#include "designer/qtservices.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programinfo.h"

@@ -1,7 +1,7 @@
 #include "ide/programbrowserpanel.h"
 
-#include "designer/dockingutils.h"
-#include "designer/ideservices.h"
+#include "designer/services/dockingutils.h"
+#include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programinfo.h"

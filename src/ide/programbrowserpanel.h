@@ -2,7 +2,7 @@
 // What the help, welcome, about and web browser panels share: a tool bar (icons only) with
 // Go back, the panel's home command and Go forward over one TBrowserForm, the tab caption, and
 // the bridge answers of the panel's kind.
-#include "designer/browserform.h"
+#include "designer/browser/browserform.h"
 #include "idecore/bridgeanswers.h"
 
 #include <QPointer>

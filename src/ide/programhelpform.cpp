@@ -1,6 +1,6 @@
 #include "ide/programhelpform.h"
 
-#include "designer/ideservices.h"
+#include "designer/services/ideservices.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/i18n.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A main window for the designer tests: a document area, the command table's actions by name,
 // the registered commands and handlers, and the message lines.
-#include "designer/ideservices.h"
+#include "designer/services/ideservices.h"
 #include "shared/controltypes.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // the surface's canvas with QTest in design coordinates.
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designsurface.h"
 #include "project/viewdesigner.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // The "Compile" progress window (it shares its base with the "Open app" window).
-#include "designer/appcompileprogressform.h"
+#include "designer/progress/appcompileprogressform.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 // Apps as documents: the open-apps registry, the app document, its views and their tabs.
-#include "designer/appcommands.h"
-#include "designer/appmaindockform.h"
-#include "designer/appmodule.h"
-#include "designer/appsmodule.h"
-#include "designer/appviewdesigner.h"
-#include "designer/appviewslistdockform.h"
+#include "designer/commands/appcommands.h"
+#include "designer/panels/appmaindockform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/panels/appviewslistdockform.h"
 #include "designer/fakemainhost.h"
 
 #include "controls/containercontrol.h"

@@ -1,5 +1,5 @@
 // The "Open app" progress window.
-#include "designer/appopenprogressform.h"
+#include "designer/progress/appopenprogressform.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The code editor view: loading is no edit, the keys it owns, the search and replace bar with its
 // prompt, full screen, the completion list and parameter hint, and the matching-bracket marks.
-#include "designer/codeeditorform.h"
-#include "designer/completionpopup.h"
-#include "designer/confirmreplaceform.h"
-#include "designer/ideservices.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/editor/completionpopup.h"
+#include "designer/editor/confirmreplaceform.h"
+#include "designer/services/ideservices.h"
 #include "fakemainhost.h"
 #include "shared/textfile.h"
 #include "shared/programconfig.h"

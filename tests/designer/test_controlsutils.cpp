@@ -1,6 +1,6 @@
 // The control look-ups the designer panels share.
-#include "designer/appviewdesigner.h"
-#include "designer/controlsutils.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/controlsutils.h"
 
 #include "controls/rolefactory.h"
 #include "shared/controltypes.h"

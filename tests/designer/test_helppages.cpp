@@ -5,10 +5,10 @@
 // With MAVORIN_HELP_NAMES set to a file path the test also writes the names it checked, one page a
 // line ("page<TAB>properties<TAB>events", names comma-separated); tools/helppages.py builds the
 // pages' name sections from that file.
-#include "designer/appmodule.h"
-#include "designer/appsmodule.h"
-#include "designer/appviewdesigner.h"
-#include "designer/controlsutils.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/controlsutils.h"
 #include "designer/fakemainhost.h"
 
 #include "controls/inspectors.h"

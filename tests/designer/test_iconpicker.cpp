@@ -1,8 +1,8 @@
 // The icon picker (generated name lists, preselection, filter, result forms, preview font) and
 // the array editor.
-#include "designer/arrayeditor.h"
-#include "designer/iconpicker.h"
-#include "designer/ideservices.h"
+#include "designer/itemeditors/arrayeditor.h"
+#include "designer/itemeditors/iconpicker.h"
+#include "designer/services/ideservices.h"
 #include "dialogkeys.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

@@ -3,9 +3,9 @@
 // topics and window positions.
 //
 // Regenerate the goldens on purpose only: MAVORIN_REGENERATE_GOLDEN=1 ctest -R ItemListDialogs
-#include "designer/iconpicker.h"
-#include "designer/ideservices.h"
-#include "designer/itemlistdialogs.h"
+#include "designer/itemeditors/iconpicker.h"
+#include "designer/services/ideservices.h"
+#include "designer/itemeditors/itemlistdialogs.h"
 #include "dialogkeys.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

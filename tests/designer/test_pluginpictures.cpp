@@ -1,10 +1,10 @@
 // The pictures of plug-in controls: a component's own palette pictures, the program's default for
 // one that brings none, and a control whose component is not installed.
-#include "designer/appcontrolsdockform.h"
-#include "designer/appmodule.h"
-#include "designer/appsmodule.h"
-#include "designer/apptoolsdockform.h"
-#include "designer/appviewdesigner.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/panels/apptoolsdockform.h"
+#include "designer/documents/appviewdesigner.h"
 #include "designer/fakemainhost.h"
 
 #include "controls/rolefactory.h"

@@ -1,7 +1,7 @@
 // The browser panels with real pages (QtWebEngine on an X display): the page bridge, the shipped
 // pages, the page scheme's limits, and the help topics the IDE opens.
-#include "designer/browserform.h"
-#include "designer/ideservices.h"
+#include "designer/browser/browserform.h"
+#include "designer/services/ideservices.h"
 #include "ide/browserpanels.h"
 #include "ide/programaboutform.h"
 #include "ide/programhelpform.h"

@@ -1,6 +1,6 @@
 // The program messages panel: groups, line formats and the saved report.
-#include "designer/ideservices.h"
-#include "designer/qtservices.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "ide/messagespanel.h"
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
 // The IDE's life from start to close, in this process (scripted dialogs) and, for the hand-over,
 // with a second Mavorin process.
-#include "designer/dockingutils.h"
-#include "designer/ideservices.h"
+#include "designer/services/dockingutils.h"
+#include "designer/services/ideservices.h"
 #include "ide/browserpanels.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"

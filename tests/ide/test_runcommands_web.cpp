@@ -2,15 +2,15 @@
 // the preview server and the embedded browser: the sample app end to end, cancel, a failed
 // build, the build number, the enabling rules, a taken port, external browsers, the run-state
 // channel, closing while an app runs, and the device preview panel.
-#include "designer/appdebuggerdockform.h"
-#include "designer/appcompileprogressform.h"
-#include "designer/appcommands.h"
-#include "designer/appmaindockform.h"
-#include "designer/appmodule.h"
-#include "designer/appsmodule.h"
-#include "designer/browserform.h"
+#include "designer/panels/appdebuggerdockform.h"
+#include "designer/progress/appcompileprogressform.h"
+#include "designer/commands/appcommands.h"
+#include "designer/panels/appmaindockform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/browser/browserform.h"
 #include "designer/fakemainhost.h"
-#include "designer/ideservices.h"
+#include "designer/services/ideservices.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/runcommands.h"

@@ -1,11 +1,11 @@
 // The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
 // panel-entered router, the file association and the layout file.
-#include "designer/dockingutils.h"
-#include "designer/iconfonts.h"
-#include "designer/ideservices.h"
-#include "designer/panelrouter.h"
-#include "designer/qtservices.h"
-#include "designer/vclutils.h"
+#include "designer/services/dockingutils.h"
+#include "designer/services/iconfonts.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/panelrouter.h"
+#include "designer/services/qtservices.h"
+#include "designer/services/vclutils.h"
 #include "idecore/extassociation.h"
 #include "idecore/programlayout.h"
 #include "shared/programpaths.h"

@@ -1,6 +1,6 @@
 // The Mavorin IDE. Every exception is caught here: the process ends with exit code 1 after
 // reporting it, and the configuration is still written back.
-#include "designer/browserform.h"
+#include "designer/browser/browserform.h"
 #include "ide/ideprogram.h"
 
 #include <QApplication>

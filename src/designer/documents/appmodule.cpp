@@ -1,0 +1,723 @@
+#include "designer/documents/appmodule.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/panels/apptoolsdockform.h"
+
+#include "designer/panels/appmaindockform.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/panels/appviewslistdockform.h"
+#include "designer/services/ideservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/sysutils.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+using Mavorin::Shared::TSysUtils;
+using A = TAppModule;
+
+// ---- the document tab -----------------------------------------------------------------------
+
+TAppDocumentPanel::TAppDocumentPanel(TAppModule *app) : app_(app) {
+  setObjectName(QStringLiteral("AppDocumentPanel"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TAppDocumentPanel::closeEvent(QCloseEvent *event) {
+  if (!app_) {
+    event->accept();
+    return;
+  }
+  bool allowed = false;
+  TAppModule *app = app_;
+  guarded([&] { allowed = app->DockPanelCloseQuery(); });
+  if (!allowed) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  guarded([&] { app->DockPanelClose(); }); // the app is gone afterwards
+}
+
+// ---- properties -----------------------------------------------------------------------------
+
+namespace {
+
+TPropertyInfo AppText(const char *name, TPropType type, QString TAppData::*field,
+                      void (A::*setter)(const QString &) = nullptr) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = type;
+  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
+  if (setter)
+    i.Set = [setter](TPropertyHost &h, const QVariant &v) {
+      (static_cast<A &>(h).*setter)(v.toString());
+    };
+  else
+    i.Set = [field](TPropertyHost &h, const QVariant &v) {
+      static_cast<A &>(h).*field = v.toString();
+    };
+  return i;
+}
+
+TPropertyInfo AppInt(const char *name, int TAppData::*field, void (A::*setter)(int) = nullptr) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = TPropType::Integer;
+  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
+  if (setter)
+    i.Set = [setter](TPropertyHost &h, const QVariant &v) {
+      (static_cast<A &>(h).*setter)(v.toInt());
+    };
+  else
+    i.Set = [field](TPropertyHost &h, const QVariant &v) {
+      static_cast<A &>(h).*field = v.toInt();
+    };
+  return i;
+}
+
+TPropertyInfo AppBool(const char *name, bool TAppData::*field) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = TPropType::Boolean;
+  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
+  i.Set = [field](TPropertyHost &h, const QVariant &v) {
+    static_cast<A &>(h).*field = v.toBool();
+  };
+  return i;
+}
+
+template <class L> TPropertyInfo AppList(const char *name, L TAppData::*field) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = TPropType::ValueList;
+  i.Get = [field](const TPropertyHost &h) {
+    return QVariant((static_cast<const A &>(h).*field).Value());
+  };
+  i.Set = [field](TPropertyHost &h, const QVariant &v) {
+    (static_cast<A &>(h).*field).SetValue(v.toString());
+  };
+  i.List = [field](TPropertyHost &h) -> TStringsProperty * { return &(static_cast<A &>(h).*field); };
+  return i;
+}
+
+const char *const kGeneralProps[] = {"ID",       "AppName",   "ShortName", "Description",
+                                     "Scale",    "Theme",     "Width",     "Height",
+                                     "MaxWidth", "MaxHeight", "Style",     "Metatags",
+                                     "TextDirection", "Language", "LanguageName"};
+const char *const kSidebarProps[] = {"SidebarDirection",  "SidebarImageUrl",   "SidebarHeader",
+                                     "SidebarHeaderKind", "SidebarHeaderAlign", "SidebarItems"};
+
+QStringList Names(const char *const *names, size_t count) {
+  QStringList list;
+  for (size_t i = 0; i < count; ++i)
+    list << QString::fromLatin1(names[i]);
+  return list;
+}
+
+} // namespace
+
+const TPropertyTable &A::StaticPropertyTable() {
+  static const TPropertyTable table(nullptr, [] {
+    std::vector<TPropertyInfo> p;
+    p.push_back(AppText("ID", TPropType::String, &TAppData::ID));
+    p.push_back(AppText("AppName", TPropType::String, &TAppData::AppName, &A::SetAppName));
+    p.push_back(AppText("ShortName", TPropType::String, &TAppData::ShortName));
+    p.push_back(AppText("Description", TPropType::String, &TAppData::Description));
+    p.push_back(AppBool("Scale", &TAppData::Scale));
+    p.push_back(AppList("Theme", &TAppData::Theme));
+    p.push_back(AppInt("Width", &TAppData::Width, &A::SetWidth));
+    p.push_back(AppInt("Height", &TAppData::Height, &A::SetHeight));
+    p.push_back(AppInt("MaxWidth", &TAppData::MaxWidth));
+    p.push_back(AppInt("MaxHeight", &TAppData::MaxHeight));
+    p.push_back(AppText("Style", TPropType::Css, &TAppData::Style));
+    p.push_back(AppText("Metatags", TPropType::Html, &TAppData::Metatags));
+    p.push_back(AppList("TextDirection", &TAppData::TextDirection));
+    p.push_back(AppText("Language", TPropType::String, &TAppData::Language));
+    p.push_back(AppText("LanguageName", TPropType::String, &TAppData::LanguageName));
+    p.push_back(AppList("SidebarDirection", &TAppData::SidebarDirection));
+    p.push_back(AppText("SidebarImageUrl", TPropType::String, &TAppData::SidebarImageUrl));
+    p.push_back(AppText("SidebarHeader", TPropType::String, &TAppData::SidebarHeader));
+    p.push_back(AppList("SidebarHeaderKind", &TAppData::SidebarHeaderKind));
+    p.push_back(AppList("SidebarHeaderAlign", &TAppData::SidebarHeaderAlign));
+    p.push_back(AppText("SidebarItems", TPropType::SidebarItems, &TAppData::SidebarItems));
+    for (const auto &event : TAppData::AppEvents())
+      p.push_back(AppText(event.Property, TPropType::String, event.Member));
+    return p;
+  }());
+  return table;
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
+  dockPanel_ = new TAppDocumentPanel(this);
+  dockForm_ = new TAppMainDockForm(dockPanel_);
+  dockForm_->AppModuleRef = this;
+  dockPanel_->layout()->addWidget(dockForm_);
+
+  auto place = [this](const char *panel, QWidget *form) {
+    dockForm_->ToolPanel(QString::fromLatin1(panel))->widget()->layout()->addWidget(form);
+  };
+  viewsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Views);
+  framesList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Frames);
+  dialogsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Dialogs);
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
+    list->AppModuleRef = this;
+  place("AppViewsListDockPanel", viewsList_);
+  place("AppFramesListDockPanel", framesList_);
+  place("AppDialogsListDockPanel", dialogsList_);
+  toolsForm_ = new TAppToolsDockForm;
+  toolsForm_->AppModuleRef = this;
+  place("AppToolsDockPanel", toolsForm_);
+  controlsForm_ = new TAppControlsDockForm;
+  controlsForm_->AppModuleRef = this;
+  place("AppViewControlsDockPanel", controlsForm_);
+
+  ShowInInspectors(this);
+
+  if (QTabWidget *site = MainHost().DockSite())
+    site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
+  // The built-in arrangement is in place; a remembered one goes over it.
+  dockForm_->LoadLayout();
+}
+
+TAppModule::~TAppModule() {
+  closing_ = true;
+  currentView_ = nullptr;
+  inspected_ = nullptr;
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
+    if (list)
+      list->AppModuleRef = nullptr;
+  if (toolsForm_)
+    toolsForm_->AppModuleRef = nullptr;
+  if (controlsForm_)
+    controlsForm_->AppModuleRef = nullptr;
+  if (dockForm_) {
+    dockForm_->SaveLayout();
+    dockForm_->AppModuleRef = nullptr;
+  }
+  // The designers go with the views list; their tabs leave the dock host with them.
+  ViewsList.clear();
+  if (dockPanel_) {
+    dockPanel_->Detach();
+    dockPanel_->hide();
+    dockPanel_->setParent(nullptr); // leaves the main window's document area
+    dockPanel_->deleteLater();      // may be inside its own close event
+  }
+}
+
+QString TAppModule::GUIDText() const { return GUID.toString(); }
+
+void TAppModule::ShowDockPanel() {
+  QTabWidget *site = MainHost().DockSite();
+  if (!site || !dockPanel_)
+    return;
+  int index = site->indexOf(dockPanel_);
+  if (index < 0)
+    index = site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
+  site->setCurrentIndex(index);
+}
+
+// ---- document tab handlers ------------------------------------------------------------------
+
+void TAppModule::DockPanelEnter() {
+  AppsModule().SetCurrentApp(this);
+  CodeEditorsModule().ClearCurrentEditor();
+}
+
+bool TAppModule::DockPanelCloseQuery() {
+  TPropertyHost *wasInspected = inspected_;
+  ClearInspectors();
+  auto refuse = [&] {
+    ShowInInspectors(wasInspected ? wasInspected : this);
+    return false;
+  };
+  if (InTextSearch) {
+    ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), AppName));
+    return refuse();
+  }
+  // A compile reads the project on its own thread: no save prompt, no close meanwhile. Other
+  // apps close as usual.
+  if (MainHost().CompilingAppID() == GUIDText()) {
+    ShowWarning(mvr::format(
+        Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
+    return refuse();
+  }
+  if (!IsModified)
+    return true;
+  const int answer =
+      Show(mvr::format(Tr("The %s app is modified. Do you want to save the changes?"), AppName),
+           TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
+  if (answer == mrNo)
+    return true;
+  if (answer != mrYes)
+    return refuse();
+  bool saved = false;
+  const bool ok = guarded([&] {
+    if (!FilePath.isEmpty()) {
+      SaveToFile(FilePath);
+      saved = true;
+    } else {
+      saved = Save();
+    }
+  });
+  return ok && saved ? true : refuse();
+}
+
+void TAppModule::DockPanelClose() {
+  // A running app stops first: the preview server lets its folder go and Run and Compile are
+  // free for the other apps.
+  if (MainHost().RunningAppID() == GUIDText())
+    MainHost().StopApp();
+  // The documents showing this app's compiled files go with it, without a question.
+  CodeEditorsModule().CloseAppFilesEditors(this);
+  TAppsModule &apps = AppsModule();
+  if (apps.CurrentApp() == this)
+    apps.SetCurrentAppDirect(nullptr);
+  apps.RemoveApp(this); // deletes this
+  apps.UpdateAppInfo();
+}
+
+bool TAppModule::Close() {
+  if (!DockPanelCloseQuery())
+    return false;
+  DockPanelClose();
+  return true;
+}
+
+void TAppModule::CloseWithoutQuery() {
+  ClearInspectors();
+  DockPanelClose();
+}
+
+// ---- modified state, size and name -----------------------------------------------------------
+
+void TAppModule::SetIsModified(bool value) {
+  IsModified = value;
+  if (IsModified && currentView_)
+    RemoveViewCache(currentView_->Name);
+}
+
+void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
+  TAppViewDesignerModule *view = GetViewByName(viewName);
+  if (!view)
+    return;
+  SetIsModified(value);
+  view->IsModified = value;
+  if (value)
+    RemoveViewCache(viewName);
+}
+
+void TAppModule::SetWidth(int value) {
+  if (value == Width)
+    return;
+  Width = value;
+  for (const auto &view : ViewsList)
+    if (!view->IsFrame)
+      static_cast<TAppViewDesignerModule *>(view.get())->SetFrameWidth(value);
+  // The scaled style sheets of every view and control depend on the app's size.
+  RemoveEveryViewCache();
+}
+
+void TAppModule::SetHeight(int value) {
+  if (value == Height)
+    return;
+  Height = value;
+  for (const auto &view : ViewsList)
+    if (!view->IsFrame)
+      static_cast<TAppViewDesignerModule *>(view.get())->SetFrameHeight(value);
+  RemoveEveryViewCache();
+}
+
+void TAppModule::SetAppName(const QString &value) {
+  if (value == AppName)
+    return;
+  AppName = value;
+  UpdateCaptions();
+}
+
+void TAppModule::UpdateCaptions() {
+  if (QTabWidget *site = MainHost().DockSite()) {
+    const int index = dockPanel_ ? site->indexOf(dockPanel_) : -1;
+    if (index >= 0)
+      site->setTabText(index, AppName);
+  }
+  if (!dockForm_)
+    return;
+  for (const auto &view : ViewsList) {
+    auto *module = static_cast<TAppViewDesignerModule *>(view.get());
+    const int index = dockForm_->AppDockSite()->indexOf(module->DockPanel());
+    if (index >= 0)
+      dockForm_->AppDockSite()->setTabText(index, module->Caption());
+  }
+  const struct {
+    const char *Panel, *Caption;
+  } captions[] = {{"AppFilesDockPanel", "%s Files"},         {"AppSearchDockPanel", "%s Search"},
+                  {"AppOptionsDockPanel", "%s Options"},     {"AppFunctionsDockPanel", "%s Functions"},
+                  {"AppResourcesDockPanel", "%s Resources"}, {"AppLanguagesDockPanel", "%s Languages"}};
+  for (const auto &c : captions)
+    dockForm_->SetDocumentPanelCaption(QString::fromLatin1(c.Panel),
+                                       mvr::format(Tr(c.Caption), AppName));
+}
+
+// ---- views ----------------------------------------------------------------------------------
+
+std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &name, int width,
+                                                              int height, bool isFrame,
+                                                              bool isDialog) {
+  return std::make_unique<TAppViewDesignerModule>(this, name, width, height, isFrame, isDialog);
+}
+
+TViewDesigner *TAppModule::CreateNewView(bool isFrame, bool isDialog) {
+  if (!ViewsList.empty())
+    IsModified = true;
+  const QString prefix = isDialog ? QStringLiteral("dialog")
+                                  : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
+  qint64 &counter =
+      isDialog ? dialogsCreationCount_ : (isFrame ? framesCreationCount_ : viewsCreationCount_);
+  QString name;
+  do {
+    ++counter;
+    name = prefix + QString::number(counter);
+  } while (ViewExists(name));
+  auto created = CreateViewDesigner(name, Width, isFrame ? 97 : Height, isFrame, isDialog);
+  auto *view = static_cast<TAppViewDesignerModule *>(created.get());
+  view->AppModuleRef = this;
+  view->IsModified = true;
+  ViewsList.push_back(std::move(created));
+  DockView(view);
+  currentView_ = view;
+  SetCurrentView(name, true);
+  UpdateViewLists();
+  emit viewsChanged();
+  return view;
+}
+
+void TAppModule::DockView(TAppViewDesignerModule *view) {
+  if (dockForm_ && view)
+    dockForm_->DockAsTabbedDoc(view->DockPanel(), view->Caption());
+}
+
+void TAppModule::SetCurrentView(TViewDesigner *view) {
+  if (view)
+    SetCurrentView(view->Name, true);
+}
+
+TAppViewsListDockForm *TAppModule::ListOf(const TViewDesigner &view) const {
+  return view.IsDialog ? dialogsList_ : (view.IsFrame ? framesList_ : viewsList_);
+}
+
+void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
+  TAppViewDesignerModule *view = GetViewByName(name);
+  if (!view)
+    return;
+  currentView_ = view;
+  TAppViewsListDockForm *own = ListOf(*view);
+  for (TAppViewsListDockForm *list : {viewsList_.data(), dialogsList_.data(), framesList_.data()}) {
+    if (!list)
+      continue;
+    if (list == own)
+      list->SelectName(name);
+    else
+      list->SelectName(QString());
+  }
+  if (updateDocks) {
+    ShowInInspectors(view);
+    if (controlsForm_)
+      controlsForm_->UpdateData();
+  }
+  // Docking or showing the tab enters it, which comes back here: the view is current already.
+  DockView(view);
+  emit currentViewChanged(view);
+}
+
+TAppViewDesignerModule *TAppModule::GetViewByName(const QString &name) const {
+  return static_cast<TAppViewDesignerModule *>(FindView(name));
+}
+
+TDesignControl *TAppModule::GetControlByName(const QString &viewName,
+                                             const QString &controlName) const {
+  TAppViewDesignerModule *view = GetViewByName(viewName);
+  return view ? view->GetControlByName(controlName) : nullptr;
+}
+
+void TAppModule::GetAppViewControlsNames(const QString &viewName, QStringList &list) const {
+  list.clear();
+  if (TAppViewDesignerModule *view = GetViewByName(viewName))
+    list = view->GetControlsNames();
+}
+
+void TAppModule::GetFrameSize(const QString &frameName, int &width, int &height) const {
+  width = 200;
+  height = 200;
+  for (const auto &view : ViewsList) {
+    if (view->IsFrame && view->Name == frameName) {
+      width = view->FrameWidth;
+      height = view->FrameHeight;
+      return;
+    }
+  }
+}
+
+void TAppModule::GetFramesNames(QStringList &list) const {
+  list.clear();
+  for (const auto &view : ViewsList)
+    if (view->IsFrame)
+      list << view->Name;
+}
+
+void TAppModule::RemoveSelectedOfKind(TAppViewsListDockForm *list, const char *question) {
+  if (!list || list->Names().isEmpty())
+    return;
+  const QString name = list->SelectedName();
+  if (name.isEmpty())
+    return;
+  if (Confirm(mvr::format(Tr(question), name), false))
+    RemoveViewByName(name);
+}
+
+void TAppModule::RemoveSelectedView() {
+  RemoveSelectedOfKind(viewsList_, "Confirm you want to delete the \"%s\" app view? Be careful! "
+                                   "This operation cannot be undo.");
+}
+
+void TAppModule::RemoveSelectedDialog() {
+  RemoveSelectedOfKind(dialogsList_, "Confirm you want to delete the \"%s\" app dialog? Be "
+                                     "careful! This operation cannot be undo.");
+}
+
+void TAppModule::RemoveSelectedFrame() {
+  RemoveSelectedOfKind(framesList_, "Confirm you want to delete the \"%s\" app frame? Be "
+                                    "careful! This operation cannot be undo.");
+}
+
+void TAppModule::RemoveViewByName(const QString &name) {
+  int index = -1;
+  for (int i = int(ViewsList.size()) - 1; i >= 0; --i) {
+    if (ViewsList[size_t(i)]->Name == name) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0)
+    return;
+  auto *view = static_cast<TAppViewDesignerModule *>(ViewsList[size_t(index)].get());
+  const bool wasCurrent = view == currentView_;
+  if (inspected_ == view)
+    ShowInInspectors(this);
+  if (wasCurrent)
+    currentView_ = nullptr;
+  // Out of the list first: freeing the designer takes its tab away, and the tab that becomes
+  // current then looks at the list.
+  std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[size_t(index)]);
+  ViewsList.erase(ViewsList.begin() + index);
+  taken.reset();
+  if (wasCurrent)
+    currentView_ = ViewsList.empty() ? nullptr
+                                     : static_cast<TAppViewDesignerModule *>(ViewsList.front().get());
+
+  UpdateViewLists();
+  // Only names, never paths, reach the file system; the file must lie in the project.
+  if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
+    const QString file = ViewFilePath(name);
+    if (IsInsideProject(file) && QFileInfo::exists(file))
+      QFile::remove(file);
+  }
+  const QStringList shown = viewsList_ ? viewsList_->Names() : QStringList();
+  if (!shown.isEmpty())
+    SetCurrentView(shown.first(), true);
+  UpdateViewLists();
+  IsModified = true;
+  RemoveAllViewCache(name);
+  emit viewsChanged();
+  if (!FilePath.isEmpty())
+    Save();
+}
+
+bool TAppModule::CanMoveViewUp() const {
+  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
+    return false;
+  const QStringList names = viewsList_->Names();
+  const QString selected = viewsList_->SelectedName();
+  return !selected.isEmpty() && names.indexOf(selected) > 0;
+}
+
+bool TAppModule::CanMoveViewDown() const {
+  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
+    return false;
+  const QStringList names = viewsList_->Names();
+  const QString selected = viewsList_->SelectedName();
+  const int at = names.indexOf(selected);
+  return !selected.isEmpty() && at >= 0 && at < names.size() - 1;
+}
+
+void TAppModule::MoveSelectedView(int direction) {
+  const QString selected = viewsList_->SelectedName();
+  int from = -1;
+  for (size_t i = 0; i < ViewsList.size(); ++i)
+    if (ViewsList[i]->IsView() && ViewsList[i]->Name == selected)
+      from = int(i);
+  if (from < 0)
+    return;
+  int to = from + direction;
+  while (to >= 0 && to < int(ViewsList.size()) && !ViewsList[size_t(to)]->IsView())
+    to += direction;
+  if (to < 0 || to >= int(ViewsList.size()))
+    return;
+  std::swap(ViewsList[size_t(from)], ViewsList[size_t(to)]);
+  // The order is stored in the project file.
+  IsModified = true;
+  viewsList_->UpdateData();
+  viewsList_->SelectName(selected);
+  emit viewsChanged();
+}
+
+void TAppModule::MoveSelectedViewUp() {
+  if (CanMoveViewUp())
+    MoveSelectedView(-1);
+}
+
+void TAppModule::MoveSelectedViewDown() {
+  if (CanMoveViewDown())
+    MoveSelectedView(1);
+}
+
+void TAppModule::UpdateViewLists() {
+  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
+    if (list)
+      list->UpdateData();
+}
+
+void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
+  AppsModule().SetCurrentAppDirect(this);
+  InDesignView = true;
+  if (view != currentView_ || inspected_ != view)
+    SetCurrentView(view->Name, true);
+}
+
+void TAppModule::ViewPanelClosed(TAppViewDesignerModule *view) {
+  (void)view;
+  InDesignView = false;
+  if (controlsForm_)
+    controlsForm_->ClearData();
+  ShowInInspectors(this);
+}
+
+void TAppModule::DocumentPanelEntered(const QString &panelName) {
+  static const QStringList leaveDesign = {
+      "AppFilesDockPanel",     "AppOptionsDockPanel",  "AppSearchDockPanel",
+      "AppDebuggerDockPanel", "AppFunctionsDockPanel", "AppLanguagesDockPanel"};
+  TAppModule *app = AppsModule().CurrentApp();
+  if (app && leaveDesign.contains(panelName))
+    app->InDesignView = false;
+}
+
+// ---- cache ----------------------------------------------------------------------------------
+
+void TAppModule::DeleteCacheFile(const QString &fileName) {
+  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty())
+    return;
+  const QString path = CacheDirPath + fileName;
+  // A cache folder that is a link to a place outside the project is left alone.
+  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !IsInsideProject(path))
+    return;
+  if (QFileInfo(path).isFile())
+    QFile::remove(path);
+}
+
+void TAppModule::RemoveViewCache(const QString &viewName) {
+  if (viewName.isEmpty())
+    return;
+  for (const char *pattern : {"%s_view.js", "%s_scaled.css", "%s_fixed.css"})
+    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName));
+}
+
+void TAppModule::RemoveControlCache(const QString &viewName, const QString &controlName) {
+  RemoveViewCache(viewName);
+  if (viewName.isEmpty() || controlName.isEmpty())
+    return;
+  for (const char *pattern : {"%s_%s_control.js", "%s_%s_scaled.css", "%s_%s_fixed.css"})
+    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName, controlName));
+}
+
+void TAppModule::RemoveFunctionCache(const QString &funcName) {
+  if (!funcName.isEmpty())
+    DeleteCacheFile(mvr::format(QStringLiteral("%s_function.js"), funcName));
+}
+
+void TAppModule::RemoveAllViewCache(const QString &viewName) {
+  // Names only: a mask of anything but an identifier could reach other files.
+  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty() || !TNameScope::IsValidIdentifier(viewName))
+    return;
+  if (!QDir(CacheDirPath).exists() || !IsInsideProject(CacheDirPath))
+    return;
+  for (const QString &file :
+       TSysUtils::GetDirectoryFiles(CacheDirPath, false, viewName + QStringLiteral("*")))
+    if (TSysUtils::IsPathInside(file, CacheDirPath) && QFileInfo(file).isFile())
+      QFile::remove(file);
+}
+
+void TAppModule::RemoveEveryViewCache() {
+  for (const auto &view : ViewsList)
+    RemoveAllViewCache(view->Name);
+}
+
+QString TAppModule::GetOutputDir() const { return RootDirPath + QStringLiteral("compiled"); }
+
+// ---- misc -----------------------------------------------------------------------------------
+
+void TAppModule::ShowAppOptionsHelp(const QString &optionName) {
+  HelpSink().ShowHelpTopic(QStringLiteral("app-options.html"),
+                           mvr::format(QStringLiteral("#%s-option"), optionName));
+}
+
+QString TAppModule::GetTranslationLanguageCodeFromName(const QString &name) const {
+  for (const auto &language : Translations.Languages)
+    if (language->Name == name)
+      return language->Code;
+  return QString();
+}
+
+// ---- inspectors -----------------------------------------------------------------------------
+
+void TAppModule::FillPropsInspectors(TInspectorDescription &inspector) const {
+  inspector.AddCategory(QStringLiteral("General"),
+                        Names(kGeneralProps, std::size(kGeneralProps)), this);
+  inspector.AddCategory(QStringLiteral("Sidebar"),
+                        Names(kSidebarProps, std::size(kSidebarProps)), this);
+}
+
+void TAppModule::FillStyleInspectors(TStyleInspectorDescription &styles) {
+  styles.NormalStyle = &NormalStyle;
+  styles.HoverStyle = &HoverStyle;
+  styles.FocusStyle = &FocusStyle;
+  for (TStyleGroup group : {TStyleGroup::Color, TStyleGroup::Interface, TStyleGroup::Font,
+                            TStyleGroup::Background})
+    styles.AddGroup(group);
+  // The app's border list has no box effects.
+  QStringList border = StyleGroupProperties(TStyleGroup::Border);
+  border.removeAll(QStringLiteral("BoxDecorationBreak"));
+  border.removeAll(QStringLiteral("BoxShadow"));
+  styles.Groups.push_back({StyleGroupCaption(TStyleGroup::Border), border});
+}
+
+void TAppModule::ShowInInspectors(TPropertyHost *object) {
+  inspected_ = object;
+  emit inspectedObjectChanged(object);
+}
+
+void TAppModule::ClearInspectors() { ShowInInspectors(nullptr); }
+
+} // namespace Mavorin::Designtime

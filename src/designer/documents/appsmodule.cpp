@@ -1,0 +1,437 @@
+#include "designer/documents/appsmodule.h"
+
+#include "controls/plugincontrols.h"
+#include "designer/panels/appmaindockform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/controlsutils.h"
+#include "designer/documents/ideapphost.h"
+#include "designer/services/ideservices.h"
+#include "shared/appplugins.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/textfile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::EFileError;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::Tr;
+
+namespace {
+
+TAppsModule *gAppsModule = nullptr;
+
+// The property named exactly `name` (the table's own look-up ignores case).
+const TPropertyInfo *ExactProperty(const TPropertyHost &host, const QString &name) {
+  for (const TPropertyInfo *info : host.PropertyTable().All())
+    if (info->Name == name)
+      return info;
+  return nullptr;
+}
+
+QString ReadCode(const TPropertyHost *host, const QString &name) {
+  const TPropertyInfo *info = host ? ExactProperty(*host, name) : nullptr;
+  return info ? info->Get(*host).toString() : QString();
+}
+
+bool WriteCode(TPropertyHost *host, const QString &name, const QString &code) {
+  const TPropertyInfo *info = host ? ExactProperty(*host, name) : nullptr;
+  if (!info)
+    return false;
+  info->Set(*host, code);
+  return true;
+}
+
+QString CanonicalOf(const QString &path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+TAppsModule &AppsModule() {
+  if (!gAppsModule)
+    gAppsModule = new TAppsModule();
+  return *gAppsModule;
+}
+
+void FreeAppsModule() {
+  delete gAppsModule;
+  gAppsModule = nullptr;
+}
+
+TAppsModule::TAppsModule() {
+  ideHost_ = std::make_unique<TIdeAppHost>();
+  host_ = ideHost_.get();
+}
+
+TAppsModule::~TAppsModule() {
+  currentApp_ = nullptr;
+  while (!apps_.empty()) {
+    std::unique_ptr<TAppModule> app = std::move(apps_.back());
+    apps_.pop_back();
+  }
+}
+
+void TAppsModule::SetAppHost(IAppHost *host) { host_ = host ? host : ideHost_.get(); }
+
+void TAppsModule::WatchDockSite() {
+  QTabWidget *site = MainHost().DockSite();
+  if (!site || site == watchedSite_)
+    return;
+  watchedSite_ = site;
+  connect(site, &QTabWidget::currentChanged, this, [this, site](int index) {
+    guarded([&] {
+      QWidget *page = index >= 0 ? site->widget(index) : nullptr;
+      if (TAppModule *app = AppOfDocumentPanel(page)) {
+        app->DockPanelEnter();
+      } else if (page) {
+        // A file editor or a program panel is active: no app is current.
+        SetCurrentAppDirect(nullptr);
+        MainHost().UpdateActions();
+      }
+    });
+  });
+}
+
+TAppModule *TAppsModule::AppOfDocumentPanel(const QWidget *page) const {
+  if (!page)
+    return nullptr;
+  for (const auto &app : apps_)
+    if (app->DockPanel() == page)
+      return app.get();
+  return nullptr;
+}
+
+TAppModule *TAppsModule::AppByGUID(const QString &appGUID) const {
+  for (const auto &app : apps_)
+    if (app->GUIDText() == appGUID)
+      return app.get();
+  return nullptr;
+}
+
+QString TAppsModule::GetNewAppName() {
+  QStringList names;
+  for (const auto &app : apps_)
+    names << app->AppName.toLower();
+  QString name;
+  do {
+    ++appCreationCount_;
+    name = mvr::format(Tr("New App %d"), appCreationCount_);
+  } while (names.contains(name.toLower()));
+  return name;
+}
+
+TAppModule *TAppsModule::CreateApp(int width, int height) {
+  WatchDockSite();
+  auto created = std::make_unique<TAppModule>(host_);
+  TAppModule *app = created.get();
+  app->SetWidth(width);
+  app->SetHeight(height);
+  const QString name = GetNewAppName();
+  app->SetAppName(name);
+  app->ShortName = name;
+  app->UpdateCaptions();
+  currentApp_ = app;
+  apps_.push_back(std::move(created));
+  app->ShowDockPanel();
+  app->CreateNewView(false, false);
+  MainHost().UpdateActions();
+  return app;
+}
+
+TAppModule *TAppsModule::OpenApp(const QString &filePath) {
+  if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
+    throw EFileError(mvr::format(Tr("Sorry, the %s file do not exists."), filePath));
+  WatchDockSite();
+  const QString canonical = CanonicalOf(filePath);
+  for (const auto &app : apps_) {
+    if (!app->FilePath.isEmpty() && CanonicalOf(app->FilePath) == canonical) {
+      app->ShowDockPanel();
+      UpdateAppInfo();
+      return app.get();
+    }
+  }
+  auto created = std::make_unique<TAppModule>(host_);
+  TAppModule *app = created.get();
+  apps_.push_back(std::move(created));
+  currentApp_ = app;
+  bool loaded = false;
+  try {
+    loaded = app->LoadFromFile(filePath);
+  } catch (...) {
+    app->CloseWithoutQuery();
+    throw;
+  }
+  if (!loaded) {
+    // A failed or cancelled load leaves a half-built document: it goes without a question.
+    app->CloseWithoutQuery();
+    MainHost().UpdateActions();
+    return nullptr;
+  }
+  app->UpdateCaptions();
+  app->ShowDockPanel();
+  UpdateAppInfo();
+  ProgramConfig().RecentFiles.AddToRecents(app->FilePath);
+  MainHost().UpdateActions();
+  return app;
+}
+
+void TAppsModule::OpenApp() {
+  const QString path = FileDialogs().GetOpenFileName(
+      Tr("Open app"), QString(), Tr("App files") + QStringLiteral(" (*.mvr)"));
+  if (!path.isEmpty())
+    OpenApp(path);
+}
+
+void TAppsModule::SaveAll() {
+  // One app that cannot be written is reported; the others are still saved.
+  for (size_t i = 0; i < apps_.size(); ++i) {
+    TAppModule *app = apps_[i].get();
+    guarded([app] { app->Save(); });
+  }
+  MainHost().UpdateActions();
+}
+
+bool TAppsModule::CloseAll() {
+  bool result = true;
+  int buttons = mbYes | mbNo | mbCancel | mbNoToAll;
+  for (int i = int(apps_.size()) - 1; i >= 0; --i) {
+    if (i >= int(apps_.size()))
+      continue;
+    TAppModule *app = apps_[size_t(i)].get();
+    const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), app->AppName);
+    if (!app->IsModified) {
+      if (app->InTextSearch) {
+        ShowWarning(busy);
+        result = false;
+        continue;
+      }
+      app->CloseWithoutQuery();
+      continue;
+    }
+    if (app->InTextSearch) {
+      ShowWarning(busy);
+      result = false;
+      break;
+    }
+    if (apps_.size() == 1)
+      buttons &= ~mbNoToAll;
+    app->ShowDockPanel();
+    const int answer =
+        Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), app->AppName),
+             TMsgDlgType::mtWarning, buttons, mbCancel);
+    if (answer == mrYes) {
+      bool saved = false;
+      const bool ok = guarded([&] {
+        if (!app->FilePath.isEmpty()) {
+          app->SaveToFile(app->FilePath);
+          saved = true;
+        } else {
+          saved = app->Save();
+        }
+      });
+      if (!ok || !saved) {
+        result = false;
+        break;
+      }
+      app->CloseWithoutQuery();
+    } else if (answer == mrNo) {
+      app->SetIsModified(false);
+      app->CloseWithoutQuery();
+    } else if (answer == mrNoToAll) {
+      app->SetIsModified(false);
+      app->CloseWithoutQuery();
+      for (const auto &other : apps_)
+        other->SetIsModified(false);
+    } else {
+      result = false;
+      break;
+    }
+  }
+  MainHost().UpdateActions();
+  return result;
+}
+
+void TAppsModule::CloseOthers(TAppModule *keep) {
+  for (int i = int(apps_.size()) - 1; i >= 0; --i) {
+    if (i >= int(apps_.size()))
+      continue;
+    if (apps_[size_t(i)].get() != keep)
+      apps_[size_t(i)]->Close();
+  }
+  MainHost().UpdateActions();
+}
+
+void TAppsModule::SetCurrentApp(TAppModule *app) {
+  if (app == currentApp_)
+    return;
+  currentApp_ = app;
+  if (app)
+    app->ShowDockPanel();
+  UpdateAppInfo();
+}
+
+void TAppsModule::SetCurrentAppDirect(TAppModule *app) { currentApp_ = app; }
+
+void TAppsModule::UpdateAppInfo() {
+  if (apps_.empty()) {
+    appCreationCount_ = 0;
+  } else if (TAppModule *app = currentApp_) {
+    if (app->DockForm())
+      app->DockForm()->SetDocumentPanelCaption(QStringLiteral("AppOptionsDockPanel"),
+                                               mvr::format(Tr("%s Options"), app->AppName));
+    app->UpdateViewLists();
+    app->ShowInInspectors(app);
+  }
+  MainHost().UpdateActions();
+}
+
+void TAppsModule::RemoveApp(TAppModule *app) {
+  if (currentApp_ == app)
+    currentApp_ = nullptr;
+  for (auto it = apps_.begin(); it != apps_.end(); ++it) {
+    if (it->get() == app) {
+      std::unique_ptr<TAppModule> taken = std::move(*it);
+      apps_.erase(it);
+      taken.reset();
+      return;
+    }
+  }
+}
+
+// ---- code by identity -----------------------------------------------------------------------
+
+QString TAppsModule::GetAppEventCode(const QString &appGUID, const QString &eventName) const {
+  return ReadCode(AppByGUID(appGUID), eventName);
+}
+
+void TAppsModule::SetAppEventCode(const QString &appGUID, const QString &eventName,
+                                  const QString &newCode) {
+  TAppModule *app = AppByGUID(appGUID);
+  if (app && WriteCode(app, eventName, newCode))
+    app->SetIsModified(true);
+}
+
+QString TAppsModule::GetAppViewEventCode(const QString &appGUID, const QString &viewName,
+                                         const QString &eventName) const {
+  TAppModule *app = AppByGUID(appGUID);
+  return ReadCode(app ? app->GetViewByName(viewName) : nullptr, eventName);
+}
+
+void TAppsModule::SetAppViewEventCode(const QString &appGUID, const QString &viewName,
+                                      const QString &eventName, const QString &newCode) {
+  TAppModule *app = AppByGUID(appGUID);
+  TAppViewDesignerModule *view = app ? app->GetViewByName(viewName) : nullptr;
+  if (view && WriteCode(view, eventName, newCode)) {
+    view->IsModified = true;
+    app->SetIsModified(true);
+  }
+}
+
+QString TAppsModule::GetControlEventCode(const QString &appGUID, const QString &viewName,
+                                         const QString &controlName,
+                                         const QString &eventName) const {
+  TAppModule *app = AppByGUID(appGUID);
+  return ReadCode(app ? app->GetControlByName(viewName, controlName) : nullptr, eventName);
+}
+
+void TAppsModule::SetControlEventCode(const QString &appGUID, const QString &viewName,
+                                      const QString &controlName, const QString &eventName,
+                                      const QString &newCode) {
+  TAppModule *app = AppByGUID(appGUID);
+  TAppViewDesignerModule *view = app ? app->GetViewByName(viewName) : nullptr;
+  TDesignControl *control = view ? view->GetControlByName(controlName) : nullptr;
+  if (control && WriteCode(control, eventName, newCode)) {
+    view->IsModified = true;
+    app->SetIsModified(true);
+  }
+}
+
+QString TAppsModule::GetUserFunctionCode(const QString &appGUID,
+                                         const QString &functionName) const {
+  if (TAppModule *app = AppByGUID(appGUID))
+    for (const auto &function : app->AppFunctions)
+      if (function->Name == functionName)
+        return function->Code;
+  return QString();
+}
+
+void TAppsModule::SetUserFunctionCode(const QString &appGUID, const QString &functionName,
+                                      const QString &newCode) {
+  TAppModule *app = AppByGUID(appGUID);
+  if (!app)
+    return;
+  for (const auto &function : app->AppFunctions) {
+    if (function->Name == functionName) {
+      function->Code = newCode;
+      app->SetIsModified(true);
+      return;
+    }
+  }
+}
+
+// ---- help -----------------------------------------------------------------------------------
+
+QString TAppsModule::HelpTopicFor(THelpCaller caller, const TPropertyHost *object) {
+  if (dynamic_cast<const TAppModule *>(object))
+    return QString::fromLatin1(caller == THelpCaller::CodeEditor ? "app-events.html"
+                                                                 : "app-options.html");
+  if (auto view = dynamic_cast<const TAppViewDesignerModule *>(object)) {
+    if (view->IsDialog)
+      return QStringLiteral("app-dialog.html");
+    if (view->IsFrame && caller != THelpCaller::StyleInspector)
+      return QStringLiteral("app-frame.html");
+    return QStringLiteral("app-view.html");
+  }
+  if (auto control = dynamic_cast<const TDesignControl *>(object))
+    return TControlsUtils::HelpTopicByControlRole(control->Role());
+  return QString();
+}
+
+void TAppsModule::ShowHelp(THelpCaller caller, const TPropertyHost *object,
+                           const QString &anchor) {
+  if (dynamic_cast<const TPluginControl *>(object)) {
+    ShowAppPluginControlHelp(object, caller == THelpCaller::StyleInspector ? QString() : anchor);
+    return;
+  }
+  HelpSink().ShowHelpTopic(HelpTopicFor(caller, object),
+                           caller == THelpCaller::StyleInspector ? QStringLiteral("#style-options")
+                                                                 : anchor);
+}
+
+void TAppsModule::ShowControlHelp(const TPropertyHost *object, const QString &tabEventText) {
+  ShowHelp(THelpCaller::Inspector, object, tabEventText);
+}
+
+void TAppsModule::ShowCodeEditorControlHelp(const TPropertyHost *object,
+                                            const QString &tabEventText) {
+  ShowHelp(THelpCaller::CodeEditor, object, tabEventText);
+}
+
+void TAppsModule::ShowControlHelpFromStyleInspector(const TPropertyHost *object) {
+  ShowHelp(THelpCaller::StyleInspector, object, QString());
+}
+
+void TAppsModule::ShowAppPluginControlHelp(const TPropertyHost *object, const QString &anchor) {
+  auto plugin = dynamic_cast<const TPluginControl *>(object);
+  if (!plugin)
+    return;
+  const Shared::TAppPluginComponent *component =
+      Shared::AppPluginsModule ? Shared::AppPluginsModule->GetPluginComponentByID(plugin->ID())
+                               : nullptr;
+  if (!component)
+    throw EControlError(Tr("We cannot locate the plugin component by the provided ID"));
+  const QString page = Shared::AppPluginsModule->GetPluginComponentHelpIndexPathByID(plugin->ID());
+  const QString anchorText =
+      anchor.isEmpty() ? component->InsertName : component->InsertName + QLatin1Char('-') + anchor;
+  HelpSink().ShowAppPluginHelpAt(page, anchorText);
+}
+
+} // namespace Mavorin::Designtime

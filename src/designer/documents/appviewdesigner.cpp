@@ -1,0 +1,267 @@
+#include "designer/documents/appviewdesigner.h"
+
+#include "controls/containercontrol.h"
+#include "designer/documents/appmodule.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using V = TAppViewDesignerModule;
+using Mavorin::Shared::Tr;
+
+TViewDesignerPanel::TViewDesignerPanel(TAppViewDesignerModule &view) : view_(view) {
+  setObjectName(QStringLiteral("ViewDesignerPanel"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TViewDesignerPanel::EnsureSurface() {
+  if (surface_)
+    return;
+  surface_ = CreateDesignSurfaceWidget(view_, this);
+  layout()->addWidget(surface_);
+}
+
+void TViewDesignerPanel::showEvent(QShowEvent *event) {
+  EnsureSurface();
+  QWidget::showEvent(event);
+}
+
+// ---- properties -----------------------------------------------------------------------------
+
+namespace {
+
+TPropertyInfo TextProp(const char *name, TPropType type, QString TViewDesigner::*field) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = type;
+  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const V &>(h).*field); };
+  i.Set = [field](TPropertyHost &h, const QVariant &v) { static_cast<V &>(h).*field = v.toString(); };
+  return i;
+}
+
+template <class L> TPropertyInfo ListProp(const char *name, L TViewDesigner::*field) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = TPropType::ValueList;
+  i.Get = [field](const TPropertyHost &h) {
+    return QVariant((static_cast<const V &>(h).*field).Value());
+  };
+  i.Set = [field](TPropertyHost &h, const QVariant &v) {
+    (static_cast<V &>(h).*field).SetValue(v.toString());
+  };
+  i.List = [field](TPropertyHost &h) -> TStringsProperty * { return &(static_cast<V &>(h).*field); };
+  return i;
+}
+
+TPropertyInfo IntProp(const char *name, int TViewDesigner::*field, void (V::*setter)(int)) {
+  TPropertyInfo i;
+  i.Name = QString::fromLatin1(name);
+  i.Type = TPropType::Integer;
+  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const V &>(h).*field); };
+  i.Set = [setter](TPropertyHost &h, const QVariant &v) { (static_cast<V &>(h).*setter)(v.toInt()); };
+  return i;
+}
+
+} // namespace
+
+const TPropertyTable &V::StaticPropertyTable() {
+  static const TPropertyTable table(nullptr, [] {
+    std::vector<TPropertyInfo> props;
+    TPropertyInfo name;
+    name.Name = QStringLiteral("Name");
+    name.Type = TPropType::String;
+    name.Get = [](const TPropertyHost &h) { return QVariant(static_cast<const V &>(h).Name); };
+    name.Set = [](TPropertyHost &h, const QVariant &v) {
+      static_cast<V &>(h).SetViewName(v.toString());
+    };
+    props.push_back(std::move(name));
+    props.push_back(TextProp("Classes", TPropType::String, &TViewDesigner::Classes));
+    props.push_back(IntProp("FrameWidth", &TViewDesigner::FrameWidth, &V::SetFrameWidth));
+    props.push_back(IntProp("FrameHeight", &TViewDesigner::FrameHeight, &V::SetFrameHeight));
+    props.push_back(ListProp("Size", &TViewDesigner::Size));
+    props.push_back(ListProp("InAnimation", &TViewDesigner::InAnimation));
+    props.push_back(ListProp("OutAnimation", &TViewDesigner::OutAnimation));
+    props.push_back(TextProp("TransitionName", TPropType::String, &TViewDesigner::TransitionName));
+    props.push_back(ListProp("TransitionMode", &TViewDesigner::TransitionMode));
+    // The inspector's order; the view file keeps its own order.
+    static const char *const events[] = {"Show",      "Hide",       "Click",     "DblClick",
+                                         "SwipeRight", "SwipeLeft", "MouseUp",   "MouseMove",
+                                         "MouseDown",  "MouseEnter", "MouseLeave", "ContextMenu"};
+    for (const char *event : events) {
+      const QString property = QStringLiteral("EventOn") + QString::fromLatin1(event);
+      for (const auto &entry : TViewDesigner::ViewEvents())
+        if (property == QLatin1String(entry.Property))
+          props.push_back(TextProp(entry.Property, TPropType::String, entry.Member));
+    }
+    return props;
+  }());
+  return table;
+}
+
+// ---- the document ---------------------------------------------------------------------------
+
+TAppViewDesignerModule::TAppViewDesignerModule(TAppData *app, const QString &name, int width,
+                                               int height, bool isFrame, bool isDialog)
+    : TViewDesigner(app, name, width, height, isFrame, isDialog) {
+  panel_ = new TViewDesignerPanel(*this);
+  panel_->hide();
+}
+
+TAppViewDesignerModule::~TAppViewDesignerModule() {
+  // The page may sit in a tab widget; deleting it takes its tab away. The surface paints the
+  // controls, so it goes before them.
+  delete panel_.data();
+  ClearControls();
+}
+
+TAppModule *TAppViewDesignerModule::AppModule() const {
+  return dynamic_cast<TAppModule *>(AppModuleRef);
+}
+
+QString TAppViewDesignerModule::Caption() const {
+  // The same words in every interface language: the tab names the view like the code does.
+  if (const TAppModule *app = AppModule())
+    return mvr::format(QStringLiteral("%s %s Designer"), app->AppName, Name);
+  return mvr::format(QStringLiteral("%s Designer"), Name);
+}
+
+namespace {
+
+TDesignControl *FindExact(const std::vector<std::unique_ptr<TDesignControl>> &controls,
+                          const QString &name) {
+  for (const auto &control : controls) {
+    if (control->Name() == name)
+      return control.get();
+    if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
+      if (TDesignControl *found = FindExact(container->Children(), name))
+        return found;
+  }
+  return nullptr;
+}
+
+void CollectNames(const std::vector<std::unique_ptr<TDesignControl>> &controls,
+                  QStringList &names) {
+  for (const auto &control : controls) {
+    names.append(control->Name());
+    if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
+      CollectNames(container->Children(), names);
+  }
+}
+
+} // namespace
+
+TDesignControl *TAppViewDesignerModule::GetControlByName(const QString &name) const {
+  return FindExact(Controls(), name);
+}
+
+QStringList TAppViewDesignerModule::GetControlsNames() const {
+  QStringList names;
+  CollectNames(Controls(), names);
+  return names;
+}
+
+void TAppViewDesignerModule::SetFrameWidth(int value) {
+  if (value == FrameWidth)
+    return;
+  FrameWidth = value;
+  LayoutRect.setWidth(value);
+  emit modelChanged();
+  // The frame's generated style sheets carry its size.
+  if (IsFrame)
+    if (TAppModule *app = AppModule())
+      app->RemoveAllViewCache(Name);
+}
+
+void TAppViewDesignerModule::SetFrameHeight(int value) {
+  if (value == FrameHeight)
+    return;
+  FrameHeight = value;
+  LayoutRect.setHeight(value);
+  emit modelChanged();
+  if (IsFrame)
+    if (TAppModule *app = AppModule())
+      app->RemoveAllViewCache(Name);
+}
+
+void TAppViewDesignerModule::SetViewName(const QString &name) {
+  if (name == Name)
+    return;
+  if (!TNameScope::IsValidIdentifier(name))
+    throw EPropertyError(mvr::format(Tr("'%s' is not a valid component name"), name));
+  if (AppModuleRef && AppModuleRef->ViewExists(name))
+    throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));
+  const QString old = Name;
+  Name = name;
+  IsModified = true;
+  if (TAppModule *app = AppModule()) {
+    app->RemoveAllViewCache(old);
+    app->UpdateCaptions();
+    app->UpdateViewLists();
+  }
+}
+
+void TAppViewDesignerModule::FillPropsInspectors(TInspectorDescription &inspector) const {
+  QStringList names;
+  if (IsFrame)
+    names = {"Name", "FrameWidth", "FrameHeight"};
+  else if (IsDialog)
+    names = {"Name", "Size", "Classes"};
+  else
+    names = {"Name", "Classes", "InAnimation", "OutAnimation", "TransitionName", "TransitionMode"};
+  inspector.AddCategory(QStringLiteral("Designtime"), names, this);
+}
+
+void TAppViewDesignerModule::FillStyleInspectors(TStyleInspectorDescription &styles) {
+  if (IsFrame)
+    return;
+  styles.NormalStyle = &NormalStyle;
+  styles.HoverStyle = &HoverStyle;
+  styles.FocusStyle = &FocusStyle;
+  styles.Groups.push_back({QStringLiteral("Color"), {"Color", "Opacity"}});
+  styles.Groups.push_back({QStringLiteral("Interface"), {"Cursor"}});
+  styles.Groups.push_back(
+      {QStringLiteral("Font"), {"Font", "FontFamily", "FontSize", "FontStyle", "FontWeight"}});
+  styles.Groups.push_back({QStringLiteral("Text"), {"TextAlign"}});
+  styles.Groups.push_back({QStringLiteral("Background"),
+                           {"Background", "BackgroundColor", "BackgroundClip", "BackgroundSize",
+                            "BackgroundImage", "BackgroundRepeat", "BackgroundOrigin",
+                            "BackgroundPosition", "BackgroundAttachment"}});
+  // The view's border list: the side properties first, the shorthand and the box effects last.
+  QStringList border = StyleGroupProperties(TStyleGroup::Border);
+  border.removeAll(QStringLiteral("Border"));
+  border.removeAll(QStringLiteral("BoxDecorationBreak"));
+  border.removeAll(QStringLiteral("BoxShadow"));
+  border << QStringLiteral("Border") << QStringLiteral("BoxShadow")
+         << QStringLiteral("BoxDecorationBreak");
+  styles.Groups.push_back({QStringLiteral("Border"), border});
+  styles.Groups.push_back({QStringLiteral("Box"),
+                           {"Overflow", "OverflowX", "OverflowY", "Padding", "PaddingTop",
+                            "PaddingRight", "PaddingBottom", "PaddingLeft"}});
+  styles.Groups.push_back({QStringLiteral("Layout"),
+                           {"Margin", "MarginTop", "MarginRight", "MarginBottom", "MarginLeft",
+                            "MaxHeight", "MaxWidth", "MinHeight", "MinWidth"}});
+}
+
+void TAppViewDesignerModule::DockPanelEnter() {
+  if (!surfaceActivated_ && panel_) {
+    panel_->EnsureSurface();
+    surfaceActivated_ = true;
+  }
+  if (TAppModule *app = AppModule())
+    app->ViewPanelEntered(this);
+}
+
+void TAppViewDesignerModule::DockPanelClose() {
+  if (TAppModule *app = AppModule())
+    app->ViewPanelClosed(this);
+}
+
+void TAppViewDesignerModule::ControlChanged(TDesignControl &control, const TControlChange &change) {
+  emit controlChanged(&control, change);
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,159 @@
+#pragma once
+// Editor documents: new and opened plain files (JavaScript, CSS, HTML, JSON, PHP, XML, batch,
+// shell and text) and the compiled app's script and style files, each a document tab hosting one
+// code editor view, and the one registry of them.
+//
+// A file editor document (IsFileEditor) is a tab of the main window's document area; a
+// compiled-file document (IsAppFileEditor) is a tab of its app's dock host and is never asked
+// about: it closes with its app.
+#include "designer/services/controlsutils.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QIcon;
+class QTabWidget;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+class TCodeEditorForm;
+class TCodeEditorModule;
+
+// The document tab; its close event asks the document.
+class TCodeEditorDockPanel : public QWidget {
+  Q_OBJECT
+public:
+  explicit TCodeEditorDockPanel(TCodeEditorModule *document);
+  TCodeEditorModule *Document() const { return document_; }
+  void Detach() { document_ = nullptr; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  TCodeEditorModule *document_;
+};
+
+class TCodeEditorModule {
+public:
+  TCodeEditorModule();
+  ~TCodeEditorModule();
+  TCodeEditorModule(const TCodeEditorModule &) = delete;
+  TCodeEditorModule &operator=(const TCodeEditorModule &) = delete;
+
+  TCodeEditorDockPanel *DockPanel() const { return dockPanel_; }
+  TCodeEditorForm *CodeEditorForm() const;
+
+  // The panel caption (the tab text wherever the panel is docked).
+  QString Caption() const;
+  void SetCaption(const QString &caption);
+  void SetImage(const QIcon &icon);
+
+  // Writes the text to FilePath, or asks for a file first (false when that dialog is cancelled).
+  // The document stays modified until the write succeeded; a failed write throws EFileError.
+  bool Save();
+  // Asks for a file (false when cancelled), then saves there.
+  bool SaveAs();
+
+  // The tab became the active one: a file editor document becomes the current editor and no app
+  // is current.
+  void DockPanelEnter();
+  // A modified document asks whether to save; false keeps it open.
+  bool DockPanelCloseQuery();
+  // Removes the document from the registry, which frees it.
+  void DockPanelClose();
+  // Closes the panel as its close button does (asking when modified); true when it closed.
+  bool ClosePanel();
+  // Makes the panel the active tab of the area it is docked in.
+  void ShowPanel();
+
+private:
+  friend class TCodeEditorsModule;
+  QString AskSavePath();
+  void Write(const QString &path);
+  QTabWidget *Site() const;
+
+  // Guarded: the window that holds the tab may go first at shut-down.
+  QPointer<TCodeEditorDockPanel> dockPanel_;
+  QPointer<TCodeEditorForm> form_;
+  QString caption_;
+};
+
+class TCodeEditorsModule : public QObject {
+  Q_OBJECT
+public:
+  TCodeEditorsModule();
+  ~TCodeEditorsModule() override;
+
+  // Every open document, in opening order.
+  const std::vector<std::unique_ptr<TCodeEditorModule>> &EditorsList() const { return editors_; }
+  TCodeEditorModule *CurrentEditor() const { return currentEditor_; }
+  // An app's panel or a program panel became active.
+  void ClearCurrentEditor() { currentEditor_ = nullptr; }
+  void SetCurrentEditor(TCodeEditorModule *editor) { currentEditor_ = editor; }
+
+  TCodeEditorModule *CreateNewJsEditor() { return CreateNewEditor(TEditorKind::ekJs); }
+  TCodeEditorModule *CreateNewCssEditor() { return CreateNewEditor(TEditorKind::ekCss); }
+  TCodeEditorModule *CreateNewHtmlEditor() { return CreateNewEditor(TEditorKind::ekHtml); }
+  TCodeEditorModule *CreateNewJsonEditor() { return CreateNewEditor(TEditorKind::ekJson); }
+  TCodeEditorModule *CreateNewPhpEditor() { return CreateNewEditor(TEditorKind::ekPhp); }
+  TCodeEditorModule *CreateNewXmlEditor() { return CreateNewEditor(TEditorKind::ekXml); }
+  TCodeEditorModule *CreateNewBatchEditor() { return CreateNewEditor(TEditorKind::ekBatch); }
+  TCodeEditorModule *CreateNewShellEditor() { return CreateNewEditor(TEditorKind::ekShell); }
+  TCodeEditorModule *CreateNewTxtEditor() { return CreateNewEditor(TEditorKind::ekTxt); }
+  // A new untitled document of that kind; nullptr for ekUnknow.
+  TCodeEditorModule *CreateNewEditor(TEditorKind kind);
+  // `extension` is a dot and lower-case letters; false (nothing created) for an unknown one.
+  bool CreateNewEditorFromFileExtension(const QString &extension);
+
+  // Opens a file as a file editor document, or shows the one open on exactly this path (letter
+  // case counts). A file that cannot be read throws EFileError and leaves no document behind.
+  TCodeEditorModule *OpenFile(const QString &filePath);
+  // The compiled app's files, as documents of the current app's dock host. Line and Character
+  // move the caret when not 0 (1-based).
+  TCodeEditorModule *OpenAppJsFile(const QString &filePath, int line, int character);
+  TCodeEditorModule *OpenAppCssFile(const QString &filePath);
+
+  // Saves every document, first to last; a cancelled save dialog skips that document, a failed
+  // write is reported and the next document follows.
+  void SaveAll();
+  // Closes every file editor document from the last to the first, asking about modified ones;
+  // false when one stays open. Compiled-file documents stay.
+  bool CloseAll();
+  // Closes, without a question, the documents showing the app's compiled files.
+  void CloseAppFilesEditors(const TAppModule *app);
+  // Closes every file editor document but `keep`, from the last to the first.
+  void CloseOthers(TCodeEditorModule *keep);
+  bool IsMoreThanOneFileEditors() const;
+
+  TCodeEditorModule *DocumentOfPanel(const QWidget *panel) const;
+  // Removes (and frees) a document; its close handler calls it.
+  void RemoveEditor(TCodeEditorModule *editor);
+
+  // Per-kind counts of new documents since start; never decremented.
+  int NewEditorsCount(TEditorKind kind) const;
+
+private:
+  void WatchDockSite();
+  TCodeEditorModule *FindByPath(const QString &filePath) const;
+  TCodeEditorModule *OpenAppFile(const QString &filePath, TEditorKind kind,
+                                 const QString &captionFormat, int line, int character);
+
+  std::vector<std::unique_ptr<TCodeEditorModule>> editors_;
+  TCodeEditorModule *currentEditor_ = nullptr;
+  int counters_[int(TEditorKind::ekUnknow) + 1] = {};
+  QPointer<QTabWidget> watchedSite_;
+};
+
+// The process-wide registry, created on first use.
+TCodeEditorsModule &CodeEditorsModule();
+// Frees the registry and every document still open (the program's shut-down; tests between
+// cases).
+void FreeCodeEditorsModule();
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,49 @@
+#include "designer/documents/ideapphost.h"
+
+#include "designer/progress/appopenprogressform.h"
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+void TIdeAppHost::ShowError(const QString &message) { Designtime::ShowError(message); }
+
+void TIdeAppHost::ShowWarning(const QString &message) { Designtime::ShowWarning(message); }
+
+void TIdeAppHost::ReportProblem(const QString &message) { MainHost().LogError(message); }
+
+bool TIdeAppHost::ExecuteSaveDialog(QString &fileName) {
+  // An empty name keeps the dialog's name of its last use.
+  const QString proposed = fileName.isEmpty() ? lastFileName_ : fileName;
+  QString chosen = FileDialogs().GetSaveFileName(Tr("Save app"), proposed,
+                                                 Tr("App files") + QStringLiteral(" (*.mvr)"),
+                                                 QStringLiteral("mvr"));
+  if (chosen.isEmpty())
+    return false;
+  if (QFileInfo(chosen).suffix().isEmpty())
+    chosen += QStringLiteral(".mvr");
+  lastFileName_ = chosen;
+  fileName = chosen;
+  return true;
+}
+
+std::unique_ptr<IAppOpenProgress> TIdeAppHost::CreateOpenProgress() {
+  QWidget *parent = nullptr;
+  if (QTabWidget *site = MainHost().DockSite())
+    parent = site->window();
+  return std::make_unique<TAppOpenProgressForm>(parent);
+}
+
+void TIdeAppHost::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TIdeAppHost::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TIdeAppHost::EndWait() { QApplication::restoreOverrideCursor(); }
+
+} // namespace Mavorin::Designtime

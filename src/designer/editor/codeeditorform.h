@@ -1,0 +1,196 @@
+#pragma once
+// The one text editor of the IDE. It is never shown on its own: file documents, compiled-file
+// documents, the events editor, the long-property editor, the functions panel and the search panel
+// embed it as a child widget that fills their host.
+//
+// Text handling: the editor always works in UTF-8. Text put in from code (loading a file, filling
+// a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
+// empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
+// (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
+#include "designer/services/controlsutils.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QsciLexer;
+class QsciScintilla;
+
+namespace Mavorin::Designtime {
+
+class TCompletionPopup;
+class THintWindow;
+
+class TCodeEditorForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TCodeEditorForm(QWidget *parent = nullptr);
+  ~TCodeEditorForm() override;
+
+  // The editor component; hosts reach it directly (text, caret, selection).
+  QsciScintilla *Editor() const { return editor_; }
+
+  // The flavour fixes the lexer (light or dark twin by the program's theme); ekTxt and ekUnknow
+  // have none. Code asks the kind, never the lexer's identity.
+  void SetEditorKind(TEditorKind kind);
+  TEditorKind EditorKind() const { return kind_; }
+
+  // The file the text is tied to; empty while the text has no file.
+  QString FilePath;
+  // The text changed since it was last loaded or saved.
+  bool IsModified = false;
+  // Set by the editor documents: a file editor document / a compiled-file document.
+  bool IsFileEditor = false;
+  bool IsAppFileEditor = false;
+  // Called after every edit and after the view's own Open loaded a file. Documents replace it.
+  std::function<void()> OnEditorChange;
+  // Called when F1 is released in the editor (hosts open their help topic).
+  std::function<void()> OnHelpKey;
+  // Called when the view's own Open or Save tied the text to another file (hosts retitle their
+  // panel with the file name).
+  std::function<void(const QString &filePath)> OnFilePathChanged;
+
+  // Replaces the whole text from code: no edit, undo history emptied, not modified.
+  void SetTextSilently(const QString &text);
+  QString Text() const;
+  // Reads a file (byte-order mark, else UTF-8, else Windows-1252) into the editor silently; throws
+  // Shared::EFileError when it cannot be read (the editor keeps its text then).
+  void LoadFromFile(const QString &path);
+  // Writes the text as UTF-8 with byte-order mark and CR LF line ends; throws Shared::EFileError.
+  void SaveToFile(const QString &path) const;
+
+  // The view's own Open and Save commands (what their tool buttons run). Save returns false when
+  // the save dialog was cancelled.
+  void OpenFile();
+  bool Save();
+  // The save dialog: default extension ("js") and suggested file name.
+  QString SaveDialogDefaultExt = QStringLiteral("js");
+  QString SaveDialogFileName;
+
+  // File documents hide the view's own Save, Icon picker and Quick code commands.
+  void HideDocumentActions();
+  // The view's commands by name ("SaveAction", "SearchAction", ...); null for an unknown name.
+  QAction *Action(const QString &name) const;
+
+  // Installs a fresh completion catalogue (JavaScript hosts only); until then no proposal opens.
+  void PrepareJavascriptAutoCompletion(const QStringList &controlsItemList,
+                                       const QStringList &controlsInsertList,
+                                       const QStringList &controlsHintsItemList,
+                                       const QStringList &controlsHintsInsertList,
+                                       const QStringList &codeCompletionParamsItemList,
+                                       const QStringList &codeCompletionParamsInsertList);
+
+  // ---- Parts of the view (tests and hosts look at them) ----
+  QToolBar *ActionToolBar = nullptr;
+  QMenu *PopupActionBar = nullptr;
+  QWidget *SearchPanel = nullptr;
+  QToolButton *HideSearchButton = nullptr;
+  QComboBox *SearchComboBox = nullptr;
+  QComboBox *ReplaceComboBox = nullptr;
+  QPushButton *SearchButton = nullptr;
+  QPushButton *ReplaceButton = nullptr;
+  QPushButton *PrevSearchResultButton = nullptr;
+  QPushButton *NextSearchResultButton = nullptr;
+  QPushButton *UseMatchCaseButton = nullptr;
+  QPushButton *UseWholeWordsButton = nullptr;
+  QPushButton *UseRegExpButton = nullptr;
+  QsciLexer *Lexer() const { return lexer_; }
+
+  // The search bar: search mode (a selection becomes the search text) or replace mode.
+  void ShowSearchBar(bool replaceMode);
+  void HideSearchBar();
+  bool IsReplaceMode() const;
+  // One search step from the caret (replace mode: every further match, asking for each). False
+  // when nothing was found: the caret goes to the other end and the search box turns red.
+  bool SearchNext(bool replace, bool backwards);
+  bool SearchBoxShowsNoMatch() const;
+
+  // Full screen: the view leaves its host for a window over the screen and comes back.
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return !previousParent_.isNull() || fullscreenOrphan_; }
+
+  // Completion (after PrepareJavascriptAutoCompletion): the code list, the parameter hint.
+  void ShowCodeCompletion();
+  void ShowParamsHint();
+  TCompletionPopup *CompletionPopup() const { return popup_; }
+  THintWindow *MemberHint() const { return memberHint_; }
+  THintWindow *ParamsHint() const { return paramsHint_; }
+  // The signatures and current parameter the parameter hint shows (empty when it is hidden).
+  QStringList ParamsHintItems() const { return paramsItems_; }
+  int ParamsHintIndex() const { return paramsIndex_; }
+
+  // The matching-bracket marks: the byte positions marked now.
+  QList<int> BracketMarks() const;
+  void UpdateBracketMarks();
+
+  // Evaluates the enabling rules of the view's commands.
+  void UpdateActions();
+  // Inserts a text at the caret as the user's edit (the icon picker's result).
+  void InsertAtCaret(const QString &text);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
+  void BuildActions();
+  void BuildSearchPanel();
+  void ApplySettings();
+  void OnTextChanged();
+  bool OwnsKey(const QKeyEvent *event) const;
+  bool HandleEditorKey(QKeyEvent *event);
+  bool HandlePopupKey(QKeyEvent *event);
+  bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
+  void RunBarStep(bool replace);
+  void MarkNoMatch(bool noMatch);
+  void AcceptCompletion();
+  void CloseCompletion(bool storeSize);
+  void RefilterCompletion();
+  void UpdateMemberHint();
+  void HideParamsHint();
+  void PlacePopup(QWidget *popup, int bytePos, int below);
+  void PickIcon();
+  bool SaveActionUsable() const;
+  int CaretByte() const;
+  QString CaretLineText(int *column) const;
+
+  QsciScintilla *editor_ = nullptr;
+  QsciLexer *lexer_ = nullptr;
+  TEditorKind kind_ = TEditorKind::ekTxt;
+  bool silent_ = false;
+  bool updatingMarks_ = false;
+  QHash<QString, QAction *> actions_;
+  QPointer<QWidget> previousParent_;
+  bool fullscreenOrphan_ = false; // in full screen after a parentless start
+  int previousIndex_ = -1;
+  QString previousTabText_;
+  QIcon previousTabIcon_;
+  TCompletionPopup *popup_ = nullptr;
+  THintWindow *memberHint_ = nullptr;
+  THintWindow *paramsHint_ = nullptr;
+  QTimer *paramsTimer_ = nullptr;
+  QString paramsToken_;
+  QStringList paramsItems_;
+  int paramsIndex_ = 0;
+  int completionStart_ = -1; // byte position where the completed token starts
+  QStringList hintItems_, hintInserts_, paramsItemList_, paramsInsertList_;
+  QList<int> marks_;
+  bool noMatch_ = false;
+  // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
+  // meanwhile never receives the same key (or its repeats).
+  QComboBox *enterDownIn_ = nullptr;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,75 @@
+#include "designer/itemeditors/positioneddialog.h"
+
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+TPositionedDialog::TPositionedDialog(Mavorin::Shared::TFormPosition &position,
+                                     const QString &helpTopic, QWidget *parent)
+    : QDialog(parent), position_(position), helpTopic_(helpTopic) {
+  setSizeGripEnabled(true);
+}
+
+void TPositionedDialog::showEvent(QShowEvent *event) {
+  if (!positioned_) {
+    positioned_ = true;
+    if (position_.Width != 0) {
+      if (position_.State == 2) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+      } else {
+        resize(position_.Width, position_.Height);
+        move(position_.Left, position_.Top);
+      }
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+void TPositionedDialog::done(int result) {
+  const bool maximized = isMaximized();
+  const QRect frame = maximized ? normalGeometry() : QRect(pos(), size());
+  position_.Top = frame.top();
+  position_.Left = frame.left();
+  position_.Width = frame.width();
+  position_.Height = frame.height();
+  position_.State = maximized ? 2 : (isMinimized() ? 1 : 0);
+  QDialog::done(result);
+}
+
+void TPositionedDialog::HelpButtonClick() {
+  guarded([this] { HelpSink().ShowHelpTopic(helpTopic_); });
+}
+
+QLabel *TPositionedDialog::MakeTip(const QString &text) {
+  auto *tip = new QLabel(text, this);
+  tip->setWordWrap(true);
+  tip->setForegroundRole(QPalette::PlaceholderText);
+  return tip;
+}
+
+QLayout *TPositionedDialog::MakeButtonRow(const QString &okCaption) {
+  HelpButton = new QPushButton(Tr("Help"), this);
+  HelpButton->setAutoDefault(false);
+  OkButton = new QPushButton(okCaption, this);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(Tr("Cancel"), this);
+  CancelButton->setAutoDefault(false);
+  connect(HelpButton, &QPushButton::clicked, this, &TPositionedDialog::HelpButtonClick);
+  connect(OkButton, &QPushButton::clicked, this, [this] { guarded([this] { OkClicked(); }); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto *row = new QHBoxLayout;
+  row->addWidget(HelpButton);
+  row->addStretch(1);
+  row->addWidget(OkButton);
+  row->addWidget(CancelButton);
+  return row;
+}
+
+} // namespace Mavorin::Designtime

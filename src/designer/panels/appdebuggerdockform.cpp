@@ -1,0 +1,344 @@
+#include "designer/panels/appdebuggerdockform.h"
+
+#include "designer/browser/browserform.h"
+#include "designer/services/iconfonts.h"
+#include "designer/services/ideservices.h"
+#include "idecore/devicepresets.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+#include "shared/strutils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSizeGrip>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TStrUtils;
+using Mavorin::Shared::Tr;
+
+namespace {
+
+// Where the browser panel sits in its scroll box.
+constexpr int kPanelOffset = 4;
+// The size of a first start, and the least stored width that counts as a stored size.
+constexpr int kDefaultWidth = 360;
+constexpr int kDefaultHeight = 640;
+constexpr int kLeastStoredWidth = 100;
+constexpr double kZoomStep = 0.1;
+
+} // namespace
+
+// ---- TResizablePanel ---------------------------------------------------------------------------
+
+TResizablePanel::TResizablePanel(QWidget *parent) : QFrame(parent) {
+  // A sub-window: the grip resizes this panel, not the window it is in.
+  setWindowFlags(Qt::SubWindow);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(3);
+  grip_ = new QSizeGrip(this);
+  grip_->setToolTip(QString());
+}
+
+QSize TResizablePanel::OuterSize(const QSize &content) const {
+  const int frame = frameWidth();
+  return content + QSize(2 * frame, 2 * frame);
+}
+
+QSize TResizablePanel::ContentSize() const {
+  const int frame = frameWidth();
+  return size() - QSize(2 * frame, 2 * frame);
+}
+
+void TResizablePanel::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  const QSize hint = grip_->sizeHint();
+  grip_->setGeometry(width() - hint.width(), height() - hint.height(), hint.width(),
+                     hint.height());
+  grip_->raise();
+  emit Resized();
+}
+
+// ---- TAppDebuggerDockForm ----------------------------------------------------------------------
+
+TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("AppDebuggerDockForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  ActionToolBar1 = new QToolBar(this);
+  ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+  // Icons from the program's icon font; their captions where the font is missing.
+  const bool icons = TIconFonts::Available(TIconSet::Solid);
+  ActionToolBar1->setToolButtonStyle(icons ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+  ActionToolBar1->setIconSize(QSize(16, 16));
+  SizesListComboBox = new QComboBox(this);
+  SizesListComboBox->setObjectName(QStringLiteral("SizesListComboBox"));
+  SizesListComboBox->setEditable(true);
+  SizesListComboBox->setInsertPolicy(QComboBox::NoInsert);
+  SizesListComboBox->setMinimumContentsLength(9);
+  ScreenNamesComboBox = new QComboBox(this);
+  ScreenNamesComboBox->setObjectName(QStringLiteral("ScreenNamesComboBox"));
+  ScreenNamesComboBox->setEditable(true);
+  ScreenNamesComboBox->setInsertPolicy(QComboBox::NoInsert);
+  ScreenNamesComboBox->setMinimumContentsLength(14);
+  ActionToolBar1->addWidget(SizesListComboBox);
+  ActionToolBar1->addWidget(ScreenNamesComboBox);
+  ActionToolBar1->addSeparator();
+
+  const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+  const QColor disabled = palette().color(QPalette::Disabled, QPalette::WindowText);
+  const auto action = [this, icons, text, disabled](const char *name, const char *caption,
+                                                    const char *hint, char16_t glyph,
+                                                    void (TAppDebuggerDockForm::*handler)()) {
+    auto *a = new QAction(Tr(caption), this);
+    if (icons)
+      a->setIcon(TIconFonts::Icon(TIconSet::Solid, glyph, text, disabled));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(Tr(hint));
+    a->setStatusTip(Tr(hint));
+    if (handler)
+      connect(a, &QAction::triggered, this,
+              [this, handler] { guarded([&] { (this->*handler)(); }); });
+    return a;
+  };
+  GoBackAction = action("GoBackAction", "&Go back", "Go back", 0xf060, nullptr);
+  GoHomeAction = action("GoHomeAction", "&Index", "Go to the help index", 0xf015,
+                        &TAppDebuggerDockForm::GoHomeActionExecute);
+  GoForwardAction = action("GoForwardAction", "G&o forward", "Go forward", 0xf061, nullptr);
+  RotateAction = action("RotateAction", "Ro&tate", "Press here to rotate the debugger browser", 0xf2f1,
+                        &TAppDebuggerDockForm::RotateActionExecute);
+  ZoomInAction = action("ZoomInAction", "&Zoom in", "Press here to zoom in the debugger browser", 0xf00e,
+                        &TAppDebuggerDockForm::ZoomInActionExecute);
+  ZoomOutAction = action("ZoomOutAction", "Zoo&m out",
+                         "Press here to zoom out the debugger browser", 0xf010,
+                         &TAppDebuggerDockForm::ZoomOutActionExecute);
+  ZoomResetAction = action("ZoomResetAction", "Zoom &reset",
+                           "Press here to reset the zoom in the debugger browser", 0xf002,
+                           &TAppDebuggerDockForm::ZoomResetActionExecute);
+  DevConsoleAction = action("DevConsoleAction", "&Console",
+                            "Press here to open the Developer Console window", 0xf120,
+                            &TAppDebuggerDockForm::DevConsoleActionExecute);
+  ActionToolBar1->addAction(GoBackAction);
+  ActionToolBar1->addAction(GoHomeAction);
+  ActionToolBar1->addAction(GoForwardAction);
+  ActionToolBar1->addSeparator();
+  ActionToolBar1->addAction(RotateAction);
+  ActionToolBar1->addSeparator();
+  ActionToolBar1->addAction(ZoomInAction);
+  ActionToolBar1->addAction(ZoomOutAction);
+  ActionToolBar1->addAction(ZoomResetAction);
+  ActionToolBar1->addSeparator();
+  ActionToolBar1->addAction(DevConsoleAction);
+  layout->addWidget(ActionToolBar1);
+
+  PanelBrowserScrollBox = new QScrollArea(this);
+  PanelBrowserScrollBox->setObjectName(QStringLiteral("PanelBrowserScrollBox"));
+  PanelBrowserScrollBox->setFrameShape(QFrame::NoFrame);
+  PanelBrowserScrollBox->setWidgetResizable(false);
+  scrollContent_ = new QWidget;
+  PanelBrowserScrollBox->setWidget(scrollContent_);
+  layout->addWidget(PanelBrowserScrollBox, 1);
+
+  // The panel's popup menu: Go back, Go forward, a separator and Index.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  addAction(GoBackAction);
+  addAction(GoForwardAction);
+  auto *separator = new QAction(this);
+  separator->setSeparator(true);
+  addAction(separator);
+  addAction(GoHomeAction);
+
+  browserPanel_ = new TResizablePanel(scrollContent_);
+  browserPanel_->setObjectName(QStringLiteral("BrowserPanel"));
+  browserPanel_->move(kPanelOffset, kPanelOffset);
+  connect(browserPanel_, &TResizablePanel::Resized, this,
+          [this] { guarded([this] { BrowserPanelResize(); }); });
+
+  const auto &debugger = ProgramConfig().Debugger;
+  if (debugger.BrowserWidth <= kLeastStoredWidth)
+    UpdateBrowserSize(kDefaultWidth, kDefaultHeight);
+  else
+    UpdateBrowserSize(debugger.BrowserWidth, debugger.BrowserHeight);
+
+  browserForm_ = new TBrowserForm(browserPanel_);
+  browserForm_->SetAllowDebug(true);
+  auto *panelLayout = new QVBoxLayout(browserPanel_);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->setSizeConstraint(QLayout::SetNoConstraint); // the user's size holds
+  panelLayout->addWidget(browserForm_);
+  browserForm_->show();
+  connect(browserForm_, &TBrowserForm::NavigationCompleted, this,
+          [this](bool) { guarded([this] { NavigationCompleted(); }); });
+  connect(browserForm_, &TBrowserForm::HistoryChanged, this, [this] { UpdateHistoryActions(); });
+  connect(GoBackAction, &QAction::triggered, this, [this] {
+    if (browserForm_->CanGoBack())
+      browserForm_->GoBack();
+  });
+  connect(GoForwardAction, &QAction::triggered, this, [this] {
+    if (browserForm_->CanGoForward())
+      browserForm_->GoForward();
+  });
+  UpdateHistoryActions();
+
+  FillSizesList();
+  FillScreenNamesList();
+  SizesListComboBox->setEditText(
+      mvr::format(QStringLiteral("%dx%d"), browserPanel_->ContentSize().width(),
+                  browserPanel_->ContentSize().height()));
+
+  connect(SizesListComboBox, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { guarded([this] { SizesListComboBoxSelect(); }); });
+  connect(ScreenNamesComboBox, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { guarded([this] { ScreenNamesComboBoxSelect(); }); });
+  // Enter in either box applies its text (the boxes add nothing to their lists).
+  SizesListComboBox->lineEdit()->installEventFilter(this);
+  ScreenNamesComboBox->lineEdit()->installEventFilter(this);
+}
+
+TAppDebuggerDockForm::~TAppDebuggerDockForm() {
+  AppModuleRef = nullptr;
+}
+
+bool TAppDebuggerDockForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (watched == SizesListComboBox->lineEdit()) {
+        guarded([this] { SizesListComboBoxSelect(); });
+        return true;
+      }
+      if (watched == ScreenNamesComboBox->lineEdit()) {
+        guarded([this] { ScreenNamesComboBoxSelect(); });
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QString TAppDebuggerDockForm::AppIndexUrl() {
+  return mvr::format(QStringLiteral("http://127.0.0.1:%d"), ProgramConfig().Debugger.ServerPort);
+}
+
+void TAppDebuggerDockForm::UpdateBrowserSize(int width, int height) {
+  browserPanel_->move(kPanelOffset, kPanelOffset);
+  SizesListComboBox->setEditText(mvr::format(QStringLiteral("%dx%d"), width, height));
+  // Widget sizes are in device-independent pixels, which are CSS pixels at zoom 1: the screen's
+  // scale is applied by the window system.
+  browserPanel_->resize(browserPanel_->OuterSize(QSize(width, height)));
+}
+
+void TAppDebuggerDockForm::BrowserPanelResize() {
+  const QSize content = browserPanel_->ContentSize();
+  scrollContent_->resize(browserPanel_->x() + browserPanel_->width() + kPanelOffset,
+                         browserPanel_->y() + browserPanel_->height() + kPanelOffset);
+  auto &debugger = ProgramConfig().Debugger;
+  debugger.BrowserWidth = content.width();
+  debugger.BrowserHeight = content.height();
+}
+
+void TAppDebuggerDockForm::SizesListComboBoxSelect() {
+  ScreenNamesComboBox->setCurrentIndex(0);
+  int width = -1, height = -1;
+  TStrUtils::StrToResolution(SizesListComboBox->currentText(), width, height);
+  if (width > 0 && height > 0)
+    UpdateBrowserSize(width, height);
+}
+
+void TAppDebuggerDockForm::ScreenNamesComboBoxSelect() {
+  const QString size = IdeCore::ScreenSizeOfName(ScreenNamesComboBox->currentText());
+  if (size.isEmpty())
+    return;
+  SizesListComboBox->setEditText(size);
+  int width = -1, height = -1;
+  TStrUtils::StrToResolution(size, width, height);
+  if (width > 0 && height > 0)
+    UpdateBrowserSize(width, height);
+}
+
+void TAppDebuggerDockForm::RotateActionExecute() {
+  int width = -1, height = -1;
+  TStrUtils::StrToResolution(SizesListComboBox->currentText(), width, height);
+  if (width > 0 && height > 0)
+    UpdateBrowserSize(height, width);
+}
+
+void TAppDebuggerDockForm::FillSizesList() {
+  SizesListComboBox->clear();
+  SizesListComboBox->addItems(IdeCore::DistinctScreenSizes());
+  SizesListComboBox->setMaxVisibleItems(SizesListComboBox->count());
+}
+
+void TAppDebuggerDockForm::FillScreenNamesList() {
+  ScreenNamesComboBox->clear();
+  ScreenNamesComboBox->addItem(Tr("Custom size"));
+  ScreenNamesComboBox->addItems(IdeCore::ScreenNames());
+  ScreenNamesComboBox->setCurrentIndex(0);
+  ScreenNamesComboBox->setMaxVisibleItems(ScreenNamesComboBox->count() / 2);
+}
+
+void TAppDebuggerDockForm::NavigateToAppIndex() {
+  browserForm_->Navigate(QUrl(AppIndexUrl()));
+}
+
+void TAppDebuggerDockForm::GoHomeActionExecute() {
+  NavigateToAppIndex();
+}
+
+void TAppDebuggerDockForm::NavigationCompleted() {
+  if (QWidget *view = browserForm_->WebView())
+    view->move(0, 0);
+  SetZoom(IdeCore::SanitizedZoomFactor(ProgramConfig().Debugger.ZoomFactor));
+  UpdateHistoryActions();
+}
+
+double TAppDebuggerDockForm::ZoomFactor() const {
+  QWebEngineView *view = browserForm_->WebView();
+  return view ? view->zoomFactor() : 1.0;
+}
+
+void TAppDebuggerDockForm::SetZoom(double factor) {
+  if (QWebEngineView *view = browserForm_->WebView())
+    view->setZoomFactor(factor);
+}
+
+void TAppDebuggerDockForm::ZoomInActionExecute() {
+  SetZoom(IdeCore::SteppedZoomFactor(ZoomFactor(), kZoomStep));
+  ProgramConfig().Debugger.ZoomFactor = IdeCore::SanitizedZoomFactor(ZoomFactor());
+}
+
+void TAppDebuggerDockForm::ZoomOutActionExecute() {
+  SetZoom(IdeCore::SteppedZoomFactor(ZoomFactor(), -kZoomStep));
+  ProgramConfig().Debugger.ZoomFactor = IdeCore::SanitizedZoomFactor(ZoomFactor());
+}
+
+void TAppDebuggerDockForm::ZoomResetActionExecute() {
+  SetZoom(1.0);
+  ProgramConfig().Debugger.ZoomFactor = IdeCore::SanitizedZoomFactor(ZoomFactor());
+}
+
+void TAppDebuggerDockForm::DevConsoleActionExecute() {
+  if (browserForm_->FirstNavigationDone())
+    browserForm_->OpenDevTools();
+}
+
+void TAppDebuggerDockForm::UpdateHistoryActions() {
+  GoBackAction->setEnabled(browserForm_ && browserForm_->CanGoBack());
+  GoForwardAction->setEnabled(browserForm_ && browserForm_->CanGoForward());
+}
+
+} // namespace Mavorin::Designtime

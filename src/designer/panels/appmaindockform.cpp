@@ -1,0 +1,305 @@
+#include "designer/panels/appmaindockform.h"
+
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+#include "shared/programpaths.h"
+#include "shared/textfile.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+namespace {
+
+constexpr int kLayoutVersion = 1;
+
+struct TPanelDef {
+  const char *Name;
+  const char *Caption;
+};
+
+const TPanelDef kToolPanels[] = {
+    {"AppToolsDockPanel", "Tools"},          {"AppViewsListDockPanel", "Views"},
+    {"AppDialogsListDockPanel", "Dialogs"},  {"AppViewControlsDockPanel", "Controls"},
+    {"AppFramesListDockPanel", "Frames"},    {"AppControlPropsDockPanel", "Properties"},
+    {"AppControlStyleDockPanel", "Style"},
+};
+
+const TPanelDef kDocumentPanels[] = {
+    {"AppDebuggerDockPanel", "Debugger"},       {"AppSearchDockPanel", "App Search"},
+    {"AppLanguagesDockPanel", "App languages"}, {"AppResourcesDockPanel", "App resources"},
+    {"AppFunctionsDockPanel", "App Functions"}, {"AppFilesDockPanel", "App Files"},
+    {"AppOptionsDockPanel", "Options"},
+};
+
+// The document panels closed before the layout is saved, in this order.
+const char *const kClosedBeforeSave[] = {"AppFilesDockPanel",     "AppOptionsDockPanel",
+                                         "AppFunctionsDockPanel", "AppLanguagesDockPanel",
+                                         "AppResourcesDockPanel", "AppSearchDockPanel",
+                                         "AppDebuggerDockPanel"};
+
+} // namespace
+
+const QStringList &TAppMainDockForm::ToolPanelNames() {
+  static const QStringList names = [] {
+    QStringList list;
+    for (const TPanelDef &def : kToolPanels)
+      list << QString::fromLatin1(def.Name);
+    return list;
+  }();
+  return names;
+}
+
+const QStringList &TAppMainDockForm::DocumentPanelNames() {
+  static const QStringList names = [] {
+    QStringList list;
+    for (const TPanelDef &def : kDocumentPanels)
+      list << QString::fromLatin1(def.Name);
+    return list;
+  }();
+  return names;
+}
+
+TAppMainDockForm::TAppMainDockForm(QWidget *parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("AppMainDockForm"));
+  setWindowFlags(Qt::Widget);
+  setDockNestingEnabled(true);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                 QMainWindow::AllowTabbedDocks);
+
+  site_ = new QTabWidget(this);
+  site_->setObjectName(QStringLiteral("AppDockSite"));
+  site_->setDocumentMode(true);
+  site_->setTabsClosable(true);
+  site_->setMovable(true);
+  setCentralWidget(site_);
+  connect(site_, &QTabWidget::currentChanged, this,
+          [this](int index) { guarded([&] { CurrentTabChanged(index); }); });
+  connect(site_, &QTabWidget::tabCloseRequested, this,
+          [this](int index) { guarded([&] { TabCloseRequested(index); }); });
+
+  for (const TPanelDef &def : kToolPanels) {
+    auto *dock = new QDockWidget(Tr(def.Caption), this);
+    dock->setObjectName(QString::fromLatin1(def.Name));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *content = new QWidget(dock);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    dock->setWidget(content);
+    tools_.insert(dock->objectName(), dock);
+  }
+  for (const TPanelDef &def : kDocumentPanels) {
+    auto *page = new QWidget(this);
+    page->setObjectName(QString::fromLatin1(def.Name));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page->hide();
+    documents_.insert(page->objectName(), page);
+    documentCaptions_.insert(page->objectName(), Tr(def.Caption));
+  }
+  ApplyDesignLayout();
+}
+
+TAppMainDockForm::~TAppMainDockForm() {
+  AppModuleRef = nullptr;
+  site_->blockSignals(true);
+}
+
+QDockWidget *TAppMainDockForm::ToolPanel(const QString &name) const {
+  return tools_.value(name, nullptr);
+}
+
+QWidget *TAppMainDockForm::DocumentPanel(const QString &name) const {
+  return documents_.value(name, nullptr);
+}
+
+void TAppMainDockForm::ShowDocumentPanel(const QString &name) {
+  if (QWidget *page = DocumentPanel(name))
+    DockAsTabbedDoc(page, documentCaptions_.value(name));
+}
+
+void TAppMainDockForm::CloseDocumentPanel(const QString &name) {
+  QWidget *page = DocumentPanel(name);
+  const int index = page ? site_->indexOf(page) : -1;
+  if (index < 0)
+    return;
+  site_->removeTab(index);
+  page->hide();
+  page->setParent(this);
+  page->hide();
+}
+
+bool TAppMainDockForm::IsDocumentPanelShowing(const QString &name) const {
+  QWidget *page = DocumentPanel(name);
+  return page && site_->indexOf(page) >= 0;
+}
+
+void TAppMainDockForm::SetDocumentPanelCaption(const QString &name, const QString &caption) {
+  if (!documents_.contains(name))
+    return;
+  documentCaptions_[name] = caption;
+  const int index = site_->indexOf(documents_.value(name));
+  if (index >= 0)
+    site_->setTabText(index, caption);
+}
+
+QString TAppMainDockForm::DocumentPanelCaption(const QString &name) const {
+  return documentCaptions_.value(name);
+}
+
+void TAppMainDockForm::DockAsTabbedDoc(QWidget *page, const QString &caption) {
+  if (!page)
+    return;
+  int index = site_->indexOf(page);
+  if (index < 0)
+    index = site_->addTab(page, MainHost().ActionImage(0), caption);
+  else
+    site_->setTabText(index, caption);
+  page->show();
+  site_->setCurrentIndex(index);
+}
+
+bool TAppMainDockForm::IsDocked(const QWidget *page) const {
+  return page && site_->indexOf(const_cast<QWidget *>(page)) >= 0;
+}
+
+void TAppMainDockForm::ApplyDesignLayout() {
+  for (QDockWidget *dock : tools_) {
+    if (dock->isFloating())
+      dock->setFloating(false);
+    removeDockWidget(dock);
+  }
+  auto tool = [this](const char *name) { return tools_.value(QString::fromLatin1(name)); };
+  QDockWidget *tools = tool("AppToolsDockPanel");
+  QDockWidget *props = tool("AppControlPropsDockPanel");
+  QDockWidget *style = tool("AppControlStyleDockPanel");
+  QDockWidget *views = tool("AppViewsListDockPanel");
+  QDockWidget *dialogs = tool("AppDialogsListDockPanel");
+  QDockWidget *controls = tool("AppViewControlsDockPanel");
+  QDockWidget *frames = tool("AppFramesListDockPanel");
+  addDockWidget(Qt::LeftDockWidgetArea, tools);
+  addDockWidget(Qt::RightDockWidgetArea, props);
+  splitDockWidget(props, views, Qt::Horizontal);
+  splitDockWidget(views, controls, Qt::Horizontal);
+  splitDockWidget(props, style, Qt::Vertical);
+  splitDockWidget(views, dialogs, Qt::Vertical);
+  splitDockWidget(controls, frames, Qt::Vertical);
+  for (QDockWidget *dock : tools_)
+    dock->show();
+  resizeDocks({tools, props, views, controls}, {138, 347, 135, 135}, Qt::Horizontal);
+  resizeDocks({props, style}, {1, 1}, Qt::Vertical);
+  resizeDocks({views, dialogs}, {1, 1}, Qt::Vertical);
+  resizeDocks({controls, frames}, {1, 1}, Qt::Vertical);
+}
+
+QString TAppMainDockForm::LayoutFilePath() {
+  return Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile();
+}
+
+QByteArray TAppMainDockForm::LayoutFileBytes(const QByteArray &state) {
+  QByteArray bytes;
+  QXmlStreamWriter xml(&bytes);
+  xml.setAutoFormatting(true);
+  xml.writeStartDocument();
+  xml.writeStartElement(QStringLiteral("AppLayout"));
+  xml.writeAttribute(QStringLiteral("Version"), QString::number(kLayoutVersion));
+  xml.writeTextElement(QStringLiteral("State"), QString::fromLatin1(state.toBase64()));
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  return bytes;
+}
+
+QByteArray TAppMainDockForm::StateOfLayoutFile(const QByteArray &bytes) {
+  QXmlStreamReader xml(bytes);
+  if (!xml.readNextStartElement() || xml.name() != QLatin1String("AppLayout") ||
+      xml.attributes().value(QLatin1String("Version")) != QString::number(kLayoutVersion))
+    return {};
+  while (xml.readNextStartElement()) {
+    if (xml.name() == QLatin1String("State")) {
+      const QString text = xml.readElementText();
+      if (xml.hasError())
+        return {};
+      auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+      return decoded ? *decoded : QByteArray();
+    }
+    xml.skipCurrentElement();
+  }
+  return {};
+}
+
+bool TAppMainDockForm::LoadLayout() {
+  QFile file(LayoutFilePath());
+  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray state = StateOfLayoutFile(file.readAll());
+  if (state.isEmpty())
+    return false;
+  if (!restoreState(state, kLayoutVersion)) {
+    ApplyDesignLayout();
+    return false;
+  }
+  // A stored layout never hides or closes a tool panel.
+  for (QDockWidget *dock : tools_)
+    if (dock->isHidden())
+      dock->show();
+  return true;
+}
+
+void TAppMainDockForm::SaveLayout() {
+  for (const char *name : kClosedBeforeSave)
+    CloseDocumentPanel(QString::fromLatin1(name));
+  try {
+    Shared::WriteFileBytes(LayoutFilePath(), LayoutFileBytes(saveState(kLayoutVersion)));
+  } catch (const std::exception &) {
+    // The arrangement is a convenience; a configuration folder that cannot be written loses it.
+  }
+}
+
+void TAppMainDockForm::CurrentTabChanged(int index) {
+  if (!AppModuleRef || index < 0)
+    return;
+  QWidget *page = site_->widget(index);
+  if (auto *designer = qobject_cast<TViewDesignerPanel *>(page)) {
+    designer->View().DockPanelEnter();
+    return;
+  }
+  const QString name = page ? page->objectName() : QString();
+  if (documents_.contains(name) && documents_.value(name) == page)
+    AppModuleRef->DocumentPanelEntered(name);
+}
+
+void TAppMainDockForm::TabCloseRequested(int index) {
+  QWidget *page = site_->widget(index);
+  if (!page)
+    return;
+  if (auto *designer = qobject_cast<TViewDesignerPanel *>(page)) {
+    site_->removeTab(index);
+    designer->hide();
+    designer->View().DockPanelClose();
+    return;
+  }
+  const QString name = page->objectName();
+  if (documents_.value(name) == page) {
+    CloseDocumentPanel(name);
+    if (name == QLatin1String("AppDebuggerDockPanel") && AppModuleRef &&
+        MainHost().RunningAppID() == AppModuleRef->GUIDText())
+      MainHost().StopApp();
+    return;
+  }
+  if (page->close())
+    site_->removeTab(site_->indexOf(page));
+}
+
+} // namespace Mavorin::Designtime

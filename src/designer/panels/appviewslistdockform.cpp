@@ -1,0 +1,176 @@
+#include "designer/panels/appviewslistdockform.h"
+
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
+    : QWidget(parent), kind_(kind) {
+  const char *name = kind == TKind::Views     ? "AppViewsListDockForm"
+                     : kind == TKind::Dialogs ? "AppDialogsListDockForm"
+                                              : "AppFramesListDockForm";
+  setObjectName(QString::fromLatin1(name));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName(QStringLiteral("FilterEdit"));
+  filter_->setPlaceholderText(Tr("Search"));
+  filter_->setToolTip(kind == TKind::Views     ? Tr("Write here to filter the app views")
+                      : kind == TKind::Dialogs ? Tr("Write here to filter the app dialogs")
+                                               : Tr("Write here to filter the app frames"));
+  clearAction_ = filter_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                    QLineEdit::TrailingPosition);
+  clearAction_->setToolTip(Tr("Click here or press Escape to clear the current filter"));
+  clearAction_->setVisible(false);
+  connect(clearAction_, &QAction::triggered, this, [this] {
+    guarded([this] {
+      filter_->clear();
+      if (kind_ == TKind::Views)
+        UpdateData();
+    });
+  });
+  connect(filter_, &QLineEdit::textChanged, this, [this] { guarded([this] { FilterChanged(); }); });
+  filter_->installEventFilter(this);
+  layout->addWidget(filter_);
+
+  list_ = new QListWidget(this);
+  const char *listName = kind == TKind::Views     ? "ViewsListBox"
+                         : kind == TKind::Dialogs ? "DialogsListBox"
+                                                  : "FramesListBox";
+  list_->setObjectName(QString::fromLatin1(listName));
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    const QString text = item->text();
+    guarded([&] { ClickName(text); });
+  });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    const QString text = item->text();
+    guarded([&] { DoubleClickName(text); });
+  });
+  connect(list_, &QListWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { guarded([&] { ShowPopup(pos); }); });
+  layout->addWidget(list_, 1);
+}
+
+void TAppViewsListDockForm::UpdateData() {
+  updating_ = true;
+  list_->clear();
+  TAppModule *app = AppModuleRef;
+  if (!app || !app->CurrentView()) {
+    updating_ = false;
+    return;
+  }
+  const QString filter = filter_->text().trimmed().toLower();
+  for (const auto &view : app->ViewsList) {
+    const bool ofKind = kind_ == TKind::Views     ? view->IsView()
+                        : kind_ == TKind::Dialogs ? view->IsDialog
+                                                  : view->IsFrame;
+    if (ofKind && (filter.isEmpty() || view->Name.toLower().contains(filter)))
+      list_->addItem(view->Name);
+  }
+  if (list_->count() > 0)
+    SelectName(app->CurrentView()->Name);
+  updating_ = false;
+}
+
+QStringList TAppViewsListDockForm::Names() const {
+  QStringList names;
+  for (int i = 0; i < list_->count(); ++i)
+    names << list_->item(i)->text();
+  return names;
+}
+
+QString TAppViewsListDockForm::SelectedName() const {
+  QListWidgetItem *item = list_->currentItem();
+  return item && item->isSelected() ? item->text() : QString();
+}
+
+void TAppViewsListDockForm::SelectName(const QString &name) {
+  for (int i = 0; i < list_->count(); ++i) {
+    if (list_->item(i)->text() == name) {
+      list_->setCurrentRow(i);
+      return;
+    }
+  }
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+}
+
+QString TAppViewsListDockForm::FilterText() const { return filter_->text(); }
+void TAppViewsListDockForm::SetFilterText(const QString &text) { filter_->setText(text); }
+
+void TAppViewsListDockForm::FilterChanged() {
+  UpdateData();
+  clearAction_->setVisible(!filter_->text().trimmed().isEmpty());
+}
+
+bool TAppViewsListDockForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == filter_ && event->type() == QEvent::KeyRelease &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+      !filter_->text().trimmed().isEmpty()) {
+    filter_->clear();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QStringList TAppViewsListDockForm::PopupActionNames() const {
+  switch (kind_) {
+  case TKind::Views:
+    return {"MoveViewUpAction", "MoveViewDownAction", "-", "NewViewAction", "RemoveViewAction"};
+  case TKind::Dialogs:
+    return {"NewDialogAction", "RemoveDialogAction"};
+  case TKind::Frames:
+    return {"NewFrameAction", "RemoveFrameAction"};
+  }
+  return {};
+}
+
+void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
+  if (QListWidgetItem *item = list_->itemAt(pos))
+    list_->setCurrentItem(item);
+  QMenu menu(this);
+  MainHost().UpdateActions();
+  for (const QString &name : PopupActionNames()) {
+    if (name == QLatin1String("-"))
+      menu.addSeparator();
+    else if (QAction *action = MainHost().Action(name))
+      menu.addAction(action);
+  }
+  if (!menu.isEmpty())
+    menu.exec(list_->viewport()->mapToGlobal(pos));
+}
+
+void TAppViewsListDockForm::ClickName(const QString &name) {
+  if (AppModuleRef && !updating_)
+    AppModuleRef->SetCurrentView(name, true);
+}
+
+void TAppViewsListDockForm::DoubleClickName(const QString &name) {
+  if (!AppModuleRef)
+    return;
+  if (kind_ == TKind::Frames) {
+    Show(Tr("App frames do not have events. You can use the Frame control events instead."),
+         TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
+  ClickName(name);
+  // The view's events document opens here once the events editor exists.
+}
+
+} // namespace Mavorin::Designtime

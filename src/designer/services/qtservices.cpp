@@ -1,0 +1,223 @@
+#include "designer/services/qtservices.h"
+
+#include "shared/i18n.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPointer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+namespace {
+
+// Buttons in the order a box shows them.
+constexpr int kButtonOrder[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore,
+                                mbAll, mbNoToAll, mbYesToAll, mbClose, mbHelp};
+
+QMessageBox::ButtonRole RoleOf(int button) {
+  switch (button) {
+  case mbYes: case mbYesToAll: case mbAll: return QMessageBox::YesRole;
+  case mbNo: case mbNoToAll: return QMessageBox::NoRole;
+  case mbOK: return QMessageBox::AcceptRole;
+  case mbCancel: case mbClose: case mbAbort: return QMessageBox::RejectRole;
+  case mbHelp: return QMessageBox::HelpRole;
+  default: return QMessageBox::ActionRole;
+  }
+}
+
+QWidget *DialogParent() {
+  if (QWidget *w = QApplication::activeWindow())
+    return w;
+  if (QWidget *w = QApplication::activeModalWidget())
+    return w;
+  // No window is active (a dialog just closed and nothing reactivated its owner): the program's
+  // main window, so the dialog still belongs to it.
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QMainWindow"))
+      return w;
+  return nullptr;
+}
+
+TShellUtils::THooks &shellHooks() {
+  static TShellUtils::THooks hooks;
+  return hooks;
+}
+
+} // namespace
+
+TReactivateOwner::TReactivateOwner(QWidget *owner) : owner_(owner ? owner->window() : nullptr) {}
+
+TReactivateOwner::~TReactivateOwner() {
+  if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) {
+    owner_->activateWindow();
+    QApplication::setActiveWindow(owner_);
+  }
+}
+
+QString TQtMessageService::Caption(TMsgDlgType type) {
+  switch (type) {
+  case TMsgDlgType::mtWarning: return Tr("Warning");
+  case TMsgDlgType::mtError: return Tr("Error");
+  case TMsgDlgType::mtInformation: return Tr("Information");
+  case TMsgDlgType::mtConfirmation: return Tr("Confirm");
+  case TMsgDlgType::mtCustom: break;
+  }
+  return QStringLiteral("Quenlix Mavorin");
+}
+
+QString TQtMessageService::ButtonCaption(int button) {
+  switch (button) {
+  case mbYes: return Tr("&Yes");
+  case mbNo: return Tr("&No");
+  case mbOK: return Tr("OK");
+  case mbCancel: return Tr("Cancel");
+  case mbAbort: return Tr("&Abort");
+  case mbRetry: return Tr("&Retry");
+  case mbIgnore: return Tr("&Ignore");
+  case mbAll: return Tr("&All");
+  case mbNoToAll: return Tr("N&o to All");
+  case mbYesToAll: return Tr("Yes to &All");
+  case mbHelp: return Tr("&Help");
+  case mbClose: return Tr("&Close");
+  default: return QString();
+  }
+}
+
+QMessageBox *TQtMessageService::Build(const QString &text, TMsgDlgType type, int buttons,
+                                      int defaultButton, bool withHelp, QWidget *parent) {
+  auto *box = new QMessageBox(parent);
+  box->setWindowTitle(Caption(type));
+  box->setText(Tr(text));
+  switch (type) {
+  case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
+  case TMsgDlgType::mtError: box->setIcon(QMessageBox::Critical); break;
+  case TMsgDlgType::mtInformation: box->setIcon(QMessageBox::Information); break;
+  case TMsgDlgType::mtConfirmation: box->setIcon(QMessageBox::Question); break;
+  case TMsgDlgType::mtCustom: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  if (withHelp)
+    buttons |= mbHelp;
+  if ((buttons & ~mbHelp) == 0)
+    buttons |= mbOK;
+  QPushButton *first = nullptr, *escape = nullptr, *def = nullptr;
+  int escapeRank = 0;
+  for (int b : kButtonOrder) {
+    if (!(buttons & b))
+      continue;
+    QPushButton *pb = box->addButton(ButtonCaption(b), RoleOf(b));
+    pb->setProperty("mvrButton", b);
+    if (b != mbHelp && !first)
+      first = pb;
+    if (b == defaultButton)
+      def = pb;
+    const int rank = b == mbCancel ? 4 : b == mbClose ? 3 : b == mbNo ? 2 : b == mbOK ? 1 : 0;
+    if (rank > escapeRank) {
+      escapeRank = rank;
+      escape = pb;
+    }
+  }
+  box->setDefaultButton(def ? def : first);
+  if (escape)
+    box->setEscapeButton(escape);
+  return box;
+}
+
+int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
+                            const QString &helpTopic) {
+  const bool withHelp = (buttons & mbHelp) || !helpTopic.isEmpty();
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  std::unique_ptr<QMessageBox> box(Build(text, type, buttons, defaultButton, withHelp, parent));
+  for (;;) {
+    box->exec();
+    QAbstractButton *clicked = box->clickedButton();
+    if (!clicked) // closed by the window manager
+      return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    const int b = clicked->property("mvrButton").toInt();
+    if (b == mbHelp) {
+      HelpSink().ShowHelpTopic(helpTopic);
+      continue;
+    }
+    return ModalResultOfButton(b);
+  }
+}
+
+QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &dir,
+                                        const QString &filter) {
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
+                                             const QString &filter) {
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &proposed,
+                                        const QString &filter, const QString &defaultSuffix) {
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  QFileDialog dialog(parent, caption, proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (!proposed.isEmpty())
+    dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {
+  QWidget *parent = DialogParent();
+  const TReactivateOwner reactivate(parent);
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+void TShellUtils::SetHooks(THooks hooks) { shellHooks() = std::move(hooks); }
+
+bool TShellUtils::ShellOpen(const QString &filePath) {
+  if (filePath.isEmpty())
+    return false;
+  if (shellHooks().open)
+    return shellHooks().open(filePath);
+  const QString lower = filePath.toLower();
+  QUrl url;
+  if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
+      lower.startsWith(QLatin1String("mailto:")))
+    url = QUrl(filePath);
+  else
+    url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+  return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool TShellUtils::ShellExec(const QString &filePath, const QStringList &arguments) {
+  if (filePath.isEmpty())
+    return false;
+  const QFileInfo info(filePath);
+  if (arguments.isEmpty() && info.exists() && !(info.isFile() && info.isExecutable()))
+    return ShellOpen(filePath);
+  if (shellHooks().exec)
+    return shellHooks().exec(filePath, arguments);
+  return QProcess::startDetached(filePath, arguments);
+}
+
+bool TShellUtils::ShellExplore(const QString &filePath) {
+  const QFileInfo info(filePath);
+  if (!info.exists())
+    return false;
+  return ShellOpen(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,661 @@
+#include "designer/surface/viewdesignerform.h"
+
+#include "controls/containercontrol.h"
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/controlsutils.h"
+#include "designer/surface/designsurface.h"
+#include "designer/itemeditors/frameviewform.h"
+#include "designer/services/iconfonts.h"
+#include "designer/services/ideservices.h"
+#include "shared/appplugins.h"
+#include "shared/controltypes.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTime>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::TControlTypes;
+using Mavorin::Shared::Tr;
+namespace Roles = Mavorin::Shared::Roles;
+
+namespace {
+
+// The items of the pop-up menu that name the long properties of what it was opened for.
+constexpr int kPropertyItemTag = 666;
+
+bool IsContainer(const TDesignControl *control) {
+  return dynamic_cast<const TContainerControl *>(control) != nullptr;
+}
+
+// Depth first: the control, then everything nested in it.
+void ForEachNested(TDesignControl *control, const std::function<void(TDesignControl *)> &fn) {
+  fn(control);
+  if (auto container = dynamic_cast<TContainerControl *>(control))
+    for (const auto &child : container->Children())
+      ForEachNested(child.get(), fn);
+}
+
+bool AnyTabIndexed(const std::vector<std::unique_ptr<TDesignControl>> &controls) {
+  for (const auto &control : controls) {
+    if (control->IsVisual() && control->HasProperty(QStringLiteral("TabIndex")))
+      return true;
+    if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
+      if (AnyTabIndexed(container->Children()))
+        return true;
+  }
+  return false;
+}
+
+} // namespace
+
+// ---- the surface seam -----------------------------------------------------------------------
+
+QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent) {
+  return new TViewDesignerForm(view, parent);
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent)
+    : QWidget(parent), view_(view), names_(view.NameScope()) {
+  setObjectName(QStringLiteral("ViewDesignerForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("DesignerTopActionToolBar"));
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setFixedHeight(26);
+  toolBar_->setToolButtonStyle(TIconFonts::Available(TIconSet::Solid) ? Qt::ToolButtonIconOnly
+                                                                      : Qt::ToolButtonTextOnly);
+  layout->addWidget(toolBar_);
+
+  surface_ = new TDesignSurface(&view, this);
+  surface_->setObjectName(QStringLiteral("DesignerScrollBox"));
+  layout->addWidget(surface_, 1);
+  setFocusProxy(surface_->Canvas());
+
+  // A single locked control neither moves nor resizes; with several selected the lock does not
+  // hold them back.
+  auto lockVeto = [](const QList<TDesignControl *> &controls, const QList<QRect> &) {
+    return !(controls.size() == 1 && controls.first()->Locked());
+  };
+  surface_->SetOnMoveSelection(lockVeto);
+  surface_->SetOnResizeSelection(lockVeto);
+
+  connect(surface_, &TDesignSurface::InsertionRequested, this,
+          [this](const QRect &rect) { guarded([&] { InsertArmedControl(rect); }); });
+  connect(surface_, &TDesignSurface::Released, this,
+          [this](const QPoint &point, Qt::MouseButton button) {
+            guarded([&] { Released(point, button); });
+          });
+  auto edited = [this] { guarded([this] { SetIsModified(true); }); };
+  connect(surface_, &TDesignSurface::SelectionMoved, this, edited);
+  connect(surface_, &TDesignSurface::SelectionResized, this, edited);
+  connect(surface_, &TDesignSurface::SelectionChanged, this, [this] {
+    guarded([this] {
+      UpdateActions();
+      const QList<TDesignControl *> selection = surface_->Selection();
+      if (selection.size() == 1)
+        if (TAppModule *app = AppModule())
+          if (app->ControlsForm() && app->CurrentView() == &view_)
+            app->ControlsForm()->SelectNode(selection.first()->Name());
+    });
+  });
+  connect(surface_, &TDesignSurface::DoubleClicked, this,
+          [this](TDesignControl *, const QPoint &point) {
+            guarded([&] { ShowSelectionEvents(surface_->ViewArea().contains(point), true); });
+          });
+  connect(surface_, &TDesignSurface::ContextMenuRequested, this,
+          [this](const QPoint &globalPos, const QPoint &designPoint) {
+            guarded([&] { ShowPopup(globalPos, designPoint); });
+          });
+  connect(&view, &TAppViewDesignerModule::controlChanged, surface_,
+          [this](TDesignControl *control) {
+            if (control)
+              surface_->ControlChanged(*control);
+          });
+
+  // The view's size changed.
+  connect(&view, &TAppViewDesignerModule::modelChanged, surface_, [this] { surface_->ModelChanged(); });
+
+  surface_->Canvas()->installEventFilter(this);
+  CreateActions();
+  UpdateActions();
+}
+
+TViewDesignerForm::~TViewDesignerForm() {
+  if (popup_)
+    delete popup_.data();
+}
+
+TAppModule *TViewDesignerForm::AppModule() const { return view_.AppModule(); }
+
+QAction *TViewDesignerForm::AddAction(const char *name, const char *caption, const char *hint,
+                                      char16_t glyph, const QKeySequence &shortcut,
+                                      std::function<void()> does,
+                                      std::function<bool()> enabledWhen) {
+  auto *action = new QAction(Tr(caption), this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setToolTip(Tr(hint));
+  action->setStatusTip(Tr(hint));
+  if (!shortcut.isEmpty()) {
+    // The keys reach the canvas first (eventFilter); the shortcut is shown, and works while the
+    // tool bar has the focus.
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
+  if (glyph)
+    action->setIcon(
+        TIconFonts::Icon(TIconSet::Solid, glyph, palette().color(QPalette::ButtonText)));
+  connect(action, &QAction::triggered, this, [this, does, name] {
+    guarded([&] {
+      if (rules_.value(QString::fromLatin1(name)) && !rules_.value(QString::fromLatin1(name))())
+        return;
+      does();
+    });
+    UpdateActions();
+  });
+  actions_.insert(action->objectName(), action);
+  rules_.insert(action->objectName(), std::move(enabledWhen));
+  return action;
+}
+
+void TViewDesignerForm::CreateActions() {
+  auto count = [this] { return surface_->Selection().size(); };
+  auto one = [count] { return count() >= 1; };
+  auto two = [count] { return count() >= 2; };
+  auto exactlyOne = [count] { return count() == 1; };
+  auto always = [] { return true; };
+  auto nothing = [] {}; // the clipboard, undo and tab order commands come with their dialogs
+
+  AddAction("RemoveSelectedAction", "Remove", "Remove selection", u'\uf1f8',
+            QKeySequence(Qt::Key_Delete), nothing, one);
+  AddAction("CopyToClipboardAction", "Copy", "Copy to clipboard", u'\uf0c5',
+            QKeySequence(Qt::CTRL | Qt::Key_C), nothing, one);
+  AddAction("PasteFromClipboardAction", "Paste", "Paste from clipboard", u'\uf0ea',
+            QKeySequence(Qt::CTRL | Qt::Key_V), nothing, always);
+  AddAction("CutToClipboardAction", "Cut", "Cut to clipboard", u'\uf0c4',
+            QKeySequence(Qt::CTRL | Qt::Key_X), nothing, one);
+  AddAction("SelectAllAction", "Select all", "Select all view controls or container childs",
+            u'\uf0c8', QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); }, always);
+  AddAction("RemoveInsertAction", "Remove insert", "Remove insert selection", u'\uf05e', {},
+            [this] { Disarm(); }, [this] { return IsArmed(); });
+  const struct {
+    const char *Name, *Caption, *Hint;
+    char16_t Glyph;
+    TAlignCommand Command;
+    bool OneIsEnough;
+  } aligns[] = {
+      {"AlignLeftAction", "Align left", "Align left edges", u'\uf036', TAlignCommand::Lefts, false},
+      {"AlignRightAction", "Align right", "Align right edges", u'\uf038', TAlignCommand::Rights,
+       false},
+      {"VerticalCentersAction", "Align vertical", "Align vertical centers", u'\uf037',
+       TAlignCommand::VerticalCentres, false},
+      {"TopEdgesAction", "Align top", "Align top edges", u'\uf062', TAlignCommand::Tops, false},
+      {"BottomEdgesAction", "Align bottom", "Align bottom edges", u'\uf063',
+       TAlignCommand::Bottoms, false},
+      {"HorizontalCentersAction", "Align horizontal", "Align horizontal centers", u'\uf039',
+       TAlignCommand::HorizontalCentres, false},
+      {"AlignToGridAction", "Align to grid", "Align to grid", u'\uf00a', TAlignCommand::ToGrid,
+       true},
+      {"SameWidthAction", "Make same width", "Make same width", u'\uf337',
+       TAlignCommand::SameWidth, false},
+      {"SameHeightAction", "Make same height", "Make same height", u'\uf338',
+       TAlignCommand::SameHeight, false},
+      {"SameSizeAction", "Make same size", "Make same size", u'\uf31e', TAlignCommand::SameSize,
+       false},
+  };
+  for (const auto &a : aligns) {
+    const int command = int(a.Command);
+    AddAction(a.Name, a.Caption, a.Hint, a.Glyph, {}, [this, command] { Align(command); },
+              a.OneIsEnough ? std::function<bool()>(one) : std::function<bool()>(two));
+  }
+  AddAction("BringToFrontAction", "Bring to front", "Bring to front", u'\uf0d8', {},
+            [this] { ZOrder(true); }, exactlyOne);
+  AddAction("SendToBackAction", "Send to back", "Send to back", u'\uf0d7', {},
+            [this] { ZOrder(false); }, exactlyOne);
+  AddAction("UndoAction", "Undo", "Undo the last deletion", u'\uf0e2',
+            QKeySequence(Qt::CTRL | Qt::Key_Z), nothing, [this] { return undo_.CanUndo(); });
+  AddAction("TabIndexOrderAction", "Tab index order",
+            "View and edit the control's tab index order", u'\uf162',
+            QKeySequence(Qt::CTRL | Qt::Key_T), nothing, [this] { return HasTabIndexedControls(); });
+  AddAction("LockSelectedAction", "Lock selected", "Lock the selected controls", u'\uf023', {},
+            [this] { SetSelectionLocked(true); }, one);
+  AddAction("UnlockSelectedAction", "Unlock selected", "Unlock the selected controls", u'\uf09c',
+            {}, [this] { SetSelectionLocked(false); }, one);
+  AddAction("EventsAction", "Events", "Show the selected view, control or app events code editor",
+            u'\uf121', QKeySequence(Qt::Key_F12),
+            [this] { ShowSelectionEvents(PointerInsideView()); }, always);
+
+  for (const char *name :
+       {"RemoveInsertAction", "", "LockSelectedAction", "UnlockSelectedAction", "",
+        "SendToBackAction", "BringToFrontAction", "SameSizeAction", "SameHeightAction",
+        "SameWidthAction", "AlignToGridAction", "HorizontalCentersAction", "BottomEdgesAction",
+        "TopEdgesAction", "VerticalCentersAction", "AlignRightAction", "AlignLeftAction", "",
+        "RemoveSelectedAction", "CopyToClipboardAction", "PasteFromClipboardAction",
+        "CutToClipboardAction", "SelectAllAction", "UndoAction", "", "TabIndexOrderAction"}) {
+    if (!*name)
+      toolBar_->addSeparator();
+    else
+      toolBar_->addAction(Action(QString::fromLatin1(name)));
+  }
+}
+
+void TViewDesignerForm::UpdateActions() {
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    const auto &rule = rules_.value(it.key());
+    it.value()->setEnabled(!rule || rule());
+  }
+}
+
+bool TViewDesignerForm::RunAction(const QString &name) {
+  QAction *action = Action(name);
+  const auto &rule = rules_.value(name);
+  if (!action || (rule && !rule()))
+    return false;
+  action->trigger();
+  return true;
+}
+
+bool TViewDesignerForm::HasTabIndexedControls() const { return AnyTabIndexed(view_.Controls()); }
+
+// ---- the armed kind -------------------------------------------------------------------------
+
+void TViewDesignerForm::Arm(int role, const QString &compId) {
+  toInsert_.ID = role;
+  toInsert_.CompID = compId;
+  if (role != 0)
+    surface_->ArmInsertion();
+  else
+    surface_->DisarmInsertion();
+  UpdateActions();
+  emit insertionChanged();
+}
+
+void TViewDesignerForm::Disarm() { Arm(0); }
+
+// ---- insertion ------------------------------------------------------------------------------
+
+QSize TViewDesignerForm::DefaultControlSize(const TDesignControl &control) const {
+  const int role = control.Role();
+  QSize size(200, 200);
+  switch (role) {
+  case Roles::Checkbox: case Roles::Switch: case Roles::Radio: case Roles::Label:
+    size = {200, 20}; break;
+  case Roles::Navbar: size = {320, 60}; break;
+  case Roles::AudioPlayer: size = {250, 40}; break;
+  case Roles::VideoPlayer: case Roles::Carousel: case Roles::IFrame: case Roles::Table:
+    size = {250, 250}; break;
+  case Roles::MultiSelect: size = {200, 250}; break;
+  case Roles::Progress: size = {250, 20}; break;
+  case Roles::Range: size = {200, 20}; break;
+  case Roles::File: case Roles::Select: size = {200, 32}; break;
+  case Roles::Frame: {
+    int width = 200, height = 200;
+    if (const TAppModule *app = AppModule())
+      app->GetFrameSize(control.GetPropText(QStringLiteral("FrameView")), width, height);
+    size = {width, height};
+    break;
+  }
+  case Roles::Dropdown: case Roles::Push: size = {140, 32}; break;
+  case Roles::ImagePush: size = {80, 75}; break;
+  case Roles::Comment: size = {500, 225}; break;
+  case Roles::Http: case Roles::Timer: case Roles::Websocket: size = {200, 40}; break;
+  default:
+    if (TControlTypes::IsTextInputControl(role))
+      size = {200, 32};
+    break;
+  }
+  if (auto plugin = dynamic_cast<const TPluginControl *>(&control)) {
+    int width = size.width(), height = size.height();
+    if (Shared::AppPluginsModule)
+      Shared::AppPluginsModule->GetPluginComponentDimensions(plugin->ID(), width, height);
+    size = {width, height};
+  }
+  return size;
+}
+
+void TViewDesignerForm::InitialiseNewControl(TDesignControl &control, const QString &name) {
+  control.SetName(name);
+  const int role = control.Role();
+  auto set = [&control](const char *property, const QString &value) {
+    if (control.HasProperty(QString::fromLatin1(property)))
+      control.SetPropValue(QString::fromLatin1(property), value);
+  };
+  switch (role) {
+  case Roles::Image: case Roles::ImagePush:
+    control.SetCaption(QStringLiteral(" "));
+    break;
+  case Roles::Figure:
+    set("Caption", name);
+    control.SetCaption(QStringLiteral(" "));
+    break;
+  case Roles::Label: case Roles::Push: case Roles::Dropdown: case Roles::Checkbox:
+  case Roles::Switch: case Roles::Radio:
+    control.SetCaption(name);
+    set("Text", name);
+    break;
+  case Roles::Textarea:
+    control.SetCaption(name);
+    set("Value", name);
+    break;
+  default:
+    control.SetCaption(name);
+    break;
+  }
+  if (TControlTypes::IsTextInputControl(role)) {
+    QString value = name;
+    switch (role) {
+    case Roles::NumberInput: value = QStringLiteral("0"); break;
+    case Roles::ColorInput: value = QStringLiteral("#ffffff"); break;
+    case Roles::PhoneInput: value.clear(); break;
+    case Roles::DateInput: value = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); break;
+    case Roles::TimeInput: value = QTime::currentTime().toString(QStringLiteral("HH:mm")); break;
+    default: break;
+    }
+    set("Value", value);
+  }
+}
+
+TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
+  const TControlToInsert armed = toInsert_;
+  Disarm();
+  if (armed.ID == 0)
+    return nullptr;
+
+  // Frames show other views; inside a frame (at any depth) there is no place for a frame or for
+  // anything without a place on the page.
+  if (view_.IsFrame && TControlTypes::IsNonInsideFrameControl(armed.ID)) {
+    ShowMessage(Tr("Frames and non visuals controls cannot be inserted inside app frames views."));
+    return nullptr;
+  }
+  if (view_.IsFrame && !armed.CompID.isEmpty() && Shared::AppPluginsModule &&
+      !Shared::AppPluginsModule->PluginComponentIsVisual(armed.CompID)) {
+    ShowMessage(Tr("Non visuals plugin controls cannot be inserted inside app frames views."));
+    return nullptr;
+  }
+
+  QString frameView;
+  if (armed.ID == Roles::Frame) {
+    QStringList frames;
+    if (const TAppModule *app = AppModule())
+      app->GetFramesNames(frames);
+    if (frames.isEmpty()) {
+      ShowMessage(Tr("There is no frames in this app. You can create one from the Menu -> App -> "
+                     "New frame"));
+      return nullptr;
+    }
+    frameView = FramePicker ? FramePicker(frames) : TFrameViewForm::Pick(frames, QString(), this);
+    if (frameView.isEmpty())
+      return nullptr;
+  }
+
+  std::unique_ptr<TDesignControl> control = TRoleFactory::Create(
+      armed.ID, &view_, QRect(0, 0, view_.FrameWidth, view_.FrameHeight), armed.CompID);
+  if (!control)
+    return nullptr;
+
+  QString insertName;
+  if (auto plugin = dynamic_cast<TPluginControl *>(control.get()))
+    if (Shared::AppPluginsModule)
+      if (const auto *component = Shared::AppPluginsModule->GetPluginComponentByID(plugin->ID()))
+        insertName = component->InsertName;
+  const QString name = names_.GetNewNameByRole(armed.ID, insertName);
+  if (name.isEmpty())
+    return nullptr;
+  InitialiseNewControl(*control, name);
+  if (!frameView.isEmpty())
+    control->SetPropValue(QStringLiteral("FrameView"), frameView);
+
+  // The target: the one selected container, for a control that has a place on the page.
+  TContainerControl *target = nullptr;
+  const QList<TDesignControl *> selection = surface_->Selection();
+  if (selection.size() == 1 && control->IsVisual())
+    target = dynamic_cast<TContainerControl *>(selection.first());
+
+  const QPoint topLeft = TDesignSurface::MapToParent(target, designRect.topLeft());
+  QSize size = designRect.size();
+  if (size.width() == 0 || size.height() == 0)
+    size = DefaultControlSize(*control);
+  control->SetBounds(topLeft.x(), topLeft.y(), size.width(), size.height());
+  control->RenderHtml();
+
+  TDesignControl *placed =
+      target ? target->AddChild(std::move(control)) : view_.AddControl(std::move(control));
+  surface_->ModelChanged();
+  surface_->SelectControl(placed, true);
+  RefreshControlsTree();
+  SetIsModified(true);
+  UpdateActions();
+  return placed;
+}
+
+// ---- after a release ------------------------------------------------------------------------
+
+void TViewDesignerForm::Released(const QPoint &designPoint, Qt::MouseButton button) {
+  if (button == Qt::RightButton)
+    return;
+  UpdateActions();
+  TAppModule *app = AppModule();
+  if (!app)
+    return;
+  const QList<TDesignControl *> selection = surface_->Selection();
+  if (selection.size() == 1) {
+    if (app->ControlsForm())
+      app->ControlsForm()->SelectNode(selection.first()->Name());
+    app->ShowInInspectors(selection.first());
+  } else if (selection.isEmpty()) {
+    if (surface_->ViewArea().contains(designPoint)) {
+      surface_->SelectView();
+      app->SetCurrentView(view_.Name, true);
+    } else {
+      RefreshControlsTree();
+      app->ShowInInspectors(app);
+    }
+  }
+}
+
+void TViewDesignerForm::RefreshControlsTree() {
+  if (TAppModule *app = AppModule())
+    if (app->ControlsForm() && app->CurrentView() == &view_)
+      app->ControlsForm()->UpdateData();
+}
+
+void TViewDesignerForm::SelectControl(const QString &name) {
+  TDesignControl *control = view_.GetControlByName(name);
+  if (!control)
+    return;
+  surface_->SelectControl(control);
+  if (TAppModule *app = AppModule())
+    app->ShowInInspectors(control);
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void TViewDesignerForm::SetIsModified(bool value) {
+  view_.IsModified = value;
+  if (!value)
+    return;
+  TAppModule *app = AppModule();
+  if (!app)
+    return;
+  app->SetViewModifiedState(view_.Name, true);
+  for (TDesignControl *control : surface_->Selection())
+    ForEachNested(control, [&](TDesignControl *c) { app->RemoveControlCache(view_.Name, c->Name()); });
+}
+
+void TViewDesignerForm::Align(int command) {
+  if (surface_->AlignSelection(TAlignCommand(command)))
+    SetIsModified(true);
+}
+
+void TViewDesignerForm::ZOrder(bool front) {
+  if (front ? surface_->BringToFront() : surface_->SendToBack())
+    SetIsModified(true);
+}
+
+void TViewDesignerForm::SetSelectionLocked(bool locked) {
+  for (TDesignControl *control : surface_->Selection())
+    ForEachNested(control, [locked](TDesignControl *c) { c->SetLocked(locked); });
+  SetIsModified(true);
+}
+
+void TViewDesignerForm::SelectAll() {
+  const QList<TDesignControl *> selection = surface_->Selection();
+  QList<TDesignControl *> all;
+  if (selection.size() == 1)
+    if (auto container = dynamic_cast<TContainerControl *>(selection.first()))
+      for (const auto &child : container->Children())
+        all.append(child.get());
+  if (all.isEmpty())
+    for (const auto &control : view_.Controls())
+      all.append(control.get());
+  surface_->SetSelection(all);
+}
+
+void TViewDesignerForm::ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick) {
+  (void)fromDoubleClick;
+  // The events editor opens the code of the control, the view or the app; until it is there only
+  // the refusals are shown.
+  const QList<TDesignControl *> selection = surface_->Selection();
+  if (selection.size() == 1) {
+    if (TControlsUtils::IsControlWithoutEvents(selection.first()))
+      ShowMessage(Tr("This control do not have events."));
+    return;
+  }
+  if (selection.isEmpty() && pointInsideView && view_.IsFrame)
+    ShowMessage(Tr("App frames do not have events. You can use the Frame control events instead."));
+}
+
+void TViewDesignerForm::ShowContextHelp(bool pointInsideView) {
+  const QList<TDesignControl *> selection = surface_->Selection();
+  if (!selection.isEmpty()) {
+    AppsModule().ShowControlHelp(selection.first(), QString());
+    return;
+  }
+  QString topic = QStringLiteral("app-view.html");
+  if (pointInsideView) {
+    if (view_.IsDialog)
+      topic = QStringLiteral("app-dialog.html");
+    else if (view_.IsFrame)
+      topic = QStringLiteral("app-frame.html");
+  }
+  HelpSink().ShowHelpTopic(topic);
+}
+
+bool TViewDesignerForm::PointerInsideView() const {
+  const QPoint canvasPoint = surface_->Canvas()->mapFromGlobal(QCursor::pos());
+  return surface_->ViewArea().contains(surface_->DesignPoint(canvasPoint));
+}
+
+// ---- pop-up menu ----------------------------------------------------------------------------
+
+void TViewDesignerForm::ShowPopup(const QPoint &globalPos, const QPoint &designPoint) {
+  if (popup_)
+    delete popup_.data();
+  auto *menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("DesignerPopupActionBar"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  popup_ = menu;
+
+  // The long properties of the one selected control, or of the app outside the view area.
+  QString props;
+  const QList<TDesignControl *> selection = surface_->Selection();
+  TPropertyHost *object = nullptr;
+  if (selection.size() == 1) {
+    if (!IsContainer(selection.first()) &&
+        !dynamic_cast<const TPluginControl *>(selection.first())) {
+      props = selection.first()->GetEditableProps();
+      object = selection.first();
+    }
+  } else if (selection.isEmpty() && !surface_->ViewArea().contains(designPoint)) {
+    props = TAppModule::GetEditableProps();
+    object = AppModule();
+  }
+  const QStringList names = props.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (const QString &name : names) {
+    QAction *item = menu->addAction(
+        TIconFonts::Icon(TIconSet::Solid, u'\uf1c9', QColor(200, 30, 30)), name.trimmed());
+    item->setData(kPropertyItemTag);
+    // The long-property editor opens the property; it comes with its own document.
+    (void)object;
+  }
+  if (!names.isEmpty())
+    menu->addSeparator()->setData(kPropertyItemTag);
+
+  menu->addAction(Action(QStringLiteral("EventsAction")));
+  menu->addSeparator();
+  menu->addAction(Action(QStringLiteral("CopyToClipboardAction")));
+  menu->addAction(Action(QStringLiteral("PasteFromClipboardAction")));
+  menu->addAction(Action(QStringLiteral("CutToClipboardAction")));
+  menu->addAction(Action(QStringLiteral("SelectAllAction")));
+  menu->addSeparator();
+  menu->addAction(Action(QStringLiteral("UndoAction")));
+  UpdateActions();
+  menu->popup(globalPos);
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != surface_->Canvas())
+    return QWidget::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    return QWidget::eventFilter(watched, event);
+  auto *key = static_cast<QKeyEvent *>(event);
+  const bool ctrl = key->modifiers() & Qt::ControlModifier;
+  const int k = key->key();
+  const bool ctrlKey = ctrl && (k == Qt::Key_A || k == Qt::Key_T || k == Qt::Key_Z ||
+                                k == Qt::Key_X || k == Qt::Key_C || k == Qt::Key_V);
+  const bool ours = ctrlKey || k == Qt::Key_Delete || k == Qt::Key_F1 || k == Qt::Key_F12;
+  if (!ours)
+    return QWidget::eventFilter(watched, event);
+  if (type == QEvent::ShortcutOverride) {
+    // The focused designer takes these keys before the main window's shortcuts.
+    event->accept();
+    return true;
+  }
+  if (type == QEvent::KeyPress) {
+    guarded([&] {
+      if (k == Qt::Key_Delete)
+        RunAction(QStringLiteral("RemoveSelectedAction"));
+      else if (k == Qt::Key_A)
+        RunAction(QStringLiteral("SelectAllAction"));
+      else if (k == Qt::Key_T)
+        RunAction(QStringLiteral("TabIndexOrderAction"));
+      else if (k == Qt::Key_Z)
+        RunAction(QStringLiteral("UndoAction"));
+      // Ctrl+X, Ctrl+C and Ctrl+V belong to the clipboard commands.
+    });
+    return true;
+  }
+  if (!key->isAutoRepeat()) {
+    guarded([&] {
+      if (k == Qt::Key_F1)
+        ShowContextHelp(PointerInsideView());
+      else if (k == Qt::Key_F12)
+        ShowSelectionEvents(PointerInsideView());
+    });
+  }
+  return true;
+}
+
+} // namespace Mavorin::Designtime
