@@ -493,6 +493,33 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   EXPECT_TRUE(s.IsViewSelected());
 }
 
+TEST(DesignSurface, TheReleaseEndingADoubleClickIsSwallowed) {
+  TFixture f;
+  TSurfaceHarness h(f.view);
+  TDesignSurface &s = h.surface;
+  QStringList log;
+  QObject::connect(&s, &TDesignSurface::Released,
+                   [&](const QPoint &, Qt::MouseButton) { log << "released"; });
+  QObject::connect(&s, &TDesignSurface::DoubleClicked,
+                   [&](TDesignControl *, const QPoint &) { log << "double"; });
+  // What the window system sends for a double click: press, release, double click, release.
+  const QPoint at = h.At({85, 175});
+  QTest::mousePress(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(log, (QStringList{"released", "double"}));
+  // Only that one release.
+  h.Click({15, 15});
+  EXPECT_EQ(log.last(), "released");
+  EXPECT_EQ(Names(s.Selection()), QStringList{"push1"});
+  // A double click whose release went elsewhere leaves the next click whole.
+  log.clear();
+  QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  h.Click({15, 15});
+  EXPECT_EQ(log, (QStringList{"double", "released"}));
+}
+
 TEST(DesignSurface, RemovedControlsLeaveTheSelection) {
   TFixture f;
   TDesignSurface s(&f.view);
