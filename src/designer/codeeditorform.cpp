@@ -572,7 +572,8 @@ void TCodeEditorForm::OpenFile() {
   }
   const QString path = FileDialogs().GetOpenFileName(Tr("Load Javascript file into the editor"),
                                                      QString(),
-                                                     THighlightersModule::DialogFileTypes(kind_));
+                                                     THighlightersModule::DialogFileTypes(kind_),
+                                                     Tr("Load from file"));
   if (path.isEmpty())
     return;
   // A file that cannot be read leaves the text, its file and its state as they were.
@@ -598,7 +599,7 @@ bool TCodeEditorForm::Save() {
   const QString path = FileDialogs().GetSaveFileName(Tr("Save the editor contents into a file"),
                                                      SaveDialogFileName,
                                                      THighlightersModule::DialogFileTypes(kind_),
-                                                     SaveDialogDefaultExt);
+                                                     SaveDialogDefaultExt, Tr("Save to file"));
   if (path.isEmpty())
     return false;
   SaveToFile(path);

@@ -150,11 +150,43 @@ int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, 
   }
 }
 
+std::unique_ptr<QFileDialog> TQtFileDialogs::BuildOpen(const QString &caption, const QString &dir,
+                                                       const QString &filter,
+                                                       const QString &acceptLabel,
+                                                       QWidget *parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  if (!acceptLabel.isEmpty())
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
+                                                       const QString &proposed,
+                                                       const QString &filter,
+                                                       const QString &defaultSuffix,
+                                                       const QString &acceptLabel,
+                                                       QWidget *parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, caption, proposed, filter);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setDefaultSuffix(defaultSuffix);
+  if (!proposed.isEmpty())
+    dialog->selectFile(proposed);
+  if (!acceptLabel.isEmpty())
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+  return dialog;
+}
+
 QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &dir,
-                                        const QString &filter) {
+                                        const QString &filter, const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  const std::unique_ptr<QFileDialog> dialog = BuildOpen(caption, dir, filter, acceptLabel, parent);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    return {};
+  return dialog->selectedFiles().first();
 }
 
 QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
@@ -165,18 +197,15 @@ QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QStri
 }
 
 QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &proposed,
-                                        const QString &filter, const QString &defaultSuffix) {
+                                        const QString &filter, const QString &defaultSuffix,
+                                        const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  QFileDialog dialog(parent, caption, proposed, filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(defaultSuffix);
-  if (!proposed.isEmpty())
-    dialog.selectFile(proposed);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const std::unique_ptr<QFileDialog> dialog =
+      BuildSave(caption, proposed, filter, defaultSuffix, acceptLabel, parent);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return {};
-  return dialog.selectedFiles().first();
+  return dialog->selectedFiles().first();
 }
 
 QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {

@@ -143,6 +143,11 @@ TEST_F(AppDocs, OpenAppShowsTheDocumentAlreadyOpenOnTheSameFile) {
   }
   EXPECT_EQ(AppsModule().AppsList().size(), 1u + samePaths.size());
   EXPECT_EQ(host.site.currentWidget(), app->DockPanel());
+  // Through the open dialog.
+  dialogs.openAnswers = {path};
+  AppsModule().OpenApp();
+  EXPECT_EQ(dialogs.acceptLabels, QStringList{"Open app"});
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u + samePaths.size());
 }
 
 TEST_F(AppDocs, OpenAppOfAMissingFileRaisesAndCreatesNothing) {
@@ -837,6 +842,7 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   dialogs.saveAnswers << dir.Path() + "apps/Two.mvr";
   QDir().mkpath(dir.Path() + "apps");
   ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_EQ(dialogs.acceptLabels, QStringList{"Save app"});
   EXPECT_TRUE(QFileInfo::exists(dir.Path() + "apps/Two/Two.mvr"));
   EXPECT_FALSE(host.Enabled("SaveAction"));
 

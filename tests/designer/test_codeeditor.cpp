@@ -490,6 +490,10 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
     EXPECT_EQ(view->Text(), c.textAfter) << c.answer;
     EXPECT_EQ(QFile::exists(mine), c.savedMine) << c.answer;
   }
+  // The open dialog was shown after No and after Yes; the save dialog names its button too.
+  view->FilePath.clear();
+  view->Save();
+  EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Load from file", "Load from file", "Save to file"}));
 
   // A missing file: the error goes to the caller, the text and its file stay.
   view->SetTextSilently("kept");

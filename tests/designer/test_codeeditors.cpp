@@ -323,6 +323,7 @@ TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
 
   dialogs.saveAnswers << dir.File("first.js");
   ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Save to file", "Save to file"}));
   EXPECT_FALSE(Form(doc)->IsModified);
   EXPECT_EQ(Form(doc)->FilePath, dir.File("first.js"));
   EXPECT_EQ(doc->Caption(), "first.js");
