@@ -559,7 +559,14 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
 }
 
 void TCodeEditorForm::SaveToFile(const QString &path) const {
-  Shared::WriteTextFile(path, editor_->text());
+  Shared::TextWriteOptions options;
+  // A shell runs a script only without a byte-order mark before "#!" and without a CR after
+  // each line.
+  if (QFileInfo(path).suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0) {
+    options.bom = false;
+    options.lineEnd = QStringLiteral("\n");
+  }
+  Shared::WriteTextFile(path, editor_->text(), options);
 }
 
 void TCodeEditorForm::OpenFile() {
