@@ -21,6 +21,7 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -154,6 +155,7 @@ private:
   bool HandleEditorKey(QKeyEvent *event);
   bool HandlePopupKey(QKeyEvent *event);
   bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
+  void ForgetSelectionUnderPress(const QMouseEvent *event);
   void RunBarStep(bool replace);
   void MarkNoMatch(bool noMatch);
   void AcceptCompletion();
