@@ -150,16 +150,35 @@ int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, 
   }
 }
 
+namespace {
+
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget *parent, const QString &caption,
+                                           const QString &location, const QString &filter,
+                                           QFileDialog::AcceptMode mode,
+                                           const QString &acceptLabel) {
+  auto dialog = std::make_unique<QFileDialog>(parent, caption, location, filter);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+  if (!acceptLabel.isEmpty())
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+  return dialog;
+}
+
+// The chosen file; empty when cancelled.
+QString ChosenFile(QFileDialog &dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> TQtFileDialogs::BuildOpen(const QString &caption, const QString &dir,
                                                        const QString &filter,
                                                        const QString &acceptLabel,
                                                        QWidget *parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  if (!acceptLabel.isEmpty())
-    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
-  return dialog;
+  return NewFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, acceptLabel);
 }
 
 std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
@@ -168,14 +187,11 @@ std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
                                                        const QString &defaultSuffix,
                                                        const QString &acceptLabel,
                                                        QWidget *parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, caption, proposed, filter);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
+  auto dialog =
+      NewFileDialog(parent, caption, proposed, filter, QFileDialog::AcceptSave, acceptLabel);
   dialog->setDefaultSuffix(defaultSuffix);
   if (!proposed.isEmpty())
     dialog->selectFile(proposed);
-  if (!acceptLabel.isEmpty())
-    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
   return dialog;
 }
 
@@ -183,10 +199,7 @@ QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &d
                                         const QString &filter, const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  const std::unique_ptr<QFileDialog> dialog = BuildOpen(caption, dir, filter, acceptLabel, parent);
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-    return {};
-  return dialog->selectedFiles().first();
+  return ChosenFile(*BuildOpen(caption, dir, filter, acceptLabel, parent));
 }
 
 QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
@@ -201,11 +214,7 @@ QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &p
                                         const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  const std::unique_ptr<QFileDialog> dialog =
-      BuildSave(caption, proposed, filter, defaultSuffix, acceptLabel, parent);
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-    return {};
-  return dialog->selectedFiles().first();
+  return ChosenFile(*BuildSave(caption, proposed, filter, defaultSuffix, acceptLabel, parent));
 }
 
 QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {

@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <QRegularExpression>
+
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Test;
 
@@ -468,6 +470,8 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QObject::connect(&s, &TDesignSurface::DoubleClicked, [&](TDesignControl *c, const QPoint &) {
     log << "double:" + (c ? c->Name() : QString("view")) + ":" + Names(s.Selection()).join(",");
   });
+  QObject::connect(&s, &TDesignSurface::Released,
+                   [&](const QPoint &, Qt::MouseButton) { log << "released"; });
 
   // A right click on an unselected control selects it before the menu is asked for.
   h.Click({310, 20}, Qt::NoModifier, Qt::RightButton);
@@ -491,25 +495,18 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, h.At({260, 150}));
   EXPECT_EQ(log.last(), "double:view:");
   EXPECT_TRUE(s.IsViewSelected());
-}
 
-TEST(DesignSurface, TheReleaseEndingADoubleClickIsSwallowed) {
-  TFixture f;
-  TSurfaceHarness h(f.view);
-  TDesignSurface &s = h.surface;
-  QStringList log;
-  QObject::connect(&s, &TDesignSurface::Released,
-                   [&](const QPoint &, Qt::MouseButton) { log << "released"; });
-  QObject::connect(&s, &TDesignSurface::DoubleClicked,
-                   [&](TDesignControl *, const QPoint &) { log << "double"; });
-  // What the window system sends for a double click: press, release, double click, release.
+  // The release that ends a double click is swallowed (what the window system sends: press,
+  // release, double click, release), and only that one.
+  log.clear();
   const QPoint at = h.At({85, 175});
   QTest::mousePress(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_EQ(log, (QStringList{"released", "double"}));
-  // Only that one release.
+  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
+            (QStringList{"released", "double:check1:check1"}));
+  log.clear();
   h.Click({15, 15});
   EXPECT_EQ(log.last(), "released");
   EXPECT_EQ(Names(s.Selection()), QStringList{"push1"});
@@ -517,7 +514,8 @@ TEST(DesignSurface, TheReleaseEndingADoubleClickIsSwallowed) {
   log.clear();
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   h.Click({15, 15});
-  EXPECT_EQ(log, (QStringList{"double", "released"}));
+  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
+            (QStringList{"double:check1:check1", "released"}));
 }
 
 TEST(DesignSurface, RemovedControlsLeaveTheSelection) {
