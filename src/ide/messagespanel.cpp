@@ -152,7 +152,7 @@ void TProgramMessagesDockForm::CopyMessages() {
 bool TProgramMessagesDockForm::SaveMessages() {
   const QString path = FileDialogs().GetSaveFileName(
       Tr("Choose the location to the messages file"), QStringLiteral("Messages"),
-      Tr("Text files") + QStringLiteral(" (*.txt)"), QStringLiteral("txt"));
+      Tr("Text files") + QStringLiteral(" (*.txt)"), QStringLiteral("txt"), Tr("Save messages"));
   if (path.isEmpty())
     return false;
   try {

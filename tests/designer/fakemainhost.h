@@ -130,7 +130,10 @@ public:
   QStringList saveAnswers, openAnswers;
   QList<QStringList> openManyAnswers;
   QStringList proposals, saveFilters, openFilters;
-  QString GetOpenFileName(const QString &, const QString &, const QString &) override {
+  QStringList acceptLabels; // of every open and save dialog, in order
+  QString GetOpenFileName(const QString &, const QString &, const QString &,
+                          const QString &acceptLabel) override {
+    acceptLabels << acceptLabel;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
   }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &filter) override {
@@ -138,7 +141,8 @@ public:
     return openManyAnswers.isEmpty() ? QStringList() : openManyAnswers.takeFirst();
   }
   QString GetSaveFileName(const QString &, const QString &proposed, const QString &filter,
-                          const QString &) override {
+                          const QString &, const QString &acceptLabel) override {
+    acceptLabels << acceptLabel;
     proposals << proposed;
     saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -139,6 +140,11 @@ TEST_F(AppDocs, OpenAppShowsTheDocumentAlreadyOpenOnTheSameFile) {
   }
   EXPECT_EQ(AppsModule().AppsList().size(), 1u + samePaths.size());
   EXPECT_EQ(host.site.currentWidget(), app->DockPanel());
+  // Through the open dialog.
+  dialogs.openAnswers = {path};
+  AppsModule().OpenApp();
+  EXPECT_EQ(dialogs.acceptLabels, QStringList{"Open app"});
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u + samePaths.size());
 }
 
 TEST_F(AppDocs, OpenAppOfAMissingFileRaisesAndCreatesNothing) {
@@ -523,12 +529,61 @@ TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   app->ViewsListForm()->ClickName("view1");
   EXPECT_EQ(app->CurrentView()->Name, "view1");
   EXPECT_EQ(app->InspectedObject(), app->CurrentView());
-  EXPECT_EQ(app->FramesListForm()->SelectedName(), "");
+  EXPECT_EQ(app->FramesListForm()->SelectedName(), "frame1") << "each list keeps its selection";
   app->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});
   EXPECT_EQ(app->FramesListForm()->PopupActionNames(),
             (QStringList{"NewFrameAction", "RemoveFrameAction"}));
+}
+
+TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
+  InstallAppCommands();
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  app->CreateNewView(false, false);
+  app->CreateNewView(false, true);
+  app->CreateNewView(true, false);
+  app->ViewsListForm()->ClickName("view1");
+  QListWidget *list = app->ViewsListForm()->ListBox();
+  list->window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  auto current = [app] { return app->CurrentView()->Name; };
+
+  // Keyboard moves.
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view2");
+  EXPECT_EQ(current(), "view2");
+  EXPECT_EQ(app->InspectedObject(), app->CurrentView());
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_EQ(current(), "view3");
+  // A right click (the press selects; the pop-up menu is asked for separately).
+  const QPoint first = list->visualItemRect(list->item(0)).center();
+  QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, first);
+  QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, first);
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+  EXPECT_EQ(current(), "view1");
+  // Move down acts on the current view, which stays current and selected.
+  EXPECT_FALSE(host.Enabled("MoveViewUpAction"));
+  ASSERT_TRUE(host.Run("MoveViewDownAction"));
+  EXPECT_EQ(ViewNames(app).mid(0, 3), (QStringList{"view2", "view1", "view3"}));
+  EXPECT_EQ(current(), "view1");
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+
+  // The dialogs and frames lists keep their selection while a view is current.
+  app->DialogsListForm()->ClickName("dialog1");
+  EXPECT_EQ(current(), "dialog1");
+  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+  app->ViewsListForm()->ClickName("view3");
+  EXPECT_EQ(current(), "view3");
+  EXPECT_EQ(app->DialogsListForm()->SelectedName(), "dialog1");
+  EXPECT_EQ(app->FramesListForm()->SelectedName(), "frame1");
+  EXPECT_TRUE(host.Enabled("RemoveDialogAction"));
+  EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
+  messages.Answers = {mrYes};
+  ASSERT_TRUE(host.Run("RemoveDialogAction"));
+  EXPECT_FALSE(app->ViewExists("dialog1"));
+  EXPECT_TRUE(app->ViewExists("view3"));
 }
 
 TEST_F(AppDocs, DesignSurfacesAreCreatedWhenTheirTabIsFirstShown) {
@@ -871,6 +926,7 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   dialogs.saveAnswers << dir.Path() + "apps/Two.mvr";
   QDir().mkpath(dir.Path() + "apps");
   ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_EQ(dialogs.acceptLabels, QStringList{"Save app"});
   EXPECT_TRUE(QFileInfo::exists(dir.Path() + "apps/Two/Two.mvr"));
   EXPECT_FALSE(host.Enabled("SaveAction"));
 

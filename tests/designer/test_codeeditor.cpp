@@ -210,6 +210,15 @@ TEST_F(EditorFixture, SearchStepsWrapAndHistory) {
   EXPECT_EQ(Ed()->selectedText(), "alpha");
   EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
   EXPECT_EQ(ProgramConfig().History.Searchs, (QStringList{"alpha", "old"}));
+  // The replace box's text is remembered by every step, a plain search step too.
+  view->ReplaceComboBox->setEditText("omega");
+  Click(Qt::Key_F3);
+  EXPECT_EQ(ProgramConfig().History.Replaces, QStringList{"omega"});
+  view->ReplaceComboBox->setEditText(" ");
+  CaretAt(0);
+  Click(Qt::Key_F3);
+  EXPECT_EQ(ProgramConfig().History.Replaces, QStringList{"omega"}) << "blank texts are not kept";
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
   Click(Qt::Key_F3);
   EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 11);
   // No further match: the caret goes to the start and the box turns red ...
@@ -490,6 +499,10 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
     EXPECT_EQ(view->Text(), c.textAfter) << c.answer;
     EXPECT_EQ(QFile::exists(mine), c.savedMine) << c.answer;
   }
+  // The open dialog was shown after No and after Yes; the save dialog names its button too.
+  view->FilePath.clear();
+  view->Save();
+  EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Load from file", "Load from file", "Save to file"}));
 
   // A missing file: the error goes to the caller, the text and its file stay.
   view->SetTextSilently("kept");
@@ -520,5 +533,50 @@ TEST_F(EditorFixture, CaretKeysDoNotSelect) {
     QTest::keyClick(form.Editor(), Qt::Key_Backspace);
     EXPECT_FALSE(form.Editor()->hasSelectedText()) << mode;
     EXPECT_EQ(form.Text(), "caf\u00E9 \r\nnex") << mode;
+  }
+}
+
+// The options of the light set reach the editor component, in both themes.
+TEST_F(EditorFixture, ColumnSwitchAndDragAndDropFollowTheSettings) {
+  for (bool dark : {false, true})
+    for (bool on : {false, true}) {
+      ProgramConfig().GUI.DarkTheme = dark;
+      ProgramConfig().EditorGeneral.SwitchToColumnMode = on;
+      ProgramConfig().EditorGeneral.DragDropEditing = on;
+      ProgramConfig().DarkEditorGeneral.SwitchToColumnMode = !on;
+      ProgramConfig().DarkEditorGeneral.DragDropEditing = !on;
+      TCodeEditorForm form;
+      EXPECT_EQ(form.Editor()->SendScintilla(Sci::SCI_GETMOUSESELECTIONRECTANGULARSWITCH) != 0, on)
+          << dark << on;
+      EXPECT_EQ(form.Editor()->viewport()->acceptDrops(), on) << dark << on;
+      EXPECT_EQ(form.Editor()->acceptDrops(), on) << dark << on;
+    }
+}
+
+// Without drag-and-drop editing a drag that starts inside the selection selects anew; with it
+// the press keeps the selection to drag it.
+TEST_F(EditorFixture, APressInTheSelectionDragsItOnlyWithDragAndDropEditing) {
+  for (bool dragDrop : {false, true}) {
+    ProgramConfig().EditorGeneral.DragDropEditing = dragDrop;
+    TCodeEditorForm form;
+    form.resize(600, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.SetTextSilently("abcdef\nabcdef\nabcdef\n");
+    QsciScintilla *ed = form.Editor();
+    auto at = [ed](int pos) {
+      return QPoint(int(ed->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, pos)) + 1,
+                    int(ed->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, pos)) + 3);
+    };
+    ed->SendScintilla(Sci::SCI_SETSEL, 0, 4);
+    QTest::mousePress(ed->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
+    QMouseEvent move(QEvent::MouseMove, at(16), ed->viewport()->mapToGlobal(at(16)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &move);
+    QTest::mouseRelease(ed->viewport(), Qt::LeftButton, Qt::NoModifier, at(16));
+    EXPECT_EQ(ed->selectedText(), dragDrop ? QString("abcd") : QString("cdef\nabcdef\nab"))
+        << dragDrop;
+    EXPECT_EQ(form.Text(), "abcdef\nabcdef\nabcdef\n");
+    QTest::qWait(QApplication::doubleClickInterval() + 10); // the next press is no double click
   }
 }

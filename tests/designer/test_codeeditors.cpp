@@ -344,6 +344,7 @@ TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
 
   dialogs.saveAnswers << dir.File("first.js");
   ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Save to file", "Save to file"}));
   EXPECT_FALSE(Form(doc)->IsModified);
   EXPECT_EQ(Form(doc)->FilePath, dir.File("first.js"));
   EXPECT_EQ(doc->Caption(), "first.js");
@@ -369,6 +370,38 @@ TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
   EXPECT_TRUE(Form(untitled)->IsModified);
   EXPECT_FALSE(Form(opened)->IsModified);
   EXPECT_EQ(ReadBytes(dir.File("c.txt")), kBom + "xc\r\n");
+}
+
+// A byte-order mark before "#!" and a CR after the interpreter's name break a shell script.
+TEST_F(EditorDocs, ShellScriptsAreWrittenWithoutMarkAndWithLfOtherScriptsKeepBoth) {
+  TempDir dir;
+  struct Row {
+    const char *name;
+    QByteArray read, written;
+  } rows[] = {
+      {"run.sh", kBom + "#!/bin/sh\r\necho hi\r\n", "# x\n#!/bin/sh\necho hi\n"},
+      {"RUN.SH", "#!/bin/sh\necho hi", "# x\n#!/bin/sh\necho hi\n"},
+      {"run.bat", "@echo off\necho hi\n", kBom + "# x\r\n@echo off\r\necho hi\r\n"},
+      {"run.cmd", kBom + "@echo off\r\n", kBom + "# x\r\n@echo off\r\n"},
+      {"notes.txt", "a\n", kBom + "# x\r\na\r\n"},
+  };
+  for (const Row &row : rows) {
+    const QString path = Write(dir.File(row.name), row.read);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    TCodeEditorModule *doc = Docs().OpenFile(path);
+    ASSERT_NE(doc, nullptr) << row.name;
+    Form(doc)->Editor()->setCursorPosition(0, 0);
+    Type(doc, "# x\n");
+    ASSERT_TRUE(doc->Save()) << row.name;
+    EXPECT_EQ(ReadBytes(path), row.written) << row.name;
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ExeOwner) << row.name << " stays runnable";
+  }
+  // A new shell file saved for the first time.
+  TCodeEditorModule *fresh = Docs().CreateNewShellEditor();
+  Type(fresh, "#!/bin/sh\r\nexit 0");
+  dialogs.saveAnswers << dir.File("new.sh");
+  ASSERT_TRUE(fresh->Save());
+  EXPECT_EQ(ReadBytes(dir.File("new.sh")), QByteArray("#!/bin/sh\nexit 0\n"));
 }
 
 // ---- closing --------------------------------------------------------------------------------

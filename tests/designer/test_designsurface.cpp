@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <QRegularExpression>
+
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Test;
 
@@ -468,6 +470,8 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QObject::connect(&s, &TDesignSurface::DoubleClicked, [&](TDesignControl *c, const QPoint &) {
     log << "double:" + (c ? c->Name() : QString("view")) + ":" + Names(s.Selection()).join(",");
   });
+  QObject::connect(&s, &TDesignSurface::Released,
+                   [&](const QPoint &, Qt::MouseButton) { log << "released"; });
 
   // A right click on an unselected control selects it before the menu is asked for.
   h.Click({310, 20}, Qt::NoModifier, Qt::RightButton);
@@ -491,6 +495,27 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, h.At({260, 150}));
   EXPECT_EQ(log.last(), "double:view:");
   EXPECT_TRUE(s.IsViewSelected());
+
+  // The release that ends a double click is swallowed (what the window system sends: press,
+  // release, double click, release), and only that one.
+  log.clear();
+  const QPoint at = h.At({85, 175});
+  QTest::mousePress(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
+            (QStringList{"released", "double:check1:check1"}));
+  log.clear();
+  h.Click({15, 15});
+  EXPECT_EQ(log.last(), "released");
+  EXPECT_EQ(Names(s.Selection()), QStringList{"push1"});
+  // A double click whose release went elsewhere leaves the next click whole.
+  log.clear();
+  QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+  h.Click({15, 15});
+  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
+            (QStringList{"double:check1:check1", "released"}));
 }
 
 TEST(DesignSurface, RemovedControlsLeaveTheSelection) {

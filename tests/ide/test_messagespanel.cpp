@@ -18,10 +18,16 @@ class TFixedSaveDialog : public IFileDialogs {
 public:
   QString path;
   int asked = 0;
-  QString GetOpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+  QString acceptLabel;
+  QString GetOpenFileName(const QString &, const QString &, const QString &,
+                          const QString &) override {
+    return {};
+  }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override { return {}; }
-  QString GetSaveFileName(const QString &, const QString &, const QString &, const QString &) override {
+  QString GetSaveFileName(const QString &, const QString &, const QString &, const QString &,
+                          const QString &label) override {
     ++asked;
+    acceptLabel = label;
     return path;
   }
   QString GetExistingDirectory(const QString &, const QString &) override { return {}; }
@@ -104,6 +110,7 @@ TEST_F(MessagesPanelTest, SavedReportIsUtf16LittleEndianWithBomAndCrLf) {
   TempDir dir;
   dialogs.path = dir.File("Messages.txt");
   ASSERT_TRUE(panel.SaveMessages());
+  EXPECT_EQ(dialogs.acceptLabel, "Save messages");
   const QByteArray bytes = ReadBytes(dialogs.path);
   ASSERT_GE(bytes.size(), 4);
   EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -119,6 +120,24 @@ private:
   QElapsedTimer clock_;
   QMessageBox *lastBox_ = nullptr;
 };
+
+TEST(FileDialogs, TheOkButtonCarriesTheGivenLabel) {
+  const std::unique_ptr<QFileDialog> open =
+      TQtFileDialogs::BuildOpen("Open app", QString(), "App files (*.mvr)", "Open app", nullptr);
+  EXPECT_EQ(open->labelText(QFileDialog::Accept), "Open app");
+  EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+  const std::unique_ptr<QFileDialog> save = TQtFileDialogs::BuildSave(
+      "Save app", "MyApp.mvr", "App files (*.mvr)", "mvr", "Save app", nullptr);
+  EXPECT_EQ(save->labelText(QFileDialog::Accept), "Save app");
+  EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(save->defaultSuffix(), "mvr");
+  // No label: the dialog's own.
+  const std::unique_ptr<QFileDialog> plain =
+      TQtFileDialogs::BuildSave("Save", QString(), QString(), "txt", QString(), nullptr);
+  EXPECT_NE(plain->labelText(QFileDialog::Accept), "Save app");
+  EXPECT_FALSE(plain->labelText(QFileDialog::Accept).isEmpty());
+}
 
 TEST(MessageDialog, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
   TRecordingHelp help;

@@ -424,15 +424,9 @@ void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
   if (!view)
     return;
   currentView_ = view;
-  TAppViewsListDockForm *own = ListOf(*view);
-  for (TAppViewsListDockForm *list : {viewsList_.data(), dialogsList_.data(), framesList_.data()}) {
-    if (!list)
-      continue;
-    if (list == own)
-      list->SelectName(name);
-    else
-      list->SelectName(QString());
-  }
+  // Only the list of its kind follows; the other lists keep their own selection.
+  if (TAppViewsListDockForm *own = ListOf(*view))
+    own->SelectName(name);
   if (updateDocks) {
     ShowInInspectors(view);
     if (controlsForm_)
@@ -580,7 +574,8 @@ void TAppModule::MoveSelectedView(int direction) {
   // The order is stored in the project file.
   IsModified = true;
   viewsList_->UpdateData();
-  viewsList_->SelectName(selected);
+  // The moved name stays selected without becoming the current view.
+  viewsList_->SelectName(selected, false);
   emit viewsChanged();
 }
 

@@ -185,7 +185,7 @@ TAppModule *TAppsModule::OpenApp(const QString &filePath) {
 
 void TAppsModule::OpenApp() {
   const QString path = FileDialogs().GetOpenFileName(
-      Tr("Open app"), QString(), Tr("App files") + QStringLiteral(" (*.mvr)"));
+      Tr("Open app"), QString(), Tr("App files") + QStringLiteral(" (*.mvr)"), Tr("Open app"));
   if (!path.isEmpty())
     OpenApp(path);
 }

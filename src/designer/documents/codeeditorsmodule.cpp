@@ -186,7 +186,7 @@ QString TCodeEditorModule::AskSavePath() {
   return FileDialogs().GetSaveFileName(Tr("Save the editor contents into a file"),
                                        form_->SaveDialogFileName,
                                        THighlightersModule::DialogFileTypes(form_->EditorKind()),
-                                       form_->SaveDialogDefaultExt);
+                                       form_->SaveDialogDefaultExt, Tr("Save to file"));
 }
 
 void TCodeEditorModule::Write(const QString &path) {

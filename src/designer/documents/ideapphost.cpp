@@ -23,7 +23,7 @@ bool TIdeAppHost::ExecuteSaveDialog(QString &fileName) {
   const QString proposed = fileName.isEmpty() ? lastFileName_ : fileName;
   QString chosen = FileDialogs().GetSaveFileName(Tr("Save app"), proposed,
                                                  Tr("App files") + QStringLiteral(" (*.mvr)"),
-                                                 QStringLiteral("mvr"));
+                                                 QStringLiteral("mvr"), Tr("Save app"));
   if (chosen.isEmpty())
     return false;
   if (QFileInfo(chosen).suffix().isEmpty())

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -441,6 +442,13 @@ void TCodeEditorForm::ApplySettings() {
   editor_->setWhitespaceVisibility(light.ShowSpecialChars ? QsciScintilla::WsVisible
                                                           : QsciScintilla::WsInvisible);
   editor_->setEolVisibility(light.ShowSpecialChars);
+  // Alt pressed while the mouse selects turns the selection into a column selection.
+  editor_->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
+                         light.SwitchToColumnMode ? 1L : 0L);
+  // Dragging selected text moves (or copies) it; text from elsewhere may be dropped too. Without
+  // it the editor takes no drops, and the event filter lets a press in the selection select anew.
+  editor_->setAcceptDrops(light.DragDropEditing);
+  editor_->viewport()->setAcceptDrops(light.DragDropEditing);
 
   editor_->setTabWidth(g.TabWidth > 0 ? g.TabWidth : 2);
   const int space = std::max(0, g.LineSpace);
@@ -559,7 +567,14 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
 }
 
 void TCodeEditorForm::SaveToFile(const QString &path) const {
-  Shared::WriteTextFile(path, editor_->text());
+  Shared::TextWriteOptions options;
+  // A shell runs a script only without a byte-order mark before "#!" and without a CR after
+  // each line.
+  if (QFileInfo(path).suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0) {
+    options.bom = false;
+    options.lineEnd = QStringLiteral("\n");
+  }
+  Shared::WriteTextFile(path, editor_->text(), options);
 }
 
 void TCodeEditorForm::OpenFile() {
@@ -572,7 +587,8 @@ void TCodeEditorForm::OpenFile() {
   }
   const QString path = FileDialogs().GetOpenFileName(Tr("Load Javascript file into the editor"),
                                                      QString(),
-                                                     THighlightersModule::DialogFileTypes(kind_));
+                                                     THighlightersModule::DialogFileTypes(kind_),
+                                                     Tr("Load from file"));
   if (path.isEmpty())
     return;
   // A file that cannot be read leaves the text, its file and its state as they were.
@@ -598,7 +614,7 @@ bool TCodeEditorForm::Save() {
   const QString path = FileDialogs().GetSaveFileName(Tr("Save the editor contents into a file"),
                                                      SaveDialogFileName,
                                                      THighlightersModule::DialogFileTypes(kind_),
-                                                     SaveDialogDefaultExt);
+                                                     SaveDialogDefaultExt, Tr("Save to file"));
   if (path.isEmpty())
     return false;
   SaveToFile(path);
@@ -741,6 +757,11 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
       guarded([this] { OnHelpKey(); });
     return false;
   }
+  if (watched == editor_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      !editor_->viewport()->acceptDrops()) {
+    guarded([&] { ForgetSelectionUnderPress(static_cast<QMouseEvent *>(event)); });
+    return false;
+  }
   if (watched == editor_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)) {
     // The list and hints never take the focus; a window system that activates them anyway
     // does not close them.
@@ -791,6 +812,26 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TCodeEditorForm::ForgetSelectionUnderPress(const QMouseEvent *event) {
+  // A press inside the selection would start dragging it; without drag-and-drop editing the
+  // press starts a new selection there, as it does anywhere else.
+  if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier) ||
+      !editor_->hasSelectedText())
+    return;
+  const QPoint p = event->position().toPoint();
+  const long pos = editor_->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
+  if (pos < 0)
+    return;
+  const long count = editor_->SendScintilla(Sci::SCI_GETSELECTIONS);
+  for (long i = 0; i < count; ++i) {
+    if (pos >= editor_->SendScintilla(Sci::SCI_GETSELECTIONNSTART, i) &&
+        pos <= editor_->SendScintilla(Sci::SCI_GETSELECTIONNEND, i)) {
+      editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
+      return;
+    }
+  }
 }
 
 bool TCodeEditorForm::HandleBoxKey(QComboBox *box, QKeyEvent *e) {
@@ -951,7 +992,7 @@ bool TCodeEditorForm::SearchNext(bool replace, bool backwards) {
   Shared::THistoryConfig &history = ProgramConfig().History;
   if (!pattern.trimmed().isEmpty() && !history.Searchs.contains(pattern))
     history.Searchs.prepend(pattern);
-  if (replace && !replaceText.trimmed().isEmpty() && !history.Replaces.contains(replaceText))
+  if (!replaceText.trimmed().isEmpty() && !history.Replaces.contains(replaceText))
     history.Replaces.prepend(replaceText);
   MarkNoMatch(false);
 

@@ -21,6 +21,7 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -68,7 +69,8 @@ public:
   // Reads a file (byte-order mark, else UTF-8, else Windows-1252) into the editor silently; throws
   // Shared::EFileError when it cannot be read (the editor keeps its text then).
   void LoadFromFile(const QString &path);
-  // Writes the text as UTF-8 with byte-order mark and CR LF line ends; throws Shared::EFileError.
+  // Writes the text as UTF-8 with byte-order mark and CR LF line ends (a ".sh" file: no mark and
+  // LF line ends); throws Shared::EFileError.
   void SaveToFile(const QString &path) const;
 
   // The view's own Open and Save commands (what their tool buttons run). Save returns false when
@@ -153,6 +155,7 @@ private:
   bool HandleEditorKey(QKeyEvent *event);
   bool HandlePopupKey(QKeyEvent *event);
   bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
+  void ForgetSelectionUnderPress(const QMouseEvent *event);
   void RunBarStep(bool replace);
   void MarkNoMatch(bool noMatch);
   void AcceptCompletion();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -58,6 +59,9 @@ TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
     const QString text = item->text();
     guarded([&] { ClickName(text); });
   });
+  // The keyboard and a right click move the selection without a click.
+  connect(list_, &QListWidget::itemSelectionChanged, this,
+          [this] { guarded([this] { FollowSelection(); }); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
     const QString text = item->text();
     guarded([&] { DoubleClickName(text); });
@@ -100,15 +104,25 @@ QString TAppViewsListDockForm::SelectedName() const {
   return item && item->isSelected() ? item->text() : QString();
 }
 
-void TAppViewsListDockForm::SelectName(const QString &name) {
-  for (int i = 0; i < list_->count(); ++i) {
-    if (list_->item(i)->text() == name) {
-      list_->setCurrentRow(i);
-      return;
-    }
-  }
-  list_->setCurrentRow(-1);
-  list_->clearSelection();
+void TAppViewsListDockForm::SelectName(const QString &name, bool follow) {
+  const QScopedValueRollback<bool> quiet(following_, following_ || !follow);
+  int row = -1;
+  for (int i = 0; i < list_->count() && row < 0; ++i)
+    if (list_->item(i)->text() == name)
+      row = i;
+  list_->setCurrentRow(row);
+  if (row < 0)
+    list_->clearSelection();
+}
+
+void TAppViewsListDockForm::FollowSelection() {
+  if (!AppModuleRef || updating_ || following_)
+    return;
+  const QString name = SelectedName();
+  if (name.isEmpty() || (AppModuleRef->CurrentView() && AppModuleRef->CurrentView()->Name == name))
+    return;
+  const QScopedValueRollback<bool> following(following_, true);
+  AppModuleRef->SetCurrentView(name, true);
 }
 
 QString TAppViewsListDockForm::FilterText() const { return filter_->text(); }

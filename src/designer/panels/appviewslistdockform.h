@@ -1,7 +1,8 @@
 #pragma once
 // The Views, Dialogs and Frames panels of an app: a filter box over the list of the app's views
-// of one kind. A click makes the view current; a double click opens its events; the pop-up menu
-// holds the main window's view commands.
+// of one kind. Selecting an entry (a click, the keyboard, a right click) makes its view current;
+// a double click opens its events; the pop-up menu holds the main window's view commands. Each
+// list keeps its own selection while a view of another kind is current.
 #include <QWidget>
 
 class QAction;
@@ -27,8 +28,9 @@ public:
   // The names shown, the selected one ("" when none).
   QStringList Names() const;
   QString SelectedName() const;
-  // Selects a listed name (none when it is not shown).
-  void SelectName(const QString &name);
+  // Selects a listed name (none when it is not shown); a selected name becomes the current view
+  // unless `follow` is false.
+  void SelectName(const QString &name, bool follow = true);
   QString FilterText() const;
   void SetFilterText(const QString &text);
 
@@ -48,12 +50,15 @@ protected:
 private:
   void FilterChanged();
   void ShowPopup(const QPoint &pos);
+  // The selected entry becomes the current view.
+  void FollowSelection();
 
   TKind kind_;
   QLineEdit *filter_;
   QAction *clearAction_;
   QListWidget *list_;
   bool updating_ = false;
+  bool following_ = false;
 };
 
 } // namespace Mavorin::Designtime

@@ -21,11 +21,14 @@ public:
 
 class TSilentFileDialogs : public IFileDialogs {
 public:
-  QString GetOpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+  QString GetOpenFileName(const QString &, const QString &, const QString &,
+                          const QString &) override {
+    return {};
+  }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override {
     return {};
   }
-  QString GetSaveFileName(const QString &, const QString &, const QString &,
+  QString GetSaveFileName(const QString &, const QString &, const QString &, const QString &,
                           const QString &) override {
     return {};
   }

@@ -150,11 +150,56 @@ int TQtMessageService::Show(const QString &text, TMsgDlgType type, int buttons, 
   }
 }
 
+namespace {
+
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget *parent, const QString &caption,
+                                           const QString &location, const QString &filter,
+                                           QFileDialog::AcceptMode mode,
+                                           const QString &acceptLabel) {
+  auto dialog = std::make_unique<QFileDialog>(parent, caption, location, filter);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+  if (!acceptLabel.isEmpty())
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+  return dialog;
+}
+
+// The chosen file; empty when cancelled.
+QString ChosenFile(QFileDialog &dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> TQtFileDialogs::BuildOpen(const QString &caption, const QString &dir,
+                                                       const QString &filter,
+                                                       const QString &acceptLabel,
+                                                       QWidget *parent) {
+  return NewFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, acceptLabel);
+}
+
+std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
+                                                       const QString &proposed,
+                                                       const QString &filter,
+                                                       const QString &defaultSuffix,
+                                                       const QString &acceptLabel,
+                                                       QWidget *parent) {
+  auto dialog =
+      NewFileDialog(parent, caption, proposed, filter, QFileDialog::AcceptSave, acceptLabel);
+  dialog->setDefaultSuffix(defaultSuffix);
+  if (!proposed.isEmpty())
+    dialog->selectFile(proposed);
+  return dialog;
+}
+
 QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &dir,
-                                        const QString &filter) {
+                                        const QString &filter, const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  return ChosenFile(*BuildOpen(caption, dir, filter, acceptLabel, parent));
 }
 
 QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
@@ -165,18 +210,11 @@ QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QStri
 }
 
 QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &proposed,
-                                        const QString &filter, const QString &defaultSuffix) {
+                                        const QString &filter, const QString &defaultSuffix,
+                                        const QString &acceptLabel) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  QFileDialog dialog(parent, caption, proposed, filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(defaultSuffix);
-  if (!proposed.isEmpty())
-    dialog.selectFile(proposed);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return {};
-  return dialog.selectedFiles().first();
+  return ChosenFile(*BuildSave(caption, proposed, filter, defaultSuffix, acceptLabel, parent));
 }
 
 QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {

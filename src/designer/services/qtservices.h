@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QMessageBox;
 
 namespace Mavorin::Designtime {
@@ -48,13 +50,22 @@ public:
 // QFileDialog with the active window as parent.
 class TQtFileDialogs : public IFileDialogs {
 public:
-  QString GetOpenFileName(const QString &caption, const QString &dir,
-                          const QString &filter) override;
+  QString GetOpenFileName(const QString &caption, const QString &dir, const QString &filter,
+                          const QString &acceptLabel) override;
   QStringList GetOpenFileNames(const QString &caption, const QString &dir,
                                const QString &filter) override;
   QString GetSaveFileName(const QString &caption, const QString &proposed, const QString &filter,
-                          const QString &defaultSuffix) override;
+                          const QString &defaultSuffix, const QString &acceptLabel) override;
   QString GetExistingDirectory(const QString &caption, const QString &dir) override;
+  // The dialogs as they are shown (tests look at them): one existing file to open, or a file to
+  // save (asking before overwriting).
+  static std::unique_ptr<QFileDialog> BuildOpen(const QString &caption, const QString &dir,
+                                                const QString &filter, const QString &acceptLabel,
+                                                QWidget *parent);
+  static std::unique_ptr<QFileDialog> BuildSave(const QString &caption, const QString &proposed,
+                                                const QString &filter,
+                                                const QString &defaultSuffix,
+                                                const QString &acceptLabel, QWidget *parent);
 };
 
 // The desktop's handlers. Nothing here builds a shell command line.

@@ -777,6 +777,9 @@ QList<QRect> TDesignSurface::ParentRects(const QList<TDesignControl *> &controls
 
 void TDesignSurface::MousePress(const QPoint &canvasPoint, Qt::MouseButton button,
                                 Qt::KeyboardModifiers mods) {
+  // A press is a new click: a double click whose release went elsewhere (its handler took the
+  // surface away) swallows nothing more.
+  fromDoubleClick_ = false;
   PruneSelection();
   const QPoint pt = DesignPoint(canvasPoint);
   if (button == Qt::RightButton) {
@@ -961,6 +964,11 @@ void TDesignSurface::MouseMove(const QPoint &canvasPoint, Qt::MouseButtons butto
 }
 
 void TDesignSurface::MouseRelease(const QPoint &canvasPoint, Qt::MouseButton button) {
+  if (fromDoubleClick_) {
+    // The double click did its work; its release selects nothing again.
+    fromDoubleClick_ = false;
+    return;
+  }
   const QPoint pt = DesignPoint(canvasPoint);
   if (button == Qt::LeftButton) {
     const TJob job = job_;
@@ -1006,6 +1014,7 @@ void TDesignSurface::MouseDoubleClick(const QPoint &canvasPoint, Qt::MouseButton
     return;
   const QPoint pt = DesignPoint(canvasPoint);
   FinishJob();
+  fromDoubleClick_ = true;
   if (armed_)
     return;
   TDesignControl *c = ControlAt(pt);

@@ -167,7 +167,8 @@ signals:
   void ContextMenuRequested(const QPoint &globalPos, const QPoint &designPoint);
   // The range job's result in design coordinates, normalised; a click gives an empty size.
   void InsertionRequested(const QRect &rect);
-  // Every button release, after the surface's own handling.
+  // Every button release, after the surface's own handling; not the release that ends a double
+  // click.
   void Released(const QPoint &designPoint, Qt::MouseButton button);
 
 private:
@@ -216,6 +217,7 @@ private:
   QList<TDesignControl *> selection_;
   bool viewSelected_ = false;
   bool armed_ = false;
+  bool fromDoubleClick_ = false; // the next release ends a double click and is swallowed
   TSelectionVeto onMoveSelection_;
   TSelectionVeto onResizeSelection_;
 
