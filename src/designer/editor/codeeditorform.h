@@ -7,6 +7,10 @@
 // a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
 // empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
 // (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
+//
+// The view holds the text, its commands, settings, bracket marks and full screen; the search bar
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion) are parts of their own
+// that it builds and forwards to.
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
