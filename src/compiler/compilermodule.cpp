@@ -174,26 +174,46 @@ bool TCompilerModule::IsValidLanguageCode(const QString &code) {
 bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   if (IsValidName(name))
     return true;
-  const QString msg = mvr::format(Tr("Invalid %s name: \"%s\""), what, name);
-  if (FReportedNames.contains(what + QChar(':') + name)) {
+  ReportNameOnce(what + QChar(':') + name, mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  return false;
+}
+
+bool TCompilerModule::CheckNotReserved(const QString &name, TNamePlace place) {
+  if (!TStrUtils::IsReservedName(name, place))
+    return true;
+  ReportNameOnce(QStringLiteral("reserved:") + name,
+                 mvr::format(Tr("\"%s\" is a reserved name."), name));
+  return false;
+}
+
+void TCompilerModule::ReportNameOnce(const QString &key, const QString &msg) {
+  if (FReportedNames.contains(key)) {
     // Reported once per compile, but kept by every cached part that holds the name.
     for (QStringList *capture : FErrorCaptures)
       *capture << msg;
-    return false;
+    return;
   }
-  FReportedNames.insert(what + QChar(':') + name, true);
+  FReportedNames.insert(key, true);
   DoCompilerError(msg);
-  return false;
 }
 
 void TCompilerModule::CheckEntryNames() {
   FSkippedEntries.clear();
   QHash<QString, QString> seen; // lower-case name -> the name that came first
-  const std::pair<const char *, const char *> lists[] = {
-      {"Views", "View"}, {"Dialogs", "Dialog"}, {"Frames", "Frame"}};
-  for (const auto &[section, entry] : lists) {
+  const struct {
+    const char *section, *entry;
+    TNamePlace place;
+  } lists[] = {{"Views", "View", TNamePlace::View},
+               {"Dialogs", "Dialog", TNamePlace::Dialog},
+               {"Frames", "Frame", TNamePlace::Frame}};
+  for (const auto &[section, entry, place] : lists) {
     const QStringList names = EntryNames(section, entry);
     for (int i = 0; i < names.size(); ++i) {
+      if (IsValidName(names[i]) && !CheckNotReserved(names[i], place)) {
+        FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
+                               QString::number(i));
+        continue;
+      }
       const QString key = names[i].toLower();
       const auto first = seen.constFind(key);
       if (first == seen.constEnd()) {

@@ -16,6 +16,8 @@
 //
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
 // (one per area) and share the private compile context at the end of the class.
+#include "shared/strutils.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -141,10 +143,16 @@ public:
   // Reports "Invalid %s name: \"%s\"" (what, name; once per compile) and returns false for a
   // bad name.
   bool CheckName(const QString &name, const QString &what);
+  // Reports "\"%s\" is a reserved name." (once per compile) and returns false for a name
+  // that collides in the generated app where `place` puts it (TStrUtils::IsReservedName).
+  bool CheckNotReserved(const QString &name, TNamePlace place);
+  // Reports `msg` unless the name behind `key` was reported in this compile already; every open
+  // error capture keeps it either way.
+  void ReportNameOnce(const QString &key, const QString &msg);
   bool CheckLanguageCode(const QString &code);
   // Views, dialogs and frames share one folder of files and one set of routes: a name equal to
   // an earlier one of any of the three lists, letter case ignored, is reported and its entry
-  // skipped for the rest of the compile.
+  // skipped for the rest of the compile; so is a reserved name.
   void CheckEntryNames();
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
@@ -226,8 +234,8 @@ public:
 
   // Helpers of the stages above (languages, build commands).
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
-  QString GenerateControlsTranslations(pugi::xml_node view, const QString &code);
-  QString ViewTranslations(const QString &viewName, const QString &code);
+  QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
+  QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
   QStringList LanguageSources() const;
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
@@ -254,13 +262,15 @@ public:
   // The script walk reports what the page cannot hold: a control without role or name, a bad
   // or repeated name (compared without letter case; the later one is skipped), a frame control
   // naming no frame, controls nested deeper than kMaxControlNesting.
+  // A reserved name (`place`: the view's, dialog's or frame's controls) is reported and its
+  // control skipped.
   void GenerateControlsJavascript(QString &js, pugi::xml_node viewNode, const QString &viewName,
-                                  QStringList &pictures);
+                                  TNamePlace place, QStringList &pictures);
   // The controls of one `Controls` element at nesting level `depth` (1: the view's own).
   void GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
                                         pugi::xml_node viewNode, const QString &viewName,
-                                        bool isFrame, int depth, QStringList &pictures,
-                                        QSet<QString> &names);
+                                        bool isFrame, TNamePlace place, int depth,
+                                        QStringList &pictures, QSet<QString> &names);
   // Errors reported while a view, dialog or frame is generated are kept beside its cache
   // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
   // unchanged project fails as often as the first one did.
@@ -283,7 +293,7 @@ public:
     TCompilerModule &m;
     QStringList errors;
   };
-  void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
+  void GenerateControlsHtml(QString &html, pugi::xml_node viewNode, TNamePlace place);
 
   // ---- Style sheets -----------------------------------------------------------------------
   void GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName);

@@ -52,6 +52,8 @@ public:
   QRect LayoutRect; // the design surface of a frame
 
   bool IsView() const { return !IsFrame && !IsDialog; }
+  // Where the view's own name becomes a JavaScript name (view, dialog or frame).
+  Shared::TNamePlace NamePlace() const;
 
   // The top-level controls of the design surface, in z-order (later ones lie above).
   const std::vector<std::unique_ptr<TDesignControl>> &Controls() const { return controls_; }
@@ -92,6 +94,7 @@ public:
 
   // IControlOwner
   TNameScope *NameScope() override { return &names_; }
+  Shared::TNamePlace ControlNamePlace() const override;
   bool TranslationLanguageExists(const QString &code) const override;
   QString ProjectFolder() const override;
   QStringList ImagesFiles() const override;

@@ -437,6 +437,39 @@ TEST_F(AppDocs, ANewViewSkipsANameAFrameAlreadyHas) {
   EXPECT_EQ(frame->Name, "view2");
 }
 
+TEST_F(AppDocs, ARenameRefusesTheNamesReservedForTheKindOfView) {
+  using Mavorin::Shared::TStrUtils;
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppViewDesignerModule *pages[] = {
+      app->GetViewByName("view1"),
+      static_cast<TAppViewDesignerModule *>(app->CreateNewView(false, true)),
+      static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false))};
+  for (TAppViewDesignerModule *page : pages) {
+    ASSERT_TRUE(page);
+    const QString before = page->Name;
+    const unsigned place = unsigned(page->NamePlace());
+    for (const auto &row : TStrUtils::ReservedNames()) {
+      QString name = QString::fromLatin1(row.Name);
+      if (name.endsWith('*'))
+        name = name.chopped(1) + "x1";
+      SCOPED_TRACE(before.toStdString() + " to " + name.toStdString());
+      if (row.Places & place) {
+        try {
+          page->SetPropValue("Name", name); // the inspector's road
+          ADD_FAILURE() << "taken";
+        } catch (const EPropertyError &e) {
+          EXPECT_EQ(e.What(), "\"" + name + "\" is a reserved name.");
+        }
+        EXPECT_EQ(page->Name, before);
+      } else {
+        page->SetViewName(name);
+        EXPECT_EQ(page->Name, name);
+        page->SetViewName(before);
+      }
+    }
+  }
+}
+
 TEST_F(AppDocs, RemovingViewsMovesTheCurrentViewAndKeepsTheListsApart) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
   app->CreateNewView(false, false);

@@ -315,6 +315,39 @@ TEST_F(ViewDesigner, FramesAreRefusedInsideFramesAtEveryDepth) {
   EXPECT_TRUE(frame->View().GetControlByName("chart1"));
 }
 
+TEST_F(ViewDesigner, AnInsertNameNoNumberFreesIsRefusedOnPagesAndTakenInFrames) {
+  // A plug-in component whose insert name starts with "_": a page's control of that name
+  // would not exist in the app, a frame's would.
+  TempDir dir;
+  Mavorin::Test::WriteBytes(dir.File("acme/gauges/plugin.xml"),
+                            "<AppPlugin><Name>Gauges</Name><Vendor>Acme</Vendor><Components>"
+                            "<Component><Name>Gauge</Name><InsertName>_gauge</InsertName>"
+                            "</Component></Components></AppPlugin>");
+  TAppPluginsModule gauges(dir.Path());
+  AppPluginsModule = &gauges;
+  const QString gauge =
+      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Gauges"), "Gauge");
+  ASSERT_TRUE(gauges.GetPluginComponentByID(gauge));
+  app->CreateNewView(false, true); // dialog1
+  app->CreateNewView(true, false); // frame1
+  for (const char *page : {"view1", "dialog1"}) {
+    SCOPED_TRACE(page);
+    messages.Shown.clear();
+    TViewDesignerForm *form = Open(page);
+    form->Arm(20000, gauge);
+    Click(form, {20, 20});
+    EXPECT_FALSE(form->IsArmed());
+    EXPECT_EQ(Texts(), QStringList{"\"_gauge1\" is a reserved name."});
+    EXPECT_EQ(CountControls(form->View().Controls()), 0);
+  }
+  messages.Shown.clear();
+  TViewDesignerForm *frame = Open("frame1");
+  frame->Arm(20000, gauge);
+  Click(frame, {20, 20});
+  EXPECT_TRUE(frame->View().GetControlByName("_gauge1"));
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
 TEST_F(ViewDesigner, FrameControlsTakeTheirFrameFromThePicker) {
   TViewDesignerForm *form = Main();
   // No frame in the app: only the message.

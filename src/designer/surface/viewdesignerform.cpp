@@ -16,6 +16,7 @@
 #include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/strutils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent
 // ---- creation -------------------------------------------------------------------------------
 
 TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent)
-    : QWidget(parent), view_(view), names_(view.NameScope()) {
+    : QWidget(parent), view_(view), names_(view.NameScope(), view.ControlNamePlace()) {
   setObjectName(QStringLiteral("ViewDesignerForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -420,6 +421,10 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   const QString name = names_.GetNewNameByRole(armed.ID, insertName);
   if (name.isEmpty())
     return nullptr;
+  if (Shared::TStrUtils::IsReservedName(name, view_.ControlNamePlace())) {
+    ShowMessage(mvr::format(Tr("\"%s\" is a reserved name."), name));
+    return nullptr;
+  }
   InitialiseNewControl(*control, name);
   if (!frameView.isEmpty())
     control->SetPropValue(QStringLiteral("FrameView"), frameView);
