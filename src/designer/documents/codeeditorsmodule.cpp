@@ -7,6 +7,7 @@
 #include "designer/services/dockingutils.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
+#include "idecore/commandtable.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -32,8 +33,9 @@ namespace {
 
 TCodeEditorsModule *gCodeEditorsModule = nullptr;
 
-// Command images of the main window used for document tabs (its image list's order).
-enum : int { kImageNewFile = 1, kImageNewTextFile = 2, kImageNewScriptFile = 3, kImageCode = 28 };
+// Command images of the main window used for document tabs.
+constexpr int kImageNewFile = IdeCore::aiNewFile, kImageNewTextFile = IdeCore::aiNewTextFile,
+              kImageNewScriptFile = IdeCore::aiNewScriptFile, kImageCode = IdeCore::aiOpenCode;
 
 struct TNewKind {
   TEditorKind Kind;

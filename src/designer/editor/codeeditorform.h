@@ -9,7 +9,6 @@
 // (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
 #include "designer/services/controlsutils.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
@@ -31,6 +30,7 @@ class QsciScintilla;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
 class TCompletionPopup;
 class THintWindow;
 
@@ -174,7 +174,7 @@ private:
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
   bool updatingMarks_ = false;
-  QHash<QString, QAction *> actions_;
+  TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
   int previousIndex_ = -1;
