@@ -45,9 +45,8 @@ public:
   void RegisterCommand(const QString &actionName, std::function<void()> does,
                        std::function<bool()> enabledWhen = {}) override;
   void UpdateActions() override;
-  // One UpdateActions once the events being handled are done (the tab or the focus moved, the
-  // clipboard changed); several requests meanwhile give one update.
-  void RequestUpdateActions();
+  // Also on its own when the tab or the focus moved or the clipboard changed.
+  void RequestUpdateActions() override;
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override;
   void SetStartHandler(std::function<void(const QStringList &)> handler) override;
   bool IsAppCompiling() const override { return isAppCompiling_; }

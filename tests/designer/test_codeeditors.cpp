@@ -7,6 +7,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/commands/editorcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/fakemainhost.h"
 #include "designer/editor/highlighters.h"
 #include "designer/progress/openfilesprogressform.h"
@@ -522,6 +523,8 @@ TEST_F(EditorDocs, CompiledFilesCloseWithTheirAppAndNeverWithCloseAll) {
   const QString js = Write(TProgramPaths::GetAppJSFilePath(out), "var app;\r\nvar b;\r\n");
   const QString fixed = Write(TProgramPaths::GetAppFixedCSSFilePath(out), ".a{}\r\n");
   const QString shared = Write(TProgramPaths::GetAppSharedCSSFilePath(out), ".s{}\r\n");
+  EXPECT_FALSE(host.Enabled("OpenAppJsFileAction")) << "the rules do not ask the disk again";
+  TAppOutputFiles::Refresh(); // as the end of a compile does
   EXPECT_TRUE(host.Enabled("OpenAppJsFileAction"));
   EXPECT_TRUE(host.Enabled("OpenAppFixedFCssFileAction"));
   EXPECT_TRUE(host.Enabled("OpenAppSharedCssStyleAction"));

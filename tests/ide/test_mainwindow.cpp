@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -165,4 +166,23 @@ TEST_F(MainWindowCommands, CommandsAreOffUntilRegisteredAndWhileACompileRuns) {
   form->UpdateActions();
   EXPECT_TRUE(keyStore->isEnabled());
   EXPECT_TRUE(form->menuBar()->isEnabled());
+}
+
+TEST_F(MainWindowCommands, RequestedUpdatesComeOnceTheEventsAreHandled) {
+  int asked = 0;
+  bool allowed = false;
+  form->RegisterCommand("KeyStoreFilesAction", [] {}, [&] {
+    ++asked;
+    return allowed;
+  });
+  asked = 0;
+  allowed = true;
+  form->RequestUpdateActions();
+  form->RequestUpdateActions();
+  QWidget page;
+  form->DockSite()->addTab(&page, "page"); // the current tab moves
+  EXPECT_EQ(asked, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 1) << "one update for every request and the tab";
+  EXPECT_TRUE(form->Action("KeyStoreFilesAction")->isEnabled());
 }

@@ -123,6 +123,10 @@ public:
   virtual void RegisterCommand(const QString &actionName, std::function<void()> does,
                                std::function<bool()> enabledWhen = {}) = 0;
   virtual void UpdateActions() = 0;
+  // UpdateActions once the events being handled are done: what a rule reads changed (a document
+  // was marked modified, a list's selection moved); several requests give one update. Hosts
+  // without a window update at once.
+  virtual void RequestUpdateActions() { UpdateActions(); }
   // Paths handed over by a second start of the program.
   virtual void SetOpenPathsHandler(std::function<void(const QStringList &paths)> handler) = 0;
   // The start document: called once, after the window is shown, with the command-line arguments
