@@ -4,6 +4,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/documents/opendocuments.h"
 #include "designer/panels/appviewslistdockform.h"
 #include "designer/fakemainhost.h"
 #include "idecore/commandtable.h"
@@ -367,7 +368,7 @@ TEST_F(AppDocs, ClosingTheRunningAppStopsItFirstClosingAnotherLeavesTheRunAlone)
          emit host.site.tabCloseRequested(host.site.indexOf(running->DockPanel()));
        }, 1},
       {"close all", [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); }, 1},
-      {"close others", [](TAppModule *, TAppModule *other) { AppsModule().CloseOthers(other); }, 1},
+      {"close others", [](TAppModule *, TAppModule *other) { CloseOtherDocuments(other); }, 1},
       {"the main window's close query", [&](TAppModule *, TAppModule *) { host.CanClose(); }, 1},
       {"the other app's tab", [&](TAppModule *, TAppModule *other) {
          emit host.site.tabCloseRequested(host.site.indexOf(other->DockPanel()));

@@ -155,6 +155,10 @@ TCodeEditorModule::~TCodeEditorModule() {
 
 TCodeEditorForm *TCodeEditorModule::CodeEditorForm() const { return form_; }
 
+QString TCodeEditorModule::DocumentFilePath() const { return form_->FilePath; }
+
+bool TCodeEditorModule::DocumentIsModified() const { return form_->IsModified; }
+
 QTabWidget *TCodeEditorModule::Site() const {
   // A tab page sits in the tab widget's stack.
   QWidget *stack = dockPanel_ ? dockPanel_->parentWidget() : nullptr;
@@ -538,17 +542,6 @@ void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {
       continue;
     form->IsModified = false;
     editor->DockPanelClose();
-  }
-}
-
-void TCodeEditorsModule::CloseOthers(TCodeEditorModule *keep) {
-  for (int i = int(editors_.size()) - 1; i >= 0; --i) {
-    if (i >= int(editors_.size()))
-      continue;
-    TCodeEditorModule *editor = editors_[size_t(i)].get();
-    if (editor == keep || !editor->CodeEditorForm()->IsFileEditor)
-      continue;
-    editor->ClosePanel();
   }
 }
 
