@@ -43,8 +43,12 @@ constexpr TCommandInfo Designer(const char *id, const char *caption, const char 
              None);
 }
 // The code editor.
-constexpr TCommandImage Solid(char16_t glyph, unsigned color) { return {-1, glyph, false, color}; }
-constexpr TCommandImage Regular(char16_t glyph, unsigned color) { return {-1, glyph, true, color}; }
+constexpr TCommandImage Solid(char16_t glyph, unsigned color) {
+  return {-1, glyph, false, color};
+}
+constexpr TCommandImage Regular(char16_t glyph, unsigned color) {
+  return {-1, glyph, true, color};
+}
 constexpr TCommandInfo Editor(const char *id, const char *caption, const char *hint,
                               TCommandImage image, const char *shortcut, TPlaces places,
                               TCommandKind kind = Command) {
@@ -54,7 +58,8 @@ constexpr TCommandInfo Editor(const char *id, const char *caption, const char *h
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
     MainMenu("FileMenu", "&File", FileMenu, {{MenuBar}}),
-    MainMenu("NewMenu", "&New", NewMenu, {{FileMenu, 0}, {MainToolBar, 0}, {TabsMenu, 0}}, aiNewApp),
+    MainMenu("NewMenu", "&New", NewMenu, {{FileMenu, 0}, {MainToolBar, 0}, {TabsMenu, 0}},
+             aiNewApp),
     Main("NewAppAction", "&App", "Create a new app", aiNewApp, {{NewMenu, 0}}, "Ctrl+N"),
     Main("NewJsFileAction", "&JS file", "", aiNewFile, {{NewMenu, 1}}),
     Main("NewCssFileAction", "&CSS file", "", aiNewFile, {{NewMenu, 1}}),
@@ -74,7 +79,8 @@ constexpr TCommandInfo kCommands[] = {
     Main("SaveAction", "&Save", "Save the current app, file, app options or program options",
          aiSave, {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}, "Ctrl+S"),
     Main("SaveAsAction", "Sa&ve as...",
-         "Save the current app or file with other name and/or location", aiSaveAs, {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}),
+         "Save the current app or file with other name and/or location", aiSaveAs,
+         {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}),
     Main("SaveAllAction", "S&ave all", "Save all the opened apps and files", aiSaveAll,
          {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}),
     Main("CloseAction", "&Close", "Close the current app or file", aiClose,
@@ -223,16 +229,16 @@ constexpr TCommandInfo kCommands[] = {
     // ---- code editor: the tool bar's order (the pop-up menu has Next result first) ----
     Editor("OpenFileAction", "Open", "Open a file and load their contents into the editor",
            Solid(u'\uf07c', 0xd4a017), "", {{EditorToolBar, 0}}),
-    Editor("SaveAction", "Save", "Save the editor contents into a file",
-           Solid(u'\uf0c7', 0x2f6fb0), "Ctrl+S", {{EditorToolBar, 0}}),
+    Editor("SaveAction", "Save", "Save the editor contents into a file", Solid(u'\uf0c7', 0x2f6fb0),
+           "Ctrl+S", {{EditorToolBar, 0}}),
     Editor("EditorWordwrapAction", "Wordwrap", "Toggle the editor wordwrap",
            Solid(u'\uf035', 0x3d7ab8), "", {{EditorToolBar, 1}, {EditorMenu, 0}}, Check),
     Editor("ShowCodeCompletionAction", "Quick code", "Show the editor quick code list",
            Solid(u'\uf121', 0x8e44ad), "Ctrl+Space", {{EditorToolBar, 1}, {EditorMenu, 0}}),
-    Editor("IconPickerAction", "Icon picker", "Show the icons dialog",
-           Regular(u'\uf118', 0xd2691e), "", {{EditorToolBar, 1}, {EditorMenu, 0}}),
-    Editor("CopyAction", "Copy", "Copy the selected text", Regular(u'\uf0c5', 0x5a6b7c),
-           "Ctrl+C", {{EditorToolBar, 2}, {EditorMenu, 1}}),
+    Editor("IconPickerAction", "Icon picker", "Show the icons dialog", Regular(u'\uf118', 0xd2691e),
+           "", {{EditorToolBar, 1}, {EditorMenu, 0}}),
+    Editor("CopyAction", "Copy", "Copy the selected text", Regular(u'\uf0c5', 0x5a6b7c), "Ctrl+C",
+           {{EditorToolBar, 2}, {EditorMenu, 1}}),
     Editor("CutAction", "Cut", "Cut the selected text", Solid(u'\uf0c4', 0x5a6b7c), "Ctrl+X",
            {{EditorToolBar, 2}, {EditorMenu, 1}}),
     Editor("PasteAction", "Paste", "Paste text from clipboard", Solid(u'\uf0ea', 0x5a6b7c),
@@ -284,7 +290,9 @@ const TCommandPlace *TCommandInfo::PlaceIn(TCommandBar bar) const {
   return nullptr;
 }
 
-std::span<const TCommandInfo> CommandTable() { return kCommands; }
+std::span<const TCommandInfo> CommandTable() {
+  return kCommands;
+}
 
 const TCommandInfo *FindCommand(TCommandContext context, QStringView id) {
   for (const TCommandInfo &row : kCommands)

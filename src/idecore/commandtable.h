@@ -22,6 +22,7 @@
 namespace Mavorin::IdeCore {
 
 // The main window's command pictures, in the order of its image list.
+// clang-format off
 enum TActionImage : int {
   aiNewApp, aiNewFile, aiNewTextFile, aiNewScriptFile, aiRecents, aiOpen, aiSamples, aiSave,
   aiSaveAs, aiSaveAll, aiClose, aiCloseOthers, aiCloseAll, aiExit, aiWelcome, aiMessages,
@@ -31,6 +32,7 @@ enum TActionImage : int {
   aiHelp, aiForum, aiHistory, aiLicense, aiWebsite, aiAbout, aiCopy, aiBrowser,
   aiCount
 };
+// clang-format on
 
 // The window whose actions a command is: ids are unique within one.
 enum class TCommandContext : unsigned char { MainWindow, Designer, CodeEditor };
@@ -49,8 +51,8 @@ enum class TCommandBar : unsigned char {
   ToolsMenu,
   HelpMenu,
   MainToolBar,
-  TabsMenu,       // the document area's pop-up menu
-  ViewsListMenu,  // the pop-up menus of an app's views, dialogs and frames lists
+  TabsMenu,      // the document area's pop-up menu
+  ViewsListMenu, // the pop-up menus of an app's views, dialogs and frames lists
   DialogsListMenu,
   FramesListMenu,
   // view designer
@@ -120,8 +122,7 @@ public:
   // `does` runs the command; `enabledWhen` (none: always) is its enabling rule. Throws
   // ECommandError for an id the table does not list in this context and for a second
   // registration of the same id.
-  void Register(QStringView id, std::function<void()> does,
-                std::function<bool()> enabledWhen = {});
+  void Register(QStringView id, std::function<void()> does, std::function<bool()> enabledWhen = {});
   bool IsRegistered(QStringView id) const { return commands_.contains(id.toString()); }
   // Registered and allowed by its rule; a rule that throws disables its command.
   bool IsEnabled(QStringView id) const;

@@ -71,8 +71,9 @@ TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
           [this](const QPoint &pos) { guarded([&] { ShowPopup(pos); }); });
   layout->addWidget(list_, 1);
   // The main window's Remove and Move commands read the selection and the filter.
-  connect(list_, &QListWidget::itemSelectionChanged, this, [] { MainHost().RequestUpdateActions(); });
-  connect(filter_, &QLineEdit::textChanged, this, [] { MainHost().RequestUpdateActions(); });
+  const auto ruleInputChanged = [] { MainHost().RequestUpdateActions(); };
+  connect(list_, &QListWidget::itemSelectionChanged, this, ruleInputChanged);
+  connect(filter_, &QLineEdit::textChanged, this, ruleInputChanged);
 }
 
 void TAppViewsListDockForm::UpdateData() {
