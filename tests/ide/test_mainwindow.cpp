@@ -55,20 +55,19 @@ protected:
     return entries;
   }
 
-  // Walks a menu and its submenus against the table.
-  void ExpectMenu(QMenu *menu, TCommandBar which) {
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Entries(menu, which), CommandIdsIn(which)) << menu->objectName().toStdString();
+  // Walks a menu bar or menu and its submenus against the table.
+  void ExpectMenus(QWidget *bar, TCommandBar which) {
+    EXPECT_EQ(Entries(bar, which), CommandIdsIn(which)) << bar->objectName().toStdString();
     for (const TCommandInfo *row : CommandsIn(which)) {
-      if (row && row->Kind == TCommandKind::Menu) {
-        QMenu *sub = nullptr;
-        for (QAction *a : menu->actions())
-          if (a->menu() && a->menu()->objectName() == row->IdText())
-            sub = a->menu();
-        ASSERT_NE(sub, nullptr) << row->Id;
-        EXPECT_EQ(sub->title(), QString::fromLatin1(row->Caption));
-        ExpectMenu(sub, row->Opens);
-      }
+      if (!row || row->Kind != TCommandKind::Menu)
+        continue;
+      QMenu *sub = nullptr;
+      for (QAction *a : bar->actions())
+        if (a->menu() && a->menu()->objectName() == row->IdText())
+          sub = a->menu();
+      ASSERT_NE(sub, nullptr) << row->Id;
+      EXPECT_EQ(sub->title(), QString::fromLatin1(row->Caption));
+      ExpectMenus(sub, row->Opens);
     }
   }
 
@@ -80,17 +79,7 @@ protected:
 } // namespace
 
 TEST_F(MainWindowCommands, MenusToolBarAndTabsMenuAreTheTables) {
-  QMenuBar *bar = form->menuBar();
-  ASSERT_EQ(Entries(bar, TCommandBar::MenuBar), CommandIdsIn(TCommandBar::MenuBar));
-  for (const TCommandInfo *row : CommandsIn(TCommandBar::MenuBar)) {
-    QMenu *menu = nullptr;
-    for (QAction *a : bar->actions())
-      if (a->menu() && a->menu()->objectName() == row->IdText())
-        menu = a->menu();
-    ASSERT_NE(menu, nullptr) << row->Id;
-    EXPECT_EQ(menu->title(), QString::fromLatin1(row->Caption));
-    ExpectMenu(menu, row->Opens);
-  }
+  ExpectMenus(form->menuBar(), TCommandBar::MenuBar);
   EXPECT_EQ(Entries(form->MainToolBar(), TCommandBar::MainToolBar),
             CommandIdsIn(TCommandBar::MainToolBar));
   EXPECT_EQ(Entries(form->TabsPopupMenu(), TCommandBar::TabsMenu),

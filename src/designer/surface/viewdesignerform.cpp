@@ -533,21 +533,16 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
   const bool ctrl = key->modifiers() & Qt::ControlModifier;
   const int k = key->key();
   // The command a key runs: Delete with or without modifiers, the others with Ctrl.
+  static const std::pair<int, const char *> ctrlKeys[] = {
+      {Qt::Key_A, "SelectAllAction"},      {Qt::Key_T, "TabIndexOrderAction"},
+      {Qt::Key_Z, "UndoAction"},           {Qt::Key_X, "CutToClipboardAction"},
+      {Qt::Key_C, "CopyToClipboardAction"}, {Qt::Key_V, "PasteFromClipboardAction"}};
   QString command;
   if (k == Qt::Key_Delete)
     command = QStringLiteral("RemoveSelectedAction");
-  else if (ctrl && k == Qt::Key_A)
-    command = QStringLiteral("SelectAllAction");
-  else if (ctrl && k == Qt::Key_T)
-    command = QStringLiteral("TabIndexOrderAction");
-  else if (ctrl && k == Qt::Key_Z)
-    command = QStringLiteral("UndoAction");
-  else if (ctrl && k == Qt::Key_X)
-    command = QStringLiteral("CutToClipboardAction");
-  else if (ctrl && k == Qt::Key_C)
-    command = QStringLiteral("CopyToClipboardAction");
-  else if (ctrl && k == Qt::Key_V)
-    command = QStringLiteral("PasteFromClipboardAction");
+  for (const auto &[ctrlKey, id] : ctrlKeys)
+    if (ctrl && k == ctrlKey)
+      command = QLatin1String(id);
   const bool help = k == Qt::Key_F1 || k == Qt::Key_F12;
   // A command that is not built leaves its key to the rest of the window.
   if ((command.isEmpty() && !help) || (!command.isEmpty() && !commands_->IsRegistered(command)))
