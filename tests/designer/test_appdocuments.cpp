@@ -4,8 +4,10 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/documents/opendocuments.h"
 #include "designer/panels/appviewslistdockform.h"
 #include "designer/fakemainhost.h"
+#include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
@@ -366,7 +368,7 @@ TEST_F(AppDocs, ClosingTheRunningAppStopsItFirstClosingAnotherLeavesTheRunAlone)
          emit host.site.tabCloseRequested(host.site.indexOf(running->DockPanel()));
        }, 1},
       {"close all", [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); }, 1},
-      {"close others", [](TAppModule *, TAppModule *other) { AppsModule().CloseOthers(other); }, 1},
+      {"close others", [](TAppModule *, TAppModule *other) { CloseOtherDocuments(other); }, 1},
       {"the main window's close query", [&](TAppModule *, TAppModule *) { host.CanClose(); }, 1},
       {"the other app's tab", [&](TAppModule *, TAppModule *other) {
          emit host.site.tabCloseRequested(host.site.indexOf(other->DockPanel()));
@@ -566,8 +568,7 @@ TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   app->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});
-  EXPECT_EQ(app->FramesListForm()->PopupActionNames(),
-            (QStringList{"NewFrameAction", "RemoveFrameAction"}));
+  EXPECT_EQ(app->FramesListForm()->PopupBar(), Mavorin::IdeCore::TCommandBar::FramesListMenu);
 }
 
 TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
@@ -975,6 +976,28 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   ASSERT_TRUE(host.Run("CloseAction"));
   EXPECT_TRUE(AppsModule().AppsList().empty());
   EXPECT_FALSE(host.Enabled("CloseAllAction"));
+}
+
+TEST_F(AppDocs, TheRulesFollowChangesWithoutBeingAsked) {
+  InstallAppCommands();
+  TempDir dir;
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  dialogs.saveAnswers << dir.Path() + "One.mvr";
+  ASSERT_TRUE(host.Run("SaveAction"));
+  QAction *save = host.Action("SaveAction");
+  QAction *remove = host.Action("RemoveViewAction");
+  QAction *up = host.Action("MoveViewUpAction");
+  ASSERT_FALSE(save->isEnabled());
+
+  // Only the state changes: no command runs and nobody calls UpdateActions.
+  app->SetViewModifiedState("view2", true);
+  EXPECT_TRUE(save->isEnabled()) << "an edit marked the app";
+  app->ViewsListForm()->SelectName("view2", false);
+  EXPECT_TRUE(remove->isEnabled());
+  EXPECT_TRUE(up->isEnabled());
+  app->ViewsListForm()->SetFilterText("view");
+  EXPECT_FALSE(up->isEnabled()) << "no moves in a filtered list";
 }
 
 TEST_F(AppDocs, TheStartDocumentRule) {

@@ -10,6 +10,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/itemeditors/frameviewform.h"
 #include "designer/surface/viewdesignerform.h"
+#include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -662,6 +664,51 @@ TEST_F(ViewDesigner, TheFocusedDesignerTakesItsKeysBeforeTheMainWindow) {
   QTest::keyClick(form->Surface()->Canvas(), Qt::Key_F1);
   EXPECT_EQ(windowHelp, 0);
   EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(1010)});
+}
+
+TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *button = Add(form, 3001, "SayHello", QRect(10, 10, 140, 32));
+  Add(form, 1010, "label1", QRect(10, 60, 50, 20));
+  QStringList bar;
+  for (QAction *a : form->ToolBar()->actions())
+    bar << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+  EXPECT_EQ(bar, Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::DesignerToolBar));
+
+  form->Surface()->SelectControl(button);
+  form->UpdateActions();
+  for (const char *name : {"RemoveSelectedAction", "CopyToClipboardAction",
+                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction",
+                           "TabIndexOrderAction"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction"})
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+
+  // Their keys reach the window's shortcuts; the designer keeps Ctrl+A.
+  QStringList reached;
+  std::vector<std::unique_ptr<QAction>> windowActions;
+  for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence("Ctrl+C"),
+                                   QKeySequence("Ctrl+V"), QKeySequence("Ctrl+X"),
+                                   QKeySequence("Ctrl+T"), QKeySequence("Ctrl+Z"),
+                                   QKeySequence("Ctrl+A")}) {
+    auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
+    action->setShortcut(keys);
+    QObject::connect(action.get(), &QAction::triggered,
+                     [&reached, keys] { reached << keys.toString(); });
+    host.site.addAction(action.get());
+  }
+  form->Surface()->Canvas()->setFocus();
+  for (const auto &[key, modifiers] : {std::pair{Qt::Key_Delete, Qt::NoModifier},
+                                       {Qt::Key_C, Qt::ControlModifier},
+                                       {Qt::Key_V, Qt::ControlModifier},
+                                       {Qt::Key_X, Qt::ControlModifier},
+                                       {Qt::Key_T, Qt::ControlModifier},
+                                       {Qt::Key_Z, Qt::ControlModifier},
+                                       {Qt::Key_A, Qt::ControlModifier}})
+    QTest::keyClick(form->Surface()->Canvas(), key, modifiers);
+  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+T", "Ctrl+Z"}));
+  EXPECT_EQ(form->View().Controls().size(), 2u) << "nothing removed";
+  EXPECT_EQ(form->Surface()->Selection().size(), 2) << "Ctrl+A selected all";
 }
 
 TEST_F(ViewDesigner, EventsRefusalsForControlsWithoutEventsAndFrames) {

@@ -305,7 +305,10 @@ void TAppModule::CloseWithoutQuery() {
 // ---- modified state, size and name -----------------------------------------------------------
 
 void TAppModule::SetIsModified(bool value) {
+  const bool changed = IsModified != value;
   IsModified = value;
+  if (changed)
+    MainHost().RequestUpdateActions(); // Save follows
   if (IsModified && currentView_)
     RemoveViewCache(currentView_->Name);
 }

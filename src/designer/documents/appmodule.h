@@ -6,6 +6,7 @@
 // properties for the inspectors.
 #include "controls/inspectors.h"
 #include "controls/properties.h"
+#include "designer/documents/document.h"
 #include "project/appdata.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ private:
   TAppModule *app_;
 };
 
-class TAppModule : public QObject, public TAppData, public TPropertyHost {
+class TAppModule : public QObject, public TAppData, public TPropertyHost, public IDocument {
   Q_OBJECT
   MAVORIN_PROPERTIES
 public:
@@ -67,6 +68,15 @@ public:
   void CloseWithoutQuery();
   // Shows the document tab in the main window.
   void ShowDockPanel();
+
+  // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
+  QString DocumentCaption() const override { return AppName; }
+  QString DocumentFilePath() const override { return FilePath; }
+  bool DocumentIsModified() const override { return IsModified; }
+  bool SaveDocument() override { return Save(); }
+  void SaveDocumentAs() override { SaveAs(); }
+  bool DocumentCloseQuery() override { return DockPanelCloseQuery(); }
+  void CloseDocument() override { DockPanelClose(); }
 
   // ---- modified state, size and name ----
   void SetIsModified(bool value);

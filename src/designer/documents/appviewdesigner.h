@@ -4,6 +4,7 @@
 // created the first time the tab is shown, so opening a large app builds no widgets for views
 // nobody looks at. The document also publishes the view's own properties and events for the
 // inspectors and the events editor.
+#include "controls/controlnames.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
 #include "project/viewdesigner.h"
@@ -80,6 +81,9 @@ public:
   // IControlOwner
   void ControlChanged(TDesignControl &control, const TControlChange &change) override;
 
+  // The deleted controls, newest first (for Undo).
+  TControlsUndoList &ControlsUndoList() { return undo_; }
+
 signals:
   // Every edit of a control of this view, once (see IControlOwner::ControlChanged).
   void controlChanged(TDesignControl *control, const Mavorin::Designtime::TControlChange &change);
@@ -89,6 +93,7 @@ signals:
 private:
   QPointer<TViewDesignerPanel> panel_;
   bool surfaceActivated_ = false;
+  TControlsUndoList undo_;
 };
 
 } // namespace Mavorin::Designtime

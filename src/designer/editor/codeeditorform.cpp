@@ -6,6 +6,7 @@
 #include "designer/editor/highlighters.h"
 #include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
@@ -196,120 +197,59 @@ TCodeEditorForm::~TCodeEditorForm() = default;
 // ---- Actions ---------------------------------------------------------------------------------
 
 void TCodeEditorForm::BuildActions() {
-  struct TDef {
-    const char *name;
-    const char *caption;
-    const char *hint;
-    QKeySequence shortcut;
-    bool set;
-    char16_t glyph;
-    unsigned color;
-    bool checkable;
+  // The keys are the editor's own (handled while it has the focus); the shortcuts are only shown,
+  // so they never compete with the main window's commands.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::CodeEditor, this, Qt::WidgetShortcut);
+  commands_->SetIcons([](const IdeCore::TCommandInfo &row) {
+    return row.Image.Glyph ? Glyph(!row.Image.Regular, row.Image.Glyph, row.Image.Color)
+                           : QIcon();
+  });
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  const auto on = [this](const char *name, std::function<void()> does,
+                         std::function<bool()> enabledWhen = {}) {
+    commands_->Register(QLatin1String(name), std::move(does), std::move(enabledWhen));
   };
-  const TDef defs[] = {
-      {"OpenFileAction", "Open", "Open a file and load their contents into the editor", {},
-       true, 0xf07c, 0xd4a017, false},
-      {"SaveAction", "Save", "Save the editor contents into a file", QKeySequence(Qt::CTRL | Qt::Key_S),
-       true, 0xf0c7, 0x2f6fb0, false},
-      {"CopyAction", "Copy", "Copy the selected text", QKeySequence(Qt::CTRL | Qt::Key_C),
-       false, 0xf0c5, 0x5a6b7c, false},
-      {"CutAction", "Cut", "Cut the selected text", QKeySequence(Qt::CTRL | Qt::Key_X),
-       true, 0xf0c4, 0x5a6b7c, false},
-      {"PasteAction", "Paste", "Paste text from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V),
-       true, 0xf0ea, 0x5a6b7c, false},
-      {"SelectAllAction", "Select all", "Select all text", QKeySequence(Qt::CTRL | Qt::Key_A),
-       false, 0xf247, 0x5a6b7c, false},
-      {"EditorWordwrapAction", "Wordwrap", "Toggle the editor wordwrap", {}, true,
-       0xf035, 0x3d7ab8, true},
-      {"ShowCodeCompletionAction", "Quick code", "Show the editor quick code list",
-       QKeySequence(Qt::CTRL | Qt::Key_Space), true, 0xf121, 0x8e44ad, false},
-      {"IconPickerAction", "Icon picker", "Show the icons dialog", {}, false, 0xf118,
-       0xd2691e, false},
-      {"UndoAction", "Undo", "Undo the last operation", QKeySequence(Qt::CTRL | Qt::Key_Z),
-       true, 0xf0e2, 0x3d7ab8, false},
-      {"RedoAction", "Redo", "Redo the last operation",
-       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true, 0xf01e, 0x3d7ab8, false},
-      {"SearchAction", "Search", "Search for text", QKeySequence(Qt::CTRL | Qt::Key_F),
-       true, 0xf002, 0x5a6b7c, false},
-      {"ReplaceAction", "Replace", "Search and replace text", QKeySequence(Qt::CTRL | Qt::Key_R),
-       true, 0xf362, 0x5a6b7c, false},
-      {"PrevResultAction", "Previous result", "Previous search result", QKeySequence(Qt::Key_F2),
-       true, 0xf053, 0x2e8b57, false},
-      {"NextResultAction", "Next result", "Next search result", QKeySequence(Qt::Key_F3),
-       true, 0xf054, 0x2e8b57, false},
-      {"FullscreenAction", "Fullscreen", "Toggle the editor fullscreen mode",
-       QKeySequence(Qt::Key_F11), true, 0xf065, 0x3d7ab8, true},
-  };
-  for (const TDef &d : defs) {
-    auto *a = new QAction(Glyph(d.set, d.glyph, d.color), Tr(d.caption), this);
-    a->setObjectName(QLatin1String(d.name));
-    a->setToolTip(Tr(d.hint));
-    a->setStatusTip(Tr(d.hint));
-    a->setCheckable(d.checkable);
-    a->setShortcut(d.shortcut);
-    // The keys are the editor's own (handled while it has the focus); the shortcut is only
-    // shown, so it never competes with the main window's commands.
-    a->setShortcutContext(Qt::WidgetShortcut);
-    actions_.insert(QLatin1String(d.name), a);
-  }
-  auto on = [this](const char *name, auto fn) {
-    connect(actions_.value(QLatin1String(name)), &QAction::triggered, this,
-            [fn](bool) { guarded(fn); });
-  };
+  const auto selected = [this] { return editor_->hasSelectedText(); };
+  const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] {
-    Save();
-    UpdateActions();
-  });
-  on("CopyAction", [this] { editor_->copy(); });
-  on("CutAction", [this] { editor_->cut(); });
-  on("PasteAction", [this] {
-    // Pastes into whichever of the view's fields has the focus (the search boxes too).
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus); line && isAncestorOf(line))
-      line->paste();
-    else
-      editor_->paste();
-  });
-  on("SelectAllAction", [this] { editor_->selectAll(true); });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified; });
+  on("CopyAction", [this] { editor_->copy(); }, selected);
+  on("CutAction", [this] { editor_->cut(); },
+     [this, selected] { return selected() && !editor_->isReadOnly(); });
+  on(
+      "PasteAction",
+      [this] {
+        // Pastes into whichever of the view's fields has the focus (the search boxes too).
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *line = qobject_cast<QLineEdit *>(focus); line && isAncestorOf(line))
+          line->paste();
+        else
+          editor_->paste();
+      },
+      [this] { return !editor_->isReadOnly(); });
+  on("SelectAllAction", [this] { editor_->selectAll(true); },
+     [this] { return editor_->length() > 0; });
   on("EditorWordwrapAction", [this] {
     const bool wrap = Action(QStringLiteral("EditorWordwrapAction"))->isChecked();
     editor_->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
     ProgramConfig().EditorGeneral.Wordwrap = wrap;
   });
-  on("ShowCodeCompletionAction", [this] { ShowCodeCompletion(); });
+  on("ShowCodeCompletionAction", [this] { ShowCodeCompletion(); },
+     [this] { return completion_->HasCatalogue() && kind_ == TEditorKind::ekJs; });
   on("IconPickerAction", [this] { PickIcon(); });
-  on("UndoAction", [this] { editor_->undo(); });
-  on("RedoAction", [this] { editor_->redo(); });
+  on("UndoAction", [this] { editor_->undo(); }, [this] { return editor_->isUndoAvailable(); });
+  on("RedoAction", [this] { editor_->redo(); }, [this] { return editor_->isRedoAvailable(); });
   on("SearchAction", [this] { ShowSearchBar(false); });
   on("ReplaceAction", [this] { ShowSearchBar(true); });
-  on("PrevResultAction", [this] { SearchNext(false, true); });
-  on("NextResultAction", [this] { SearchNext(false, false); });
+  on("PrevResultAction", [this] { SearchNext(false, true); }, searched);
+  on("NextResultAction", [this] { SearchNext(false, false); }, searched);
   on("FullscreenAction", [this] { ToggleFullscreen(); });
+  // Printing and export come with their dialogs; until then they stay disabled.
 
-  auto add = [this](QWidget *w, std::initializer_list<const char *> names) {
-    for (const char *n : names) {
-      if (!*n) {
-        if (auto *bar = qobject_cast<QToolBar *>(w))
-          bar->addSeparator();
-        else
-          static_cast<QMenu *>(w)->addSeparator();
-      } else {
-        w->addAction(actions_.value(QLatin1String(n)));
-      }
-    }
-  };
-  add(ActionToolBar, {"OpenFileAction", "SaveAction", "", "EditorWordwrapAction",
-                      "ShowCodeCompletionAction", "IconPickerAction", "", "CopyAction",
-                      "CutAction", "PasteAction", "SelectAllAction", "", "UndoAction",
-                      "RedoAction", "", "FullscreenAction", "", "SearchAction", "ReplaceAction",
-                      "PrevResultAction", "NextResultAction"});
+  commands_->Fill(ActionToolBar, IdeCore::TCommandBar::EditorToolBar);
   PopupActionBar = new QMenu(this);
   PopupActionBar->setObjectName(QStringLiteral("PopupActionBar"));
-  add(PopupActionBar, {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "",
-                       "CopyAction", "CutAction", "PasteAction", "SelectAllAction", "",
-                       "UndoAction", "RedoAction", "", "FullscreenAction", "", "SearchAction",
-                       "ReplaceAction", "NextResultAction", "PrevResultAction"});
+  commands_->Fill(PopupActionBar, IdeCore::TCommandBar::EditorMenu);
   // Tool-bar buttons for commands without a picture show their caption.
   for (QAction *a : ActionToolBar->actions())
     if (a->icon().isNull())
@@ -317,11 +257,11 @@ void TCodeEditorForm::BuildActions() {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-QAction *TCodeEditorForm::Action(const QString &name) const { return actions_.value(name); }
+QAction *TCodeEditorForm::Action(const QString &name) const { return commands_->Action(name); }
 
 void TCodeEditorForm::HideDocumentActions() {
   for (const char *n : {"SaveAction", "IconPickerAction", "ShowCodeCompletionAction"})
-    actions_.value(QLatin1String(n))->setVisible(false);
+    Action(QLatin1String(n))->setVisible(false);
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
@@ -329,19 +269,8 @@ bool TCodeEditorForm::SaveActionUsable() const {
 }
 
 void TCodeEditorForm::UpdateActions() {
-  const bool selected = editor_->hasSelectedText();
-  auto set = [this](const char *n, bool on) { actions_.value(QLatin1String(n))->setEnabled(on); };
-  set("SaveAction", FilePath.isEmpty() || IsModified);
-  set("CopyAction", selected);
-  set("CutAction", selected && !editor_->isReadOnly());
-  set("PasteAction", !editor_->isReadOnly());
-  set("SelectAllAction", editor_->length() > 0);
-  set("ShowCodeCompletionAction", completion_->HasCatalogue() && kind_ == TEditorKind::ekJs);
-  set("UndoAction", editor_->isUndoAvailable());
-  set("RedoAction", editor_->isRedoAvailable());
+  commands_->Update();
   const bool pattern = !SearchComboBox->currentText().isEmpty();
-  set("PrevResultAction", pattern);
-  set("NextResultAction", pattern);
   PrevSearchResultButton->setEnabled(pattern);
   NextSearchResultButton->setEnabled(pattern);
 }

@@ -14,7 +14,6 @@
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
@@ -33,6 +32,7 @@ class QsciScintilla;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
 class TCompletionPopup;
 class TEditorCompletion;
 class THintWindow;
@@ -156,7 +156,7 @@ private:
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
   bool updatingMarks_ = false;
-  QHash<QString, QAction *> actions_;
+  TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
   int previousIndex_ = -1;

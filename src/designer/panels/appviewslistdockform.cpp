@@ -2,6 +2,7 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 
@@ -69,6 +70,10 @@ TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
   connect(list_, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { guarded([&] { ShowPopup(pos); }); });
   layout->addWidget(list_, 1);
+  // The main window's Remove and Move commands read the selection and the filter.
+  const auto ruleInputChanged = [] { MainHost().RequestUpdateActions(); };
+  connect(list_, &QListWidget::itemSelectionChanged, this, ruleInputChanged);
+  connect(filter_, &QLineEdit::textChanged, this, ruleInputChanged);
 }
 
 void TAppViewsListDockForm::UpdateData() {
@@ -143,16 +148,16 @@ bool TAppViewsListDockForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QStringList TAppViewsListDockForm::PopupActionNames() const {
+IdeCore::TCommandBar TAppViewsListDockForm::PopupBar() const {
   switch (kind_) {
   case TKind::Views:
-    return {"MoveViewUpAction", "MoveViewDownAction", "-", "NewViewAction", "RemoveViewAction"};
+    return IdeCore::TCommandBar::ViewsListMenu;
   case TKind::Dialogs:
-    return {"NewDialogAction", "RemoveDialogAction"};
+    return IdeCore::TCommandBar::DialogsListMenu;
   case TKind::Frames:
-    return {"NewFrameAction", "RemoveFrameAction"};
+    return IdeCore::TCommandBar::FramesListMenu;
   }
-  return {};
+  return IdeCore::TCommandBar::None;
 }
 
 void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
@@ -160,12 +165,7 @@ void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
     list_->setCurrentItem(item);
   QMenu menu(this);
   MainHost().UpdateActions();
-  for (const QString &name : PopupActionNames()) {
-    if (name == QLatin1String("-"))
-      menu.addSeparator();
-    else if (QAction *action = MainHost().Action(name))
-      menu.addAction(action);
-  }
+  FillCommandBar(&menu, PopupBar(), [](const QString &id) { return MainHost().Action(id); });
   if (!menu.isEmpty())
     menu.exec(list_->viewport()->mapToGlobal(pos));
 }
