@@ -168,7 +168,7 @@ public:
   static QString OutputStampName() { return QStringLiteral("output.stamp"); }
   // "views.context" holds what every cached view, dialog and frame was generated with besides
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
-  // language); when it changes the whole cache is dropped.
+  // language); when it changes, the cache's record is dropped and nothing cached is used.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
   // True when this compile keeps the stamped outputs (set before the template refresh).
   bool ReusesAppScripts() const { return FReuseAppScripts; }

@@ -57,6 +57,7 @@ public:
   void Clear();
   // Writes the record file when a record changed; false when it could not be written.
   bool Save();
+  // How many cache files the record names.
   int Count();
 
 private:
