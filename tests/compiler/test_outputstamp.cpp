@@ -91,8 +91,9 @@ void RewriteKeepingTime(const QString &path, const QByteArray &from, const QByte
   f.close();
   const struct timespec times[2] = {was.st_atim, was.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
-  if (!inPlace)
+  if (!inPlace) {
     ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+  }
 }
 
 // The basic project with a plug-in control and a frame control on its first view, the test
@@ -305,8 +306,9 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
       EXPECT_NE(after.value(c.changed), before.value(c.changed)) << c.changed;
     else
       EXPECT_EQ(after, before);
-    if (c.home != kAny)
+    if (c.home != kAny) {
       EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache);
+    }
     EXPECT_EQ(after, t.FullCompile());
   }
 }
