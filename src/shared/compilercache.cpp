@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -28,8 +29,8 @@ bool HoldsBytes(int fd, const QByteArray &bytes) {
   char buffer[65536];
   qsizetype at = 0;
   while (at < bytes.size()) {
-    const ssize_t n = ::pread(fd, buffer, size_t(std::min<qsizetype>(sizeof buffer, bytes.size() - at)),
-                              off_t(at));
+    const qsizetype want = std::min<qsizetype>(qsizetype(sizeof buffer), bytes.size() - at);
+    const ssize_t n = ::pread(fd, buffer, size_t(want), off_t(at));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0 || std::memcmp(buffer, bytes.constData() + at, size_t(n)) != 0)
