@@ -16,6 +16,7 @@
 //
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
 // (one per area) and share the private compile context at the end of the class.
+#include "shared/compilercache.h"
 #include "shared/strutils.h"
 
 #include <QHash>
@@ -157,10 +158,15 @@ public:
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
   QString CachePath(const QString &fileName) const { return FCacheDir + fileName; }
-  // True and the cached text when the entry exists and is not older than any of `sources`
-  // (full paths of the files it was made from; a missing source counts as older).
+  // True and the cached text when the entry was written from `sources` (full paths of the files
+  // it was made from, in order) as they are now, and is still the file written then (see
+  // TCompilerCacheIndex).
   bool ReadCache(const QString &fileName, const QStringList &sources, QString &text);
-  void WriteCache(const QString &fileName, const QString &text);
+  // Writes an entry and records it as made from `sources` (the list the look-up before making
+  // it was given).
+  void WriteCache(const QString &fileName, const QStringList &sources, const QString &text);
+  // The record of FCacheDir (read on first use, written at the end of the compile).
+  TCompilerCacheIndex &CacheIndex();
 
   // ---- Build stamps (beside the cache) ----------------------------------------------------
   // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
@@ -172,7 +178,7 @@ public:
   static QString OutputStampName() { return QStringLiteral("output.stamp"); }
   // "views.context" holds what every cached view, dialog and frame was generated with besides
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
-  // language); when it changes the whole cache is dropped.
+  // language); when it changes, the cache's record is dropped and nothing cached is used.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
   // Puts back the app files a compile that died left in the output folder's backup (the same
   // step a compile takes before it starts), so the folder can be served as it was. Does nothing
@@ -281,7 +287,8 @@ public:
   // beside it): reading it reports them again, so a cached part fails a compile as often as
   // making it did.
   bool ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources, QString &text);
-  void WriteCacheWithErrors(const QString &fileName, const QString &text, const QStringList &errors);
+  void WriteCacheWithErrors(const QString &fileName, const QStringList &sources, const QString &text,
+                            const QStringList &errors);
   void BeginErrorCapture(QStringList &errors) { FErrorCaptures.push_back(&errors); }
   void EndErrorCapture() { FErrorCaptures.pop_back(); }
   // Captures the errors reported while it lives.
@@ -363,6 +370,7 @@ private:
   bool FScale = true; // App/Scale
   bool FSuccess = false;
   QString FCacheDir;          // <project folder>/__cache/
+  TCompilerCacheIndex FCacheIndex;
   QString FViewFixedStyle;    // fixed CSS of the view/dialog/frame being generated
   QString FViewScaledStyle;   // scaled CSS of the same
   int FAppWidth = 0;          // App/Width (320)

@@ -97,7 +97,7 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
   FAppLangsJavascript += r;
   if (validCode)
-    WriteCacheWithErrors(cacheName, FAppLangsJavascript, capture.errors);
+    WriteCacheWithErrors(cacheName, sources, FAppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
@@ -124,8 +124,9 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
                                           const QString &name) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
+  const QStringList sources = LanguageSources();
   QString cached;
-  if (ReadCacheReplayingErrors(cacheName, LanguageSources(), cached))
+  if (ReadCacheReplayingErrors(cacheName, sources, cached))
     return cached;
   TErrorCapture capture(*this);
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
@@ -192,7 +193,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCacheWithErrors(cacheName, b, capture.errors);
+  WriteCacheWithErrors(cacheName, sources, b, capture.errors);
   return b;
 }
 
@@ -211,7 +212,7 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
   const pugi::xml_node view = LoadView(viewName);
   const QString part = GenerateControlsTranslations(view, code, place);
   if (view)
-    WriteCacheWithErrors(cacheName, part, capture.errors);
+    WriteCacheWithErrors(cacheName, {viewFile}, part, capture.errors);
   return part;
 }
 

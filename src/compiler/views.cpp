@@ -205,13 +205,13 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   EndErrorCapture();
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
-  WriteCache(name + QStringLiteral("_view.js"), js);
+  WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -243,11 +243,11 @@ bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QS
   return true;
 }
 
-void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QString &text,
-                                           const QStringList &errors) {
+void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStringList &sources,
+                                           const QString &text, const QStringList &errors) {
   // The errors first: an entry is only read together with its errors.
-  WriteCache(ErrorsEntry(fileName), errors.join(QLatin1Char('\r')));
-  WriteCache(fileName, text);
+  WriteCache(ErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
+  WriteCache(fileName, sources, text);
 }
 
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
@@ -551,13 +551,13 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
-  WriteCache(name + QStringLiteral("_view.js"), js);
+  WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -685,7 +685,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(
     if (!TControlTypes::IsNonVisualControl(role))
       GenerateControlCss(viewNode, c, viewName);
     if (generated)
-      WriteCache(cacheName, code);
+      WriteCache(cacheName, sources, code);
     if (TControlTypes::IsContainerControl(role))
       GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame, place,
                                        depth + 1, pictures, names);

@@ -167,23 +167,33 @@ TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration
   EXPECT_EQ(Out("www/app/scripts/app.js"), first);
   EXPECT_EQ(Out("www/app/styles/scaled.css"), firstScaled);
 
-  // The view is generated again: Label1 comes from its cache, Button2 is generated anew.
+  // The view is generated again, as after the designer dropped the caches of an edited Button2.
+  const auto identity = [this](const char *name) {
+    return Mavorin::Shared::TFileIdentity::OfPath(Cache(name));
+  };
+  const auto kept = identity("Main_Comment1_control.js");
+  const auto keptStyle = identity("Main_Label1_scaled.css");
   QFile::remove(Cache("Main_view.js"));
   QFile::remove(Cache("Main_Button2_control.js"));
   // Its style cache without the script cache beside it is not trusted.
   WriteBytes(Cache("Main_Button2_fixed.css"), "\xEF\xBB\xBF/* stale */\r\n");
+  // Nor is a cache file changed since it was written.
   QString label = ReadOut(Cache("Main_Label1_control.js"));
+  const QString written = label;
   label.replace("text: \"Hello \\x22you\\x22\"", "text: \"from cache\"");
   WriteBytes(Cache("Main_Label1_control.js"), "\xEF\xBB\xBF" + label.toUtf8());
   const TCompileRun third = Compile(project, out);
   ASSERT_TRUE(third.success);
   EXPECT_TRUE(third.statuses.contains("Preparing the \"Main\""));
   const QString appJs = Out("www/app/scripts/app.js");
-  EXPECT_TRUE(appJs.contains("text: \"from cache\"")) << appJs.toStdString();
-  EXPECT_TRUE(appJs.contains("          Button2: {"));
+  EXPECT_EQ(appJs, first);
+  EXPECT_EQ(ReadOut(Cache("Main_Label1_control.js")), written);
   EXPECT_TRUE(QFileInfo::exists(Cache("Main_Button2_control.js")));
   EXPECT_FALSE(Out("www/app/styles/fixed.css").contains("/* stale */"));
   EXPECT_TRUE(ReadOut(Cache("Main_Button2_fixed.css")).contains("#Main #Button2 { position"));
+  // The cache files of the other controls are left as they were.
+  EXPECT_EQ(identity("Main_Comment1_control.js"), kept);
+  EXPECT_EQ(identity("Main_Label1_scaled.css"), keptStyle);
   EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
 
   // A deleted page makes the view generate again even with its caches in place.
