@@ -143,8 +143,14 @@ QAction *TViewDesignerForm::Action(const QString &name) const { return commands_
 void TViewDesignerForm::CreateActions() {
   commands_ = new TCommandActions(IdeCore::TCommandContext::Designer, this, Qt::WidgetShortcut);
   commands_->SetIcons([this](const IdeCore::TCommandInfo &row) {
-    return TIconFonts::Icon(TIconSet::Solid, row.Image.Glyph,
-                            palette().color(QPalette::ButtonText));
+    // A disabled command is drawn faded towards the bar's own colour, so it reads as off in
+    // both themes.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const QColor paper = palette().color(QPalette::Button);
+    const QColor faded((ink.red() * 35 + paper.red() * 65) / 100,
+                       (ink.green() * 35 + paper.green() * 65) / 100,
+                       (ink.blue() * 35 + paper.blue() * 65) / 100);
+    return TIconFonts::Icon(TIconSet::Solid, row.Image.Glyph, ink, faded);
   });
   connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
 
