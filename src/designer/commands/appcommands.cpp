@@ -2,7 +2,6 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
-#include "designer/panels/appviewslistdockform.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/commands/editorcommands.h"
@@ -23,8 +22,8 @@ namespace {
 TAppModule *Current() { return AppsModule().CurrentApp(); }
 TCodeEditorModule *Editor() { return CodeEditorsModule().CurrentEditor(); }
 
-bool ListHasSelection(TAppViewsListDockForm *list) {
-  return list && !list->SelectedName().isEmpty();
+bool ListHasSelection(TViewKind kind) {
+  return Current() && !Current()->SelectedViewName(kind).isEmpty();
 }
 
 } // namespace
@@ -55,7 +54,7 @@ void InstallAppCommands() {
       },
       [] {
         if (TAppModule *app = Current())
-          return app->IsModified || app->FilePath.isEmpty();
+          return app->IsModified() || app->FilePath.isEmpty();
         TCodeEditorModule *editor = Editor();
         return editor && (editor->CodeEditorForm()->IsModified ||
                           editor->CodeEditorForm()->FilePath.isEmpty());
@@ -140,8 +139,8 @@ void InstallAppCommands() {
       },
       [] {
         TAppModule *app = Current();
-        return app && app->ViewsListForm()->Names().size() >= 2 &&
-               ListHasSelection(app->ViewsListForm());
+        return app && app->ListedViewNames(TViewKind::Views).size() >= 2 &&
+               ListHasSelection(TViewKind::Views);
       });
   RegisterMainCommand(
       "RemoveDialogAction",
@@ -149,14 +148,14 @@ void InstallAppCommands() {
         if (TAppModule *app = Current())
           app->RemoveSelectedDialog();
       },
-      [] { return Current() && ListHasSelection(Current()->DialogsListForm()); });
+      [] { return ListHasSelection(TViewKind::Dialogs); });
   RegisterMainCommand(
       "RemoveFrameAction",
       [] {
         if (TAppModule *app = Current())
           app->RemoveSelectedFrame();
       },
-      [] { return Current() && ListHasSelection(Current()->FramesListForm()); });
+      [] { return ListHasSelection(TViewKind::Frames); });
   RegisterMainCommand(
       "MoveViewUpAction",
       [] {
