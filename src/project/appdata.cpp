@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimeZone>
 
 namespace Mavorin::Designtime {
@@ -133,8 +133,7 @@ void TAppData::SetIsModified(bool value) {
 }
 
 bool TAppData::LoadFromFile(const QString &filePath) {
-  ++loading_;
-  const auto done = qScopeGuard([this] { --loading_; });
+  const QScopedValueRollback<int> loading(loading_, loading_ + 1);
   if (!PrepareProjectDirs(filePath))
     return false;
   auto progress = Host().CreateOpenProgress();

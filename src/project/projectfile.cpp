@@ -9,7 +9,7 @@
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <climits>
 
 namespace Mavorin::Designtime {
@@ -387,8 +387,7 @@ void ReadPathList(const pugi::xml_node &files, const char *section, QStringList 
 
 bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
                                    QString *error) {
-  ++loading_;
-  const auto done = qScopeGuard([this] { --loading_; });
+  const QScopedValueRollback<int> loading(loading_, loading_ + 1);
   views.clear();
   const pugi::xml_node root = doc.document_element();
   const pugi::xml_node app = Xml::Child(root, QStringLiteral("App"));

@@ -16,7 +16,7 @@
 #include "shared/xmlcodec.h"
 
 #include <QFile>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -306,8 +306,7 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
 
 bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
                                      QStringList *problems) {
-  ++reading_;
-  const auto done = qScopeGuard([this] { --reading_; });
+  const QScopedValueRollback<int> reading(reading_, reading_ + 1);
   const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
   if (!view)
     return false;

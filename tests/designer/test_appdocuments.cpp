@@ -5,7 +5,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/panels/appviewslistdockform.h"
-#include "designer/fakemainhost.h"
+#include "designer/documentsfixture.h"
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
@@ -35,21 +35,8 @@ using Mavorin::Test::TFakeMainHost;
 
 namespace {
 
-class AppDocs : public ::testing::Test {
+class AppDocs : public Mavorin::Test::TDocumentsTest {
 protected:
-  void SetUp() override {
-    SetMainHost(&host);
-    SetMessageService(&messages);
-    SetFileDialogs(&dialogs);
-    ProgramConfig().History.SaveAppBackup = false;
-  }
-  void TearDown() override {
-    FreeAppsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-  }
 
   // A copy of the Hello sample; returns its project file.
   QString CopyHello(const QString &into) {
@@ -79,11 +66,6 @@ protected:
     return names;
   }
   static void Touch(const QString &path) { Mavorin::Test::WriteBytes(path, "x"); }
-
-  TempHome home;
-  TFakeMainHost host;
-  TScriptedMessages messages;
-  TFakeFileDialogs dialogs;
 };
 
 } // namespace

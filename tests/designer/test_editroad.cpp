@@ -5,14 +5,13 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/guardedhost.h"
-#include "designer/fakemainhost.h"
+#include "designer/documentsfixture.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
-#include "shared/programconfig.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -24,11 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
-using Mavorin::Shared::ProgramConfig;
 using Mavorin::Test::TempDir;
-using Mavorin::Test::TempHome;
-using Mavorin::Test::TFakeFileDialogs;
-using Mavorin::Test::TFakeMainHost;
 
 namespace {
 
@@ -82,21 +77,8 @@ private:
   QObject context_;
 };
 
-class EditRoad : public ::testing::Test {
+class EditRoad : public Mavorin::Test::TDocumentsTest {
 protected:
-  void SetUp() override {
-    SetMainHost(&host);
-    SetMessageService(&messages);
-    SetFileDialogs(&dialogs);
-    ProgramConfig().History.SaveAppBackup = false;
-  }
-  void TearDown() override {
-    FreeAppsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-  }
 
   static TDesignControl *Add(TAppViewDesignerModule *view, int role, const QString &name,
                              const QRect &rect, TDesignControl *parent = nullptr) {
@@ -151,11 +133,6 @@ protected:
     return {view + "_" + control + "_control.js", view + "_" + control + "_scaled.css",
             view + "_" + control + "_fixed.css"};
   }
-
-  TempHome home;
-  TFakeMainHost host;
-  TScriptedMessages messages;
-  TFakeFileDialogs dialogs;
 };
 
 } // namespace

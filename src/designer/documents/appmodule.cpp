@@ -8,7 +8,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -156,20 +156,9 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   dockPanel_ = new TAppDocumentPanel(this);
 
   // Styles and value lists edited directly (by a panel holding them) are edits of the app too.
-  const auto watchStyle = [this](TControlStyle &style, const char *property) {
-    const QString name = QString::fromLatin1(property);
-    style.OnChanged.Add([this, name] { AnnounceAppChange(TControlChange::Property(name)); });
-  };
-  watchStyle(NormalStyle, "NormalStyle");
-  watchStyle(HoverStyle, "HoverStyle");
-  watchStyle(FocusStyle, "FocusStyle");
-  for (const TPropertyInfo *info : PropertyTable().All()) {
-    if (!info->List)
-      continue;
-    const QString property = info->Name;
-    info->List(*this)->OnSelectedChange.Add(
-        [this, property](TStringsProperty *) { AnnounceAppChange(TControlChange::Property(property)); });
-  }
+  WatchStylesAndLists(*this, NormalStyle, HoverStyle, FocusStyle, [this](const QString &property) {
+    AnnounceAppChange(TControlChange::Property(property));
+  });
   // The one slot that turns the app's announcements into marks and cache deletions.
   connect(this, &A::appChanged, this, [this](const TControlChange &change) { MarkEdited(change); });
   connect(&inspected_, &TGuardedHost::lost, this, [this] { emit inspectedObjectChanged(nullptr); });
@@ -292,8 +281,7 @@ void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
 }
 
 void TAppModule::Initialise(int width, int height, const QString &name) {
-  ++quiet_;
-  const auto done = qScopeGuard([this] { --quiet_; });
+  const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
   SetWidth(width);
   SetHeight(height);
   SetAppName(name);
@@ -356,8 +344,7 @@ QString TAppModule::AppDataPartName(TAppDataPart part) {
 void TAppModule::EditAppData(TAppDataPart part, const std::function<bool()> &edit) {
   bool changed = false;
   {
-    ++quiet_;
-    const auto done = qScopeGuard([this] { --quiet_; });
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
     changed = edit && edit();
   }
   if (changed)
@@ -368,8 +355,7 @@ void TAppModule::EditAppData(TAppDataPart part, const std::function<bool()> &edi
 
 void TAppModule::ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) {
   {
-    ++quiet_;
-    const auto done = qScopeGuard([this] { --quiet_; });
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
     apply();
   }
   AnnounceAppChange(TControlChange::Property(info.Name));

@@ -5,7 +5,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -112,20 +112,9 @@ TAppViewDesignerModule::TAppViewDesignerModule(TAppData *app, const QString &nam
   panel_->hide();
 
   // Styles and value lists edited directly (by a panel holding them) are edits of the view too.
-  const auto watchStyle = [this](TControlStyle &style, const char *property) {
-    const QString name = QString::fromLatin1(property);
-    style.OnChanged.Add([this, name] { AnnounceViewChange(TControlChange::Property(name)); });
-  };
-  watchStyle(NormalStyle, "NormalStyle");
-  watchStyle(HoverStyle, "HoverStyle");
-  watchStyle(FocusStyle, "FocusStyle");
-  for (const TPropertyInfo *info : PropertyTable().All()) {
-    if (!info->List)
-      continue;
-    const QString property = info->Name;
-    info->List(*this)->OnSelectedChange.Add(
-        [this, property](TStringsProperty *) { AnnounceViewChange(TControlChange::Property(property)); });
-  }
+  WatchStylesAndLists(*this, NormalStyle, HoverStyle, FocusStyle, [this](const QString &property) {
+    AnnounceViewChange(TControlChange::Property(property));
+  });
 
   // The one slot that turns the announcements into marks and cache deletions.
   connect(this, &V::controlChanged, this,
@@ -231,8 +220,7 @@ void TAppViewDesignerModule::ApplyPropertyChange(const TPropertyInfo &info,
                                                  const std::function<void()> &apply) {
   const QString old = Name;
   {
-    ++quiet_;
-    const auto done = qScopeGuard([this] { --quiet_; });
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
     apply();
   }
   AnnounceViewChange(info.Name == QLatin1String("Name") ? TControlChange::Rename(old)
