@@ -295,11 +295,12 @@ void TAppData::DeleteCacheFile(const QString &fileName) {
   if (CacheDirPath.isEmpty() || RootDirPath.isEmpty())
     return;
   const QString path = CacheDirPath + fileName;
-  // A cache folder that is a link to a place outside the project is left alone.
-  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !IsInsideProject(path))
+  // Most edits find the file gone already: the cheap look first. A cache folder that is a link
+  // to a place outside the project is left alone.
+  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !QFileInfo(path).isFile() ||
+      !IsInsideProject(path))
     return;
-  if (QFileInfo(path).isFile())
-    QFile::remove(path);
+  QFile::remove(path);
 }
 
 void TAppData::RemoveViewCache(const QString &viewName) {
