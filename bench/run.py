@@ -27,17 +27,22 @@ sys.path.insert(0, HERE)
 import genproject  # noqa: E402
 
 
-def run_cli(cli, project, env):
-    """Runs one compile; returns (wall seconds, CPU seconds, peak RSS in MB)."""
+def compile_once(cli, project, env):
+    """Runs one compile that must succeed; returns (wall seconds, resource usage)."""
     start = time.perf_counter()
     proc = subprocess.Popen([cli, project], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, env=env)
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0 or b":: Success." not in out:
+    if os.waitstatus_to_exitcode(status) != 0 or b":: Success." not in out:
         sys.exit("compile failed:\n" + out.decode("utf-8", "replace")[-3000:])
+    return seconds, usage
+
+
+def run_cli(cli, project, env):
+    """Runs one compile; returns (wall seconds, CPU seconds, peak RSS in MB)."""
+    seconds, usage = compile_once(cli, project, env)
     return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 

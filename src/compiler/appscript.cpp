@@ -240,7 +240,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     f += QStringLiteral("\r    },");
     pieces << f;
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
-    WriteCacheWithErrors(cacheName, f, capture.errors);
+    WriteCacheWithErrors(cacheName, {FAppFilePath}, f, capture.errors);
   }
   ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
                    pieces.join(QString()));

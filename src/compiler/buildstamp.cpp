@@ -19,14 +19,12 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace Mavorin::Shared {
 
 namespace {
 
 // Raise when the stamp or context lines change their meaning: older files then never match.
-constexpr const char *kStampFormat = "mavorin-stamp 1";
+constexpr const char *kStampFormat = "mavorin-stamp 2";
 constexpr const char *kContextFormat = "mavorin-view-context 1";
 
 // The outputs the stamp covers, relative to the output folder.
@@ -34,26 +32,37 @@ const char *const kStampedOutputs[] = {"www/app/scripts/app.js", "www/app/script
                                        "www/app/styles/fixed.css", "www/app/styles/scaled.css"};
 const char *const kPagesFolder = "www/app/views/html/";
 
-qint64 TimeNs(const struct stat &info) {
-  return qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
-}
-
 // One line per file: its path, size, modification time and inode; "-" when it is missing.
-// `newest` keeps the latest modification time seen.
-void AddFile(QByteArray &out, const QString &path, qint64 *newest = nullptr) {
+// Returns the file's identity.
+TFileIdentity AddFileLine(QByteArray &out, const QString &path, bool withChangeTime) {
   const QByteArray encoded = QFile::encodeName(path);
-  struct stat info;
+  const TFileIdentity id = TFileIdentity::OfPath(encoded);
   out += "F ";
   out += encoded;
-  if (::stat(encoded.constData(), &info) != 0) {
+  if (!id.Exists()) {
     out += " -\n";
-    return;
+    return id;
   }
-  const qint64 time = TimeNs(info);
-  out += ' ' + QByteArray::number(qint64(info.st_size)) + ' ' + QByteArray::number(time) + ' ' +
-         QByteArray::number(quint64(info.st_ino)) + '\n';
-  if (newest)
-    *newest = std::max(*newest, time);
+  out += ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
+         QByteArray::number(id.inode);
+  if (withChangeTime)
+    out += ' ' + QByteArray::number(id.changedNs);
+  out += '\n';
+  return id;
+}
+
+// An input's line also holds its change time: a file put back with its old size and time
+// (`cp -p`, an unpacked archive) is another input. `newest` keeps the latest modification time
+// seen.
+void AddFile(QByteArray &out, const QString &path, qint64 *newest = nullptr) {
+  const TFileIdentity id = AddFileLine(out, path, true);
+  if (newest && id.Exists())
+    *newest = std::max(*newest, id.modifiedNs);
+}
+
+// An output's line has no change time: the backup of the app files links them, which changes it.
+void AddOutput(QByteArray &out, const QString &path) {
+  AddFileLine(out, path, false);
 }
 
 // Every file below a folder (hidden ones included), in name order.
@@ -171,7 +180,7 @@ bool TCompilerModule::CheckOutputStamp() {
       return false;
     const QByteArray file = line.mid(2, end - 2);
     QByteArray now;
-    AddFile(now, QFile::decodeName(file));
+    AddOutput(now, QFile::decodeName(file));
     if (now != line + '\n')
       return false;
     sawOutputs = true;
@@ -190,13 +199,13 @@ void TCompilerModule::WriteOutputStamp() {
     const QString path = OutputPath(QString::fromLatin1(rel));
     if (!QFileInfo(path).isFile())
       return;
-    AddFile(s, path);
+    AddOutput(s, path);
   }
   // Every page of the pages folder: a page deleted or changed since makes its view again.
   const QString pages = OutputPath(QString::fromLatin1(kPagesFolder));
   QStringList names = QDir(pages).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   for (const QString &name : names)
-    AddFile(s, pages + name);
+    AddOutput(s, pages + name);
   for (const QString &p : FPictures)
     s += "P " + p.toUtf8() + '\n';
   WriteSmallFile(CachePath(OutputStampName()), s);
@@ -223,10 +232,10 @@ void TCompilerModule::CheckViewContext() {
   const QString path = CachePath(ViewContextName());
   if (ReadSmallFile(path) == c)
     return;
-  // Everything cached was made under other values: start afresh.
-  QDirIterator it(FCacheDir, QDir::Files | QDir::Hidden);
-  while (it.hasNext())
-    QFile::remove(it.next());
+  // Everything cached was made under other values: nothing in the folder is current any more.
+  // The files stay where they are, to be written over as they are made again (removing tens of
+  // thousands of them costs more than making them).
+  CacheIndex().Clear();
   if (!WriteSmallFile(path, c))
     DoCompilerError(mvr::format(Tr("Cannot create file \"%s\""), path));
 }

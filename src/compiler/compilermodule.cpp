@@ -174,26 +174,46 @@ bool TCompilerModule::IsValidLanguageCode(const QString &code) {
 bool TCompilerModule::CheckName(const QString &name, const QString &what) {
   if (IsValidName(name))
     return true;
-  const QString msg = mvr::format(Tr("Invalid %s name: \"%s\""), what, name);
-  if (FReportedNames.contains(what + QChar(':') + name)) {
+  ReportNameOnce(what + QChar(':') + name, mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  return false;
+}
+
+bool TCompilerModule::CheckNotReserved(const QString &name, TNamePlace place) {
+  if (!TStrUtils::IsReservedName(name, place))
+    return true;
+  ReportNameOnce(QStringLiteral("reserved:") + name,
+                 mvr::format(Tr("\"%s\" is a reserved name."), name));
+  return false;
+}
+
+void TCompilerModule::ReportNameOnce(const QString &key, const QString &msg) {
+  if (FReportedNames.contains(key)) {
     // Reported once per compile, but kept by every cached part that holds the name.
     for (QStringList *capture : FErrorCaptures)
       *capture << msg;
-    return false;
+    return;
   }
-  FReportedNames.insert(what + QChar(':') + name, true);
+  FReportedNames.insert(key, true);
   DoCompilerError(msg);
-  return false;
 }
 
 void TCompilerModule::CheckEntryNames() {
   FSkippedEntries.clear();
   QHash<QString, QString> seen; // lower-case name -> the name that came first
-  const std::pair<const char *, const char *> lists[] = {
-      {"Views", "View"}, {"Dialogs", "Dialog"}, {"Frames", "Frame"}};
-  for (const auto &[section, entry] : lists) {
+  const struct {
+    const char *section, *entry;
+    TNamePlace place;
+  } lists[] = {{"Views", "View", TNamePlace::View},
+               {"Dialogs", "Dialog", TNamePlace::Dialog},
+               {"Frames", "Frame", TNamePlace::Frame}};
+  for (const auto &[section, entry, place] : lists) {
     const QStringList names = EntryNames(section, entry);
     for (int i = 0; i < names.size(); ++i) {
+      if (IsValidName(names[i]) && !CheckNotReserved(names[i], place)) {
+        FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
+                               QString::number(i));
+        continue;
+      }
       const QString key = names[i].toLower();
       const auto first = seen.constFind(key);
       if (first == seen.constEnd()) {
@@ -227,15 +247,28 @@ bool TCompilerModule::CheckLanguageCode(const QString &code) {
 // A fragment is stored with one extra line break, which reading removes again, so a fragment
 // reads back exactly as it was generated (apart from CR LF in place of CR).
 
+TCompilerCacheIndex &TCompilerModule::CacheIndex() {
+  if (FCacheIndex.Folder() != FCacheDir)
+    FCacheIndex.Reset(FCacheDir);
+  return FCacheIndex;
+}
+
 bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sources,
                                 QString &text) {
-  const QString path = CachePath(fileName);
-  if (!TCompilerCache::IsFresh(path, sources))
+  TFileIdentity recorded;
+  if (!CacheIndex().Lookup(fileName, sources, recorded))
     return false;
   try {
+    TFileIdentity found;
+    const QByteArray bytes = ReadFileBytes(CachePath(fileName), &found);
+    if (!TCompilerCacheIndex::IsRecordedVersion(recorded, found)) {
+      // Deleted (by the designer, as an edit makes it stale), changed or cut short since.
+      FCacheIndex.Forget(fileName);
+      return false;
+    }
     // Every line break (CR LF, CR or LF) becomes one CR, in place: CR stays, and only the LFs
     // (found by the library's vectorised search) need work.
-    QString t = Mavorin::Shared::ReadTextFile(path);
+    QString t = DecodeText(bytes);
     const qsizetype n = t.size();
     if (n > 0) {
       QChar *d = t.data();
@@ -262,14 +295,19 @@ bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sour
     text = std::move(t);
     return true;
   } catch (const EFileError &) {
+    FCacheIndex.Forget(fileName);
     return false;
   }
 }
 
-void TCompilerModule::WriteCache(const QString &fileName, const QString &text) {
+void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sources,
+                                 const QString &text) {
   try {
-    TCompilerCache::WriteCacheFile(CachePath(fileName), text + QChar('\r'));
+    const TFileIdentity written =
+        TCompilerCache::WriteCacheFile(CachePath(fileName), text + QChar('\r'));
+    CacheIndex().Record(fileName, sources, written);
   } catch (const EFileError &e) {
+    CacheIndex().Forget(fileName);
     DoCompilerError(e.What());
   }
 }
@@ -404,6 +442,7 @@ void TCompilerModule::ResetCompileState() {
   FPictures.clear();
   FErrorCaptures.clear();
   FReportedErrors.clear();
+  FCacheIndex.Reset(QString());
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
@@ -431,6 +470,10 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       DoCompilerError(QStringLiteral("Can't create the compiler cache directory"));
       return;
     }
+    // The files cached parts are made from, as they are before any of them is read.
+    CacheIndex().Pin(FAppFilePath);
+    for (const QString &name : QDir(FAppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
+      FCacheIndex.Pin(FAppViewsDirPath + name);
     FOutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
     if (!QDir().mkpath(FOutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
@@ -461,6 +504,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     backedUp = true;
     ResolveTemplateDir();
+    FCacheIndex.Pin(FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
     FInputStamp = InputStamp(lockTimeNs);
     FReuseAppScripts = CheckOutputStamp();
     if (!RefreshFromTemplate()) {
@@ -490,9 +534,11 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       // A view page written by this compile was just put back to its previous version: its
       // cached code no longer matches the page, so the next compile makes both again.
       for (const QString &name : FWrittenPages)
-        QFile::remove(CachePath(name + QStringLiteral("_view.js")));
+        FCacheIndex.Forget(name + QStringLiteral("_view.js"));
     }
   }
+  // Whatever happened: the record then names the cache files this compile wrote or used.
+  FCacheIndex.Save();
 }
 
 // ---- Output safety ----------------------------------------------------------------------------

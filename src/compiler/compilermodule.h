@@ -16,6 +16,9 @@
 //
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
 // (one per area) and share the private compile context at the end of the class.
+#include "shared/compilercache.h"
+#include "shared/strutils.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -141,18 +144,29 @@ public:
   // Reports "Invalid %s name: \"%s\"" (what, name; once per compile) and returns false for a
   // bad name.
   bool CheckName(const QString &name, const QString &what);
+  // Reports "\"%s\" is a reserved name." (once per compile) and returns false for a name
+  // that collides in the generated app where `place` puts it (TStrUtils::IsReservedName).
+  bool CheckNotReserved(const QString &name, TNamePlace place);
+  // Reports `msg` unless the name behind `key` was reported in this compile already; every open
+  // error capture keeps it either way.
+  void ReportNameOnce(const QString &key, const QString &msg);
   bool CheckLanguageCode(const QString &code);
   // Views, dialogs and frames share one folder of files and one set of routes: a name equal to
   // an earlier one of any of the three lists, letter case ignored, is reported and its entry
-  // skipped for the rest of the compile.
+  // skipped for the rest of the compile; so is a reserved name.
   void CheckEntryNames();
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
   QString CachePath(const QString &fileName) const { return FCacheDir + fileName; }
-  // True and the cached text when the entry exists and is not older than any of `sources`
-  // (full paths of the files it was made from; a missing source counts as older).
+  // True and the cached text when the entry was written from `sources` (full paths of the files
+  // it was made from, in order) as they are now, and is still the file written then (see
+  // TCompilerCacheIndex).
   bool ReadCache(const QString &fileName, const QStringList &sources, QString &text);
-  void WriteCache(const QString &fileName, const QString &text);
+  // Writes an entry and records it as made from `sources` (the list the look-up before making
+  // it was given).
+  void WriteCache(const QString &fileName, const QStringList &sources, const QString &text);
+  // The record of FCacheDir (read on first use, written at the end of the compile).
+  TCompilerCacheIndex &CacheIndex();
 
   // ---- Build stamps (beside the cache) ----------------------------------------------------
   // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
@@ -164,7 +178,7 @@ public:
   static QString OutputStampName() { return QStringLiteral("output.stamp"); }
   // "views.context" holds what every cached view, dialog and frame was generated with besides
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
-  // language); when it changes the whole cache is dropped.
+  // language); when it changes, the cache's record is dropped and nothing cached is used.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
   // Puts back the app files a compile that died left in the output folder's backup (the same
   // step a compile takes before it starts), so the folder can be served as it was. Does nothing
@@ -226,8 +240,8 @@ public:
 
   // Helpers of the stages above (languages, build commands).
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
-  QString GenerateControlsTranslations(pugi::xml_node view, const QString &code);
-  QString ViewTranslations(const QString &viewName, const QString &code);
+  QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
+  QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
   QStringList LanguageSources() const;
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
@@ -254,13 +268,15 @@ public:
   // The script walk reports what the page cannot hold: a control without role or name, a bad
   // or repeated name (compared without letter case; the later one is skipped), a frame control
   // naming no frame, controls nested deeper than kMaxControlNesting.
+  // A reserved name (`place`: the view's, dialog's or frame's controls) is reported and its
+  // control skipped.
   void GenerateControlsJavascript(QString &js, pugi::xml_node viewNode, const QString &viewName,
-                                  QStringList &pictures);
+                                  TNamePlace place, QStringList &pictures);
   // The controls of one `Controls` element at nesting level `depth` (1: the view's own).
   void GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
                                         pugi::xml_node viewNode, const QString &viewName,
-                                        bool isFrame, int depth, QStringList &pictures,
-                                        QSet<QString> &names);
+                                        bool isFrame, TNamePlace place, int depth,
+                                        QStringList &pictures, QSet<QString> &names);
   // Errors reported while a view, dialog or frame is generated are kept beside its cache
   // ("<name>_errors.txt") and reported again when the cache is used, so a compile of an
   // unchanged project fails as often as the first one did.
@@ -271,7 +287,8 @@ public:
   // beside it): reading it reports them again, so a cached part fails a compile as often as
   // making it did.
   bool ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources, QString &text);
-  void WriteCacheWithErrors(const QString &fileName, const QString &text, const QStringList &errors);
+  void WriteCacheWithErrors(const QString &fileName, const QStringList &sources, const QString &text,
+                            const QStringList &errors);
   void BeginErrorCapture(QStringList &errors) { FErrorCaptures.push_back(&errors); }
   void EndErrorCapture() { FErrorCaptures.pop_back(); }
   // Captures the errors reported while it lives.
@@ -283,7 +300,7 @@ public:
     TCompilerModule &m;
     QStringList errors;
   };
-  void GenerateControlsHtml(QString &html, pugi::xml_node viewNode);
+  void GenerateControlsHtml(QString &html, pugi::xml_node viewNode, TNamePlace place);
 
   // ---- Style sheets -----------------------------------------------------------------------
   void GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName);
@@ -353,6 +370,7 @@ private:
   bool FScale = true; // App/Scale
   bool FSuccess = false;
   QString FCacheDir;          // <project folder>/__cache/
+  TCompilerCacheIndex FCacheIndex;
   QString FViewFixedStyle;    // fixed CSS of the view/dialog/frame being generated
   QString FViewScaledStyle;   // scaled CSS of the same
   int FAppWidth = 0;          // App/Width (320)

@@ -120,7 +120,10 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
   for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
     const int role = Role(c);
     const QString name = Text(c, "Name");
-    if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name))
+    const Shared::TNamePlace place =
+        frameName.isEmpty() ? pagePlace_ : Shared::TNamePlace::FrameControl;
+    if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name) ||
+        Shared::TStrUtils::IsReservedName(name, place))
       continue; // reported by the script walk; such a control has no data object
     if (nested && NotInContainer(role))
       continue;

@@ -139,6 +139,10 @@ public:
   // non-visual kinds.
   void WalkControlsHtml(const pugi::xml_node &controls, const QString &frameName, QString &html,
                         bool nested);
+  // Where the controls of the page being walked become names (a view's or a dialog's
+  // controls); the controls of frame instances are frame controls. A reserved name gets no
+  // element, as the script walk gives it no data object.
+  void SetPagePlace(Shared::TNamePlace place) { pagePlace_ = place; }
   // The picture copy of a figure, image or image button whose data object came from the cache.
   void PrepareControlPictures(int role, const pugi::xml_node &node);
 
@@ -161,6 +165,7 @@ private:
   // frame instance being walked; the script walk reports what these leave out.
   int htmlDepth_ = 0;
   std::vector<QSet<QString>> htmlNames_;
+  Shared::TNamePlace pagePlace_ = Shared::TNamePlace::ViewControl;
 };
 
 } // namespace Mavorin::Compiler

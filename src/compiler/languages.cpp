@@ -97,7 +97,7 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
   FAppLangsJavascript += r;
   if (validCode)
-    WriteCacheWithErrors(cacheName, FAppLangsJavascript, capture.errors);
+    WriteCacheWithErrors(cacheName, sources, FAppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
@@ -124,8 +124,9 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
                                           const QString &name) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
+  const QStringList sources = LanguageSources();
   QString cached;
-  if (ReadCacheReplayingErrors(cacheName, LanguageSources(), cached))
+  if (ReadCacheReplayingErrors(cacheName, sources, cached))
     return cached;
   TErrorCapture capture(*this);
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
@@ -170,35 +171,37 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
       b += mvr::format(QStringLiteral("\r    items: %s"), items);
   }
   b += QStringLiteral("\r  },");
-  auto addViews = [&](const char *section, const char *entry) -> bool {
+  auto addViews = [&](const char *section, const char *entry, TNamePlace controls) -> bool {
     for (const QString &viewName : EntryNames(section, entry)) {
       if (CheckCancelled())
         return false;
       if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
         continue;
-      b += ViewTranslations(viewName, code);
+      b += ViewTranslations(viewName, code, controls);
     }
     return true;
   };
   b += QStringLiteral("\r\r  views: {");
-  if (!addViews("Views", "View") || !addViews("Dialogs", "Dialog"))
+  if (!addViews("Views", "View", TNamePlace::ViewControl) ||
+      !addViews("Dialogs", "Dialog", TNamePlace::DialogControl))
     return b;
   DropTrailingComma(b);
   b += QStringLiteral("\r  },");
   b += QStringLiteral("\r\r  frames: {");
-  if (!addViews("Frames", "Frame"))
+  if (!addViews("Frames", "Frame", TNamePlace::FrameControl))
     return b;
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCacheWithErrors(cacheName, b, capture.errors);
+  WriteCacheWithErrors(cacheName, sources, b, capture.errors);
   return b;
 }
 
 // One view's part of a language block, cached per view ("<view>.<code>_translation.js"; a name
 // never holds a '.', so no two views and codes share an entry): a changed view file costs one
 // view's part, not a parse of every view file.
-QString TCompilerModule::ViewTranslations(const QString &viewName, const QString &code) {
+QString TCompilerModule::ViewTranslations(const QString &viewName, const QString &code,
+                                          TNamePlace place) {
   const QString cacheName = viewName + QLatin1Char('.') + code + QStringLiteral("_translation.js");
   const QString viewFile = ViewFilePath(viewName);
   QString cached;
@@ -207,13 +210,14 @@ QString TCompilerModule::ViewTranslations(const QString &viewName, const QString
     return cached;
   TErrorCapture capture(*this);
   const pugi::xml_node view = LoadView(viewName);
-  const QString part = GenerateControlsTranslations(view, code);
+  const QString part = GenerateControlsTranslations(view, code, place);
   if (view)
-    WriteCacheWithErrors(cacheName, part, capture.errors);
+    WriteCacheWithErrors(cacheName, {viewFile}, part, capture.errors);
   return part;
 }
 
-QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const QString &code) {
+QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const QString &code,
+                                                      TNamePlace place) {
   QString t = QStringLiteral("\r");
   const QString viewName = Text(view, "Name");
   // Names become object keys of the script: only identifiers are written.
@@ -227,7 +231,8 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
     const int role = Compiler::Gen::Role(control);
     if (role != -1 && !TControlTypes::IsKnownRole(role))
       continue;
-    if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")))
+    if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")) ||
+        !CheckNotReserved(controlName, place))
       continue;
     t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
     for (pugi::xml_node lang : control.child("Languages").children("Language")) {

@@ -198,8 +198,8 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
   }
   FViewFixedStyle += fixed;
   FViewScaledStyle += scaled;
-  WriteCache(base + QStringLiteral("_fixed.css"), fixed);
-  WriteCache(base + QStringLiteral("_scaled.css"), scaled);
+  WriteCache(base + QStringLiteral("_fixed.css"), sources, fixed);
+  WriteCache(base + QStringLiteral("_scaled.css"), sources, scaled);
 }
 
 } // namespace Mavorin::Shared

@@ -198,20 +198,20 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   Add(js, {Pad(8) + QStringLiteral("name: \"") + name + QStringLiteral("\","),
            Pad(8) + QStringLiteral("event: null,")});
   QStringList pictureList;
-  GenerateControlsJavascript(js, view, name, pictureList);
+  GenerateControlsJavascript(js, view, name, TNamePlace::FrameControl, pictureList);
   FPictures << pictureList;
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
   EndErrorCapture();
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
-  WriteCache(name + QStringLiteral("_view.js"), js);
+  WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -243,11 +243,11 @@ bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QS
   return true;
 }
 
-void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QString &text,
-                                           const QStringList &errors) {
+void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStringList &sources,
+                                           const QString &text, const QStringList &errors) {
   // The errors first: an entry is only read together with its errors.
-  WriteCache(ErrorsEntry(fileName), errors.join(QLatin1Char('\r')));
-  WriteCache(fileName, text);
+  WriteCache(ErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
+  WriteCache(fileName, sources, text);
 }
 
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
@@ -369,7 +369,25 @@ bool TCompilerModule::IsReservedElementName(const QString &kebabName) {
                           "math",       "component",
                           "transition", "transition-group",
                           "keep-alive", "router-view",
-                          "router-link"})
+                          "router-link",
+                          // the other tags Vue keeps for HTML and SVG elements
+                          "rtc",        "menuitem",
+                          "content",    "element",
+                          "shadow",     "animate",
+                          "circle",     "clippath",
+                          "cursor",     "defs",
+                          "desc",       "ellipse",
+                          "filter",     "font-face",
+                          "foreignobject", "g",
+                          "glyph",      "image",
+                          "line",       "marker",
+                          "mask",       "missing-glyph",
+                          "path",       "pattern",
+                          "polygon",    "polyline",
+                          "rect",       "switch",
+                          "symbol",     "text",
+                          "textpath",   "tspan",
+                          "use",        "view"})
       s.insert(QString::fromLatin1(n));
     return s;
   }();
@@ -446,11 +464,12 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   QString html;
   js.clear();
   GenerateViewHeader(name, view, isDialog, js, html);
+  const TNamePlace place = isDialog ? TNamePlace::DialogControl : TNamePlace::ViewControl;
   QStringList pictureList;
-  GenerateControlsJavascript(js, view, name, pictureList);
+  GenerateControlsJavascript(js, view, name, place, pictureList);
   FPictures << pictureList;
   DropTrailingComma(js);
-  GenerateControlsHtml(html, view);
+  GenerateControlsHtml(html, view, place);
   html +=
       isDialog ? QStringLiteral("</div></div></div></div>") : QStringLiteral("</div></transition>");
   DoCompilerStatus(mvr::format("Writing the \"%s\" HTML.", name));
@@ -532,13 +551,13 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
-  WriteCache(name + QStringLiteral("_view.js"), js);
+  WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), FViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -592,18 +611,17 @@ void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node vie
 // ---- The control walks --------------------------------------------------------------------------
 
 void TCompilerModule::GenerateControlsJavascript(QString &js, pugi::xml_node viewNode,
-                                                 const QString &viewName, QStringList &pictures) {
+                                                 const QString &viewName, TNamePlace place,
+                                                 QStringList &pictures) {
   const bool isFrame = Gen::Bool(viewNode, "IsFrame");
   QSet<QString> names;
-  GenerateNestedControlsJavascript(js, viewNode.child("Controls"), viewNode, viewName, isFrame, 1,
-                                   pictures, names);
+  GenerateNestedControlsJavascript(js, viewNode.child("Controls"), viewNode, viewName, isFrame,
+                                   place, 1, pictures, names);
 }
 
-void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
-                                                       pugi::xml_node viewNode,
-                                                       const QString &viewName, bool isFrame,
-                                                       int depth, QStringList &pictures,
-                                                       QSet<QString> &names) {
+void TCompilerModule::GenerateNestedControlsJavascript(
+    QString &js, pugi::xml_node controls, pugi::xml_node viewNode, const QString &viewName,
+    bool isFrame, TNamePlace place, int depth, QStringList &pictures, QSet<QString> &names) {
   if (!controls.child("Control"))
     return;
   if (depth > kMaxControlNesting) {
@@ -631,7 +649,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
     if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
                    role == Roles::PluginNonVisual))
       continue;
-    if (!CheckName(name, QStringLiteral("control")))
+    if (!CheckName(name, QStringLiteral("control")) || !CheckNotReserved(name, place))
       continue;
     if (names.contains(name.toLower())) {
       DoCompilerError(mvr::format(
@@ -667,15 +685,18 @@ void TCompilerModule::GenerateNestedControlsJavascript(QString &js, pugi::xml_no
     if (!TControlTypes::IsNonVisualControl(role))
       GenerateControlCss(viewNode, c, viewName);
     if (generated)
-      WriteCache(cacheName, code);
+      WriteCache(cacheName, sources, code);
     if (TControlTypes::IsContainerControl(role))
-      GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame,
+      GenerateNestedControlsJavascript(js, c.child("Controls"), viewNode, viewName, isFrame, place,
                                        depth + 1, pictures, names);
   }
 }
 
-void TCompilerModule::GenerateControlsHtml(QString &html, pugi::xml_node viewNode) {
-  GeneratorState().generators->WalkControlsHtml(viewNode.child("Controls"), QString(), html, false);
+void TCompilerModule::GenerateControlsHtml(QString &html, pugi::xml_node viewNode,
+                                           TNamePlace place) {
+  TControlGenerators &gens = *GeneratorState().generators;
+  gens.SetPagePlace(place);
+  gens.WalkControlsHtml(viewNode.child("Controls"), QString(), html, false);
 }
 
 } // namespace Mavorin::Shared

@@ -2,7 +2,10 @@
 
 #include "controls/controlnames.h"
 #include "controls/controlowner.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/strutils.h"
 #include "shared/xmlcodec.h"
 
 #include <algorithm>
@@ -48,6 +51,16 @@ TDesignControl::~TDesignControl() {
 }
 
 void TDesignControl::SetName(const QString &name) {
+  if (name == name_)
+    return;
+  const Shared::TNamePlace place =
+      owner_ ? owner_->ControlNamePlace() : Shared::TNamePlace::ViewControl;
+  if (TNameScope::IsValidIdentifier(name) && Shared::TStrUtils::IsReservedName(name, place))
+    throw EComponentError(mvr::format(Shared::Tr("\"%s\" is a reserved name."), name));
+  AssignName(name);
+}
+
+void TDesignControl::AssignName(const QString &name) {
   if (name == name_)
     return;
   TNameScope *scope = owner_ ? owner_->NameScope() : nullptr;
@@ -247,7 +260,7 @@ void TDesignControl::ReadIdentityXML(const pugi::xml_node &element, int defaultW
   const QString name = Xml::ReadText(element, QStringLiteral("Name"), QString());
   if (!TNameScope::IsValidIdentifier(name))
     TNameScope().Check(name); // a missing or empty name is refused too
-  SetName(name);
+  AssignName(name);           // a reserved name is kept: the control is never dropped for it
   top_ = Xml::ReadInt(element, QStringLiteral("Top"), 10);
   left_ = Xml::ReadInt(element, QStringLiteral("Left"), 10);
   width_ = Xml::ReadInt(element, QStringLiteral("Width"), defaultWidth);

@@ -71,9 +71,10 @@ class TDesignControl : public TPropertyHost {
   void SetRole(int role) { role_ = role; }
 
   QString Name() const { return name_; }
-  // The name must be an identifier, unique in the owner's name scope without regard to case
-  // (EComponentError otherwise, nothing changed). A caption that equals the old name follows
-  // the rename; the completion cache is marked stale.
+  // The name must be an identifier, unique in the owner's name scope without regard to case,
+  // and no reserved name where the owner places its controls (EComponentError otherwise,
+  // nothing changed). A caption that equals the old name follows the rename; the completion
+  // cache is marked stale. Reading a control from XML takes a reserved name as it is.
   void SetName(const QString &name);
 
   // Geometry and Locked: a change is announced to the owner (one Geometry change for
@@ -191,6 +192,9 @@ protected:
   void ReadTranslationsXML(const pugi::xml_node &element);
 
 private:
+  // SetName without the reserved names: the identifier rule and the name scope only.
+  void AssignName(const QString &name);
+
   IControlOwner *owner_;
   QRect viewRect_;
   TDesignControl *parent_ = nullptr;

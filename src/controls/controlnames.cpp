@@ -77,11 +77,13 @@ void TNameScope::Rebuild() {
 // ---- new names ----------------------------------------------------------------------------
 
 QString TControlNames::Next(int &counter, const QString &prefix) {
+  const bool reservedPrefix = Shared::TStrUtils::IsReservedPrefix(prefix, place_);
   QString name;
   do {
     ++counter;
     name = prefix + QString::number(counter);
-  } while (scope_ && scope_->Contains(name));
+  } while ((scope_ && scope_->Contains(name)) ||
+           (!reservedPrefix && Shared::TStrUtils::IsReservedName(name, place_)));
   return name;
 }
 

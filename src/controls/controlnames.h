@@ -2,6 +2,7 @@
 // Names in a view: the name scope (identifier rule and case-insensitive uniqueness), new control
 // names per kind, the undo list of deleted controls and the tab-order list.
 #include "controls/properties.h"
+#include "shared/strutils.h"
 
 #include <QHash>
 #include <QString>
@@ -54,11 +55,16 @@ private:
   void Rebuild();
 };
 
-// New names of controls: the kind's prefix and the kind's counter, skipping names in use.
+// New names of controls: the kind's prefix and the kind's counter, skipping names in use and
+// names reserved where the view places its controls. A prefix no number frees (a plug-in's
+// insert name "_cam" on a page) gives its next name as it is: the rename refuses it.
 class TControlNames {
 public:
-  // Names in use are those of `scope` (the view's names).
-  explicit TControlNames(const TNameScope *scope = nullptr) : scope_(scope) {}
+  // Names in use are those of `scope` (the view's names); `place` is where the view's control
+  // names become JavaScript names.
+  explicit TControlNames(const TNameScope *scope = nullptr,
+                         Shared::TNamePlace place = Shared::TNamePlace::ViewControl)
+      : scope_(scope), place_(place) {}
   void SetScope(const TNameScope *scope) { scope_ = scope; }
 
   QString GetNewHtmlName();
@@ -97,6 +103,7 @@ public:
 private:
   QString Next(int &counter, const QString &prefix);
   const TNameScope *scope_;
+  Shared::TNamePlace place_;
   int FHtmlCount = 0, FHttpClientCount = 0, FIFrameCount = 0, FImageCount = 0, FImagePushCount = 0,
       FLabelCount = 0, FNavbarCount = 0, FFigureCount = 0, FContainerCount = 0, FFileInputCount = 0,
       FFrameCount = 0, FPluginControlCount = 0, FProgressCount = 0, FPushButtonCount = 0,

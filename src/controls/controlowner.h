@@ -2,6 +2,8 @@
 // What a control needs of the view it sits in. The view (the designer's view document, or the
 // project reader's view model) implements it; controls never reach a global "current app".
 // The owner must outlive its controls (a control leaves the name scope when destroyed).
+#include "shared/strutils.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,10 @@ public:
   // The names of the view: every control name of the view is checked against it (identifier,
   // unique without regard to case). nullptr: only the identifier rule applies.
   virtual TNameScope *NameScope() = 0;
+
+  // Where the view's control names become JavaScript names: the controls of a view, of a
+  // dialog or of a frame (the reserved names differ).
+  virtual Shared::TNamePlace ControlNamePlace() const { return Shared::TNamePlace::ViewControl; }
 
   // True when the app that owns the view has a translation language with exactly this code;
   // controls write translations only for such languages.

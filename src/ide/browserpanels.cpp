@@ -8,7 +8,6 @@
 #include "shared/programconfig.h"
 #include "shared/programinfo.h"
 
-#include <QAction>
 #include <QTimer>
 #include <QUrl>
 
@@ -79,9 +78,6 @@ QUrl TBrowserPanels::MakerWebsiteUrl() {
 
 void TBrowserPanels::RegisterCommands() {
   Designtime::IMainHost &host = MainHost();
-  if (QAction *help = host.Action(QStringLiteral("ProgramHelpAction")); help &&
-                                                                          help->shortcut().isEmpty())
-    help->setShortcut(QKeySequence(Qt::Key_F1));
   host.RegisterCommand(QStringLiteral("ProgramHelpAction"),
                        [this] { ShowHelpTopic(QStringLiteral("index.html")); });
   host.RegisterCommand(QStringLiteral("ProgramAboutAction"), [this] {

@@ -2,22 +2,16 @@
 // The two image lists of the main window: the control kinds (37 images at the role table's image
 // indexes, then the plug-in components' images appended once the plug-ins are loaded) and the
 // commands.
+#include "idecore/commandtable.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
 
 namespace Mavorin::Ide {
 
-// Indexes of the command images.
-enum TActionImage : int {
-  aiNewApp, aiNewFile, aiNewTextFile, aiNewScriptFile, aiRecents, aiOpen, aiSamples, aiSave,
-  aiSaveAs, aiSaveAll, aiClose, aiCloseOthers, aiCloseAll, aiExit, aiWelcome, aiMessages,
-  aiNewView, aiNewDialog, aiNewFrame, aiRemove, aiMoveUp, aiMoveDown, aiAppSearch, aiAppOptions,
-  aiFilesManager, aiFunctionsManager, aiResources, aiLanguages, aiOpenCode, aiOpenFolder, aiRun,
-  aiStop, aiCompile, aiDebug, aiBatFile, aiMinimize, aiKeyStore, aiUpdates, aiProgramOptions,
-  aiHelp, aiForum, aiHistory, aiLicense, aiWebsite, aiAbout, aiCopy, aiBrowser,
-  aiCount
-};
+// The indexes of the command images (aiNewApp ...), kept beside the command table.
+using enum IdeCore::TActionImage;
 
 class TImageLists {
 public:

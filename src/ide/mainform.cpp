@@ -2,6 +2,7 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/services/panelrouter.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -30,12 +32,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QToolButton>
 #include <cstdio>
 
 namespace Mavorin::Ide {
 
 using namespace Mavorin::Designtime;
+using Mavorin::IdeCore::TCommandBar;
+using Mavorin::IdeCore::TCommandContext;
+using Mavorin::IdeCore::TCommandInfo;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::Tr;
 
@@ -47,7 +51,7 @@ constexpr int kDefaultWidth = 1280, kDefaultHeight = 800;
 TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
     : QMainWindow(parent), dockSite_(new QTabWidget(this)),
       messages_(new TProgramMessagesDockForm), messagesDock_(new QDockWidget(this)),
-      updateTimer_(new QTimer(this)) {
+      commands_(new TCommandActions(TCommandContext::MainWindow, this, Qt::ApplicationShortcut)) {
   setObjectName(QStringLiteral("MvIdeMainForm"));
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                  QMainWindow::AllowNestedDocks);
@@ -63,7 +67,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   setAcceptDrops(true);
   connect(dockSite_, &QTabWidget::tabCloseRequested, this,
           [this](int index) { guarded([&] { CloseDocumentTab(index); }); });
-  connect(dockSite_, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
+  // The current app or editor follows the tab and the focus; the rules are asked once those
+  // moved.
+  connect(dockSite_, &QTabWidget::currentChanged, this, [this] { RequestUpdateActions(); });
+  connect(qApp, &QApplication::focusChanged, this, [this] { RequestUpdateActions(); });
+  if (QClipboard *clipboard = QGuiApplication::clipboard())
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { RequestUpdateActions(); });
   TPanelRouter::Instance().WatchTabs(dockSite_);
 
   messagesDock_->setObjectName(QStringLiteral("ProgramMessagesDockPanel"));
@@ -73,7 +82,10 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   addDockWidget(Qt::BottomDockWidgetArea, messagesDock_);
   resizeDocks({messagesDock_}, {170}, Qt::Vertical);
 
-  BuildActions();
+  // Shortcuts work while the menus are closed.
+  for (const QString &id : commands_->Ids())
+    addAction(commands_->Action(id));
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
   BuildMenus();
   BuildToolBar();
   BuildTabsMenu();
@@ -87,11 +99,6 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
     messages_->Tree()->setFocus();
   });
 
-  // The enabling rules follow state changes (commands, tabs) and a light timer for the rest.
-  updateTimer_->setInterval(400);
-  connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateActions(); });
-  updateTimer_->start();
-
   resize(kDefaultWidth, kDefaultHeight);
 }
 
@@ -100,159 +107,12 @@ TMvIdeMainForm::~TMvIdeMainForm() {
     SetMainHost(nullptr);
 }
 
-QAction *TMvIdeMainForm::AddAction(const char *name, const char *caption, const char *hint,
-                                   int image, const QKeySequence &shortcut) {
-  auto *action = new QAction(Tr(caption), this);
-  const QString objectName = QString::fromLatin1(name);
-  action->setObjectName(objectName);
-  if (hint && *hint) {
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-  } else {
-    // Without a hint the tool tip is the caption without its accelerator.
-    action->setToolTip(action->text().remove(QLatin1Char('&')));
-  }
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::ApplicationShortcut);
-  }
-  action->setEnabled(false);
-  actionImages_.insert(action, image);
-  connect(action, &QAction::triggered, this, [this, objectName] { RunCommand(objectName); });
-  actions_.insert(objectName, action);
-  actionNames_.append(objectName);
-  addAction(action); // shortcuts work while the menus are closed
-  return action;
-}
-
-void TMvIdeMainForm::BuildActions() {
-  // File
-  AddAction("NewAppAction", "&App", "Create a new app", aiNewApp, QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddAction("NewJsFileAction", "&JS file", "", aiNewFile);
-  AddAction("NewCssFileAction", "&CSS file", "", aiNewFile);
-  AddAction("NewJsonFileAction", "J&SON file", "", aiNewFile);
-  AddAction("NewHtmlFileAction", "&HTML file", "", aiNewFile);
-  AddAction("NewPhpFileAction", "&PHP file", "", aiNewFile);
-  AddAction("NewXmlFileAction", "&XML file", "", aiNewFile);
-  AddAction("NewTxtFileAction", "&TXT file", "", aiNewTextFile);
-  AddAction("NewBatchFileAction", "&Batch file", "", aiNewScriptFile);
-  AddAction("NewShellFileAction", "Sh&ell file", "", aiNewScriptFile);
-  AddAction("RecentFilesAction", "&Recents", "Reopen recents and favorite apps and files", aiRecents);
-  AddAction("OpenAction", "&Open...", "Open a previosly saved app or other supported file", aiOpen,
-            QKeySequence(Qt::CTRL | Qt::Key_O));
-  AddAction("OpenSampleAction", "Sa&mples...", "Explore the app samples folder", aiSamples);
-  AddAction("SaveAction", "&Save", "Save the current app, file, app options or program options", aiSave,
-            QKeySequence(Qt::CTRL | Qt::Key_S));
-  AddAction("SaveAsAction", "Sa&ve as...", "Save the current app or file with other name and/or location",
-            aiSaveAs);
-  AddAction("SaveAllAction", "S&ave all", "Save all the opened apps and files", aiSaveAll);
-  AddAction("CloseAction", "&Close", "Close the current app or file", aiClose);
-  AddAction("CloseOthersAction", "C&lose others", "Close all opened apps or files except the current one",
-            aiCloseOthers);
-  AddAction("CloseAllAction", "Clos&e all", "Close all the opened apps and files", aiCloseAll);
-  AddAction("ExitProgramAction", "E&xit", "Close Quenlix Mavorin", aiExit);
-  // View
-  AddAction("WelcomeDockViewAction", "&Welcome page", "Show the program welcome page", aiWelcome);
-  AddAction("MessagesDockViewAction", "P&rogram messages", "Show the program messages panel", aiMessages);
-  // App
-  AddAction("NewViewAction", "&New view", "Create a new app view", aiNewView);
-  AddAction("RemoveViewAction", "&Remove view", "Remove the selected app view", aiRemove);
-  AddAction("MoveViewUpAction", "Mo&ve view up", "Move up the selected app view", aiMoveUp);
-  AddAction("MoveViewDownAction", "Move view &down", "Move down the selected app view", aiMoveDown);
-  AddAction("NewDialogAction", "Ne&w dialog", "Create a new app dialog", aiNewDialog);
-  AddAction("RemoveDialogAction", "Rem&ove dialog", "Remove the selected app dialog", aiRemove);
-  AddAction("NewFrameAction", "N&ew frame", "Create a new app frame", aiNewFrame);
-  AddAction("RemoveFrameAction", "Re&move frame", "Remove the selected app frame", aiRemove);
-  AddAction("AppSearchDockViewAction", "App searc&h", "Show the app search", aiAppSearch);
-  AddAction("AppOptionsDockViewAction", "&App options", "Show the app options", aiAppOptions);
-  AddAction("ShowAppFilesManagerAction", "F&iles manager", "Show the app files manager", aiFilesManager);
-  AddAction("ShowAppFunctionsManagerAction", "F&unctions manager", "Show the app functions manager",
-            aiFunctionsManager);
-  AddAction("AppResourcesDockViewAction", "App resour&ces", "Show the app resources manager", aiResources);
-  AddAction("AppLanguagesDockViewAction", "App lan&guages", "Show the app languages manager", aiLanguages);
-  AddAction("OpenAppJsFileAction", "O&pen app.js", "Open the compiled app.js file", aiOpenCode);
-  AddAction("OpenAppFolderAction", "Open app folder", "Open the app folder", aiOpenFolder);
-  AddAction("OpenAppFixedFCssFileAction", "Open &fixed.css", "", aiOpenCode);
-  AddAction("OpenAppScaledFCssFileAction", "Open sca&led.css", "Open the compiled app scaled.css file",
-            aiOpenCode);
-  AddAction("OpenAppSharedCssStyleAction", "Open &shared.css", "", aiOpenCode);
-  // Run
-  AddAction("RunAppAction", "&Run", "Run the existing app compilation", aiRun, QKeySequence(Qt::Key_F8));
-  AddAction("StopRunAppAction", "&Stop", "Stop the current running app", aiStop);
-  AddAction("CompileAppAction", "&Compile", "Compile the current app", aiCompile,
-            QKeySequence(Qt::CTRL | Qt::Key_F9));
-  AddAction("DebugAppAction", "&Debug", "Save the current app, compile and then run it", aiDebug,
-            QKeySequence(Qt::Key_F9));
-  // Tools
-  AddAction("CreateAppBatAction", "&Create app BAT",
-            "Create a BAT file to compile the app using the command line compiler", aiBatFile);
-  AddAction("MinimizeAppCodeAction", "&Minimize app code", "Minimize the app Javascript and CSS code",
-            aiMinimize);
-  AddAction("KeyStoreFilesAction", "&New Key Store file", "Create Key Store files to signing your Android apps",
-            aiKeyStore);
-  AddAction("CheckForUpdatesAction", "C&heck for updates", "", aiUpdates);
-  AddAction("ProgramOptionsAction", "&Program options", "Show the program options", aiProgramOptions);
-  // Help
-  AddAction("ProgramHelpAction", "&Program help", "Show the program help", aiHelp, QKeySequence(Qt::Key_F1));
-  AddAction("SupportForumAction", "&Support forum", "Visit the Quenlix support forum", aiForum);
-  AddAction("ProgramHistoryAction", "Pr&ogram history", "Read the Quenlix Mavorin history", aiHistory);
-  AddAction("ProgramLicenseAction", "P&rogram license", "Read the Quenlix Mavorin user license", aiLicense);
-  AddAction("QuenlixWebsiteAction", "&Quenlix website", "Visit the Quenlix website", aiWebsite);
-  AddAction("ProgramAboutAction", "&About this program", "Show information about Quenlix Mavorin", aiAbout);
-}
-
 void TMvIdeMainForm::BuildMenus() {
-  QMenuBar *bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainActionsMenuBar"));
-  auto add = [this](QMenu *menu, const QStringList &names) {
-    for (const QString &n : names) {
-      if (n == QLatin1String("-"))
-        menu->addSeparator();
-      else
-        menu->addAction(actions_.value(n));
-    }
-  };
-  QMenu *file = bar->addMenu(Tr("&File"));
-  file->setObjectName(QStringLiteral("FileMenu"));
-  newMenu_ = file->addMenu(Tr("&New"));
-  newMenu_->setObjectName(QStringLiteral("NewMenu"));
-  add(newMenu_, {"NewAppAction", "-", "NewJsFileAction", "NewCssFileAction", "NewJsonFileAction",
-                 "NewHtmlFileAction", "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
-                 "NewBatchFileAction", "NewShellFileAction"});
-  // The Recents submenu is rebuilt by the recent-files code; the action carries it.
-  recentsMenu_ = new QMenu(this);
+  menuBar()->setObjectName(QStringLiteral("MainActionsMenuBar"));
+  commands_->Fill(menuBar(), TCommandBar::MenuBar);
+  // Rebuilt by the recent-files code; the Recents command carries it.
+  recentsMenu_ = commands_->Menu(TCommandBar::RecentsMenu);
   recentsMenu_->setObjectName(QStringLiteral("RecentsMenu"));
-  actions_.value(QStringLiteral("RecentFilesAction"))->setMenu(recentsMenu_);
-  file->addAction(actions_.value(QStringLiteral("RecentFilesAction")));
-  add(file, {"-", "OpenAction", "OpenSampleAction", "-", "SaveAction", "SaveAsAction", "SaveAllAction",
-             "-", "CloseAction", "CloseOthersAction", "CloseAllAction", "-", "ExitProgramAction"});
-
-  QMenu *view = bar->addMenu(Tr("&View"));
-  view->setObjectName(QStringLiteral("ViewMenu"));
-  add(view, {"WelcomeDockViewAction", "MessagesDockViewAction"});
-
-  QMenu *app = bar->addMenu(Tr("&App"));
-  app->setObjectName(QStringLiteral("AppMenu"));
-  add(app, {"NewViewAction", "RemoveViewAction", "-", "MoveViewUpAction", "MoveViewDownAction", "-",
-            "NewDialogAction", "RemoveDialogAction", "-", "NewFrameAction", "RemoveFrameAction", "-",
-            "AppSearchDockViewAction", "AppOptionsDockViewAction", "ShowAppFilesManagerAction",
-            "ShowAppFunctionsManagerAction", "-", "AppResourcesDockViewAction",
-            "AppLanguagesDockViewAction", "-", "OpenAppJsFileAction", "OpenAppFolderAction", "-",
-            "OpenAppFixedFCssFileAction", "OpenAppScaledFCssFileAction", "OpenAppSharedCssStyleAction"});
-
-  QMenu *run = bar->addMenu(Tr("&Run"));
-  run->setObjectName(QStringLiteral("RunMenu"));
-  add(run, {"RunAppAction", "StopRunAppAction", "-", "CompileAppAction", "DebugAppAction"});
-
-  QMenu *tools = bar->addMenu(Tr("&Tools"));
-  tools->setObjectName(QStringLiteral("ToolsMenu"));
-  add(tools, {"CreateAppBatAction", "MinimizeAppCodeAction", "KeyStoreFilesAction", "-",
-              "CheckForUpdatesAction", "-", "ProgramOptionsAction"});
-
-  QMenu *help = bar->addMenu(Tr("&Help"));
-  help->setObjectName(QStringLiteral("HelpMenu"));
-  add(help, {"ProgramHelpAction", "SupportForumAction", "-", "ProgramHistoryAction",
-             "ProgramLicenseAction", "-", "QuenlixWebsiteAction", "-", "ProgramAboutAction"});
 }
 
 void TMvIdeMainForm::BuildToolBar() {
@@ -261,53 +121,13 @@ void TMvIdeMainForm::BuildToolBar() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolBar_->setIconSize(QSize(20, 20));
   toolBar_->setMovable(false);
-
-  // New: App on a click, the New submenu on the arrow.
-  auto *newButton = new QToolButton(toolBar_);
-  newButton->setObjectName(QStringLiteral("NewToolButton"));
-  newButton->setDefaultAction(actions_.value(QStringLiteral("NewAppAction")));
-  newButton->setMenu(newMenu_);
-  newButton->setPopupMode(QToolButton::MenuButtonPopup);
-  toolBar_->addWidget(newButton);
-  auto *recentsButton = new QToolButton(toolBar_);
-  recentsButton->setObjectName(QStringLiteral("RecentsToolButton"));
-  recentsButton->setDefaultAction(actions_.value(QStringLiteral("RecentFilesAction")));
-  recentsButton->setPopupMode(QToolButton::MenuButtonPopup);
-  toolBar_->addWidget(recentsButton);
-
-  for (const char *n : {"-", "OpenAction", "OpenSampleAction", "-", "SaveAction", "SaveAsAction",
-                        "SaveAllAction", "-", "NewViewAction", "NewDialogAction", "NewFrameAction",
-                        "RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction", "-",
-                        "AppSearchDockViewAction", "AppOptionsDockViewAction", "ShowAppFilesManagerAction",
-                        "ShowAppFunctionsManagerAction", "-", "AppResourcesDockViewAction",
-                        "AppLanguagesDockViewAction", "-", "ProgramOptionsAction", "-", "RunAppAction",
-                        "StopRunAppAction", "-", "CompileAppAction", "DebugAppAction"}) {
-    if (QLatin1String(n) == QLatin1String("-"))
-      toolBar_->addSeparator();
-    else
-      toolBar_->addAction(actions_.value(QString::fromLatin1(n)));
-  }
+  commands_->Fill(toolBar_, TCommandBar::MainToolBar);
 }
 
 void TMvIdeMainForm::BuildTabsMenu() {
   tabsMenu_ = new QMenu(this);
   tabsMenu_->setObjectName(QStringLiteral("TabsPopupMenu"));
-  QMenu *newSub = tabsMenu_->addMenu(Tr("&New"));
-  for (const char *n : {"NewAppAction", "-", "NewJsFileAction", "NewCssFileAction", "NewJsonFileAction",
-                        "NewHtmlFileAction", "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
-                        "NewBatchFileAction", "NewShellFileAction"}) {
-    if (QLatin1String(n) == QLatin1String("-"))
-      newSub->addSeparator();
-    else
-      newSub->addAction(actions_.value(QString::fromLatin1(n)));
-  }
-  for (const char *n : {"-", "OpenAction", "OpenSampleAction", "-", "SaveAction", "SaveAsAction",
-                        "SaveAllAction", "-", "CloseAction", "CloseOthersAction", "CloseAllAction"}) {
-    if (QLatin1String(n) == QLatin1String("-"))
-      tabsMenu_->addSeparator();
-    else
-      tabsMenu_->addAction(actions_.value(QString::fromLatin1(n)));
-  }
+  commands_->Fill(tabsMenu_, TCommandBar::TabsMenu);
   // A right click on the tab strip or on the empty document area; pages keep their own menus.
   dockSite_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dockSite_, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -328,55 +148,42 @@ void TMvIdeMainForm::BuildImages(bool darkTheme) {
 }
 
 void TMvIdeMainForm::ApplyActionImages() {
-  for (auto it = actionImages_.cbegin(); it != actionImages_.cend(); ++it)
-    it.key()->setIcon(images_.ActionImage(it.value()));
-  // Menus show the pictures too; the New and Recents submenus take theirs from the commands.
-  newMenu_->setIcon(images_.ActionImage(aiNewApp));
+  commands_->SetIcons(
+      [this](const TCommandInfo &row) { return images_.ActionImage(row.Image.Index); });
 }
 
 void TMvIdeMainForm::ApplyCaption() {
   setWindowTitle(mvr::format(Tr("Quenlix Mavorin %s"), Mavorin::Shared::kProgramVersion));
 }
 
-QAction *TMvIdeMainForm::Action(const QString &name) { return actions_.value(name, nullptr); }
+QAction *TMvIdeMainForm::Action(const QString &name) { return commands_->Action(name); }
+
+QStringList TMvIdeMainForm::ActionNames() const { return commands_->Ids(); }
 
 void TMvIdeMainForm::RegisterCommand(const QString &actionName, std::function<void()> does,
                                      std::function<bool()> enabledWhen) {
-  if (!actions_.contains(actionName))
-    return;
-  commands_.insert(actionName, {std::move(does), std::move(enabledWhen)});
+  commands_->Register(actionName, std::move(does), std::move(enabledWhen));
   UpdateActions();
 }
 
-void TMvIdeMainForm::RunCommand(const QString &name) {
-  const auto it = commands_.constFind(name);
-  if (it == commands_.cend() || !it->does)
+void TMvIdeMainForm::RequestUpdateActions() {
+  if (updateRequested_)
     return;
-  const auto does = it->does; // the command may register commands
-  guarded(does);
-  UpdateActions();
+  updateRequested_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        updateRequested_ = false;
+        UpdateActions();
+      },
+      Qt::QueuedConnection);
 }
 
 void TMvIdeMainForm::UpdateActions() {
   // While a compile runs every command is off (shortcuts included) and the menu bar and the tool
   // bar are disabled: nothing may write the project the compile is reading.
   const bool compiling = isAppCompiling_;
-  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
-    const auto command = commands_.constFind(it.key());
-    bool enabled = false;
-    if (command != commands_.cend() && !compiling) {
-      enabled = true;
-      if (command->enabledWhen) {
-        try {
-          enabled = command->enabledWhen();
-        } catch (...) {
-          enabled = false; // a failing rule disables its command, without a dialog per tick
-        }
-      }
-    }
-    if (it.value()->isEnabled() != enabled)
-      it.value()->setEnabled(enabled);
-  }
+  commands_->Update(compiling);
   if (menuBar()->isEnabled() == compiling)
     menuBar()->setEnabled(!compiling);
   if (toolBar_ && toolBar_->isEnabled() == compiling)
@@ -599,7 +406,6 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     }
     SaveLayout();
   });
-  updateTimer_->stop();
   emit Closing();
   event->accept();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The IDE's main window: the menu bar and tool bar of every command, the document area (DockSite)
-// and the program messages panel. It is the IMainHost of the designer code: commands are
-// registered by name, program panels open as tabs of DockSite(), lines go to the messages panel.
+// The IDE's main window: the menu bar, tool bar and tabs' menu of the command table, the document
+// area (DockSite) and the program messages panel. It is the IMainHost of the designer code:
+// commands are registered by their table id, program panels open as tabs of DockSite(), lines go
+// to the messages panel.
 #include "designer/services/ideservices.h"
 #include "ide/imagelists.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -15,8 +15,11 @@
 class QDockWidget;
 class QMenu;
 class QTabWidget;
-class QTimer;
 class QToolBar;
+
+namespace Mavorin::Designtime {
+class TCommandActions;
+}
 
 namespace Mavorin::Ide {
 
@@ -42,6 +45,8 @@ public:
   void RegisterCommand(const QString &actionName, std::function<void()> does,
                        std::function<bool()> enabledWhen = {}) override;
   void UpdateActions() override;
+  // Also on its own when the tab or the focus moved or the clipboard changed.
+  void RequestUpdateActions() override;
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override;
   void SetStartHandler(std::function<void(const QStringList &)> handler) override;
   bool IsAppCompiling() const override { return isAppCompiling_; }
@@ -74,7 +79,8 @@ public:
   QMenu *TabsPopupMenu() const { return tabsMenu_; }
   QMenu *RecentsMenu() const override { return recentsMenu_; }
   TImageLists &Images() { return images_; }
-  QStringList ActionNames() const { return actionNames_; }
+  // The ids of the window's commands, in table order.
+  QStringList ActionNames() const;
   // The program panels closed before the layout is saved.
   static QStringList PanelsClosedAtExit();
 
@@ -87,18 +93,10 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
-  struct TCommand {
-    std::function<void()> does;
-    std::function<bool()> enabledWhen;
-  };
-  QAction *AddAction(const char *name, const char *caption, const char *hint, int image,
-                     const QKeySequence &shortcut = {});
-  void BuildActions();
   void BuildMenus();
   void BuildToolBar();
   void BuildTabsMenu();
   void ApplyActionImages();
-  void RunCommand(const QString &name);
   void CloseDocumentTab(int index);
   QWidget *ProgramPanel(const QString &name) const;
 
@@ -106,15 +104,11 @@ private:
   TProgramMessagesDockForm *messages_;
   QDockWidget *messagesDock_;
   QToolBar *toolBar_ = nullptr;
-  QMenu *newMenu_ = nullptr;
   QMenu *recentsMenu_ = nullptr;
   QMenu *tabsMenu_ = nullptr;
-  QTimer *updateTimer_;
   TImageLists images_;
-  QHash<QString, QAction *> actions_;
-  QHash<QAction *, int> actionImages_;
-  QStringList actionNames_;
-  QHash<QString, TCommand> commands_;
+  Designtime::TCommandActions *commands_;
+  bool updateRequested_ = false;
   std::vector<std::function<bool()>> closeQueries_;
   std::vector<QPointer<QWidget>> programPanels_;
   std::function<void(const QStringList &)> openPaths_;

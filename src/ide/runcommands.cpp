@@ -1,6 +1,7 @@
 #include "ide/runcommands.h"
 
 #include "compiler/compilermodule.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/progress/appcompileprogressform.h"
 #include "designer/panels/appdebuggerdockform.h"
 #include "designer/panels/appmaindockform.h"
@@ -172,10 +173,7 @@ bool TRunCommands::CanCompile() const {
 }
 
 bool TRunCommands::CanRun() const {
-  if (FIsAppCompiling || FIsAppRunning)
-    return false;
-  TAppModule *app = AppsModule().CurrentApp();
-  return app && QFileInfo::exists(TProgramPaths::GetOutputIndex(app->GetOutputDir()));
+  return !FIsAppCompiling && !FIsAppRunning && TAppOutputFiles::Exists(TAppOutputFiles::Index);
 }
 
 // ---- compile ------------------------------------------------------------------------------------
@@ -289,6 +287,7 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
   compileDone_ = nullptr;
   {
     TCleanUp cleanUp{this};
+    TAppOutputFiles::Refresh(); // the compile wrote (or removed) the output files
     if (built) {
       if (!compilingDebug_ && compilingApp_ && compilingApp_->AutoincrementBuild)
         ++compilingApp_->BuildNumber; // written with the next save; not a modification

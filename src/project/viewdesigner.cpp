@@ -118,6 +118,18 @@ TViewDesigner::TViewDesigner(TAppData *app, const QString &name, int width, int 
     LayoutRect = QRect(0, 0, width, height);
 }
 
+Shared::TNamePlace TViewDesigner::NamePlace() const {
+  if (IsFrame)
+    return Shared::TNamePlace::Frame;
+  return IsDialog ? Shared::TNamePlace::Dialog : Shared::TNamePlace::View;
+}
+
+Shared::TNamePlace TViewDesigner::ControlNamePlace() const {
+  if (IsFrame)
+    return Shared::TNamePlace::FrameControl;
+  return IsDialog ? Shared::TNamePlace::DialogControl : Shared::TNamePlace::ViewControl;
+}
+
 TViewDesigner::~TViewDesigner() {
   // Controls leave the name scope as they go; destroy them before the scope.
   ClearControls();

@@ -51,6 +51,8 @@ public:
   QRect LayoutRect; // the design surface of a frame
 
   bool IsView() const { return !IsFrame && !IsDialog; }
+  // Where the view's own name becomes a JavaScript name (view, dialog or frame).
+  Shared::TNamePlace NamePlace() const;
 
   // The view file must be written at the next save. Every new view starts modified; saving the
   // app clears the flag, Save as sets it first. Setting the value it has does nothing; a change
@@ -104,6 +106,7 @@ public:
 
   // IControlOwner
   TNameScope *NameScope() override { return &names_; }
+  Shared::TNamePlace ControlNamePlace() const override;
   bool TranslationLanguageExists(const QString &code) const override;
   QString ProjectFolder() const override;
   QStringList ImagesFiles() const override;

@@ -1,10 +1,20 @@
 #include "shared/compilercache.h"
 
+#include "shared/format.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Shared {
 
@@ -12,40 +22,428 @@ QString TCompilerCache::ReadCacheFile(const QString &path) {
   return NormalizeLineBreaks(ReadTextFile(path));
 }
 
-void TCompilerCache::WriteCacheFile(const QString &path, const QString &content) {
-  // Cache files are made again by the next compile: no need to sync them to disk.
-  TextWriteOptions options;
-  options.durable = false;
-  WriteTextFile(path, content, options);
-}
-
 namespace {
 
-// Modification time in milliseconds (as QFileInfo::lastModified() gives it), following links;
-// false when the file does not exist.
-bool ModifiedMs(const QString &path, qint64 &ms, bool &isFile) {
-  struct stat info;
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-    return false;
-  ms = qint64(info.st_mtim.tv_sec) * 1000 + qint64(info.st_mtim.tv_nsec) / 1000000;
-  isFile = S_ISREG(info.st_mode);
+// The open file holds exactly `bytes` (its size is known to be theirs).
+bool HoldsBytes(int fd, const QByteArray &bytes) {
+  char buffer[65536];
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    const qsizetype want = std::min<qsizetype>(qsizetype(sizeof buffer), bytes.size() - at);
+    const ssize_t n = ::pread(fd, buffer, size_t(want), off_t(at));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0 || std::memcmp(buffer, bytes.constData() + at, size_t(n)) != 0)
+      return false;
+    at += n;
+  }
   return true;
+}
+
+// `bytes` over the open file from its start, the rest of a longer file cut off; errno on failure.
+bool WriteOver(int fd, const QByteArray &bytes, qint64 oldSize) {
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      if (n == 0)
+        errno = EIO;
+      return false;
+    }
+    at += n;
+  }
+  return oldSize <= bytes.size() || ::ftruncate(fd, off_t(bytes.size())) == 0;
 }
 
 } // namespace
 
-// Called for every cached view, control and language of a compile: plain stat(2) calls.
-bool TCompilerCache::IsFresh(const QString &cacheFile, const QStringList &sourceFiles) {
-  qint64 cacheTime = 0;
-  bool isFile = false;
-  if (!ModifiedMs(cacheFile, cacheTime, isFile) || !isFile)
-    return false;
-  for (const QString &src : sourceFiles) {
-    qint64 sourceTime = 0;
-    if (ModifiedMs(src, sourceTime, isFile) && sourceTime > cacheTime)
-      return false;
+TFileIdentity TCompilerCache::WriteCacheFile(const QString &path, const QString &content) {
+  const QByteArray bytes = EncodeText(content);
+  const QByteArray name = QFile::encodeName(path);
+  constexpr mode_t kMode = 0644;
+  // No O_TRUNC: cutting a file to nothing makes the file system give its blocks back (and write
+  // the new ones out on close), which is what writing over it in place avoids.
+  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(name.constData(), flags, kMode);
+  if (fd < 0 && errno == ENOENT) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fd = ::open(name.constData(), flags, kMode);
   }
+  struct ::stat info;
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1)) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    // A link, a file another folder shares, one without write permission: replaced by a new file.
+    WriteFileBytes(path, bytes, false, false);
+    return TFileIdentity::OfPath(name);
+  }
+  if (qint64(info.st_size) == bytes.size() && HoldsBytes(fd, bytes)) {
+    ::close(fd);
+    return TFileIdentity::FromStat(info);
+  }
+  int err = 0;
+  if (!WriteOver(fd, bytes, qint64(info.st_size)))
+    err = errno ? errno : EIO;
+  // Exact permissions, whatever the umask (as a file the compiler replaced always had).
+  if (err == 0 && (info.st_mode & 07777) != kMode && ::fchmod(fd, kMode) != 0)
+    err = errno;
+  TFileIdentity written;
+  if (err == 0) {
+    written = TFileIdentity::OfFile(fd);
+    if (!written.Exists())
+      err = errno ? errno : EIO;
+  }
+  if (::close(fd) != 0 && err == 0)
+    err = errno;
+  if (err != 0)
+    throw EFileError(mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
+                                 QString::fromLocal8Bit(strerror(err))));
+  return written;
+}
+
+// ---- The record ---------------------------------------------------------------------------------
+//
+// One line each, fields separated by one space, a path or name last ('\' and line breaks in it
+// escaped):
+//   mavorin-cache-index 1
+//   S <size> <modified ns> <changed ns> <inode> <path>      source identities, numbered from 0
+//   G <source> <source> ...                                  source lists, numbered from 0
+//   E <list> <size> <modified ns> <inode> <cache file name>  cache files
+//   end                                                      (a record cut short has none)
+
+namespace {
+
+// Raise when the lines change their meaning: an older record then counts as damaged.
+constexpr char kIndexFormat[] = "mavorin-cache-index 1";
+
+void AddNumber(QByteArray &out, qint64 value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(' ');
+  out.append(buffer, result.ptr - buffer);
+}
+
+void AddText(QByteArray &out, const QString &text) {
+  out.append(' ');
+  const QByteArray bytes = QFile::encodeName(text);
+  for (const char c : bytes) {
+    if (c == '\\')
+      out.append("\\\\");
+    else if (c == '\n')
+      out.append("\\n");
+    else
+      out.append(c);
+  }
+  out.append('\n');
+}
+
+// Reads one line's fields from the left.
+class TLineReader {
+public:
+  TLineReader(const char *begin, const char *end) : p(begin), e(end) {}
+  bool Number(qint64 &value) {
+    if (p >= e || *p != ' ')
+      return false;
+    const auto result = std::from_chars(p + 1, e, value);
+    if (result.ec != std::errc() || result.ptr == p + 1)
+      return false;
+    p = result.ptr;
+    return true;
+  }
+  bool AtEnd() const { return p == e; }
+  // The rest of the line after one space, unescaped.
+  bool Text(QString &text) {
+    if (p >= e || *p != ' ' || p + 1 == e)
+      return false;
+    QByteArray bytes;
+    bytes.reserve(e - p);
+    for (const char *q = p + 1; q < e; ++q) {
+      if (*q != '\\') {
+        bytes.append(*q);
+        continue;
+      }
+      if (++q == e)
+        return false;
+      if (*q == 'n')
+        bytes.append('\n');
+      else if (*q == '\\')
+        bytes.append('\\');
+      else
+        return false;
+    }
+    p = e;
+    text = QFile::decodeName(bytes);
+    return true;
+  }
+
+private:
+  const char *p;
+  const char *e;
+};
+
+} // namespace
+
+void TCompilerCacheIndex::Reset(const QString &folder) {
+  FFolder = folder;
+  FLoaded = false;
+  FDirty = false;
+  Drop();
+  FCurrent.clear();
+}
+
+void TCompilerCacheIndex::Drop() {
+  FSources.clear();
+  FSourcesByPath.clear();
+  FGroups.clear();
+  FGroupIds.clear();
+  FEntries.clear();
+}
+
+void TCompilerCacheIndex::EnsureLoaded() {
+  if (FLoaded)
+    return;
+  FLoaded = true;
+  if (FFolder.isEmpty())
+    return;
+  QByteArray bytes;
+  try {
+    bytes = ReadFileBytes(FFolder + IndexName());
+  } catch (const EFileError &) {
+    return; // no record yet: nothing is current
+  }
+  if (!Parse(bytes)) {
+    Drop();
+    FDirty = true; // written again, whole, by the next Save
+  }
+}
+
+bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
+  const char *p = bytes.constData();
+  const char *const end = p + bytes.size();
+  const char *eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+  if (!eol || QByteArrayView(p, eol - p) != QByteArrayView(kIndexFormat))
+    return false;
+  for (p = eol + 1; p < end; p = eol + 1) {
+    eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+    if (!eol)
+      return false; // cut short
+    if (QByteArrayView(p, eol - p) == QByteArrayView("end"))
+      return eol + 1 == end;
+    if (eol - p < 2)
+      return false;
+    TLineReader line(p + 1, eol);
+    switch (*p) {
+    case 'S': {
+      TSource s;
+      qint64 inode = 0;
+      if (!line.Number(s.identity.size) || !line.Number(s.identity.modifiedNs) ||
+          !line.Number(s.identity.changedNs) || !line.Number(inode) || !line.Text(s.path))
+        return false;
+      s.identity.inode = quint64(inode);
+      FSourcesByPath[s.path] << int(FSources.size());
+      FSources.push_back(std::move(s));
+      break;
+    }
+    case 'G': {
+      QList<int> group;
+      while (!line.AtEnd()) {
+        qint64 id = 0;
+        if (!line.Number(id) || id < 0 || id >= qint64(FSources.size()))
+          return false;
+        group << int(id);
+      }
+      FGroupIds.insert(group, int(FGroups.size()));
+      FGroups.push_back(std::move(group));
+      break;
+    }
+    case 'E': {
+      TEntry entry;
+      qint64 group = 0, inode = 0;
+      QString name;
+      if (!line.Number(group) || group < 0 || group >= qint64(FGroups.size()) ||
+          !line.Number(entry.size) || !line.Number(entry.modifiedNs) || !line.Number(inode) ||
+          !line.Text(name))
+        return false;
+      entry.group = int(group);
+      entry.inode = quint64(inode);
+      FEntries.insert(name, entry);
+      break;
+    }
+    default:
+      return false;
+    }
+  }
+  return false; // no end line
+}
+
+QByteArray TCompilerCacheIndex::Serialize() const {
+  // Only the sources and lists that records still name, numbered afresh.
+  std::vector<int> groupIds(FGroups.size(), -1), sourceIds(FSources.size(), -1);
+  std::vector<int> groups, sources;
+  for (const TEntry &entry : FEntries) {
+    if (groupIds[size_t(entry.group)] >= 0)
+      continue;
+    groupIds[size_t(entry.group)] = int(groups.size());
+    groups.push_back(entry.group);
+    for (const int s : FGroups[size_t(entry.group)])
+      if (sourceIds[size_t(s)] < 0) {
+        sourceIds[size_t(s)] = int(sources.size());
+        sources.push_back(s);
+      }
+  }
+  QByteArray out;
+  out.reserve(64 + qsizetype(FEntries.size()) * 64);
+  out.append(kIndexFormat);
+  out.append('\n');
+  for (const int s : sources) {
+    const TSource &source = FSources[size_t(s)];
+    out.append('S');
+    AddNumber(out, source.identity.size);
+    AddNumber(out, source.identity.modifiedNs);
+    AddNumber(out, source.identity.changedNs);
+    AddNumber(out, qint64(source.identity.inode));
+    AddText(out, source.path);
+  }
+  for (const int g : groups) {
+    out.append('G');
+    for (const int s : FGroups[size_t(g)])
+      AddNumber(out, sourceIds[size_t(s)]);
+    out.append('\n');
+  }
+  for (auto it = FEntries.cbegin(); it != FEntries.cend(); ++it) {
+    out.append('E');
+    AddNumber(out, groupIds[size_t(it->group)]);
+    AddNumber(out, it->size);
+    AddNumber(out, it->modifiedNs);
+    AddNumber(out, qint64(it->inode));
+    AddText(out, it.key());
+  }
+  out.append("end\n");
+  return out;
+}
+
+// The identity of a source in this compile: the pinned one, else the file as it is now (again)
+// or as the last look-up saw it (!again: a record names what the code was made from, which the
+// look-up before making it saw).
+const TFileIdentity &TCompilerCacheIndex::Current(const QString &path, bool again) {
+  auto it = FCurrent.find(path);
+  if (it == FCurrent.end())
+    it = FCurrent.insert(path, {TFileIdentity::OfPath(path), false});
+  else if (again && !it->pinned)
+    it->identity = TFileIdentity::OfPath(path);
+  return it->identity;
+}
+
+void TCompilerCacheIndex::Pin(const QString &sourcePath) {
+  FCurrent.insert(sourcePath, {TFileIdentity::OfPath(sourcePath), true});
+}
+
+bool TCompilerCacheIndex::Lookup(const QString &fileName, const QStringList &sources,
+                                 TFileIdentity &file) {
+  EnsureLoaded();
+  // Every source is looked at, found or not: what is made next is made from these.
+  bool current = true;
+  const auto it = FEntries.constFind(fileName);
+  const QList<int> *group = it == FEntries.cend() ? nullptr : &FGroups[size_t(it->group)];
+  if (!group || group->size() != sources.size())
+    current = false;
+  for (qsizetype i = 0; i < sources.size(); ++i) {
+    const TFileIdentity &now = Current(sources[i], true);
+    if (!current)
+      continue;
+    const TSource &source = FSources[size_t(group->at(i))];
+    current = source.path == sources[i] && source.identity == now;
+  }
+  if (!current)
+    return false;
+  file = TFileIdentity();
+  file.size = it->size;
+  file.modifiedNs = it->modifiedNs;
+  file.inode = it->inode;
   return true;
+}
+
+bool TCompilerCacheIndex::IsRecordedVersion(const TFileIdentity &recorded,
+                                            const TFileIdentity &found) {
+  // The change time is left out: it is the record's own business when a file is written.
+  return found.Exists() && recorded.size == found.size &&
+         recorded.modifiedNs == found.modifiedNs && recorded.inode == found.inode;
+}
+
+int TCompilerCacheIndex::SourceId(const QString &path, const TFileIdentity &identity) {
+  QList<int> &ids = FSourcesByPath[path];
+  for (const int id : ids)
+    if (FSources[size_t(id)].identity == identity)
+      return id;
+  ids << int(FSources.size());
+  FSources.push_back({path, identity});
+  return ids.last();
+}
+
+int TCompilerCacheIndex::GroupId(const QStringList &sources) {
+  QList<int> group;
+  group.reserve(sources.size());
+  for (const QString &path : sources)
+    group << SourceId(path, Current(path, false));
+  const auto it = FGroupIds.constFind(group);
+  if (it != FGroupIds.cend())
+    return *it;
+  FGroupIds.insert(group, int(FGroups.size()));
+  FGroups.push_back(std::move(group));
+  return int(FGroups.size()) - 1;
+}
+
+void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sources,
+                                 const TFileIdentity &file) {
+  EnsureLoaded();
+  if (!file.Exists()) {
+    Forget(fileName);
+    return;
+  }
+  TEntry entry;
+  entry.size = file.size;
+  entry.modifiedNs = file.modifiedNs;
+  entry.inode = file.inode;
+  entry.group = GroupId(sources);
+  FEntries.insert(fileName, entry);
+  FDirty = true;
+}
+
+void TCompilerCacheIndex::Forget(const QString &fileName) {
+  EnsureLoaded();
+  if (FEntries.remove(fileName))
+    FDirty = true;
+}
+
+void TCompilerCacheIndex::Clear() {
+  Drop();
+  FLoaded = true;
+  FDirty = true;
+  if (!FFolder.isEmpty())
+    QFile::remove(FFolder + IndexName());
+}
+
+bool TCompilerCacheIndex::Save() {
+  if (!FLoaded || !FDirty)
+    return true;
+  if (FFolder.isEmpty())
+    return false;
+  try {
+    WriteFileBytes(FFolder + IndexName(), Serialize(), false, false);
+  } catch (const EFileError &) {
+    return false;
+  }
+  FDirty = false;
+  return true;
+}
+
+int TCompilerCacheIndex::Count() {
+  EnsureLoaded();
+  return int(FEntries.size());
 }
 
 } // namespace Mavorin::Shared

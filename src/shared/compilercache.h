@@ -1,8 +1,15 @@
 #pragma once
 // Compiler cache files: text files (UTF-8 with a byte-order mark, CR LF after every line) holding
-// generated code that the compiler reuses while its sources are unchanged.
+// generated code that the compiler reuses while its sources are unchanged, and the record of what
+// each of them was made from.
+#include "shared/fileidentity.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace Mavorin::Shared {
 
@@ -12,10 +19,79 @@ public:
   // Throws EFileError when the file is missing or unreadable.
   static QString ReadCacheFile(const QString &path);
   // Creates the folder when missing; lines split at CR, LF or CR LF and ended with CR LF.
-  static void WriteCacheFile(const QString &path, const QString &content);
-  // A cache entry may be reused only when it exists and is not older than any of its sources
-  // (a missing source never makes it stale; the caller reports missing sources itself).
-  static bool IsFresh(const QString &cacheFile, const QStringList &sourceFiles);
+  // A file that already holds these bytes is left as it is; another one is written over in
+  // place (a cache folder holds tens of thousands of files, and replacing a file costs the file
+  // system far more than rewriting it). Links, files with other hard links and files that
+  // cannot be opened for writing are replaced instead. Returns the identity of the file as it
+  // is now; throws EFileError when it cannot be written (a file written over may then be cut
+  // short: only its record tells whether it may be used).
+  static TFileIdentity WriteCacheFile(const QString &path, const QString &content);
+};
+
+// The record of a cache folder: for every cache file, the version of it that was written (size,
+// modification time, inode) and the identity (TFileIdentity) each of its source files had when
+// the compile that made it started reading. A cache file is current only while it and each of
+// its sources still have those; a file without a record never is. The record lives in one file
+// of the folder (IndexName()), read on first use and written once by Save() in one step; a
+// damaged or missing record counts as empty, so everything is made again once.
+class TCompilerCacheIndex {
+public:
+  // Not a name the compiler gives a cache file, nor one a view's name mask reaches.
+  static QString IndexName() { return QStringLiteral(".mavorin-index"); }
+  // Forgets what is held in memory (records and source identities); the next use reads the
+  // record file of `folder` (with a trailing slash).
+  void Reset(const QString &folder);
+  const QString &Folder() const { return FFolder; }
+  // Takes a source's identity now: look-ups and records of this compile use it, whatever happens
+  // to the file later (a source changed while the compile runs is made again next time).
+  void Pin(const QString &sourcePath);
+  // True when the record of fileName names exactly `sources` (full paths, in order) and each of
+  // them still has its recorded identity; `file` then receives the version of the cache file
+  // that was written, to be compared (IsRecordedVersion) with the file that is read.
+  bool Lookup(const QString &fileName, const QStringList &sources, TFileIdentity &file);
+  static bool IsRecordedVersion(const TFileIdentity &recorded, const TFileIdentity &found);
+  // Records a cache file just written (or found already holding the same bytes) from `sources`.
+  void Record(const QString &fileName, const QStringList &sources, const TFileIdentity &file);
+  void Forget(const QString &fileName);
+  // Forgets every record and removes the record file at once: nothing in the folder is current.
+  void Clear();
+  // Writes the record file when a record changed; false when it could not be written.
+  bool Save();
+  // How many cache files the record names.
+  int Count();
+
+private:
+  struct TSource {
+    QString path;
+    TFileIdentity identity;
+  };
+  struct TEntry {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    int group = -1;
+  };
+  struct TCurrent {
+    TFileIdentity identity;
+    bool pinned = false;
+  };
+  void EnsureLoaded();
+  bool Parse(const QByteArray &bytes);
+  void Drop();
+  QByteArray Serialize() const;
+  const TFileIdentity &Current(const QString &path, bool again);
+  int SourceId(const QString &path, const TFileIdentity &identity);
+  int GroupId(const QStringList &sources);
+
+  QString FFolder;
+  bool FLoaded = false;
+  bool FDirty = false;
+  std::vector<TSource> FSources;
+  QHash<QString, QList<int>> FSourcesByPath; // path -> ids in FSources
+  std::vector<QList<int>> FGroups;           // source ids of one or more entries
+  QHash<QList<int>, int> FGroupIds;
+  QHash<QString, TEntry> FEntries;            // cache file name -> record
+  QHash<QString, TCurrent> FCurrent;          // source path -> identity seen in this compile
 };
 
 } // namespace Mavorin::Shared

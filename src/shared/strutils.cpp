@@ -254,6 +254,103 @@ bool TStrUtils::IsIdentifier(const QString &name) {
   return true;
 }
 
+namespace {
+
+constexpr unsigned Bit(TNamePlace place) {
+  return unsigned(place);
+}
+
+constexpr unsigned kPageControl = Bit(TNamePlace::ViewControl) | Bit(TNamePlace::DialogControl);
+constexpr unsigned kEverywhere = kPageControl | Bit(TNamePlace::FrameControl) |
+                                 Bit(TNamePlace::View) | Bit(TNamePlace::Dialog) |
+                                 Bit(TNamePlace::Frame);
+
+} // namespace
+
+const std::vector<TReservedName> &TStrUtils::ReservedNames() {
+  static const std::vector<TReservedName> table = [] {
+    std::vector<TReservedName> rows = {
+        // Every name ends up as a key of an object literal or of a plain object (the page's
+        // data, the frame object, window.appViews, window.appFrames, the loaded pages, the
+        // translations): this key sets the object's prototype instead.
+        {"__proto__", kEverywhere},
+        // Vue leaves data members that start with "_" off the page component (the page shows
+        // nothing for the control, or nothing at all), and an element name cannot start with
+        // "_" (the dialog's element in index.html is text).
+        {"_*", kPageControl | Bit(TNamePlace::Dialog)},
+        // Object.prototype members: the lookups of a dialog by name (the page bindings of its
+        // timers, HTTP clients and sockets, a showDialog before the dialog is loaded) find the
+        // inherited function instead of the page.
+        {"constructor", Bit(TNamePlace::Dialog)},
+        {"hasOwnProperty", Bit(TNamePlace::Dialog)},
+        {"isPrototypeOf", Bit(TNamePlace::Dialog)},
+        {"propertyIsEnumerable", Bit(TNamePlace::Dialog)},
+        {"toLocaleString", Bit(TNamePlace::Dialog)},
+        {"toString", Bit(TNamePlace::Dialog)},
+        {"valueOf", Bit(TNamePlace::Dialog)},
+        // The app: a prop of every page; a dialog's element id would be that of the app's
+        // own element.
+        {"app", kPageControl | Bit(TNamePlace::Dialog)},
+        // Members the compiler writes on the page components (views.cpp) and on the frame
+        // objects: a control of that name replaces them.
+        {"name", kPageControl | Bit(TNamePlace::FrameControl)},
+        {"event", kPageControl | Bit(TNamePlace::FrameControl)},
+        {"classes", kPageControl},
+        {"transitionName", Bit(TNamePlace::ViewControl)},
+        {"transitionMode", Bit(TNamePlace::ViewControl)},
+        {"inAnimation", Bit(TNamePlace::ViewControl)},
+        {"outAnimation", Bit(TNamePlace::ViewControl)},
+        {"size", Bit(TNamePlace::DialogControl)},
+        {"show", Bit(TNamePlace::DialogControl)},
+        {"hide", Bit(TNamePlace::DialogControl)},
+        {"clickHandler", kPageControl},
+        {"dblclickHandler", kPageControl},
+        {"mouseupHandler", kPageControl},
+        {"mousedownHandler", kPageControl},
+        {"mousemoveHandler", kPageControl},
+        {"mouseenterHandler", kPageControl},
+        {"mouseleaveHandler", kPageControl},
+        {"contextmenuHandler", kPageControl},
+        {"swipeRightHandler", kPageControl},
+        {"swipeLeftHandler", kPageControl},
+    };
+    // A page names its controls bare in its expressions (v-bind="Label1"): a reserved word
+    // there is a syntax error that blanks the page, a literal binds itself. Members of frame
+    // objects and keys of the page lists are written after a dot or quoted, where every word
+    // is a valid name.
+    for (const char *word :
+         {"break",  "case",     "catch",  "class",  "const",  "continue",   "debugger", "default",
+          "delete", "do",       "else",   "enum",   "export", "extends",    "false",    "finally",
+          "for",    "function", "if",     "import", "in",     "instanceof", "new",      "null",
+          "return", "super",    "switch", "this",   "throw",  "true",       "try",      "typeof",
+          "var",    "void",     "while",  "with"})
+      rows.push_back({word, kPageControl});
+    return rows;
+  }();
+  return table;
+}
+
+bool TStrUtils::IsReservedName(const QString &name, TNamePlace place) {
+  for (const TReservedName &row : ReservedNames()) {
+    if (!(row.Places & Bit(place)))
+      continue;
+    const QLatin1String text(row.Name);
+    if (text.endsWith(QLatin1Char('*')) ? name.startsWith(text.chopped(1)) : name == text)
+      return true;
+  }
+  return false;
+}
+
+bool TStrUtils::IsReservedPrefix(const QString &prefix, TNamePlace place) {
+  for (const TReservedName &row : ReservedNames()) {
+    const QLatin1String text(row.Name);
+    if ((row.Places & Bit(place)) && text.endsWith(QLatin1Char('*')) &&
+        prefix.startsWith(text.chopped(1)))
+      return true;
+  }
+  return false;
+}
+
 bool TStrUtils::IsLanguageCode(const QString &code) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
   return re.match(code).hasMatch();

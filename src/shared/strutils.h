@@ -3,9 +3,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace Mavorin::Shared {
 
 using TArrayStrings = QStringList;
+
+// Where a name of the project becomes a JavaScript name of the generated app. A name can
+// collide in one place and be free in another.
+enum class TNamePlace : unsigned {
+  ViewControl = 1u << 0,   // a control of a view: a member of the view's page component and a
+                           // bare name in the expressions of its page
+  DialogControl = 1u << 1, // a control of a dialog: the same on the dialog's page component
+  FrameControl = 1u << 2,  // a control of a frame: a member of window.appFrames.<frame>
+  View = 1u << 3,          // a key of window.appViews and of the loaded views
+  Dialog = 1u << 4,        // a Vue component, its element and its id in index.html, a key of
+                           // the loaded dialogs
+  Frame = 1u << 5,         // a key of window.appFrames and of the loaded frames
+};
+
+// One row of the reserved names: a name and the places (TNamePlace bits) where it collides.
+// A name ending in '*' stands for every name that starts with the text before it.
+struct TReservedName {
+  const char *Name;
+  unsigned Places;
+};
 
 struct TSearchOptions {
   bool forward = true;
@@ -47,6 +69,15 @@ public:
   // decimal digits 0-9 or "_"; a letter is any Unicode letter. The one rule of the model, the
   // project reader and the compiler.
   static bool IsIdentifier(const QString &name);
+  // Beside the rule, the identifiers that collide in the generated app (strutils.cpp says
+  // why for each row). The rule itself still takes them: a project that holds one loads with
+  // it; the designer refuses it for a new name and the compiler fails the project.
+  static const std::vector<TReservedName> &ReservedNames();
+  // True when `name` collides at `place`; letter case counts, as it does in JavaScript.
+  static bool IsReservedName(const QString &name, TNamePlace place);
+  // True when every name that starts with `prefix` collides at `place` (no number after it
+  // makes a free name).
+  static bool IsReservedPrefix(const QString &prefix, TNamePlace place);
   // Language codes that go into file names: [A-Za-z0-9_-]+.
   static bool IsLanguageCode(const QString &code);
 };

@@ -246,7 +246,7 @@ QByteArray EncodeText(const QString &text, const TextWriteOptions &options) {
   return out;
 }
 
-QByteArray ReadFileBytes(const QString &path) {
+QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
   // open/fstat/read: the compiler reads thousands of cache files per compile.
   const QByteArray name = QFile::encodeName(path);
   const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -270,6 +270,8 @@ QByteArray ReadFileBytes(const QString &path) {
     return EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
                                   QString::fromLocal8Bit(strerror(err))));
   };
+  if (identity)
+    *identity = TFileIdentity::FromStat(info);
   QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
   qsizetype got = 0;
   while (got < bytes.size()) {

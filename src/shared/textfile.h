@@ -9,6 +9,7 @@
 // is skipped, a UTF-16 (LE or BE) byte-order mark is honoured; without a mark the bytes are UTF-8
 // when they are valid UTF-8, else Windows-1252.
 #include "shared/errors.h"
+#include "shared/fileidentity.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -56,8 +57,9 @@ QString ReadTextFile(const QString &path);
 // Writes a text file atomically, creating its folder; throws EFileError on failure.
 void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {});
 
-// Raw bytes, atomically, creating the folder; throws EFileError on failure.
-QByteArray ReadFileBytes(const QString &path);
+// Raw bytes, atomically, creating the folder; throws EFileError on failure. `identity`, when
+// given, receives the identity of the file that was read (taken before reading it).
+QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr);
 void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false,
                     bool durable = true);
 

@@ -340,6 +340,32 @@ TEST_F(CliTest, MinimizeSwitch) {
   ExpectEveryLineStartsWithBlank(r);
 }
 
+TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {
+  // Hello with its label renamed in the view file, as a hand edit or an older IDE leaves it.
+  const QString src = SourceDir() + "samples/Hello/";
+  const QString dst = work.File("Hello/");
+  QDir().mkpath(dst + "__project/views");
+  QFile::copy(src + "Hello.mvr", dst + "Hello.mvr");
+  for (const QString &f : QDir(src + "__project/views").entryList(QDir::Files))
+    QFile::copy(src + "__project/views/" + f, dst + "__project/views/" + f);
+  QByteArray main = ReadBytes(dst + "__project/views/Main.xml");
+  ASSERT_TRUE(main.contains("<Name>Greeting</Name>"));
+  WriteBytes(dst + "__project/views/Main.xml",
+             main.replace("<Name>Greeting</Name>", "<Name>__proto__</Name>"));
+  const RunResult r = Run({dst + "Hello.mvr"});
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  const QStringList lines = r.Lines();
+  EXPECT_EQ(lines.filter(QRegularExpression(":: \"__proto__\" is a reserved name\\.$")).size(), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Failed."));
+  EXPECT_FALSE(r.out.contains(":: Success."));
+  // The rest of the app is generated without it.
+  const QByteArray appJs = ReadBytes(dst + "compiled/www/app/scripts/app.js");
+  EXPECT_FALSE(appJs.contains("__proto__"));
+  EXPECT_TRUE(appJs.contains("SayHello: {"));
+  ExpectEveryLineStartsWithBlank(r);
+}
+
 TEST_F(CliTest, SamplesCompile) {
   const bool haveNode = !QStandardPaths::findExecutable("node").isEmpty();
   for (const QString &sample : {QStringLiteral("Hello"), QStringLiteral("Showcase")}) {

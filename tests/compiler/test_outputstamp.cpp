@@ -11,6 +11,9 @@
 #include <QMap>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Mavorin::Test;
 using Mavorin::Shared::TAppPluginsModule;
 using Mavorin::Shared::TProgramPaths;
@@ -59,6 +62,38 @@ void Edit(const QString &path, const QByteArray &from, const QByteArray &to) {
 void Append(const QString &path, const QByteArray &text) {
   WriteBytes(path, ReadBytes(path) + text);
   SetTime(path, 60);
+}
+
+// An older copy put back with its own time, as `cp -p`, tar or unzip do: written in place, then
+// given a time before the cache was made.
+void PutBackOlder(const QString &path, const QByteArray &from, const QByteArray &to) {
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
+  WriteBytes(path, bytes.replace(from, to));
+  SetTime(path, -7200);
+}
+
+// Other bytes of the same size with the file's size and modification time kept (to the
+// nanosecond): as a new file renamed over it (another inode), or written in place (only its
+// change time differs).
+void RewriteKeepingTime(const QString &path, const QByteArray &from, const QByteArray &to,
+                        bool inPlace) {
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
+  ASSERT_EQ(from.size(), to.size());
+  bytes.replace(from, to);
+  struct stat was {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+  const QString target = inPlace ? path : path + ".new";
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+  f.close();
+  const struct timespec times[2] = {was.st_atim, was.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
+  if (!inPlace) {
+    ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+  }
 }
 
 // The basic project with a plug-in control and a frame control on its first view, the test
@@ -124,6 +159,9 @@ public:
   QString View(const QString &name) const {
     return dir.File("basic/__project/views/" + name + ".xml");
   }
+  QString CacheRecord() const {
+    return dir.File("basic/__cache/") + Mavorin::Shared::TCompilerCacheIndex::IndexName();
+  }
 
   // A compile of the same inputs into a fresh copy of the project (no cache, no output).
   QMap<QString, QByteArray> FullCompile() {
@@ -176,16 +214,35 @@ TEST_F(OutputStampTest, AnUnchangedProjectKeepsItsAppFilesUntouched) {
 }
 
 // Each change, made after a compile that kept the app files, makes the affected output again;
-// the whole output then equals a full compile's.
+// the whole output then equals a full compile's. The Home view's cached code is used only while
+// its file is the one it was made from.
 TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
+  enum THome { kAny, kFromCache, kMadeAgain };
   struct TCase {
     const char *what;
     std::function<void(TStampProject &)> change;
     const char *changed; // an output whose bytes must differ afterwards (nullptr: none)
+    THome home = kAny;
   };
   const TCase cases[] = {
       {"a view", [](TStampProject &t) { Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>"); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kFromCache},
+      {"a view put back with an older time (cp -p)", [](TStampProject &t) { PutBackOlder(t.View("Home"), "Volume", "Loudness"); },
+       "www/app/scripts/app.js", kMadeAgain},
+      {"a view replaced by a file of its size and time", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", false); },
+       "www/app/styles/scaled.css", kMadeAgain},
+      {"a view rewritten in place with its size and time kept", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", true); },
+       "www/app/styles/scaled.css", kMadeAgain},
+      {"the cache record removed, another view changed", [](TStampProject &t) {
+         QFile::remove(t.CacheRecord());
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain},
+      {"the cache record damaged, another view changed", [](TStampProject &t) {
+         WriteBytes(t.CacheRecord(), ReadBytes(t.CacheRecord()).left(100));
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain},
       {"a control's place", [](TStampProject &t) { Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>"); },
        "www/app/styles/scaled.css"},
       {"a dialog", [](TStampProject &t) { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
@@ -249,6 +306,9 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
       EXPECT_NE(after.value(c.changed), before.value(c.changed)) << c.changed;
     else
       EXPECT_EQ(after, before);
+    if (c.home != kAny) {
+      EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache);
+    }
     EXPECT_EQ(after, t.FullCompile());
   }
 }

@@ -47,10 +47,12 @@ TEST(StyleSheets, WorkedExampleAndCache) {
   EXPECT_EQ(Probe(m).FViewScaledStyle().toStdString(), "\r#Main #Button1 { position: absolute; top: 2.08%; "
                                               "left: 6.25%; width: 62.50%; height: 20.83%; }"
                                               "\r#Main #Button1:hover {color: red;}");
-  // With all three cache files of the control present, the cached rules are used.
-  m.WriteCache("Main_Button1_control.js", "x");
-  m.WriteCache("Main_Button1_fixed.css", "\r/* fixed */");
-  m.WriteCache("Main_Button1_scaled.css", "\r/* scaled */");
+  // With all three cache files of the control present (recorded as made from the view file the
+  // look-up names), the cached rules are used.
+  const QStringList sources = {dir.File("views/Main.xml")};
+  m.WriteCache("Main_Button1_control.js", sources, "x");
+  m.WriteCache("Main_Button1_fixed.css", sources, "\r/* fixed */");
+  m.WriteCache("Main_Button1_scaled.css", sources, "\r/* scaled */");
   m.GenerateViewCss(view, true, "Main");
   m.GenerateControlCss(view, control, "Main");
   EXPECT_EQ(Probe(m).FViewFixedStyle().toStdString(), "\r/* fixed */");

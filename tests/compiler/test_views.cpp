@@ -5,6 +5,7 @@
 #include "shared/programpaths.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
@@ -166,23 +167,33 @@ TEST_F(ViewsTest, SecondCompileUsesCachesAndControlCacheSurvivesViewRegeneration
   EXPECT_EQ(Out("www/app/scripts/app.js"), first);
   EXPECT_EQ(Out("www/app/styles/scaled.css"), firstScaled);
 
-  // The view is generated again: Label1 comes from its cache, Button2 is generated anew.
+  // The view is generated again, as after the designer dropped the caches of an edited Button2.
+  const auto identity = [this](const char *name) {
+    return Mavorin::Shared::TFileIdentity::OfPath(Cache(name));
+  };
+  const auto kept = identity("Main_Comment1_control.js");
+  const auto keptStyle = identity("Main_Label1_scaled.css");
   QFile::remove(Cache("Main_view.js"));
   QFile::remove(Cache("Main_Button2_control.js"));
   // Its style cache without the script cache beside it is not trusted.
   WriteBytes(Cache("Main_Button2_fixed.css"), "\xEF\xBB\xBF/* stale */\r\n");
+  // Nor is a cache file changed since it was written.
   QString label = ReadOut(Cache("Main_Label1_control.js"));
+  const QString written = label;
   label.replace("text: \"Hello \\x22you\\x22\"", "text: \"from cache\"");
   WriteBytes(Cache("Main_Label1_control.js"), "\xEF\xBB\xBF" + label.toUtf8());
   const TCompileRun third = Compile(project, out);
   ASSERT_TRUE(third.success);
   EXPECT_TRUE(third.statuses.contains("Preparing the \"Main\""));
   const QString appJs = Out("www/app/scripts/app.js");
-  EXPECT_TRUE(appJs.contains("text: \"from cache\"")) << appJs.toStdString();
-  EXPECT_TRUE(appJs.contains("          Button2: {"));
+  EXPECT_EQ(appJs, first);
+  EXPECT_EQ(ReadOut(Cache("Main_Label1_control.js")), written);
   EXPECT_TRUE(QFileInfo::exists(Cache("Main_Button2_control.js")));
   EXPECT_FALSE(Out("www/app/styles/fixed.css").contains("/* stale */"));
   EXPECT_TRUE(ReadOut(Cache("Main_Button2_fixed.css")).contains("#Main #Button2 { position"));
+  // The cache files of the other controls are left as they were.
+  EXPECT_EQ(identity("Main_Comment1_control.js"), kept);
+  EXPECT_EQ(identity("Main_Label1_scaled.css"), keptStyle);
   EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
 
   // A deleted page makes the view generate again even with its caches in place.
@@ -272,6 +283,9 @@ TEST(ViewNames, CamelCaseToKebabCase) {
   EXPECT_TRUE(TCompilerModule::IsReservedElementName("dialog"));
   EXPECT_TRUE(TCompilerModule::IsReservedElementName("template"));
   EXPECT_FALSE(TCompilerModule::IsReservedElementName("my-dialog"));
+  // Vue keeps SVG tags too: a dialog named Image or Switch would never show.
+  for (const char *svg : {"image", "switch", "text", "view", "font-face"})
+    EXPECT_TRUE(TCompilerModule::IsReservedElementName(svg)) << svg;
 }
 
 TEST_F(ViewsTest, MissingViewFilesAndUnsafeNamesAreReportedAndSkipped) {
@@ -286,4 +300,237 @@ TEST_F(ViewsTest, MissingViewFilesAndUnsafeNamesAreReportedAndSkipped) {
   EXPECT_FALSE(QFileInfo::exists(out + "www/app/views/html/Ghost.html"));
   EXPECT_FALSE(QFileInfo::exists(dir.File("app1/__cache/Ghost_view.js")));
   EXPECT_EQ(NodeCheck(out + "www/app/scripts/app.js"), QString());
+}
+
+// ---- Reserved names
+// ------------------------------------------------------------------------------
+
+namespace {
+
+using Mavorin::Shared::TNamePlace;
+using Mavorin::Shared::TStrUtils;
+
+// A project written from code: entries of the three lists and their view files.
+struct TNamesProject {
+  TempHome home;
+  TempDir dir;
+  QByteArray views, dialogs, frames, translations;
+  QString project = dir.File("names/Names.mvr");
+  QString out = dir.File("names/compiled/");
+
+  TNamesProject() {
+    Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
+    TCompilerModule::RandomSuffixHook() = [](const QString &n) { return n + "-abcdefghij"; };
+    WriteBytes(Mavorin::Shared::TProgramPaths::GetUserThemesDirPath() + "default.css", "body {}");
+  }
+  ~TNamesProject() { TCompilerModule::RandomSuffixHook() = nullptr; }
+
+  static QByteArray Label(const QString &name) {
+    return "<Control Role=\"1010\"><Name>" + name.toUtf8() +
+           "</Name><Languages><Language Code=\"es\"><text><![CDATA[\"es " + name.toUtf8() +
+           "\"]]></text></Language></Languages><Text><![CDATA[" + name.toUtf8() +
+           "]]></Text></Control>";
+  }
+  // An entry; with `controls` also its view file (`flags`: "<IsDialog>1</IsDialog>" ...).
+  void Add(QByteArray &list, const char *entry, const QString &name,
+           const QByteArray &controls = QByteArray(), const QByteArray &flags = QByteArray()) {
+    list += "<" + QByteArray(entry) + " Name=\"" + name.toUtf8() + "\" />";
+    if (controls.isNull())
+      return;
+    WriteBytes(
+        dir.File("names/__project/views/" + name + ".xml"),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin Version=\"2021.41\"><View><Name>" +
+            name.toUtf8() + "</Name><Width>320</Width><Height>480</Height>" + flags + "<Controls>" +
+            controls + "</Controls></View></Mavorin>");
+  }
+  TCompileRun Compile() {
+    WriteBytes(project, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin Version=\"2021.41\">"
+                        "<App><Name>Names</Name><Width>320</Width><Height>480</Height>"
+                        "<Translations><Language><Code>es</Code><Name>Español</Name></Language>"
+                        "</Translations><Views>" +
+                            views + "</Views><Dialogs>" + dialogs + "</Dialogs><Frames>" + frames +
+                            "</Frames></App></Mavorin>");
+    return Mavorin::Test::Compile(project, out);
+  }
+  QString Out(const QString &rel) const { return ReadOut(out + rel); }
+};
+
+// The text from `start` to the next `end` after it (empty when `start` is missing).
+QString Between(const QString &text, const QString &start, const QString &end) {
+  const qsizetype from = text.indexOf(start);
+  EXPECT_GE(from, 0) << start.toStdString();
+  if (from < 0)
+    return QString();
+  const qsizetype to = text.indexOf(end, from + start.size());
+  return text.mid(from, to < 0 ? -1 : to - from);
+}
+
+// The table's names for one place ("_x1" for a prefix row).
+QStringList ReservedAt(TNamePlace place) {
+  QStringList names;
+  for (const auto &row : TStrUtils::ReservedNames())
+    if (row.Places & unsigned(place)) {
+      const QString name = QString::fromLatin1(row.Name);
+      names << (name.endsWith('*') ? name.chopped(1) + "x1" : name);
+    }
+  return names;
+}
+
+} // namespace
+
+TEST(ReservedNames, TheCompilerFailsEachAndLeavesItsControlOrPageOut) {
+  TNamesProject p;
+  auto labels = [](const QStringList &names) {
+    QByteArray xml;
+    for (const QString &n : names)
+      xml += TNamesProject::Label(n);
+    return xml;
+  };
+  QStringList viewControls = ReservedAt(TNamePlace::ViewControl);
+  viewControls.removeOne("__proto__"); // inside the container below
+  // The frame's controls hold a reserved word, which a frame object takes.
+  p.Add(p.frames, "Frame", "Frm",
+        labels(ReservedAt(TNamePlace::FrameControl) << "class"
+                                                    << "KeepInFrame"),
+        "<IsFrame>1</IsFrame>");
+  p.Add(p.views, "View", "Main",
+        labels(viewControls + QStringList{"Keep"}) +
+            "<Control Role=\"1001\"><Name>Box</Name><Controls>" +
+            TNamesProject::Label("__proto__") +
+            "</Controls></Control><Control Role=\"1002\"><Name>FrmCtl</Name>"
+            "<FrameView>Frm</FrameView></Control>");
+  p.Add(p.dialogs, "Dialog", "Dlg", labels(ReservedAt(TNamePlace::DialogControl) << "KeepInDialog"),
+        "<IsDialog>1</IsDialog>");
+  for (const QString &n : ReservedAt(TNamePlace::View))
+    p.Add(p.views, "View", n, labels({"InReservedView"}));
+  for (const QString &n : ReservedAt(TNamePlace::Dialog))
+    p.Add(p.dialogs, "Dialog", n, labels({"InReservedDialog"}), "<IsDialog>1</IsDialog>");
+  for (const QString &n : ReservedAt(TNamePlace::Frame))
+    p.Add(p.frames, "Frame", n, labels({"InReservedFrame"}), "<IsFrame>1</IsFrame>");
+
+  const TCompileRun run = p.Compile();
+  // One error line per name, and nothing else goes wrong on the way.
+  QSet<QString> expected;
+  for (const auto &row : TStrUtils::ReservedNames()) {
+    const QString name = QString::fromLatin1(row.Name);
+    expected << QString("\"%1\" is a reserved name.")
+                    .arg(name.endsWith('*') ? name.chopped(1) + "x1" : name);
+  }
+  EXPECT_EQ(QSet<QString>(run.errors.begin(), run.errors.end()), expected)
+      << run.errors.join("\n").toStdString();
+  EXPECT_EQ(run.errors.size(), expected.size());
+
+  const QString appJs = p.Out("www/app/scripts/app.js");
+  EXPECT_EQ(NodeCheck(p.out + "www/app/scripts/app.js"), QString());
+  const QString main = p.Out("www/app/views/html/Main.html");
+  const QString dialog = p.Out("www/app/views/html/Dlg.html");
+  const QString langs = p.Out("www/app/scripts/applangs.js");
+  EXPECT_EQ(NodeCheck(p.out + "www/app/scripts/applangs.js"), QString());
+  // Each place's data objects and translations, and the names reserved there.
+  const QString es = Between(langs, "window.appLangs[\"es\"]", "// End of");
+  const struct {
+    QString script, translations;
+    QStringList reserved, kept;
+  } places[] = {
+      {Between(appJs, "window.appViews.Main = ", "\r\n});"),
+       Between(es, "\r\n    Main: {", "\r\n    }"),
+       ReservedAt(TNamePlace::ViewControl),
+       {"Keep"}},
+      {Between(appJs, "Vue.component(\"Dlg\"", "\r\n});"),
+       Between(es, "\r\n    Dlg: {", "\r\n    }"),
+       ReservedAt(TNamePlace::DialogControl),
+       {"KeepInDialog"}},
+      {Between(appJs, "window.appFrames.Frm = {", "\r\n};"),
+       Between(es, "\r\n    Frm: {", "\r\n    }"),
+       ReservedAt(TNamePlace::FrameControl),
+       {"class", "KeepInFrame"}},
+  };
+  for (const auto &place : places) {
+    for (const QString &n : place.reserved) {
+      SCOPED_TRACE(n.toStdString());
+      EXPECT_FALSE(place.script.contains("\r\n          " + n + ": {"));
+      // Only the view's own controls have translations here, not those of its containers.
+      EXPECT_FALSE(place.translations.contains("\r\n      " + n + ": {"));
+    }
+    // What is free where it stands is kept.
+    for (const QString &n : place.kept) {
+      EXPECT_TRUE(place.script.contains("\r\n          " + n + ": {")) << n.toStdString();
+      EXPECT_TRUE(place.translations.contains("\r\n      " + n + ": {")) << n.toStdString();
+    }
+  }
+  for (const QString &n : ReservedAt(TNamePlace::ViewControl))
+    EXPECT_FALSE(main.contains("v-bind=\"" + n + "\"")) << n.toStdString();
+  for (const QString &n : ReservedAt(TNamePlace::DialogControl))
+    EXPECT_FALSE(dialog.contains("v-bind=\"" + n + "\"")) << n.toStdString();
+  for (const QString &n : ReservedAt(TNamePlace::FrameControl))
+    EXPECT_FALSE(main.contains("FrmCtl.frameView." + n + "\"")) << n.toStdString();
+  EXPECT_TRUE(main.contains("v-bind=\"Keep\""));
+  EXPECT_TRUE(main.contains("v-bind=\"FrmCtl.frameView.class\""));
+  EXPECT_TRUE(dialog.contains("v-bind=\"KeepInDialog\""));
+  // Reserved views, dialogs and frames are left out entirely.
+  EXPECT_FALSE(appJs.contains("InReserved"));
+  EXPECT_FALSE(langs.contains("InReserved"));
+  EXPECT_FALSE(appJs.contains("window.appViews.__proto__"));
+  EXPECT_FALSE(appJs.contains("window.appFrames.__proto__"));
+  EXPECT_FALSE(appJs.contains("Vue.component(\"toString\""));
+  EXPECT_FALSE(p.Out("www/index.html").contains("<to-string"));
+  EXPECT_FALSE(QFileInfo::exists(p.out + "www/app/views/html/__proto__.html"));
+  EXPECT_TRUE(appJs.contains("Vue.component(\"Dlg\""));
+
+  // A compile from the cache fails the same way.
+  const TCompileRun again = p.Compile();
+  EXPECT_EQ(QSet<QString>(again.errors.begin(), again.errors.end()), expected)
+      << again.errors.join("\n").toStdString();
+}
+
+// The members the compiler writes on the objects whose members the control names become: a
+// view's and a dialog's page component (props, data, methods) and a frame object. Each must be
+// reserved for the controls of that place.
+TEST(ReservedNames, CoverTheMembersOfThePagesAndFrameObjects) {
+  TNamesProject p;
+  p.Add(p.views, "View", "Main", TNamesProject::Label("Probe"));
+  p.Add(p.dialogs, "Dialog", "Dlg", TNamesProject::Label("Probe"), "<IsDialog>1</IsDialog>");
+  p.Add(p.frames, "Frame", "Frm", TNamesProject::Label("Probe"), "<IsFrame>1</IsFrame>");
+  const TCompileRun run = p.Compile();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join("\n").toStdString();
+  const QString appJs = p.Out("www/app/scripts/app.js");
+
+  auto members = [](const QString &text, int indent) {
+    QStringList found;
+    const QRegularExpression member("^" + QString(indent, ' ') + "([A-Za-z_$][A-Za-z0-9_$]*):",
+                                    QRegularExpression::MultilineOption);
+    for (auto it = member.globalMatch(QString(text).remove('\r')); it.hasNext();)
+      found << it.next().captured(1);
+    return found;
+  };
+  auto props = [](const QString &text) {
+    QStringList found;
+    const QRegularExpression list("props: \\[([^\\]]*)\\]");
+    const QRegularExpression quoted("\"([^\"]+)\"");
+    for (auto it = quoted.globalMatch(list.match(text).captured(1)); it.hasNext();)
+      found << it.next().captured(1);
+    return found;
+  };
+  const struct {
+    const char *what;
+    QString text;
+    TNamePlace place;
+  } pages[] = {
+      {"view", Between(appJs, "window.appViews.Main = ", "\r\n});"), TNamePlace::ViewControl},
+      {"dialog", Between(appJs, "Vue.component(\"Dlg\"", "\r\n});"), TNamePlace::DialogControl},
+  };
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.what);
+    // data (10 spaces, the controls among them), methods (8 spaces), props.
+    QStringList own = members(page.text, 10) + members(page.text, 8) + props(page.text);
+    own.removeAll("Probe");
+    EXPECT_TRUE(own.contains("name") && own.contains("clickHandler") && own.contains("app"))
+        << own.join(' ').toStdString();
+    for (const QString &m : own)
+      EXPECT_TRUE(TStrUtils::IsReservedName(m, page.place)) << m.toStdString();
+  }
+  QStringList frame = members(Between(appJs, "window.appFrames.Frm = {", "\r\n};"), 8);
+  EXPECT_EQ(frame, QStringList({"name", "event"}));
+  for (const QString &m : frame)
+    EXPECT_TRUE(TStrUtils::IsReservedName(m, TNamePlace::FrameControl)) << m.toStdString();
 }

@@ -64,6 +64,55 @@ TEST(NameScope, EveryPathRefusesBadAndClashingNames) {
   EXPECT_EQ(owner.Scope.Names().first(), "DesignerPanel");
 }
 
+TEST(NameScope, ReservedNamesAreRefusedForNewNamesAndKeptWhenRead) {
+  using Mavorin::Shared::TNamePlace;
+  using Mavorin::Shared::TStrUtils;
+  for (const TNamePlace place :
+       {TNamePlace::ViewControl, TNamePlace::DialogControl, TNamePlace::FrameControl}) {
+    TTestOwner owner;
+    owner.Place = place;
+    for (const auto &row : TStrUtils::ReservedNames()) {
+      QString name = QString::fromLatin1(row.Name);
+      if (name.endsWith('*'))
+        name = name.chopped(1) + "x1";
+      SCOPED_TRACE(name.toStdString() + " at " + std::to_string(unsigned(place)));
+      TTestVisual c(&owner);
+      c.SetName("label1");
+      if (row.Places & unsigned(place)) {
+        // The designer's insert and the inspector's rename.
+        try {
+          c.SetName(name);
+          ADD_FAILURE() << "taken";
+        } catch (const EComponentError &e) {
+          EXPECT_EQ(e.What(), "\"" + name + "\" is a reserved name.");
+        }
+        EXPECT_THROW(c.SetPropText("Name", name), EComponentError);
+        EXPECT_EQ(c.Name(), "label1");
+        EXPECT_TRUE(owner.Scope.Contains("label1"));
+        EXPECT_FALSE(owner.Scope.Contains(name));
+      } else {
+        c.SetName(name);
+        EXPECT_EQ(c.Name(), name);
+      }
+      // A view file that holds the name keeps its control.
+      c.SetName("label1");
+      TTestVisual read(&owner);
+      TParsed element("<Control Role=\"1010\"><Name>" + name.toUtf8() + "</Name></Control>");
+      EXPECT_NO_THROW(read.LoadFromXML(element.Control, true));
+      EXPECT_EQ(read.Name(), name);
+    }
+  }
+  // An invalid name is told as such, even where its first letter is reserved.
+  TTestOwner owner;
+  TTestVisual c(&owner);
+  try {
+    c.SetName("_a b");
+    ADD_FAILURE() << "taken";
+  } catch (const EComponentError &e) {
+    EXPECT_EQ(e.What(), "'_a b' is not a valid component name");
+  }
+}
+
 TEST(ControlNames, EveryRoleHasItsPrefix) {
   const std::pair<int, const char *> roles[] = {
       {1001, "container1"}, {1002, "frame1"},  {1003, "html1"},      {1004, "progress1"},
@@ -94,6 +143,11 @@ TEST(ControlNames, CountersSkipNamesInUseAndNeverGoBack) {
   // One counter for all plug-in components.
   EXPECT_EQ(names.GetNewPluginControlName("chart"), "chart1");
   EXPECT_EQ(names.GetNewPluginControlName("map"), "map2");
+  // An insert name that no number frees on a page gives its name as it comes (the control's
+  // name refuses it); in a frame it is an ordinary name.
+  EXPECT_EQ(names.GetNewPluginControlName("_gauge"), "_gauge3");
+  TControlNames inFrame(&owner.Scope, Mavorin::Shared::TNamePlace::FrameControl);
+  EXPECT_EQ(inFrame.GetNewPluginControlName("_gauge"), "_gauge1");
 
   // Names in the view are skipped without regard to case.
   TTestVisual a(&owner), b(&owner);

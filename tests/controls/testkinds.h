@@ -17,8 +17,10 @@ public:
   TNameScope Scope;
   QStringList Languages;
   QString Prefix = "views.main";
+  Shared::TNamePlace Place = Shared::TNamePlace::ViewControl;
   int Changes = 0;
   TNameScope *NameScope() override { return &Scope; }
+  Shared::TNamePlace ControlNamePlace() const override { return Place; }
   bool TranslationLanguageExists(const QString &code) const override {
     return Languages.contains(code); // exact
   }

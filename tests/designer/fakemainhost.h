@@ -1,11 +1,11 @@
 #pragma once
-// A main window for the designer tests: a document area, the command table's actions by name,
-// the registered commands and handlers, and the message lines.
+// A main window for the designer tests: a document area, the main window's actions of the
+// command table with the commands registered for them, the handlers, and the message lines.
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/controltypes.h"
 
 #include <QAction>
-#include <QMap>
 #include <QMenu>
 #include <QTabWidget>
 #include <memory>
@@ -17,32 +17,21 @@ class TFakeMainHost : public Mavorin::Designtime::IMainHost {
 public:
   TFakeMainHost() {
     site.setObjectName("DockSite");
+    // As the main window does: every command run is followed by an update.
+    QObject::connect(&commands, &Mavorin::Designtime::TCommandActions::ran, &site,
+                     [this] { UpdateActions(); });
     // As the main window does: the page decides in its close event.
     QObject::connect(&site, &QTabWidget::tabCloseRequested, &site, [this](int index) {
       QWidget *page = site.widget(index);
       if (page && page->close() && site.indexOf(page) >= 0)
         site.removeTab(site.indexOf(page));
     });
-    for (const char *name :
-         {"NewAppAction", "SaveAction", "SaveAsAction", "SaveAllAction", "CloseAction",
-          "CloseOthersAction", "CloseAllAction", "NewViewAction", "NewDialogAction",
-          "NewFrameAction", "RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction",
-          "MoveViewUpAction", "MoveViewDownAction", "NewJsFileAction", "NewCssFileAction",
-          "NewJsonFileAction", "NewHtmlFileAction", "NewPhpFileAction", "NewXmlFileAction",
-          "NewTxtFileAction", "NewBatchFileAction", "NewShellFileAction", "OpenAction",
-          "RecentFilesAction", "OpenAppJsFileAction", "OpenAppFixedFCssFileAction",
-          "OpenAppScaledFCssFileAction", "OpenAppSharedCssStyleAction"}) {
-      auto action = std::make_unique<QAction>(QString::fromLatin1(name));
-      action->setObjectName(QString::fromLatin1(name));
-      actions.insert(QString::fromLatin1(name), action.release());
-    }
   }
-  ~TFakeMainHost() override { qDeleteAll(actions); }
 
   QTabWidget site;
+  Mavorin::Designtime::TCommandActions commands{Mavorin::IdeCore::TCommandContext::MainWindow,
+                                                &site, Qt::WidgetShortcut};
   mutable QMenu recents;
-  QMap<QString, QAction *> actions;
-  QMap<QString, std::function<bool()>> rules;
   QStringList infos, errors;
   std::function<void(const QStringList &)> startHandler, openPathsHandler;
   std::vector<std::function<bool()>> closeQueries;
@@ -79,20 +68,12 @@ public:
   void LogInfo(const QString &text) override { infos << text; }
   void LogError(const QString &text) override { errors << text; }
   void LogCompiler(const QString &) override {}
-  QAction *Action(const QString &name) override { return actions.value(name, nullptr); }
+  QAction *Action(const QString &name) override { return commands.Action(name); }
   void RegisterCommand(const QString &name, std::function<void()> does,
                        std::function<bool()> enabledWhen) override {
-    QAction *action = Action(name);
-    if (!action)
-      return;
-    QObject::connect(action, &QAction::triggered, action,
-                     [does] { Mavorin::Designtime::guarded(does); });
-    rules.insert(name, enabledWhen);
+    commands.Register(name, std::move(does), std::move(enabledWhen));
   }
-  void UpdateActions() override {
-    for (auto it = rules.begin(); it != rules.end(); ++it)
-      actions.value(it.key())->setEnabled(!it.value() || it.value()());
-  }
+  void UpdateActions() override { commands.Update(IsAppCompiling()); }
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override {
     openPathsHandler = std::move(handler);
   }

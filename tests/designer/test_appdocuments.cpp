@@ -4,8 +4,10 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/documents/opendocuments.h"
 #include "designer/panels/appviewslistdockform.h"
 #include "designer/documentsfixture.h"
+#include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
@@ -348,7 +350,7 @@ TEST_F(AppDocs, ClosingTheRunningAppStopsItFirstClosingAnotherLeavesTheRunAlone)
          emit host.site.tabCloseRequested(host.site.indexOf(running->DockPanel()));
        }, 1},
       {"close all", [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); }, 1},
-      {"close others", [](TAppModule *, TAppModule *other) { AppsModule().CloseOthers(other); }, 1},
+      {"close others", [](TAppModule *, TAppModule *other) { CloseOtherDocuments(other); }, 1},
       {"the main window's close query", [&](TAppModule *, TAppModule *) { host.CanClose(); }, 1},
       {"the other app's tab", [&](TAppModule *, TAppModule *other) {
          emit host.site.tabCloseRequested(host.site.indexOf(other->DockPanel()));
@@ -417,6 +419,39 @@ TEST_F(AppDocs, ANewViewSkipsANameAFrameAlreadyHas) {
   EXPECT_THROW(frame->SetViewName("view1"), EPropertyError);
   EXPECT_THROW(frame->SetViewName("1x"), EPropertyError);
   EXPECT_EQ(frame->Name, "view2");
+}
+
+TEST_F(AppDocs, ARenameRefusesTheNamesReservedForTheKindOfView) {
+  using Mavorin::Shared::TStrUtils;
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppViewDesignerModule *pages[] = {
+      app->GetViewByName("view1"),
+      static_cast<TAppViewDesignerModule *>(app->CreateNewView(false, true)),
+      static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false))};
+  for (TAppViewDesignerModule *page : pages) {
+    ASSERT_TRUE(page);
+    const QString before = page->Name;
+    const unsigned place = unsigned(page->NamePlace());
+    for (const auto &row : TStrUtils::ReservedNames()) {
+      QString name = QString::fromLatin1(row.Name);
+      if (name.endsWith('*'))
+        name = name.chopped(1) + "x1";
+      SCOPED_TRACE(before.toStdString() + " to " + name.toStdString());
+      if (row.Places & place) {
+        try {
+          page->SetPropValue("Name", name); // the inspector's road
+          ADD_FAILURE() << "taken";
+        } catch (const EPropertyError &e) {
+          EXPECT_EQ(e.What(), "\"" + name + "\" is a reserved name.");
+        }
+        EXPECT_EQ(page->Name, before);
+      } else {
+        page->SetViewName(name);
+        EXPECT_EQ(page->Name, name);
+        page->SetViewName(before);
+      }
+    }
+  }
 }
 
 TEST_F(AppDocs, RemovingViewsMovesTheCurrentViewAndKeepsTheListsApart) {
@@ -515,8 +550,8 @@ TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   TAppMainDockForm::Of(app)->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});
-  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->PopupActionNames(),
-            (QStringList{"NewFrameAction", "RemoveFrameAction"}));
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->PopupBar(),
+            Mavorin::IdeCore::TCommandBar::FramesListMenu);
 }
 
 TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
@@ -924,6 +959,28 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   ASSERT_TRUE(host.Run("CloseAction"));
   EXPECT_TRUE(AppsModule().AppsList().empty());
   EXPECT_FALSE(host.Enabled("CloseAllAction"));
+}
+
+TEST_F(AppDocs, TheRulesFollowChangesWithoutBeingAsked) {
+  InstallAppCommands();
+  TempDir dir;
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  dialogs.saveAnswers << dir.Path() + "One.mvr";
+  ASSERT_TRUE(host.Run("SaveAction"));
+  QAction *save = host.Action("SaveAction");
+  QAction *remove = host.Action("RemoveViewAction");
+  QAction *up = host.Action("MoveViewUpAction");
+  ASSERT_FALSE(save->isEnabled());
+
+  // Only the state changes: no command runs and nobody calls UpdateActions.
+  app->SetViewModifiedState("view2", true);
+  EXPECT_TRUE(save->isEnabled()) << "an edit marked the app";
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2", false);
+  EXPECT_TRUE(remove->isEnabled());
+  EXPECT_TRUE(up->isEnabled());
+  TAppMainDockForm::Of(app)->ViewsListForm()->SetFilterText("view");
+  EXPECT_FALSE(up->isEnabled()) << "no moves in a filtered list";
 }
 
 TEST_F(AppDocs, TheStartDocumentRule) {

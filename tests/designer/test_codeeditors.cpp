@@ -6,7 +6,9 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/documents/codeeditorsmodule.h"
+#include "designer/documents/opendocuments.h"
 #include "designer/commands/editorcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/fakemainhost.h"
 #include "designer/editor/highlighters.h"
 #include "designer/progress/openfilesprogressform.h"
@@ -522,6 +524,8 @@ TEST_F(EditorDocs, CompiledFilesCloseWithTheirAppAndNeverWithCloseAll) {
   const QString js = Write(TProgramPaths::GetAppJSFilePath(out), "var app;\r\nvar b;\r\n");
   const QString fixed = Write(TProgramPaths::GetAppFixedCSSFilePath(out), ".a{}\r\n");
   const QString shared = Write(TProgramPaths::GetAppSharedCSSFilePath(out), ".s{}\r\n");
+  EXPECT_FALSE(host.Enabled("OpenAppJsFileAction")) << "the rules do not ask the disk again";
+  TAppOutputFiles::Refresh(); // as the end of a compile does
   EXPECT_TRUE(host.Enabled("OpenAppJsFileAction"));
   EXPECT_TRUE(host.Enabled("OpenAppFixedFCssFileAction"));
   EXPECT_TRUE(host.Enabled("OpenAppSharedCssStyleAction"));
@@ -660,6 +664,63 @@ TEST_F(EditorDocs, TheActiveTabDecidesTheCurrentEditorAndTheCommands) {
   EXPECT_FALSE(host.CanClose());
   messages.Answers = {mrNo};
   EXPECT_TRUE(host.CanClose());
+}
+
+// ---- every kind of document ------------------------------------------------------------------
+
+TEST_F(EditorDocs, SaveAllAndCloseAllOverAnAppAndTwoEditorDocuments) {
+  InstallAppCommands();
+  TempDir dir;
+  QDir().mkpath(dir.File("apps"));
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->SetIsModified(true);
+  TCodeEditorModule *untitled = Docs().CreateNewJsEditor();
+  Type(untitled, "var a;");
+  const QString cssPath = Write(dir.File("style.css"), kBom + ".a{}\r\n");
+  TCodeEditorModule *opened = Docs().OpenFile(cssPath);
+  Type(opened, "/* b */");
+  ASSERT_EQ(OpenDocuments(), (std::vector<IDocument *>{app, untitled, opened}));
+  EXPECT_EQ(OpenDocuments()[0]->DocumentCaption(), "New App 1");
+  EXPECT_EQ(CurrentDocument(), opened);
+  EXPECT_EQ(CurrentDocument()->DocumentFilePath(), cssPath);
+
+  // Save all: the app, then the documents in order; the two without a file ask for one.
+  dialogs.saveAnswers << dir.File("apps/Shop.mvr") << dir.File("a.js");
+  ASSERT_TRUE(host.Run("SaveAllAction"));
+  EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Save app", "Save to file"}));
+  EXPECT_TRUE(QFileInfo::exists(dir.File("apps/Shop/Shop.mvr")));
+  EXPECT_EQ(ReadBytes(dir.File("a.js")), kBom + "var a;\r\n");
+  EXPECT_EQ(ReadBytes(cssPath), kBom + "/* b */.a{}\r\n");
+  for (IDocument *document : OpenDocuments())
+    EXPECT_FALSE(document->DocumentIsModified()) << document->DocumentCaption().toStdString();
+  EXPECT_FALSE(host.Enabled("SaveAction"));
+
+  // The main window's close: Cancel on the app keeps everything and asks no document.
+  app->SetIsModified(true);
+  Type(untitled, "x");
+  Type(opened, "y");
+  messages.Shown.clear();
+  messages.Answers = {mrCancel};
+  EXPECT_FALSE(host.CanClose());
+  EXPECT_EQ(Texts(), QStringList{"New App 1 is modified. Do you want to save the changes?"});
+  EXPECT_EQ(OpenDocuments().size(), 3u);
+
+  // Close all: Yes saves the app; the documents are asked from the last, and No to all closes
+  // the other one unasked and unsaved.
+  messages.Shown.clear();
+  messages.Answers = {mrYes, mrNoToAll};
+  ASSERT_TRUE(host.Run("CloseAllAction"));
+  EXPECT_EQ(Texts(), (QStringList{"New App 1 is modified. Do you want to save the changes?",
+                                  "style.css is modified. Do you want to save the changes?"}));
+  EXPECT_EQ(messages.Shown[0].Buttons & mbNoToAll, 0) << "one app";
+  EXPECT_NE(messages.Shown[1].Buttons & mbNoToAll, 0) << "two documents";
+  EXPECT_TRUE(OpenDocuments().empty());
+  EXPECT_EQ(ReadBytes(dir.File("a.js")), kBom + "var a;\r\n");
+  EXPECT_EQ(ReadBytes(cssPath), kBom + "/* b */.a{}\r\n");
+  EXPECT_FALSE(host.Enabled("CloseAllAction"));
+  TAppModule *reopened = AppsModule().OpenApp(dir.File("apps/Shop/Shop.mvr"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_FALSE(reopened->DocumentIsModified()) << "the saved app opens as it was saved";
 }
 
 TEST_F(EditorDocs, OpenCommandRecentsAndHandedOverPaths) {

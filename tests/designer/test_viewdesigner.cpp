@@ -11,6 +11,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/itemeditors/frameviewform.h"
 #include "designer/surface/viewdesignerform.h"
+#include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -314,6 +316,39 @@ TEST_F(ViewDesigner, FramesAreRefusedInsideFramesAtEveryDepth) {
   frame->Arm(20000, ChartId());
   Click(frame, {330, 50});
   EXPECT_TRUE(frame->View().GetControlByName("chart1"));
+}
+
+TEST_F(ViewDesigner, AnInsertNameNoNumberFreesIsRefusedOnPagesAndTakenInFrames) {
+  // A plug-in component whose insert name starts with "_": a page's control of that name
+  // would not exist in the app, a frame's would.
+  TempDir dir;
+  Mavorin::Test::WriteBytes(dir.File("acme/gauges/plugin.xml"),
+                            "<AppPlugin><Name>Gauges</Name><Vendor>Acme</Vendor><Components>"
+                            "<Component><Name>Gauge</Name><InsertName>_gauge</InsertName>"
+                            "</Component></Components></AppPlugin>");
+  TAppPluginsModule gauges(dir.Path());
+  AppPluginsModule = &gauges;
+  const QString gauge =
+      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Gauges"), "Gauge");
+  ASSERT_TRUE(gauges.GetPluginComponentByID(gauge));
+  app->CreateNewView(false, true); // dialog1
+  app->CreateNewView(true, false); // frame1
+  for (const char *page : {"view1", "dialog1"}) {
+    SCOPED_TRACE(page);
+    messages.Shown.clear();
+    TViewDesignerForm *form = Open(page);
+    form->Arm(20000, gauge);
+    Click(form, {20, 20});
+    EXPECT_FALSE(form->IsArmed());
+    EXPECT_EQ(Texts(), QStringList{"\"_gauge1\" is a reserved name."});
+    EXPECT_EQ(CountControls(form->View().Controls()), 0);
+  }
+  messages.Shown.clear();
+  TViewDesignerForm *frame = Open("frame1");
+  frame->Arm(20000, gauge);
+  Click(frame, {20, 20});
+  EXPECT_TRUE(frame->View().GetControlByName("_gauge1"));
+  EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
 TEST_F(ViewDesigner, FrameControlsTakeTheirFrameFromThePicker) {
@@ -630,6 +665,51 @@ TEST_F(ViewDesigner, TheFocusedDesignerTakesItsKeysBeforeTheMainWindow) {
   QTest::keyClick(form->Surface()->Canvas(), Qt::Key_F1);
   EXPECT_EQ(windowHelp, 0);
   EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(1010)});
+}
+
+TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *button = Add(form, 3001, "SayHello", QRect(10, 10, 140, 32));
+  Add(form, 1010, "label1", QRect(10, 60, 50, 20));
+  QStringList bar;
+  for (QAction *a : form->ToolBar()->actions())
+    bar << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+  EXPECT_EQ(bar, Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::DesignerToolBar));
+
+  form->Surface()->SelectControl(button);
+  form->UpdateActions();
+  for (const char *name : {"RemoveSelectedAction", "CopyToClipboardAction",
+                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction",
+                           "TabIndexOrderAction"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction"})
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+
+  // Their keys reach the window's shortcuts; the designer keeps Ctrl+A.
+  QStringList reached;
+  std::vector<std::unique_ptr<QAction>> windowActions;
+  for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence("Ctrl+C"),
+                                   QKeySequence("Ctrl+V"), QKeySequence("Ctrl+X"),
+                                   QKeySequence("Ctrl+T"), QKeySequence("Ctrl+Z"),
+                                   QKeySequence("Ctrl+A")}) {
+    auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
+    action->setShortcut(keys);
+    QObject::connect(action.get(), &QAction::triggered,
+                     [&reached, keys] { reached << keys.toString(); });
+    host.site.addAction(action.get());
+  }
+  form->Surface()->Canvas()->setFocus();
+  for (const auto &[key, modifiers] : {std::pair{Qt::Key_Delete, Qt::NoModifier},
+                                       {Qt::Key_C, Qt::ControlModifier},
+                                       {Qt::Key_V, Qt::ControlModifier},
+                                       {Qt::Key_X, Qt::ControlModifier},
+                                       {Qt::Key_T, Qt::ControlModifier},
+                                       {Qt::Key_Z, Qt::ControlModifier},
+                                       {Qt::Key_A, Qt::ControlModifier}})
+    QTest::keyClick(form->Surface()->Canvas(), key, modifiers);
+  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+T", "Ctrl+Z"}));
+  EXPECT_EQ(form->View().Controls().size(), 2u) << "nothing removed";
+  EXPECT_EQ(form->Surface()->Selection().size(), 2) << "Ctrl+A selected all";
 }
 
 TEST_F(ViewDesigner, EventsRefusalsForControlsWithoutEventsAndFrames) {

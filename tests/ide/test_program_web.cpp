@@ -6,6 +6,7 @@
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
+#include "idecore/commandtable.h"
 #include "idecore/programlayout.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -351,7 +352,7 @@ TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
   EXPECT_EQ(ExecCountOnDisk(), 2);
 }
 
-TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
+TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
   TIdeProgram program({}, Options());
   ASSERT_EQ(program.Start(), -1);
   TMvIdeMainForm *form = program.MainForm();
@@ -372,28 +373,10 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRunsGuarded) {
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }
   EXPECT_EQ(form->Action("NoSuchAction"), nullptr);
-
-  bool enabled = false;
-  int runs = 0;
-  form->RegisterCommand("SaveAction", [&] {
-    ++runs;
-    throw std::runtime_error("disk full");
-  }, [&] { return enabled; });
-  QAction *save = form->Action("SaveAction");
-  EXPECT_FALSE(save->isEnabled());
-  enabled = true;
-  form->UpdateActions();
-  ASSERT_TRUE(save->isEnabled());
-  save->trigger();
-  EXPECT_EQ(runs, 1);
-  ASSERT_EQ(messages_.Shown.size(), 1); // one error dialog, nothing escapes
-  EXPECT_EQ(messages_.Shown[0].Text, "disk full");
-  EXPECT_EQ(messages_.Shown[0].Type, TMsgDlgType::mtError);
-
-  // A rule that throws disables its command without a dialog.
-  form->RegisterCommand("CloseAction", [] {}, []() -> bool { throw std::runtime_error("rule"); });
-  EXPECT_FALSE(form->Action("CloseAction")->isEnabled());
-  EXPECT_EQ(messages_.Shown.size(), 1);
+  // Each command has one owner: registering one the start registered fails.
+  EXPECT_THROW(form->RegisterCommand("SaveAction", [] {}), Mavorin::IdeCore::ECommandError);
+  EXPECT_THROW(form->RegisterCommand("ProgramHelpAction", [] {}), Mavorin::IdeCore::ECommandError);
+  EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
 TEST_F(IdeProgramTest, MenusCarryTheirAcceleratorsAndShortcuts) {

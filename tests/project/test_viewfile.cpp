@@ -364,6 +364,46 @@ TEST(ViewFile, ANameFromTheFileMustBeAnIdentifier) {
   EXPECT_EQ(g.view->Name, "renamed");
 }
 
+TEST(ViewFile, ReservedNamesAreReadWithTheirControlsAndWrittenBack) {
+  using Mavorin::Shared::TStrUtils;
+  const struct { bool isFrame, isDialog; } kinds[] = {{false, false}, {false, true}, {true, false}};
+  for (const auto &kind : kinds) {
+    TViewFixture f(kind.isFrame, kind.isDialog);
+    const unsigned place = unsigned(f.view->ControlNamePlace());
+    QStringList names;
+    QByteArray controls;
+    for (const auto &row : TStrUtils::ReservedNames()) {
+      if (!(row.Places & place))
+        continue;
+      QByteArray name = row.Name;
+      if (name.endsWith('*'))
+        name = name.chopped(1) + "x1";
+      names << QString::fromLatin1(name);
+      controls += Label(name.constData());
+    }
+    SCOPED_TRACE(place);
+    ASSERT_FALSE(names.isEmpty());
+    // One of them inside a container, which is read by the same road.
+    controls = "<Control Role=\"1001\"><Name>box</Name><Controls>" + Label("__proto__") +
+               "</Controls></Control>" + controls.replace(Label("__proto__"), "");
+    names.removeOne("__proto__");
+    names.prepend("box");
+    QByteArray bytes = View(controls);
+    bytes.replace("<Name>main</Name>", "<Name>__proto__</Name>");
+    EXPECT_EQ(f.Load(bytes), QStringList());
+    EXPECT_EQ(f.view->Name, "__proto__");
+    EXPECT_EQ(f.Names(), names);
+    auto *box = dynamic_cast<TContainerControl *>(f.view->Controls().front().get());
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->Children().size(), 1u);
+    EXPECT_EQ(box->Children().front()->Name(), "__proto__");
+    const QByteArray saved = f.view->BuildViewBytes();
+    for (const QString &name : names)
+      EXPECT_TRUE(saved.contains("<Name>" + name.toUtf8() + "</Name>")) << name.toStdString();
+    EXPECT_TRUE(saved.contains("<Name>__proto__</Name>"));
+  }
+}
+
 TEST(ViewFile, MissingOrBrokenViewFilesAreErrors) {
   TViewFixture f;
   QString error;

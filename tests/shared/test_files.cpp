@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Mavorin::Shared;
 using Mavorin::Test::ReadBytes;
@@ -323,7 +326,7 @@ TEST(TextFiles, DecoderTableAndLoadSaveRoundTrip) {
   }
 }
 
-TEST(CompilerCache, NormalisesLineBreaksAndChecksFreshness) {
+TEST(CompilerCache, NormalisesLineBreaks) {
   TempDir d;
   const QString f = d.File("__cache/View1_view.js");
   TCompilerCache::WriteCacheFile(f, "a\nb");
@@ -335,15 +338,169 @@ TEST(CompilerCache, NormalisesLineBreaksAndChecksFreshness) {
   EXPECT_EQ(ReadBytes(f).size(), 3);
   EXPECT_EQ(TCompilerCache::ReadCacheFile(f), QString());
   EXPECT_THROW(TCompilerCache::ReadCacheFile(d.File("__cache/none.js")), EFileError);
+}
 
-  WriteBytes(d.File("views/View1.xml"), "<x/>");
-  const QDateTime now = QDateTime::currentDateTime();
-  setTime(d.File("views/View1.xml"), now.addSecs(-60));
-  setTime(f, now);
-  EXPECT_TRUE(TCompilerCache::IsFresh(f, {d.File("views/View1.xml"), d.File("missing.xml")}));
-  setTime(d.File("views/View1.xml"), now.addSecs(60));
-  EXPECT_FALSE(TCompilerCache::IsFresh(f, {d.File("views/View1.xml")}));
-  EXPECT_FALSE(TCompilerCache::IsFresh(d.File("__cache/none.js"), {}));
+namespace {
+struct stat StatOf(const QString &path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+// Puts the modification time of `was` back on the file (to the nanosecond).
+void PutTimeBack(const QString &path, const struct stat &was) {
+  const struct timespec times[2] = {was.st_atim, was.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+} // namespace
+
+// A cache file is written over in place, and only when its bytes change; a link or a file with
+// other hard links is replaced instead, so nothing outside the cache folder is written.
+TEST(CompilerCache, WritesOverInPlaceOnlyWhatChanged) {
+  TempDir d;
+  const QString f = d.File("__cache/Main_view.js");
+  const TFileIdentity first = TCompilerCache::WriteCacheFile(f, "one\rtwo");
+  EXPECT_EQ(first, TFileIdentity::OfPath(f));
+  EXPECT_EQ(StatOf(f).st_mode & 07777, 0644u);
+  QThread::msleep(20);
+  EXPECT_EQ(TCompilerCache::WriteCacheFile(f, "one\rtwo"), first); // untouched
+  const TFileIdentity shorter = TCompilerCache::WriteCacheFile(f, "one");
+  EXPECT_EQ(ReadBytes(f), QByteArray("\xEF\xBB\xBF" "one\r\n"));
+  EXPECT_EQ(shorter.inode, first.inode);
+  EXPECT_FALSE(TCompilerCacheIndex::IsRecordedVersion(first, shorter));
+  EXPECT_EQ(shorter, TFileIdentity::OfPath(f));
+
+  WriteBytes(d.File("outside.js"), "keep");
+  const QString linked = d.File("__cache/Link_view.js");
+  ASSERT_TRUE(QFile::link(d.File("outside.js"), linked));
+  const QString shared = d.File("__cache/Shared_view.js");
+  ASSERT_EQ(::link(QFile::encodeName(d.File("outside.js")).constData(),
+                   QFile::encodeName(shared).constData()),
+            0);
+  for (const QString &path : {linked, shared}) {
+    const TFileIdentity written = TCompilerCache::WriteCacheFile(path, "new");
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "new\r\n")) << path.toStdString();
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(written, TFileIdentity::OfPath(path));
+  }
+  EXPECT_EQ(ReadBytes(d.File("outside.js")), QByteArray("keep"));
+}
+
+// The record: a cache file is current only while each of its sources keeps the identity it had
+// when the entry was made, and while the file itself is the version written then.
+TEST(CompilerCache, RecordFollowsTheIdentityOfEverySource) {
+  struct TCase {
+    const char *what;
+    std::function<void(const QString &source)> change;
+    bool current;
+  };
+  const TCase cases[] = {
+      {"untouched", [](const QString &) {}, true},
+      {"put back with an older time (cp -p)",
+       [](const QString &s) {
+         WriteBytes(s, "<View>older</View>");
+         setTime(s, QDateTime::currentDateTime().addDays(-30));
+       },
+       false},
+      {"rewritten in place, same size, time put back",
+       [](const QString &s) {
+         const struct stat was = StatOf(s);
+         QFile f(s);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.write("<View>Other</View>");
+         f.close();
+         PutTimeBack(s, was);
+       },
+       false},
+      {"replaced by another file of the same size and time",
+       [](const QString &s) {
+         const struct stat was = StatOf(s);
+         WriteBytes(s + ".new", "<View>Other</View>");
+         PutTimeBack(s + ".new", was);
+         ASSERT_TRUE(::rename(QFile::encodeName(s + ".new").constData(),
+                              QFile::encodeName(s).constData()) == 0);
+       },
+       false},
+      {"removed", [](const QString &s) { QFile::remove(s); }, false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const QString cache = d.File("__cache/");
+    const QString source = d.File("views/Main.xml");
+    WriteBytes(source, "<View>First</View>");
+    setTime(source, QDateTime::currentDateTime().addSecs(-60));
+    const QStringList sources = {source, d.File("views/Missing.xml")};
+    TCompilerCacheIndex index;
+    index.Reset(cache);
+    TFileIdentity file;
+    EXPECT_FALSE(index.Lookup("Main_view.js", sources, file)); // no record yet
+    index.Record("Main_view.js", sources, TCompilerCache::WriteCacheFile(cache + "Main_view.js", "x"));
+    ASSERT_TRUE(index.Save());
+    QThread::msleep(20); // a rewrite gets a later change time
+
+    c.change(source);
+    TCompilerCacheIndex next;
+    next.Reset(cache);
+    EXPECT_EQ(next.Lookup("Main_view.js", sources, file), c.current);
+    if (c.current) {
+      EXPECT_TRUE(TCompilerCacheIndex::IsRecordedVersion(file, TFileIdentity::OfPath(cache + "Main_view.js")));
+      // The list of sources is part of the record.
+      EXPECT_FALSE(next.Lookup("Main_view.js", {source}, file));
+      // A cache file changed or deleted since is not the version recorded.
+      TCompilerCache::WriteCacheFile(cache + "Main_view.js", "y");
+      EXPECT_FALSE(TCompilerCacheIndex::IsRecordedVersion(file, TFileIdentity::OfPath(cache + "Main_view.js")));
+      QFile::remove(cache + "Main_view.js");
+      EXPECT_FALSE(TCompilerCacheIndex::IsRecordedVersion(file, TFileIdentity::OfPath(cache + "Main_view.js")));
+    }
+  }
+}
+
+// A missing, damaged or older record counts as empty; the next Save writes a whole one again.
+TEST(CompilerCache, DamagedRecordIsEmpty) {
+  TempDir d;
+  const QString cache = d.File("__cache/");
+  const QString source = d.File("views/Main.xml");
+  WriteBytes(source, "<View/>");
+  const QString record = cache + TCompilerCacheIndex::IndexName();
+  {
+    TCompilerCacheIndex index;
+    index.Reset(cache);
+    index.Record("a_view.js", {source}, TCompilerCache::WriteCacheFile(cache + "a_view.js", "a"));
+    index.Record("b_view.js", {source}, TCompilerCache::WriteCacheFile(cache + "b_view.js", "b"));
+    ASSERT_TRUE(index.Save());
+  }
+  const QByteArray good = ReadBytes(record);
+  ASSERT_TRUE(good.endsWith('\n'));
+  const QByteArray damaged[] = {
+      QByteArray(), "garbage\n", good.left(good.size() - 1), good.left(good.size() / 2),
+      QByteArray(good).replace("mavorin-cache-index 1", "mavorin-cache-index 0"),
+      QByteArray(good).replace("E 0 ", "E 7 "), QByteArray(good).replace("\nS ", "\nS x"),
+      good + "X what\n", good + "E 0 1 2 3 late\n"};
+  for (const QByteArray &bytes : damaged) {
+    SCOPED_TRACE(bytes.toStdString());
+    WriteBytes(record, bytes);
+    TCompilerCacheIndex index;
+    index.Reset(cache);
+    TFileIdentity file;
+    EXPECT_FALSE(index.Lookup("a_view.js", {source}, file));
+    EXPECT_EQ(index.Count(), 0);
+    index.Record("a_view.js", {source}, TFileIdentity::OfPath(cache + "a_view.js"));
+    ASSERT_TRUE(index.Save());
+    TCompilerCacheIndex again;
+    again.Reset(cache);
+    EXPECT_TRUE(again.Lookup("a_view.js", {source}, file));
+    EXPECT_EQ(again.Count(), 1);
+  }
+  TCompilerCacheIndex index;
+  index.Reset(cache);
+  EXPECT_EQ(index.Count(), 1);
+  index.Clear();
+  EXPECT_FALSE(QFileInfo::exists(record));
+  QFile::remove(record);
+  TCompilerCacheIndex none;
+  none.Reset(cache);
+  EXPECT_EQ(none.Count(), 0);
 }
 
 // A write cut short (a full disk) leaves the old file as it was, byte for byte, removes its

@@ -88,6 +88,62 @@ TEST(StrUtils, IdentifiersAndLanguageCodes) {
   EXPECT_FALSE(TStrUtils::IsLanguageCode("../x"));
 }
 
+TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
+  const TNamePlace places[] = {TNamePlace::ViewControl,  TNamePlace::DialogControl,
+                               TNamePlace::FrameControl, TNamePlace::View,
+                               TNamePlace::Dialog,       TNamePlace::Frame};
+  for (const TReservedName &row : TStrUtils::ReservedNames()) {
+    SCOPED_TRACE(row.Name);
+    QString name = QString::fromLatin1(row.Name);
+    if (name.endsWith('*'))
+      name = name.chopped(1) + "x1";
+    // Every row is a name the identifier rule takes (and so could reach the generated code).
+    EXPECT_TRUE(TStrUtils::IsIdentifier(name));
+    EXPECT_NE(row.Places, 0u);
+    for (TNamePlace place : places)
+      EXPECT_EQ(TStrUtils::IsReservedName(name, place), (row.Places & unsigned(place)) != 0)
+          << unsigned(place);
+  }
+  // Names that work in the generated code stay free: a reserved word after a dot or as a key,
+  // an inherited member where no lookup finds it, a word the page expressions take as a name,
+  // another letter case.
+  const struct {
+    const char *name;
+    TNamePlace place;
+    bool reserved;
+  } cases[] = {
+      {"class", TNamePlace::ViewControl, true},
+      {"class", TNamePlace::FrameControl, false},
+      {"default", TNamePlace::View, false},
+      {"function", TNamePlace::Dialog, false},
+      {"new", TNamePlace::Frame, false},
+      {"let", TNamePlace::ViewControl, false},
+      {"undefined", TNamePlace::DialogControl, false},
+      {"static", TNamePlace::ViewControl, false},
+      {"toString", TNamePlace::ViewControl, false},
+      {"toString", TNamePlace::View, false},
+      {"toString", TNamePlace::Dialog, true},
+      {"constructor", TNamePlace::Frame, false},
+      {"Name", TNamePlace::ViewControl, false},
+      {"APP", TNamePlace::Dialog, false},
+      {"show", TNamePlace::ViewControl, false},
+      {"show", TNamePlace::DialogControl, true},
+      {"_x", TNamePlace::ViewControl, true},
+      {"_x", TNamePlace::FrameControl, false},
+      {"_x", TNamePlace::View, false},
+      {"x_", TNamePlace::DialogControl, false},
+      {"__proto__", TNamePlace::View, true},
+      {"__proto__x", TNamePlace::View, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TStrUtils::IsReservedName(c.name, c.place), c.reserved)
+        << c.name << " at " << unsigned(c.place);
+  // A prefix that no number frees: the designer cannot count its way to a new name.
+  EXPECT_TRUE(TStrUtils::IsReservedPrefix("_gauge", TNamePlace::ViewControl));
+  EXPECT_FALSE(TStrUtils::IsReservedPrefix("_gauge", TNamePlace::FrameControl));
+  EXPECT_FALSE(TStrUtils::IsReservedPrefix("name", TNamePlace::ViewControl));
+}
+
 TEST(GraphicUtils, HtmlAndColourValues) {
   EXPECT_EQ(TGraphicUtils::HtmlToColor("#1c2a35", 7), 3484188);
   EXPECT_EQ(TGraphicUtils::HtmlToColor("  #abc ", 7), TGraphicUtils::HtmlToColor("#aabbcc", 7));

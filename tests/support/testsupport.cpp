@@ -45,9 +45,12 @@ bool CopyAppFolder(const QString &from, const QString &intoParent) {
       continue;
     if (it.fileInfo().isDir())
       ok = QDir().mkpath(target + relative) && ok;
-    else
+    else {
+      // A copy over an earlier one replaces its files.
+      QFile::remove(target + relative);
       ok = QDir().mkpath(QFileInfo(target + relative).absolutePath()) &&
            QFile::copy(path, target + relative) && ok;
+    }
   }
   return ok;
 }

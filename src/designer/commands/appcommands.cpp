@@ -2,8 +2,8 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
-#include "designer/editor/codeeditorform.h"
 #include "designer/documents/codeeditorsmodule.h"
+#include "designer/documents/opendocuments.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
@@ -20,7 +20,6 @@ using Mavorin::Shared::ProgramConfig;
 namespace {
 
 TAppModule *Current() { return AppsModule().CurrentApp(); }
-TCodeEditorModule *Editor() { return CodeEditorsModule().CurrentEditor(); }
 
 bool ListHasSelection(TViewKind kind) {
   return Current() && !Current()->SelectedViewName(kind).isEmpty();
@@ -30,7 +29,7 @@ bool ListHasSelection(TViewKind kind) {
 
 void InstallAppCommands() {
   const auto hasApp = [] { return Current() != nullptr; };
-  const auto hasAppOrEditor = [] { return Current() != nullptr || Editor() != nullptr; };
+  const auto hasDocument = [] { return CurrentDocument() != nullptr; };
 
   // ---- File ----
   RegisterMainCommand("NewAppAction",
@@ -39,75 +38,53 @@ void InstallAppCommands() {
                                                ProgramConfig().Behaviour.DefaultAppHeight);
                       },
                       {});
-  // Save, Save as, Save all and the Close commands go to the current app, else to the current
-  // editor document.
+  // Save, Save as and the Close commands go to the current document (an app or a file), Save
+  // all and Close all to every open document.
   RegisterMainCommand(
       "SaveAction",
       [] {
-        if (TAppModule *app = Current())
-          app->Save();
-        else if (TCodeEditorModule *editor = Editor())
-          editor->Save();
-        else
-          return;
-        UpdateRecentFilesToolbarItems();
+        if (IDocument *document = CurrentDocument()) {
+          document->SaveDocument();
+          UpdateRecentFilesToolbarItems();
+        }
       },
       [] {
-        if (TAppModule *app = Current())
-          return app->IsModified() || app->FilePath.isEmpty();
-        TCodeEditorModule *editor = Editor();
-        return editor && (editor->CodeEditorForm()->IsModified ||
-                          editor->CodeEditorForm()->FilePath.isEmpty());
+        const IDocument *document = CurrentDocument();
+        return document &&
+               (document->DocumentIsModified() || document->DocumentFilePath().isEmpty());
       });
   RegisterMainCommand(
       "SaveAsAction",
       [] {
-        if (TAppModule *app = Current())
-          app->SaveAs();
-        else if (TCodeEditorModule *editor = Editor())
-          editor->SaveAs();
+        if (IDocument *document = CurrentDocument())
+          document->SaveDocumentAs();
         UpdateRecentFilesToolbarItems();
       },
-      hasAppOrEditor);
+      hasDocument);
   RegisterMainCommand(
       "SaveAllAction",
       [] {
-        AppsModule().SaveAll();
-        CodeEditorsModule().SaveAll();
+        SaveAllDocuments();
         UpdateRecentFilesToolbarItems();
       },
-      hasAppOrEditor);
+      hasDocument);
   RegisterMainCommand(
       "CloseAction",
       [] {
-        if (TAppModule *app = Current())
-          app->Close();
-        else if (TCodeEditorModule *editor = Editor())
-          editor->ClosePanel();
+        if (IDocument *document = CurrentDocument(); document && document->DocumentCloseQuery())
+          document->CloseDocument();
       },
-      hasAppOrEditor);
+      hasDocument);
   RegisterMainCommand(
       "CloseOthersAction",
       [] {
-        if (TAppModule *app = Current())
-          AppsModule().CloseOthers(app);
-        else if (TCodeEditorModule *editor = Editor())
-          CodeEditorsModule().CloseOthers(editor);
+        if (const IDocument *document = CurrentDocument())
+          CloseOtherDocuments(document);
       },
-      [] {
-        if (Current())
-          return AppsModule().AppsList().size() > 1;
-        return Editor() && CodeEditorsModule().IsMoreThanOneFileEditors();
-      });
+      [] { return CurrentDocument() && !OtherDocuments(CurrentDocument()).empty(); });
   RegisterMainCommand(
-      "CloseAllAction",
-      [] {
-        if (AppsModule().CloseAll())
-          CodeEditorsModule().CloseAll();
-      },
-      [] {
-        return !AppsModule().AppsList().empty() || !CodeEditorsModule().EditorsList().empty();
-      });
+      "CloseAllAction", [] { CloseAllDocuments(); },
+      [] { return !OpenDocuments().empty(); });
 
   // ---- App ----
   RegisterMainCommand(
@@ -175,7 +152,7 @@ void InstallAppCommands() {
 
   // The main window closes only when every app and then every file document closed (asking
   // about unsaved changes).
-  MainHost().AddCloseQuery([] { return AppsModule().CloseAll() && CodeEditorsModule().CloseAll(); });
+  MainHost().AddCloseQuery([] { return CloseAllDocuments(); });
   MainHost().SetStartHandler([](const QStringList &arguments) { OpenStartDocument(arguments); });
   MainHost().SetOpenPathsHandler([](const QStringList &paths) { OpenHandedOverPaths(paths); });
   if (QCoreApplication *app = QCoreApplication::instance())

@@ -1,5 +1,6 @@
 #include "designer/commands/editorcommands.h"
 
+#include "designer/commands/outputfiles.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -32,11 +33,6 @@ namespace {
 QString OutputFile(QString (*pathOf)(const QString &)) {
   TAppModule *app = AppsModule().CurrentApp();
   return app ? pathOf(app->GetOutputDir()) : QString();
-}
-
-bool OutputFileExists(QString (*pathOf)(const QString &)) {
-  const QString path = OutputFile(pathOf);
-  return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 void OpenRecent(const QString &path) {
@@ -205,16 +201,26 @@ void InstallEditorCommands() {
   RegisterMainCommand(
       "OpenAppJsFileAction",
       [] { CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0); },
-      [] { return OutputFileExists(&TProgramPaths::GetAppJSFilePath); });
-  const std::pair<const char *, QString (*)(const QString &)> cssCommands[] = {
-      {"OpenAppFixedFCssFileAction", &TProgramPaths::GetAppFixedCSSFilePath},
-      {"OpenAppScaledFCssFileAction", &TProgramPaths::GetAppScaledCSSFilePath},
-      {"OpenAppSharedCssStyleAction", &TProgramPaths::GetAppSharedCSSFilePath},
+      [] { return TAppOutputFiles::Exists(TAppOutputFiles::AppJs); });
+  const struct {
+    const char *Name;
+    QString (*PathOf)(const QString &);
+    TAppOutputFiles::TFile File;
+  } cssCommands[] = {
+      {"OpenAppFixedFCssFileAction", &TProgramPaths::GetAppFixedCSSFilePath,
+       TAppOutputFiles::FixedCss},
+      {"OpenAppScaledFCssFileAction", &TProgramPaths::GetAppScaledCSSFilePath,
+       TAppOutputFiles::ScaledCss},
+      {"OpenAppSharedCssStyleAction", &TProgramPaths::GetAppSharedCSSFilePath,
+       TAppOutputFiles::SharedCss},
   };
-  for (const auto &[name, pathOf] : cssCommands)
+  for (const auto &css : cssCommands) {
+    const auto pathOf = css.PathOf;
+    const auto file = css.File;
     RegisterMainCommand(
-        name, [pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); },
-        [pathOf] { return OutputFileExists(pathOf); });
+        css.Name, [pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); },
+        [file] { return TAppOutputFiles::Exists(file); });
+  }
 
   UpdateRecentFilesToolbarItems();
 }

@@ -268,7 +268,10 @@ void TAppModule::CloseWithoutQuery() {
 
 // ---- modified state, size and name -----------------------------------------------------------
 
-void TAppModule::OnModifiedChanged() { emit modifiedChanged(IsModified()); }
+void TAppModule::OnModifiedChanged() {
+  MainHost().RequestUpdateActions(); // Save follows
+  emit modifiedChanged(IsModified());
+}
 
 void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
   TAppViewDesignerModule *view = GetViewByName(viewName);

@@ -9,6 +9,7 @@
 #include "controls/inspectors.h"
 #include "controls/properties.h"
 #include "designer/documents/appdockhost.h"
+#include "designer/documents/document.h"
 #include "designer/documents/guardedhost.h"
 #include "project/appdata.h"
 
@@ -40,7 +41,7 @@ private:
 // App data that is no table property, changed through EditAppData.
 enum class TAppDataPart { Functions, Resources, Files, Translations, Options };
 
-class TAppModule : public QObject, public TAppData, public TPropertyHost {
+class TAppModule : public QObject, public TAppData, public TPropertyHost, public IDocument {
   Q_OBJECT
   MAVORIN_PROPERTIES
 public:
@@ -68,6 +69,15 @@ public:
   void CloseWithoutQuery();
   // Shows the document tab in the main window.
   void ShowDockPanel();
+
+  // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
+  QString DocumentCaption() const override { return AppName; }
+  QString DocumentFilePath() const override { return FilePath; }
+  bool DocumentIsModified() const override { return IsModified(); }
+  bool SaveDocument() override { return Save(); }
+  void SaveDocumentAs() override { SaveAs(); }
+  bool DocumentCloseQuery() override { return DockPanelCloseQuery(); }
+  void CloseDocument() override { DockPanelClose(); }
 
   // ---- modified state, size and name ----
   // The view's and the app's flags; True also deletes the view's three cache files.

@@ -269,16 +269,6 @@ bool TAppsModule::CloseAll() {
   return result;
 }
 
-void TAppsModule::CloseOthers(TAppModule *keep) {
-  for (int i = int(apps_.size()) - 1; i >= 0; --i) {
-    if (i >= int(apps_.size()))
-      continue;
-    if (apps_[size_t(i)].get() != keep)
-      apps_[size_t(i)]->Close();
-  }
-  MainHost().UpdateActions();
-}
-
 void TAppsModule::SetCurrentApp(TAppModule *app) {
   if (app == currentApp_)
     return;

@@ -42,8 +42,6 @@ public:
   void SaveAll();
   // Closes every app, asking about unsaved changes; false when one stays open.
   bool CloseAll();
-  // Closes every app but `keep`, from the last to the first.
-  void CloseOthers(TAppModule *keep);
 
   void SetCurrentApp(TAppModule *app);
   // Sets the current app without showing or refreshing anything (panel enter hooks).

@@ -4,6 +4,7 @@
 #include "project/appdata.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/strutils.h"
 
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -203,6 +204,8 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
     return;
   if (!TNameScope::IsValidIdentifier(name))
     throw EPropertyError(mvr::format(Tr("'%s' is not a valid component name"), name));
+  if (Shared::TStrUtils::IsReservedName(name, NamePlace()))
+    throw EPropertyError(mvr::format(Tr("\"%s\" is a reserved name."), name));
   if (AppModuleRef && AppModuleRef->ViewExists(name))
     throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));
   const QString old = Name;

@@ -5,6 +5,7 @@
 // created the first time the tab is shown, so opening a large app builds no widgets for views
 // nobody looks at. The document also publishes the view's own properties and events for the
 // inspectors and the events editor.
+#include "controls/controlnames.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
 #include "project/viewdesigner.h"
@@ -89,6 +90,9 @@ public:
   void DockPanelClose();
   bool SurfaceActivated() const { return surfaceActivated_; }
 
+  // The deleted controls, newest first (for Undo).
+  TControlsUndoList &ControlsUndoList() { return undo_; }
+
 signals:
   // A control of the view changed: a property, its geometry or a translation (see
   // IControlOwner::ControlChanged).
@@ -135,6 +139,7 @@ private:
   bool surfaceActivated_ = false;
   bool destroying_ = false;
   int quiet_ = 0;
+  TControlsUndoList undo_;
 };
 
 } // namespace Mavorin::Designtime

@@ -7,6 +7,7 @@
 #include "designer/services/dockingutils.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
+#include "idecore/commandtable.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -32,8 +33,9 @@ namespace {
 
 TCodeEditorsModule *gCodeEditorsModule = nullptr;
 
-// Command images of the main window used for document tabs (its image list's order).
-enum : int { kImageNewFile = 1, kImageNewTextFile = 2, kImageNewScriptFile = 3, kImageCode = 28 };
+// Command images of the main window used for document tabs.
+constexpr int kImageNewFile = IdeCore::aiNewFile, kImageNewTextFile = IdeCore::aiNewTextFile,
+              kImageNewScriptFile = IdeCore::aiNewScriptFile, kImageCode = IdeCore::aiOpenCode;
 
 struct TNewKind {
   TEditorKind Kind;
@@ -152,6 +154,10 @@ TCodeEditorModule::~TCodeEditorModule() {
 }
 
 TCodeEditorForm *TCodeEditorModule::CodeEditorForm() const { return form_; }
+
+QString TCodeEditorModule::DocumentFilePath() const { return form_->FilePath; }
+
+bool TCodeEditorModule::DocumentIsModified() const { return form_->IsModified; }
 
 QTabWidget *TCodeEditorModule::Site() const {
   // A tab page sits in the tab widget's stack.
@@ -548,17 +554,6 @@ void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {
       continue;
     form->IsModified = false;
     editor->DockPanelClose();
-  }
-}
-
-void TCodeEditorsModule::CloseOthers(TCodeEditorModule *keep) {
-  for (int i = int(editors_.size()) - 1; i >= 0; --i) {
-    if (i >= int(editors_.size()))
-      continue;
-    TCodeEditorModule *editor = editors_[size_t(i)].get();
-    if (editor == keep || !editor->CodeEditorForm()->IsFileEditor)
-      continue;
-    editor->ClosePanel();
   }
 }
 

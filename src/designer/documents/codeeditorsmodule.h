@@ -6,6 +6,7 @@
 // A file editor document (IsFileEditor) is a tab of the main window's document area; a
 // compiled-file document (IsAppFileEditor) is a tab of its app's dock host and is never asked
 // about: it closes with its app.
+#include "designer/documents/document.h"
 #include "designer/services/controlsutils.h"
 
 #include <QObject>
@@ -39,10 +40,10 @@ private:
   TCodeEditorModule *document_;
 };
 
-class TCodeEditorModule {
+class TCodeEditorModule : public IDocument {
 public:
   TCodeEditorModule();
-  ~TCodeEditorModule();
+  ~TCodeEditorModule() override;
   TCodeEditorModule(const TCodeEditorModule &) = delete;
   TCodeEditorModule &operator=(const TCodeEditorModule &) = delete;
 
@@ -71,6 +72,16 @@ public:
   bool ClosePanel();
   // Makes the panel the active tab of the area it is docked in.
   void ShowPanel();
+
+  // IDocument: the panel caption and the view's file; Save, Save as, the panel's close query and
+  // close.
+  QString DocumentCaption() const override { return Caption(); }
+  QString DocumentFilePath() const override;
+  bool DocumentIsModified() const override;
+  bool SaveDocument() override { return Save(); }
+  void SaveDocumentAs() override { SaveAs(); }
+  bool DocumentCloseQuery() override { return DockPanelCloseQuery(); }
+  void CloseDocument() override { DockPanelClose(); }
 
 private:
   friend class TCodeEditorsModule;
@@ -127,8 +138,6 @@ public:
   bool CloseAll();
   // Closes, without a question, the documents showing the app's compiled files.
   void CloseAppFilesEditors(const TAppModule *app);
-  // Closes every file editor document but `keep`, from the last to the first.
-  void CloseOthers(TCodeEditorModule *keep);
   bool IsMoreThanOneFileEditors() const;
 
   TCodeEditorModule *DocumentOfPanel(const QWidget *panel) const;

@@ -1,12 +1,13 @@
 #include "designer/editor/codeeditorform.h"
 
-#include "designer/editor/completionpopup.h"
-#include "designer/editor/confirmreplaceform.h"
-#include "designer/editor/highlighters.h"
+#include "designer/editor/editorcompletion.h"
 #include "designer/editor/editoricons.h"
+#include "designer/editor/editorsearchbar.h"
+#include "designer/editor/highlighters.h"
+#include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
-#include "idecore/editortext.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -15,18 +16,14 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -34,7 +31,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +48,6 @@ namespace {
 constexpr int kBracketBoxIndicator = 8;
 constexpr int kBracketTextIndicator = 9;
 constexpr int kNoneColor = 0x1FFFFFFF;
-constexpr int kMaxCompletionHeight = 700;
 
 // A configuration colour (red in the low byte; system colours resolved); invalid for "none".
 QColor ConfigColor(int value) {
@@ -77,30 +72,12 @@ const Shared::TEditorGutterConfig &Gutter() {
   return IsDark() ? ProgramConfig().DarkEditorGutter : ProgramConfig().EditorGutter;
 }
 
-// UTF-8 length of a text's first `chars` UTF-16 units (Scintilla counts bytes).
-int Utf8Length(QStringView text) {
-  int n = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (u < 0x80)
-      n += 1;
-    else if (u < 0x800)
-      n += 2;
-    else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-             QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-      n += 4;
-      ++i;
-    } else
-      n += 3;
-  }
-  return n;
-}
-
-// The editor's text as the replace loop sees it; every change goes into the editor at once, as
-// one undoable step with the rest of the walk.
-class TEditorBuffer : public IdeCore::ITextBuffer {
+// The editor as the search bar reaches it. Offsets are characters of the text read last; the
+// editor counts bytes.
+class TEditorSearchTarget final : public ISearchTarget {
 public:
-  explicit TEditorBuffer(QsciScintilla *editor) : editor_(editor), text_(editor->text()) {}
+  TEditorSearchTarget(QsciScintilla *editor, QWidget *view) : editor_(editor), view_(view) {}
+  void Refresh() override { text_ = editor_->text(); }
   QString Text() const override { return text_; }
   void Replace(qsizetype start, qsizetype length, const QString &with) override {
     const int from = ByteOf(start);
@@ -111,26 +88,40 @@ public:
     editor_->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), bytes.constData());
     text_.replace(start, length, with);
   }
-  int ByteOf(qsizetype offset) const { return Utf8Length(QStringView(text_).left(offset)); }
+  QString SelectedText() const override {
+    return editor_->hasSelectedText() ? editor_->selectedText() : QString();
+  }
+  qsizetype SelectionStart() const override {
+    return CharOffsetOfByte(text_, int(editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART)));
+  }
+  qsizetype SelectionEnd() const override {
+    return CharOffsetOfByte(text_, int(editor_->SendScintilla(Sci::SCI_GETSELECTIONEND)));
+  }
+  void Select(qsizetype start, qsizetype length) override {
+    editor_->SendScintilla(Sci::SCI_SETSEL, ByteOf(start), ByteOf(start + length));
+  }
+  void ShowCaret() override { editor_->ensureCursorVisible(); }
+  QRect CharBox(qsizetype offset) const override {
+    const int at = ByteOf(offset);
+    const int x = int(editor_->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, at));
+    const int y = int(editor_->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, at));
+    const int h = int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
+    return QRect(editor_->viewport()->mapToGlobal(QPoint(x, y)), QSize(1, h));
+  }
+  QRect ScreenRect() const override { return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()); }
+  void BeginUndoStep() override { editor_->beginUndoAction(); }
+  void EndUndoStep() override { editor_->endUndoAction(); }
+  void MoveCaretToStart() override { editor_->SendScintilla(Sci::SCI_GOTOPOS, 0); }
+  void MoveCaretToEnd() override { editor_->SendScintilla(Sci::SCI_DOCUMENTEND); }
+  void FocusText() override { editor_->setFocus(); }
 
 private:
+  int ByteOf(qsizetype offset) const { return Utf8Length(QStringView(text_).left(offset)); }
+
   QsciScintilla *editor_;
+  QWidget *view_;
   QString text_;
 };
-
-int CharOffsetOfByte(const QString &text, int bytePos) {
-  int bytes = 0;
-  qsizetype i = 0;
-  while (i < text.size() && bytes < bytePos) {
-    const qsizetype step =
-        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-            ? 2
-            : 1;
-    bytes += Utf8Length(QStringView(text).mid(i, step));
-    i += step;
-  }
-  return int(i);
-}
 
 QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
   return EditorCommandIcon(solid, glyph, rgb, IsDark());
@@ -165,26 +156,10 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(editor_, 1);
-  BuildSearchPanel();
+  BuildSearchBar();
   layout->addWidget(SearchPanel);
 
-  popup_ = new TCompletionPopup(this);
-  popup_->hide();
-  memberHint_ = new THintWindow(this);
-  memberHint_->setObjectName(QStringLiteral("EditorHintCompletion"));
-  memberHint_->hide();
-  paramsHint_ = new THintWindow(this);
-  paramsHint_->setObjectName(QStringLiteral("EditorParamsCompletion"));
-  paramsHint_->setMinimumWidth(262);
-  paramsHint_->hide();
-  paramsTimer_ = new QTimer(this);
-  paramsTimer_->setSingleShot(true);
-  paramsTimer_->setInterval(500);
-  connect(paramsTimer_, &QTimer::timeout, this, [this] { guarded([this] { ShowParamsHint(); }); });
-  connect(popup_, &TCompletionPopup::CurrentChanged, this,
-          [this] { guarded([this] { UpdateMemberHint(); }); });
-  connect(popup_, &TCompletionPopup::Chosen, this,
-          [this] { guarded([this] { AcceptCompletion(); }); });
+  completion_ = new TEditorCompletion(editor_, this);
 
   BuildActions();
   ApplySettings();
@@ -195,10 +170,7 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
     guarded([this] {
       UpdateBracketMarks();
-      if (popup_->isVisible())
-        RefilterCompletion();
-      if (paramsHint_->isVisible())
-        ShowParamsHint();
+      completion_->CaretMoved();
     });
   });
   connect(editor_, &QsciScintilla::selectionChanged, this, [this] {
@@ -208,12 +180,7 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
     });
   });
   connect(editor_, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) {
-    guarded([this, ch] {
-      if (popup_->isVisible())
-        RefilterCompletion();
-      if (ch == '(' && !paramsItemList_.isEmpty())
-        paramsTimer_->start();
-    });
+    guarded([this, ch] { completion_->CharAdded(ch); });
   });
   connect(editor_, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
     guarded([this, pos] {
@@ -224,128 +191,65 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   UpdateActions();
 }
 
-TCodeEditorForm::~TCodeEditorForm() {
-  // A view still in full screen is a window of its own; nothing else to give back.
-  paramsTimer_->stop();
-}
+// A view still in full screen is a window of its own; nothing else to give back.
+TCodeEditorForm::~TCodeEditorForm() = default;
 
 // ---- Actions ---------------------------------------------------------------------------------
 
 void TCodeEditorForm::BuildActions() {
-  struct TDef {
-    const char *name;
-    const char *caption;
-    const char *hint;
-    QKeySequence shortcut;
-    bool set;
-    char16_t glyph;
-    unsigned color;
-    bool checkable;
+  // The keys are the editor's own (handled while it has the focus); the shortcuts are only shown,
+  // so they never compete with the main window's commands.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::CodeEditor, this, Qt::WidgetShortcut);
+  commands_->SetIcons([](const IdeCore::TCommandInfo &row) {
+    return row.Image.Glyph ? Glyph(!row.Image.Regular, row.Image.Glyph, row.Image.Color)
+                           : QIcon();
+  });
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  const auto on = [this](const char *name, std::function<void()> does,
+                         std::function<bool()> enabledWhen = {}) {
+    commands_->Register(QLatin1String(name), std::move(does), std::move(enabledWhen));
   };
-  const TDef defs[] = {
-      {"OpenFileAction", "Open", "Open a file and load their contents into the editor", {},
-       true, 0xf07c, 0xd4a017, false},
-      {"SaveAction", "Save", "Save the editor contents into a file", QKeySequence(Qt::CTRL | Qt::Key_S),
-       true, 0xf0c7, 0x2f6fb0, false},
-      {"CopyAction", "Copy", "Copy the selected text", QKeySequence(Qt::CTRL | Qt::Key_C),
-       false, 0xf0c5, 0x5a6b7c, false},
-      {"CutAction", "Cut", "Cut the selected text", QKeySequence(Qt::CTRL | Qt::Key_X),
-       true, 0xf0c4, 0x5a6b7c, false},
-      {"PasteAction", "Paste", "Paste text from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V),
-       true, 0xf0ea, 0x5a6b7c, false},
-      {"SelectAllAction", "Select all", "Select all text", QKeySequence(Qt::CTRL | Qt::Key_A),
-       false, 0xf247, 0x5a6b7c, false},
-      {"EditorWordwrapAction", "Wordwrap", "Toggle the editor wordwrap", {}, true,
-       0xf035, 0x3d7ab8, true},
-      {"ShowCodeCompletionAction", "Quick code", "Show the editor quick code list",
-       QKeySequence(Qt::CTRL | Qt::Key_Space), true, 0xf121, 0x8e44ad, false},
-      {"IconPickerAction", "Icon picker", "Show the icons dialog", {}, false, 0xf118,
-       0xd2691e, false},
-      {"UndoAction", "Undo", "Undo the last operation", QKeySequence(Qt::CTRL | Qt::Key_Z),
-       true, 0xf0e2, 0x3d7ab8, false},
-      {"RedoAction", "Redo", "Redo the last operation",
-       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true, 0xf01e, 0x3d7ab8, false},
-      {"SearchAction", "Search", "Search for text", QKeySequence(Qt::CTRL | Qt::Key_F),
-       true, 0xf002, 0x5a6b7c, false},
-      {"ReplaceAction", "Replace", "Search and replace text", QKeySequence(Qt::CTRL | Qt::Key_R),
-       true, 0xf362, 0x5a6b7c, false},
-      {"PrevResultAction", "Previous result", "Previous search result", QKeySequence(Qt::Key_F2),
-       true, 0xf053, 0x2e8b57, false},
-      {"NextResultAction", "Next result", "Next search result", QKeySequence(Qt::Key_F3),
-       true, 0xf054, 0x2e8b57, false},
-      {"FullscreenAction", "Fullscreen", "Toggle the editor fullscreen mode",
-       QKeySequence(Qt::Key_F11), true, 0xf065, 0x3d7ab8, true},
-  };
-  for (const TDef &d : defs) {
-    auto *a = new QAction(Glyph(d.set, d.glyph, d.color), Tr(d.caption), this);
-    a->setObjectName(QLatin1String(d.name));
-    a->setToolTip(Tr(d.hint));
-    a->setStatusTip(Tr(d.hint));
-    a->setCheckable(d.checkable);
-    a->setShortcut(d.shortcut);
-    // The keys are the editor's own (handled while it has the focus); the shortcut is only
-    // shown, so it never competes with the main window's commands.
-    a->setShortcutContext(Qt::WidgetShortcut);
-    actions_.insert(QLatin1String(d.name), a);
-  }
-  auto on = [this](const char *name, auto fn) {
-    connect(actions_.value(QLatin1String(name)), &QAction::triggered, this,
-            [fn](bool) { guarded(fn); });
-  };
+  const auto selected = [this] { return editor_->hasSelectedText(); };
+  const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] {
-    Save();
-    UpdateActions();
-  });
-  on("CopyAction", [this] { editor_->copy(); });
-  on("CutAction", [this] { editor_->cut(); });
-  on("PasteAction", [this] {
-    // Pastes into whichever of the view's fields has the focus (the search boxes too).
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus); line && isAncestorOf(line))
-      line->paste();
-    else
-      editor_->paste();
-  });
-  on("SelectAllAction", [this] { editor_->selectAll(true); });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified; });
+  on("CopyAction", [this] { editor_->copy(); }, selected);
+  on("CutAction", [this] { editor_->cut(); },
+     [this, selected] { return selected() && !editor_->isReadOnly(); });
+  on(
+      "PasteAction",
+      [this] {
+        // Pastes into whichever of the view's fields has the focus (the search boxes too).
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *line = qobject_cast<QLineEdit *>(focus); line && isAncestorOf(line))
+          line->paste();
+        else
+          editor_->paste();
+      },
+      [this] { return !editor_->isReadOnly(); });
+  on("SelectAllAction", [this] { editor_->selectAll(true); },
+     [this] { return editor_->length() > 0; });
   on("EditorWordwrapAction", [this] {
     const bool wrap = Action(QStringLiteral("EditorWordwrapAction"))->isChecked();
     editor_->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
     ProgramConfig().EditorGeneral.Wordwrap = wrap;
   });
-  on("ShowCodeCompletionAction", [this] { ShowCodeCompletion(); });
+  on("ShowCodeCompletionAction", [this] { ShowCodeCompletion(); },
+     [this] { return completion_->HasCatalogue() && kind_ == TEditorKind::ekJs; });
   on("IconPickerAction", [this] { PickIcon(); });
-  on("UndoAction", [this] { editor_->undo(); });
-  on("RedoAction", [this] { editor_->redo(); });
+  on("UndoAction", [this] { editor_->undo(); }, [this] { return editor_->isUndoAvailable(); });
+  on("RedoAction", [this] { editor_->redo(); }, [this] { return editor_->isRedoAvailable(); });
   on("SearchAction", [this] { ShowSearchBar(false); });
   on("ReplaceAction", [this] { ShowSearchBar(true); });
-  on("PrevResultAction", [this] { SearchNext(false, true); });
-  on("NextResultAction", [this] { SearchNext(false, false); });
+  on("PrevResultAction", [this] { SearchNext(false, true); }, searched);
+  on("NextResultAction", [this] { SearchNext(false, false); }, searched);
   on("FullscreenAction", [this] { ToggleFullscreen(); });
+  // Printing and export come with their dialogs; until then they stay disabled.
 
-  auto add = [this](QWidget *w, std::initializer_list<const char *> names) {
-    for (const char *n : names) {
-      if (!*n) {
-        if (auto *bar = qobject_cast<QToolBar *>(w))
-          bar->addSeparator();
-        else
-          static_cast<QMenu *>(w)->addSeparator();
-      } else {
-        w->addAction(actions_.value(QLatin1String(n)));
-      }
-    }
-  };
-  add(ActionToolBar, {"OpenFileAction", "SaveAction", "", "EditorWordwrapAction",
-                      "ShowCodeCompletionAction", "IconPickerAction", "", "CopyAction",
-                      "CutAction", "PasteAction", "SelectAllAction", "", "UndoAction",
-                      "RedoAction", "", "FullscreenAction", "", "SearchAction", "ReplaceAction",
-                      "PrevResultAction", "NextResultAction"});
+  commands_->Fill(ActionToolBar, IdeCore::TCommandBar::EditorToolBar);
   PopupActionBar = new QMenu(this);
   PopupActionBar->setObjectName(QStringLiteral("PopupActionBar"));
-  add(PopupActionBar, {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "",
-                       "CopyAction", "CutAction", "PasteAction", "SelectAllAction", "",
-                       "UndoAction", "RedoAction", "", "FullscreenAction", "", "SearchAction",
-                       "ReplaceAction", "NextResultAction", "PrevResultAction"});
+  commands_->Fill(PopupActionBar, IdeCore::TCommandBar::EditorMenu);
   // Tool-bar buttons for commands without a picture show their caption.
   for (QAction *a : ActionToolBar->actions())
     if (a->icon().isNull())
@@ -353,11 +257,11 @@ void TCodeEditorForm::BuildActions() {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-QAction *TCodeEditorForm::Action(const QString &name) const { return actions_.value(name); }
+QAction *TCodeEditorForm::Action(const QString &name) const { return commands_->Action(name); }
 
 void TCodeEditorForm::HideDocumentActions() {
   for (const char *n : {"SaveAction", "IconPickerAction", "ShowCodeCompletionAction"})
-    actions_.value(QLatin1String(n))->setVisible(false);
+    Action(QLatin1String(n))->setVisible(false);
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
@@ -365,19 +269,8 @@ bool TCodeEditorForm::SaveActionUsable() const {
 }
 
 void TCodeEditorForm::UpdateActions() {
-  const bool selected = editor_->hasSelectedText();
-  auto set = [this](const char *n, bool on) { actions_.value(QLatin1String(n))->setEnabled(on); };
-  set("SaveAction", FilePath.isEmpty() || IsModified);
-  set("CopyAction", selected);
-  set("CutAction", selected && !editor_->isReadOnly());
-  set("PasteAction", !editor_->isReadOnly());
-  set("SelectAllAction", editor_->length() > 0);
-  set("ShowCodeCompletionAction", !popup_->IsEmpty() && kind_ == TEditorKind::ekJs);
-  set("UndoAction", editor_->isUndoAvailable());
-  set("RedoAction", editor_->isRedoAvailable());
+  commands_->Update();
   const bool pattern = !SearchComboBox->currentText().isEmpty();
-  set("PrevResultAction", pattern);
-  set("NextResultAction", pattern);
   PrevSearchResultButton->setEnabled(pattern);
   NextSearchResultButton->setEnabled(pattern);
 }
@@ -524,12 +417,7 @@ void TCodeEditorForm::ApplySettings() {
   editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kBracketTextIndicator, long(Sci::INDIC_TEXTFORE));
   editor_->SendScintilla(Sci::SCI_INDICSETFORE, kBracketTextIndicator, SciColor(markFg));
 
-  // The code list: the dark set's own colours.
-  if (IsDark())
-    popup_->SetColors(QColor(0x49, 0x54, 0x5c), Qt::white);
-  QFont listFont = font;
-  listFont.setPointSize(font.pointSize() + 2);
-  popup_->List()->setFont(listFont);
+  completion_->ApplySettings(font, IsDark());
   UpdateBracketMarks();
 }
 
@@ -628,10 +516,7 @@ bool TCodeEditorForm::Save() {
   return true;
 }
 
-void TCodeEditorForm::InsertAtCaret(const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  editor_->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
-}
+void TCodeEditorForm::InsertAtCaret(const QString &text) { ReplaceSelection(editor_, text); }
 
 void TCodeEditorForm::PickIcon() {
   TIconPickerForm picker(this);
@@ -643,22 +528,6 @@ void TCodeEditorForm::PickIcon() {
     InsertAtCaret(picker.FSelectedIcon);
 }
 
-int TCodeEditorForm::CaretByte() const {
-  return int(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS));
-}
-
-QString TCodeEditorForm::CaretLineText(int *column) const {
-  int line = 0, index = 0;
-  editor_->getCursorPosition(&line, &index);
-  QString text = editor_->text(line);
-  while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-    text.chop(1);
-  // The index is in bytes of the line; count characters.
-  if (column)
-    *column = CharOffsetOfByte(text, index);
-  return text;
-}
-
 // ---- Keys ----------------------------------------------------------------------------------------
 
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
@@ -667,8 +536,8 @@ bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
   const int key = e->key();
   if (mods == Qt::NoModifier)
     return key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F11 ||
-           (key == Qt::Key_Escape && (SearchPanel->isVisible() || IsFullscreen() ||
-                                      popup_->isVisible() || paramsHint_->isVisible()));
+           (key == Qt::Key_Escape &&
+            (SearchPanel->isVisible() || IsFullscreen() || completion_->IsShowing()));
   if (mods == Qt::ControlModifier)
     return key == Qt::Key_F || key == Qt::Key_R || key == Qt::Key_H || key == Qt::Key_Space ||
            (key == Qt::Key_S && SaveActionUsable());
@@ -684,11 +553,7 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   switch (e->key()) {
   case Qt::Key_Escape:
-    if (popup_->isVisible()) {
-      CloseCompletion(true);
-    } else if (paramsHint_->isVisible()) {
-      HideParamsHint();
-    } else {
+    if (!completion_->CloseOnEscape()) {
       if (SearchPanel->isVisible())
         HideSearchBar();
       if (IsFullscreen())
@@ -716,26 +581,6 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
   return true;
 }
 
-bool TCodeEditorForm::HandlePopupKey(QKeyEvent *e) {
-  if (!popup_->isVisible() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-    return false;
-  switch (e->key()) {
-  case Qt::Key_Up: popup_->Move(-1); return true;
-  case Qt::Key_Down: popup_->Move(1); return true;
-  case Qt::Key_PageUp: popup_->Move(-popup_->PageSize()); return true;
-  case Qt::Key_PageDown: popup_->Move(popup_->PageSize()); return true;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Tab: AcceptCompletion(); return true;
-  default: break;
-  }
-  // An end-of-token character completes with the selected item and is then typed.
-  const QString text = e->text();
-  if (text.size() == 1 && QStringLiteral("()[] ").contains(text.at(0)) && !popup_->CurrentInsert().isEmpty())
-    AcceptCompletion();
-  return false;
-}
-
 bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
   const bool inEditor = watched == editor_ || watched == editor_->viewport();
   if (inEditor && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
@@ -748,7 +593,7 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
       return false;
     }
     bool handled = false;
-    guarded([&] { handled = HandlePopupKey(e) || HandleEditorKey(e); });
+    guarded([&] { handled = completion_->HandleKey(e) || HandleEditorKey(e); });
     return handled;
   }
   if (inEditor && event->type() == QEvent::KeyRelease) {
@@ -766,50 +611,10 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
     // The list and hints never take the focus; a window system that activates them anyway
     // does not close them.
     QWidget *active = QApplication::activeWindow();
-    if (event->type() == QEvent::FocusOut &&
-        (active == popup_ || active == memberHint_ || active == paramsHint_))
+    if (event->type() == QEvent::FocusOut && completion_->IsOwnWindow(active))
       return false;
-    guarded([this] {
-      if (popup_->isVisible())
-        CloseCompletion(true);
-      HideParamsHint();
-    });
+    guarded([this] { completion_->EditorLeft(); });
     return false;
-  }
-  for (QComboBox *box : {SearchComboBox, ReplaceComboBox}) {
-    if (watched != box && watched != box->lineEdit())
-      continue;
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-      auto *e = static_cast<QKeyEvent *>(event);
-      const bool ctrl = e->modifiers() == Qt::ControlModifier;
-      const bool mine = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                        e->key() == Qt::Key_Escape ||
-                        (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_R));
-      if (!mine)
-        return false;
-      if (event->type() == QEvent::ShortcutOverride) {
-        e->accept();
-        return true;
-      }
-      if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!e->isAutoRepeat())
-          enterDownIn_ = box;
-        return true;
-      }
-      bool handled = false;
-      guarded([&] { handled = HandleBoxKey(box, e); });
-      return handled;
-    }
-    if (event->type() == QEvent::KeyRelease) {
-      auto *e = static_cast<QKeyEvent *>(event);
-      if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || e->isAutoRepeat())
-        return false;
-      const bool wasDown = enterDownIn_ == box;
-      enterDownIn_ = nullptr;
-      if (wasDown)
-        guarded([&] { HandleBoxKey(box, e); });
-      return true;
-    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -834,26 +639,6 @@ void TCodeEditorForm::ForgetSelectionUnderPress(const QMouseEvent *event) {
   }
 }
 
-bool TCodeEditorForm::HandleBoxKey(QComboBox *box, QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Escape:
-    if (box->view() && box->view()->isVisible())
-      return false; // the open drop-down list closes first
-    HideSearchBar();
-    return true;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (box == SearchComboBox)
-      RunBarStep(ReplaceComboBox->isVisible());
-    else
-      RunBarStep(true);
-    return true;
-  case Qt::Key_F: ShowSearchBar(false); return true;
-  case Qt::Key_R: ShowSearchBar(true); return true;
-  default: return false;
-  }
-}
-
 void TCodeEditorForm::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (editor_->focusPolicy() != Qt::NoFocus && editor_->isEnabled())
@@ -862,77 +647,11 @@ void TCodeEditorForm::showEvent(QShowEvent *event) {
 
 // ---- Search bar ------------------------------------------------------------------------------------
 
-void TCodeEditorForm::BuildSearchPanel() {
-  SearchPanel = new QWidget(this);
-  SearchPanel->setObjectName(QStringLiteral("SearchPanel"));
-  auto *row = new QHBoxLayout(SearchPanel);
-  row->setContentsMargins(4, 3, 4, 3);
-  row->setSpacing(4);
-  HideSearchButton = new QToolButton(SearchPanel);
-  HideSearchButton->setObjectName(QStringLiteral("HideSearchButton"));
-  HideSearchButton->setText(QStringLiteral("X"));
-  HideSearchButton->setToolTip(Tr("Click here or press the Escape key to hide the search panel"));
-  HideSearchButton->setAutoRaise(true);
-  row->addWidget(HideSearchButton);
-  auto makeBox = [this, row](const char *name, const char *hint, const QStringList &history) {
-    auto *box = new QComboBox(SearchPanel);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(12);
-    box->setMinimumContentsLength(10);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setToolTip(Tr(hint));
-    box->addItems(history);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    box->installEventFilter(this);
-    box->lineEdit()->installEventFilter(this);
-    row->addWidget(box, 1);
-    return box;
-  };
-  SearchComboBox = makeBox("SearchComboBox", "Write here what you search and then press ENTER",
-                           ProgramConfig().History.Searchs);
-  ReplaceComboBox = makeBox("ReplaceComboBox", "Write here your replace text and then press ENTER",
-                            ProgramConfig().History.Replaces);
-  auto makeButton = [this, row](const char *name, const QString &caption, const char *hint) {
-    auto *b = new QPushButton(caption, SearchPanel);
-    b->setObjectName(QLatin1String(name));
-    if (*hint)
-      b->setToolTip(Tr(hint));
-    row->addWidget(b);
-    return b;
-  };
-  SearchButton = makeButton("SearchButton", QString(), "Click to search");
-  ReplaceButton = makeButton("ReplaceButton", QString(), "Click to search and replace");
-  PrevSearchResultButton = makeButton("PrevSearchResultButton", Tr("Prev."), "Previous search result");
-  NextSearchResultButton = makeButton("NextSearchResultButton", Tr("Next"), "Next search result");
-  row->addStretch();
-  UseMatchCaseButton = makeButton("UseMatchCaseButton", Tr("Match case"), "");
-  UseWholeWordsButton = makeButton("UseWholeWordsButton", Tr("Whole words"),
-                                   "Check this button to find whole words in your search");
-  UseRegExpButton = makeButton("UseRegExpButton", Tr("Regular expression"),
-                               "Check this button to use Regular Expressions in your search");
-  const Shared::TEditorGeneralConfig &g = ProgramConfig().EditorGeneral;
-  for (auto [button, value] : {std::pair{UseMatchCaseButton, g.UseInSearchMatchCase},
-                               std::pair{UseWholeWordsButton, g.UseInSearchWholeWord},
-                               std::pair{UseRegExpButton, g.UseInSearchRegExp}}) {
-    button->setCheckable(true);
-    button->setChecked(value);
-    button->setFocusPolicy(Qt::TabFocus);
-  }
-  // Every click is stored at once; every search step reads the stored flags.
-  connect(UseMatchCaseButton, &QPushButton::toggled, this,
-          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchMatchCase = on; });
-  connect(UseWholeWordsButton, &QPushButton::toggled, this,
-          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchWholeWord = on; });
-  connect(UseRegExpButton, &QPushButton::toggled, this,
-          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchRegExp = on; });
-  connect(HideSearchButton, &QToolButton::clicked, this, [this] { guarded([this] { HideSearchBar(); }); });
-  connect(SearchButton, &QPushButton::clicked, this, [this] { guarded([this] { RunBarStep(false); }); });
-  connect(ReplaceButton, &QPushButton::clicked, this, [this] { guarded([this] { RunBarStep(true); }); });
+void TCodeEditorForm::BuildSearchBar() {
+  searchTarget_ = std::make_unique<TEditorSearchTarget>(editor_, this);
+  searchBar_ = new TEditorSearchBar(*searchTarget_, this);
+  SearchPanel = searchBar_;
+  static_cast<TSearchBarParts &>(*this) = *searchBar_;
   connect(PrevSearchResultButton, &QPushButton::clicked, this, [this] {
     if (Action(QStringLiteral("PrevResultAction"))->isEnabled())
       Action(QStringLiteral("PrevResultAction"))->trigger();
@@ -941,137 +660,19 @@ void TCodeEditorForm::BuildSearchPanel() {
     if (Action(QStringLiteral("NextResultAction"))->isEnabled())
       Action(QStringLiteral("NextResultAction"))->trigger();
   });
-  connect(SearchComboBox, &QComboBox::editTextChanged, this, [this] { UpdateActions(); });
-  QWidget::setTabOrder(SearchComboBox, ReplaceComboBox);
-  SearchPanel->hide();
+  connect(searchBar_, &TEditorSearchBar::StateChanged, this, [this] { UpdateActions(); });
 }
 
-void TCodeEditorForm::ShowSearchBar(bool replaceMode) {
-  if (!replaceMode && editor_->hasSelectedText())
-    SearchComboBox->setEditText(editor_->selectedText());
-  SearchButton->setText(replaceMode ? QString() : Tr("Search"));
-  ReplaceButton->setText(replaceMode ? Tr("Replace") : QString());
-  SearchButton->setVisible(!replaceMode);
-  PrevSearchResultButton->setVisible(!replaceMode);
-  NextSearchResultButton->setVisible(!replaceMode);
-  ReplaceButton->setVisible(replaceMode);
-  ReplaceComboBox->setVisible(replaceMode);
-  SearchComboBox->setVisible(true);
-  SearchPanel->setVisible(true);
-  SearchComboBox->setFocus();
-  SearchComboBox->lineEdit()->selectAll();
-  UpdateActions();
-}
+void TCodeEditorForm::ShowSearchBar(bool replaceMode) { searchBar_->ShowSearchBar(replaceMode); }
 
-void TCodeEditorForm::HideSearchBar() {
-  SearchComboBox->hide();
-  ReplaceComboBox->hide();
-  SearchPanel->hide();
-  editor_->setFocus();
-}
+void TCodeEditorForm::HideSearchBar() { searchBar_->HideSearchBar(); }
 
-bool TCodeEditorForm::IsReplaceMode() const { return !ReplaceComboBox->isHidden(); }
+bool TCodeEditorForm::IsReplaceMode() const { return searchBar_->IsReplaceMode(); }
 
-void TCodeEditorForm::RunBarStep(bool replace) {
-  editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);
-  SearchNext(replace, false);
-}
-
-void TCodeEditorForm::MarkNoMatch(bool noMatch) {
-  noMatch_ = noMatch;
-  SearchComboBox->setStyleSheet(
-      noMatch ? QStringLiteral("QComboBox, QComboBox QLineEdit { background: #ff0000; color: #ffffff; }")
-              : QString());
-}
-
-bool TCodeEditorForm::SearchBoxShowsNoMatch() const { return noMatch_; }
+bool TCodeEditorForm::SearchBoxShowsNoMatch() const { return searchBar_->SearchBoxShowsNoMatch(); }
 
 bool TCodeEditorForm::SearchNext(bool replace, bool backwards) {
-  const QString pattern = SearchComboBox->currentText();
-  const QString replaceText = ReplaceComboBox->currentText();
-  Shared::THistoryConfig &history = ProgramConfig().History;
-  if (!pattern.trimmed().isEmpty() && !history.Searchs.contains(pattern))
-    history.Searchs.prepend(pattern);
-  if (!replaceText.trimmed().isEmpty() && !history.Replaces.contains(replaceText))
-    history.Replaces.prepend(replaceText);
-  MarkNoMatch(false);
-
-  const Shared::TEditorGeneralConfig &g = ProgramConfig().EditorGeneral;
-  IdeCore::TSearchOptions options;
-  options.MatchCase = g.UseInSearchMatchCase;
-  options.WholeWord = g.UseInSearchWholeWord;
-  options.RegExp = g.UseInSearchRegExp;
-  options.Backwards = backwards;
-
-  const QString text = editor_->text();
-  const int selStart = int(editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART));
-  const int selEnd = int(editor_->SendScintilla(Sci::SCI_GETSELECTIONEND));
-  const int fromChar = CharOffsetOfByte(text, backwards ? selStart : selEnd);
-
-  bool found = false;
-  if (!replace) {
-    if (const auto m = IdeCore::FindMatch(text, pattern, fromChar, options)) {
-      const int a = Utf8Length(QStringView(text).left(m->Start));
-      const int b = a + Utf8Length(QStringView(text).mid(m->Start, m->Length));
-      editor_->SendScintilla(Sci::SCI_SETSEL, a, b);
-      found = true;
-    }
-  } else {
-    TEditorBuffer buffer(editor_);
-    editor_->beginUndoAction();
-    IdeCore::TReplaceResult r;
-    try {
-      r = IdeCore::ReplaceAll(
-          buffer, pattern, replaceText, fromChar, options,
-          [this, &buffer](const IdeCore::TTextMatch &m, const QString &) {
-            // Show the match, then ask next to it.
-            const int a = buffer.ByteOf(m.Start);
-            const int b = buffer.ByteOf(m.Start + m.Length);
-            editor_->SendScintilla(Sci::SCI_SETSEL, a, b);
-            editor_->ensureCursorVisible();
-            const int x = int(editor_->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, a));
-            const int y = int(editor_->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, a));
-            const int h = int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
-            const QPoint p = editor_->viewport()->mapToGlobal(QPoint(x, y));
-            const QRect own(mapToGlobal(QPoint(0, 0)), size());
-            TConfirmReplaceForm &dlg = ConfirmReplaceForm();
-            dlg.PrepareShow(own, p.x(), p.y(), p.y() + h, SearchComboBox->currentText());
-            switch (dlg.Ask()) {
-            case mrYes: return IdeCore::TReplaceAnswer::Yes;
-            case mrNo: return IdeCore::TReplaceAnswer::No;
-            case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;
-            default: return IdeCore::TReplaceAnswer::Cancel;
-            }
-          });
-    } catch (...) {
-      editor_->endUndoAction();
-      throw;
-    }
-    editor_->endUndoAction();
-    found = r.Matches > 0 || r.Replaced > 0;
-    if (found && r.LastStart >= 0) {
-      const int a = buffer.ByteOf(r.LastStart);
-      const int b = buffer.ByteOf(r.LastStart + r.LastLength);
-      editor_->SendScintilla(Sci::SCI_SETSEL, a, b);
-    }
-  }
-  if (found) {
-    editor_->ensureCursorVisible();
-    editor_->setFocus();
-  } else {
-    // The next step in the same direction starts over from the other end.
-    if (backwards)
-      editor_->SendScintilla(Sci::SCI_DOCUMENTEND);
-    else
-      editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);
-    MarkNoMatch(true);
-    if (SearchComboBox->isVisible() && SearchComboBox->isEnabled()) {
-      SearchComboBox->setFocus();
-      SearchComboBox->lineEdit()->selectAll();
-    }
-  }
-  UpdateActions();
-  return found;
+  return searchBar_->SearchNext(replace, backwards);
 }
 
 // ---- Full screen -----------------------------------------------------------------------------------
@@ -1143,163 +744,28 @@ void TCodeEditorForm::PrepareJavascriptAutoCompletion(const QStringList &control
                                                       const QStringList &controlsHintsInsertList,
                                                       const QStringList &codeCompletionParamsItemList,
                                                       const QStringList &codeCompletionParamsInsertList) {
-  CloseCompletion(false);
-  HideParamsHint();
-  QStringList items = controlsItemList;
-  QStringList inserts = controlsInsertList;
-  items << QString() << QString();
-  inserts << QString() << QString();
-  popup_->SetItems(items, inserts);
-  hintItems_ = controlsHintsItemList;
-  hintInserts_ = controlsHintsInsertList;
-  paramsItemList_ = codeCompletionParamsItemList;
-  paramsInsertList_ = codeCompletionParamsInsertList;
+  completion_->Prepare(controlsItemList, controlsInsertList, controlsHintsItemList,
+                       controlsHintsInsertList, codeCompletionParamsItemList,
+                       codeCompletionParamsInsertList);
   UpdateActions();
 }
 
-void TCodeEditorForm::PlacePopup(QWidget *popup, int bytePos, int below) {
-  const int x = int(editor_->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, bytePos));
-  const int y = int(editor_->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, bytePos));
-  const int h = int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
-  QPoint p = editor_->viewport()->mapToGlobal(QPoint(x, y + h + below));
-  if (QScreen *screen = editor_->screen()) {
-    const QRect area = screen->availableGeometry();
-    if (p.y() + popup->height() > area.bottom())
-      p.setY(editor_->viewport()->mapToGlobal(QPoint(x, y)).y() - popup->height() - below);
-    if (p.x() + popup->width() > area.right())
-      p.setX(std::max(area.left(), area.right() - popup->width()));
-  }
-  popup->move(p);
-}
-
 void TCodeEditorForm::ShowCodeCompletion() {
-  if (popup_->IsEmpty() || kind_ != TEditorKind::ekJs)
-    return;
-  int column = 0;
-  const QString line = CaretLineText(&column);
-  const QString token = IdeCore::CompletionToken(line, column);
-  completionStart_ = CaretByte() - Utf8Length(token);
-  if (!popup_->Filter(token))
-    return;
-  Shared::TEditorCodeCompletionConfig &cc = ProgramConfig().EditorCodeCompletion;
-  if (cc.CodeCompletionListHeight > kMaxCompletionHeight)
-    cc.CodeCompletionListHeight = kMaxCompletionHeight;
-  popup_->resize(std::max(120, cc.CodeCompletionListWidth),
-                 std::max(80, cc.CodeCompletionListHeight));
-  PlacePopup(popup_, completionStart_, 2);
-  popup_->show();
-  popup_->raise();
-  UpdateMemberHint();
+  if (kind_ == TEditorKind::ekJs)
+    completion_->ShowCodeCompletion();
 }
 
-void TCodeEditorForm::RefilterCompletion() {
-  const int caret = CaretByte();
-  if (caret < completionStart_) {
-    CloseCompletion(true);
-    return;
-  }
-  int column = 0;
-  const QString line = CaretLineText(&column);
-  const QString token = IdeCore::CompletionToken(line, column);
-  if (caret - Utf8Length(token) != completionStart_ || !popup_->Filter(token))
-    CloseCompletion(true);
-}
+void TCodeEditorForm::ShowParamsHint() { completion_->ShowParamsHint(); }
 
-void TCodeEditorForm::AcceptCompletion() {
-  const QString insert = popup_->CurrentInsert();
-  const int caret = CaretByte();
-  CloseCompletion(true);
-  if (insert.isEmpty() || completionStart_ < 0 || caret < completionStart_)
-    return;
-  editor_->SendScintilla(Sci::SCI_SETSEL, completionStart_, caret);
-  InsertAtCaret(insert);
-  ShowParamsHint();
-}
+TCompletionPopup *TCodeEditorForm::CompletionPopup() const { return completion_->Popup(); }
 
-void TCodeEditorForm::CloseCompletion(bool storeSize) {
-  if (popup_->isVisible() && storeSize) {
-    Shared::TEditorCodeCompletionConfig &cc = ProgramConfig().EditorCodeCompletion;
-    cc.CodeCompletionListWidth = popup_->width();
-    cc.CodeCompletionListHeight = std::min(popup_->height(), kMaxCompletionHeight);
-  }
-  popup_->hide();
-  memberHint_->hide();
-}
+THintWindow *TCodeEditorForm::MemberHint() const { return completion_->MemberHint(); }
 
-void TCodeEditorForm::UpdateMemberHint() {
-  memberHint_->SetText(QString());
-  const QString item = popup_->CurrentItem();
-  qsizetype at = -1;
-  for (qsizetype i = 0; i < hintItems_.size(); ++i)
-    if (hintItems_.at(i).compare(item, Qt::CaseInsensitive) == 0) {
-      at = i;
-      break;
-    }
-  if (item.isEmpty() || at < 0 || at >= hintInserts_.size() || !popup_->isVisible()) {
-    memberHint_->hide();
-    return;
-  }
-  memberHint_->SetText(hintInserts_.at(at).toHtmlEscaped());
-  const QRect g = popup_->frameGeometry();
-  memberHint_->move(g.left() + 5, g.bottom() + 10);
-  memberHint_->show();
-}
+THintWindow *TCodeEditorForm::ParamsHint() const { return completion_->ParamsHint(); }
 
-void TCodeEditorForm::ShowParamsHint() {
-  if (paramsItemList_.isEmpty()) {
-    HideParamsHint();
-    return;
-  }
-  int column = 0;
-  const QString line = CaretLineText(&column);
-  const IdeCore::TParamScan scan = IdeCore::ScanParamHint(
-      line, column + 1, [this](const QString &name) {
-        for (const QString &n : paramsItemList_)
-          if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-        return false;
-      });
-  if (!scan.Found) {
-    HideParamsHint();
-    return;
-  }
-  if (scan.Name != paramsToken_ || paramsItems_.isEmpty()) {
-    paramsToken_ = scan.Name;
-    paramsItems_.clear();
-    for (qsizetype i = 0; i < paramsItemList_.size(); ++i)
-      if (paramsItemList_.at(i).compare(scan.Name, Qt::CaseInsensitive) == 0) {
-        paramsItems_ = IdeCore::SplitSignature(i < paramsInsertList_.size() ? paramsInsertList_.at(i)
-                                                                            : QString());
-        break;
-      }
-  }
-  paramsIndex_ = scan.Commas;
-  if (paramsItems_.isEmpty()) {
-    paramsHint_->hide();
-    return;
-  }
-  QStringList lines;
-  for (const QString &signature : paramsItems_) {
-    QStringList params = IdeCore::SplitParameters(signature);
-    for (int i = 0; i < params.size(); ++i) {
-      params[i] = params.at(i).toHtmlEscaped();
-      if (i == paramsIndex_)
-        params[i] = QStringLiteral("<b>%1</b>").arg(params.at(i));
-    }
-    lines << params.join(QStringLiteral(", "));
-  }
-  paramsHint_->SetText(lines.join(QStringLiteral("<br>")));
-  PlacePopup(paramsHint_, CaretByte(), 2);
-  paramsHint_->show();
-  paramsHint_->raise();
-}
+QStringList TCodeEditorForm::ParamsHintItems() const { return completion_->ParamsHintItems(); }
 
-void TCodeEditorForm::HideParamsHint() {
-  paramsTimer_->stop();
-  paramsHint_->hide();
-  paramsItems_.clear();
-  paramsToken_.clear();
-}
+int TCodeEditorForm::ParamsHintIndex() const { return completion_->ParamsHintIndex(); }
 
 // ---- Matching bracket --------------------------------------------------------------------------------
 
@@ -1318,7 +784,7 @@ void TCodeEditorForm::UpdateBracketMarks() {
   auto done = qScopeGuard([this] { updatingMarks_ = false; });
   if (!lexer_ || editor_->hasSelectedText())
     return;
-  const int caret = CaretByte();
+  const int caret = CaretByte(editor_);
   auto charAt = [this, length](int pos) -> char {
     if (pos < 0 || pos >= length)
       return 0;

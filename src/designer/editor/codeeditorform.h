@@ -7,34 +7,37 @@
 // a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
 // empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
 // (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
+//
+// The view holds the text, its commands, settings, bracket marks and full screen; the search bar
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion) are parts of their own
+// that it builds and forwards to.
+#include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
-class QComboBox;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
-class QPushButton;
-class QTimer;
 class QToolBar;
-class QToolButton;
 class QsciLexer;
 class QsciScintilla;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
 class TCompletionPopup;
+class TEditorCompletion;
 class THintWindow;
 
-class TCodeEditorForm : public QWidget {
+class TCodeEditorForm : public QWidget, public TSearchBarParts {
   Q_OBJECT
 public:
   explicit TCodeEditorForm(QWidget *parent = nullptr);
@@ -97,17 +100,8 @@ public:
   // ---- Parts of the view (tests and hosts look at them) ----
   QToolBar *ActionToolBar = nullptr;
   QMenu *PopupActionBar = nullptr;
+  // The search bar under the text; its parts (TSearchBarParts) are reached through the view.
   QWidget *SearchPanel = nullptr;
-  QToolButton *HideSearchButton = nullptr;
-  QComboBox *SearchComboBox = nullptr;
-  QComboBox *ReplaceComboBox = nullptr;
-  QPushButton *SearchButton = nullptr;
-  QPushButton *ReplaceButton = nullptr;
-  QPushButton *PrevSearchResultButton = nullptr;
-  QPushButton *NextSearchResultButton = nullptr;
-  QPushButton *UseMatchCaseButton = nullptr;
-  QPushButton *UseWholeWordsButton = nullptr;
-  QPushButton *UseRegExpButton = nullptr;
   QsciLexer *Lexer() const { return lexer_; }
 
   // The search bar: search mode (a selection becomes the search text) or replace mode.
@@ -126,12 +120,12 @@ public:
   // Completion (after PrepareJavascriptAutoCompletion): the code list, the parameter hint.
   void ShowCodeCompletion();
   void ShowParamsHint();
-  TCompletionPopup *CompletionPopup() const { return popup_; }
-  THintWindow *MemberHint() const { return memberHint_; }
-  THintWindow *ParamsHint() const { return paramsHint_; }
+  TCompletionPopup *CompletionPopup() const;
+  THintWindow *MemberHint() const;
+  THintWindow *ParamsHint() const;
   // The signatures and current parameter the parameter hint shows (empty when it is hidden).
-  QStringList ParamsHintItems() const { return paramsItems_; }
-  int ParamsHintIndex() const { return paramsIndex_; }
+  QStringList ParamsHintItems() const;
+  int ParamsHintIndex() const;
 
   // The matching-bracket marks: the byte positions marked now.
   QList<int> BracketMarks() const;
@@ -148,52 +142,30 @@ protected:
 
 private:
   void BuildActions();
-  void BuildSearchPanel();
+  void BuildSearchBar();
   void ApplySettings();
   void OnTextChanged();
   bool OwnsKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
-  bool HandlePopupKey(QKeyEvent *event);
-  bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
   void ForgetSelectionUnderPress(const QMouseEvent *event);
-  void RunBarStep(bool replace);
-  void MarkNoMatch(bool noMatch);
-  void AcceptCompletion();
-  void CloseCompletion(bool storeSize);
-  void RefilterCompletion();
-  void UpdateMemberHint();
-  void HideParamsHint();
-  void PlacePopup(QWidget *popup, int bytePos, int below);
   void PickIcon();
   bool SaveActionUsable() const;
-  int CaretByte() const;
-  QString CaretLineText(int *column) const;
 
   QsciScintilla *editor_ = nullptr;
   QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
   bool updatingMarks_ = false;
-  QHash<QString, QAction *> actions_;
+  TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
   int previousIndex_ = -1;
   QString previousTabText_;
   QIcon previousTabIcon_;
-  TCompletionPopup *popup_ = nullptr;
-  THintWindow *memberHint_ = nullptr;
-  THintWindow *paramsHint_ = nullptr;
-  QTimer *paramsTimer_ = nullptr;
-  QString paramsToken_;
-  QStringList paramsItems_;
-  int paramsIndex_ = 0;
-  int completionStart_ = -1; // byte position where the completed token starts
-  QStringList hintItems_, hintInserts_, paramsItemList_, paramsInsertList_;
+  std::unique_ptr<ISearchTarget> searchTarget_;
+  TEditorSearchBar *searchBar_ = nullptr;
+  TEditorCompletion *completion_ = nullptr;
   QList<int> marks_;
-  bool noMatch_ = false;
-  // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
-  // meanwhile never receives the same key (or its repeats).
-  QComboBox *enterDownIn_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

@@ -2,6 +2,7 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 
@@ -77,6 +78,10 @@ TAppViewsListDockForm::TAppViewsListDockForm(TAppModule &app, TKind kind, QWidge
   connect(list_, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { guarded([&] { ShowPopup(pos); }); });
   layout->addWidget(list_, 1);
+  // The main window's Remove and Move commands read the selection and the filter.
+  const auto ruleInputChanged = [] { MainHost().RequestUpdateActions(); };
+  connect(list_, &QListWidget::itemSelectionChanged, this, ruleInputChanged);
+  connect(filter_, &QLineEdit::textChanged, this, ruleInputChanged);
 
   connect(&app, &TAppModule::viewsChanged, this, [this] { guarded([this] { UpdateData(); }); });
   // Only the list of the current view's kind follows it; the others keep their selection.
@@ -156,16 +161,16 @@ bool TAppViewsListDockForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QStringList TAppViewsListDockForm::PopupActionNames() const {
+IdeCore::TCommandBar TAppViewsListDockForm::PopupBar() const {
   switch (kind_) {
   case TKind::Views:
-    return {"MoveViewUpAction", "MoveViewDownAction", "-", "NewViewAction", "RemoveViewAction"};
+    return IdeCore::TCommandBar::ViewsListMenu;
   case TKind::Dialogs:
-    return {"NewDialogAction", "RemoveDialogAction"};
+    return IdeCore::TCommandBar::DialogsListMenu;
   case TKind::Frames:
-    return {"NewFrameAction", "RemoveFrameAction"};
+    return IdeCore::TCommandBar::FramesListMenu;
   }
-  return {};
+  return IdeCore::TCommandBar::None;
 }
 
 void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
@@ -173,12 +178,7 @@ void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
     list_->setCurrentItem(item);
   QMenu menu(this);
   MainHost().UpdateActions();
-  for (const QString &name : PopupActionNames()) {
-    if (name == QLatin1String("-"))
-      menu.addSeparator();
-    else if (QAction *action = MainHost().Action(name))
-      menu.addAction(action);
-  }
+  FillCommandBar(&menu, PopupBar(), [](const QString &id) { return MainHost().Action(id); });
   if (!menu.isEmpty())
     menu.exec(list_->viewport()->mapToGlobal(pos));
 }

@@ -12,6 +12,10 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
+namespace Mavorin::IdeCore {
+enum class TCommandBar : unsigned char;
+}
+
 namespace Mavorin::Designtime {
 
 class TAppModule;
@@ -42,8 +46,8 @@ public:
   QLineEdit *FilterEdit() const { return filter_; }
   QListWidget *ListBox() const { return list_; }
 
-  // Pop-up menu entries: the main window's action names, "-" a separator.
-  QStringList PopupActionNames() const;
+  // The command table's pop-up menu of the list.
+  IdeCore::TCommandBar PopupBar() const;
 
   // Click and double click on the entry of `name` (as the list's signals do).
   void ClickName(const QString &name);

@@ -86,13 +86,8 @@ void SetMainHost(IMainHost *host) { gHost = host ? host : &gSilentHost; }
 
 void RegisterMainCommand(const char *actionName, std::function<void()> does,
                          std::function<bool()> enabledWhen) {
-  MainHost().RegisterCommand(
-      QString::fromLatin1(actionName),
-      [does = std::move(does)] {
-        does();
-        MainHost().UpdateActions();
-      },
-      std::move(enabledWhen));
+  MainHost().RegisterCommand(QString::fromLatin1(actionName), std::move(does),
+                             std::move(enabledWhen));
 }
 
 void ShowError(const QString &text) { Messages().Show(text, TMsgDlgType::mtError, mbOK); }

@@ -111,15 +111,22 @@ public:
   virtual void LogError(const QString &text) = 0;
   virtual void LogCompiler(const QString &text) = 0;
 
-  // Commands. The main window's actions carry the object names of the command table
-  // ("NewAppAction", "SaveAction", ...). A panel or module registers what a command does and when
-  // it is enabled; the main window runs it through guarded() and evaluates every rule in
-  // UpdateActions() (on state changes and on a light timer). Unknown names: Action() is null and
-  // RegisterCommand does nothing.
+  // Commands. The main window's actions are its rows of the command table (idecore/
+  // commandtable.h), named by their ids ("NewAppAction", "SaveAction", ...). A panel or module
+  // registers what a command does and when it is enabled, once; the main window runs it through
+  // guarded(), and evaluates every rule in UpdateActions() after each command and whenever the
+  // state they read changes (documents, the current app or editor, run and compile state). A
+  // command nothing is registered for stays disabled. Action() is null for an id the table does
+  // not list; RegisterCommand throws IdeCore::ECommandError for such an id and for a second
+  // registration.
   virtual QAction *Action(const QString &name) = 0;
   virtual void RegisterCommand(const QString &actionName, std::function<void()> does,
                                std::function<bool()> enabledWhen = {}) = 0;
   virtual void UpdateActions() = 0;
+  // UpdateActions once the events being handled are done: what a rule reads changed (a document
+  // was marked modified, a list's selection moved); several requests give one update. Hosts
+  // without a window update at once.
+  virtual void RequestUpdateActions() { UpdateActions(); }
   // Paths handed over by a second start of the program.
   virtual void SetOpenPathsHandler(std::function<void(const QStringList &paths)> handler) = 0;
   // The start document: called once, after the window is shown, with the command-line arguments
@@ -164,8 +171,8 @@ void SetFileDialogs(IFileDialogs *dialogs);
 void SetHelpSink(IHelpSink *sink);
 void SetMainHost(IMainHost *host);
 
-// Registers a command of the main window (MainHost().RegisterCommand) whose every run is followed
-// by UpdateActions(), so what it changed shows in the enabled commands at once.
+// Registers a command of the main window (MainHost().RegisterCommand); the host updates the
+// enabled commands after each run, so what it changed shows at once.
 void RegisterMainCommand(const char *actionName, std::function<void()> does,
                          std::function<bool()> enabledWhen = {});
 

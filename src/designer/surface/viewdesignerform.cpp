@@ -6,6 +6,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/surface/designsurface.h"
 #include "designer/itemeditors/frameviewform.h"
@@ -15,6 +16,7 @@
 #include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/strutils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,17 +43,6 @@ bool IsContainer(const TDesignControl *control) {
   return dynamic_cast<const TContainerControl *>(control) != nullptr;
 }
 
-bool AnyTabIndexed(const std::vector<std::unique_ptr<TDesignControl>> &controls) {
-  for (const auto &control : controls) {
-    if (control->IsVisual() && control->HasProperty(QStringLiteral("TabIndex")))
-      return true;
-    if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
-      if (AnyTabIndexed(container->Children()))
-        return true;
-  }
-  return false;
-}
-
 } // namespace
 
 // ---- the surface seam -----------------------------------------------------------------------
@@ -63,7 +54,7 @@ QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent
 // ---- creation -------------------------------------------------------------------------------
 
 TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent)
-    : QWidget(parent), view_(view), names_(view.NameScope()) {
+    : QWidget(parent), view_(view), names_(view.NameScope(), view.ControlNamePlace()) {
   setObjectName(QStringLiteral("ViewDesignerForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -141,134 +132,60 @@ TViewDesignerForm::~TViewDesignerForm() {
 
 TAppModule *TViewDesignerForm::AppModule() const { return view_.AppModule(); }
 
-QAction *TViewDesignerForm::AddAction(const char *name, const char *caption, const char *hint,
-                                      char16_t glyph, const QKeySequence &shortcut,
-                                      std::function<void()> does,
-                                      std::function<bool()> enabledWhen) {
-  auto *action = new QAction(Tr(caption), this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setToolTip(Tr(hint));
-  action->setStatusTip(Tr(hint));
-  if (!shortcut.isEmpty()) {
-    // The keys reach the canvas first (eventFilter); the shortcut is shown, and works while the
-    // tool bar has the focus.
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetShortcut);
-  }
-  if (glyph)
-    action->setIcon(
-        TIconFonts::Icon(TIconSet::Solid, glyph, palette().color(QPalette::ButtonText)));
-  connect(action, &QAction::triggered, this, [this, does, name] {
-    guarded([&] {
-      if (rules_.value(QString::fromLatin1(name)) && !rules_.value(QString::fromLatin1(name))())
-        return;
-      does();
-    });
-    UpdateActions();
-  });
-  actions_.insert(action->objectName(), action);
-  rules_.insert(action->objectName(), std::move(enabledWhen));
-  return action;
-}
+QAction *TViewDesignerForm::Action(const QString &name) const { return commands_->Action(name); }
 
 void TViewDesignerForm::CreateActions() {
+  commands_ = new TCommandActions(IdeCore::TCommandContext::Designer, this, Qt::WidgetShortcut);
+  commands_->SetIcons([this](const IdeCore::TCommandInfo &row) {
+    return TIconFonts::Icon(TIconSet::Solid, row.Image.Glyph,
+                            palette().color(QPalette::ButtonText));
+  });
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+
   auto count = [this] { return surface_->Selection().size(); };
   auto one = [count] { return count() >= 1; };
   auto two = [count] { return count() >= 2; };
   auto exactlyOne = [count] { return count() == 1; };
-  auto always = [] { return true; };
-  auto nothing = [] {}; // the clipboard, undo and tab order commands come with their dialogs
 
-  AddAction("RemoveSelectedAction", "Remove", "Remove selection", u'\uf1f8',
-            QKeySequence(Qt::Key_Delete), nothing, one);
-  AddAction("CopyToClipboardAction", "Copy", "Copy to clipboard", u'\uf0c5',
-            QKeySequence(Qt::CTRL | Qt::Key_C), nothing, one);
-  AddAction("PasteFromClipboardAction", "Paste", "Paste from clipboard", u'\uf0ea',
-            QKeySequence(Qt::CTRL | Qt::Key_V), nothing, always);
-  AddAction("CutToClipboardAction", "Cut", "Cut to clipboard", u'\uf0c4',
-            QKeySequence(Qt::CTRL | Qt::Key_X), nothing, one);
-  AddAction("SelectAllAction", "Select all", "Select all view controls or container childs",
-            u'\uf0c8', QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); }, always);
-  AddAction("RemoveInsertAction", "Remove insert", "Remove insert selection", u'\uf05e', {},
-            [this] { Disarm(); }, [this] { return IsArmed(); });
+  // Remove, Copy, Paste, Cut, Undo and Tab index order come with the clipboard, undo and tab
+  // order: until then nothing is registered for them, so they stay disabled.
+  commands_->Register(QStringLiteral("SelectAllAction"), [this] { SelectAll(); });
+  commands_->Register(QStringLiteral("RemoveInsertAction"), [this] { Disarm(); },
+                      [this] { return IsArmed(); });
   const struct {
-    const char *Name, *Caption, *Hint;
-    char16_t Glyph;
+    const char *Name;
     TAlignCommand Command;
     bool OneIsEnough;
   } aligns[] = {
-      {"AlignLeftAction", "Align left", "Align left edges", u'\uf036', TAlignCommand::Lefts, false},
-      {"AlignRightAction", "Align right", "Align right edges", u'\uf038', TAlignCommand::Rights,
-       false},
-      {"VerticalCentersAction", "Align vertical", "Align vertical centers", u'\uf037',
-       TAlignCommand::VerticalCentres, false},
-      {"TopEdgesAction", "Align top", "Align top edges", u'\uf062', TAlignCommand::Tops, false},
-      {"BottomEdgesAction", "Align bottom", "Align bottom edges", u'\uf063',
-       TAlignCommand::Bottoms, false},
-      {"HorizontalCentersAction", "Align horizontal", "Align horizontal centers", u'\uf039',
-       TAlignCommand::HorizontalCentres, false},
-      {"AlignToGridAction", "Align to grid", "Align to grid", u'\uf00a', TAlignCommand::ToGrid,
-       true},
-      {"SameWidthAction", "Make same width", "Make same width", u'\uf337',
-       TAlignCommand::SameWidth, false},
-      {"SameHeightAction", "Make same height", "Make same height", u'\uf338',
-       TAlignCommand::SameHeight, false},
-      {"SameSizeAction", "Make same size", "Make same size", u'\uf31e', TAlignCommand::SameSize,
-       false},
+      {"AlignLeftAction", TAlignCommand::Lefts, false},
+      {"AlignRightAction", TAlignCommand::Rights, false},
+      {"VerticalCentersAction", TAlignCommand::VerticalCentres, false},
+      {"TopEdgesAction", TAlignCommand::Tops, false},
+      {"BottomEdgesAction", TAlignCommand::Bottoms, false},
+      {"HorizontalCentersAction", TAlignCommand::HorizontalCentres, false},
+      {"AlignToGridAction", TAlignCommand::ToGrid, true},
+      {"SameWidthAction", TAlignCommand::SameWidth, false},
+      {"SameHeightAction", TAlignCommand::SameHeight, false},
+      {"SameSizeAction", TAlignCommand::SameSize, false},
   };
   for (const auto &a : aligns) {
     const int command = int(a.Command);
-    AddAction(a.Name, a.Caption, a.Hint, a.Glyph, {}, [this, command] { Align(command); },
-              a.OneIsEnough ? std::function<bool()>(one) : std::function<bool()>(two));
+    commands_->Register(QString::fromLatin1(a.Name), [this, command] { Align(command); },
+                        a.OneIsEnough ? std::function<bool()>(one) : std::function<bool()>(two));
   }
-  AddAction("BringToFrontAction", "Bring to front", "Bring to front", u'\uf0d8', {},
-            [this] { ZOrder(true); }, exactlyOne);
-  AddAction("SendToBackAction", "Send to back", "Send to back", u'\uf0d7', {},
-            [this] { ZOrder(false); }, exactlyOne);
-  AddAction("UndoAction", "Undo", "Undo the last deletion", u'\uf0e2',
-            QKeySequence(Qt::CTRL | Qt::Key_Z), nothing, [this] { return undo_.CanUndo(); });
-  AddAction("TabIndexOrderAction", "Tab index order",
-            "View and edit the control's tab index order", u'\uf162',
-            QKeySequence(Qt::CTRL | Qt::Key_T), nothing, [this] { return HasTabIndexedControls(); });
-  AddAction("LockSelectedAction", "Lock selected", "Lock the selected controls", u'\uf023', {},
-            [this] { SetSelectionLocked(true); }, one);
-  AddAction("UnlockSelectedAction", "Unlock selected", "Unlock the selected controls", u'\uf09c',
-            {}, [this] { SetSelectionLocked(false); }, one);
-  AddAction("EventsAction", "Events", "Show the selected view, control or app events code editor",
-            u'\uf121', QKeySequence(Qt::Key_F12),
-            [this] { ShowSelectionEvents(PointerInsideView()); }, always);
+  commands_->Register(QStringLiteral("BringToFrontAction"), [this] { ZOrder(true); }, exactlyOne);
+  commands_->Register(QStringLiteral("SendToBackAction"), [this] { ZOrder(false); }, exactlyOne);
+  commands_->Register(QStringLiteral("LockSelectedAction"), [this] { SetSelectionLocked(true); },
+                      one);
+  commands_->Register(QStringLiteral("UnlockSelectedAction"),
+                      [this] { SetSelectionLocked(false); }, one);
+  commands_->Register(QStringLiteral("EventsAction"),
+                      [this] { ShowSelectionEvents(PointerInsideView()); });
 
-  for (const char *name :
-       {"RemoveInsertAction", "", "LockSelectedAction", "UnlockSelectedAction", "",
-        "SendToBackAction", "BringToFrontAction", "SameSizeAction", "SameHeightAction",
-        "SameWidthAction", "AlignToGridAction", "HorizontalCentersAction", "BottomEdgesAction",
-        "TopEdgesAction", "VerticalCentersAction", "AlignRightAction", "AlignLeftAction", "",
-        "RemoveSelectedAction", "CopyToClipboardAction", "PasteFromClipboardAction",
-        "CutToClipboardAction", "SelectAllAction", "UndoAction", "", "TabIndexOrderAction"}) {
-    if (!*name)
-      toolBar_->addSeparator();
-    else
-      toolBar_->addAction(Action(QString::fromLatin1(name)));
-  }
+  commands_->Fill(toolBar_, IdeCore::TCommandBar::DesignerToolBar);
 }
 
-void TViewDesignerForm::UpdateActions() {
-  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-    const auto &rule = rules_.value(it.key());
-    it.value()->setEnabled(!rule || rule());
-  }
-}
-
-bool TViewDesignerForm::RunAction(const QString &name) {
-  QAction *action = Action(name);
-  const auto &rule = rules_.value(name);
-  if (!action || (rule && !rule()))
-    return false;
-  action->trigger();
-  return true;
-}
-
-bool TViewDesignerForm::HasTabIndexedControls() const { return AnyTabIndexed(view_.Controls()); }
+void TViewDesignerForm::UpdateActions() { commands_->Update(); }
 
 // ---- the armed kind -------------------------------------------------------------------------
 
@@ -414,6 +331,10 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   const QString name = names_.GetNewNameByRole(armed.ID, insertName);
   if (name.isEmpty())
     return nullptr;
+  if (Shared::TStrUtils::IsReservedName(name, view_.ControlNamePlace())) {
+    ShowMessage(mvr::format(Tr("\"%s\" is a reserved name."), name));
+    return nullptr;
+  }
   InitialiseNewControl(*control, name);
   if (!frameView.isEmpty())
     control->SetPropValue(QStringLiteral("FrameView"), frameView);
@@ -574,14 +495,7 @@ void TViewDesignerForm::ShowPopup(const QPoint &globalPos, const QPoint &designP
   if (!names.isEmpty())
     menu->addSeparator()->setData(kPropertyItemTag);
 
-  menu->addAction(Action(QStringLiteral("EventsAction")));
-  menu->addSeparator();
-  menu->addAction(Action(QStringLiteral("CopyToClipboardAction")));
-  menu->addAction(Action(QStringLiteral("PasteFromClipboardAction")));
-  menu->addAction(Action(QStringLiteral("CutToClipboardAction")));
-  menu->addAction(Action(QStringLiteral("SelectAllAction")));
-  menu->addSeparator();
-  menu->addAction(Action(QStringLiteral("UndoAction")));
+  commands_->Fill(menu, IdeCore::TCommandBar::DesignerMenu);
   UpdateActions();
   menu->popup(globalPos);
 }
@@ -597,10 +511,20 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
   auto *key = static_cast<QKeyEvent *>(event);
   const bool ctrl = key->modifiers() & Qt::ControlModifier;
   const int k = key->key();
-  const bool ctrlKey = ctrl && (k == Qt::Key_A || k == Qt::Key_T || k == Qt::Key_Z ||
-                                k == Qt::Key_X || k == Qt::Key_C || k == Qt::Key_V);
-  const bool ours = ctrlKey || k == Qt::Key_Delete || k == Qt::Key_F1 || k == Qt::Key_F12;
-  if (!ours)
+  // The command a key runs: Delete with or without modifiers, the others with Ctrl.
+  static const std::pair<int, const char *> ctrlKeys[] = {
+      {Qt::Key_A, "SelectAllAction"},      {Qt::Key_T, "TabIndexOrderAction"},
+      {Qt::Key_Z, "UndoAction"},           {Qt::Key_X, "CutToClipboardAction"},
+      {Qt::Key_C, "CopyToClipboardAction"}, {Qt::Key_V, "PasteFromClipboardAction"}};
+  QString command;
+  if (k == Qt::Key_Delete)
+    command = QStringLiteral("RemoveSelectedAction");
+  for (const auto &[ctrlKey, id] : ctrlKeys)
+    if (ctrl && k == ctrlKey)
+      command = QLatin1String(id);
+  const bool help = k == Qt::Key_F1 || k == Qt::Key_F12;
+  // A command that is not built leaves its key to the rest of the window.
+  if ((command.isEmpty() && !help) || (!command.isEmpty() && !commands_->IsRegistered(command)))
     return QWidget::eventFilter(watched, event);
   if (type == QEvent::ShortcutOverride) {
     // The focused designer takes these keys before the main window's shortcuts.
@@ -608,17 +532,8 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   if (type == QEvent::KeyPress) {
-    guarded([&] {
-      if (k == Qt::Key_Delete)
-        RunAction(QStringLiteral("RemoveSelectedAction"));
-      else if (k == Qt::Key_A)
-        RunAction(QStringLiteral("SelectAllAction"));
-      else if (k == Qt::Key_T)
-        RunAction(QStringLiteral("TabIndexOrderAction"));
-      else if (k == Qt::Key_Z)
-        RunAction(QStringLiteral("UndoAction"));
-      // Ctrl+X, Ctrl+C and Ctrl+V belong to the clipboard commands.
-    });
+    if (!command.isEmpty())
+      commands_->Run(command); // only while it is enabled
     return true;
   }
   if (!key->isAutoRepeat()) {

@@ -6,7 +6,6 @@
 // current view). Its edits go through the view, whose announcements repaint the surface.
 #include "controls/controlnames.h"
 
-#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QRect>
@@ -20,6 +19,7 @@ class QToolBar;
 namespace Mavorin::Designtime {
 
 class TAppModule;
+class TCommandActions;
 class TAppViewDesignerModule;
 class TDesignControl;
 class TDesignSurface;
@@ -41,8 +41,8 @@ public:
   TAppModule *AppModule() const;
   TDesignSurface *Surface() const { return surface_; }
   QToolBar *ToolBar() const { return toolBar_; }
-  // The designer's commands by object name ("AlignLeftAction" ...).
-  QAction *Action(const QString &name) const { return actions_.value(name); }
+  // The designer's commands by their table id ("AlignLeftAction" ...).
+  QAction *Action(const QString &name) const;
   // The pop-up menu while it is open (nullptr otherwise).
   QMenu *PopupMenu() const { return popup_; }
 
@@ -53,7 +53,6 @@ public:
   bool IsArmed() const { return toInsert_.ID != 0; }
 
   TControlNames &ControlNames() { return names_; }
-  TControlsUndoList &ControlsUndoList() { return undo_; }
 
   // ---- operations ----
   // Inserts the armed kind at a rectangle of design coordinates (normalised; an empty size gives
@@ -87,27 +86,20 @@ protected:
 
 private:
   void CreateActions();
-  QAction *AddAction(const char *name, const char *caption, const char *hint, char16_t glyph,
-                     const QKeySequence &shortcut, std::function<void()> does,
-                     std::function<bool()> enabledWhen);
-  bool RunAction(const QString &name);
   void Align(int command);
   void ZOrder(bool front);
   void Released(const QPoint &designPoint, Qt::MouseButton button);
   void ShowPopup(const QPoint &globalPos, const QPoint &designPoint);
   bool PointerInsideView() const;
-  bool HasTabIndexedControls() const;
   void InitialiseNewControl(TDesignControl &control, const QString &name);
 
   TAppViewDesignerModule &view_;
   TDesignSurface *surface_;
   QToolBar *toolBar_;
-  QMap<QString, QAction *> actions_;
-  QMap<QString, std::function<bool()>> rules_;
+  TCommandActions *commands_ = nullptr;
   QPointer<QMenu> popup_;
   TControlToInsert toInsert_;
   TControlNames names_;
-  TControlsUndoList undo_;
 };
 
 } // namespace Mavorin::Designtime

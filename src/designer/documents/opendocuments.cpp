@@ -1,0 +1,100 @@
+#include "designer/documents/opendocuments.h"
+
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/services/ideservices.h"
+
+#include <algorithm>
+
+namespace Mavorin::Designtime {
+
+namespace {
+
+// One kind of document: its open documents (those the File commands close) and its registry's
+// Save all and Close all.
+struct TDocumentKind {
+  std::vector<IDocument *> (*Documents)();
+  void (*SaveAll)();
+  bool (*CloseAll)();
+};
+
+std::vector<IDocument *> Apps() {
+  std::vector<IDocument *> documents;
+  for (const auto &app : AppsModule().AppsList())
+    documents.push_back(app.get());
+  return documents;
+}
+
+std::vector<IDocument *> FileEditors() {
+  std::vector<IDocument *> documents;
+  for (const auto &editor : CodeEditorsModule().EditorsList())
+    if (editor->CodeEditorForm()->IsFileEditor)
+      documents.push_back(editor.get());
+  return documents;
+}
+
+const TDocumentKind kKinds[] = {
+    {&Apps, [] { AppsModule().SaveAll(); }, [] { return AppsModule().CloseAll(); }},
+    {&FileEditors, [] { CodeEditorsModule().SaveAll(); },
+     [] { return CodeEditorsModule().CloseAll(); }},
+};
+
+bool Contains(const std::vector<IDocument *> &documents, const IDocument *document) {
+  return std::find(documents.begin(), documents.end(), document) != documents.end();
+}
+
+} // namespace
+
+IDocument *CurrentDocument() {
+  if (TAppModule *app = AppsModule().CurrentApp())
+    return app;
+  return CodeEditorsModule().CurrentEditor();
+}
+
+std::vector<IDocument *> OpenDocuments() {
+  std::vector<IDocument *> documents;
+  for (const TDocumentKind &kind : kKinds) {
+    const std::vector<IDocument *> ofKind = kind.Documents();
+    documents.insert(documents.end(), ofKind.begin(), ofKind.end());
+  }
+  return documents;
+}
+
+std::vector<IDocument *> OtherDocuments(const IDocument *document) {
+  for (const TDocumentKind &kind : kKinds) {
+    std::vector<IDocument *> documents = kind.Documents();
+    if (!Contains(documents, document))
+      continue;
+    documents.erase(std::find(documents.begin(), documents.end(), document));
+    return documents;
+  }
+  return {};
+}
+
+void SaveAllDocuments() {
+  for (const TDocumentKind &kind : kKinds)
+    kind.SaveAll();
+}
+
+bool CloseAllDocuments() {
+  for (const TDocumentKind &kind : kKinds)
+    if (!kind.CloseAll())
+      return false;
+  return true;
+}
+
+void CloseOtherDocuments(const IDocument *keep) {
+  const std::vector<IDocument *> others = OtherDocuments(keep);
+  for (auto it = others.rbegin(); it != others.rend(); ++it) {
+    // Closing one may have closed others with it.
+    if (!Contains(OtherDocuments(keep), *it))
+      continue;
+    if ((*it)->DocumentCloseQuery())
+      (*it)->CloseDocument();
+  }
+  MainHost().UpdateActions();
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,29 @@
+#pragma once
+// The open documents of every kind (the apps, the file editor documents), for the File commands
+// and the main window's close. The kinds are known here only.
+#include "designer/documents/document.h"
+
+#include <vector>
+
+namespace Mavorin::Designtime {
+
+// The current app, else the current file editor document; nullptr when neither is.
+IDocument *CurrentDocument();
+// The apps, then the file editor documents, each kind in opening order. A compiled app file's
+// document belongs to its app and is not listed.
+std::vector<IDocument *> OpenDocuments();
+// The other open documents of the same kind as `document`, in opening order.
+std::vector<IDocument *> OtherDocuments(const IDocument *document);
+
+// Save all: every app, then every editor document; one that cannot be written is reported and
+// the others are still saved.
+void SaveAllDocuments();
+// Close all and the main window's close: the apps, then the file editor documents, each kind
+// walked from the last with its unsaved-changes questions; false when one stays open (the file
+// editor documents are not asked when an app stays).
+bool CloseAllDocuments();
+// Close others: the other documents of the kind of `keep`, from the last to the first, each
+// asking about unsaved changes.
+void CloseOtherDocuments(const IDocument *keep);
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,272 @@
+#include "designer/editor/editorsearchbar.h"
+
+#include "designer/editor/confirmreplaceform.h"
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::Tr;
+
+TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
+    : QWidget(parent), target_(target) {
+  setObjectName(QStringLiteral("SearchPanel"));
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 3, 4, 3);
+  row->setSpacing(4);
+  HideSearchButton = new QToolButton(this);
+  HideSearchButton->setObjectName(QStringLiteral("HideSearchButton"));
+  HideSearchButton->setText(QStringLiteral("X"));
+  HideSearchButton->setToolTip(Tr("Click here or press the Escape key to hide the search panel"));
+  HideSearchButton->setAutoRaise(true);
+  row->addWidget(HideSearchButton);
+  auto makeBox = [this, row](const char *name, const char *hint, const QStringList &history) {
+    auto *box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(12);
+    box->setMinimumContentsLength(10);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setToolTip(Tr(hint));
+    box->addItems(history);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+    row->addWidget(box, 1);
+    return box;
+  };
+  SearchComboBox = makeBox("SearchComboBox", "Write here what you search and then press ENTER",
+                           ProgramConfig().History.Searchs);
+  ReplaceComboBox = makeBox("ReplaceComboBox", "Write here your replace text and then press ENTER",
+                            ProgramConfig().History.Replaces);
+  auto makeButton = [this, row](const char *name, const QString &caption, const char *hint) {
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    if (*hint)
+      b->setToolTip(Tr(hint));
+    row->addWidget(b);
+    return b;
+  };
+  SearchButton = makeButton("SearchButton", QString(), "Click to search");
+  ReplaceButton = makeButton("ReplaceButton", QString(), "Click to search and replace");
+  PrevSearchResultButton = makeButton("PrevSearchResultButton", Tr("Prev."), "Previous search result");
+  NextSearchResultButton = makeButton("NextSearchResultButton", Tr("Next"), "Next search result");
+  row->addStretch();
+  UseMatchCaseButton = makeButton("UseMatchCaseButton", Tr("Match case"), "");
+  UseWholeWordsButton = makeButton("UseWholeWordsButton", Tr("Whole words"),
+                                   "Check this button to find whole words in your search");
+  UseRegExpButton = makeButton("UseRegExpButton", Tr("Regular expression"),
+                               "Check this button to use Regular Expressions in your search");
+  const Shared::TEditorGeneralConfig &g = ProgramConfig().EditorGeneral;
+  for (auto [button, value] : {std::pair{UseMatchCaseButton, g.UseInSearchMatchCase},
+                               std::pair{UseWholeWordsButton, g.UseInSearchWholeWord},
+                               std::pair{UseRegExpButton, g.UseInSearchRegExp}}) {
+    button->setCheckable(true);
+    button->setChecked(value);
+    button->setFocusPolicy(Qt::TabFocus);
+  }
+  // Every click is stored at once; every search step reads the stored flags.
+  connect(UseMatchCaseButton, &QPushButton::toggled, this,
+          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchMatchCase = on; });
+  connect(UseWholeWordsButton, &QPushButton::toggled, this,
+          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchWholeWord = on; });
+  connect(UseRegExpButton, &QPushButton::toggled, this,
+          [](bool on) { ProgramConfig().EditorGeneral.UseInSearchRegExp = on; });
+  connect(HideSearchButton, &QToolButton::clicked, this, [this] { guarded([this] { HideSearchBar(); }); });
+  connect(SearchButton, &QPushButton::clicked, this, [this] { guarded([this] { RunBarStep(false); }); });
+  connect(ReplaceButton, &QPushButton::clicked, this, [this] { guarded([this] { RunBarStep(true); }); });
+  connect(SearchComboBox, &QComboBox::editTextChanged, this, [this] { emit StateChanged(); });
+  QWidget::setTabOrder(SearchComboBox, ReplaceComboBox);
+  hide();
+}
+
+void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
+  if (!replaceMode) {
+    if (const QString selected = target_.SelectedText(); !selected.isEmpty())
+      SearchComboBox->setEditText(selected);
+  }
+  SearchButton->setText(replaceMode ? QString() : Tr("Search"));
+  ReplaceButton->setText(replaceMode ? Tr("Replace") : QString());
+  SearchButton->setVisible(!replaceMode);
+  PrevSearchResultButton->setVisible(!replaceMode);
+  NextSearchResultButton->setVisible(!replaceMode);
+  ReplaceButton->setVisible(replaceMode);
+  ReplaceComboBox->setVisible(replaceMode);
+  SearchComboBox->setVisible(true);
+  setVisible(true);
+  SearchComboBox->setFocus();
+  SearchComboBox->lineEdit()->selectAll();
+  emit StateChanged();
+}
+
+void TEditorSearchBar::HideSearchBar() {
+  SearchComboBox->hide();
+  ReplaceComboBox->hide();
+  hide();
+  target_.FocusText();
+}
+
+bool TEditorSearchBar::IsReplaceMode() const { return !ReplaceComboBox->isHidden(); }
+
+void TEditorSearchBar::RunBarStep(bool replace) {
+  target_.MoveCaretToStart();
+  SearchNext(replace, false);
+}
+
+void TEditorSearchBar::MarkNoMatch(bool noMatch) {
+  noMatch_ = noMatch;
+  SearchComboBox->setStyleSheet(
+      noMatch ? QStringLiteral("QComboBox, QComboBox QLineEdit { background: #ff0000; color: #ffffff; }")
+              : QString());
+}
+
+bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
+  const QString pattern = SearchComboBox->currentText();
+  const QString replaceText = ReplaceComboBox->currentText();
+  Shared::THistoryConfig &history = ProgramConfig().History;
+  if (!pattern.trimmed().isEmpty() && !history.Searchs.contains(pattern))
+    history.Searchs.prepend(pattern);
+  if (!replaceText.trimmed().isEmpty() && !history.Replaces.contains(replaceText))
+    history.Replaces.prepend(replaceText);
+  MarkNoMatch(false);
+
+  const Shared::TEditorGeneralConfig &g = ProgramConfig().EditorGeneral;
+  IdeCore::TSearchOptions options;
+  options.MatchCase = g.UseInSearchMatchCase;
+  options.WholeWord = g.UseInSearchWholeWord;
+  options.RegExp = g.UseInSearchRegExp;
+  options.Backwards = backwards;
+
+  target_.Refresh();
+  const qsizetype from = backwards ? target_.SelectionStart() : target_.SelectionEnd();
+
+  bool found = false;
+  if (!replace) {
+    if (const auto m = IdeCore::FindMatch(target_.Text(), pattern, from, options)) {
+      target_.Select(m->Start, m->Length);
+      found = true;
+    }
+  } else {
+    target_.BeginUndoStep();
+    IdeCore::TReplaceResult r;
+    try {
+      r = IdeCore::ReplaceAll(
+          target_, pattern, replaceText, from, options,
+          [this](const IdeCore::TTextMatch &m, const QString &) {
+            // Show the match, then ask next to it.
+            target_.Select(m.Start, m.Length);
+            target_.ShowCaret();
+            const QRect box = target_.CharBox(m.Start);
+            TConfirmReplaceForm &dlg = ConfirmReplaceForm();
+            dlg.PrepareShow(target_.ScreenRect(), box.x(), box.y(), box.y() + box.height(),
+                            SearchComboBox->currentText());
+            switch (dlg.Ask()) {
+            case mrYes: return IdeCore::TReplaceAnswer::Yes;
+            case mrNo: return IdeCore::TReplaceAnswer::No;
+            case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;
+            default: return IdeCore::TReplaceAnswer::Cancel;
+            }
+          });
+    } catch (...) {
+      target_.EndUndoStep();
+      throw;
+    }
+    target_.EndUndoStep();
+    found = r.Matches > 0 || r.Replaced > 0;
+    if (found && r.LastStart >= 0)
+      target_.Select(r.LastStart, r.LastLength);
+  }
+  if (found) {
+    target_.ShowCaret();
+    target_.FocusText();
+  } else {
+    // The next step in the same direction starts over from the other end.
+    if (backwards)
+      target_.MoveCaretToEnd();
+    else
+      target_.MoveCaretToStart();
+    MarkNoMatch(true);
+    if (SearchComboBox->isVisible() && SearchComboBox->isEnabled()) {
+      SearchComboBox->setFocus();
+      SearchComboBox->lineEdit()->selectAll();
+    }
+  }
+  emit StateChanged();
+  return found;
+}
+
+bool TEditorSearchBar::eventFilter(QObject *watched, QEvent *event) {
+  for (QComboBox *box : {SearchComboBox, ReplaceComboBox}) {
+    if (watched != box && watched != box->lineEdit())
+      continue;
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+      auto *e = static_cast<QKeyEvent *>(event);
+      const bool ctrl = e->modifiers() == Qt::ControlModifier;
+      const bool mine = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                        e->key() == Qt::Key_Escape ||
+                        (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_R));
+      if (!mine)
+        return false;
+      if (event->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+      }
+      if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!e->isAutoRepeat())
+          enterDownIn_ = box;
+        return true;
+      }
+      bool handled = false;
+      guarded([&] { handled = HandleBoxKey(box, e); });
+      return handled;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      auto *e = static_cast<QKeyEvent *>(event);
+      if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || e->isAutoRepeat())
+        return false;
+      const bool wasDown = enterDownIn_ == box;
+      enterDownIn_ = nullptr;
+      if (wasDown)
+        guarded([&] { HandleBoxKey(box, e); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TEditorSearchBar::HandleBoxKey(QComboBox *box, QKeyEvent *e) {
+  switch (e->key()) {
+  case Qt::Key_Escape:
+    if (box->view() && box->view()->isVisible())
+      return false; // the open drop-down list closes first
+    HideSearchBar();
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (box == SearchComboBox)
+      RunBarStep(ReplaceComboBox->isVisible());
+    else
+      RunBarStep(true);
+    return true;
+  case Qt::Key_F: ShowSearchBar(false); return true;
+  case Qt::Key_R: ShowSearchBar(true); return true;
+  default: return false;
+  }
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,94 @@
+#pragma once
+// The code editor's search-and-replace bar under the text: the search and replace boxes with
+// their histories, the step buttons and the match case, whole words and regular expression
+// toggles. It runs the search steps itself (IdeCore's FindMatch and ReplaceAll) and reaches the
+// text only through ISearchTarget, which the editor view implements.
+#include "idecore/editortext.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QKeyEvent;
+class QPushButton;
+class QToolButton;
+
+namespace Mavorin::Designtime {
+
+// What the bar needs of the text it searches. Text() is the text as read by Refresh() and as
+// changed since by Replace() (a replacement lands in the editor at once); every offset counts
+// characters of it.
+class ISearchTarget : public IdeCore::ITextBuffer {
+public:
+  // Reads the editor's text afresh.
+  virtual void Refresh() = 0;
+  // The selected text; empty without a selection.
+  virtual QString SelectedText() const = 0;
+  virtual qsizetype SelectionStart() const = 0;
+  virtual qsizetype SelectionEnd() const = 0;
+  virtual void Select(qsizetype start, qsizetype length) = 0;
+  // Scrolls the caret into view.
+  virtual void ShowCaret() = 0;
+  // A character's box on the screen: its top left, as high as a line.
+  virtual QRect CharBox(qsizetype offset) const = 0;
+  // The editor view on the screen (where the replace prompt goes).
+  virtual QRect ScreenRect() const = 0;
+  // Groups the replacements between the two calls into one undo step.
+  virtual void BeginUndoStep() = 0;
+  virtual void EndUndoStep() = 0;
+  virtual void MoveCaretToStart() = 0;
+  virtual void MoveCaretToEnd() = 0;
+  virtual void FocusText() = 0;
+};
+
+// The bar's widgets by the names hosts and tests know them; the editor view shows them as its own.
+struct TSearchBarParts {
+  QToolButton *HideSearchButton = nullptr;
+  QComboBox *SearchComboBox = nullptr;
+  QComboBox *ReplaceComboBox = nullptr;
+  QPushButton *SearchButton = nullptr;
+  QPushButton *ReplaceButton = nullptr;
+  // The step buttons do nothing of their own: the view ties them to its result commands.
+  QPushButton *PrevSearchResultButton = nullptr;
+  QPushButton *NextSearchResultButton = nullptr;
+  QPushButton *UseMatchCaseButton = nullptr;
+  QPushButton *UseWholeWordsButton = nullptr;
+  QPushButton *UseRegExpButton = nullptr;
+};
+
+class TEditorSearchBar : public QWidget, public TSearchBarParts {
+  Q_OBJECT
+public:
+  // Hidden at first; `target` outlives the bar.
+  TEditorSearchBar(ISearchTarget &target, QWidget *parent);
+
+  // Search mode (a selection becomes the search text) or replace mode.
+  void ShowSearchBar(bool replaceMode);
+  void HideSearchBar();
+  bool IsReplaceMode() const;
+  // One search step from the caret (replace mode: every further match, asking for each). False
+  // when nothing was found: the caret goes to the other end and the search box turns red.
+  bool SearchNext(bool replace, bool backwards);
+  bool SearchBoxShowsNoMatch() const { return noMatch_; }
+
+signals:
+  // The search text, the mode or the text changed: the view's commands are evaluated again.
+  void StateChanged();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
+  void RunBarStep(bool replace);
+  void MarkNoMatch(bool noMatch);
+
+  ISearchTarget &target_;
+  bool noMatch_ = false;
+  // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
+  // meanwhile never receives the same key (or its repeats).
+  QComboBox *enterDownIn_ = nullptr;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,25 @@
+#pragma once
+// Small text helpers over the editor component, which counts positions in UTF-8 bytes while the
+// text helpers count characters (UTF-16 units): the two translated, the caret's place, an insert.
+#include <QString>
+#include <QStringView>
+
+class QsciScintilla;
+
+namespace Mavorin::Designtime {
+
+// UTF-8 length of a text (a surrogate pair counts 4 bytes).
+int Utf8Length(QStringView text);
+// The character offset in `text` of a byte position (a position inside a character counts
+// behind it).
+int CharOffsetOfByte(const QString &text, int bytePos);
+
+// The caret's byte position.
+int CaretByte(const QsciScintilla *editor);
+// The caret's line without its line end; `column` (when given) receives the caret's character
+// column in it.
+QString CaretLineText(const QsciScintilla *editor, int *column);
+// Replaces the selection (or inserts at the caret) as the user's edit.
+void ReplaceSelection(QsciScintilla *editor, const QString &text);
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,175 @@
+#include "designer/services/commandactions.h"
+
+#include "designer/services/ideservices.h"
+#include "shared/i18n.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace Mavorin::Designtime {
+
+using IdeCore::TCommandBar;
+using IdeCore::TCommandInfo;
+using IdeCore::TCommandKind;
+using Mavorin::Shared::Tr;
+
+namespace {
+
+void AddSeparator(QWidget *bar) {
+  if (auto *menu = qobject_cast<QMenu *>(bar))
+    menu->addSeparator();
+  else if (auto *tools = qobject_cast<QToolBar *>(bar))
+    tools->addSeparator();
+  else if (auto *menuBar = qobject_cast<QMenuBar *>(bar))
+    menuBar->addSeparator();
+}
+
+// A tool bar button that runs `action` on a click and drops `menu` down from its arrow.
+void AddMenuButton(QToolBar *bar, const QString &name, QAction *action, QMenu *menu) {
+  auto *button = new QToolButton(bar);
+  button->setObjectName(name + QStringLiteral("ToolButton"));
+  button->setDefaultAction(action);
+  if (menu)
+    button->setMenu(menu);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  bar->addWidget(button);
+}
+
+void FillBar(QWidget *bar, TCommandBar which,
+             const std::function<QAction *(const QString &)> &actionOf,
+             const std::function<QMenu *(TCommandBar)> &menuOf) {
+  auto *tools = qobject_cast<QToolBar *>(bar);
+  for (const TCommandInfo *row : IdeCore::CommandsIn(which)) {
+    if (!row) {
+      AddSeparator(bar);
+      continue;
+    }
+    if (row->Kind == TCommandKind::Menu) {
+      QMenu *menu = menuOf ? menuOf(row->Opens) : nullptr;
+      if (!menu)
+        continue;
+      if (tools) {
+        // The menu's first command runs on a click.
+        const QList<const TCommandInfo *> items = IdeCore::CommandsIn(row->Opens);
+        QAction *first = items.isEmpty() || !items.first() ? nullptr
+                                                           : actionOf(items.first()->IdText());
+        if (first)
+          AddMenuButton(tools, row->IdText(), first, menu);
+      } else if (auto *menuBar = qobject_cast<QMenuBar *>(bar)) {
+        menuBar->addMenu(menu);
+      } else if (auto *parent = qobject_cast<QMenu *>(bar)) {
+        parent->addMenu(menu);
+      }
+      continue;
+    }
+    QAction *action = actionOf(row->IdText());
+    if (!action)
+      continue;
+    if (tools && action->menu())
+      AddMenuButton(tools, row->IdText(), action, nullptr);
+    else
+      bar->addAction(action);
+  }
+}
+
+} // namespace
+
+TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owner,
+                                 Qt::ShortcutContext shortcutContext)
+    : QObject(owner), owner_(owner), registry_(context) {
+  for (const TCommandInfo &row : IdeCore::CommandTable()) {
+    if (row.Context != context || row.Kind == TCommandKind::Menu)
+      continue;
+    const QString id = row.IdText();
+    auto *action = new QAction(Tr(row.Caption), this);
+    action->setObjectName(id);
+    if (*row.Hint) {
+      action->setToolTip(Tr(row.Hint));
+      action->setStatusTip(Tr(row.Hint));
+    } else {
+      // Without a hint the tool tip is the caption without its accelerator.
+      action->setToolTip(action->text().remove(QLatin1Char('&')));
+    }
+    action->setCheckable(row.Kind == TCommandKind::Check);
+    if (*row.Shortcut) {
+      action->setShortcut(
+          QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText));
+      action->setShortcutContext(shortcutContext);
+    }
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    actions_.insert(id, action);
+    ids_ << id;
+  }
+  // A command with its own drop-down menu (Recents).
+  for (const TCommandInfo &row : IdeCore::CommandTable())
+    if (row.Context == context && row.Kind != TCommandKind::Menu &&
+        row.Opens != TCommandBar::None)
+      actions_.value(row.IdText())->setMenu(Menu(row.Opens));
+}
+
+void TCommandActions::Register(const QString &id, std::function<void()> does,
+                               std::function<bool()> enabledWhen) {
+  registry_.Register(id, std::move(does), std::move(enabledWhen));
+}
+
+void TCommandActions::Update(bool blocked) {
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+    const bool enabled = !blocked && registry_.IsEnabled(it.key());
+    if (it.value()->isEnabled() != enabled)
+      it.value()->setEnabled(enabled);
+  }
+}
+
+bool TCommandActions::Run(const QString &id) {
+  if (!registry_.IsEnabled(id))
+    return false;
+  guarded([&] { registry_.Run(id); });
+  emit ran(id);
+  return true;
+}
+
+QMenu *TCommandActions::Menu(TCommandBar bar) {
+  if (QMenu *made = menus_.value(int(bar)))
+    return made;
+  auto *menu = new QMenu(owner_);
+  menus_.insert(int(bar), menu);
+  for (const TCommandInfo &row : IdeCore::CommandTable()) {
+    if (row.Context == Context() && row.Kind == TCommandKind::Menu && row.Opens == bar) {
+      menu->setObjectName(row.IdText());
+      menu->setTitle(Tr(row.Caption));
+    }
+  }
+  Fill(menu, bar);
+  return menu;
+}
+
+void TCommandActions::Fill(QWidget *bar, TCommandBar which) {
+  FillBar(
+      bar, which, [this](const QString &id) { return Action(id); },
+      [this](TCommandBar opens) { return Menu(opens); });
+}
+
+void TCommandActions::SetIcons(const std::function<QIcon(const TCommandInfo &)> &iconOf) {
+  for (const TCommandInfo &row : IdeCore::CommandTable()) {
+    if (row.Context != Context())
+      continue;
+    if (row.Kind == TCommandKind::Menu) {
+      if (QMenu *menu = menus_.value(int(row.Opens)))
+        menu->setIcon(iconOf(row));
+    } else if (QAction *action = Action(row.IdText())) {
+      action->setIcon(iconOf(row));
+    }
+  }
+}
+
+void FillCommandBar(QWidget *bar, TCommandBar which,
+                    const std::function<QAction *(const QString &id)> &actionOf) {
+  FillBar(bar, which, actionOf, {});
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,70 @@
+#pragma once
+// The actions of one window of the command table (the main window, a view designer, a code
+// editor): made from the table's rows with their captions, hints and shortcuts; each runs what was
+// registered for it and is enabled only when something is registered and its rule allows. The
+// window's menus, pop-up menus and tool bars are filled from the table's places.
+#include "idecore/commandtable.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QIcon;
+class QMenu;
+class QWidget;
+
+namespace Mavorin::Designtime {
+
+class TCommandActions : public QObject {
+  Q_OBJECT
+public:
+  // The actions belong to `owner`; their shortcuts act in `shortcutContext` once the owner (or a
+  // widget they are added to) takes them.
+  TCommandActions(IdeCore::TCommandContext context, QWidget *owner,
+                  Qt::ShortcutContext shortcutContext);
+
+  IdeCore::TCommandContext Context() const { return registry_.Context(); }
+  // The action of a command; nullptr for an id the table does not list in this window.
+  QAction *Action(const QString &id) const { return actions_.value(id); }
+  // Every command's id, in table order (menus left out).
+  const QStringList &Ids() const { return ids_; }
+
+  // What a command does and when it is enabled (no rule: always). Throws IdeCore::ECommandError
+  // for an id this window does not list and for a second registration.
+  void Register(const QString &id, std::function<void()> does,
+                std::function<bool()> enabledWhen = {});
+  bool IsRegistered(const QString &id) const { return registry_.IsRegistered(id); }
+  // Evaluates every rule; commands nothing is registered for stay disabled, and with `blocked`
+  // every command is off.
+  void Update(bool blocked = false);
+  // Runs a command (through guarded()) when it is registered and its rule allows, as its action
+  // would; false when it did not run.
+  bool Run(const QString &id);
+
+  // The menu a menu row opens, or a command's drop-down menu (made once, owned by the owner).
+  QMenu *Menu(IdeCore::TCommandBar bar);
+  // Adds the table's entries of `which` to a menu bar, menu or tool bar.
+  void Fill(QWidget *bar, IdeCore::TCommandBar which);
+  // The pictures of the commands and menus (a null icon: none).
+  void SetIcons(const std::function<QIcon(const IdeCore::TCommandInfo &)> &iconOf);
+
+signals:
+  // A command ran (also when it threw; the error was shown).
+  void ran(const QString &id);
+
+private:
+  QWidget *owner_;
+  IdeCore::TCommandRegistry registry_;
+  QHash<QString, QAction *> actions_;
+  QHash<int, QMenu *> menus_;
+  QStringList ids_;
+};
+
+// Adds the table's entries of `which` to a menu or tool bar, taking the actions from `actionOf`
+// (an app panel's pop-up menu of the main window's commands). Separators between groups.
+void FillCommandBar(QWidget *bar, IdeCore::TCommandBar which,
+                    const std::function<QAction *(const QString &id)> &actionOf);
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,367 @@
+#include "idecore/commandtable.h"
+
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace Mavorin::IdeCore {
+
+using Mavorin::Shared::Tr;
+
+namespace {
+
+using enum TCommandBar;
+using enum TCommandKind;
+using TPlaces = std::initializer_list<TCommandPlace>;
+
+constexpr TCommandInfo Row(const char *id, TCommandContext context, TCommandKind kind,
+                           const char *caption, const char *hint, TCommandImage image,
+                           const char *shortcut, TPlaces places, TCommandBar opens) {
+  TCommandInfo row{id, context, kind, caption, hint, image, shortcut, {}, opens};
+  int i = 0;
+  for (const TCommandPlace &place : places)
+    row.Places[i++] = place;
+  return row;
+}
+
+// The main window.
+constexpr TCommandInfo MainMenu(const char *id, const char *caption, TCommandBar opens,
+                                TPlaces places, int image = -1) {
+  return Row(id, TCommandContext::MainWindow, Menu, caption, "", {image}, "", places, opens);
+}
+constexpr TCommandInfo Main(const char *id, const char *caption, const char *hint, int image,
+                            TPlaces places, const char *shortcut = "", TCommandBar opens = None) {
+  return Row(id, TCommandContext::MainWindow, Command, caption, hint, {image}, shortcut, places,
+             opens);
+}
+// The view designer: solid glyphs in the text colour.
+constexpr TCommandInfo Designer(const char *id, const char *caption, const char *hint,
+                                char16_t glyph, const char *shortcut, TPlaces places) {
+  return Row(id, TCommandContext::Designer, Command, caption, hint, {-1, glyph}, shortcut, places,
+             None);
+}
+// The code editor.
+constexpr TCommandImage Solid(char16_t glyph, unsigned color) {
+  return {-1, glyph, false, color};
+}
+constexpr TCommandImage Regular(char16_t glyph, unsigned color) {
+  return {-1, glyph, true, color};
+}
+constexpr TCommandInfo Editor(const char *id, const char *caption, const char *hint,
+                              TCommandImage image, const char *shortcut, TPlaces places,
+                              TCommandKind kind = Command) {
+  return Row(id, TCommandContext::CodeEditor, kind, caption, hint, image, shortcut, places, None);
+}
+
+constexpr TCommandInfo kCommands[] = {
+    // ---- main window: File ----
+    MainMenu("FileMenu", "&File", FileMenu, {{MenuBar}}),
+    MainMenu("NewMenu", "&New", NewMenu, {{FileMenu, 0}, {MainToolBar, 0}, {TabsMenu, 0}},
+             aiNewApp),
+    Main("NewAppAction", "&App", "Create a new app", aiNewApp, {{NewMenu, 0}}, "Ctrl+N"),
+    Main("NewJsFileAction", "&JS file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewCssFileAction", "&CSS file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewJsonFileAction", "J&SON file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewHtmlFileAction", "&HTML file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewPhpFileAction", "&PHP file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewXmlFileAction", "&XML file", "", aiNewFile, {{NewMenu, 1}}),
+    Main("NewTxtFileAction", "&TXT file", "", aiNewTextFile, {{NewMenu, 1}}),
+    Main("NewBatchFileAction", "&Batch file", "", aiNewScriptFile, {{NewMenu, 1}}),
+    Main("NewShellFileAction", "Sh&ell file", "", aiNewScriptFile, {{NewMenu, 1}}),
+    Main("RecentFilesAction", "&Recents", "Reopen recents and favorite apps and files", aiRecents,
+         {{FileMenu, 0}, {MainToolBar, 0}}, "", RecentsMenu),
+    Main("OpenAction", "&Open...", "Open a previosly saved app or other supported file", aiOpen,
+         {{FileMenu, 1}, {MainToolBar, 1}, {TabsMenu, 1}}, "Ctrl+O"),
+    Main("OpenSampleAction", "Sa&mples...", "Explore the app samples folder", aiSamples,
+         {{FileMenu, 1}, {MainToolBar, 1}, {TabsMenu, 1}}),
+    Main("SaveAction", "&Save", "Save the current app, file, app options or program options",
+         aiSave, {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}, "Ctrl+S"),
+    Main("SaveAsAction", "Sa&ve as...",
+         "Save the current app or file with other name and/or location", aiSaveAs,
+         {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}),
+    Main("SaveAllAction", "S&ave all", "Save all the opened apps and files", aiSaveAll,
+         {{FileMenu, 2}, {MainToolBar, 2}, {TabsMenu, 2}}),
+    Main("CloseAction", "&Close", "Close the current app or file", aiClose,
+         {{FileMenu, 3}, {TabsMenu, 3}}),
+    Main("CloseOthersAction", "C&lose others",
+         "Close all opened apps or files except the current one", aiCloseOthers,
+         {{FileMenu, 3}, {TabsMenu, 3}}),
+    Main("CloseAllAction", "Clos&e all", "Close all the opened apps and files", aiCloseAll,
+         {{FileMenu, 3}, {TabsMenu, 3}}),
+    Main("ExitProgramAction", "E&xit", "Close Quenlix Mavorin", aiExit, {{FileMenu, 4}}),
+
+    // ---- main window: View ----
+    MainMenu("ViewMenu", "&View", ViewMenu, {{MenuBar}}),
+    Main("WelcomeDockViewAction", "&Welcome page", "Show the program welcome page", aiWelcome,
+         {{ViewMenu, 0}}),
+    Main("MessagesDockViewAction", "P&rogram messages", "Show the program messages panel",
+         aiMessages, {{ViewMenu, 0}}),
+
+    // ---- main window: App (the tool bar puts the three New commands before the Removes) ----
+    MainMenu("AppMenu", "&App", AppMenu, {{MenuBar}}),
+    Main("NewViewAction", "&New view", "Create a new app view", aiNewView,
+         {{AppMenu, 0}, {MainToolBar, 3, 0}, {ViewsListMenu, 1}}),
+    Main("RemoveViewAction", "&Remove view", "Remove the selected app view", aiRemove,
+         {{AppMenu, 0}, {MainToolBar, 3, 3}, {ViewsListMenu, 1}}),
+    Main("MoveViewUpAction", "Mo&ve view up", "Move up the selected app view", aiMoveUp,
+         {{AppMenu, 1}, {ViewsListMenu, 0}}),
+    Main("MoveViewDownAction", "Move view &down", "Move down the selected app view", aiMoveDown,
+         {{AppMenu, 1}, {ViewsListMenu, 0}}),
+    Main("NewDialogAction", "Ne&w dialog", "Create a new app dialog", aiNewDialog,
+         {{AppMenu, 2}, {MainToolBar, 3, 1}, {DialogsListMenu, 0}}),
+    Main("RemoveDialogAction", "Rem&ove dialog", "Remove the selected app dialog", aiRemove,
+         {{AppMenu, 2}, {MainToolBar, 3, 4}, {DialogsListMenu, 0}}),
+    Main("NewFrameAction", "N&ew frame", "Create a new app frame", aiNewFrame,
+         {{AppMenu, 3}, {MainToolBar, 3, 2}, {FramesListMenu, 0}}),
+    Main("RemoveFrameAction", "Re&move frame", "Remove the selected app frame", aiRemove,
+         {{AppMenu, 3}, {MainToolBar, 3, 5}, {FramesListMenu, 0}}),
+    Main("AppSearchDockViewAction", "App searc&h", "Show the app search", aiAppSearch,
+         {{AppMenu, 4}, {MainToolBar, 4}}),
+    Main("AppOptionsDockViewAction", "&App options", "Show the app options", aiAppOptions,
+         {{AppMenu, 4}, {MainToolBar, 4}}),
+    Main("ShowAppFilesManagerAction", "F&iles manager", "Show the app files manager",
+         aiFilesManager, {{AppMenu, 4}, {MainToolBar, 4}}),
+    Main("ShowAppFunctionsManagerAction", "F&unctions manager", "Show the app functions manager",
+         aiFunctionsManager, {{AppMenu, 4}, {MainToolBar, 4}}),
+    Main("AppResourcesDockViewAction", "App resour&ces", "Show the app resources manager",
+         aiResources, {{AppMenu, 5}, {MainToolBar, 5}}),
+    Main("AppLanguagesDockViewAction", "App lan&guages", "Show the app languages manager",
+         aiLanguages, {{AppMenu, 5}, {MainToolBar, 5}}),
+    Main("OpenAppJsFileAction", "O&pen app.js", "Open the compiled app.js file", aiOpenCode,
+         {{AppMenu, 6}}),
+    Main("OpenAppFolderAction", "Open app folder", "Open the app folder", aiOpenFolder,
+         {{AppMenu, 6}}),
+    Main("OpenAppFixedFCssFileAction", "Open &fixed.css", "", aiOpenCode, {{AppMenu, 7}}),
+    Main("OpenAppScaledFCssFileAction", "Open sca&led.css", "Open the compiled app scaled.css file",
+         aiOpenCode, {{AppMenu, 7}}),
+    Main("OpenAppSharedCssStyleAction", "Open &shared.css", "", aiOpenCode, {{AppMenu, 7}}),
+
+    // ---- main window: Run ----
+    MainMenu("RunMenu", "&Run", RunMenu, {{MenuBar}}),
+    Main("RunAppAction", "&Run", "Run the existing app compilation", aiRun,
+         {{RunMenu, 0}, {MainToolBar, 7}}, "F8"),
+    Main("StopRunAppAction", "&Stop", "Stop the current running app", aiStop,
+         {{RunMenu, 0}, {MainToolBar, 7}}),
+    Main("CompileAppAction", "&Compile", "Compile the current app", aiCompile,
+         {{RunMenu, 1}, {MainToolBar, 8}}, "Ctrl+F9"),
+    Main("DebugAppAction", "&Debug", "Save the current app, compile and then run it", aiDebug,
+         {{RunMenu, 1}, {MainToolBar, 8}}, "F9"),
+
+    // ---- main window: Tools ----
+    MainMenu("ToolsMenu", "&Tools", ToolsMenu, {{MenuBar}}),
+    Main("CreateAppBatAction", "&Create app BAT",
+         "Create a BAT file to compile the app using the command line compiler", aiBatFile,
+         {{ToolsMenu, 0}}),
+    Main("MinimizeAppCodeAction", "&Minimize app code", "Minimize the app Javascript and CSS code",
+         aiMinimize, {{ToolsMenu, 0}}),
+    Main("KeyStoreFilesAction", "&New Key Store file",
+         "Create Key Store files to signing your Android apps", aiKeyStore, {{ToolsMenu, 0}}),
+    Main("CheckForUpdatesAction", "C&heck for updates", "", aiUpdates, {{ToolsMenu, 1}}),
+    Main("ProgramOptionsAction", "&Program options", "Show the program options", aiProgramOptions,
+         {{ToolsMenu, 2}, {MainToolBar, 6}}),
+
+    // ---- main window: Help ----
+    MainMenu("HelpMenu", "&Help", HelpMenu, {{MenuBar}}),
+    Main("ProgramHelpAction", "&Program help", "Show the program help", aiHelp, {{HelpMenu, 0}},
+         "F1"),
+    Main("SupportForumAction", "&Support forum", "Visit the Quenlix support forum", aiForum,
+         {{HelpMenu, 0}}),
+    Main("ProgramHistoryAction", "Pr&ogram history", "Read the Quenlix Mavorin history", aiHistory,
+         {{HelpMenu, 1}}),
+    Main("ProgramLicenseAction", "P&rogram license", "Read the Quenlix Mavorin user license",
+         aiLicense, {{HelpMenu, 1}}),
+    Main("QuenlixWebsiteAction", "&Quenlix website", "Visit the Quenlix website", aiWebsite,
+         {{HelpMenu, 2}}),
+    Main("ProgramAboutAction", "&About this program", "Show information about Quenlix Mavorin",
+         aiAbout, {{HelpMenu, 3}}),
+
+    // ---- view designer: the pop-up menu's Events, then the tool bar ----
+    Designer("EventsAction", "Events", "Show the selected view, control or app events code editor",
+             u'\uf121', "F12", {{DesignerMenu, 0}}),
+    Designer("RemoveInsertAction", "Remove insert", "Remove insert selection", u'\uf05e', "",
+             {{DesignerToolBar, 0}}),
+    Designer("LockSelectedAction", "Lock selected", "Lock the selected controls", u'\uf023', "",
+             {{DesignerToolBar, 1}}),
+    Designer("UnlockSelectedAction", "Unlock selected", "Unlock the selected controls", u'\uf09c',
+             "", {{DesignerToolBar, 1}}),
+    Designer("SendToBackAction", "Send to back", "Send to back", u'\uf0d7', "",
+             {{DesignerToolBar, 2}}),
+    Designer("BringToFrontAction", "Bring to front", "Bring to front", u'\uf0d8', "",
+             {{DesignerToolBar, 2}}),
+    Designer("SameSizeAction", "Make same size", "Make same size", u'\uf31e', "",
+             {{DesignerToolBar, 2}}),
+    Designer("SameHeightAction", "Make same height", "Make same height", u'\uf338', "",
+             {{DesignerToolBar, 2}}),
+    Designer("SameWidthAction", "Make same width", "Make same width", u'\uf337', "",
+             {{DesignerToolBar, 2}}),
+    Designer("AlignToGridAction", "Align to grid", "Align to grid", u'\uf00a', "",
+             {{DesignerToolBar, 2}}),
+    Designer("HorizontalCentersAction", "Align horizontal", "Align horizontal centers", u'\uf039',
+             "", {{DesignerToolBar, 2}}),
+    Designer("BottomEdgesAction", "Align bottom", "Align bottom edges", u'\uf063', "",
+             {{DesignerToolBar, 2}}),
+    Designer("TopEdgesAction", "Align top", "Align top edges", u'\uf062', "",
+             {{DesignerToolBar, 2}}),
+    Designer("VerticalCentersAction", "Align vertical", "Align vertical centers", u'\uf037', "",
+             {{DesignerToolBar, 2}}),
+    Designer("AlignRightAction", "Align right", "Align right edges", u'\uf038', "",
+             {{DesignerToolBar, 2}}),
+    Designer("AlignLeftAction", "Align left", "Align left edges", u'\uf036', "",
+             {{DesignerToolBar, 2}}),
+    Designer("RemoveSelectedAction", "Remove", "Remove selection", u'\uf1f8', "Del",
+             {{DesignerToolBar, 3}}),
+    Designer("CopyToClipboardAction", "Copy", "Copy to clipboard", u'\uf0c5', "Ctrl+C",
+             {{DesignerToolBar, 3}, {DesignerMenu, 1}}),
+    Designer("PasteFromClipboardAction", "Paste", "Paste from clipboard", u'\uf0ea', "Ctrl+V",
+             {{DesignerToolBar, 3}, {DesignerMenu, 1}}),
+    Designer("CutToClipboardAction", "Cut", "Cut to clipboard", u'\uf0c4', "Ctrl+X",
+             {{DesignerToolBar, 3}, {DesignerMenu, 1}}),
+    Designer("SelectAllAction", "Select all", "Select all view controls or container childs",
+             u'\uf0c8', "Ctrl+A", {{DesignerToolBar, 3}, {DesignerMenu, 1}}),
+    Designer("UndoAction", "Undo", "Undo the last deletion", u'\uf0e2', "Ctrl+Z",
+             {{DesignerToolBar, 3}, {DesignerMenu, 2}}),
+    Designer("TabIndexOrderAction", "Tab index order",
+             "View and edit the control's tab index order", u'\uf162', "Ctrl+T",
+             {{DesignerToolBar, 4}}),
+
+    // ---- code editor: the tool bar's order (the pop-up menu has Next result first) ----
+    Editor("OpenFileAction", "Open", "Open a file and load their contents into the editor",
+           Solid(u'\uf07c', 0xd4a017), "", {{EditorToolBar, 0}}),
+    Editor("SaveAction", "Save", "Save the editor contents into a file", Solid(u'\uf0c7', 0x2f6fb0),
+           "Ctrl+S", {{EditorToolBar, 0}}),
+    Editor("EditorWordwrapAction", "Wordwrap", "Toggle the editor wordwrap",
+           Solid(u'\uf035', 0x3d7ab8), "", {{EditorToolBar, 1}, {EditorMenu, 0}}, Check),
+    Editor("ShowCodeCompletionAction", "Quick code", "Show the editor quick code list",
+           Solid(u'\uf121', 0x8e44ad), "Ctrl+Space", {{EditorToolBar, 1}, {EditorMenu, 0}}),
+    Editor("IconPickerAction", "Icon picker", "Show the icons dialog", Regular(u'\uf118', 0xd2691e),
+           "", {{EditorToolBar, 1}, {EditorMenu, 0}}),
+    Editor("CopyAction", "Copy", "Copy the selected text", Regular(u'\uf0c5', 0x5a6b7c), "Ctrl+C",
+           {{EditorToolBar, 2}, {EditorMenu, 1}}),
+    Editor("CutAction", "Cut", "Cut the selected text", Solid(u'\uf0c4', 0x5a6b7c), "Ctrl+X",
+           {{EditorToolBar, 2}, {EditorMenu, 1}}),
+    Editor("PasteAction", "Paste", "Paste text from clipboard", Solid(u'\uf0ea', 0x5a6b7c),
+           "Ctrl+V", {{EditorToolBar, 2}, {EditorMenu, 1}}),
+    Editor("SelectAllAction", "Select all", "Select all text", Regular(u'\uf247', 0x5a6b7c),
+           "Ctrl+A", {{EditorToolBar, 2}, {EditorMenu, 1}}),
+    Editor("UndoAction", "Undo", "Undo the last operation", Solid(u'\uf0e2', 0x3d7ab8), "Ctrl+Z",
+           {{EditorToolBar, 3}, {EditorMenu, 2}}),
+    Editor("RedoAction", "Redo", "Redo the last operation", Solid(u'\uf01e', 0x3d7ab8),
+           "Ctrl+Shift+Z", {{EditorToolBar, 3}, {EditorMenu, 2}}),
+    Editor("FullscreenAction", "Fullscreen", "Toggle the editor fullscreen mode",
+           Solid(u'\uf065', 0x3d7ab8), "F11", {{EditorToolBar, 4}, {EditorMenu, 3}}, Check),
+    Editor("SearchAction", "Search", "Search for text", Solid(u'\uf002', 0x5a6b7c), "Ctrl+F",
+           {{EditorToolBar, 5}, {EditorMenu, 4}}),
+    Editor("ReplaceAction", "Replace", "Search and replace text", Solid(u'\uf362', 0x5a6b7c),
+           "Ctrl+R", {{EditorToolBar, 5}, {EditorMenu, 4}}),
+    Editor("PrevResultAction", "Previous result", "Previous search result",
+           Solid(u'\uf053', 0x2e8b57), "F2", {{EditorToolBar, 5}, {EditorMenu, 4, 1}}),
+    Editor("NextResultAction", "Next result", "Next search result", Solid(u'\uf054', 0x2e8b57),
+           "F3", {{EditorToolBar, 5}, {EditorMenu, 4, 0}}),
+    // Printing and export: no place until they are built.
+    Editor("PrintAction", "Print", "Print the source", {}, "", {}),
+    Editor("PrintPreviewAction", "Preview", "Source print preview", {}, "", {}),
+    Editor("PrintConfigAction", "Print config", "Open the printer config diaog", {}, "", {}),
+    Editor("ExportToHTMLAction", "Export to HTML", "Export the editor content to HTML", {}, "", {}),
+    Editor("ExportToRTFAction", "Export to RTF", "Export the editor content to RTF", {}, "", {}),
+    Editor("ExportToPDFAction", "Export to PDF", "Export the editor content to PDF", {}, "", {}),
+    Editor("ExportToTEXAction", "Export to TeX", "Export the editor content to TeX", {}, "", {}),
+};
+
+const char *ContextName(TCommandContext context) {
+  switch (context) {
+  case TCommandContext::MainWindow:
+    return "main window";
+  case TCommandContext::Designer:
+    return "view designer";
+  case TCommandContext::CodeEditor:
+    return "code editor";
+  }
+  return "";
+}
+
+} // namespace
+
+const TCommandPlace *TCommandInfo::PlaceIn(TCommandBar bar) const {
+  for (const TCommandPlace &place : Places)
+    if (place.Bar == bar && bar != None)
+      return &place;
+  return nullptr;
+}
+
+std::span<const TCommandInfo> CommandTable() {
+  return kCommands;
+}
+
+const TCommandInfo *FindCommand(TCommandContext context, QStringView id) {
+  for (const TCommandInfo &row : kCommands)
+    if (row.Context == context && id == QLatin1String(row.Id))
+      return &row;
+  return nullptr;
+}
+
+QList<const TCommandInfo *> CommandsIn(TCommandBar bar) {
+  QList<const TCommandInfo *> rows;
+  for (const TCommandInfo &row : kCommands)
+    if (row.PlaceIn(bar))
+      rows.append(&row);
+  // Table order breaks ties.
+  std::stable_sort(rows.begin(), rows.end(), [bar](const TCommandInfo *a, const TCommandInfo *b) {
+    const TCommandPlace *pa = a->PlaceIn(bar), *pb = b->PlaceIn(bar);
+    return pa->Group != pb->Group ? pa->Group < pb->Group : pa->Order < pb->Order;
+  });
+  QList<const TCommandInfo *> entries;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (i > 0 && rows[i]->PlaceIn(bar)->Group != rows[i - 1]->PlaceIn(bar)->Group)
+      entries.append(nullptr);
+    entries.append(rows[i]);
+  }
+  return entries;
+}
+
+QStringList CommandIdsIn(TCommandBar bar) {
+  QStringList ids;
+  for (const TCommandInfo *row : CommandsIn(bar))
+    ids << (row ? row->IdText() : QStringLiteral("-"));
+  return ids;
+}
+
+void TCommandRegistry::Register(QStringView id, std::function<void()> does,
+                                std::function<bool()> enabledWhen) {
+  const TCommandInfo *row = FindCommand(context_, id);
+  if (!row || row->Kind == TCommandKind::Menu)
+    throw ECommandError(
+        mvr::format(Tr("The %s has no command \"%s\"."), Tr(ContextName(context_)), id.toString())
+            .toStdString());
+  if (commands_.contains(id.toString()))
+    throw ECommandError(mvr::format(Tr("The command \"%s\" of the %s is registered twice."),
+                                    id.toString(), Tr(ContextName(context_)))
+                            .toStdString());
+  commands_.insert(id.toString(), {std::move(does), std::move(enabledWhen)});
+}
+
+bool TCommandRegistry::IsEnabled(QStringView id) const {
+  const auto it = commands_.constFind(id.toString());
+  if (it == commands_.cend())
+    return false;
+  if (!it->EnabledWhen)
+    return true;
+  try {
+    return it->EnabledWhen();
+  } catch (...) {
+    return false; // a failing rule disables its command, without a dialog per update
+  }
+}
+
+bool TCommandRegistry::Run(QStringView id) const {
+  if (!IsEnabled(id))
+    return false;
+  // A copy: the command may register others meanwhile.
+  const std::function<void()> does = commands_.value(id.toString()).Does;
+  if (does)
+    does();
+  return true;
+}
+
+} // namespace Mavorin::IdeCore

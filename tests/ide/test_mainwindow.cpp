@@ -1,0 +1,177 @@
+// The main window's commands: its menus, tool bar and tabs' menu are the command table's, every
+// command carries the table's caption, hint, shortcut and picture, a command is off until it is
+// registered (and while a compile runs), and a registration the table does not allow fails.
+#include "designer/services/ideservices.h"
+#include "ide/mainform.h"
+#include "idecore/commandtable.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Ide;
+using namespace Mavorin::IdeCore;
+using Mavorin::Test::TempHome;
+
+namespace {
+
+class MainWindowCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMessageService(&messages);
+    form = std::make_unique<TMvIdeMainForm>();
+    form->BuildImages(false);
+  }
+  void TearDown() override {
+    form.reset();
+    SetMessageService(nullptr);
+  }
+
+  // A bar's entries as the table names them: command ids, menu ids, "-" for a separator.
+  static QStringList Entries(QWidget *bar, TCommandBar which) {
+    QStringList entries;
+    const QStringList ids = CommandIdsIn(which);
+    auto *tools = qobject_cast<QToolBar *>(bar);
+    for (QAction *a : bar->actions()) {
+      if (a->isSeparator()) {
+        entries << "-";
+      } else if (tools && qobject_cast<QToolButton *>(tools->widgetForAction(a))) {
+        // A button with a drop-down: its command, or the menu it drops.
+        auto *button = qobject_cast<QToolButton *>(tools->widgetForAction(a));
+        const QString id = button->defaultAction()->objectName();
+        entries << (ids.contains(id) ? id : button->menu()->objectName());
+      } else if (a->menu() && a->objectName().isEmpty()) {
+        entries << a->menu()->objectName();
+      } else {
+        entries << a->objectName();
+      }
+    }
+    return entries;
+  }
+
+  // Walks a menu bar or menu and its submenus against the table.
+  void ExpectMenus(QWidget *bar, TCommandBar which) {
+    EXPECT_EQ(Entries(bar, which), CommandIdsIn(which)) << bar->objectName().toStdString();
+    for (const TCommandInfo *row : CommandsIn(which)) {
+      if (!row || row->Kind != TCommandKind::Menu)
+        continue;
+      QMenu *sub = nullptr;
+      for (QAction *a : bar->actions())
+        if (a->menu() && a->menu()->objectName() == row->IdText())
+          sub = a->menu();
+      ASSERT_NE(sub, nullptr) << row->Id;
+      EXPECT_EQ(sub->title(), QString::fromLatin1(row->Caption));
+      ExpectMenus(sub, row->Opens);
+    }
+  }
+
+  TempHome home;
+  TScriptedMessages messages;
+  std::unique_ptr<TMvIdeMainForm> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowCommands, MenusToolBarAndTabsMenuAreTheTables) {
+  ExpectMenus(form->menuBar(), TCommandBar::MenuBar);
+  EXPECT_EQ(Entries(form->MainToolBar(), TCommandBar::MainToolBar),
+            CommandIdsIn(TCommandBar::MainToolBar));
+  EXPECT_EQ(Entries(form->TabsPopupMenu(), TCommandBar::TabsMenu),
+            CommandIdsIn(TCommandBar::TabsMenu));
+  // File > New and the tabs' menu share the New submenu; Recents drops the recent files.
+  EXPECT_EQ(form->RecentsMenu(), form->Action("RecentFilesAction")->menu());
+  EXPECT_EQ(form->RecentsMenu()->objectName(), "RecentsMenu");
+}
+
+TEST_F(MainWindowCommands, EveryCommandCarriesItsRow) {
+  QStringList ids;
+  for (const TCommandInfo &row : CommandTable()) {
+    if (row.Context != TCommandContext::MainWindow || row.Kind == TCommandKind::Menu)
+      continue;
+    ids << row.IdText();
+    QAction *action = form->Action(row.IdText());
+    ASSERT_NE(action, nullptr) << row.Id;
+    EXPECT_EQ(action->text(), QString::fromLatin1(row.Caption));
+    const QString hint = *row.Hint ? QString::fromLatin1(row.Hint)
+                                   : QString::fromLatin1(row.Caption).remove('&');
+    EXPECT_EQ(action->toolTip(), hint) << row.Id;
+    // The table's key text is the portable one, so two rows never name one key twice.
+    EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText),
+              QString::fromLatin1(row.Shortcut))
+        << row.Id;
+    if (*row.Shortcut) {
+      EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut) << row.Id;
+      EXPECT_TRUE(form->actions().contains(action)) << row.Id << ": works with the menus closed";
+    }
+    EXPECT_FALSE(action->icon().isNull()) << row.Id;
+  }
+  EXPECT_EQ(form->ActionNames(), ids);
+  EXPECT_EQ(form->Action("OpenFileAction"), nullptr) << "the code editor's command";
+}
+
+TEST_F(MainWindowCommands, CommandsAreOffUntilRegisteredAndWhileACompileRuns) {
+  form->UpdateActions();
+  // The window's own commands; the Run commands' rules want an app.
+  const QStringList own = {"ExitProgramAction", "MessagesDockViewAction"};
+  for (const QString &id : form->ActionNames())
+    EXPECT_EQ(form->Action(id)->isEnabled(), own.contains(id)) << id.toStdString();
+
+  EXPECT_THROW(form->RegisterCommand("NoSuchAction", [] {}), ECommandError);
+  EXPECT_THROW(form->RegisterCommand("OpenFileAction", [] {}), ECommandError);
+  EXPECT_THROW(form->RegisterCommand("FileMenu", [] {}), ECommandError);
+  EXPECT_THROW(form->RegisterCommand("ExitProgramAction", [] {}), ECommandError)
+      << "registered by the window";
+
+  int runs = 0;
+  bool allowed = false;
+  form->RegisterCommand("KeyStoreFilesAction", [&] { ++runs; }, [&] { return allowed; });
+  QAction *keyStore = form->Action("KeyStoreFilesAction");
+  EXPECT_FALSE(keyStore->isEnabled());
+  allowed = true;
+  form->UpdateActions();
+  ASSERT_TRUE(keyStore->isEnabled());
+  keyStore->trigger();
+  EXPECT_EQ(runs, 1);
+
+  // A failing command shows one error; nothing escapes.
+  form->RegisterCommand("CheckForUpdatesAction", [] { throw std::runtime_error("offline"); });
+  form->Action("CheckForUpdatesAction")->trigger();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "offline");
+
+  form->SetAppCompiling(true);
+  form->UpdateActions();
+  EXPECT_FALSE(keyStore->isEnabled());
+  EXPECT_FALSE(form->Action("ExitProgramAction")->isEnabled());
+  EXPECT_FALSE(form->menuBar()->isEnabled());
+  EXPECT_FALSE(form->MainToolBar()->isEnabled());
+  form->SetAppCompiling(false);
+  form->UpdateActions();
+  EXPECT_TRUE(keyStore->isEnabled());
+  EXPECT_TRUE(form->menuBar()->isEnabled());
+}
+
+TEST_F(MainWindowCommands, RequestedUpdatesComeOnceTheEventsAreHandled) {
+  int asked = 0;
+  bool allowed = false;
+  form->RegisterCommand("KeyStoreFilesAction", [] {}, [&] {
+    ++asked;
+    return allowed;
+  });
+  asked = 0;
+  allowed = true;
+  form->RequestUpdateActions();
+  form->RequestUpdateActions();
+  QWidget page;
+  form->DockSite()->addTab(&page, "page"); // the current tab moves
+  EXPECT_EQ(asked, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 1) << "one update for every request and the tab";
+  EXPECT_TRUE(form->Action("KeyStoreFilesAction")->isEnabled());
+}
