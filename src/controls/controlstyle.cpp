@@ -570,7 +570,8 @@ void WatchStylesAndLists(TPropertyHost &host, TControlStyle &normal, TControlSty
     if (!info->List)
       continue;
     const QString name = info->Name;
-    info->List(host)->OnSelectedChange.Add([announce, name](TStringsProperty *) { announce(name); });
+    info->List(host)->OnSelectedChange.Add(
+        [announce, name](TStringsProperty *) { announce(name); });
   }
 }
 

@@ -546,7 +546,8 @@ TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1");
   EXPECT_EQ(app->CurrentView()->Name, "view1");
   EXPECT_EQ(app->InspectedObject(), app->CurrentView());
-  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1") << "each list keeps its selection";
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1")
+      << "each list keeps its selection";
   TAppMainDockForm::Of(app)->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});

@@ -40,22 +40,19 @@ public:
                        [this, name](TDesignControl *control, const TControlChange &c) {
                          Heard << name + " changed " + control->Name() + " " + Describe(c);
                        });
-      QObject::connect(v, &TAppViewDesignerModule::controlAdded, &context_,
-                       [this, name](TDesignControl *control) {
-                         Heard << name + " added " + control->Name();
-                       });
-      QObject::connect(v, &TAppViewDesignerModule::controlAboutToBeRemoved, &context_,
-                       [this, name](TDesignControl *control) {
-                         Heard << name + " removes " + control->Name();
-                       });
+      QObject::connect(
+          v, &TAppViewDesignerModule::controlAdded, &context_,
+          [this, name](TDesignControl *control) { Heard << name + " added " + control->Name(); });
+      QObject::connect(
+          v, &TAppViewDesignerModule::controlAboutToBeRemoved, &context_,
+          [this, name](TDesignControl *control) { Heard << name + " removes " + control->Name(); });
       QObject::connect(v, &TAppViewDesignerModule::controlsReordered, &context_,
                        [this, name](TDesignControl *parent) {
                          Heard << name + " reordered " + (parent ? parent->Name() : "view");
                        });
-      QObject::connect(v, &TAppViewDesignerModule::viewChanged, &context_,
-                       [this, name](const TControlChange &c) {
-                         Heard << name + " view " + Describe(c);
-                       });
+      QObject::connect(
+          v, &TAppViewDesignerModule::viewChanged, &context_,
+          [this, name](const TControlChange &c) { Heard << name + " view " + Describe(c); });
     }
   }
   static QString Describe(const TControlChange &c) {
@@ -79,10 +76,10 @@ private:
 
 class EditRoad : public Mavorin::Test::TDocumentsTest {
 protected:
-
   static TDesignControl *Add(TAppViewDesignerModule *view, int role, const QString &name,
                              const QRect &rect, TDesignControl *parent = nullptr) {
-    auto control = TRoleFactory::Create(role, view, QRect(0, 0, view->FrameWidth, view->FrameHeight));
+    auto control =
+        TRoleFactory::Create(role, view, QRect(0, 0, view->FrameWidth, view->FrameHeight));
     control->SetName(name);
     control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
     return parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
@@ -120,7 +117,8 @@ protected:
     for (const QString view : {"view1", "view2"}) {
       for (const char *suffix : {"_view.js", "_scaled.css", "_fixed.css"})
         files << view + suffix;
-      for (const QString control : {"box", "inner", "inner2", "label1", "label2", "label3", "renamed"})
+      for (const QString control :
+           {"box", "inner", "inner2", "label1", "label2", "label3", "renamed"})
         for (const char *suffix : {"_control.js", "_scaled.css", "_fixed.css"})
           files << view + "_" + control + suffix;
     }
@@ -173,7 +171,9 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
        "%v changed renamed Rename from label1", true,
        ControlFiles("%v", "label1") + ControlFiles("%v", "renamed")},
       {"translation",
-       [&](TAppViewDesignerModule *v) { control(v, "label1")->SetLanguageProperty("de", "text", "Hallo"); },
+       [&](TAppViewDesignerModule *v) {
+         control(v, "label1")->SetLanguageProperty("de", "text", "Hallo");
+       },
        "%v changed label1 Translation de text", true, ControlFiles("%v", "label1")},
       {"style",
        [&](TAppViewDesignerModule *v) {
@@ -196,31 +196,44 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          FormOf(v)->Surface()->SelectControl(control(v, "label2"));
          FormOf(v)->Surface()->SendToBack();
        },
-       "%v reordered view", true, {}},
+       "%v reordered view",
+       true,
+       {}},
       {"z-order inside a container",
        [&](TAppViewDesignerModule *v) {
          static_cast<TContainerControl *>(control(v, "box"))->MoveControl(control(v, "inner2"), 0);
        },
-       "%v reordered box", true, {}},
+       "%v reordered box",
+       true,
+       {}},
       {"alignment",
        [&](TAppViewDesignerModule *v) {
          FormOf(v)->Surface()->SetSelection({control(v, "label1"), control(v, "label2")});
          FormOf(v)->Surface()->AlignSelection(TAlignCommand::Lefts);
        },
        "%v changed label2 Geometry", true, ControlFiles("%v", "label2")},
-      {"a view property", [&](TAppViewDesignerModule *v) { v->SetPropText("Classes", "wide"); },
-       "%v view Classes", true, {}},
+      {"a view property",
+       [&](TAppViewDesignerModule *v) { v->SetPropText("Classes", "wide"); },
+       "%v view Classes",
+       true,
+       {}},
       {"a view style",
        [&](TAppViewDesignerModule *v) { v->NormalStyle.SetPropValue("Color", "#00ff00"); },
-       "%v view NormalStyle", true, {}},
+       "%v view NormalStyle",
+       true,
+       {}},
       {"an app property: the current view's files",
        [&](TAppViewDesignerModule *) { app->SetPropText("Description", "Changed"); },
-       "app changed Description", false, {}},
+       "app changed Description",
+       false,
+       {}},
       {"app data: the current view's files",
        [&](TAppViewDesignerModule *) {
          app->EditAppData(TAppDataPart::Functions, [] { return true; });
        },
-       "app changed Data Functions", false, {}},
+       "app changed Data Functions",
+       false,
+       {}},
   };
 
   for (const char *target : {"view1", "view2"}) {
@@ -232,7 +245,8 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
       SetUp();
       app = MakeApp(dir.Path() + target + "/" + QString::number(&c - cases) + "/");
       TAppViewDesignerModule *view = app->GetViewByName(target);
-      TAppViewDesignerModule *other = app->GetViewByName(target == QString("view1") ? "view2" : "view1");
+      TAppViewDesignerModule *other =
+          app->GetViewByName(target == QString("view1") ? "view2" : "view1");
       ASSERT_EQ(app->CurrentView()->Name, "view1");
       for (const QString &file : CacheFiles())
         Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");

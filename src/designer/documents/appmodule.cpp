@@ -204,7 +204,9 @@ void TAppModule::ShowDockPanel() {
 
 // ---- document tab handlers ------------------------------------------------------------------
 
-void TAppModule::DockPanelEnter() { emit entered(); }
+void TAppModule::DockPanelEnter() {
+  emit entered();
+}
 
 bool TAppModule::DockPanelCloseQuery() {
   TPropertyHost *wasInspected = InspectedObject();
@@ -356,7 +358,8 @@ void TAppModule::EditAppData(TAppDataPart part, const std::function<bool()> &edi
 
 // ---- announcements --------------------------------------------------------------------------
 
-void TAppModule::ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) {
+void TAppModule::ApplyPropertyChange(const TPropertyInfo &info,
+                                     const std::function<void()> &apply) {
   {
     const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
     apply();
@@ -386,7 +389,8 @@ void TAppModule::MarkEdited(const TControlChange &change) {
 std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &name, int width,
                                                               int height, bool isFrame,
                                                               bool isDialog) {
-  auto view = std::make_unique<TAppViewDesignerModule>(this, name, width, height, isFrame, isDialog);
+  auto view =
+      std::make_unique<TAppViewDesignerModule>(this, name, width, height, isFrame, isDialog);
   TAppViewDesignerModule *made = view.get();
   made->appModule_ = this;
   connect(made, &TAppViewDesignerModule::panelEntered, this,
@@ -608,7 +612,9 @@ void TAppModule::MoveSelectedViewDown() {
     MoveSelectedView(1);
 }
 
-void TAppModule::UpdateViewLists() { emit viewsChanged(); }
+void TAppModule::UpdateViewLists() {
+  emit viewsChanged();
+}
 
 void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
   emit designEntered();

@@ -122,7 +122,8 @@ TAppViewDesignerModule::TAppViewDesignerModule(TAppData *app, const QString &nam
           [this](TDesignControl *control, const TControlChange &change) {
             MarkEdited(control, &change);
           });
-  connect(this, &V::controlAdded, this, [this](TDesignControl *control) { MarkEdited(control, nullptr); });
+  connect(this, &V::controlAdded, this,
+          [this](TDesignControl *control) { MarkEdited(control, nullptr); });
   connect(this, &V::controlAboutToBeRemoved, this,
           [this](TDesignControl *control) { MarkEdited(control, nullptr); });
   connect(this, &V::controlsReordered, this, [this] { MarkEdited(nullptr, nullptr); });
@@ -235,11 +236,14 @@ void TAppViewDesignerModule::AnnounceViewChange(const TControlChange &change) {
     emit viewChanged(change);
 }
 
-void TAppViewDesignerModule::OnControlChanged(TDesignControl &control, const TControlChange &change) {
+void TAppViewDesignerModule::OnControlChanged(TDesignControl &control,
+                                              const TControlChange &change) {
   emit controlChanged(&control, change);
 }
 
-void TAppViewDesignerModule::OnControlAdded(TDesignControl &control) { emit controlAdded(&control); }
+void TAppViewDesignerModule::OnControlAdded(TDesignControl &control) {
+  emit controlAdded(&control);
+}
 
 void TAppViewDesignerModule::OnControlAboutToBeRemoved(TDesignControl &control) {
   emit controlAboutToBeRemoved(&control);
@@ -249,7 +253,9 @@ void TAppViewDesignerModule::OnControlsReordered(TDesignControl *parent) {
   emit controlsReordered(parent);
 }
 
-void TAppViewDesignerModule::OnModifiedChanged() { emit modifiedChanged(IsModified()); }
+void TAppViewDesignerModule::OnModifiedChanged() {
+  emit modifiedChanged(IsModified());
+}
 
 void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlChange *change) {
   if (destroying_)
@@ -326,6 +332,8 @@ void TAppViewDesignerModule::DockPanelEnter() {
   emit panelEntered();
 }
 
-void TAppViewDesignerModule::DockPanelClose() { emit panelClosed(); }
+void TAppViewDesignerModule::DockPanelClose() {
+  emit panelClosed();
+}
 
 } // namespace Mavorin::Designtime

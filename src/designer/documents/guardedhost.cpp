@@ -11,7 +11,9 @@ TPropertyHost *TGuardedHost::Get() const {
   return guarded_ && guard_.isNull() ? nullptr : host_;
 }
 
-TDesignControl *TGuardedHost::Control() const { return Get() ? control_ : nullptr; }
+TDesignControl *TGuardedHost::Control() const {
+  return Get() ? control_ : nullptr;
+}
 
 void TGuardedHost::Set(TPropertyHost *host) {
   disconnect(removal_);

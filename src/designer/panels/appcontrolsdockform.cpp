@@ -1,10 +1,10 @@
 #include "designer/panels/appcontrolsdockform.h"
 
 #include "controls/containercontrol.h"
+#include "controls/controlowner.h"
 #include "controls/plugincontrols.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
-#include "controls/controlowner.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/surface/viewdesignerform.h"
@@ -143,7 +143,8 @@ void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {
     return;
   auto *context = new QObject(this);
   watching_ = context;
-  connect(view, &TAppViewDesignerModule::controlAdded, context, [this] { guarded([this] { Refill(); }); });
+  connect(view, &TAppViewDesignerModule::controlAdded, context,
+          [this] { guarded([this] { Refill(); }); });
   connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, context,
           [this](TDesignControl *control) { RemoveNode(control->Name()); });
   connect(view, &TAppViewDesignerModule::controlChanged, context,

@@ -130,7 +130,8 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   Place("AppToolsDockPanel", toolsForm_);
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
-  connect(&app, &TAppModule::captionsChanged, this, [this] { guarded([this] { UpdateCaptions(); }); });
+  connect(&app, &TAppModule::captionsChanged, this,
+          [this] { guarded([this] { UpdateCaptions(); }); });
 
   // The built-in arrangement is in place; a remembered one goes over it.
   LoadLayout();
@@ -196,9 +197,10 @@ void TAppMainDockForm::UpdateCaptions() {
   }
   const struct {
     const char *Panel, *Caption;
-  } captions[] = {{"AppFilesDockPanel", "%s Files"},         {"AppSearchDockPanel", "%s Search"},
-                  {"AppOptionsDockPanel", "%s Options"},     {"AppFunctionsDockPanel", "%s Functions"},
-                  {"AppResourcesDockPanel", "%s Resources"}, {"AppLanguagesDockPanel", "%s Languages"}};
+  } captions[] = {
+      {"AppFilesDockPanel", "%s Files"},         {"AppSearchDockPanel", "%s Search"},
+      {"AppOptionsDockPanel", "%s Options"},     {"AppFunctionsDockPanel", "%s Functions"},
+      {"AppResourcesDockPanel", "%s Resources"}, {"AppLanguagesDockPanel", "%s Languages"}};
   for (const auto &c : captions)
     SetDocumentPanelCaption(QString::fromLatin1(c.Panel), mvr::format(Tr(c.Caption), app->AppName));
 }
