@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
     if (run == repeat - 1 && !saveFolder.isEmpty()) {
       QDir().mkpath(saveFolder);
       for (const auto &view : app->ViewsList)
-        view->IsModified = true;
+        view->SetIsModified(true);
       app->SaveToFile(QDir(saveFolder).filePath(QFileInfo(project).fileName()));
     }
   }

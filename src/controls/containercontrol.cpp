@@ -1,4 +1,5 @@
 #include "controls/containercontrol.h"
+#include "controls/controlowner.h"
 
 #include "shared/strutils.h"
 #include "shared/xmlcodec.h"
@@ -66,12 +67,22 @@ TDesignControl *TContainerControl::AddChild(std::unique_ptr<TDesignControl> chil
     return nullptr;
   child->SetParent(this);
   children_.push_back(std::move(child));
-  return children_.back().get();
+  TDesignControl *added = children_.back().get();
+  if (IControlOwner *owner = Owner())
+    owner->ControlAdded(*added);
+  return added;
 }
 
 std::unique_ptr<TDesignControl> TContainerControl::RemoveChild(TDesignControl *child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const auto &c) { return c.get() == child; });
+  if (it == children_.end())
+    return nullptr;
+  if (IControlOwner *owner = Owner())
+    owner->ControlAboutToBeRemoved(*child);
+  // The listeners may have changed the list; look the child up again.
+  it = std::find_if(children_.begin(), children_.end(),
+                    [child](const auto &c) { return c.get() == child; });
   if (it == children_.end())
     return nullptr;
   std::unique_ptr<TDesignControl> result = std::move(*it);
@@ -80,8 +91,17 @@ std::unique_ptr<TDesignControl> TContainerControl::RemoveChild(TDesignControl *c
   return result;
 }
 
+void ForEachNested(TDesignControl &control, const std::function<void(TDesignControl &)> &fn) {
+  fn(control);
+  if (auto container = dynamic_cast<TContainerControl *>(&control))
+    for (const auto &child : container->Children())
+      ForEachNested(*child, fn);
+}
+
 bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignControl *item,
-                  int index) {
+                  int index, bool *moved) {
+  if (moved)
+    *moved = false;
   auto it = std::find_if(list.begin(), list.end(), [item](const auto &c) { return c.get() == item; });
   if (it == list.end())
     return false;
@@ -91,11 +111,19 @@ bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignCon
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   else if (to < from)
     std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+  if (moved)
+    *moved = from != to;
   return true;
 }
 
 bool TContainerControl::MoveControl(TDesignControl *child, int index) {
-  return MoveInVector(children_, child, index);
+  bool moved = false;
+  if (!MoveInVector(children_, child, index, &moved))
+    return false;
+  if (moved)
+    if (IControlOwner *owner = Owner())
+      owner->ControlsReordered(this);
+  return true;
 }
 
 void TContainerControl::RenderHtml() {}

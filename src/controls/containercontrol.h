@@ -4,15 +4,19 @@
 #include "controls/controlstyle.h"
 #include "controls/keptelements.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace Mavorin::Designtime {
 
 // Moves `item` to position `index` (clamped to the list) keeping the order of the others;
-// false when it is not in the list.
+// false when it is not in the list. `moved` (optional) tells whether its place changed.
 bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignControl *item,
-                  int index);
+                  int index, bool *moved = nullptr);
+
+// Calls `fn` for `control`, then, depth first, for every control nested in it.
+void ForEachNested(TDesignControl &control, const std::function<void(TDesignControl &)> &fn);
 
 class TContainerControl : public TDesignControl {
   MAVORIN_PROPERTIES // + Hidden, Title, Classes, the eight EventOn... events
@@ -37,12 +41,14 @@ class TContainerControl : public TDesignControl {
 
   // Children in z-order; the container owns them.
   const std::vector<std::unique_ptr<TDesignControl>> &Children() const { return children_; }
-  // Takes ownership and sets the child's parent; returns the child.
+  // Takes ownership and sets the child's parent; returns the child. Announced to the owner
+  // (ControlAdded).
   TDesignControl *AddChild(std::unique_ptr<TDesignControl> child);
-  // Gives a child back to the caller (nullptr when it is no child).
+  // Gives a child back to the caller (nullptr when it is no child); the owner hears
+  // ControlAboutToBeRemoved first.
   std::unique_ptr<TDesignControl> RemoveChild(TDesignControl *child);
   // Moves a child to `index` of the z-order (clamped to the list); the order is also the save
-  // order. False when it is no child.
+  // order. False when it is no child. A change of place is announced (ControlsReordered).
   bool MoveControl(TDesignControl *child, int index);
   // The elements among the children's that the view reader kept unread; written back with them.
   TKeptElements &Kept() { return kept_; }

@@ -74,7 +74,7 @@ void TDesignControl::AssignName(const QString &name) {
   completion_.ReloadCodeCompletion = false;
   if (look_.Caption == old)
     SetCaption(name);
-  NotifyChange(TControlChange::Property(QStringLiteral("Name")));
+  NotifyChange(TControlChange::Rename(old));
 }
 
 void TDesignControl::SetBounds(int left, int top, int width, int height) {
@@ -118,9 +118,12 @@ void TDesignControl::ApplyPropertyChange(const TPropertyInfo &info,
                                          const std::function<void()> &apply) {
   static const QStringList geometry = {QStringLiteral("Top"), QStringLiteral("Left"),
                                        QStringLiteral("Width"), QStringLiteral("Height")};
-  Edit(geometry.contains(info.Name) ? TControlChange::Geometry()
-                                    : TControlChange::Property(info.Name),
-       apply);
+  if (info.Name == QLatin1String("Name"))
+    Edit(TControlChange::Rename(name_), apply);
+  else
+    Edit(geometry.contains(info.Name) ? TControlChange::Geometry()
+                                      : TControlChange::Property(info.Name),
+         apply);
 }
 
 void TDesignControl::WatchValueLists() {

@@ -12,24 +12,34 @@ namespace Mavorin::Designtime {
 class TDesignControl;
 class TNameScope;
 
-// What one edit of a control changed.
+// What one edit changed: of a control (announced to its owner), or of a view's or an app's own
+// properties and data (announced by the IDE's documents with the same type).
 struct TControlChange {
   enum class TKind {
-    Property,   // a published property: Name holds its name ("Text", "Name", "Locked", the
-                // event code "EventOnClick", a style "NormalStyle"/"HoverStyle"/"FocusStyle",
-                // a plug-in component property or "EventOn" + a component event)
-    Geometry,   // Top, Left, Width and/or Height; Name is empty
-    Translation // a stored translation: Name holds the key, Language the language code
+    Property,    // a published property: Name holds its name ("Text", "Name", "Locked", the
+                 // event code "EventOnClick", a style "NormalStyle"/"HoverStyle"/"FocusStyle",
+                 // a plug-in component property or "EventOn" + a component event); a rename
+                 // ("Name") carries the name before it in OldName
+    Geometry,    // Top, Left, Width and/or Height; Name is empty
+    Translation, // a stored translation: Name holds the key, Language the language code
+    Data         // app data that is no table property: Name holds the part ("Functions",
+                 // "Resources", "Files", "Translations", "Options")
   };
   TKind Kind = TKind::Property;
   QString Name;
   QString Language;
+  QString OldName;
 
-  static TControlChange Property(const QString &name) { return {TKind::Property, name, {}}; }
-  static TControlChange Geometry() { return {TKind::Geometry, {}, {}}; }
-  static TControlChange Translation(const QString &language, const QString &key) {
-    return {TKind::Translation, key, language};
+  static TControlChange Property(const QString &name) { return {TKind::Property, name, {}, {}}; }
+  static TControlChange Rename(const QString &oldName) {
+    return {TKind::Property, QStringLiteral("Name"), {}, oldName};
   }
+  static TControlChange Geometry() { return {TKind::Geometry, {}, {}, {}}; }
+  static TControlChange Translation(const QString &language, const QString &key) {
+    return {TKind::Translation, key, language, {}};
+  }
+  static TControlChange Data(const QString &part) { return {TKind::Data, part, {}, {}}; }
+  bool IsRename() const { return Kind == TKind::Property && Name == QLatin1String("Name"); }
   bool operator==(const TControlChange &) const = default;
 };
 
@@ -71,6 +81,15 @@ public:
     (void)control;
     (void)change;
   }
+
+  // The structure of the view, each edit announced once by the list that changed (the view's or
+  // a container's): a control placed (after it is in place), a control about to leave (before;
+  // it takes everything nested in it along), the z-order of the children of `parent` changed
+  // (after; nullptr: the view's own controls; moving a control to the place it has announces
+  // nothing).
+  virtual void ControlAdded(TDesignControl &control) { (void)control; }
+  virtual void ControlAboutToBeRemoved(TDesignControl &control) { (void)control; }
+  virtual void ControlsReordered(TDesignControl *parent) { (void)parent; }
 };
 
 } // namespace Mavorin::Designtime

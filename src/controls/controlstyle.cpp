@@ -557,4 +557,22 @@ QStringList StyleGroupProperties(TStyleGroup group, const QString &layoutExtra) 
   return {};
 }
 
+void WatchStylesAndLists(TPropertyHost &host, TControlStyle &normal, TControlStyle &hover,
+                         TControlStyle &focus,
+                         const std::function<void(const QString &property)> &announce) {
+  const std::pair<TControlStyle *, const char *> styles[] = {
+      {&normal, "NormalStyle"}, {&hover, "HoverStyle"}, {&focus, "FocusStyle"}};
+  for (const auto &[style, property] : styles) {
+    const QString name = QString::fromLatin1(property);
+    style->OnChanged.Add([announce, name] { announce(name); });
+  }
+  for (const TPropertyInfo *info : host.PropertyTable().All()) {
+    if (!info->List)
+      continue;
+    const QString name = info->Name;
+    info->List(host)->OnSelectedChange.Add(
+        [announce, name](TStringsProperty *) { announce(name); });
+  }
+}
+
 } // namespace Mavorin::Designtime

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,13 @@ private:
   TResizeProperty resize_;
   TObjectFitStyleProperty objectFitStyle_;
 };
+
+// Makes the three styles of a view or an app (NormalStyle, HoverStyle, FocusStyle) and every
+// value list `host`'s table publishes report a direct edit (a panel holding them) to `announce`,
+// with the name of their property. The listeners live as long as the styles and lists.
+void WatchStylesAndLists(TPropertyHost &host, TControlStyle &normal, TControlStyle &hover,
+                         TControlStyle &focus,
+                         const std::function<void(const QString &property)> &announce);
 
 // The groups in which the style inspectors show a style's properties.
 enum class TStyleGroup {

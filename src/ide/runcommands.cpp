@@ -310,7 +310,7 @@ bool TRunCommands::DebugCurrentApp(std::function<void()> done) {
   TAppModule *app = AppsModule().CurrentApp();
   if (!app || FIsAppCompiling)
     return false;
-  if ((app->FilePath.isEmpty() || app->IsModified) && !app->Save())
+  if ((app->FilePath.isEmpty() || app->IsModified()) && !app->Save())
     return false;
   const bool started = CompileCurrentApp(true, [this, done](bool built) {
     if (built)

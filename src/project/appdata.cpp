@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimeZone>
 
 namespace Mavorin::Designtime {
@@ -114,17 +115,25 @@ TViewDesigner *TAppData::CreateNewView(bool isFrame, bool isDialog) {
   const bool hadViews = !ViewsList.empty();
   auto view =
       CreateViewDesigner(prefix + QString::number(counter), Width, Height, isFrame, isDialog);
-  view->IsModified = true;
+  view->SetIsModified(true);
   ViewsList.push_back(std::move(view));
   if (hadViews)
-    IsModified = true;
+    SetIsModified(true);
   SetCurrentView(ViewsList.back().get());
   return ViewsList.back().get();
 }
 
 // ---- loading --------------------------------------------------------------------------------
 
+void TAppData::SetIsModified(bool value) {
+  if (value == isModified_)
+    return;
+  isModified_ = value;
+  OnModifiedChanged();
+}
+
 bool TAppData::LoadFromFile(const QString &filePath) {
+  const QScopedValueRollback<int> loading(loading_, loading_ + 1);
   if (!PrepareProjectDirs(filePath))
     return false;
   auto progress = Host().CreateOpenProgress();
@@ -209,7 +218,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       }
       for (const QString &problem : problems)
         Host().ReportProblem(problem);
-      view->IsModified = false;
+      view->SetIsModified(false);
       ViewsList.push_back(std::move(view));
       Host().ProcessMessages();
     }
@@ -266,9 +275,9 @@ void TAppData::SaveToFile(const QString &filePath) {
     throw;
   }
   freshFolders_ = false;
-  IsModified = false;
+  SetIsModified(false);
   for (const auto &view : ViewsList)
-    view->IsModified = false;
+    view->SetIsModified(false);
   Host().EndWait();
   if (!recreated.isEmpty())
     Host().ReportProblem(recreated);
@@ -278,6 +287,57 @@ QString TAppData::GetXml() {
   const QByteArray bytes = BuildProjectBytes();
   // The serializer's byte-order mark becomes a U+FEFF at the head of the text.
   return QChar(0xFEFF) + QString::fromUtf8(bytes.mid(6));
+}
+
+// ---- compiler cache -------------------------------------------------------------------------
+
+void TAppData::DeleteCacheFile(const QString &fileName) {
+  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty())
+    return;
+  const QString path = CacheDirPath + fileName;
+  // Most edits find the file gone already: the cheap look first. A cache folder that is a link
+  // to a place outside the project is left alone.
+  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !QFileInfo(path).isFile() ||
+      !IsInsideProject(path))
+    return;
+  QFile::remove(path);
+}
+
+void TAppData::RemoveViewCache(const QString &viewName) {
+  if (viewName.isEmpty())
+    return;
+  for (const char *pattern : {"%s_view.js", "%s_scaled.css", "%s_fixed.css"})
+    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName));
+}
+
+void TAppData::RemoveControlCache(const QString &viewName, const QString &controlName) {
+  RemoveViewCache(viewName);
+  if (viewName.isEmpty() || controlName.isEmpty())
+    return;
+  for (const char *pattern : {"%s_%s_control.js", "%s_%s_scaled.css", "%s_%s_fixed.css"})
+    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName, controlName));
+}
+
+void TAppData::RemoveFunctionCache(const QString &funcName) {
+  if (!funcName.isEmpty())
+    DeleteCacheFile(mvr::format(QStringLiteral("%s_function.js"), funcName));
+}
+
+void TAppData::RemoveAllViewCache(const QString &viewName) {
+  // Names only: a mask of anything but an identifier could reach other files.
+  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty() || !TNameScope::IsValidIdentifier(viewName))
+    return;
+  if (!QDir(CacheDirPath).exists() || !IsInsideProject(CacheDirPath))
+    return;
+  for (const QString &file :
+       TSysUtils::GetDirectoryFiles(CacheDirPath, false, viewName + QStringLiteral("*")))
+    if (TSysUtils::IsPathInside(file, CacheDirPath) && QFileInfo(file).isFile())
+      QFile::remove(file);
+}
+
+void TAppData::RemoveEveryViewCache() {
+  for (const auto &view : ViewsList)
+    RemoveAllViewCache(view->Name);
 }
 
 // ---- folders --------------------------------------------------------------------------------
@@ -396,7 +456,7 @@ void TAppData::SaveAs() {
   if (!PrepareNewProjectDirs(fileName))
     return;
   for (const auto &view : ViewsList)
-    view->IsModified = true;
+    view->SetIsModified(true);
   SaveToFile(FilePath);
 }
 

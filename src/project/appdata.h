@@ -114,7 +114,11 @@ public:
   QString ProjectDirPath;      // <root>/__project/
   QString ProjectViewsDirPath; // <root>/__project/views/
   QString CacheDirPath;        // <root>/__cache/
-  bool IsModified = false;
+
+  // Something of the app is not saved yet. Saving clears it (and every view's flag); setting
+  // the value it has does nothing; a change calls OnModifiedChanged.
+  bool IsModified() const { return isModified_; }
+  void SetIsModified(bool value);
 
   IAppHost &Host() const { return *host_; }
   void SetHost(IAppHost *host);
@@ -164,6 +168,19 @@ public:
   // refused with an error and nothing changes.
   void RenameApp(const QString &newName);
 
+  // ---- compiler cache ----
+  // The cache files an edit makes stale, deleted at once (names only, and only inside the
+  // project's cache folder; an app without a folder deletes nothing): a view's three files
+  // (<view>_view.js, _scaled.css, _fixed.css), a control's three (<view>_<control>_control.js,
+  // _scaled.css, _fixed.css) with its view's, a user function's file, and every file whose
+  // name begins with a view's name (of one view, or of every view).
+  void RemoveViewCache(const QString &viewName);
+  void RemoveControlCache(const QString &viewName, const QString &controlName);
+  void RemoveFunctionCache(const QString &funcName);
+  void RemoveAllViewCache(const QString &viewName);
+  void RemoveEveryViewCache();
+  QString GetCacheDir() const { return CacheDirPath; }
+
   // Name of the history backup folder for `now`: "<U>, <D>" (see BackupToHistory).
   static QString HistoryFolderName(const QDateTime &now, const QString &interfaceLanguage);
 
@@ -196,6 +213,10 @@ protected:
   virtual TViewDesigner *CreateNewView(bool isFrame, bool isDialog);
   // The first designer became the current view (the IDE docks it).
   virtual void SetCurrentView(TViewDesigner *view) { (void)view; }
+  // IsModified changed.
+  virtual void OnModifiedChanged() {}
+  // True while the project is read (LoadFromFile, ReadProjectDocument).
+  bool Loading() const { return loading_ > 0; }
 
   bool PrepareProjectDirs(const QString &fileName);
   bool PrepareNewProjectDirs(const QString &fileName);
@@ -203,6 +224,9 @@ protected:
 
 private:
   void WriteProjectDocument(pugi::xml_document &doc);
+  void DeleteCacheFile(const QString &fileName);
+  bool isModified_ = false;
+  int loading_ = 0;
   QStringList writtenViewFiles_; // the view files the running save has replaced so far
   bool freshFolders_ = false;    // the folders were just made for a new place (Save as)
   void SetFolderPaths(const QString &root);

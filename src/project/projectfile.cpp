@@ -9,6 +9,7 @@
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <climits>
 
 namespace Mavorin::Designtime {
@@ -305,7 +306,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       addEntry(view->Name);
       ++position;
       // A view file that went missing (its folder removed meanwhile) is written again too.
-      if (!view->IsModified && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
+      if (!view->IsModified() && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
         continue;
       try {
         view->SaveToXML();
@@ -386,6 +387,7 @@ void ReadPathList(const pugi::xml_node &files, const char *section, QStringList 
 
 bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
                                    QString *error) {
+  const QScopedValueRollback<int> loading(loading_, loading_ + 1);
   views.clear();
   const pugi::xml_node root = doc.document_element();
   const pugi::xml_node app = Xml::Child(root, QStringLiteral("App"));

@@ -16,7 +16,9 @@
 #include "shared/xmlcodec.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <array>
 
 namespace Mavorin::Designtime {
@@ -133,30 +135,82 @@ TViewDesigner::~TViewDesigner() {
   ClearControls();
 }
 
+void TViewDesigner::SetIsModified(bool value) {
+  if (value == isModified_)
+    return;
+  isModified_ = value;
+  OnModifiedChanged();
+}
+
 TDesignControl *TViewDesigner::AddControl(std::unique_ptr<TDesignControl> control) {
   control->SetParent(nullptr);
   controls_.push_back(std::move(control));
-  return controls_.back().get();
+  TDesignControl *added = controls_.back().get();
+  ControlAdded(*added);
+  return added;
 }
 
 std::unique_ptr<TDesignControl> TViewDesigner::RemoveControl(TDesignControl *control) {
-  for (auto it = controls_.begin(); it != controls_.end(); ++it) {
-    if (it->get() == control) {
-      auto taken = std::move(*it);
-      controls_.erase(it);
-      return taken;
-    }
-  }
-  return nullptr;
+  const auto find = [&] {
+    return std::find_if(controls_.begin(), controls_.end(),
+                        [control](const auto &c) { return c.get() == control; });
+  };
+  if (find() == controls_.end())
+    return nullptr;
+  ControlAboutToBeRemoved(*control);
+  // The listeners may have changed the list; look the control up again.
+  const auto it = find();
+  if (it == controls_.end())
+    return nullptr;
+  auto taken = std::move(*it);
+  controls_.erase(it);
+  return taken;
 }
 
 bool TViewDesigner::MoveControl(TDesignControl *control, int index) {
-  return MoveInVector(controls_, control, index);
+  bool moved = false;
+  if (!MoveInVector(controls_, control, index, &moved))
+    return false;
+  if (moved)
+    ControlsReordered(nullptr);
+  return true;
 }
 
 void TViewDesigner::ClearControls() {
   while (!controls_.empty())
     controls_.pop_back();
+}
+
+bool TViewDesigner::HoldsControl(const TDesignControl *control) const {
+  if (!control)
+    return false;
+  const TDesignControl *top = control;
+  while (top->Parent())
+    top = top->Parent();
+  for (const auto &c : controls_)
+    if (c.get() == top)
+      return true;
+  return false;
+}
+
+void TViewDesigner::ControlChanged(TDesignControl &control, const TControlChange &change) {
+  if (!Reading() && HoldsControl(&control))
+    OnControlChanged(control, change);
+}
+
+void TViewDesigner::ControlAdded(TDesignControl &control) {
+  if (!Reading() && HoldsControl(&control))
+    OnControlAdded(control);
+}
+
+void TViewDesigner::ControlAboutToBeRemoved(TDesignControl &control) {
+  if (!Reading() && HoldsControl(&control))
+    OnControlAboutToBeRemoved(control);
+}
+
+void TViewDesigner::ControlsReordered(TDesignControl *parent) {
+  if (!Reading() && (!parent || HoldsControl(parent)))
+    OnControlsReordered(parent);
 }
 
 QString TViewDesigner::ViewFilePath() const {
@@ -264,6 +318,7 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
 
 bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
                                      QStringList *problems) {
+  const QScopedValueRollback<int> reading(reading_, reading_ + 1);
   const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
   if (!view)
     return false;

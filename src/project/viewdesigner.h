@@ -45,7 +45,6 @@ public:
       EventOnSwipeLeft;
   bool IsFrame;
   bool IsDialog;
-  bool IsModified = false;
   // The view file was read or written since the app was opened: when it goes missing, the next
   // save writes it again.
   bool HasFile = false;
@@ -55,14 +54,27 @@ public:
   // Where the view's own name becomes a JavaScript name (view, dialog or frame).
   Shared::TNamePlace NamePlace() const;
 
+  // The view file must be written at the next save. Every new view starts modified; saving the
+  // app clears the flag, Save as sets it first. Setting the value it has does nothing; a change
+  // calls OnModifiedChanged.
+  bool IsModified() const { return isModified_; }
+  void SetIsModified(bool value);
+
   // The top-level controls of the design surface, in z-order (later ones lie above).
   const std::vector<std::unique_ptr<TDesignControl>> &Controls() const { return controls_; }
+  // Places a control on the view (announced: OnControlAdded); returns it.
   TDesignControl *AddControl(std::unique_ptr<TDesignControl> control);
+  // Takes a top-level control off the view (OnControlAboutToBeRemoved first); nullptr when it is
+  // none.
   std::unique_ptr<TDesignControl> RemoveControl(TDesignControl *control);
   // Moves a top-level control to `index` of the z-order (clamped to the list); the order is
-  // also the save order. False when the control is not a top-level control of this view.
+  // also the save order. False when the control is not a top-level control of this view. A
+  // change of place is announced (OnControlsReordered).
   bool MoveControl(TDesignControl *control, int index);
+  // Frees every control without announcing (the view is being emptied or destroyed).
   void ClearControls();
+  // True when the control lies on this view (top level or nested in its containers).
+  bool HoldsControl(const TDesignControl *control) const;
 
   // <project views folder>/<Name>.xml
   QString ViewFilePath() const;
@@ -99,10 +111,33 @@ public:
   QString ProjectFolder() const override;
   QStringList ImagesFiles() const override;
   QString CodeCompletionPrefix() const override;
+  // The controls' announcements reach the On... hooks below, only for controls that lie on the
+  // view and never while the view is read.
+  void ControlChanged(TDesignControl &control, const TControlChange &change) final;
+  void ControlAdded(TDesignControl &control) final;
+  void ControlAboutToBeRemoved(TDesignControl &control) final;
+  void ControlsReordered(TDesignControl *parent) final;
 
   // The plug-in ID of a plug-in control, empty when it is none or its component is not
   // installed.
   static QString PluginIdOfControl(const TDesignControl &control);
+
+protected:
+  // Every edit of the view's controls, once (the IDE's view document turns them into its
+  // signals): a control's property, geometry or translation, a control placed, a control about
+  // to leave (with everything nested in it), a new z-order among the children of `parent`
+  // (nullptr: the view's own controls).
+  virtual void OnControlChanged(TDesignControl &control, const TControlChange &change) {
+    (void)control;
+    (void)change;
+  }
+  virtual void OnControlAdded(TDesignControl &control) { (void)control; }
+  virtual void OnControlAboutToBeRemoved(TDesignControl &control) { (void)control; }
+  virtual void OnControlsReordered(TDesignControl *parent) { (void)parent; }
+  // IsModified changed.
+  virtual void OnModifiedChanged() {}
+  // True while the view file is read: nothing is announced then.
+  bool Reading() const { return reading_ > 0; }
 
 private:
   void WriteViewDocument(pugi::xml_document &doc);
@@ -117,6 +152,8 @@ private:
   TNameScope names_;
   std::vector<std::unique_ptr<TDesignControl>> controls_;
   TKeptElements kept_;
+  bool isModified_ = false;
+  int reading_ = 0;
 };
 
 // Descriptor tables of the view file's View element.

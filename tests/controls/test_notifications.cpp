@@ -90,7 +90,10 @@ TEST(ChangeNotification, EveryPropertyOfEveryKindAnnouncesItselfOnceAndOnlyWhenI
     auto c = Make(role, owner);
     EXPECT_EQ(Describe(owner.Take()), "") << "making a control announces nothing";
     c->SetName("ctl1");
-    EXPECT_EQ(owner.Take(), std::vector{TControlChange::Property("Name")});
+    EXPECT_EQ(owner.Take(), std::vector{TControlChange::Rename("")});
+    // A rename names the old name, also through the table.
+    c->SetPropText("Name", "ctl2");
+    EXPECT_EQ(owner.Take(), std::vector{TControlChange::Rename("ctl1")});
 
     for (const TPropertyInfo *info : c->PropertyTable().All()) {
       if (info->Name == "Name")
@@ -243,7 +246,7 @@ TEST(ChangeNotification, PluginPropertiesEventsAndGeometry) {
                             TCase{"Classes", "big", TControlChange::Property("Classes")},
                             TCase{"Top", "55", TControlChange::Geometry()},
                             TCase{"Locked", "true", TControlChange::Property("Locked")},
-                            TCase{"Name", "chart9", TControlChange::Property("Name")}}) {
+                            TCase{"Name", "chart9", TControlChange::Rename("")}}) {
       SCOPED_TRACE(tc.key.toStdString());
       c->SetCompPropValue(tc.key, tc.value);
       EXPECT_EQ(owner.Take(), std::vector{tc.expected});

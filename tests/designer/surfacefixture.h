@@ -1,7 +1,7 @@
 #pragma once
-// A view for the design surface tests: the view forwards its controls' change notification to
-// the surface, the way the view designer document does; helpers add controls by role and drive
-// the surface's canvas with QTest in design coordinates.
+// A view for the design surface tests: the view forwards its announcements to the surface, the
+// way the view designer's form passes the view document's signals on; helpers add controls by
+// role and drive the surface's canvas with QTest in design coordinates.
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
 #include "designer/surface/designsurface.h"
@@ -21,10 +21,26 @@ public:
       : TViewDesigner(nullptr, QStringLiteral("main"), width, height, false, false) {}
   TDesignSurface *Surface = nullptr;
   int Changes = 0;
-  void ControlChanged(TDesignControl &control, const TControlChange &) override {
+  int Structure = 0; // controls placed, leaving or reordered
+  void OnControlChanged(TDesignControl &control, const TControlChange &) override {
     ++Changes;
     if (Surface)
       Surface->ControlChanged(control);
+  }
+  void OnControlAdded(TDesignControl &) override {
+    ++Structure;
+    if (Surface)
+      Surface->ModelChanged();
+  }
+  void OnControlAboutToBeRemoved(TDesignControl &control) override {
+    ++Structure;
+    if (Surface)
+      Surface->ControlAboutToBeRemoved(&control);
+  }
+  void OnControlsReordered(TDesignControl *) override {
+    ++Structure;
+    if (Surface)
+      Surface->ModelChanged();
   }
 
   // A control of `role` named `name` at `rect` (relative to `parent`, or top level).

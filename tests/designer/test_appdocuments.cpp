@@ -6,7 +6,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/opendocuments.h"
 #include "designer/panels/appviewslistdockform.h"
-#include "designer/fakemainhost.h"
+#include "designer/documentsfixture.h"
 #include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
@@ -37,21 +37,8 @@ using Mavorin::Test::TFakeMainHost;
 
 namespace {
 
-class AppDocs : public ::testing::Test {
+class AppDocs : public Mavorin::Test::TDocumentsTest {
 protected:
-  void SetUp() override {
-    SetMainHost(&host);
-    SetMessageService(&messages);
-    SetFileDialogs(&dialogs);
-    ProgramConfig().History.SaveAppBackup = false;
-  }
-  void TearDown() override {
-    FreeAppsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-  }
 
   // A copy of the Hello sample; returns its project file.
   QString CopyHello(const QString &into) {
@@ -81,11 +68,6 @@ protected:
     return names;
   }
   static void Touch(const QString &path) { Mavorin::Test::WriteBytes(path, "x"); }
-
-  TempHome home;
-  TFakeMainHost host;
-  TScriptedMessages messages;
-  TFakeFileDialogs dialogs;
 };
 
 } // namespace
@@ -100,7 +82,7 @@ TEST_F(AppDocs, NewAppNamesCountWhileAppsAreOpenAndSkipOpenedNames) {
   EXPECT_EQ(second->AppName, "New App 2");
   EXPECT_EQ(second->ShortName, "New App 2");
   EXPECT_EQ(AppsModule().CurrentApp(), second);
-  EXPECT_FALSE(second->IsModified) << "the first view leaves a new app unmodified";
+  EXPECT_FALSE(second->IsModified()) << "the first view leaves a new app unmodified";
   ASSERT_EQ(ViewNames(second), QStringList{"view1"});
   EXPECT_EQ(second->CurrentView()->Name, "view1");
   EXPECT_EQ(second->Width, 360);
@@ -211,7 +193,7 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
     std::vector<TAppModule *> apps;
     for (size_t i = 0; i < c.Modified.size(); ++i) {
       apps.push_back(AppsModule().CreateApp(360, 640));
-      apps.back()->IsModified = c.Modified[i];
+      apps.back()->SetIsModified(c.Modified[i]);
       apps.back()->InTextSearch = c.Searching[i];
     }
     messages.Shown.clear();
@@ -246,7 +228,7 @@ TEST_F(AppDocs, CloseAllPromptTextsAndSavesOnYes) {
   TAppModule *saved = AppsModule().OpenApp(path);
   saved->CreateNewView(false, false);
   TAppModule *fresh = AppsModule().CreateApp(360, 640);
-  fresh->IsModified = true;
+  fresh->SetIsModified(true);
   fresh->InTextSearch = false;
   dialogs.saveAnswers << dir.Path() + "Fresh.mvr";
   messages.Answers = {mrYes, mrYes};
@@ -272,7 +254,7 @@ TEST_F(AppDocs, AFailingSaveOnYesShowsTheErrorAndKeepsTheAppOpen) {
   messages.Answers = {mrYes};
   EXPECT_FALSE(AppsModule().CloseAll());
   ASSERT_EQ(AppsModule().AppsList().size(), 1u);
-  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(app->IsModified());
   ASSERT_EQ(messages.Shown.size(), 2);
   EXPECT_EQ(messages.Shown[1].Type, TMsgDlgType::mtError);
 
@@ -305,7 +287,7 @@ TEST_F(AppDocs, ClosingAnAppWhileItSearchesIsRefused) {
 
 TEST_F(AppDocs, TheTabCloseButtonRunsTheCloseQuery) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
-  app->IsModified = true;
+  app->SetIsModified(true);
   messages.Answers = {mrCancel};
   emit host.site.tabCloseRequested(0);
   EXPECT_EQ(AppsModule().AppsList().size(), 1u);
@@ -339,7 +321,7 @@ TEST_F(AppDocs, WhileACompileRunsOnlyTheCompilingAppRefusesToCloseAndSaysWhy) {
     host.compilingApp = apps[0]->GUIDText();
     TAppModule *app = apps[c.Which];
     const QString id = app->GUIDText();
-    app->IsModified = c.Modified;
+    app->SetIsModified(c.Modified);
     messages.Shown.clear();
     messages.Answers = c.Answers;
     if (c.ByTab)
@@ -405,7 +387,7 @@ TEST_F(AppDocs, NewViewNamesKeepCountingForTheDocumentsLife) {
   TAppModule *app = AppsModule().CreateApp(400, 700);
   app->CreateNewView(false, false);
   app->CreateNewView(false, false);
-  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(app->IsModified());
   app->RemoveViewByName("view2");
   app->CreateNewView(false, false);
   EXPECT_EQ(ViewNames(app), (QStringList{"view1", "view3", "view4"}));
@@ -422,7 +404,7 @@ TEST_F(AppDocs, NewViewNamesKeepCountingForTheDocumentsLife) {
   EXPECT_EQ(app->DockForm()->AppDockSite()->tabText(
                 app->DockForm()->AppDockSite()->indexOf(dialog->DockPanel())),
             "New App 1 dialog1 Designer");
-  EXPECT_TRUE(dialog->IsModified);
+  EXPECT_TRUE(dialog->IsModified());
 
   // A frame the user named view5 is skipped by the view counter.
   frame->SetViewName("view5");
@@ -477,22 +459,22 @@ TEST_F(AppDocs, RemovingViewsMovesTheCurrentViewAndKeepsTheListsApart) {
   app->CreateNewView(false, false);
   app->CreateNewView(false, true);
   app->SetCurrentView("view1", true);
-  EXPECT_EQ(app->ViewsListForm()->Names(), (QStringList{"view1", "view2"}));
-  EXPECT_EQ(app->DialogsListForm()->Names(), QStringList{"dialog1"});
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->Names(), (QStringList{"view1", "view2"}));
+  EXPECT_EQ(TAppMainDockForm::Of(app)->DialogsListForm()->Names(), QStringList{"dialog1"});
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
 
   app->RemoveViewByName("view2");
   EXPECT_EQ(app->CurrentView()->Name, "view1");
   app->RemoveViewByName("view1");
   EXPECT_EQ(app->CurrentView()->Name, "dialog1") << "the first remaining designer";
-  EXPECT_TRUE(app->ViewsListForm()->Names().isEmpty());
-  EXPECT_EQ(app->DialogsListForm()->SelectedName(), "dialog1");
+  EXPECT_TRUE(TAppMainDockForm::Of(app)->ViewsListForm()->Names().isEmpty());
+  EXPECT_EQ(TAppMainDockForm::Of(app)->DialogsListForm()->SelectedName(), "dialog1");
   app->RemoveViewByName("nothing");
   app->RemoveViewByName("dialog1");
   EXPECT_EQ(app->CurrentView(), nullptr);
   EXPECT_EQ(app->DockForm()->AppDockSite()->count(), 0);
   app->SetIsModified(true); // no current view: only the flag
-  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
@@ -503,7 +485,7 @@ TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
   ASSERT_TRUE(QFileInfo::exists(viewFile));
   const QByteArray view3 = Mavorin::Test::ReadBytes(app->ProjectViewsDirPath + "view3.xml");
 
-  app->ViewsListForm()->SelectName("view2");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2");
   messages.Answers = {mrNo};
   app->RemoveSelectedView();
   ASSERT_EQ(messages.Shown.size(), 1);
@@ -512,12 +494,12 @@ TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
   EXPECT_EQ(messages.Shown[0].DefaultButton, mbNo);
   EXPECT_TRUE(app->ViewExists("view2"));
 
-  app->ViewsListForm()->SelectName("view2");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2");
   messages.Answers = {mrYes};
   app->RemoveSelectedView();
   EXPECT_FALSE(app->ViewExists("view2"));
   EXPECT_FALSE(QFileInfo::exists(viewFile));
-  EXPECT_FALSE(app->IsModified) << "saved at once";
+  EXPECT_FALSE(app->IsModified()) << "saved at once";
   const QByteArray project = Mavorin::Test::ReadBytes(path);
   EXPECT_FALSE(project.contains("Name=\"view2\""));
   EXPECT_TRUE(project.contains("Name=\"view3\""));
@@ -526,9 +508,9 @@ TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
   // A never-saved app is only marked modified.
   TAppModule *fresh = AppsModule().CreateApp(360, 640);
   fresh->CreateNewView(false, false);
-  fresh->IsModified = false;
+  fresh->SetIsModified(false);
   fresh->RemoveViewByName("view2");
-  EXPECT_TRUE(fresh->IsModified);
+  EXPECT_TRUE(fresh->IsModified());
   EXPECT_TRUE(dialogs.proposals.size() == 1) << "no save dialog";
 }
 
@@ -537,38 +519,40 @@ TEST_F(AppDocs, MoveViewUpAndDownReorderViewsOnlyAndNotWhileFiltered) {
   app->CreateNewView(false, true); // dialog1 between the views
   app->CreateNewView(false, false);
   app->CreateNewView(false, false);
-  app->IsModified = false;
-  app->ViewsListForm()->SelectName("view3");
+  app->SetIsModified(false);
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view3");
   EXPECT_TRUE(app->CanMoveViewUp());
   EXPECT_FALSE(app->CanMoveViewDown());
   app->MoveSelectedViewUp();
   EXPECT_EQ(ViewNames(app), (QStringList{"view1", "dialog1", "view3", "view2"}));
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view3");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view3");
   app->MoveSelectedViewUp();
   EXPECT_EQ(ViewNames(app), (QStringList{"view3", "dialog1", "view1", "view2"}));
   EXPECT_FALSE(app->CanMoveViewUp());
-  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(app->IsModified());
 
-  app->ViewsListForm()->SetFilterText("view");
-  app->ViewsListForm()->SelectName("view1");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SetFilterText("view");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view1");
   EXPECT_FALSE(app->CanMoveViewUp());
   EXPECT_FALSE(app->CanMoveViewDown());
-  app->ViewsListForm()->SetFilterText(" 2 ");
-  EXPECT_EQ(app->ViewsListForm()->Names(), QStringList{"view2"});
+  TAppMainDockForm::Of(app)->ViewsListForm()->SetFilterText(" 2 ");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->Names(), QStringList{"view2"});
 }
 
 TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
   app->CreateNewView(false, false);
   app->CreateNewView(true, false);
-  app->ViewsListForm()->ClickName("view1");
+  TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1");
   EXPECT_EQ(app->CurrentView()->Name, "view1");
   EXPECT_EQ(app->InspectedObject(), app->CurrentView());
-  EXPECT_EQ(app->FramesListForm()->SelectedName(), "frame1") << "each list keeps its selection";
-  app->FramesListForm()->DoubleClickName("frame1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1")
+      << "each list keeps its selection";
+  TAppMainDockForm::Of(app)->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});
-  EXPECT_EQ(app->FramesListForm()->PopupBar(), Mavorin::IdeCore::TCommandBar::FramesListMenu);
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->PopupBar(),
+            Mavorin::IdeCore::TCommandBar::FramesListMenu);
 }
 
 TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
@@ -578,15 +562,15 @@ TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
   app->CreateNewView(false, false);
   app->CreateNewView(false, true);
   app->CreateNewView(true, false);
-  app->ViewsListForm()->ClickName("view1");
-  QListWidget *list = app->ViewsListForm()->ListBox();
+  TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1");
+  QListWidget *list = TAppMainDockForm::Of(app)->ViewsListForm()->ListBox();
   list->window()->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
   auto current = [app] { return app->CurrentView()->Name; };
 
   // Keyboard moves.
   QTest::keyClick(list, Qt::Key_Down);
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view2");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view2");
   EXPECT_EQ(current(), "view2");
   EXPECT_EQ(app->InspectedObject(), app->CurrentView());
   QTest::keyClick(list, Qt::Key_End);
@@ -595,23 +579,23 @@ TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
   const QPoint first = list->visualItemRect(list->item(0)).center();
   QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, first);
   QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, first);
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
   EXPECT_EQ(current(), "view1");
   // Move down acts on the current view, which stays current and selected.
   EXPECT_FALSE(host.Enabled("MoveViewUpAction"));
   ASSERT_TRUE(host.Run("MoveViewDownAction"));
   EXPECT_EQ(ViewNames(app).mid(0, 3), (QStringList{"view2", "view1", "view3"}));
   EXPECT_EQ(current(), "view1");
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
 
   // The dialogs and frames lists keep their selection while a view is current.
-  app->DialogsListForm()->ClickName("dialog1");
+  TAppMainDockForm::Of(app)->DialogsListForm()->ClickName("dialog1");
   EXPECT_EQ(current(), "dialog1");
-  EXPECT_EQ(app->ViewsListForm()->SelectedName(), "view1");
-  app->ViewsListForm()->ClickName("view3");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
+  TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view3");
   EXPECT_EQ(current(), "view3");
-  EXPECT_EQ(app->DialogsListForm()->SelectedName(), "dialog1");
-  EXPECT_EQ(app->FramesListForm()->SelectedName(), "frame1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->DialogsListForm()->SelectedName(), "dialog1");
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1");
   EXPECT_TRUE(host.Enabled("RemoveDialogAction"));
   EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
   messages.Answers = {mrYes};
@@ -705,7 +689,7 @@ TEST_F(AppDocs, CacheDeletesFollowTheNamesAndStayInTheProject) {
     Touch(cache + f);
   Touch(dir.Path() + "Cached/view1_outside.js");
 
-  app->SetIsModified(true); // drops the current view's three files
+  app->SetPropText("Description", "cached"); // an app edit drops the current view's three files
   EXPECT_FALSE(QFileInfo::exists(cache + "view1_view.js"));
   EXPECT_FALSE(QFileInfo::exists(cache + "view1_fixed.css"));
   EXPECT_TRUE(QFileInfo::exists(cache + "view1_Button1_control.js"));
@@ -724,7 +708,7 @@ TEST_F(AppDocs, CacheDeletesFollowTheNamesAndStayInTheProject) {
 
   // An app without a folder deletes nothing and does not fail.
   TAppModule *fresh = AppsModule().CreateApp(360, 640);
-  fresh->SetIsModified(true);
+  fresh->SetPropText("Description", "fresh");
   fresh->RemoveAllViewCache("view1");
   fresh->RemoveViewByName("view1");
 }
@@ -740,8 +724,8 @@ TEST_F(AppDocs, EventCodeIsFoundByExactNamesAlsoInsideContainers) {
   auto label = TRoleFactory::Create(1010, view, QRect(0, 0, 360, 640));
   label->SetName("Title");
   TDesignControl *title = box->AddChild(std::move(label));
-  view->IsModified = false;
-  app->IsModified = false;
+  view->SetIsModified(false);
+  app->SetIsModified(false);
   const QString id = app->GUIDText();
   TAppsModule &apps = AppsModule();
 
@@ -749,15 +733,15 @@ TEST_F(AppDocs, EventCodeIsFoundByExactNamesAlsoInsideContainers) {
   apps.SetControlEventCode(id, "view1", "Title", "eventonclick", "no();");
   apps.SetControlEventCode(id, "view9", "Title", "EventOnClick", "no();");
   apps.SetControlEventCode("{nope}", "view1", "Title", "EventOnClick", "no();");
-  EXPECT_FALSE(app->IsModified);
-  EXPECT_FALSE(view->IsModified);
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(apps.GetControlEventCode(id, "view1", "Title", "EventOnClick"), "");
 
   apps.SetControlEventCode(id, "view1", "Title", "EventOnClick", "alert(1);");
   EXPECT_EQ(title->GetPropValue("EventOnClick").toString(), "alert(1);");
   EXPECT_EQ(apps.GetControlEventCode(id, "view1", "Title", "EventOnClick"), "alert(1);");
-  EXPECT_TRUE(app->IsModified);
-  EXPECT_TRUE(view->IsModified);
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(app->GetControlByName("view1", "Title"), title);
   EXPECT_EQ(app->GetControlByName("view1", "TITLE"), nullptr);
   QStringList names;
@@ -874,7 +858,7 @@ TEST_F(AppDocs, TheDockHostStartsBuiltInAndRemembersItsArrangement) {
   const QString layoutFile = TAppMainDockForm::LayoutFilePath();
   Mavorin::Test::WriteBytes(layoutFile, "<AppLayout Version=\"1\"><State>@@@</State>");
   TAppModule *app = AppsModule().CreateApp(360, 640);
-  TAppMainDockForm *form = app->DockForm();
+  TAppMainDockForm *form = TAppMainDockForm::Of(app);
   EXPECT_TRUE(messages.Shown.isEmpty());
   EXPECT_EQ(form->dockWidgetArea(form->ToolPanel("AppToolsDockPanel")), Qt::LeftDockWidgetArea);
   for (const QString &name : TAppMainDockForm::ToolPanelNames()) {
@@ -942,7 +926,7 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   ASSERT_TRUE(host.Run("NewDialogAction"));
   ASSERT_TRUE(host.Run("NewFrameAction"));
   EXPECT_EQ(ViewNames(app), (QStringList{"view1", "view2", "dialog1", "frame1"}));
-  app->ViewsListForm()->SelectName("view2");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2");
   EXPECT_TRUE(host.Enabled("RemoveViewAction"));
   EXPECT_TRUE(host.Enabled("MoveViewUpAction"));
   EXPECT_FALSE(host.Enabled("MoveViewDownAction"));
@@ -951,7 +935,7 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
 
   messages.Answers = {mrYes};
-  app->ViewsListForm()->SelectName("view1");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view1");
   ASSERT_TRUE(host.Run("RemoveViewAction"));
   EXPECT_FALSE(app->ViewExists("view1"));
   EXPECT_FALSE(host.Enabled("RemoveViewAction"));
@@ -965,11 +949,11 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   EXPECT_FALSE(host.Enabled("SaveAction"));
 
   ASSERT_TRUE(host.Run("NewAppAction"));
-  AppsModule().CurrentApp()->IsModified = true;
+  AppsModule().CurrentApp()->SetIsModified(true);
   messages.Answers = {mrCancel};
   EXPECT_FALSE(host.CanClose()) << "the main window asks the open apps";
   EXPECT_EQ(AppsModule().AppsList().size(), 2u);
-  AppsModule().CurrentApp()->IsModified = false;
+  AppsModule().CurrentApp()->SetIsModified(false);
   EXPECT_TRUE(host.Enabled("CloseOthersAction"));
   ASSERT_TRUE(host.Run("CloseOthersAction"));
   EXPECT_EQ(AppsModule().AppsList().size(), 1u);
@@ -993,10 +977,10 @@ TEST_F(AppDocs, TheRulesFollowChangesWithoutBeingAsked) {
   // Only the state changes: no command runs and nobody calls UpdateActions.
   app->SetViewModifiedState("view2", true);
   EXPECT_TRUE(save->isEnabled()) << "an edit marked the app";
-  app->ViewsListForm()->SelectName("view2", false);
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2", false);
   EXPECT_TRUE(remove->isEnabled());
   EXPECT_TRUE(up->isEnabled());
-  app->ViewsListForm()->SetFilterText("view");
+  TAppMainDockForm::Of(app)->ViewsListForm()->SetFilterText("view");
   EXPECT_FALSE(up->isEnabled()) << "no moves in a filtered list";
 }
 
@@ -1049,7 +1033,6 @@ TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {
   while (host.site.count() > 0)
     delete host.site.widget(0);
   EXPECT_EQ(app->DockForm(), nullptr);
-  EXPECT_EQ(app->ViewsListForm(), nullptr);
   app->UpdateViewLists();
   FreeAppsModule();
 }
@@ -1138,11 +1121,11 @@ TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
       host.errors,
       QStringList({root + "__cache/ is a link to a folder outside the project: not used",
                    views + "Second.xml is a link to a file outside the project: not opened"}));
-  EXPECT_EQ(app->ViewsListForm()->Names(), QStringList{"Main"});
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->Names(), QStringList{"Main"});
   EXPECT_EQ(app->FindView("Second"), nullptr);
   EXPECT_TRUE(app->ViewExists("Second"));
 
-  app->ViewsListForm()->ClickName("Main");
+  TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("Main");
   TAppViewDesignerModule *main = app->CurrentView();
   ASSERT_EQ(main->Name, "Main");
   auto push = TRoleFactory::Create(3001, main, QRect(0, 0, 360, 640));

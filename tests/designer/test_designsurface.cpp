@@ -537,3 +537,24 @@ TEST(DesignSurface, RemovedControlsLeaveTheSelection) {
   EXPECT_EQ(Names(s.Selection()), QStringList({"push1"}));
   EXPECT_EQ(f.push1->Left(), 11);
 }
+
+TEST(DesignSurface, AControlLeavingTheModelMidDragLetsGoOfEveryHandle) {
+  TFixture f;
+  TSurfaceHarness h(f.view);
+  TDesignSurface &s = h.surface;
+  s.Render(); // every control painted once
+  // check1 is grabbed and moving when the model takes its grandparent away.
+  h.Drag({85, 175}, {95, 185}, Qt::NoModifier, false);
+  ASSERT_EQ(Names(s.Selection()), QStringList{"check1"});
+  EXPECT_EQ(f.check1->Left(), 20);
+  f.view.Structure = 0;
+  auto gone = f.view.RemoveControl(f.box1); // the view announces it; the surface hears it
+  gone.reset();
+  EXPECT_TRUE(s.Selection().isEmpty());
+  // The drag is over: the pointer moves and releases without touching what went.
+  QTest::mouseMove(h.Canvas(), h.At({120, 200}));
+  QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, h.At({120, 200}));
+  EXPECT_EQ(s.ControlAt({85, 175}), nullptr);
+  s.Render();
+  EXPECT_EQ(f.view.Structure, 1) << "one announcement for the container and what it held";
+}

@@ -2,6 +2,7 @@
 // one that brings none, and a control whose component is not installed.
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/documents/appmodule.h"
+#include "designer/panels/appmaindockform.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/documents/appviewdesigner.h"
@@ -114,7 +115,7 @@ TEST_F(PluginPictures, TheirOwnPicturesOnThePaletteTheDefaultOnlyWhenTheyBringNo
   EXPECT_EQ(ImageOf(host.ToolImage(plain->ImageIndex), 16), DefaultPicture16());
 
   TAppModule *app = AppsModule().CreateApp(360, 640);
-  TAppToolsDockForm *tools = app->ToolsForm();
+  TAppToolsDockForm *tools = TAppMainDockForm::Of(app)->ToolsForm();
   ASSERT_TRUE(tools);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tools->CategoryButtons()));
   QTreeWidgetItem *swatchButton = ItemWithText(tools->CategoryButtons(), " Swatch");
@@ -148,7 +149,7 @@ TEST_F(PluginPictures, AControlWhoseComponentIsMissingShowsTheDefaultAndIsNamedO
   host.errors.clear();
   TAppModule *opened = AppsModule().OpenApp(path);
   ASSERT_NE(opened, nullptr);
-  TAppControlsDockForm *tree = opened->ControlsForm();
+  TAppControlsDockForm *tree = TAppMainDockForm::Of(opened)->ControlsForm();
   tree->UpdateData();
   tree->UpdateData();
   ASSERT_EQ(tree->Lines(), QStringList{"swatch1"});

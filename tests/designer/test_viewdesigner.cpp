@@ -2,6 +2,7 @@
 // tree and its two-way selection, the lock, z-order and what edits mark and delete.
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/documents/appmodule.h"
+#include "designer/panels/appmaindockform.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/documents/appviewdesigner.h"
@@ -237,7 +238,7 @@ TEST_F(ViewDesigner, InsertionGestures) {
     if (preselect)
       form->Surface()->SelectControl(preselect);
     const int before = CountControls(form->View().Controls());
-    form->View().IsModified = false;
+    form->View().SetIsModified(false);
     form->Arm(c.Role, c.CompID);
     if (c.From == c.To)
       Click(form, c.From);
@@ -254,8 +255,8 @@ TEST_F(ViewDesigner, InsertionGestures) {
       EXPECT_EQ(made->GetPropText(c.Property), c.Value);
     }
     EXPECT_TRUE(form->Surface()->IsSelected(made));
-    EXPECT_TRUE(form->View().IsModified);
-    EXPECT_TRUE(app->IsModified);
+    EXPECT_TRUE(form->View().IsModified());
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(messages.Shown.isEmpty());
   }
 }
@@ -406,7 +407,7 @@ TEST_F(ViewDesigner, WhileArmedAPressOnEmptyAreaKeepsTheSelectionAndTheDragOnlyD
 // ---- the palette ----------------------------------------------------------------------------
 
 TEST_F(ViewDesigner, PaletteFilter) {
-  TAppToolsDockForm *tools = app->ToolsForm();
+  TAppToolsDockForm *tools = TAppMainDockForm::Of(app)->ToolsForm();
   ASSERT_TRUE(tools);
   auto categories = [&] {
     QStringList names;
@@ -445,7 +446,7 @@ TEST_F(ViewDesigner, PaletteFilter) {
 
 TEST_F(ViewDesigner, PaletteArmsInTheActiveDesignerAndOpensHelpElsewhere) {
   TViewDesignerForm *form = Main();
-  TAppToolsDockForm *tools = app->ToolsForm();
+  TAppToolsDockForm *tools = TAppMainDockForm::Of(app)->ToolsForm();
   ASSERT_TRUE(app->InDesignView);
   ASSERT_TRUE(tools->ClickKind("Push"));
   EXPECT_EQ(form->ControlToInsert().ID, 3001);
@@ -480,7 +481,7 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   Add(form, 1010, "Alpha1", QRect(0, 40, 50, 20), box);
   Add(form, 3001, "Gamma", QRect(0, 400, 50, 20));
   TDesignControl *alpha = Add(form, 1010, "alpha", QRect(100, 0, 50, 20));
-  TAppControlsDockForm *tree = app->ControlsForm();
+  TAppControlsDockForm *tree = TAppMainDockForm::Of(app)->ControlsForm();
   tree->UpdateData();
   // Locale order without letter case: code-point order would put "Box" and "Gamma" first.
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Box", "  Alpha1", "  zeta", "Gamma"}));
@@ -534,18 +535,18 @@ TEST_F(ViewDesigner, ALockedControlAloneNeitherMovesNorResizesButMovesWithOthers
   form->Surface()->SelectControl(a);
   form->Action("LockSelectedAction")->trigger();
   EXPECT_TRUE(a->Locked());
-  form->View().IsModified = false;
+  form->View().SetIsModified(false);
   Drag(form, {20, 15}, {60, 55});
   EXPECT_EQ(RectOf(a), QRect(10, 10, 100, 20));
   form->Surface()->SelectControl(a);
   EXPECT_FALSE(form->Surface()->ResizeSelectionBy(10, 10));
-  EXPECT_FALSE(form->View().IsModified) << "a refused move changes nothing";
+  EXPECT_FALSE(form->View().IsModified()) << "a refused move changes nothing";
 
   form->Surface()->SetSelection({a, b});
   Drag(form, {20, 15}, {60, 55});
   EXPECT_EQ(RectOf(a), QRect(50, 50, 100, 20));
   EXPECT_EQ(RectOf(b), QRect(50, 140, 100, 20));
-  EXPECT_TRUE(form->View().IsModified);
+  EXPECT_TRUE(form->View().IsModified());
 
   form->Surface()->SelectControl(a);
   form->Action("UnlockSelectedAction")->trigger();
@@ -581,10 +582,10 @@ TEST_F(ViewDesigner, ZOrderCommandsChangeTheSaveOrderAndMarkTheView) {
   };
   form->Surface()->SelectControl(first);
   EXPECT_FALSE(form->Action("SendToBackAction")->isEnabled() == false);
-  form->View().IsModified = false;
+  form->View().SetIsModified(false);
   form->Action("BringToFrontAction")->trigger();
   EXPECT_EQ(order(), QStringList({"second", "third", "first"}));
-  EXPECT_TRUE(form->View().IsModified);
+  EXPECT_TRUE(form->View().IsModified());
   form->Surface()->SelectControl(third);
   form->Action("SendToBackAction")->trigger();
   EXPECT_EQ(order(), QStringList({"third", "second", "first"}));
@@ -602,13 +603,13 @@ TEST_F(ViewDesigner, AMoveDeletesTheMovedControlsCacheFilesAndMarksTheView) {
   TempDir dir;
   dialogs.saveAnswers << dir.Path() + "Cached.mvr";
   ASSERT_TRUE(app->Save());
-  ASSERT_FALSE(app->IsModified);
+  ASSERT_FALSE(app->IsModified());
   TViewDesignerForm *form = Main();
   TDesignControl *box = Add(form, 1001, "box", QRect(10, 10, 200, 200));
   Add(form, 1010, "inner", QRect(5, 5, 50, 20), box);
   Add(form, 1010, "other", QRect(10, 300, 50, 20));
-  form->View().IsModified = false;
-  app->IsModified = false;
+  form->View().SetIsModified(false);
+  app->SetIsModified(false);
   ASSERT_TRUE(QDir().mkpath(app->GetCacheDir()));
   const QStringList moved = {"view1_box_control.js", "view1_box_fixed.css", "view1_inner_scaled.css",
                              "view1_view.js"};
@@ -617,8 +618,8 @@ TEST_F(ViewDesigner, AMoveDeletesTheMovedControlsCacheFilesAndMarksTheView) {
     Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
   Drag(form, {100, 100}, {140, 100});
   EXPECT_EQ(box->Left(), 50);
-  EXPECT_TRUE(form->View().IsModified);
-  EXPECT_TRUE(app->IsModified);
+  EXPECT_TRUE(form->View().IsModified());
+  EXPECT_TRUE(app->IsModified());
   for (const QString &file : moved)
     EXPECT_FALSE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
   for (const QString &file : kept)
@@ -751,10 +752,10 @@ TEST_F(ViewDesigner, TheControlsTreeRefusesEventsOfTheDesignerComment) {
   TViewDesignerForm *form = Main();
   Add(form, 7001, "note", QRect(10, 10, 100, 50));
   Add(form, 1010, "label1", QRect(10, 100, 100, 20));
-  app->ControlsForm()->UpdateData();
-  app->ControlsForm()->DoubleClickName("label1");
+  TAppMainDockForm::Of(app)->ControlsForm()->UpdateData();
+  TAppMainDockForm::Of(app)->ControlsForm()->DoubleClickName("label1");
   EXPECT_TRUE(messages.Shown.isEmpty());
-  app->ControlsForm()->DoubleClickName("note");
+  TAppMainDockForm::Of(app)->ControlsForm()->DoubleClickName("note");
   EXPECT_EQ(Texts(), QStringList{"This control do not have events."});
 }
 

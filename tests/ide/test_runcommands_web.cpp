@@ -311,7 +311,7 @@ TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot
   TriggerAndWaitForCompile("CompileAppAction");
   EXPECT_TRUE(CompilationLines().contains("Build success."));
   EXPECT_EQ(app->BuildNumber, 8);
-  EXPECT_FALSE(app->IsModified);
+  EXPECT_FALSE(app->IsModified());
   TriggerAndWaitForCompile("DebugAppAction");
   EXPECT_TRUE(CompilationLines().contains("Build success."));
   EXPECT_EQ(app->BuildNumber, 8);

@@ -113,7 +113,7 @@ TEST(AppStorage, FixtureLoadsAndSavesByteIdentical) {
   EXPECT_TRUE(host.Problems.isEmpty()) << host.Problems.join('\n').toStdString();
   ASSERT_EQ(app.ViewsList.size(), 2u);
   for (const auto &view : app.ViewsList)
-    view->IsModified = true;
+    view->SetIsModified(true);
   app.SaveToFile(app.FilePath);
   EXPECT_EQ(ReadBytes(file).toStdString(), original.toStdString());
   for (int i = 0; i < viewFiles.size(); ++i)
@@ -136,14 +136,14 @@ TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
     SetModified(views + v + ".xml", old);
 
   app.ViewsList[1]->EventOnShow = "go();";
-  app.ViewsList[1]->IsModified = true;
-  app.IsModified = true;
+  app.ViewsList[1]->SetIsModified(true);
+  app.SetIsModified(true);
 
   // GetXml writes the modified view but leaves the flags.
   const QString text = app.GetXml();
   EXPECT_TRUE(text.startsWith(QChar(0xFEFF) + QStringLiteral("<?xml")));
-  EXPECT_TRUE(app.IsModified);
-  EXPECT_TRUE(app.ViewsList[1]->IsModified);
+  EXPECT_TRUE(app.IsModified());
+  EXPECT_TRUE(app.ViewsList[1]->IsModified());
   EXPECT_NE(Modified(views + "list.xml"), old);
   SetModified(views + "list.xml", old);
 
@@ -152,9 +152,9 @@ TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
   EXPECT_EQ(Modified(views + "detail.xml"), old);
   EXPECT_NE(Modified(views + "list.xml"), old);
   EXPECT_TRUE(ReadBytes(views + "list.xml").contains("<![CDATA[go();]]>"));
-  EXPECT_FALSE(app.IsModified);
+  EXPECT_FALSE(app.IsModified());
   for (const auto &view : app.ViewsList)
-    EXPECT_FALSE(view->IsModified);
+    EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(text.toUtf8(), ReadBytes(file).mid(3)) << "GetXml is the file's text";
 }
 
@@ -164,13 +164,13 @@ TEST(AppStorage, AFailedWriteKeepsTheModifiedFlags) {
   TSilentAppHost host;
   TTestApp app(&host);
   ASSERT_TRUE(app.LoadFromFile(file));
-  app.IsModified = true;
-  app.ViewsList[0]->IsModified = true;
+  app.SetIsModified(true);
+  app.ViewsList[0]->SetIsModified(true);
   // The project file's place is a folder: the write fails.
   QDir().mkpath(tmp.Path() + "blocked.mvr");
   EXPECT_THROW(app.SaveToFile(tmp.Path() + "blocked.mvr"), Mavorin::Shared::EFileError);
-  EXPECT_TRUE(app.IsModified);
-  EXPECT_TRUE(app.ViewsList[0]->IsModified);
+  EXPECT_TRUE(app.IsModified());
+  EXPECT_TRUE(app.ViewsList[0]->IsModified());
 }
 
 TEST(AppStorage, LoadOrderProgressAndDuplicates) {
@@ -226,8 +226,8 @@ TEST(AppStorage, AnAppWithoutViewsGetsANewView) {
   EXPECT_EQ(app.NewViews, 1);
   ASSERT_EQ(app.ViewsList.size(), 1u);
   EXPECT_EQ(app.ViewsList[0]->Name, "view1");
-  EXPECT_TRUE(app.ViewsList[0]->IsModified);
-  EXPECT_FALSE(app.IsModified);
+  EXPECT_TRUE(app.ViewsList[0]->IsModified());
+  EXPECT_FALSE(app.IsModified());
 }
 
 TEST(AppStorage, CancelStopsTheLoad) {
@@ -299,7 +299,7 @@ TEST(AppStorage, BrokenProjectsAndViewsAreReported) {
   ASSERT_TRUE(app.LoadFromFile(file));
   ASSERT_EQ(app.ViewsList.size(), 2u);
   EXPECT_EQ(app.ViewsList[1]->Name, "gone");
-  EXPECT_FALSE(app.ViewsList[1]->IsModified);
+  EXPECT_FALSE(app.ViewsList[1]->IsModified());
   ASSERT_EQ(host.Problems.size(), 2);
   EXPECT_TRUE(host.Problems[0].contains("gone.xml"));
   EXPECT_TRUE(host.Problems[1].contains("../evil"));
@@ -407,14 +407,14 @@ TEST(AppStorage, SaveAsRewritesEveryViewInTheNewFolder) {
   const QStringList recents = ProgramConfig().RecentFiles.RecentOpenedFiles;
 
   // Into a place whose folder exists: warned, saved where it is, paths unchanged.
-  app.IsModified = true;
+  app.SetIsModified(true);
   host.SaveDialogAnswers = {tmp.Path() + "Shop.mvr"};
   app.SaveAs();
   EXPECT_EQ(host.Warnings.size(), 1);
   EXPECT_TRUE(host.Warnings.value(0).contains("\"Shop\""));
   EXPECT_EQ(app.FilePath, file);
   EXPECT_EQ(app.RootDirPath, tmp.Path() + "Shop/");
-  EXPECT_FALSE(app.IsModified) << "saved at its old place";
+  EXPECT_FALSE(app.IsModified()) << "saved at its old place";
 
   // Into a new place: a new folder with every view file.
   QDir().mkpath(tmp.Path() + "Other");
@@ -427,7 +427,7 @@ TEST(AppStorage, SaveAsRewritesEveryViewInTheNewFolder) {
   EXPECT_FALSE(QFileInfo::exists(app.RootDirPath + "__history"));
   EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles, recents);
   for (const auto &view : app.ViewsList)
-    EXPECT_FALSE(view->IsModified);
+    EXPECT_FALSE(view->IsModified());
   ProgramConfig().History.SaveAppBackup = true;
 }
 
@@ -498,13 +498,13 @@ TEST(AppStorage, AShortWriteChangesNoFile) {
       {"a small view file",
        [](TTestApp &app) {
          app.ViewsList[0]->EventOnShow = "go();";
-         app.ViewsList[0]->IsModified = true;
+         app.ViewsList[0]->SetIsModified(true);
        },
        "main.xml"},
       {"a view file above 16 KiB",
        [](TTestApp &app) {
          app.ViewsList[0]->EventOnShow = QString(40000, QLatin1Char('x'));
-         app.ViewsList[0]->IsModified = true;
+         app.ViewsList[0]->SetIsModified(true);
        },
        "main.xml"},
       {"a new view", [](TTestApp &app) { app.AddView(); }, "view1.xml"},
@@ -519,7 +519,7 @@ TEST(AppStorage, AShortWriteChangesNoFile) {
     ASSERT_TRUE(app.LoadFromFile(file));
     const QByteArray project = ReadBytes(file), main = ReadBytes(views + "main.xml");
     c.edit(app);
-    app.IsModified = true;
+    app.SetIsModified(true);
     QString error;
     {
       Mavorin::Test::FileSizeLimit limit(64);
@@ -534,8 +534,8 @@ TEST(AppStorage, AShortWriteChangesNoFile) {
     EXPECT_EQ(ReadBytes(views + "main.xml"), main);
     EXPECT_FALSE(QFileInfo::exists(views + "view1.xml"));
     EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(tmp.Path()), QStringList());
-    EXPECT_TRUE(app.IsModified);
-    EXPECT_TRUE(app.ViewsList.back()->IsModified || app.ViewsList[0]->IsModified);
+    EXPECT_TRUE(app.IsModified());
+    EXPECT_TRUE(app.ViewsList.back()->IsModified() || app.ViewsList[0]->IsModified());
   }
 }
 
@@ -551,9 +551,9 @@ TEST(AppStorage, APartlyWrittenSaveNamesEveryFile) {
   const QByteArray project = ReadBytes(file);
   for (const auto &view : app.ViewsList) {
     view->EventOnShow = "go();";
-    view->IsModified = true;
+    view->SetIsModified(true);
   }
-  app.IsModified = true;
+  app.SetIsModified(true);
   // list.xml cannot be replaced: its place holds a folder with a file in it.
   QFile::remove(views + "list.xml");
   WriteBytes(views + "list.xml/keep", "x");
@@ -568,7 +568,7 @@ TEST(AppStorage, APartlyWrittenSaveNamesEveryFile) {
   EXPECT_TRUE(error.contains("detail.xml")) << error.toStdString();
   EXPECT_TRUE(ReadBytes(views + "detail.xml").contains("go();")) << "later views are still tried";
   EXPECT_EQ(ReadBytes(file), project);
-  EXPECT_TRUE(app.IsModified);
+  EXPECT_TRUE(app.IsModified());
 }
 
 // A history copy that fails is reported after the save, which stands.
@@ -581,10 +581,10 @@ TEST(AppStorage, AFailedHistoryCopyIsReportedAndTheSaveStands) {
   ASSERT_TRUE(app.LoadFromFile(file));
   WriteBytes(tmp.Path() + "Shop/__history", "not a folder");
   app.ViewsList[0]->EventOnShow = "go();";
-  app.ViewsList[0]->IsModified = true;
-  app.IsModified = true;
+  app.ViewsList[0]->SetIsModified(true);
+  app.SetIsModified(true);
   EXPECT_TRUE(app.Save());
-  EXPECT_FALSE(app.IsModified);
+  EXPECT_FALSE(app.IsModified());
   EXPECT_TRUE(ReadBytes(tmp.Path() + "Shop/__project/views/main.xml").contains("go();"));
   ASSERT_EQ(host.Errors.size(), 1);
   EXPECT_TRUE(host.Errors[0].contains("history")) << host.Errors[0].toStdString();
@@ -601,8 +601,8 @@ TEST(AppStorage, AMissingFolderIsWrittenWhole) {
   ASSERT_TRUE(app.LoadFromFile(file));
   ASSERT_TRUE(QDir(tmp.Path() + "Shop").removeRecursively());
   app.ViewsList[1]->EventOnShow = "go();";
-  app.ViewsList[1]->IsModified = true;
-  app.IsModified = true;
+  app.ViewsList[1]->SetIsModified(true);
+  app.SetIsModified(true);
   ASSERT_TRUE(app.Save());
   for (const char *v : {"main", "list", "detail"})
     EXPECT_TRUE(QFileInfo::exists(tmp.Path() + "Shop/__project/views/" + v + ".xml")) << v;
@@ -688,10 +688,10 @@ TEST(AppStorage, ViewFileLinksAreFollowedOnlyInsideTheProject) {
     // An edit of every opened view, a new view, and a save.
     for (const auto &view : app.ViewsList) {
       view->EventOnShow = "edited();";
-      view->IsModified = true;
+      view->SetIsModified(true);
     }
     app.AddView();
-    app.IsModified = true;
+    app.SetIsModified(true);
     app.SaveToFile(app.FilePath);
     EXPECT_EQ(ListedViews(file), QStringList({"Main", "Second", "Third", "view1"}));
     EXPECT_EQ(LinkTarget(views + "Second.xml"),
@@ -709,7 +709,7 @@ TEST(AppStorage, ViewFileLinksAreFollowedOnlyInsideTheProject) {
     TSilentAppHost again;
     TTestApp reopened(&again);
     ASSERT_TRUE(reopened.LoadFromFile(file));
-    reopened.IsModified = true;
+    reopened.SetIsModified(true);
     reopened.SaveToFile(reopened.FilePath);
     EXPECT_EQ(ListedViews(file), QStringList({"Main", "Second", "Third", "view1"}));
   }
@@ -729,8 +729,8 @@ TEST(AppStorage, ASaveNeverWritesThroughALinkLeadingOutside) {
     WriteBytes(tmp.Path() + "outside.txt", "keep me");
     QFile::remove(tmp.Path() + linked);
     ASSERT_TRUE(QFile::link(tmp.Path() + "outside.txt", tmp.Path() + linked));
-    app.IsModified = true;
-    app.ViewsList[0]->IsModified = true;
+    app.SetIsModified(true);
+    app.ViewsList[0]->SetIsModified(true);
     try {
       app.SaveToFile(app.FilePath);
       ADD_FAILURE() << "saved through the link";
@@ -740,7 +740,7 @@ TEST(AppStorage, ASaveNeverWritesThroughALinkLeadingOutside) {
     }
     EXPECT_EQ(ReadBytes(tmp.Path() + "outside.txt"), "keep me");
     EXPECT_TRUE(QFileInfo(tmp.Path() + linked).isSymLink());
-    EXPECT_TRUE(app.IsModified);
+    EXPECT_TRUE(app.IsModified());
   }
 }
 
@@ -799,8 +799,8 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
     ASSERT_EQ(app.LoadFromFile(file), row.opens);
     if (row.opens) {
       ASSERT_EQ(app.ViewsList.size(), 1u);
-      app.ViewsList[0]->IsModified = true;
-      app.IsModified = true;
+      app.ViewsList[0]->SetIsModified(true);
+      app.SetIsModified(true);
       ASSERT_TRUE(app.Save());
       ASSERT_TRUE(app.Save());
       EXPECT_TRUE(ReadBytes(file).contains("<View Name=\"Main\" />"));

@@ -71,9 +71,9 @@ TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
     EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
     EXPECT_TRUE(host.Problems.isEmpty()) << host.Problems.join('\n').toStdString();
     ASSERT_FALSE(app.ViewsList.empty());
-    app.IsModified = true;
+    app.SetIsModified(true);
     for (const auto &view : app.ViewsList)
-      view->IsModified = true;
+      view->SetIsModified(true);
     app.SaveToFile(app.FilePath);
 
     // The save writes no file the sample lacks (a view the sample has no file for, say).

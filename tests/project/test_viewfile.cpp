@@ -434,7 +434,7 @@ TEST(ViewFile, PluginControlsRegisterTheirPluginAtAnyDepth) {
   nested->SetName("gaugeIn");
   static_cast<TContainerControl *>(box.get())->AddChild(std::move(nested));
   f.view->AddControl(std::move(box));
-  f.view->IsModified = true;
+  f.view->SetIsModified(true);
 
   const QByteArray project = f.app.BuildProjectBytes();
   EXPECT_EQ(f.app.IncludedAppPlugins, QStringList({pluginId}));
@@ -484,7 +484,7 @@ TEST(ViewFile, TopLevelPluginControlsOfModifiedViewsAreListedInTheSameSave) {
   auto ticker = TRoleFactory::Create(20001, f.view, rect, nonVisual->ID);
   ticker->SetName("ticker");
   f.view->AddControl(std::move(ticker));
-  f.view->IsModified = true;
+  f.view->SetIsModified(true);
   f.app.ViewsList.push_back(
       std::make_unique<TViewDesigner>(&f.app, "other", 320, 480, false, false));
   TViewDesigner *other = f.app.ViewsList.back().get();
@@ -497,7 +497,7 @@ TEST(ViewFile, TopLevelPluginControlsOfModifiedViewsAreListedInTheSameSave) {
   EXPECT_TRUE(project.contains("<![CDATA[" + nonVisualPlugin.toUtf8() + "]]>"));
   EXPECT_FALSE(QFile::exists(other->ViewFilePath()));
 
-  other->IsModified = true;
+  other->SetIsModified(true);
   f.app.BuildProjectBytes();
   QStringList expected({nonVisualPlugin});
   if (visualPlugin != nonVisualPlugin)

@@ -2,7 +2,6 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
-#include "designer/panels/appviewslistdockform.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/documents/opendocuments.h"
 #include "designer/commands/editorcommands.h"
@@ -22,8 +21,8 @@ namespace {
 
 TAppModule *Current() { return AppsModule().CurrentApp(); }
 
-bool ListHasSelection(TAppViewsListDockForm *list) {
-  return list && !list->SelectedName().isEmpty();
+bool ListHasSelection(TViewKind kind) {
+  return Current() && !Current()->SelectedViewName(kind).isEmpty();
 }
 
 } // namespace
@@ -117,8 +116,8 @@ void InstallAppCommands() {
       },
       [] {
         TAppModule *app = Current();
-        return app && app->ViewsListForm()->Names().size() >= 2 &&
-               ListHasSelection(app->ViewsListForm());
+        return app && app->ListedViewNames(TViewKind::Views).size() >= 2 &&
+               ListHasSelection(TViewKind::Views);
       });
   RegisterMainCommand(
       "RemoveDialogAction",
@@ -126,14 +125,14 @@ void InstallAppCommands() {
         if (TAppModule *app = Current())
           app->RemoveSelectedDialog();
       },
-      [] { return Current() && ListHasSelection(Current()->DialogsListForm()); });
+      [] { return ListHasSelection(TViewKind::Dialogs); });
   RegisterMainCommand(
       "RemoveFrameAction",
       [] {
         if (TAppModule *app = Current())
           app->RemoveSelectedFrame();
       },
-      [] { return Current() && ListHasSelection(Current()->FramesListForm()); });
+      [] { return ListHasSelection(TViewKind::Frames); });
   RegisterMainCommand(
       "MoveViewUpAction",
       [] {

@@ -1,29 +1,20 @@
 #include "designer/documents/appmodule.h"
-#include "designer/panels/appcontrolsdockform.h"
-#include "designer/panels/apptoolsdockform.h"
 
-#include "designer/panels/appmaindockform.h"
-#include "designer/documents/appsmodule.h"
-#include "designer/documents/codeeditorsmodule.h"
 #include "designer/documents/appviewdesigner.h"
-#include "designer/panels/appviewslistdockform.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
-#include "shared/sysutils.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
-using Mavorin::Shared::TSysUtils;
 using A = TAppModule;
 
 // ---- the document tab -----------------------------------------------------------------------
@@ -163,51 +154,32 @@ const TPropertyTable &A::StaticPropertyTable() {
 
 TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   dockPanel_ = new TAppDocumentPanel(this);
-  dockForm_ = new TAppMainDockForm(dockPanel_);
-  dockForm_->AppModuleRef = this;
-  dockPanel_->layout()->addWidget(dockForm_);
 
-  auto place = [this](const char *panel, QWidget *form) {
-    dockForm_->ToolPanel(QString::fromLatin1(panel))->widget()->layout()->addWidget(form);
-  };
-  viewsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Views);
-  framesList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Frames);
-  dialogsList_ = new TAppViewsListDockForm(TAppViewsListDockForm::TKind::Dialogs);
-  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
-    list->AppModuleRef = this;
-  place("AppViewsListDockPanel", viewsList_);
-  place("AppFramesListDockPanel", framesList_);
-  place("AppDialogsListDockPanel", dialogsList_);
-  toolsForm_ = new TAppToolsDockForm;
-  toolsForm_->AppModuleRef = this;
-  place("AppToolsDockPanel", toolsForm_);
-  controlsForm_ = new TAppControlsDockForm;
-  controlsForm_->AppModuleRef = this;
-  place("AppViewControlsDockPanel", controlsForm_);
+  // Styles and value lists edited directly (by a panel holding them) are edits of the app too.
+  WatchStylesAndLists(*this, NormalStyle, HoverStyle, FocusStyle, [this](const QString &property) {
+    AnnounceAppChange(TControlChange::Property(property));
+  });
+  // The one slot that turns the app's announcements into marks and cache deletions.
+  connect(this, &A::appChanged, this, [this](const TControlChange &change) { MarkEdited(change); });
+  connect(&inspected_, &TGuardedHost::lost, this, [this] { emit inspectedObjectChanged(nullptr); });
+
+  // The dock host makes the panels; the built-in arrangement is in place, a remembered one goes
+  // over it.
+  dockForm_ = CreateAppDockHost(*this, dockPanel_);
+  dockPanel_->layout()->addWidget(dockForm_);
 
   ShowInInspectors(this);
 
   if (QTabWidget *site = MainHost().DockSite())
     site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
-  // The built-in arrangement is in place; a remembered one goes over it.
-  dockForm_->LoadLayout();
 }
 
 TAppModule::~TAppModule() {
   closing_ = true;
   currentView_ = nullptr;
-  inspected_ = nullptr;
-  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
-    if (list)
-      list->AppModuleRef = nullptr;
-  if (toolsForm_)
-    toolsForm_->AppModuleRef = nullptr;
-  if (controlsForm_)
-    controlsForm_->AppModuleRef = nullptr;
-  if (dockForm_) {
-    dockForm_->SaveLayout();
-    dockForm_->AppModuleRef = nullptr;
-  }
+  inspected_.Clear();
+  if (dockForm_)
+    dockForm_->DetachDocument();
   // The designers go with the views list; their tabs leave the dock host with them.
   ViewsList.clear();
   if (dockPanel_) {
@@ -233,12 +205,11 @@ void TAppModule::ShowDockPanel() {
 // ---- document tab handlers ------------------------------------------------------------------
 
 void TAppModule::DockPanelEnter() {
-  AppsModule().SetCurrentApp(this);
-  CodeEditorsModule().ClearCurrentEditor();
+  emit entered();
 }
 
 bool TAppModule::DockPanelCloseQuery() {
-  TPropertyHost *wasInspected = inspected_;
+  TPropertyHost *wasInspected = InspectedObject();
   ClearInspectors();
   auto refuse = [&] {
     ShowInInspectors(wasInspected ? wasInspected : this);
@@ -255,7 +226,7 @@ bool TAppModule::DockPanelCloseQuery() {
         Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
     return refuse();
   }
-  if (!IsModified)
+  if (!IsModified())
     return true;
   const int answer =
       Show(mvr::format(Tr("The %s app is modified. Do you want to save the changes?"), AppName),
@@ -281,13 +252,8 @@ void TAppModule::DockPanelClose() {
   // free for the other apps.
   if (MainHost().RunningAppID() == GUIDText())
     MainHost().StopApp();
-  // The documents showing this app's compiled files go with it, without a question.
-  CodeEditorsModule().CloseAppFilesEditors(this);
-  TAppsModule &apps = AppsModule();
-  if (apps.CurrentApp() == this)
-    apps.SetCurrentAppDirect(nullptr);
-  apps.RemoveApp(this); // deletes this
-  apps.UpdateAppInfo();
+  // The open apps take the app out and free it (with the documents showing its compiled files).
+  emit closing(); // deletes this
 }
 
 bool TAppModule::Close() {
@@ -304,13 +270,9 @@ void TAppModule::CloseWithoutQuery() {
 
 // ---- modified state, size and name -----------------------------------------------------------
 
-void TAppModule::SetIsModified(bool value) {
-  const bool changed = IsModified != value;
-  IsModified = value;
-  if (changed)
-    MainHost().RequestUpdateActions(); // Save follows
-  if (IsModified && currentView_)
-    RemoveViewCache(currentView_->Name);
+void TAppModule::OnModifiedChanged() {
+  MainHost().RequestUpdateActions(); // Save follows
+  emit modifiedChanged(IsModified());
 }
 
 void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
@@ -318,9 +280,17 @@ void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
   if (!view)
     return;
   SetIsModified(value);
-  view->IsModified = value;
+  view->SetIsModified(value);
   if (value)
     RemoveViewCache(viewName);
+}
+
+void TAppModule::Initialise(int width, int height, const QString &name) {
+  const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
+  SetWidth(width);
+  SetHeight(height);
+  SetAppName(name);
+  ShortName = name;
 }
 
 void TAppModule::SetWidth(int value) {
@@ -330,8 +300,7 @@ void TAppModule::SetWidth(int value) {
   for (const auto &view : ViewsList)
     if (!view->IsFrame)
       static_cast<TAppViewDesignerModule *>(view.get())->SetFrameWidth(value);
-  // The scaled style sheets of every view and control depend on the app's size.
-  RemoveEveryViewCache();
+  AnnounceAppChange(TControlChange::Property(QStringLiteral("Width")));
 }
 
 void TAppModule::SetHeight(int value) {
@@ -341,7 +310,7 @@ void TAppModule::SetHeight(int value) {
   for (const auto &view : ViewsList)
     if (!view->IsFrame)
       static_cast<TAppViewDesignerModule *>(view.get())->SetFrameHeight(value);
-  RemoveEveryViewCache();
+  AnnounceAppChange(TControlChange::Property(QStringLiteral("Height")));
 }
 
 void TAppModule::SetAppName(const QString &value) {
@@ -349,6 +318,7 @@ void TAppModule::SetAppName(const QString &value) {
     return;
   AppName = value;
   UpdateCaptions();
+  AnnounceAppChange(TControlChange::Property(QStringLiteral("AppName")));
 }
 
 void TAppModule::UpdateCaptions() {
@@ -357,22 +327,61 @@ void TAppModule::UpdateCaptions() {
     if (index >= 0)
       site->setTabText(index, AppName);
   }
-  if (!dockForm_)
-    return;
-  for (const auto &view : ViewsList) {
-    auto *module = static_cast<TAppViewDesignerModule *>(view.get());
-    const int index = dockForm_->AppDockSite()->indexOf(module->DockPanel());
-    if (index >= 0)
-      dockForm_->AppDockSite()->setTabText(index, module->Caption());
+  emit captionsChanged();
+}
+
+QString TAppModule::AppDataPartName(TAppDataPart part) {
+  switch (part) {
+  case TAppDataPart::Functions:
+    return QStringLiteral("Functions");
+  case TAppDataPart::Resources:
+    return QStringLiteral("Resources");
+  case TAppDataPart::Files:
+    return QStringLiteral("Files");
+  case TAppDataPart::Translations:
+    return QStringLiteral("Translations");
+  case TAppDataPart::Options:
+    return QStringLiteral("Options");
   }
-  const struct {
-    const char *Panel, *Caption;
-  } captions[] = {{"AppFilesDockPanel", "%s Files"},         {"AppSearchDockPanel", "%s Search"},
-                  {"AppOptionsDockPanel", "%s Options"},     {"AppFunctionsDockPanel", "%s Functions"},
-                  {"AppResourcesDockPanel", "%s Resources"}, {"AppLanguagesDockPanel", "%s Languages"}};
-  for (const auto &c : captions)
-    dockForm_->SetDocumentPanelCaption(QString::fromLatin1(c.Panel),
-                                       mvr::format(Tr(c.Caption), AppName));
+  return QString();
+}
+
+void TAppModule::EditAppData(TAppDataPart part, const std::function<bool()> &edit) {
+  bool changed = false;
+  {
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
+    changed = edit && edit();
+  }
+  if (changed)
+    AnnounceAppChange(TControlChange::Data(AppDataPartName(part)));
+}
+
+// ---- announcements --------------------------------------------------------------------------
+
+void TAppModule::ApplyPropertyChange(const TPropertyInfo &info,
+                                     const std::function<void()> &apply) {
+  {
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
+    apply();
+  }
+  AnnounceAppChange(TControlChange::Property(info.Name));
+}
+
+void TAppModule::AnnounceAppChange(const TControlChange &change) {
+  if (quiet_ == 0 && !Loading() && !closing_)
+    emit appChanged(change);
+}
+
+void TAppModule::MarkEdited(const TControlChange &change) {
+  SetIsModified(true);
+  if (change.Kind == TControlChange::TKind::Property &&
+      (change.Name == QLatin1String("Width") || change.Name == QLatin1String("Height"))) {
+    // The scaled style sheets of every view and control depend on the app's size.
+    RemoveEveryViewCache();
+    return;
+  }
+  if (currentView_)
+    RemoveViewCache(currentView_->Name);
 }
 
 // ---- views ----------------------------------------------------------------------------------
@@ -380,12 +389,26 @@ void TAppModule::UpdateCaptions() {
 std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &name, int width,
                                                               int height, bool isFrame,
                                                               bool isDialog) {
-  return std::make_unique<TAppViewDesignerModule>(this, name, width, height, isFrame, isDialog);
+  auto view =
+      std::make_unique<TAppViewDesignerModule>(this, name, width, height, isFrame, isDialog);
+  TAppViewDesignerModule *made = view.get();
+  made->appModule_ = this;
+  connect(made, &TAppViewDesignerModule::panelEntered, this,
+          [this, made] { ViewPanelEntered(made); });
+  connect(made, &TAppViewDesignerModule::panelClosed, this,
+          [this, made] { ViewPanelClosed(made); });
+  connect(made, &TAppViewDesignerModule::viewChanged, this, [this](const TControlChange &change) {
+    if (change.IsRename()) {
+      UpdateCaptions();
+      emit viewsChanged();
+    }
+  });
+  return view;
 }
 
 TViewDesigner *TAppModule::CreateNewView(bool isFrame, bool isDialog) {
   if (!ViewsList.empty())
-    IsModified = true;
+    SetIsModified(true);
   const QString prefix = isDialog ? QStringLiteral("dialog")
                                   : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
   qint64 &counter =
@@ -397,13 +420,11 @@ TViewDesigner *TAppModule::CreateNewView(bool isFrame, bool isDialog) {
   } while (ViewExists(name));
   auto created = CreateViewDesigner(name, Width, isFrame ? 97 : Height, isFrame, isDialog);
   auto *view = static_cast<TAppViewDesignerModule *>(created.get());
-  view->AppModuleRef = this;
-  view->IsModified = true;
+  view->SetIsModified(true);
   ViewsList.push_back(std::move(created));
   DockView(view);
   currentView_ = view;
   SetCurrentView(name, true);
-  UpdateViewLists();
   emit viewsChanged();
   return view;
 }
@@ -418,25 +439,17 @@ void TAppModule::SetCurrentView(TViewDesigner *view) {
     SetCurrentView(view->Name, true);
 }
 
-TAppViewsListDockForm *TAppModule::ListOf(const TViewDesigner &view) const {
-  return view.IsDialog ? dialogsList_ : (view.IsFrame ? framesList_ : viewsList_);
-}
-
 void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
   TAppViewDesignerModule *view = GetViewByName(name);
   if (!view)
     return;
   currentView_ = view;
-  // Only the list of its kind follows; the other lists keep their own selection.
-  if (TAppViewsListDockForm *own = ListOf(*view))
-    own->SelectName(name);
-  if (updateDocks) {
+  if (updateDocks)
     ShowInInspectors(view);
-    if (controlsForm_)
-      controlsForm_->UpdateData();
-  }
   // Docking or showing the tab enters it, which comes back here: the view is current already.
   DockView(view);
+  // The list of its kind selects it (the other lists keep their own selection); the controls
+  // panel shows its controls.
   emit currentViewChanged(view);
 }
 
@@ -475,10 +488,18 @@ void TAppModule::GetFramesNames(QStringList &list) const {
       list << view->Name;
 }
 
-void TAppModule::RemoveSelectedOfKind(TAppViewsListDockForm *list, const char *question) {
-  if (!list || list->Names().isEmpty())
+QStringList TAppModule::ListedViewNames(TViewKind kind) const {
+  return dockForm_ ? dockForm_->ListedViewNames(kind) : QStringList();
+}
+
+QString TAppModule::SelectedViewName(TViewKind kind) const {
+  return dockForm_ ? dockForm_->SelectedViewName(kind) : QString();
+}
+
+void TAppModule::RemoveSelectedOfKind(TViewKind kind, const char *question) {
+  if (ListedViewNames(kind).isEmpty())
     return;
-  const QString name = list->SelectedName();
+  const QString name = SelectedViewName(kind);
   if (name.isEmpty())
     return;
   if (Confirm(mvr::format(Tr(question), name), false))
@@ -486,18 +507,18 @@ void TAppModule::RemoveSelectedOfKind(TAppViewsListDockForm *list, const char *q
 }
 
 void TAppModule::RemoveSelectedView() {
-  RemoveSelectedOfKind(viewsList_, "Confirm you want to delete the \"%s\" app view? Be careful! "
-                                   "This operation cannot be undo.");
+  RemoveSelectedOfKind(TViewKind::Views, "Confirm you want to delete the \"%s\" app view? Be "
+                                         "careful! This operation cannot be undo.");
 }
 
 void TAppModule::RemoveSelectedDialog() {
-  RemoveSelectedOfKind(dialogsList_, "Confirm you want to delete the \"%s\" app dialog? Be "
-                                     "careful! This operation cannot be undo.");
+  RemoveSelectedOfKind(TViewKind::Dialogs, "Confirm you want to delete the \"%s\" app dialog? "
+                                           "Be careful! This operation cannot be undo.");
 }
 
 void TAppModule::RemoveSelectedFrame() {
-  RemoveSelectedOfKind(framesList_, "Confirm you want to delete the \"%s\" app frame? Be "
-                                    "careful! This operation cannot be undo.");
+  RemoveSelectedOfKind(TViewKind::Frames, "Confirm you want to delete the \"%s\" app frame? Be "
+                                          "careful! This operation cannot be undo.");
 }
 
 void TAppModule::RemoveViewByName(const QString &name) {
@@ -512,7 +533,9 @@ void TAppModule::RemoveViewByName(const QString &name) {
     return;
   auto *view = static_cast<TAppViewDesignerModule *>(ViewsList[size_t(index)].get());
   const bool wasCurrent = view == currentView_;
-  if (inspected_ == view)
+  // What the inspectors show of the view goes with it.
+  const TDesignControl *inspectedControl = inspected_.Control();
+  if (InspectedObject() == view || (inspectedControl && view->HoldsControl(inspectedControl)))
     ShowInInspectors(this);
   if (wasCurrent)
     currentView_ = nullptr;
@@ -525,18 +548,17 @@ void TAppModule::RemoveViewByName(const QString &name) {
     currentView_ = ViewsList.empty() ? nullptr
                                      : static_cast<TAppViewDesignerModule *>(ViewsList.front().get());
 
-  UpdateViewLists();
+  emit viewsChanged();
   // Only names, never paths, reach the file system; the file must lie in the project.
   if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
     const QString file = ViewFilePath(name);
     if (IsInsideProject(file) && QFileInfo::exists(file))
       QFile::remove(file);
   }
-  const QStringList shown = viewsList_ ? viewsList_->Names() : QStringList();
+  const QStringList shown = ListedViewNames(TViewKind::Views);
   if (!shown.isEmpty())
     SetCurrentView(shown.first(), true);
-  UpdateViewLists();
-  IsModified = true;
+  SetIsModified(true);
   RemoveAllViewCache(name);
   emit viewsChanged();
   if (!FilePath.isEmpty())
@@ -544,24 +566,24 @@ void TAppModule::RemoveViewByName(const QString &name) {
 }
 
 bool TAppModule::CanMoveViewUp() const {
-  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
+  if (!dockForm_ || dockForm_->IsViewListFiltered(TViewKind::Views))
     return false;
-  const QStringList names = viewsList_->Names();
-  const QString selected = viewsList_->SelectedName();
+  const QStringList names = ListedViewNames(TViewKind::Views);
+  const QString selected = SelectedViewName(TViewKind::Views);
   return !selected.isEmpty() && names.indexOf(selected) > 0;
 }
 
 bool TAppModule::CanMoveViewDown() const {
-  if (!viewsList_ || !viewsList_->FilterText().trimmed().isEmpty())
+  if (!dockForm_ || dockForm_->IsViewListFiltered(TViewKind::Views))
     return false;
-  const QStringList names = viewsList_->Names();
-  const QString selected = viewsList_->SelectedName();
+  const QStringList names = ListedViewNames(TViewKind::Views);
+  const QString selected = SelectedViewName(TViewKind::Views);
   const int at = names.indexOf(selected);
   return !selected.isEmpty() && at >= 0 && at < names.size() - 1;
 }
 
 void TAppModule::MoveSelectedView(int direction) {
-  const QString selected = viewsList_->SelectedName();
+  const QString selected = SelectedViewName(TViewKind::Views);
   int from = -1;
   for (size_t i = 0; i < ViewsList.size(); ++i)
     if (ViewsList[i]->IsView() && ViewsList[i]->Name == selected)
@@ -574,11 +596,9 @@ void TAppModule::MoveSelectedView(int direction) {
   if (to < 0 || to >= int(ViewsList.size()))
     return;
   std::swap(ViewsList[size_t(from)], ViewsList[size_t(to)]);
-  // The order is stored in the project file.
-  IsModified = true;
-  viewsList_->UpdateData();
-  // The moved name stays selected without becoming the current view.
-  viewsList_->SelectName(selected, false);
+  // The order is stored in the project file. The list keeps the moved name selected without
+  // making it the current view.
+  SetIsModified(true);
   emit viewsChanged();
 }
 
@@ -593,23 +613,19 @@ void TAppModule::MoveSelectedViewDown() {
 }
 
 void TAppModule::UpdateViewLists() {
-  for (TAppViewsListDockForm *list : {viewsList_.data(), framesList_.data(), dialogsList_.data()})
-    if (list)
-      list->UpdateData();
+  emit viewsChanged();
 }
 
 void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
-  AppsModule().SetCurrentAppDirect(this);
+  emit designEntered();
   InDesignView = true;
-  if (view != currentView_ || inspected_ != view)
+  if (view != currentView_ || InspectedObject() != view)
     SetCurrentView(view->Name, true);
 }
 
 void TAppModule::ViewPanelClosed(TAppViewDesignerModule *view) {
-  (void)view;
   InDesignView = false;
-  if (controlsForm_)
-    controlsForm_->ClearData();
+  emit viewPanelClosed(view);
   ShowInInspectors(this);
 }
 
@@ -617,60 +633,11 @@ void TAppModule::DocumentPanelEntered(const QString &panelName) {
   static const QStringList leaveDesign = {
       "AppFilesDockPanel",     "AppOptionsDockPanel",  "AppSearchDockPanel",
       "AppDebuggerDockPanel", "AppFunctionsDockPanel", "AppLanguagesDockPanel"};
-  TAppModule *app = AppsModule().CurrentApp();
-  if (app && leaveDesign.contains(panelName))
-    app->InDesignView = false;
+  if (leaveDesign.contains(panelName))
+    InDesignView = false;
 }
 
 // ---- cache ----------------------------------------------------------------------------------
-
-void TAppModule::DeleteCacheFile(const QString &fileName) {
-  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty())
-    return;
-  const QString path = CacheDirPath + fileName;
-  // A cache folder that is a link to a place outside the project is left alone.
-  if (!TSysUtils::IsPathInside(path, CacheDirPath) || !IsInsideProject(path))
-    return;
-  if (QFileInfo(path).isFile())
-    QFile::remove(path);
-}
-
-void TAppModule::RemoveViewCache(const QString &viewName) {
-  if (viewName.isEmpty())
-    return;
-  for (const char *pattern : {"%s_view.js", "%s_scaled.css", "%s_fixed.css"})
-    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName));
-}
-
-void TAppModule::RemoveControlCache(const QString &viewName, const QString &controlName) {
-  RemoveViewCache(viewName);
-  if (viewName.isEmpty() || controlName.isEmpty())
-    return;
-  for (const char *pattern : {"%s_%s_control.js", "%s_%s_scaled.css", "%s_%s_fixed.css"})
-    DeleteCacheFile(mvr::format(QString::fromLatin1(pattern), viewName, controlName));
-}
-
-void TAppModule::RemoveFunctionCache(const QString &funcName) {
-  if (!funcName.isEmpty())
-    DeleteCacheFile(mvr::format(QStringLiteral("%s_function.js"), funcName));
-}
-
-void TAppModule::RemoveAllViewCache(const QString &viewName) {
-  // Names only: a mask of anything but an identifier could reach other files.
-  if (CacheDirPath.isEmpty() || RootDirPath.isEmpty() || !TNameScope::IsValidIdentifier(viewName))
-    return;
-  if (!QDir(CacheDirPath).exists() || !IsInsideProject(CacheDirPath))
-    return;
-  for (const QString &file :
-       TSysUtils::GetDirectoryFiles(CacheDirPath, false, viewName + QStringLiteral("*")))
-    if (TSysUtils::IsPathInside(file, CacheDirPath) && QFileInfo(file).isFile())
-      QFile::remove(file);
-}
-
-void TAppModule::RemoveEveryViewCache() {
-  for (const auto &view : ViewsList)
-    RemoveAllViewCache(view->Name);
-}
 
 QString TAppModule::GetOutputDir() const { return RootDirPath + QStringLiteral("compiled"); }
 
@@ -712,7 +679,7 @@ void TAppModule::FillStyleInspectors(TStyleInspectorDescription &styles) {
 }
 
 void TAppModule::ShowInInspectors(TPropertyHost *object) {
-  inspected_ = object;
+  inspected_.Set(object);
   emit inspectedObjectChanged(object);
 }
 

@@ -1,30 +1,26 @@
 #pragma once
 // One open app as a document of the IDE: the project data and its persistence (TAppData), its
-// tab in the main window's document area with the app's own dock host, the three levels of the
-// modified state, its views, dialogs and frames (names, the current view, removal, order), the
-// compiler cache files that edits make stale, look-ups for the panels, and the app's own
-// properties for the inspectors.
+// tab in the main window's document area with the app's own dock host, the modified state, its
+// views, dialogs and frames (names, the current view, removal, order), the announcements of its
+// own edits and the marks and cache deletions they derive, look-ups for the panels, and the
+// app's own properties for the inspectors. The panels listen to its signals; it keeps no
+// pointer to a panel.
+#include "controls/controlowner.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
+#include "designer/documents/appdockhost.h"
 #include "designer/documents/document.h"
+#include "designer/documents/guardedhost.h"
 #include "project/appdata.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-#include "designer/panels/appmaindockform.h"
-#include "designer/panels/appcontrolsdockform.h"
-#include "designer/panels/apptoolsdockform.h"
-#include "designer/panels/appviewslistdockform.h"
+#include <functional>
 
 namespace Mavorin::Designtime {
 
-class TAppMainDockForm;
 class TAppViewDesignerModule;
-class TAppViewsListDockForm;
-class TAppControlsDockForm;
-class TAppToolsDockForm;
 class TDesignControl;
 
 // The app's tab in the main window's document area. Closing it asks about unsaved changes.
@@ -42,6 +38,9 @@ private:
   TAppModule *app_;
 };
 
+// App data that is no table property, changed through EditAppData.
+enum class TAppDataPart { Functions, Resources, Files, Translations, Options };
+
 class TAppModule : public QObject, public TAppData, public TPropertyHost, public IDocument {
   Q_OBJECT
   MAVORIN_PROPERTIES
@@ -53,12 +52,14 @@ public:
   // The run-time identity ("{...}" form of GUID).
   QString GUIDText() const;
   TAppDocumentPanel *DockPanel() const { return dockPanel_; }
-  TAppMainDockForm *DockForm() const { return dockForm_; }
+  // The app's own view: the dock host with its panels and document area (nullptr once the main
+  // window freed it).
+  TAppDockHost *DockForm() const { return dockForm_; }
   bool InDesignView = true;
   bool InTextSearch = false;
 
-  // The document tab was entered / is asked to close / closes. DockPanelClose removes the app
-  // from the open apps, which deletes it.
+  // The document tab was entered / is asked to close / closes. DockPanelClose takes the app out
+  // of the open apps, which deletes it.
   void DockPanelEnter();
   bool DockPanelCloseQuery();
   void DockPanelClose();
@@ -72,20 +73,30 @@ public:
   // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
   QString DocumentCaption() const override { return AppName; }
   QString DocumentFilePath() const override { return FilePath; }
-  bool DocumentIsModified() const override { return IsModified; }
+  bool DocumentIsModified() const override { return IsModified(); }
   bool SaveDocument() override { return Save(); }
   void SaveDocumentAs() override { SaveAs(); }
   bool DocumentCloseQuery() override { return DockPanelCloseQuery(); }
   void CloseDocument() override { DockPanelClose(); }
 
   // ---- modified state, size and name ----
-  void SetIsModified(bool value);
+  // The view's and the app's flags; True also deletes the view's three cache files.
   void SetViewModifiedState(const QString &viewName, bool value);
+  // A new app's size and names (AppName and ShortName), before anyone looks: nothing announced,
+  // nothing marked.
+  void Initialise(int width, int height, const QString &name);
+  // The app's own properties set directly (announced like an edit through the table).
   void SetWidth(int value);
   void SetHeight(int value);
   void SetAppName(const QString &value);
-  // Captions of the document tab, the designer tabs and the six named panels.
+  // Captions of the document tab; the dock host follows for the designer tabs and the six named
+  // panels (captionsChanged).
   void UpdateCaptions();
+  // Changes app data that is no table property (functions, resources, files, translations,
+  // option records): `edit` changes it and returns whether anything changed; a change is
+  // announced (appChanged with a Data change naming the part) and marks the app.
+  void EditAppData(TAppDataPart part, const std::function<bool()> &edit);
+  static QString AppDataPartName(TAppDataPart part);
 
   // ---- views ----
   TViewDesigner *CreateNewView(bool isFrame, bool isDialog) override;
@@ -96,6 +107,9 @@ public:
   void GetAppViewControlsNames(const QString &viewName, QStringList &list) const;
   void GetFrameSize(const QString &frameName, int &width, int &height) const;
   void GetFramesNames(QStringList &list) const;
+  // The names the list panel of a kind shows and the one selected there (the dock host's).
+  QStringList ListedViewNames(TViewKind kind) const;
+  QString SelectedViewName(TViewKind kind) const;
   void RemoveSelectedView();
   void RemoveSelectedDialog();
   void RemoveSelectedFrame();
@@ -105,15 +119,8 @@ public:
   bool CanMoveViewDown() const;
   void MoveSelectedViewUp();
   void MoveSelectedViewDown();
-
-  // The three list panels.
-  TAppViewsListDockForm *ViewsListForm() const { return viewsList_; }
-  TAppViewsListDockForm *DialogsListForm() const { return dialogsList_; }
-  TAppViewsListDockForm *FramesListForm() const { return framesList_; }
+  // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();
-  // The Tools and Controls panels.
-  TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
-  TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
 
   // A designer tab was entered / closed.
   void ViewPanelEntered(TAppViewDesignerModule *view);
@@ -122,12 +129,6 @@ public:
   void DocumentPanelEntered(const QString &panelName);
 
   // ---- cache ----
-  void RemoveViewCache(const QString &viewName);
-  void RemoveControlCache(const QString &viewName, const QString &controlName);
-  void RemoveFunctionCache(const QString &funcName);
-  void RemoveAllViewCache(const QString &viewName);
-  void RemoveEveryViewCache();
-  QString GetCacheDir() const { return CacheDirPath; }
   QString GetOutputDir() const;
 
   // ---- misc ----
@@ -138,42 +139,59 @@ public:
   // ---- inspectors ----
   void FillPropsInspectors(TInspectorDescription &inspector) const;
   void FillStyleInspectors(TStyleInspectorDescription &styles);
-  // What the property and style docks show: the app, a view or a control (nullptr: nothing).
-  TPropertyHost *InspectedObject() const { return inspected_; }
+  // What the property and style docks show: the app, a view or a control (nullptr: nothing). A
+  // guarded handle: a control or view removed clears it (inspectedObjectChanged with nullptr).
+  TPropertyHost *InspectedObject() const { return inspected_.Get(); }
   void ShowInInspectors(TPropertyHost *object);
   void ClearInspectors();
 
 signals:
   void inspectedObjectChanged(Mavorin::Designtime::TPropertyHost *object);
+  // Views, dialogs or frames were added, removed, reordered or renamed.
   void viewsChanged();
   void currentViewChanged(Mavorin::Designtime::TAppViewDesignerModule *view);
+  // A designer tab of the app was closed (the view stays).
+  void viewPanelClosed(Mavorin::Designtime::TAppViewDesignerModule *view);
+  // The app's name or a view's name changed: the captions that show them follow.
+  void captionsChanged();
+  // An edit of the app itself: a property (name, size, style, events ...; through the table,
+  // a setter, a style or a value list) or app data (EditAppData). Marks the app modified and
+  // deletes the current view's three cache files (the size: every view's files).
+  void appChanged(const Mavorin::Designtime::TControlChange &change);
+  // IsModified changed.
+  void modifiedChanged(bool modified);
+  // For the open apps: the app's tab was entered / a designer tab of it was entered / the app
+  // closes now (the receiver frees it).
+  void entered();
+  void designEntered();
+  void closing();
 
 protected:
   std::unique_ptr<TViewDesigner> CreateViewDesigner(const QString &name, int width, int height,
                                                     bool isFrame, bool isDialog) override;
   void SetCurrentView(TViewDesigner *view) override;
+  void OnModifiedChanged() override;
+  // SetPropValue/SetPropText: one announcement naming the property.
+  void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
 
 private:
-  void DeleteCacheFile(const QString &fileName);
+  void AnnounceAppChange(const TControlChange &change);
+  // The marks and cache deletions of an edit of the app.
+  void MarkEdited(const TControlChange &change);
   void DockView(TAppViewDesignerModule *view);
-  TAppViewsListDockForm *ListOf(const TViewDesigner &view) const;
-  void RemoveSelectedOfKind(TAppViewsListDockForm *list, const char *question);
+  void RemoveSelectedOfKind(TViewKind kind, const char *question);
   void MoveSelectedView(int direction);
 
   QPointer<TAppDocumentPanel> dockPanel_;
   // Widgets live in the main window; it may free them before the document on shut-down.
-  QPointer<TAppMainDockForm> dockForm_;
-  QPointer<TAppViewsListDockForm> viewsList_;
-  QPointer<TAppViewsListDockForm> dialogsList_;
-  QPointer<TAppViewsListDockForm> framesList_;
-  QPointer<TAppToolsDockForm> toolsForm_;
-  QPointer<TAppControlsDockForm> controlsForm_;
+  QPointer<TAppDockHost> dockForm_;
   TAppViewDesignerModule *currentView_ = nullptr;
-  TPropertyHost *inspected_ = nullptr;
+  TGuardedHost inspected_;
   qint64 viewsCreationCount_ = 0;
   qint64 framesCreationCount_ = 0;
   qint64 dialogsCreationCount_ = 0;
   bool closing_ = false;
+  int quiet_ = 0;
 };
 
 } // namespace Mavorin::Designtime

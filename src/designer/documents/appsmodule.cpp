@@ -1,7 +1,6 @@
 #include "designer/documents/appsmodule.h"
 
 #include "controls/plugincontrols.h"
-#include "designer/panels/appmaindockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/controlsutils.h"
@@ -40,12 +39,11 @@ QString ReadCode(const TPropertyHost *host, const QString &name) {
   return info ? info->Get(*host).toString() : QString();
 }
 
-bool WriteCode(TPropertyHost *host, const QString &name, const QString &code) {
-  const TPropertyInfo *info = host ? ExactProperty(*host, name) : nullptr;
-  if (!info)
-    return false;
-  info->Set(*host, code);
-  return true;
+// An edit of the host's property (announced by its document, which marks what it makes stale);
+// the same code changes nothing.
+void WriteCode(TPropertyHost *host, const QString &name, const QString &code) {
+  if (const TPropertyInfo *info = host ? ExactProperty(*host, name) : nullptr)
+    host->SetPropValue(info->Name, code);
 }
 
 QString CanonicalOf(const QString &path) {
@@ -128,16 +126,27 @@ QString TAppsModule::GetNewAppName() {
   return name;
 }
 
+void TAppsModule::Adopt(TAppModule *app) {
+  connect(app, &TAppModule::entered, this, [this, app] {
+    SetCurrentApp(app);
+    emit appActivated(app);
+  });
+  connect(app, &TAppModule::designEntered, this, [this, app] { SetCurrentAppDirect(app); });
+  connect(app, &TAppModule::closing, this, [this, app] {
+    emit appClosing(app);
+    if (currentApp_ == app)
+      SetCurrentAppDirect(nullptr);
+    RemoveApp(app); // frees the app
+    UpdateAppInfo();
+  });
+}
+
 TAppModule *TAppsModule::CreateApp(int width, int height) {
   WatchDockSite();
   auto created = std::make_unique<TAppModule>(host_);
   TAppModule *app = created.get();
-  app->SetWidth(width);
-  app->SetHeight(height);
-  const QString name = GetNewAppName();
-  app->SetAppName(name);
-  app->ShortName = name;
-  app->UpdateCaptions();
+  Adopt(app);
+  app->Initialise(width, height, GetNewAppName());
   currentApp_ = app;
   apps_.push_back(std::move(created));
   app->ShowDockPanel();
@@ -160,6 +169,7 @@ TAppModule *TAppsModule::OpenApp(const QString &filePath) {
   }
   auto created = std::make_unique<TAppModule>(host_);
   TAppModule *app = created.get();
+  Adopt(app);
   apps_.push_back(std::move(created));
   currentApp_ = app;
   bool loaded = false;
@@ -207,7 +217,7 @@ bool TAppsModule::CloseAll() {
       continue;
     TAppModule *app = apps_[size_t(i)].get();
     const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), app->AppName);
-    if (!app->IsModified) {
+    if (!app->IsModified()) {
       if (app->InTextSearch) {
         ShowWarning(busy);
         result = false;
@@ -274,9 +284,7 @@ void TAppsModule::UpdateAppInfo() {
   if (apps_.empty()) {
     appCreationCount_ = 0;
   } else if (TAppModule *app = currentApp_) {
-    if (app->DockForm())
-      app->DockForm()->SetDocumentPanelCaption(QStringLiteral("AppOptionsDockPanel"),
-                                               mvr::format(Tr("%s Options"), app->AppName));
+    app->UpdateCaptions();
     app->UpdateViewLists();
     app->ShowInInspectors(app);
   }
@@ -304,9 +312,7 @@ QString TAppsModule::GetAppEventCode(const QString &appGUID, const QString &even
 
 void TAppsModule::SetAppEventCode(const QString &appGUID, const QString &eventName,
                                   const QString &newCode) {
-  TAppModule *app = AppByGUID(appGUID);
-  if (app && WriteCode(app, eventName, newCode))
-    app->SetIsModified(true);
+  WriteCode(AppByGUID(appGUID), eventName, newCode);
 }
 
 QString TAppsModule::GetAppViewEventCode(const QString &appGUID, const QString &viewName,
@@ -318,11 +324,7 @@ QString TAppsModule::GetAppViewEventCode(const QString &appGUID, const QString &
 void TAppsModule::SetAppViewEventCode(const QString &appGUID, const QString &viewName,
                                       const QString &eventName, const QString &newCode) {
   TAppModule *app = AppByGUID(appGUID);
-  TAppViewDesignerModule *view = app ? app->GetViewByName(viewName) : nullptr;
-  if (view && WriteCode(view, eventName, newCode)) {
-    view->IsModified = true;
-    app->SetIsModified(true);
-  }
+  WriteCode(app ? app->GetViewByName(viewName) : nullptr, eventName, newCode);
 }
 
 QString TAppsModule::GetControlEventCode(const QString &appGUID, const QString &viewName,
@@ -336,12 +338,7 @@ void TAppsModule::SetControlEventCode(const QString &appGUID, const QString &vie
                                       const QString &controlName, const QString &eventName,
                                       const QString &newCode) {
   TAppModule *app = AppByGUID(appGUID);
-  TAppViewDesignerModule *view = app ? app->GetViewByName(viewName) : nullptr;
-  TDesignControl *control = view ? view->GetControlByName(controlName) : nullptr;
-  if (control && WriteCode(control, eventName, newCode)) {
-    view->IsModified = true;
-    app->SetIsModified(true);
-  }
+  WriteCode(app ? app->GetControlByName(viewName, controlName) : nullptr, eventName, newCode);
 }
 
 QString TAppsModule::GetUserFunctionCode(const QString &appGUID,
@@ -358,13 +355,17 @@ void TAppsModule::SetUserFunctionCode(const QString &appGUID, const QString &fun
   TAppModule *app = AppByGUID(appGUID);
   if (!app)
     return;
-  for (const auto &function : app->AppFunctions) {
-    if (function->Name == functionName) {
-      function->Code = newCode;
-      app->SetIsModified(true);
-      return;
+  app->EditAppData(TAppDataPart::Functions, [&] {
+    for (const auto &function : app->AppFunctions) {
+      if (function->Name == functionName) {
+        if (function->Code == newCode)
+          return false;
+        function->Code = newCode;
+        return true;
+      }
     }
-  }
+    return false;
+  });
 }
 
 // ---- help -----------------------------------------------------------------------------------

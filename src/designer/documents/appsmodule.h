@@ -83,8 +83,16 @@ public:
   // Removes (and frees) an app; its document's close handler calls it.
   void RemoveApp(TAppModule *app);
 
+signals:
+  // An app's tab was entered and it became the current app.
+  void appActivated(Mavorin::Designtime::TAppModule *app);
+  // An app closes; it is freed right after.
+  void appClosing(Mavorin::Designtime::TAppModule *app);
+
 private:
   void WatchDockSite();
+  // Listens to a new app document: entering it, entering its designers, its closing.
+  void Adopt(TAppModule *app);
   void ShowHelp(THelpCaller caller, const TPropertyHost *object, const QString &anchor);
 
   std::vector<std::unique_ptr<TAppModule>> apps_;

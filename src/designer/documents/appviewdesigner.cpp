@@ -1,11 +1,12 @@
 #include "designer/documents/appviewdesigner.h"
 
 #include "controls/containercontrol.h"
-#include "designer/documents/appmodule.h"
+#include "project/appdata.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/strutils.h"
 
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -110,23 +111,41 @@ TAppViewDesignerModule::TAppViewDesignerModule(TAppData *app, const QString &nam
     : TViewDesigner(app, name, width, height, isFrame, isDialog) {
   panel_ = new TViewDesignerPanel(*this);
   panel_->hide();
+
+  // Styles and value lists edited directly (by a panel holding them) are edits of the view too.
+  WatchStylesAndLists(*this, NormalStyle, HoverStyle, FocusStyle, [this](const QString &property) {
+    AnnounceViewChange(TControlChange::Property(property));
+  });
+
+  // The one slot that turns the announcements into marks and cache deletions.
+  connect(this, &V::controlChanged, this,
+          [this](TDesignControl *control, const TControlChange &change) {
+            MarkEdited(control, &change);
+          });
+  connect(this, &V::controlAdded, this,
+          [this](TDesignControl *control) { MarkEdited(control, nullptr); });
+  connect(this, &V::controlAboutToBeRemoved, this,
+          [this](TDesignControl *control) { MarkEdited(control, nullptr); });
+  connect(this, &V::controlsReordered, this, [this] { MarkEdited(nullptr, nullptr); });
+  connect(this, &V::viewChanged, this,
+          [this](const TControlChange &change) { MarkEdited(nullptr, &change); });
 }
 
 TAppViewDesignerModule::~TAppViewDesignerModule() {
+  destroying_ = true;
   // The page may sit in a tab widget; deleting it takes its tab away. The surface paints the
   // controls, so it goes before them.
   delete panel_.data();
+  // Whoever still holds a control of the view lets it go before the controls are freed.
+  for (const auto &control : Controls())
+    emit controlAboutToBeRemoved(control.get());
   ClearControls();
-}
-
-TAppModule *TAppViewDesignerModule::AppModule() const {
-  return dynamic_cast<TAppModule *>(AppModuleRef);
 }
 
 QString TAppViewDesignerModule::Caption() const {
   // The same words in every interface language: the tab names the view like the code does.
-  if (const TAppModule *app = AppModule())
-    return mvr::format(QStringLiteral("%s %s Designer"), app->AppName, Name);
+  if (AppModuleRef)
+    return mvr::format(QStringLiteral("%s %s Designer"), AppModuleRef->AppName, Name);
   return mvr::format(QStringLiteral("%s Designer"), Name);
 }
 
@@ -170,11 +189,7 @@ void TAppViewDesignerModule::SetFrameWidth(int value) {
     return;
   FrameWidth = value;
   LayoutRect.setWidth(value);
-  emit modelChanged();
-  // The frame's generated style sheets carry its size.
-  if (IsFrame)
-    if (TAppModule *app = AppModule())
-      app->RemoveAllViewCache(Name);
+  AnnounceViewChange(TControlChange::Property(QStringLiteral("FrameWidth")));
 }
 
 void TAppViewDesignerModule::SetFrameHeight(int value) {
@@ -182,10 +197,7 @@ void TAppViewDesignerModule::SetFrameHeight(int value) {
     return;
   FrameHeight = value;
   LayoutRect.setHeight(value);
-  emit modelChanged();
-  if (IsFrame)
-    if (TAppModule *app = AppModule())
-      app->RemoveAllViewCache(Name);
+  AnnounceViewChange(TControlChange::Property(QStringLiteral("FrameHeight")));
 }
 
 void TAppViewDesignerModule::SetViewName(const QString &name) {
@@ -199,11 +211,74 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
     throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));
   const QString old = Name;
   Name = name;
-  IsModified = true;
-  if (TAppModule *app = AppModule()) {
-    app->RemoveAllViewCache(old);
-    app->UpdateCaptions();
-    app->UpdateViewLists();
+  AnnounceViewChange(TControlChange::Rename(old));
+}
+
+void TAppViewDesignerModule::AnnounceSelection(const QList<TDesignControl *> &selection) {
+  emit selectionChanged(selection);
+}
+
+// ---- announcements --------------------------------------------------------------------------
+
+void TAppViewDesignerModule::ApplyPropertyChange(const TPropertyInfo &info,
+                                                 const std::function<void()> &apply) {
+  const QString old = Name;
+  {
+    const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
+    apply();
+  }
+  AnnounceViewChange(info.Name == QLatin1String("Name") ? TControlChange::Rename(old)
+                                                        : TControlChange::Property(info.Name));
+}
+
+void TAppViewDesignerModule::AnnounceViewChange(const TControlChange &change) {
+  if (quiet_ == 0 && !Reading() && !destroying_)
+    emit viewChanged(change);
+}
+
+void TAppViewDesignerModule::OnControlChanged(TDesignControl &control,
+                                              const TControlChange &change) {
+  emit controlChanged(&control, change);
+}
+
+void TAppViewDesignerModule::OnControlAdded(TDesignControl &control) {
+  emit controlAdded(&control);
+}
+
+void TAppViewDesignerModule::OnControlAboutToBeRemoved(TDesignControl &control) {
+  emit controlAboutToBeRemoved(&control);
+}
+
+void TAppViewDesignerModule::OnControlsReordered(TDesignControl *parent) {
+  emit controlsReordered(parent);
+}
+
+void TAppViewDesignerModule::OnModifiedChanged() {
+  emit modifiedChanged(IsModified());
+}
+
+void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlChange *change) {
+  if (destroying_)
+    return;
+  SetIsModified(true);
+  TAppData *app = AppModuleRef;
+  if (!app)
+    return;
+  app->SetIsModified(true);
+  if (control) {
+    ForEachNested(*control, [&](TDesignControl &c) { app->RemoveControlCache(Name, c.Name()); });
+    if (change && change->IsRename())
+      app->RemoveControlCache(Name, change->OldName);
+  } else if (change && change->IsRename()) {
+    app->RemoveAllViewCache(change->OldName);
+    app->RemoveViewCache(Name);
+  } else if (change && IsFrame &&
+             (change->Name == QLatin1String("FrameWidth") ||
+              change->Name == QLatin1String("FrameHeight"))) {
+    // The frame's generated style sheets, its controls' among them, carry its size.
+    app->RemoveAllViewCache(Name);
+  } else {
+    app->RemoveViewCache(Name);
   }
 }
 
@@ -254,17 +329,11 @@ void TAppViewDesignerModule::DockPanelEnter() {
     panel_->EnsureSurface();
     surfaceActivated_ = true;
   }
-  if (TAppModule *app = AppModule())
-    app->ViewPanelEntered(this);
+  emit panelEntered();
 }
 
 void TAppViewDesignerModule::DockPanelClose() {
-  if (TAppModule *app = AppModule())
-    app->ViewPanelClosed(this);
-}
-
-void TAppViewDesignerModule::ControlChanged(TDesignControl &control, const TControlChange &change) {
-  emit controlChanged(&control, change);
+  emit panelClosed();
 }
 
 } // namespace Mavorin::Designtime

@@ -1,6 +1,6 @@
 #include "designer/documents/codeeditorsmodule.h"
 
-#include "designer/panels/appmaindockform.h"
+#include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/editor/codeeditorform.h"
@@ -300,7 +300,18 @@ TCodeEditorsModule::~TCodeEditorsModule() {
     editors_.pop_back();
 }
 
+void TCodeEditorsModule::WatchApps() {
+  // An app entered leaves no editor current; an app that closes takes the documents showing its
+  // compiled files along.
+  TAppsModule &apps = AppsModule();
+  connect(&apps, &TAppsModule::appActivated, this, &TCodeEditorsModule::ClearCurrentEditor,
+          Qt::UniqueConnection);
+  connect(&apps, &TAppsModule::appClosing, this, &TCodeEditorsModule::CloseAppFilesEditors,
+          Qt::UniqueConnection);
+}
+
 void TCodeEditorsModule::WatchDockSite() {
+  WatchApps();
   QTabWidget *site = MainHost().DockSite();
   if (!site || site == watchedSite_)
     return;
@@ -450,9 +461,10 @@ TCodeEditorModule *TCodeEditorsModule::OpenAppFile(const QString &filePath, TEdi
   moveCaret(document);
   // The current app's dock host; without an app (a caller outside the App menu) the main
   // window's document area rather than a loose window.
+  WatchApps();
   QTabWidget *site = MainHost().DockSite();
   if (TAppModule *app = AppsModule().CurrentApp())
-    if (TAppMainDockForm *dock = app->DockForm())
+    if (TAppDockHost *dock = app->DockForm())
       site = dock->AppDockSite();
   editors_.push_back(std::move(created));
   TDockingUtils::DockAsTabbedDoc(site, document->DockPanel());

@@ -149,6 +149,7 @@ public:
 
 private:
   void WatchDockSite();
+  void WatchApps();
   TCodeEditorModule *FindByPath(const QString &filePath) const;
   TCodeEditorModule *OpenAppFile(const QString &filePath, TEditorKind kind,
                                  const QString &captionFormat, int line, int character);

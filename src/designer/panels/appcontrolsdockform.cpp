@@ -1,6 +1,7 @@
 #include "designer/panels/appcontrolsdockform.h"
 
 #include "controls/containercontrol.h"
+#include "controls/controlowner.h"
 #include "controls/plugincontrols.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -77,7 +78,8 @@ TViewDesignerForm *CurrentForm(TAppModule *app) {
 
 } // namespace
 
-TAppControlsDockForm::TAppControlsDockForm(QWidget *parent) : QWidget(parent) {
+TAppControlsDockForm::TAppControlsDockForm(TAppModule &app, QWidget *parent)
+    : QWidget(parent), AppModuleRef(&app) {
   setObjectName(QStringLiteral("AppControlsDockForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -125,6 +127,55 @@ TAppControlsDockForm::TAppControlsDockForm(QWidget *parent) : QWidget(parent) {
     guarded([&] { ClickName(text); });
   });
   layout->addWidget(tree_, 1);
+
+  connect(&app, &TAppModule::currentViewChanged, this, [this](TAppViewDesignerModule *view) {
+    guarded([&] {
+      Watch(view);
+      UpdateData();
+    });
+  });
+  connect(&app, &TAppModule::viewPanelClosed, this, [this] { ClearData(); });
+}
+
+void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {
+  delete watching_.data();
+  if (!view)
+    return;
+  auto *context = new QObject(this);
+  watching_ = context;
+  connect(view, &TAppViewDesignerModule::controlAdded, context,
+          [this] { guarded([this] { Refill(); }); });
+  connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, context,
+          [this](TDesignControl *control) { RemoveNode(control->Name()); });
+  connect(view, &TAppViewDesignerModule::controlChanged, context,
+          [this](TDesignControl *, const TControlChange &change) {
+            if (change.IsRename())
+              guarded([this] { Refill(); });
+          });
+  connect(view, &TAppViewDesignerModule::selectionChanged, context,
+          [this](const QList<TDesignControl *> &selection) {
+            if (selection.size() == 1)
+              SelectNode(selection.first()->Name());
+          });
+}
+
+void TAppControlsDockForm::Refill() {
+  const QString selected = SelectedName();
+  UpdateData();
+  if (!selected.isEmpty())
+    SelectNode(selected);
+}
+
+void TAppControlsDockForm::RemoveNode(const QString &name) {
+  QTreeWidgetItemIterator it(tree_);
+  for (; *it; ++it) {
+    if ((*it)->text(0) == name) {
+      updating_ = true;
+      delete *it; // its children with it
+      updating_ = false;
+      return;
+    }
+  }
 }
 
 void TAppControlsDockForm::UpdateData() {

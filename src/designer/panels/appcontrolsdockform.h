@@ -1,7 +1,9 @@
 #pragma once
 // The Controls panel of an app: the controls of the current view as a tree nested by container,
 // sorted by name in the locale's order without regard to letter case, with a filter box. A click
-// selects the control on the design surface; the surface's selection selects its node.
+// selects the control on the design surface; the surface's selection selects its node. The tree
+// follows the app's current view and refills from the view's announcements.
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -13,12 +15,14 @@ class QTreeWidgetItem;
 namespace Mavorin::Designtime {
 
 class TAppModule;
+class TAppViewDesignerModule;
 
 class TAppControlsDockForm : public QWidget {
   Q_OBJECT
 public:
-  explicit TAppControlsDockForm(QWidget *parent = nullptr);
+  explicit TAppControlsDockForm(TAppModule &app, QWidget *parent = nullptr);
 
+  // The app (nullptr once the document went).
   TAppModule *AppModuleRef = nullptr;
 
   // Rebuilds the tree from the app's current view and selects the first node.
@@ -45,11 +49,18 @@ protected:
 
 private:
   void FilterChanged();
+  // Listens to the view shown (the connections of the view shown before go).
+  void Watch(TAppViewDesignerModule *view);
+  // Rebuilds the tree, keeping the selected node when it is still there (else the first).
+  void Refill();
+  void RemoveNode(const QString &name);
 
   QLineEdit *filter_;
   QAction *clearAction_;
   QTreeWidget *tree_;
   bool updating_ = false;
+  // The connections to the view shown; they die with it.
+  QPointer<QObject> watching_;
   // The plug-in components found missing so far (each is named once in the messages panel).
   QSet<QString> missingComponents_;
 };

@@ -3,6 +3,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
+#include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
@@ -70,7 +71,16 @@ const QStringList &TAppMainDockForm::DocumentPanelNames() {
   return names;
 }
 
-TAppMainDockForm::TAppMainDockForm(QWidget *parent) : QMainWindow(parent) {
+TAppDockHost *CreateAppDockHost(TAppModule &app, QWidget *parent) {
+  return new TAppMainDockForm(app, parent);
+}
+
+TAppMainDockForm *TAppMainDockForm::Of(const TAppModule *app) {
+  return app ? qobject_cast<TAppMainDockForm *>(app->DockForm()) : nullptr;
+}
+
+TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
+    : TAppDockHost(parent), AppModuleRef(&app) {
   setObjectName(QStringLiteral("AppMainDockForm"));
   setWindowFlags(Qt::Widget);
   setDockNestingEnabled(true);
@@ -109,11 +119,90 @@ TAppMainDockForm::TAppMainDockForm(QWidget *parent) : QMainWindow(parent) {
     documentCaptions_.insert(page->objectName(), Tr(def.Caption));
   }
   ApplyDesignLayout();
+
+  viewsList_ = new TAppViewsListDockForm(app, TViewKind::Views);
+  framesList_ = new TAppViewsListDockForm(app, TViewKind::Frames);
+  dialogsList_ = new TAppViewsListDockForm(app, TViewKind::Dialogs);
+  Place("AppViewsListDockPanel", viewsList_);
+  Place("AppFramesListDockPanel", framesList_);
+  Place("AppDialogsListDockPanel", dialogsList_);
+  toolsForm_ = new TAppToolsDockForm(app);
+  Place("AppToolsDockPanel", toolsForm_);
+  controlsForm_ = new TAppControlsDockForm(app);
+  Place("AppViewControlsDockPanel", controlsForm_);
+  connect(&app, &TAppModule::captionsChanged, this,
+          [this] { guarded([this] { UpdateCaptions(); }); });
+
+  // The built-in arrangement is in place; a remembered one goes over it.
+  LoadLayout();
 }
 
 TAppMainDockForm::~TAppMainDockForm() {
   AppModuleRef = nullptr;
   site_->blockSignals(true);
+}
+
+void TAppMainDockForm::Place(const char *panel, QWidget *form) {
+  ToolPanel(QString::fromLatin1(panel))->widget()->layout()->addWidget(form);
+}
+
+TAppViewsListDockForm *TAppMainDockForm::ListForm(TViewKind kind) const {
+  switch (kind) {
+  case TViewKind::Views:
+    return viewsList_;
+  case TViewKind::Dialogs:
+    return dialogsList_;
+  case TViewKind::Frames:
+    return framesList_;
+  }
+  return nullptr;
+}
+
+QStringList TAppMainDockForm::ListedViewNames(TViewKind kind) const {
+  const TAppViewsListDockForm *list = ListForm(kind);
+  return list ? list->Names() : QStringList();
+}
+
+QString TAppMainDockForm::SelectedViewName(TViewKind kind) const {
+  const TAppViewsListDockForm *list = ListForm(kind);
+  return list ? list->SelectedName() : QString();
+}
+
+bool TAppMainDockForm::IsViewListFiltered(TViewKind kind) const {
+  const TAppViewsListDockForm *list = ListForm(kind);
+  return list && !list->FilterText().trimmed().isEmpty();
+}
+
+void TAppMainDockForm::DetachDocument() {
+  SaveLayout();
+  AppModuleRef = nullptr;
+  for (TAppViewsListDockForm *list : {viewsList_.data(), dialogsList_.data(), framesList_.data()})
+    if (list)
+      list->AppModuleRef = nullptr;
+  if (toolsForm_)
+    toolsForm_->AppModuleRef = nullptr;
+  if (controlsForm_)
+    controlsForm_->AppModuleRef = nullptr;
+}
+
+void TAppMainDockForm::UpdateCaptions() {
+  const TAppModule *app = AppModuleRef;
+  if (!app)
+    return;
+  for (const auto &view : app->ViewsList) {
+    auto *module = static_cast<TAppViewDesignerModule *>(view.get());
+    const int index = site_->indexOf(module->DockPanel());
+    if (index >= 0)
+      site_->setTabText(index, module->Caption());
+  }
+  const struct {
+    const char *Panel, *Caption;
+  } captions[] = {
+      {"AppFilesDockPanel", "%s Files"},         {"AppSearchDockPanel", "%s Search"},
+      {"AppOptionsDockPanel", "%s Options"},     {"AppFunctionsDockPanel", "%s Functions"},
+      {"AppResourcesDockPanel", "%s Resources"}, {"AppLanguagesDockPanel", "%s Languages"}};
+  for (const auto &c : captions)
+    SetDocumentPanelCaption(QString::fromLatin1(c.Panel), mvr::format(Tr(c.Caption), app->AppName));
 }
 
 QDockWidget *TAppMainDockForm::ToolPanel(const QString &name) const {

@@ -4,8 +4,13 @@
 // moved and floated but not closed; its document area is a tab widget that holds the view
 // designers, the editors of the app and the seven document panels (Debugger, search, languages,
 // resources, functions, files, options), which stay out of it until their command shows them.
-// The arrangement is remembered for all apps in AppLayout.xml.
-#include <QMainWindow>
+// The arrangement is remembered for all apps in AppLayout.xml. It is the app document's own view:
+// it makes the panels inside it and follows the document's captions.
+#include "designer/documents/appdockhost.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/panels/apptoolsdockform.h"
+#include "designer/panels/appviewslistdockform.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
@@ -17,35 +22,45 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 
-class TAppMainDockForm : public QMainWindow {
+class TAppMainDockForm : public TAppDockHost {
   Q_OBJECT
 public:
-  explicit TAppMainDockForm(QWidget *parent = nullptr);
+  // The host of `app` with its panels: Tools, Views, Dialogs, Frames and Controls.
+  explicit TAppMainDockForm(TAppModule &app, QWidget *parent = nullptr);
   ~TAppMainDockForm() override;
 
+  // The app (nullptr once the document went).
   TAppModule *AppModuleRef = nullptr;
+  // The dock host of an app (nullptr when the main window freed it).
+  static TAppMainDockForm *Of(const TAppModule *app);
 
-  // The document area.
-  QTabWidget *AppDockSite() const { return site_; }
+  // The panels inside (nullptr once freed).
+  TAppViewsListDockForm *ViewsListForm() const { return viewsList_; }
+  TAppViewsListDockForm *DialogsListForm() const { return dialogsList_; }
+  TAppViewsListDockForm *FramesListForm() const { return framesList_; }
+  TAppViewsListDockForm *ListForm(TViewKind kind) const;
+  TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
+  TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
 
-  // Tool panels by object name ("AppToolsDockPanel" ...), in the order of ToolPanelNames().
-  QDockWidget *ToolPanel(const QString &name) const;
+  // TAppDockHost
+  QTabWidget *AppDockSite() const override { return site_; }
+  void DockAsTabbedDoc(QWidget *page, const QString &caption) override;
+  bool IsDocked(const QWidget *page) const override;
+  QDockWidget *ToolPanel(const QString &name) const override;
+  QWidget *DocumentPanel(const QString &name) const override;
+  void ShowDocumentPanel(const QString &name) override;
+  void CloseDocumentPanel(const QString &name) override;
+  bool IsDocumentPanelShowing(const QString &name) const override;
+  void SetDocumentPanelCaption(const QString &name, const QString &caption) override;
+  QString DocumentPanelCaption(const QString &name) const override;
+  QStringList ListedViewNames(TViewKind kind) const override;
+  QString SelectedViewName(TViewKind kind) const override;
+  bool IsViewListFiltered(TViewKind kind) const override;
+  void DetachDocument() override;
+
+  // Tool panels in the order of ToolPanelNames(); document panels in DocumentPanelNames().
   static const QStringList &ToolPanelNames();
-  // Document panels by object name ("AppDebuggerDockPanel" ...); each is an empty page with a
-  // vertical layout that the panel's form fills.
-  QWidget *DocumentPanel(const QString &name) const;
   static const QStringList &DocumentPanelNames();
-  // Shows a document panel as a tab of the document area (adding it when it is not there).
-  void ShowDocumentPanel(const QString &name);
-  void CloseDocumentPanel(const QString &name);
-  bool IsDocumentPanelShowing(const QString &name) const;
-  // Sets a document panel's tab caption (also while it is hidden).
-  void SetDocumentPanelCaption(const QString &name, const QString &caption);
-  QString DocumentPanelCaption(const QString &name) const;
-
-  // Docks a page as a tab of the document area / shows it when it is there already.
-  void DockAsTabbedDoc(QWidget *page, const QString &caption);
-  bool IsDocked(const QWidget *page) const;
 
   // The built-in arrangement: Tools left, the document area, then the columns Properties over
   // Style, Views over Dialogs, Controls over Frames.
@@ -64,11 +79,19 @@ public:
 private:
   void CurrentTabChanged(int index);
   void TabCloseRequested(int index);
+  // The designers' tab captions and the six named document panels' captions ("<app> Files" ...).
+  void UpdateCaptions();
+  void Place(const char *panel, QWidget *form);
 
   QTabWidget *site_;
   QMap<QString, QDockWidget *> tools_;
   QMap<QString, QWidget *> documents_;
   QMap<QString, QString> documentCaptions_;
+  QPointer<TAppViewsListDockForm> viewsList_;
+  QPointer<TAppViewsListDockForm> dialogsList_;
+  QPointer<TAppViewsListDockForm> framesList_;
+  QPointer<TAppToolsDockForm> toolsForm_;
+  QPointer<TAppControlsDockForm> controlsForm_;
 };
 
 } // namespace Mavorin::Designtime

@@ -72,7 +72,8 @@ void TAppToolsDockForm::AddPluginImages() {
     }
 }
 
-TAppToolsDockForm::TAppToolsDockForm(QWidget *parent) : QWidget(parent) {
+TAppToolsDockForm::TAppToolsDockForm(TAppModule &app, QWidget *parent)
+    : QWidget(parent), AppModuleRef(&app) {
   setObjectName(QStringLiteral("AppToolsDockForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 3, 2, 2);
@@ -124,6 +125,14 @@ TAppToolsDockForm::TAppToolsDockForm(QWidget *parent) : QWidget(parent) {
   });
   layout->addWidget(tree_, 1);
   Build();
+
+  // The palette shows what the current view's designer has armed.
+  connect(&app, &TAppModule::currentViewChanged, this, [this] {
+    guarded([this] {
+      WatchForm(DesignForm(false));
+      ShowArmed();
+    });
+  });
 }
 
 void TAppToolsDockForm::ResetAppControls() { Build(); }
@@ -275,12 +284,7 @@ void TAppToolsDockForm::ButtonClick(int role, const QString &compId) {
       form->Disarm();
     else
       form->Arm(role, compId);
-    if (watched_ != form) {
-      if (watched_)
-        disconnect(watched_, nullptr, this, nullptr);
-      watched_ = form;
-      connect(form, &TViewDesignerForm::insertionChanged, this, [this] { ShowArmed(); });
-    }
+    WatchForm(form);
     return;
   }
   if (form)
@@ -296,6 +300,16 @@ void TAppToolsDockForm::ButtonClick(int role, const QString &compId) {
   HelpSink().ShowAppPluginHelpAt(
       Shared::AppPluginsModule->GetPluginComponentHelpIndexPathByID(compId),
       mvr::format(QStringLiteral("%s-component"), component->InsertName));
+}
+
+void TAppToolsDockForm::WatchForm(TViewDesignerForm *form) {
+  if (watched_ == form)
+    return;
+  if (watched_)
+    disconnect(watched_, nullptr, this, nullptr);
+  watched_ = form;
+  if (form)
+    connect(form, &TViewDesignerForm::insertionChanged, this, [this] { ShowArmed(); });
 }
 
 // The armed kind's button stays selected; nothing is selected while nothing is armed.

@@ -21,8 +21,10 @@ class TViewDesignerForm;
 class TAppToolsDockForm : public QWidget {
   Q_OBJECT
 public:
-  explicit TAppToolsDockForm(QWidget *parent = nullptr);
+  // The palette of `app`; it follows the armed kind of the current view's designer.
+  explicit TAppToolsDockForm(TAppModule &app, QWidget *parent = nullptr);
 
+  // The app (nullptr once the document went).
   TAppModule *AppModuleRef = nullptr;
 
   // Rebuilds the palette (after the app's plug-in selection changed).
@@ -61,6 +63,8 @@ private:
   QIcon Sign(bool expanded) const;
   QIcon PluginIcon(const QString &compId) const;
   void ShowArmed();
+  // Follows the armed kind of `form` (the connections to the form followed before go).
+  void WatchForm(TViewDesignerForm *form);
   TViewDesignerForm *DesignForm(bool make) const;
 
   QLineEdit *filter_;

@@ -19,8 +19,16 @@ namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
 
-TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
-    : QWidget(parent), kind_(kind) {
+namespace {
+
+TViewKind KindOf(const TViewDesigner &view) {
+  return view.IsDialog ? TViewKind::Dialogs : (view.IsFrame ? TViewKind::Frames : TViewKind::Views);
+}
+
+} // namespace
+
+TAppViewsListDockForm::TAppViewsListDockForm(TAppModule &app, TKind kind, QWidget *parent)
+    : QWidget(parent), AppModuleRef(&app), kind_(kind) {
   const char *name = kind == TKind::Views     ? "AppViewsListDockForm"
                      : kind == TKind::Dialogs ? "AppDialogsListDockForm"
                                               : "AppFramesListDockForm";
@@ -74,9 +82,17 @@ TAppViewsListDockForm::TAppViewsListDockForm(TKind kind, QWidget *parent)
   const auto ruleInputChanged = [] { MainHost().RequestUpdateActions(); };
   connect(list_, &QListWidget::itemSelectionChanged, this, ruleInputChanged);
   connect(filter_, &QLineEdit::textChanged, this, ruleInputChanged);
+
+  connect(&app, &TAppModule::viewsChanged, this, [this] { guarded([this] { UpdateData(); }); });
+  // Only the list of the current view's kind follows it; the others keep their selection.
+  connect(&app, &TAppModule::currentViewChanged, this, [this](TAppViewDesignerModule *view) {
+    if (view && KindOf(*view) == kind_)
+      guarded([&] { SelectName(view->Name); });
+  });
 }
 
 void TAppViewsListDockForm::UpdateData() {
+  const QString selected = SelectedName();
   updating_ = true;
   list_->clear();
   TAppModule *app = AppModuleRef;
@@ -85,15 +101,12 @@ void TAppViewsListDockForm::UpdateData() {
     return;
   }
   const QString filter = filter_->text().trimmed().toLower();
-  for (const auto &view : app->ViewsList) {
-    const bool ofKind = kind_ == TKind::Views     ? view->IsView()
-                        : kind_ == TKind::Dialogs ? view->IsDialog
-                                                  : view->IsFrame;
-    if (ofKind && (filter.isEmpty() || view->Name.toLower().contains(filter)))
+  for (const auto &view : app->ViewsList)
+    if (KindOf(*view) == kind_ && (filter.isEmpty() || view->Name.toLower().contains(filter)))
       list_->addItem(view->Name);
-  }
   if (list_->count() > 0)
-    SelectName(app->CurrentView()->Name);
+    SelectName(!selected.isEmpty() && Names().contains(selected) ? selected
+                                                                 : app->CurrentView()->Name);
   updating_ = false;
 }
 

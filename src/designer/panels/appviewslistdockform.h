@@ -3,6 +3,8 @@
 // of one kind. Selecting an entry (a click, the keyboard, a right click) makes its view current;
 // a double click opens its events; the pop-up menu holds the main window's view commands. Each
 // list keeps its own selection while a view of another kind is current.
+#include "designer/documents/appdockhost.h"
+
 #include <QWidget>
 
 class QAction;
@@ -21,13 +23,16 @@ class TAppModule;
 class TAppViewsListDockForm : public QWidget {
   Q_OBJECT
 public:
-  enum class TKind { Views, Dialogs, Frames };
-  TAppViewsListDockForm(TKind kind, QWidget *parent = nullptr);
+  using TKind = TViewKind;
+  // The list of `app`'s views of one kind; it follows the app's views and its current view.
+  TAppViewsListDockForm(TAppModule &app, TKind kind, QWidget *parent = nullptr);
 
+  // The app (nullptr once the document went).
   TAppModule *AppModuleRef = nullptr;
   TKind Kind() const { return kind_; }
 
-  // Rebuilds the list from the app (filtered) and selects the current view when listed.
+  // Rebuilds the list from the app (filtered); the selected name stays selected while it is
+  // listed, else the current view is selected when listed.
   void UpdateData();
   // The names shown, the selected one ("" when none).
   QStringList Names() const;

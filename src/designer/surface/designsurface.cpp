@@ -350,13 +350,15 @@ void TDesignSurface::ControlAboutToBeRemoved(TDesignControl *control) {
         return true;
     return false;
   };
+  // Every handle of the control or of what is nested in it lets go: the selection, the grabbed
+  // control of a running job, the parent of a band and the painted rectangles.
   QList<TDesignControl *> kept;
   for (TDesignControl *c : selection_)
     if (!inside(c))
       kept.append(c);
   InvalidateDesign(ControlPaintRect(*control));
-  painted_.remove(control);
-  if (grabbed_ && inside(grabbed_))
+  ForEachNested(*control, [this](TDesignControl &c) { painted_.remove(&c); });
+  if ((grabbed_ && inside(grabbed_)) || (bandParent_ && inside(bandParent_)))
     FinishJob();
   if (kept.size() != selection_.size()) {
     InvalidateSelection();
@@ -1211,14 +1213,10 @@ bool TDesignSurface::BringToFront() {
     return false;
   TDesignControl *c = selection_.first();
   const int last = static_cast<int>(Siblings(c->Parent()).size()) - 1;
-  bool done = false;
+  // The model announces the new order; the surface repaints from that (ModelChanged).
   if (auto *container = dynamic_cast<TContainerControl *>(c->Parent()))
-    done = container->MoveControl(c, last);
-  else
-    done = view_->MoveControl(c, last);
-  if (done)
-    InvalidateDesign(ControlPaintRect(*c));
-  return done;
+    return container->MoveControl(c, last);
+  return view_->MoveControl(c, last);
 }
 
 bool TDesignSurface::SendToBack() {
@@ -1226,14 +1224,9 @@ bool TDesignSurface::SendToBack() {
   if (selection_.size() != 1)
     return false;
   TDesignControl *c = selection_.first();
-  bool done = false;
   if (auto *container = dynamic_cast<TContainerControl *>(c->Parent()))
-    done = container->MoveControl(c, 0);
-  else
-    done = view_->MoveControl(c, 0);
-  if (done)
-    canvas_->update(); // what lay below now lies above
-  return done;
+    return container->MoveControl(c, 0);
+  return view_->MoveControl(c, 0);
 }
 
 // ---- insertion ---------------------------------------------------------------------------

@@ -132,7 +132,8 @@ public:
   bool ResizeSelectionBy(int dw, int dh);
   // Two or more selected controls (one or more for ToGrid).
   bool AlignSelection(TAlignCommand command);
-  // Z-order of the first selected control among its siblings (exactly one selected).
+  // Z-order of the first selected control among its siblings (exactly one selected), through
+  // the model, which announces the new order.
   bool BringToFront();
   bool SendToBack();
 
@@ -147,9 +148,12 @@ public:
   bool IsInsertionArmed() const { return armed_; }
 
   // ---- model notifications ----
+  // The owner of the surface passes the view's announcements on; the surface repaints from
+  // them and from nothing else.
   // A control's preview or geometry changed: repaints what it covers now and covered before.
   void ControlChanged(TDesignControl &control);
-  // Call before a control leaves the model: it and its children leave the selection.
+  // Before a control leaves the model: the surface's handles of it and of everything nested in
+  // it (selection, the grabbed control, the band's parent, painted rectangles) let go.
   void ControlAboutToBeRemoved(TDesignControl *control);
   // Controls were added, removed or reordered, or the view size changed: drops selected controls
   // that are gone, recomputes the extent and repaints.

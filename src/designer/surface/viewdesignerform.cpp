@@ -3,7 +3,6 @@
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
-#include "designer/panels/appcontrolsdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -42,14 +41,6 @@ constexpr int kPropertyItemTag = 666;
 
 bool IsContainer(const TDesignControl *control) {
   return dynamic_cast<const TContainerControl *>(control) != nullptr;
-}
-
-// Depth first: the control, then everything nested in it.
-void ForEachNested(TDesignControl *control, const std::function<void(TDesignControl *)> &fn) {
-  fn(control);
-  if (auto container = dynamic_cast<TContainerControl *>(control))
-    for (const auto &child : container->Children())
-      ForEachNested(child.get(), fn);
 }
 
 } // namespace
@@ -96,17 +87,10 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
           [this](const QPoint &point, Qt::MouseButton button) {
             guarded([&] { Released(point, button); });
           });
-  auto edited = [this] { guarded([this] { SetIsModified(true); }); };
-  connect(surface_, &TDesignSurface::SelectionMoved, this, edited);
-  connect(surface_, &TDesignSurface::SelectionResized, this, edited);
   connect(surface_, &TDesignSurface::SelectionChanged, this, [this] {
     guarded([this] {
       UpdateActions();
-      const QList<TDesignControl *> selection = surface_->Selection();
-      if (selection.size() == 1)
-        if (TAppModule *app = AppModule())
-          if (app->ControlsForm() && app->CurrentView() == &view_)
-            app->ControlsForm()->SelectNode(selection.first()->Name());
+      view_.AnnounceSelection(surface_->Selection());
     });
   });
   connect(surface_, &TDesignSurface::DoubleClicked, this,
@@ -117,14 +101,24 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
           [this](const QPoint &globalPos, const QPoint &designPoint) {
             guarded([&] { ShowPopup(globalPos, designPoint); });
           });
+  // The surface repaints from the view's announcements only.
   connect(&view, &TAppViewDesignerModule::controlChanged, surface_,
           [this](TDesignControl *control) {
             if (control)
               surface_->ControlChanged(*control);
           });
-
-  // The view's size changed.
-  connect(&view, &TAppViewDesignerModule::modelChanged, surface_, [this] { surface_->ModelChanged(); });
+  connect(&view, &TAppViewDesignerModule::controlAdded, surface_,
+          [this] { surface_->ModelChanged(); });
+  connect(&view, &TAppViewDesignerModule::controlAboutToBeRemoved, surface_,
+          [this](TDesignControl *control) { surface_->ControlAboutToBeRemoved(control); });
+  connect(&view, &TAppViewDesignerModule::controlsReordered, surface_,
+          [this] { surface_->ModelChanged(); });
+  connect(&view, &TAppViewDesignerModule::viewChanged, surface_,
+          [this](const TControlChange &change) {
+            if (change.Name == QLatin1String("FrameWidth") ||
+                change.Name == QLatin1String("FrameHeight"))
+              surface_->ModelChanged();
+          });
 
   surface_->Canvas()->installEventFilter(this);
   CreateActions();
@@ -364,12 +358,11 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   control->SetBounds(topLeft.x(), topLeft.y(), size.width(), size.height());
   control->RenderHtml();
 
+  // The view announces the new control: the surface, the controls tree, the marks and the
+  // cache follow.
   TDesignControl *placed =
       target ? target->AddChild(std::move(control)) : view_.AddControl(std::move(control));
-  surface_->ModelChanged();
   surface_->SelectControl(placed, true);
-  RefreshControlsTree();
-  SetIsModified(true);
   UpdateActions();
   return placed;
 }
@@ -385,24 +378,17 @@ void TViewDesignerForm::Released(const QPoint &designPoint, Qt::MouseButton butt
     return;
   const QList<TDesignControl *> selection = surface_->Selection();
   if (selection.size() == 1) {
-    if (app->ControlsForm())
-      app->ControlsForm()->SelectNode(selection.first()->Name());
+    // The controls tree selects the node again (its filter may have moved it).
+    view_.AnnounceSelection(selection);
     app->ShowInInspectors(selection.first());
   } else if (selection.isEmpty()) {
     if (surface_->ViewArea().contains(designPoint)) {
       surface_->SelectView();
       app->SetCurrentView(view_.Name, true);
     } else {
-      RefreshControlsTree();
       app->ShowInInspectors(app);
     }
   }
-}
-
-void TViewDesignerForm::RefreshControlsTree() {
-  if (TAppModule *app = AppModule())
-    if (app->ControlsForm() && app->CurrentView() == &view_)
-      app->ControlsForm()->UpdateData();
 }
 
 void TViewDesignerForm::SelectControl(const QString &name) {
@@ -416,32 +402,20 @@ void TViewDesignerForm::SelectControl(const QString &name) {
 
 // ---- commands -------------------------------------------------------------------------------
 
-void TViewDesignerForm::SetIsModified(bool value) {
-  view_.IsModified = value;
-  if (!value)
-    return;
-  TAppModule *app = AppModule();
-  if (!app)
-    return;
-  app->SetViewModifiedState(view_.Name, true);
-  for (TDesignControl *control : surface_->Selection())
-    ForEachNested(control, [&](TDesignControl *c) { app->RemoveControlCache(view_.Name, c->Name()); });
-}
-
-void TViewDesignerForm::Align(int command) {
-  if (surface_->AlignSelection(TAlignCommand(command)))
-    SetIsModified(true);
-}
+// The edits below go through the model; the view announces what changed, which marks the view
+// and the app and deletes the stale cache files. An edit that changes nothing marks nothing.
+void TViewDesignerForm::Align(int command) { surface_->AlignSelection(TAlignCommand(command)); }
 
 void TViewDesignerForm::ZOrder(bool front) {
-  if (front ? surface_->BringToFront() : surface_->SendToBack())
-    SetIsModified(true);
+  if (front)
+    surface_->BringToFront();
+  else
+    surface_->SendToBack();
 }
 
 void TViewDesignerForm::SetSelectionLocked(bool locked) {
   for (TDesignControl *control : surface_->Selection())
-    ForEachNested(control, [locked](TDesignControl *c) { c->SetLocked(locked); });
-  SetIsModified(true);
+    ForEachNested(*control, [locked](TDesignControl &c) { c.SetLocked(locked); });
 }
 
 void TViewDesignerForm::SelectAll() {

@@ -2,7 +2,8 @@
 // The view designer of one view, dialog or frame: the design surface with the designer's tool
 // bar, its commands (alignment, z-order, lock, select all, the clipboard family), the insertion
 // of the kind armed in the tools palette, the pop-up menu, the designer keys, and what a click
-// tells the other panels of the app (the controls tree, the inspectors, the current view).
+// tells the other panels of the app (the selection for the controls tree, the inspectors, the
+// current view). Its edits go through the view, whose announcements repaint the surface.
 #include "controls/controlnames.h"
 
 #include <QMenu>
@@ -65,9 +66,6 @@ public:
   void SelectControl(const QString &name);
   void SetSelectionLocked(bool locked);
   void SelectAll();
-  // The view is edited: marks the view and the app modified and deletes the compiler cache files
-  // of the view and of the selected controls (with everything nested in them).
-  void SetIsModified(bool value);
   // The events of the selection (F12, the Events command, a double click).
   void ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick = false);
   // Context help (F1).
@@ -94,7 +92,6 @@ private:
   void ShowPopup(const QPoint &globalPos, const QPoint &designPoint);
   bool PointerInsideView() const;
   void InitialiseNewControl(TDesignControl &control, const QString &name);
-  void RefreshControlsTree();
 
   TAppViewDesignerModule &view_;
   TDesignSurface *surface_;

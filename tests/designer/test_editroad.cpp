@@ -1,0 +1,470 @@
+// The road every edit takes: the documents announce each edit once, and what an edit marks and
+// deletes is derived from the announcement (its own view and the app modified, the cache files of
+// the view the edit belongs to); the panels listen and the handles of what they show let go.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documents/guardedhost.h"
+#include "designer/documentsfixture.h"
+#include "designer/panels/appmaindockform.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+
+#include "controls/containercontrol.h"
+#include "controls/rolefactory.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+// Every announcement of an app and its views, as text ("view2 changed label1 Geometry" ...).
+class TAnnouncements {
+public:
+  explicit TAnnouncements(TAppModule &app) {
+    QObject::connect(&app, &TAppModule::appChanged, &context_,
+                     [this](const TControlChange &c) { Heard << "app changed " + Describe(c); });
+    for (const auto &view : app.ViewsList) {
+      auto *v = static_cast<TAppViewDesignerModule *>(view.get());
+      const QString name = v->Name;
+      QObject::connect(v, &TAppViewDesignerModule::controlChanged, &context_,
+                       [this, name](TDesignControl *control, const TControlChange &c) {
+                         Heard << name + " changed " + control->Name() + " " + Describe(c);
+                       });
+      QObject::connect(
+          v, &TAppViewDesignerModule::controlAdded, &context_,
+          [this, name](TDesignControl *control) { Heard << name + " added " + control->Name(); });
+      QObject::connect(
+          v, &TAppViewDesignerModule::controlAboutToBeRemoved, &context_,
+          [this, name](TDesignControl *control) { Heard << name + " removes " + control->Name(); });
+      QObject::connect(v, &TAppViewDesignerModule::controlsReordered, &context_,
+                       [this, name](TDesignControl *parent) {
+                         Heard << name + " reordered " + (parent ? parent->Name() : "view");
+                       });
+      QObject::connect(
+          v, &TAppViewDesignerModule::viewChanged, &context_,
+          [this, name](const TControlChange &c) { Heard << name + " view " + Describe(c); });
+    }
+  }
+  static QString Describe(const TControlChange &c) {
+    switch (c.Kind) {
+    case TControlChange::TKind::Geometry:
+      return "Geometry";
+    case TControlChange::TKind::Translation:
+      return "Translation " + c.Language + " " + c.Name;
+    case TControlChange::TKind::Data:
+      return "Data " + c.Name;
+    case TControlChange::TKind::Property:
+      return c.IsRename() ? "Rename from " + c.OldName : c.Name;
+    }
+    return {};
+  }
+  QStringList Heard;
+
+private:
+  QObject context_;
+};
+
+class EditRoad : public Mavorin::Test::TDocumentsTest {
+protected:
+  static TDesignControl *Add(TAppViewDesignerModule *view, int role, const QString &name,
+                             const QRect &rect, TDesignControl *parent = nullptr) {
+    auto control =
+        TRoleFactory::Create(role, view, QRect(0, 0, view->FrameWidth, view->FrameHeight));
+    control->SetName(name);
+    control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
+    return parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
+                  : view->AddControl(std::move(control));
+  }
+
+  // A saved app (so it has a cache folder) with view1 (current) and view2, each holding box
+  // (with inner and inner2), label1 and label2; a designer is made for each view.
+  TAppModule *MakeApp(const QString &folder) {
+    EXPECT_TRUE(QDir().mkpath(folder));
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    app->CreateNewView(false, false);
+    for (const char *name : {"view1", "view2"}) {
+      TAppViewDesignerModule *view = app->GetViewByName(name);
+      TDesignControl *box = Add(view, 1001, "box", QRect(10, 300, 200, 200));
+      Add(view, 1010, "inner", QRect(5, 5, 50, 20), box);
+      Add(view, 1010, "inner2", QRect(5, 50, 50, 20), box);
+      Add(view, 1010, "label1", QRect(10, 10, 100, 20));
+      Add(view, 1010, "label2", QRect(30, 50, 100, 20));
+      view->DockPanel()->EnsureSurface();
+    }
+    app->SetCurrentView("view1", true);
+    dialogs.saveAnswers << folder + "Road.mvr";
+    EXPECT_TRUE(app->Save());
+    EXPECT_TRUE(QDir().mkpath(app->GetCacheDir()));
+    return app;
+  }
+  static TViewDesignerForm *FormOf(TAppViewDesignerModule *view) {
+    return qobject_cast<TViewDesignerForm *>(view->DesignerForm());
+  }
+  // The cache files of both views: each view's three and the three of every control name the
+  // cases use.
+  static QStringList CacheFiles() {
+    QStringList files;
+    for (const QString view : {"view1", "view2"}) {
+      for (const char *suffix : {"_view.js", "_scaled.css", "_fixed.css"})
+        files << view + suffix;
+      for (const QString control :
+           {"box", "inner", "inner2", "label1", "label2", "label3", "renamed"})
+        for (const char *suffix : {"_control.js", "_scaled.css", "_fixed.css"})
+          files << view + "_" + control + suffix;
+    }
+    return files;
+  }
+  static QStringList ViewFiles(const QString &view) {
+    return {view + "_view.js", view + "_scaled.css", view + "_fixed.css"};
+  }
+  static QStringList ControlFiles(const QString &view, const QString &control) {
+    return {view + "_" + control + "_control.js", view + "_" + control + "_scaled.css",
+            view + "_" + control + "_fixed.css"};
+  }
+};
+
+} // namespace
+
+// ---- one announcement per edit, and the marks and deletions it derives ----------------------
+
+TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
+  TempDir dir;
+  TAppModule *app = nullptr;
+
+  struct TCase {
+    const char *What;
+    // Makes the edit in view `v` (ignored for app edits); returns the control it concerns.
+    std::function<void(TAppViewDesignerModule *v)> Edit;
+    // The announcement, "%v" standing for the view's name; empty: none.
+    QString Heard;
+    bool OfView; // false: an edit of the app itself
+    // The deleted files besides the view's three, "%v" standing for the view's name.
+    QStringList Deleted;
+  };
+  auto control = [](TAppViewDesignerModule *v, const char *name) {
+    return v->GetControlByName(QString::fromLatin1(name));
+  };
+  const TCase cases[] = {
+      {"a property through the table",
+       [&](TAppViewDesignerModule *v) { control(v, "label1")->SetPropText("Text", "changed"); },
+       "%v changed label1 Text", true, ControlFiles("%v", "label1")},
+      {"geometry", [&](TAppViewDesignerModule *v) { control(v, "label1")->SetLeft(77); },
+       "%v changed label1 Geometry", true, ControlFiles("%v", "label1")},
+      {"a container's geometry takes what is nested in it",
+       [&](TAppViewDesignerModule *v) { control(v, "box")->SetTop(310); },
+       "%v changed box Geometry", true,
+       ControlFiles("%v", "box") + ControlFiles("%v", "inner") + ControlFiles("%v", "inner2")},
+      {"lock", [&](TAppViewDesignerModule *v) { control(v, "label1")->SetLocked(true); },
+       "%v changed label1 Locked", true, ControlFiles("%v", "label1")},
+      {"rename: the old and the new name",
+       [&](TAppViewDesignerModule *v) { control(v, "label1")->SetPropText("Name", "renamed"); },
+       "%v changed renamed Rename from label1", true,
+       ControlFiles("%v", "label1") + ControlFiles("%v", "renamed")},
+      {"translation",
+       [&](TAppViewDesignerModule *v) {
+         control(v, "label1")->SetLanguageProperty("de", "text", "Hallo");
+       },
+       "%v changed label1 Translation de text", true, ControlFiles("%v", "label1")},
+      {"style",
+       [&](TAppViewDesignerModule *v) {
+         TStyleInspectorDescription styles;
+         control(v, "label1")->FillStyleInspectors(styles);
+         styles.NormalStyle->SetPropValue("Color", "#ff0000");
+       },
+       "%v changed label1 NormalStyle", true, ControlFiles("%v", "label1")},
+      {"insert from the palette",
+       [&](TAppViewDesignerModule *v) {
+         FormOf(v)->Surface()->ClearSelection();
+         FormOf(v)->Arm(1010);
+         FormOf(v)->InsertArmedControl(QRect(200, 200, 0, 0));
+       },
+       "%v added label3", true, ControlFiles("%v", "label3")},
+      {"remove", [&](TAppViewDesignerModule *v) { v->RemoveControl(control(v, "label2")); },
+       "%v removes label2", true, ControlFiles("%v", "label2")},
+      {"z-order",
+       [&](TAppViewDesignerModule *v) {
+         FormOf(v)->Surface()->SelectControl(control(v, "label2"));
+         FormOf(v)->Surface()->SendToBack();
+       },
+       "%v reordered view",
+       true,
+       {}},
+      {"z-order inside a container",
+       [&](TAppViewDesignerModule *v) {
+         static_cast<TContainerControl *>(control(v, "box"))->MoveControl(control(v, "inner2"), 0);
+       },
+       "%v reordered box",
+       true,
+       {}},
+      {"alignment",
+       [&](TAppViewDesignerModule *v) {
+         FormOf(v)->Surface()->SetSelection({control(v, "label1"), control(v, "label2")});
+         FormOf(v)->Surface()->AlignSelection(TAlignCommand::Lefts);
+       },
+       "%v changed label2 Geometry", true, ControlFiles("%v", "label2")},
+      {"a view property",
+       [&](TAppViewDesignerModule *v) { v->SetPropText("Classes", "wide"); },
+       "%v view Classes",
+       true,
+       {}},
+      {"a view style",
+       [&](TAppViewDesignerModule *v) { v->NormalStyle.SetPropValue("Color", "#00ff00"); },
+       "%v view NormalStyle",
+       true,
+       {}},
+      {"an app property: the current view's files",
+       [&](TAppViewDesignerModule *) { app->SetPropText("Description", "Changed"); },
+       "app changed Description",
+       false,
+       {}},
+      {"app data: the current view's files",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData(TAppDataPart::Functions, [] { return true; });
+       },
+       "app changed Data Functions",
+       false,
+       {}},
+  };
+
+  for (const char *target : {"view1", "view2"}) {
+    for (const TCase &c : cases) {
+      if (!c.OfView && QLatin1String(target) != QLatin1String("view1"))
+        continue;
+      SCOPED_TRACE(std::string(c.What) + " on " + target);
+      TearDown();
+      SetUp();
+      app = MakeApp(dir.Path() + target + "/" + QString::number(&c - cases) + "/");
+      TAppViewDesignerModule *view = app->GetViewByName(target);
+      TAppViewDesignerModule *other =
+          app->GetViewByName(target == QString("view1") ? "view2" : "view1");
+      ASSERT_EQ(app->CurrentView()->Name, "view1");
+      for (const QString &file : CacheFiles())
+        Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+      app->SetIsModified(false);
+      view->SetIsModified(false);
+      other->SetIsModified(false);
+      TAnnouncements announcements(*app);
+      QSignalSpy appMarks(app, &TAppModule::modifiedChanged);
+      QSignalSpy viewMarks(view, &TAppViewDesignerModule::modifiedChanged);
+      QSignalSpy otherMarks(other, &TAppViewDesignerModule::modifiedChanged);
+
+      c.Edit(view);
+
+      const QString heard = QString(c.Heard).replace("%v", target);
+      EXPECT_EQ(announcements.Heard, QStringList{heard});
+      EXPECT_EQ(appMarks.count(), 1);
+      EXPECT_TRUE(app->IsModified());
+      EXPECT_EQ(viewMarks.count(), c.OfView ? 1 : 0);
+      EXPECT_EQ(view->IsModified(), c.OfView);
+      EXPECT_EQ(otherMarks.count(), 0);
+      EXPECT_FALSE(other->IsModified());
+      // The edit's own view (an app edit: the current view), never another one.
+      QStringList expected = ViewFiles(c.OfView ? target : "view1");
+      for (const QString &file : c.Deleted)
+        expected << QString(file).replace("%v", target);
+      QStringList deleted;
+      for (const QString &file : CacheFiles())
+        if (!QFileInfo::exists(app->GetCacheDir() + file))
+          deleted << file;
+      expected.sort();
+      deleted.sort();
+      EXPECT_EQ(deleted, expected);
+    }
+  }
+}
+
+TEST_F(EditRoad, AnEditToTheValueThereIsAnnouncesNothingAndMarksNothing) {
+  TempDir dir;
+  TAppModule *app = MakeApp(dir.Path());
+  TAppViewDesignerModule *view = app->GetViewByName("view1");
+  TDesignControl *label = view->GetControlByName("label1");
+  TDesignControl *box = view->GetControlByName("box");
+  label->SetLocked(true);
+  app->SetIsModified(false);
+  view->SetIsModified(false);
+  for (const QString &file : CacheFiles())
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+  TAnnouncements announcements(*app);
+  QSignalSpy appMarks(app, &TAppModule::modifiedChanged);
+  TViewDesignerForm *form = FormOf(view);
+
+  // Lock a locked control, unlock an unlocked one (the designer's commands).
+  form->Surface()->SelectControl(label);
+  form->SetSelectionLocked(true);
+  form->Surface()->SelectControl(view->GetControlByName("label2"));
+  form->SetSelectionLocked(false);
+  label->SetPropText("Text", label->GetPropText("Text"));
+  label->SetBounds(label->Left(), label->Top(), label->Width(), label->Height());
+  label->SetName("label1");
+  view->MoveControl(box, 0); // box is the first already
+  form->Surface()->SelectControl(box);
+  form->Surface()->SendToBack();
+  view->SetPropText("Classes", view->Classes);
+  view->SetFrameWidth(view->FrameWidth);
+  app->SetPropText("Description", app->Description);
+  app->SetWidth(app->Width);
+  app->EditAppData(TAppDataPart::Options, [] { return false; });
+  AppsModule().SetControlEventCode(app->GUIDText(), "view1", "label1", "EventOnClick",
+                                   label->GetPropText("EventOnClick"));
+
+  EXPECT_EQ(announcements.Heard, QStringList());
+  EXPECT_EQ(appMarks.count(), 0);
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(view->IsModified());
+  for (const QString &file : CacheFiles())
+    EXPECT_TRUE(QFileInfo::exists(app->GetCacheDir() + file)) << file.toStdString();
+}
+
+TEST_F(EditRoad, ViewAndAppSettersAnnounceAndTheListsAndCaptionsFollow) {
+  TempDir dir;
+  TAppModule *app = MakeApp(dir.Path());
+  TAppViewDesignerModule *view = app->GetViewByName("view2");
+  for (const QString &file : CacheFiles())
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+  TAnnouncements announcements(*app);
+  QSignalSpy views(app, &TAppModule::viewsChanged);
+  const QString appName = app->AppName;
+
+  // A rename through the table: the old name's files go, the lists and the tab follow.
+  view->SetPropText("Name", "second");
+  EXPECT_EQ(announcements.Heard, QStringList{"view2 view Rename from view2"});
+  EXPECT_EQ(views.count(), 1);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_TRUE(app->IsModified());
+  for (const QString &file : CacheFiles()) {
+    if (file.startsWith("view2")) {
+      EXPECT_FALSE(QFileInfo::exists(app->GetCacheDir() + file)) << file.toStdString();
+    }
+  }
+  EXPECT_TRUE(QFileInfo::exists(app->GetCacheDir() + "view1_view.js"));
+  TAppMainDockForm *dock = TAppMainDockForm::Of(app);
+  EXPECT_EQ(dock->ViewsListForm()->Names(), (QStringList{"view1", "second"}));
+  app->SetCurrentView("second", true);
+  EXPECT_EQ(dock->AppDockSite()->tabText(dock->AppDockSite()->indexOf(view->DockPanel())),
+            appName + " second Designer");
+
+  // The app's name through its setter: announced once, the captions follow.
+  announcements.Heard.clear();
+  app->SetAppName("Street");
+  EXPECT_EQ(announcements.Heard, QStringList{"app changed AppName"});
+  EXPECT_EQ(dock->AppDockSite()->tabText(dock->AppDockSite()->indexOf(view->DockPanel())),
+            "Street second Designer");
+  EXPECT_EQ(dock->DocumentPanelCaption("AppFilesDockPanel"), "Street Files");
+
+  // The app's width through the table: once for the app, once for each view it resizes.
+  announcements.Heard.clear();
+  app->SetPropText("Width", "400");
+  EXPECT_EQ(announcements.Heard,
+            (QStringList{"view1 view FrameWidth", "view2 view FrameWidth", "app changed Width"}))
+      << "the views are named as they were when listened to";
+}
+
+// ---- handles and listeners ------------------------------------------------------------------
+
+TEST_F(EditRoad, TheInspectedObjectLetsGoWhenItsControlOrViewGoes) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  app->CreateNewView(false, false);
+  TAppViewDesignerModule *view = app->GetViewByName("view2");
+  TDesignControl *box = Add(view, 1001, "box", QRect(10, 10, 200, 200));
+  TDesignControl *inner = Add(view, 1010, "inner", QRect(5, 5, 50, 20), box);
+  QList<TPropertyHost *> inspected;
+  QObject::connect(app, &TAppModule::inspectedObjectChanged, app,
+                   [&](TPropertyHost *object) { inspected << object; });
+
+  app->ShowInInspectors(inner);
+  view->RemoveControl(box); // the container takes the inspected control along
+  EXPECT_EQ(app->InspectedObject(), nullptr);
+  EXPECT_EQ(inspected, (QList<TPropertyHost *>{inner, nullptr}));
+
+  // A control of a view that goes, and the view itself.
+  TDesignControl *label = Add(view, 1010, "label", QRect(5, 5, 50, 20));
+  app->ShowInInspectors(label);
+  app->RemoveViewByName("view2");
+  EXPECT_EQ(app->InspectedObject(), static_cast<TPropertyHost *>(app->GetViewByName("view1")))
+      << "the view that became current";
+
+  // A handle of its own: emptied by the view's destruction.
+  app->CreateNewView(false, false);
+  TGuardedHost handle;
+  QSignalSpy lost(&handle, &TGuardedHost::lost);
+  handle.Set(app->GetViewByName("view3"));
+  EXPECT_NE(handle.Get(), nullptr);
+  app->RemoveViewByName("view3");
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(lost.count(), 1);
+}
+
+TEST_F(EditRoad, PanelsDestroyedBeforeTheirDocumentLeaveNoConnectionBehind) {
+  TempDir dir;
+  TAppModule *app = MakeApp(dir.Path());
+  TAppViewDesignerModule *view = app->GetViewByName("view1");
+  TAppMainDockForm *dock = TAppMainDockForm::Of(app);
+  // Every panel the dock host made, and a controls tree of its own.
+  auto *extra = new TAppControlsDockForm(*app);
+  delete extra;
+  delete dock->ControlsForm();
+  delete dock->ToolsForm();
+  delete dock->ViewsListForm();
+  delete dock->DialogsListForm();
+  delete dock->FramesListForm();
+
+  // Every signal the panels listened to.
+  Add(view, 1010, "label3", QRect(0, 0, 10, 10));
+  view->GetControlByName("label3")->SetName("label4");
+  view->AnnounceSelection({view->GetControlByName("label4")});
+  view->RemoveControl(view->GetControlByName("label4"));
+  app->CreateNewView(false, false);
+  app->SetCurrentView("view2", true);
+  app->GetViewByName("view2")->SetViewName("second");
+  app->SetAppName("Renamed");
+  view->DockPanelClose();
+  EXPECT_EQ(app->CurrentView()->Name, "second");
+
+  // The dock host itself goes before the document.
+  delete TAppMainDockForm::Of(app);
+  EXPECT_EQ(app->DockForm(), nullptr);
+  app->SetAppName("Again");
+  app->SetCurrentView("view1", true);
+  app->RemoveViewByName("view3");
+  EXPECT_FALSE(app->ViewExists("view3"));
+}
+
+TEST_F(EditRoad, TheControlsTreeRefillsFromTheViewsAnnouncements) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  TAppViewDesignerModule *view = app->CurrentView();
+  TAppControlsDockForm *tree = TAppMainDockForm::Of(app)->ControlsForm();
+  TDesignControl *box = Add(view, 1001, "box", QRect(10, 10, 200, 200));
+  Add(view, 1010, "zeta", QRect(5, 5, 50, 20), box);
+  TDesignControl *alpha = Add(view, 1010, "alpha", QRect(5, 300, 50, 20));
+  EXPECT_EQ(tree->Lines(), (QStringList{"alpha", "box", "  zeta"}));
+
+  view->AnnounceSelection({box});
+  EXPECT_EQ(tree->SelectedName(), "box");
+  alpha->SetName("omega");
+  EXPECT_EQ(tree->Lines(), (QStringList{"box", "  zeta", "omega"}));
+  EXPECT_EQ(tree->SelectedName(), "box") << "a refill keeps the selected node";
+  view->RemoveControl(box);
+  EXPECT_EQ(tree->Lines(), QStringList{"omega"});
+
+  // Another view's announcements leave the tree alone; becoming current, it shows that view.
+  app->CreateNewView(false, false);
+  TAppViewDesignerModule *second = app->GetViewByName("view2");
+  Add(second, 1010, "other", QRect(0, 0, 10, 10));
+  EXPECT_EQ(tree->Lines(), QStringList{"other"});
+  app->SetCurrentView("view1", true);
+  Add(second, 1010, "more", QRect(0, 30, 10, 10));
+  EXPECT_EQ(tree->Lines(), QStringList{"omega"});
+  // A closed designer tab empties the tree.
+  view->DockPanelClose();
+  EXPECT_TRUE(tree->Lines().isEmpty());
+}
