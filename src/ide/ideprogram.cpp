@@ -9,6 +9,7 @@
 #include "ide/browserpanels.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
+#include "ide/programcommands.h"
 #include "ide/singleinstance.h"
 #include "ide/theme.h"
 #include "idecore/extassociation.h"
@@ -16,6 +17,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/programpaths.h"
 #include "shared/requisites.h"
 
 #include <QApplication>
@@ -207,6 +209,10 @@ void TIdeProgram::FormShow() {
     mainForm_->LogInfo(message);
   InstallBrowserPanels(mainForm_.get());
   InstallAppCommands();
+  InstallProgramCommands();
+  // The first start gives the user the sample apps (an emptied samples folder gets them again).
+  CopySamplesIntoEmptyFolder(TProgramPaths::GetProgramSamplesDirPath(),
+                             TProgramPaths::GetUserSamplesDirPath());
 }
 
 int TIdeProgram::Exec() { return QApplication::exec(); }

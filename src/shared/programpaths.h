@@ -40,6 +40,8 @@ public:
   static QString GetDefaultLayoutPath();
   static QString GetProgramHistoryPath();
   static QString GetProgramLicensePath();
+  // The sample apps the program ships (copied into the user samples folder on first run).
+  static QString GetProgramSamplesDirPath();
   static QString GetControlCodeCompletionFilePath(const QString &fileName);
   static QString GetCordovaPluginAutocompletionIniPath(const QString &pluginName);
   static QString GetCordovaPluginObjectJavascript(const QString &pluginName); // throws EFileError

@@ -361,11 +361,13 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), name);
     // The main window's own commands, the browser panels' commands, the app commands' New
-    // app and the file commands' New file kinds and Open (always enabled).
+    // app, the file commands' New file kinds and Open, and the program's Samples, Program
+    // history and Program license (always enabled).
     const bool wiredHere =
         QStringList({"ExitProgramAction", "MessagesDockViewAction", "ProgramHelpAction",
                      "ProgramAboutAction", "WelcomeDockViewAction", "SupportForumAction",
-                     "QuenlixWebsiteAction", "NewAppAction", "NewJsFileAction",
+                     "QuenlixWebsiteAction", "OpenSampleAction", "ProgramHistoryAction",
+                     "ProgramLicenseAction", "NewAppAction", "NewJsFileAction",
                      "NewCssFileAction", "NewJsonFileAction", "NewHtmlFileAction",
                      "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
                      "NewBatchFileAction", "NewShellFileAction", "OpenAction"})

@@ -7,6 +7,7 @@
 #include "designer/commands/editorcommands.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "shared/programconfig.h"
 
 #include <QCoreApplication>
@@ -147,6 +148,13 @@ void InstallAppCommands() {
           app->MoveSelectedViewDown();
       },
       [] { return Current() && Current()->CanMoveViewDown(); });
+  RegisterMainCommand(
+      "OpenAppFolderAction",
+      [] {
+        if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
+          TShellUtils::ShellOpen(QFileInfo(app->FilePath).absolutePath());
+      },
+      [] { return Current() && !Current()->FilePath.isEmpty(); });
 
   InstallEditorCommands();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The app commands of the main window (File: new app, save, save as, save all, close, close
-// others, close all; App: new, remove and move views, dialogs and frames), the start document and
-// the project paths handed over by a second start of the program.
+// others, close all; App: new, remove and move views, dialogs and frames, open app folder), the
+// start document and the project paths handed over by a second start of the program.
 #include <QStringList>
 
 namespace Mavorin::Designtime {
