@@ -5,6 +5,8 @@
 #include "ide/programwebbrowserform.h"
 #include "ide/programwelcomeform.h"
 #include "designer/services/qtservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programinfo.h"
 
@@ -14,6 +16,7 @@
 namespace Mavorin::Ide {
 
 using Designtime::MainHost;
+using Shared::Tr;
 
 namespace {
 
@@ -27,7 +30,8 @@ QUrl withTheme(QUrl url) {
 
 } // namespace
 
-TBrowserPanels::TBrowserPanels(QObject *parent) : QObject(parent) {
+TBrowserPanels::TBrowserPanels(QObject *parent, bool remotePagesOutside)
+    : QObject(parent), remotePagesOutside_(remotePagesOutside) {
   help_ = new TProgramHelpDockForm;
   welcome_ = new TProgramWelcomeDockForm;
   webBrowser_ = new TProgramWebBrowserDockForm;
@@ -93,9 +97,22 @@ void TBrowserPanels::RegisterCommands() {
     welcome_->ShowPanel();
   });
   host.RegisterCommand(QStringLiteral("SupportForumAction"),
-                       [] { Designtime::TShellUtils::ShellOpen(SupportForumUrl().toString()); });
+                       [this] { ShowMakerPage(SupportForumUrl()); });
   host.RegisterCommand(QStringLiteral("QuenlixWebsiteAction"),
-                       [] { Designtime::TShellUtils::ShellOpen(MakerWebsiteUrl().toString()); });
+                       [this] { ShowMakerPage(MakerWebsiteUrl()); });
+}
+
+void TBrowserPanels::ShowMakerPage(const QUrl &url) {
+  if (remotePagesOutside_ || !webBrowser_) {
+    Designtime::TShellUtils::ShellOpen(url.toString());
+    MainHost().LogInfo(mvr::format(
+        Tr("The embedded browser runs without its sandbox: %s opens in the desktop's browser."),
+        url.toString()));
+    return;
+  }
+  webBrowser_->SetCaption("Web Browser");
+  webBrowser_->ShowPanel();
+  webBrowser_->Load(url);
 }
 
 void TBrowserPanels::AfterLayout() {
@@ -121,8 +138,8 @@ void TBrowserPanels::BeforeLayoutSave() {
 
 TBrowserPanels *BrowserPanels() { return gPanels.data(); }
 
-TBrowserPanels *InstallBrowserPanels(QObject *owner) {
-  auto *panels = new TBrowserPanels(owner);
+TBrowserPanels *InstallBrowserPanels(QObject *owner, bool remotePagesOutside) {
+  auto *panels = new TBrowserPanels(owner, remotePagesOutside);
   gPanels = panels;
   Designtime::SetHelpSink(panels);
   panels->RegisterCommands();

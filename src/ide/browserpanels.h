@@ -17,7 +17,9 @@ namespace Mavorin::Ide {
 class TBrowserPanels : public QObject, public Designtime::IHelpSink {
   Q_OBJECT
 public:
-  explicit TBrowserPanels(QObject *parent = nullptr);
+  // `remotePagesOutside`: the maker's pages go to the desktop's browser instead of the web browser
+  // panel (set when the IDE runs as root, where the embedded engine has no sandbox).
+  explicit TBrowserPanels(QObject *parent = nullptr, bool remotePagesOutside = false);
   ~TBrowserPanels() override;
 
   TProgramHelpDockForm *Help() const { return help_; }
@@ -45,18 +47,23 @@ public:
   // The maker's pages opened by the two web commands, with the theme query.
   static QUrl SupportForumUrl();
   static QUrl MakerWebsiteUrl();
+  // Help > Support forum and Help > Quenlix website: the web browser panel, captioned "Web
+  // Browser", docks as a tab of the document area and loads `url`; with remotePagesOutside the
+  // desktop's browser opens it and the messages panel says so.
+  void ShowMakerPage(const QUrl &url);
 
 private:
   QPointer<TProgramHelpDockForm> help_;
   QPointer<TProgramWelcomeDockForm> welcome_;
   QPointer<TProgramAboutDockForm> about_;
   QPointer<TProgramWebBrowserDockForm> webBrowser_;
+  bool remotePagesOutside_ = false;
 };
 
 // The installed panels (null before InstallBrowserPanels and after they are gone).
 TBrowserPanels *BrowserPanels();
 // Creates the panels (owned by `owner`), installs the help sink, registers the commands and runs
 // AfterLayout once control returns to the event loop.
-TBrowserPanels *InstallBrowserPanels(QObject *owner);
+TBrowserPanels *InstallBrowserPanels(QObject *owner, bool remotePagesOutside = false);
 
 } // namespace Mavorin::Ide

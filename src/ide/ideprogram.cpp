@@ -207,7 +207,8 @@ void TIdeProgram::FormShow() {
   TAppToolsDockForm::AddPluginImages();
   for (const QString &message : plugins_->LoadMessages())
     mainForm_->LogInfo(message);
-  InstallBrowserPanels(mainForm_.get());
+  // As root the embedded engine has no sandbox: the maker's remote pages open outside it.
+  InstallBrowserPanels(mainForm_.get(), options_.asRoot.value_or(RunsAsRoot()));
   InstallAppCommands();
   InstallProgramCommands();
   // The first start gives the user the sample apps (an emptied samples folder gets them again).

@@ -2,6 +2,7 @@
 // pages, the page scheme's limits, and the help topics the IDE opens.
 #include "designer/browser/browserform.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "ide/browserpanels.h"
 #include "ide/programaboutform.h"
 #include "ide/programhelpform.h"
@@ -43,14 +44,14 @@ class TFakeHost : public Designtime::IMainHost {
 public:
   QTabWidget Tabs;
   QHash<QString, std::function<void()>> Commands;
-  QStringList Errors;
+  QStringList Errors, Infos;
 
   bool IsAppRunning() const override { return false; }
   void StopApp() override {}
   QTabWidget *DockSite() override { return &Tabs; }
   QIcon ToolImage(int) const override { return {}; }
   QIcon ActionImage(int) const override { return {}; }
-  void LogInfo(const QString &) override {}
+  void LogInfo(const QString &text) override { Infos << text; }
   void LogError(const QString &text) override { Errors << text; }
   void LogCompiler(const QString &) override {}
   QAction *Action(const QString &) override { return nullptr; }
@@ -405,6 +406,52 @@ TEST_F(BrowserPanels, ProgramPagesReachNothingElse) {
   ASSERT_EQ(host_.Tabs.currentWidget(), help);
   evaluate(webPage, "document.body.click(); true");
   EXPECT_TRUE(waitFor([&] { return host_.Tabs.currentWidget() == web; }));
+}
+
+TEST_F(BrowserPanels, ForumAndWebsiteLoadTheWebBrowserTabWithTheThemeQuery) {
+  QStringList opened;
+  Designtime::TShellUtils::SetHooks({[&](const QString &target) {
+                                       opened << target;
+                                       return true;
+                                     },
+                                     {}});
+  TProgramWebBrowserDockForm *web = Panels().WebBrowser();
+  struct TCase {
+    const char *Command;
+    bool Dark;
+    const char *Url;
+  } cases[] = {
+      {"SupportForumAction", false, "https://www.quenlix.com/support/?theme=light"},
+      {"SupportForumAction", true, "https://www.quenlix.com/support/?theme=dark"},
+      {"QuenlixWebsiteAction", false, "https://www.quenlix.com/?theme=light"},
+      {"QuenlixWebsiteAction", true, "https://www.quenlix.com/?theme=dark"},
+  };
+  for (const TCase &c : cases) {
+    web->ClosePanel();
+    Panels().Help()->ShowPanel();
+    Shared::ProgramConfig().GUI.DarkTheme = c.Dark;
+    host_.Commands.value(c.Command)();
+    EXPECT_EQ(host_.Tabs.currentWidget(), web) << c.Command;
+    EXPECT_EQ(host_.Tabs.tabText(host_.Tabs.indexOf(web)), "Web Browser");
+    EXPECT_TRUE(waitFor([&] { return web->BrowserForm()->Url() == QUrl(c.Url); }))
+        << c.Url << " shows " << web->BrowserForm()->Url().toString().toStdString();
+  }
+  EXPECT_TRUE(opened.isEmpty()) << "nothing goes to the desktop";
+  EXPECT_TRUE(host_.Infos.isEmpty());
+
+  // Without the engine's sandbox the desktop's browser opens the page, with one line saying so.
+  Shared::ProgramConfig().GUI.DarkTheme = false;
+  web->ClosePanel();
+  panels_ = std::make_unique<TBrowserPanels>(nullptr, true);
+  panels_->RegisterCommands();
+  host_.Commands.value("SupportForumAction")();
+  EXPECT_EQ(opened, QStringList{"https://www.quenlix.com/support/?theme=light"});
+  ASSERT_EQ(host_.Infos.size(), 1);
+  EXPECT_EQ(host_.Infos[0], "The embedded browser runs without its sandbox: "
+                            "https://www.quenlix.com/support/?theme=light opens in the desktop's "
+                            "browser.");
+  EXPECT_LT(host_.Tabs.indexOf(panels_->WebBrowser()), 0);
+  Designtime::TShellUtils::SetHooks({});
 }
 
 TEST(BrowserForm, InjectedScriptAndSettings) {
