@@ -176,6 +176,9 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
     for (const QString &error : config_->LoadErrors())
       mainForm_->LogInfo(error);
   }
+  // General.xml did not parse: it was kept aside and the defaults are used.
+  if (!config_->DamagedFileNotice().isEmpty())
+    mainForm_->LogInfo(config_->DamagedFileNotice());
   mainForm_->ApplyCaption();
   TIconFonts::Install();
   mainForm_->BuildImages(dark);
@@ -195,8 +198,9 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   // Later starts hand their paths over from now on.
   TMvIdeMainForm *form = mainForm_.get();
   instance_->Listen([form](const QStringList &paths) { form->OpenPaths(paths); });
-  // The start document opens once the window is on screen.
-  const QStringList arguments = arguments_;
+  // The start document opens once the window is on screen; relative paths are taken from the
+  // folder the program started in, as a later start's handed-over paths are.
+  const QStringList arguments = TSingleInstance::AbsolutePaths(arguments_, options_.workingDir);
   QTimer::singleShot(0, form, [form, arguments] { form->RunStartHandler(arguments); });
 }
 

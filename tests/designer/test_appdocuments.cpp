@@ -1024,6 +1024,12 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   ASSERT_EQ(AppsModule().AppsList().size(), 1u);
   host.openPathsHandler({dir.Path() + "missing.mvr"});
   EXPECT_EQ(Texts().last(), "Sorry, the " + dir.Path() + "missing.mvr file do not exists.");
+  // A folder is never opened as a document, whatever its name.
+  const qsizetype shown = messages.Shown.size();
+  ASSERT_TRUE(QDir().mkpath(dir.Path() + "folder.mvr"));
+  host.openPathsHandler({dir.Path() + "folder.mvr"});
+  EXPECT_EQ(messages.Shown.size(), shown);
+  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
 }
 
 TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {

@@ -1,5 +1,6 @@
 // The IDE's life from start to close, in this process (scripted dialogs) and, for the hand-over,
 // with a second Mavorin process.
+#include "designer/documents/opendocuments.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "ide/browserpanels.h"
@@ -117,8 +118,57 @@ TEST_F(IdeProgramTest, UnreadableSettingsAreNamedInTheMessagesPanel) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+TEST_F(IdeProgramTest, ASettingsFileThatIsNotXmlIsReportedOnceInTheMessagesPanel) {
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  WriteBytes(TProgramConfig::ConfigFilePath(), "this is not <xml");
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  const QStringList lines = InformationLines(program.MainForm());
+  const QStringList about = lines.filter("General.xml");
+  ASSERT_EQ(about.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(about[0], "The configuration file " + TProgramConfig::ConfigFilePath() +
+                          " could not be read; it was kept as " + TProgramConfig::ConfigFilePath() +
+                          ".bad and the default settings are used.");
+  EXPECT_EQ(ReadBytes(TProgramConfig::ConfigFilePath() + ".bad"), "this is not <xml");
+}
+
+TEST_F(IdeProgramTest, ARelativeStartFileOpensAndIsRememberedByItsAbsolutePath) {
+  TempDir dir;
+  WriteBytes(dir.Path() + "a.js", "let a = 1;\n");
+  QDir().mkpath(dir.Path() + "folder.mvr");
+  TIdeProgram::TOptions options = Options();
+  options.workingDir = dir.Path();
+  {
+    TIdeProgram program({"a.js"}, options);
+    ASSERT_EQ(program.Start(), -1);
+    EXPECT_TRUE(SpinUntil([] {
+      return !Mavorin::Shared::ProgramConfig().RecentFiles.RecentOpenedFiles.isEmpty();
+    }));
+    EXPECT_EQ(Mavorin::Shared::ProgramConfig().RecentFiles.RecentOpenedFiles,
+              QStringList{dir.Path() + "a.js"});
+    ASSERT_TRUE(program.MainForm()->close());
+  }
+  TProgramConfig onDisk;
+  onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(onDisk.RecentFiles.RecentOpenedFiles, QStringList{dir.Path() + "a.js"});
+
+  // A folder, even one named like a project file, is not opened.
+  {
+    TIdeProgram program({"folder.mvr"}, options);
+    ASSERT_EQ(program.Start(), -1);
+    SpinUntil([] { return false; }, 300);
+    for (const Mavorin::Designtime::IDocument *document : Mavorin::Designtime::OpenDocuments())
+      EXPECT_FALSE(document->DocumentFilePath().contains("folder.mvr"));
+    EXPECT_TRUE(messages_.Shown.isEmpty());
+    ASSERT_TRUE(program.MainForm()->close());
+  }
+}
+
 TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
-  TIdeProgram program({"a.mvr", "b.js"}, Options());
+  TempDir dir;
+  TIdeProgram::TOptions options = Options();
+  options.workingDir = dir.Path();
+  TIdeProgram program({"a.mvr", "sub/../b.js", "/tmp/c.txt"}, options);
   ASSERT_EQ(program.Start(), -1);
   QList<QStringList> calls;
   bool visibleAtCall = false;
@@ -130,7 +180,8 @@ TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
   ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }, 2000));
   QApplication::processEvents();
   ASSERT_EQ(calls.size(), 1);
-  EXPECT_EQ(calls[0], QStringList({"a.mvr", "b.js"}));
+  EXPECT_EQ(calls[0], QStringList({dir.Path() + "a.mvr", dir.Path() + "b.js", "/tmp/c.txt"}))
+      << "relative paths are taken from the start folder";
   EXPECT_TRUE(visibleAtCall);
 }
 

@@ -173,7 +173,8 @@ void InstallAppCommands() {
 
 void OpenStartDocument(const QStringList &arguments) {
   const QString first = arguments.isEmpty() ? QString() : arguments.first();
-  const bool isApp = first.endsWith(QLatin1String(".mvr"));
+  // A folder is never opened as a document, whatever its name.
+  const bool isApp = first.endsWith(QLatin1String(".mvr")) && !QFileInfo(first).isDir();
   if (isApp || (!first.isEmpty() && !IsAppFilePath(first) &&
                 THighlightersModule::IsAcceptedFileExt(first) && QFileInfo(first).isFile())) {
     // After the window is on screen.
@@ -211,7 +212,8 @@ void OpenStartDocument(const QStringList &arguments) {
 void OpenHandedOverPaths(const QStringList &paths) {
   QStringList accepted;
   for (const QString &path : paths)
-    if (path.endsWith(QLatin1String(".mvr")) || THighlightersModule::IsAcceptedFileExt(path))
+    if ((path.endsWith(QLatin1String(".mvr")) || THighlightersModule::IsAcceptedFileExt(path)) &&
+        !QFileInfo(path).isDir())
       accepted << path;
   if (!accepted.isEmpty())
     OpenAppOrFile(accepted);
