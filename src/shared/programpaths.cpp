@@ -135,7 +135,9 @@ QString TProgramPaths::GetProgramHistoryPath() {
 QString TProgramPaths::GetProgramLicensePath() {
   return GetProgramDir() + QStringLiteral("Documents/License.rtf");
 }
-QString TProgramPaths::GetProgramSamplesDirPath() { return GetProgramDir() + QStringLiteral("Samples/"); }
+QString TProgramPaths::GetProgramSamplesDirPath() {
+  return GetProgramDir() + QStringLiteral("Samples/");
+}
 
 QString TProgramPaths::GetControlCodeCompletionFilePath(const QString &fileName) {
   return mvr::format("%s%s/%s.ini", GetProgramDir() + QStringLiteral("Editor/"), InterfaceLanguage(),

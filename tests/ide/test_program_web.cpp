@@ -141,9 +141,8 @@ TEST_F(IdeProgramTest, ARelativeStartFileOpensAndIsRememberedByItsAbsolutePath) 
   {
     TIdeProgram program({"a.js"}, options);
     ASSERT_EQ(program.Start(), -1);
-    EXPECT_TRUE(SpinUntil([] {
-      return !Mavorin::Shared::ProgramConfig().RecentFiles.RecentOpenedFiles.isEmpty();
-    }));
+    EXPECT_TRUE(SpinUntil(
+        [] { return !Mavorin::Shared::ProgramConfig().RecentFiles.RecentOpenedFiles.isEmpty(); }));
     EXPECT_EQ(Mavorin::Shared::ProgramConfig().RecentFiles.RecentOpenedFiles,
               QStringList{dir.Path() + "a.js"});
     ASSERT_TRUE(program.MainForm()->close());
