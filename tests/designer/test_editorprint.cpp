@@ -1,0 +1,178 @@
+// Export of the code editor's text to HTML, RTF, TeX and PDF through its commands, and printing
+// through the print path to a PDF file.
+#include "designer/editor/codeeditorform.h"
+#include "designer/editor/editorexport.h"
+#include "designer/editor/printutils.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
+#include "fakemainhost.h"
+#include "shared/programconfig.h"
+#include "shared/textfile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Test::TFakeFileDialogs;
+
+namespace {
+
+// Every special of each format: HTML <&>", RTF \{} and beyond ASCII, TeX's ten.
+const QString kFixture = QStringLiteral(
+    "if (a < b && c > d) { s = \"x\"; }\n"
+    "// path \\ {brace} caf\u00e9 \u20ac\n"
+    "var t = '$ # % _ ^ ~ &';\n");
+
+QString Pdftotext(const QString &pdf, const QStringList &options = {}) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+struct ExportFixture : ::testing::Test {
+  QTemporaryDir dir;
+  TFakeFileDialogs dialogs;
+  QStringList explored;
+  TCodeEditorForm *view = nullptr;
+
+  void SetUp() override {
+    ProgramConfig() = Mavorin::Shared::TProgramConfig();
+    SetFileDialogs(&dialogs);
+    TShellUtils::SetHooks({[this](const QString &target) {
+                             explored << target;
+                             return true;
+                           },
+                           {}});
+    view = new TCodeEditorForm;
+    view->SetEditorKind(TEditorKind::ekJs);
+    view->SetTextSilently(kFixture);
+  }
+  void TearDown() override {
+    delete view;
+    SetFileDialogs(nullptr);
+    TShellUtils::SetHooks({});
+  }
+  QString Export(const char *action, const QString &name) {
+    const QString path = dir.filePath(name);
+    dialogs.saveAnswers << path;
+    EXPECT_TRUE(view->Action(QLatin1String(action))->isEnabled()) << action;
+    view->Action(QLatin1String(action))->trigger();
+    return path;
+  }
+  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files); }
+};
+
+} // namespace
+
+TEST_F(ExportFixture, EachFormatEscapesItsSpecialsAndLeavesOneFile) {
+  const struct {
+    const char *Action;
+    const char *File;
+    const char *Filter;
+    QStringList Holds;
+  } cases[] = {
+      {"ExportToHTMLAction", "out.html", "HTML Documents (*.htm *.html)",
+       {"&lt;", "&amp;&amp;", "&gt;", "&quot;x&quot;"}},
+      {"ExportToRTFAction", "out.rtf", "Rich Text Format Documents (*.rtf)",
+       {"\\\\", "\\{brace\\}", "caf\\u233?", "\\u8364?", "\\par"}},
+      {"ExportToTEXAction", "out.tex", "TeX Files (*.tex)",
+       {"\\textbackslash{}", "\\{brace\\}", "\\$", "\\#", "\\%", "\\_", "\\^{}", "\\~{}", "\\&",
+        "\\end{document}"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Action);
+    for (const QString &f : Files())
+      QFile::remove(dir.filePath(f));
+    explored.clear();
+    const QString path = Export(c.Action, QLatin1String(c.File));
+    EXPECT_EQ(dialogs.proposals.last(), QStringLiteral("Doc Title"));
+    EXPECT_EQ(dialogs.saveFilters.last(), QLatin1String(c.Filter));
+    EXPECT_EQ(Files(), QStringList{QLatin1String(c.File)});
+    EXPECT_EQ(explored, QStringList{QFileInfo(path).absolutePath()});
+    const QString text = Mavorin::Shared::ReadTextFile(path);
+    for (const QString &piece : c.Holds)
+      EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
+    if (QLatin1String(c.Action) == QLatin1String("ExportToRTFAction")) {
+      // 7-bit, braces balanced once the escaped ones are left out.
+      for (QChar ch : text)
+        EXPECT_LT(ch.unicode(), 0x80);
+      QString bare = text;
+      bare.remove(QStringLiteral("\\\\")).remove(QStringLiteral("\\{")).remove(QStringLiteral("\\}"));
+      EXPECT_EQ(bare.count(QLatin1Char('{')), bare.count(QLatin1Char('}')));
+    }
+    if (QLatin1String(c.Action) == QLatin1String("ExportToTEXAction")) {
+      // No special is left bare in the body.
+      const QString body = text.mid(text.indexOf(QLatin1String("\\noindent")));
+      EXPECT_FALSE(body.contains(QRegularExpression(QStringLiteral("(?<!\\\\)[$#%_]"))));
+    }
+  }
+}
+
+TEST_F(ExportFixture, HtmlStartsAtItsElementAndShowsTheText) {
+  const QString path = Export("ExportToHTMLAction", QStringLiteral("page.html"));
+  const QString html = Mavorin::Shared::ReadTextFile(path);
+  EXPECT_TRUE(html.startsWith(QLatin1String("<html"))) << html.left(40).toStdString();
+  QTextDocument doc;
+  doc.setHtml(html);
+  EXPECT_EQ(doc.toPlainText().trimmed(), kFixture.trimmed());
+  EXPECT_EQ(doc.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Doc Title"));
+}
+
+TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
+  const QString path = Export("ExportToPDFAction", QStringLiteral("doc.pdf"));
+  EXPECT_EQ(dialogs.saveFilters.last(), QStringLiteral("PDF (*.pdf)"));
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("doc.pdf")});
+  EXPECT_EQ(explored.size(), 1);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  info.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression(
+                      QStringLiteral("Creator: +Mavorin \\(https://www.quenlix.com\\)"))));
+  const QString text = Pdftotext(path);
+  EXPECT_TRUE(text.contains(QStringLiteral("Doc Title")));
+  EXPECT_TRUE(text.contains(QStringLiteral("if (a < b && c > d)")));
+  EXPECT_TRUE(text.contains(QStringLiteral("caf\u00e9 \u20ac")));
+}
+
+TEST_F(ExportFixture, CancelledDialogAndEmptyTextDoNothing) {
+  dialogs.saveAnswers << QString();
+  view->Action(QStringLiteral("ExportToPDFAction"))->trigger();
+  EXPECT_TRUE(Files().isEmpty());
+  EXPECT_TRUE(explored.isEmpty());
+  view->SetTextSilently(QString());
+  for (const char *a : {"ExportToHTMLAction", "ExportToRTFAction", "ExportToPDFAction",
+                        "ExportToTEXAction"})
+    EXPECT_FALSE(view->Action(QLatin1String(a))->isEnabled()) << a;
+}
+
+TEST_F(ExportFixture, DarkThemeExportsTheLightColours) {
+  const QString light = Mavorin::Shared::ReadTextFile(Export("ExportToHTMLAction", "light.html"));
+  delete view;
+  ProgramConfig().GUI.DarkTheme = true;
+  view = new TCodeEditorForm;
+  view->SetEditorKind(TEditorKind::ekJs);
+  view->SetTextSilently(kFixture);
+  const QString dark = Mavorin::Shared::ReadTextFile(Export("ExportToHTMLAction", "dark.html"));
+  EXPECT_EQ(dark, light);
+  // Some style has a colour of its own.
+  EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("color: #(?!000000)"))));
+}
