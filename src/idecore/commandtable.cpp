@@ -261,9 +261,11 @@ constexpr TCommandInfo kCommands[] = {
            "F3", {{EditorToolBar, 5}, {EditorMenu, 4, 0}}),
     // Printing and export: the pop-up menu has them all after the search commands, the tool bar
     // ends with the HTML and PDF exports.
-    Editor("PrintAction", "Print", "Print the source", {}, "", {}),
+    Editor("PrintAction", "Print", "Print the source", Solid(u'\uf02f', 0x5a6b7c), "",
+           {{EditorMenu, 5}}),
     Editor("PrintPreviewAction", "Preview", "Source print preview", {}, "", {}),
-    Editor("PrintConfigAction", "Print config", "Open the printer config diaog", {}, "", {}),
+    Editor("PrintConfigAction", "Print config", "Open the printer config diaog",
+           Solid(u'\uf013', 0x5a6b7c), "", {{EditorMenu, 5}}),
     Editor("ExportToHTMLAction", "Export to HTML", "Export the editor content to HTML",
            Regular(u'\uf1c9', 0xd2691e), "", {{EditorToolBar, 6}, {EditorMenu, 5}}),
     Editor("ExportToRTFAction", "Export to RTF", "Export the editor content to RTF",

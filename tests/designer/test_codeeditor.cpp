@@ -110,8 +110,9 @@ TEST_F(EditorFixture, ActionTableAndBars) {
   EXPECT_EQ(menu.join(','),
             "EditorWordwrapAction,ShowCodeCompletionAction,IconPickerAction,|,CopyAction,"
             "CutAction,PasteAction,SelectAllAction,|,UndoAction,RedoAction,|,FullscreenAction,|,"
-            "SearchAction,ReplaceAction,NextResultAction,PrevResultAction,|,ExportToHTMLAction,"
-            "ExportToRTFAction,ExportToPDFAction,ExportToTEXAction");
+            "SearchAction,ReplaceAction,NextResultAction,PrevResultAction,|,PrintAction,"
+            "PrintConfigAction,ExportToHTMLAction,ExportToRTFAction,ExportToPDFAction,"
+            "ExportToTEXAction");
   for (const QString &name : expected)
     ASSERT_NE(view->Action(name), nullptr) << name.toStdString();
   EXPECT_EQ(view->Action("Nothing"), nullptr);

@@ -176,3 +176,85 @@ TEST_F(ExportFixture, DarkThemeExportsTheLightColours) {
   // Some style has a colour of its own.
   EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("color: #(?!000000)"))));
 }
+
+// ---- Printing, through the print path onto a PDF file -------------------------------------------
+
+namespace {
+
+struct PrintFixture : ExportFixture {
+  // Prints the view's text as Print does, onto a PDF file; the text pdftotext reads from it.
+  QString PrintToPdf(bool onlySelection, const QStringList &options = {}) {
+    TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                              QStringLiteral("Print Doc Title"), onlySelection);
+    const QString path = dir.filePath(QStringLiteral("print.pdf"));
+    job.Printer->setOutputFormat(QPrinter::PdfFormat);
+    job.Printer->setOutputFileName(path);
+    TPrintUtils::Print(job);
+    return Pdftotext(path, options);
+  }
+  // The top of the box of the text's first word ("if"), in points.
+  double FirstWordTop() {
+    const QString boxes = PrintToPdf(false, {QStringLiteral("-bbox")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>if<"))
+            .match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+  }
+};
+
+} // namespace
+
+TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  view->SetTextSilently(QStringLiteral("alpha one\nbeta two\ngamma three\n"));
+  view->Editor()->setSelection(1, 0, 1, 8);
+  const QString selected = PrintToPdf(true);
+  EXPECT_TRUE(selected.contains(QStringLiteral("beta two")));
+  EXPECT_FALSE(selected.contains(QStringLiteral("alpha")));
+  EXPECT_FALSE(selected.contains(QStringLiteral("gamma")));
+  const QString all = PrintToPdf(false);
+  EXPECT_TRUE(all.contains(QStringLiteral("alpha one")) && all.contains(QStringLiteral("gamma")));
+}
+
+TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  const struct {
+    int Unit;
+    int Top;
+    int Others; // the other margins: about 2 cm
+    double Points;
+  } cases[] = {
+      {1, 2, 2, 2 / 2.54 * 72},         // 2 cm
+      {0, 40, 20, 40 / 25.4 * 72},      // 40 mm
+      {2, 1, 1, 72},                    // 1 inch
+      {3, 1500, 800, 1.5 * 72},         // 1500 thousandths of an inch
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Unit);
+    auto &print = ProgramConfig().EditorPrint;
+    print.UnitSystem = c.Unit;
+    print.MarginTop = c.Top;
+    print.MarginLeft = print.MarginRight = print.MarginBottom = c.Others;
+    print.MarginHeader = print.MarginFooter = c.Others;
+    const double top = FirstWordTop();
+    // The box of the first word starts a little under the line's top.
+    EXPECT_GE(top, c.Points - 1);
+    EXPECT_LE(top, c.Points + 6);
+  }
+}
+
+TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_FALSE(PrintToPdf(false).contains(QStringLiteral("Page")));
+  ProgramConfig().EditorPrint.Header = QStringLiteral("Page $PAGENUM$ of $TITLE$");
+  ProgramConfig().EditorPrint.Footer = QStringLiteral("Bottom line");
+  const QString text = PrintToPdf(false);
+  EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of Print Doc Title")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Bottom line")));
+  // The header pushes the text down below its line.
+  ProgramConfig().EditorPrint.MarginTop = 0;
+  EXPECT_GT(FirstWordTop(), 15 / 25.4 * 72);
+}

@@ -182,8 +182,8 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
        {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "-", "CopyAction",
         "CutAction", "PasteAction", "SelectAllAction", "-", "UndoAction", "RedoAction", "-",
         "FullscreenAction", "-", "SearchAction", "ReplaceAction", "NextResultAction",
-        "PrevResultAction", "-", "ExportToHTMLAction", "ExportToRTFAction", "ExportToPDFAction",
-        "ExportToTEXAction"}},
+        "PrevResultAction", "-", "PrintAction", "PrintConfigAction", "ExportToHTMLAction",
+        "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

@@ -5,6 +5,7 @@
 #include "designer/editor/editoricons.h"
 #include "designer/editor/editorsearchbar.h"
 #include "designer/editor/highlighters.h"
+#include "designer/editor/printutils.h"
 #include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/commandactions.h"
@@ -245,6 +246,13 @@ void TCodeEditorForm::BuildActions() {
   on("PrevResultAction", [this] { SearchNext(false, true); }, searched);
   on("NextResultAction", [this] { SearchNext(false, false); }, searched);
   on("FullscreenAction", [this] { ToggleFullscreen(); });
+  on("PrintAction", [this] {
+    const bool selection = editor_->hasSelectedText();
+    TPrintUtils::PreparePrintTask(editor_, kind_, Tr("Print Doc Title"),
+                                  selection ? TPrintType::ptSelection : TPrintType::ptNormal,
+                                  selection);
+  });
+  on("PrintConfigAction", [this] { TPrintUtils::ShowConfigDialog(this); });
   const auto hasText = [this] { return editor_->length() > 0; };
   const std::pair<const char *, TExporterFormat> exports[] = {
       {"ExportToHTMLAction", TExporterFormat::efHTML},
