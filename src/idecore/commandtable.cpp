@@ -263,7 +263,8 @@ constexpr TCommandInfo kCommands[] = {
     // ends with the HTML and PDF exports.
     Editor("PrintAction", "Print", "Print the source", Solid(u'\uf02f', 0x5a6b7c), "",
            {{EditorMenu, 5}}),
-    Editor("PrintPreviewAction", "Preview", "Source print preview", {}, "", {}),
+    Editor("PrintPreviewAction", "Preview", "Source print preview", Solid(u'\uf06e', 0x5a6b7c),
+           "", {{EditorMenu, 5}}),
     Editor("PrintConfigAction", "Print config", "Open the printer config diaog",
            Solid(u'\uf013', 0x5a6b7c), "", {{EditorMenu, 5}}),
     Editor("ExportToHTMLAction", "Export to HTML", "Export the editor content to HTML",

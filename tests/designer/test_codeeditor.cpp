@@ -111,7 +111,7 @@ TEST_F(EditorFixture, ActionTableAndBars) {
             "EditorWordwrapAction,ShowCodeCompletionAction,IconPickerAction,|,CopyAction,"
             "CutAction,PasteAction,SelectAllAction,|,UndoAction,RedoAction,|,FullscreenAction,|,"
             "SearchAction,ReplaceAction,NextResultAction,PrevResultAction,|,PrintAction,"
-            "PrintConfigAction,ExportToHTMLAction,ExportToRTFAction,ExportToPDFAction,"
+            "PrintPreviewAction,PrintConfigAction,ExportToHTMLAction,ExportToRTFAction,ExportToPDFAction,"
             "ExportToTEXAction");
   for (const QString &name : expected)
     ASSERT_NE(view->Action(name), nullptr) << name.toStdString();

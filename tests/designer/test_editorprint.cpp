@@ -2,6 +2,7 @@
 // through the print path to a PDF file.
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/editorexport.h"
+#include "designer/editor/printpreviewform.h"
 #include "designer/editor/printutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
@@ -12,6 +13,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QTest>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -257,4 +262,64 @@ TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
   // The header pushes the text down below its line.
   ProgramConfig().EditorPrint.MarginTop = 0;
   EXPECT_GT(FirstWordTop(), 15 / 25.4 * 72);
+}
+
+// ---- Print preview -------------------------------------------------------------------------
+
+TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
+  QString text;
+  for (int i = 1; i <= 300; ++i)
+    text += QStringLiteral("var line%1 = %1;\n").arg(i);
+  view->SetTextSilently(text);
+  TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                            QStringLiteral("Print Doc Title"), false);
+  TPrintPreviewForm form(job);
+  form.show();
+  QApplication::processEvents();
+  QPrintPreviewWidget *preview = form.EditorPrintPreview();
+  const int pages = preview->pageCount();
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(preview->currentPage(), 1);
+  EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
+  EXPECT_DOUBLE_EQ(preview->zoomFactor(), 1.0);
+  EXPECT_TRUE(form.Action(QStringLiteral("Zoom100"))->isChecked());
+  const QString caption = QStringLiteral("Quenlix Mavorin - Print preview - Showing page %1 of %2");
+  EXPECT_EQ(form.windowTitle(), caption.arg(1).arg(pages));
+
+  // The pop-up menu in its order.
+  QStringList menu;
+  for (QAction *a : form.PopupMenu()->actions())
+    menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(menu, QStringList({"Print", "-", "25%", "50%", "100%", "200%", "400%", "-",
+                               "Page width", "Whole page", "-", "First page", "Next page",
+                               "Previous page", "Last page", "-", "Close"}));
+
+  // Page keys, and the zoom items.
+  const struct {
+    const char *Keys;
+    int Page;
+  } steps[] = {{"Alt+S", 2}, {"Alt+U", pages}, {"Alt+S", pages}, {"Alt+A", pages - 1},
+               {"Alt+P", 1}, {"Alt+A", 1}};
+  for (const auto &step : steps) {
+    QAction *a = nullptr;
+    for (QAction *c : form.actions())
+      if (c->shortcut() == QKeySequence(QLatin1String(step.Keys)))
+        a = c;
+    ASSERT_NE(a, nullptr) << step.Keys;
+    a->trigger();
+    EXPECT_EQ(preview->currentPage(), step.Page) << step.Keys;
+    EXPECT_EQ(form.windowTitle(), caption.arg(step.Page).arg(pages));
+  }
+  form.Action(QStringLiteral("ZoomPageWidth"))->trigger();
+  EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  form.Action(QStringLiteral("Zoom200"))->trigger();
+  EXPECT_DOUBLE_EQ(preview->zoomFactor(), 2.0);
+  EXPECT_FALSE(form.Action(QStringLiteral("Zoom100"))->isChecked());
+
+  // Escape closes on its release, wherever the focus is.
+  preview->setFocus();
+  QTest::keyPress(preview, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  QTest::keyRelease(preview, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
 }

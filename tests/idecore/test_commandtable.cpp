@@ -182,7 +182,8 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
        {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "-", "CopyAction",
         "CutAction", "PasteAction", "SelectAllAction", "-", "UndoAction", "RedoAction", "-",
         "FullscreenAction", "-", "SearchAction", "ReplaceAction", "NextResultAction",
-        "PrevResultAction", "-", "PrintAction", "PrintConfigAction", "ExportToHTMLAction",
+        "PrevResultAction", "-", "PrintAction", "PrintPreviewAction", "PrintConfigAction",
+        "ExportToHTMLAction",
         "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"}},
   };
   for (const auto &[bar, ids] : bars)

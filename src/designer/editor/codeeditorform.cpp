@@ -252,6 +252,11 @@ void TCodeEditorForm::BuildActions() {
                                   selection ? TPrintType::ptSelection : TPrintType::ptNormal,
                                   selection);
   });
+  on("PrintPreviewAction", [this] {
+    const bool selection = editor_->hasSelectedText();
+    TPrintUtils::PreparePrintTask(editor_, kind_, Tr("Print Doc Title"), TPrintType::ptPreview,
+                                  selection);
+  });
   on("PrintConfigAction", [this] { TPrintUtils::ShowConfigDialog(this); });
   const auto hasText = [this] { return editor_->length() > 0; };
   const std::pair<const char *, TExporterFormat> exports[] = {

@@ -1,6 +1,8 @@
 #include "designer/editor/printutils.h"
 
 #include "designer/editor/highlighters.h"
+#include "designer/editor/printpreviewform.h"
+#include "designer/services/qtservices.h"
 #include "shared/errors.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -189,9 +191,15 @@ void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind,
                                    const QString &docTitle, TPrintType printType,
                                    bool onlySelection) {
   TPrintJob job = MakePrintJob(editor, kind, docTitle, onlySelection);
-  if (printType == TPrintType::ptPreview)
-    return; // the preview window comes with its own form
-  Print(job);
+  if (printType != TPrintType::ptPreview) {
+    Print(job);
+    return;
+  }
+  QWidget *owner = editor->window();
+  // The owner's keys work again once the preview closed.
+  const TReactivateOwner reactivate(owner);
+  TPrintPreviewForm form(job, owner);
+  form.exec();
 }
 
 } // namespace Mavorin::Designtime
