@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -31,7 +32,6 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent)
   layout->setSpacing(0);
   preview_ = new QPrintPreviewWidget(job.Printer.get(), this);
   preview_->setObjectName(QStringLiteral("EditorPrintPreview"));
-  preview_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(preview_, 1);
   status_ = new QStatusBar(this);
   status_->setSizeGripEnabled(false);
@@ -87,8 +87,15 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent)
           [this](QPrinter *printer) { guarded([this, printer] { Paint(printer); }); });
   connect(preview_, &QPrintPreviewWidget::previewChanged, this,
           [this] { guarded([this] { ShowPageInfo(); }); });
-  connect(preview_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { popup_->popup(preview_->mapToGlobal(pos)); });
+  // The pages are shown by a view inside the preview: the menu opens on it.
+  for (QWidget *w : {static_cast<QWidget *>(preview_),
+                     static_cast<QWidget *>(preview_->findChild<QGraphicsView *>())}) {
+    if (!w)
+      continue;
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            [this, w](const QPoint &pos) { popup_->popup(w->mapToGlobal(pos)); });
+  }
   // Escape is seen before the controls, wherever the focus is in the window.
   qApp->installEventFilter(this);
 
