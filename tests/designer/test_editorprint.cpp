@@ -14,14 +14,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPrintPreviewWidget>
-#include <QTest>
-#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -32,10 +32,9 @@ using Mavorin::Test::TFakeFileDialogs;
 namespace {
 
 // Every special of each format: HTML <&>", RTF \{} and beyond ASCII, TeX's ten.
-const QString kFixture = QStringLiteral(
-    "if (a < b && c > d) { s = \"x\"; }\n"
-    "// path \\ {brace} caf\u00e9 \u20ac\n"
-    "var t = '$ # % _ ^ ~ &';\n");
+const QString kFixture = QStringLiteral("if (a < b && c > d) { s = \"x\"; }\n"
+                                        "// path \\ {brace} caf\u00e9 \u20ac\n"
+                                        "var t = '$ # % _ ^ ~ &';\n");
 
 QString Pdftotext(const QString &pdf, const QStringList &options = {}) {
   QProcess p;
@@ -44,7 +43,9 @@ QString Pdftotext(const QString &pdf, const QStringList &options = {}) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool HavePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+bool HavePdftotext() {
+  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 struct ExportFixture : ::testing::Test {
   QTemporaryDir dir;
@@ -88,11 +89,17 @@ TEST_F(ExportFixture, EachFormatEscapesItsSpecialsAndLeavesOneFile) {
     const char *Filter;
     QStringList Holds;
   } cases[] = {
-      {"ExportToHTMLAction", "out.html", "HTML Documents (*.htm *.html)",
+      {"ExportToHTMLAction",
+       "out.html",
+       "HTML Documents (*.htm *.html)",
        {"&lt;", "&amp;&amp;", "&gt;", "&quot;x&quot;"}},
-      {"ExportToRTFAction", "out.rtf", "Rich Text Format Documents (*.rtf)",
+      {"ExportToRTFAction",
+       "out.rtf",
+       "Rich Text Format Documents (*.rtf)",
        {"\\\\", "\\{brace\\}", "caf\\u233?", "\\u8364?", "\\par"}},
-      {"ExportToTEXAction", "out.tex", "TeX Files (*.tex)",
+      {"ExportToTEXAction",
+       "out.tex",
+       "TeX Files (*.tex)",
        {"\\textbackslash{}", "\\{brace\\}", "\\$", "\\#", "\\%", "\\_", "\\^{}", "\\~{}", "\\&",
         "\\end{document}"}},
   };
@@ -114,7 +121,9 @@ TEST_F(ExportFixture, EachFormatEscapesItsSpecialsAndLeavesOneFile) {
       for (QChar ch : text)
         EXPECT_LT(ch.unicode(), 0x80);
       QString bare = text;
-      bare.remove(QStringLiteral("\\\\")).remove(QStringLiteral("\\{")).remove(QStringLiteral("\\}"));
+      bare.remove(QStringLiteral("\\\\"))
+          .remove(QStringLiteral("\\{"))
+          .remove(QStringLiteral("\\}"));
       EXPECT_EQ(bare.count(QLatin1Char('{')), bare.count(QLatin1Char('}')));
     }
     if (QLatin1String(c.Action) == QLatin1String("ExportToTEXAction")) {
@@ -164,8 +173,8 @@ TEST_F(ExportFixture, CancelledDialogAndEmptyTextDoNothing) {
   EXPECT_TRUE(Files().isEmpty());
   EXPECT_TRUE(explored.isEmpty());
   view->SetTextSilently(QString());
-  for (const char *a : {"ExportToHTMLAction", "ExportToRTFAction", "ExportToPDFAction",
-                        "ExportToTEXAction"})
+  for (const char *a :
+       {"ExportToHTMLAction", "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"})
     EXPECT_FALSE(view->Action(QLatin1String(a))->isEnabled()) << a;
 }
 
@@ -231,10 +240,10 @@ TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
     int Others; // the other margins: about 2 cm
     double Points;
   } cases[] = {
-      {1, 2, 2, 2 / 2.54 * 72},         // 2 cm
-      {0, 40, 20, 40 / 25.4 * 72},      // 40 mm
-      {2, 1, 1, 72},                    // 1 inch
-      {3, 1500, 800, 1.5 * 72},         // 1500 thousandths of an inch
+      {1, 2, 2, 2 / 2.54 * 72},    // 2 cm
+      {0, 40, 20, 40 / 25.4 * 72}, // 40 mm
+      {2, 1, 1, 72},               // 1 inch
+      {3, 1500, 800, 1.5 * 72},    // 1500 thousandths of an inch
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Unit);
@@ -298,8 +307,8 @@ TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
   const struct {
     const char *Keys;
     int Page;
-  } steps[] = {{"Alt+S", 2}, {"Alt+U", pages}, {"Alt+S", pages}, {"Alt+A", pages - 1},
-               {"Alt+P", 1}, {"Alt+A", 1}};
+  } steps[] = {{"Alt+S", 2},         {"Alt+U", pages}, {"Alt+S", pages},
+               {"Alt+A", pages - 1}, {"Alt+P", 1},     {"Alt+A", 1}};
   for (const auto &step : steps) {
     QAction *a = nullptr;
     for (QAction *c : form.actions())

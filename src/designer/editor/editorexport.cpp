@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMap>
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -94,18 +95,7 @@ QFont FontOf(QsciScintilla *copy) {
 }
 
 QString HtmlEscaped(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    switch (c.unicode()) {
-    case '&': out += QLatin1String("&amp;"); break;
-    case '<': out += QLatin1String("&lt;"); break;
-    case '>': out += QLatin1String("&gt;"); break;
-    case '"': out += QLatin1String("&quot;"); break;
-    default: out += c;
-    }
-  }
-  return out;
+  return text.toHtmlEscaped();
 }
 
 QString Html(const QList<TRun> &runs, const QMap<int, TLook> &looks, const QFont &font,
@@ -113,7 +103,8 @@ QString Html(const QList<TRun> &runs, const QMap<int, TLook> &looks, const QFont
   QString out;
   out += QLatin1String("<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
   out += HtmlEscaped(title);
-  out += QLatin1String("</title>\n<style type=\"text/css\">\nbody { background-color: #ffffff; }\n");
+  out +=
+      QLatin1String("</title>\n<style type=\"text/css\">\nbody { background-color: #ffffff; }\n");
   out += mvr::format("pre { font-family: '%s', monospace; font-size: %dpt; }\n",
                      HtmlEscaped(font.family()), std::max(1, font.pointSize()));
   for (auto it = looks.cbegin(); it != looks.cend(); ++it) {
@@ -192,23 +183,29 @@ QString Rtf(const QList<TRun> &runs, const QMap<int, TLook> &looks, const QFont 
 
 // TeX: its ten specials are commands; spaces are fixed ones so indentation stays.
 QString TexEscaped(const QString &text) {
+  static const struct {
+    char16_t Char;
+    const char *Text;
+  } kSpecials[] = {{u'\\', "\\textbackslash{}"},
+                   {u'{', "\\{"},
+                   {u'}', "\\}"},
+                   {u'$', "\\$"},
+                   {u'&', "\\&"},
+                   {u'#', "\\#"},
+                   {u'%', "\\%"},
+                   {u'_', "\\_"},
+                   {u'^', "\\^{}"},
+                   {u'~', "\\~{}"},
+                   {u' ', "~"},
+                   {u'\t', "~~~~"}};
   QString out;
   for (QChar c : text) {
-    switch (c.unicode()) {
-    case '\\': out += QLatin1String("\\textbackslash{}"); break;
-    case '{': out += QLatin1String("\\{"); break;
-    case '}': out += QLatin1String("\\}"); break;
-    case '$': out += QLatin1String("\\$"); break;
-    case '&': out += QLatin1String("\\&"); break;
-    case '#': out += QLatin1String("\\#"); break;
-    case '%': out += QLatin1String("\\%"); break;
-    case '_': out += QLatin1String("\\_"); break;
-    case '^': out += QLatin1String("\\^{}"); break;
-    case '~': out += QLatin1String("\\~{}"); break;
-    case ' ': out += QLatin1Char('~'); break;
-    case '\t': out += QLatin1String("~~~~"); break;
-    default: out += c;
-    }
+    const auto *special = std::find_if(std::begin(kSpecials), std::end(kSpecials),
+                                       [c](const auto &s) { return s.Char == c.unicode(); });
+    if (special != std::end(kSpecials))
+      out += QLatin1String(special->Text);
+    else
+      out += c;
   }
   return out;
 }
@@ -238,36 +235,31 @@ QString Tex(const QList<TRun> &runs, const QMap<int, TLook> &looks, const QStrin
   return out;
 }
 
-QString DialogCaption(TExporterFormat format) {
-  switch (format) {
-  case TExporterFormat::efHTML: return Tr("Export the editor content to HTML");
-  case TExporterFormat::efRTF: return Tr("Export the editor content to RTF");
-  case TExporterFormat::efTEX: return Tr("Export the editor content to TeX");
-  case TExporterFormat::efPDF: break;
-  }
-  return Tr("Export the editor content to PDF");
+// The save dialog of each format, in the order of TExporterFormat.
+struct TFormatDialog {
+  const char *Caption;
+  const char *Filter;
+  const char *Extension;
+};
+constexpr TFormatDialog kDialogs[] = {
+    {"Export the editor content to HTML", "HTML Documents (*.htm *.html)", "html"},
+    {"Export the editor content to RTF", "Rich Text Format Documents (*.rtf)", "rtf"},
+    {"Export the editor content to TeX", "TeX Files (*.tex)", "tex"},
+    {"Export the editor content to PDF", "PDF (*.pdf)", "pdf"},
+};
+
+const TFormatDialog &DialogOf(TExporterFormat format) {
+  return kDialogs[int(format)];
 }
 
 } // namespace
 
 QString TEditorExportUtils::Filter(TExporterFormat format) {
-  switch (format) {
-  case TExporterFormat::efHTML: return Tr("HTML Documents (*.htm *.html)");
-  case TExporterFormat::efRTF: return Tr("Rich Text Format Documents (*.rtf)");
-  case TExporterFormat::efTEX: return Tr("TeX Files (*.tex)");
-  case TExporterFormat::efPDF: break;
-  }
-  return Tr("PDF (*.pdf)");
+  return Tr(DialogOf(format).Filter);
 }
 
 QString TEditorExportUtils::DefaultExtension(TExporterFormat format) {
-  switch (format) {
-  case TExporterFormat::efHTML: return QStringLiteral("html");
-  case TExporterFormat::efRTF: return QStringLiteral("rtf");
-  case TExporterFormat::efTEX: return QStringLiteral("tex");
-  case TExporterFormat::efPDF: break;
-  }
-  return QStringLiteral("pdf");
+  return QLatin1String(DialogOf(format).Extension);
 }
 
 QString TEditorExportUtils::ExportText(QsciScintilla *copy, const QString &docTitle,
@@ -275,10 +267,13 @@ QString TEditorExportUtils::ExportText(QsciScintilla *copy, const QString &docTi
   const QList<TRun> runs = RunsOf(copy);
   const QMap<int, TLook> looks = LooksOf(copy, runs);
   switch (format) {
-  case TExporterFormat::efRTF: return Rtf(runs, looks, FontOf(copy), docTitle);
-  case TExporterFormat::efTEX: return Tex(runs, looks, docTitle);
+  case TExporterFormat::efRTF:
+    return Rtf(runs, looks, FontOf(copy), docTitle);
+  case TExporterFormat::efTEX:
+    return Tex(runs, looks, docTitle);
   case TExporterFormat::efHTML:
-  case TExporterFormat::efPDF: break;
+  case TExporterFormat::efPDF:
+    break;
   }
   return Html(runs, looks, FontOf(copy), docTitle);
 }
@@ -299,10 +294,9 @@ void TEditorExportUtils::WritePdf(QsciScintilla *copy, const QString &docTitle,
 
 void TEditorExportUtils::ExportEditor(QsciScintilla *editor, TEditorKind kind,
                                       const QString &docTitle, TExporterFormat format) {
-  const QString path = FileDialogs().GetSaveFileName(DialogCaption(format),
-                                                     QFileInfo(docTitle).completeBaseName(),
-                                                     Filter(format), DefaultExtension(format),
-                                                     QString());
+  const QString path = FileDialogs().GetSaveFileName(
+      Tr(DialogOf(format).Caption), QFileInfo(docTitle).completeBaseName(), Filter(format),
+      DefaultExtension(format), QString());
   if (path.isEmpty())
     return;
   const std::unique_ptr<QsciScintilla> copy = StyledCopy(editor, kind, false);

@@ -22,8 +22,7 @@ namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
 
-TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent)
-    : QDialog(parent), job_(job) {
+TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent) : QDialog(parent), job_(job) {
   setObjectName(QStringLiteral("PrintPreviewForm"));
   setWindowTitle(Tr("[App editor print preview]"));
   resize(900, 700);
@@ -53,8 +52,8 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent)
                           [this] { GoTo(preview_->currentPage() - 1); });
   QAction *next = command("NextPageAction", "Next page", "Alt+S",
                           [this] { GoTo(preview_->currentPage() + 1); });
-  QAction *last = command("LastPageAction", "Last page", "Alt+U",
-                          [this] { GoTo(preview_->pageCount()); });
+  QAction *last =
+      command("LastPageAction", "Last page", "Alt+U", [this] { GoTo(preview_->pageCount()); });
   command("ZoomInOutAction", "Zoom in / Zoom out", "", [this] { Zoom(-2); });
   QAction *print = command("PrintAction", "Print", "Ctrl+I", [this] { TPrintUtils::Print(job_); });
   QAction *close = command("CloseAction", "Close", "", [this] { reject(); });
@@ -104,7 +103,9 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent)
   GoTo(1);
 }
 
-TPrintPreviewForm::~TPrintPreviewForm() { qApp->removeEventFilter(this); }
+TPrintPreviewForm::~TPrintPreviewForm() {
+  qApp->removeEventFilter(this);
+}
 
 QAction *TPrintPreviewForm::Action(const QString &name) const {
   return findChild<QAction *>(name);
@@ -142,7 +143,8 @@ void TPrintPreviewForm::Zoom(int tag) {
 }
 
 bool TPrintPreviewForm::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+  if (event->type() == QEvent::KeyRelease &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (widget && widget->window() == this && isVisible()) {
       reject();

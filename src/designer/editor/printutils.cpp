@@ -28,10 +28,14 @@ namespace {
 // Millimetres per configured unit.
 double MillimetresPerUnit(int unitSystem) {
   switch (unitSystem) {
-  case 1: return 10.0;
-  case 2: return 25.4;
-  case 3: return 0.0254;
-  default: return 1.0;
+  case 1:
+    return 10.0;
+  case 2:
+    return 25.4;
+  case 3:
+    return 0.0254;
+  default:
+    return 1.0;
   }
 }
 
@@ -65,11 +69,11 @@ std::unique_ptr<QsciScintilla> StyledCopy(QsciScintilla *editor, TEditorKind kin
   auto copy = std::make_unique<QsciScintilla>();
   copy->setUtf8(true);
   copy->setText(onlySelection && editor->hasSelectedText() ? editor->selectedText()
-                                                          : editor->text());
+                                                           : editor->text());
   QsciLexer *own = editor->lexer();
   const QFont font = own ? own->defaultFont() : editor->font();
-  if (QsciLexer *light = syntax ? THighlightersModule::CreateLexer(kind, false, copy.get())
-                                : nullptr) {
+  if (QsciLexer *light =
+          syntax ? THighlightersModule::CreateLexer(kind, false, copy.get()) : nullptr) {
     // The light colours in the editor's fonts.
     for (int style = 0; style < 128; ++style) {
       if (light->description(style).isEmpty())
@@ -98,8 +102,9 @@ TEditorPrinter::TEditorPrinter(const TPageSetup &setup, const QString &title, co
 }
 
 void TEditorPrinter::Prepare(QsciScintilla *copy) const {
-  copy->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE,
-                      long(setup_.Colors ? Sci::SC_PRINT_COLOURONWHITE : Sci::SC_PRINT_BLACKONWHITE));
+  copy->SendScintilla(
+      Sci::SCI_SETPRINTCOLOURMODE,
+      long(setup_.Colors ? Sci::SC_PRINT_COLOURONWHITE : Sci::SC_PRINT_BLACKONWHITE));
   copy->setMarginType(0, QsciScintilla::NumberMargin);
   copy->setMarginWidth(0, setup_.LineNumbers ? QStringLiteral("00000") : QString());
   if (!setup_.LineNumbers)
@@ -173,8 +178,8 @@ TPrintJob TPrintUtils::MakePrintJob(QsciScintilla *editor, TEditorKind kind,
   TPrintJob job;
   job.Copy = StyledCopy(editor, kind, onlySelection, setup.Syntax);
   const QsciLexer *lexer = job.Copy->lexer();
-  job.Printer = std::make_unique<TEditorPrinter>(
-      setup, docTitle, lexer ? lexer->defaultFont() : job.Copy->font());
+  job.Printer = std::make_unique<TEditorPrinter>(setup, docTitle,
+                                                 lexer ? lexer->defaultFont() : job.Copy->font());
   job.Printer->Prepare(job.Copy.get());
   return job;
 }
@@ -187,9 +192,8 @@ void TPrintUtils::Print(TPrintJob &job) {
             : mvr::format(Tr("Cannot write file \"%s\"."), job.Printer->outputFileName()));
 }
 
-void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind,
-                                   const QString &docTitle, TPrintType printType,
-                                   bool onlySelection) {
+void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind, const QString &docTitle,
+                                   TPrintType printType, bool onlySelection) {
   TPrintJob job = MakePrintJob(editor, kind, docTitle, onlySelection);
   if (printType != TPrintType::ptPreview) {
     Print(job);
