@@ -259,14 +259,22 @@ constexpr TCommandInfo kCommands[] = {
            Solid(u'\uf053', 0x2e8b57), "F2", {{EditorToolBar, 5}, {EditorMenu, 4, 1}}),
     Editor("NextResultAction", "Next result", "Next search result", Solid(u'\uf054', 0x2e8b57),
            "F3", {{EditorToolBar, 5}, {EditorMenu, 4, 0}}),
-    // Printing and export: no place until they are built.
-    Editor("PrintAction", "Print", "Print the source", {}, "", {}),
-    Editor("PrintPreviewAction", "Preview", "Source print preview", {}, "", {}),
-    Editor("PrintConfigAction", "Print config", "Open the printer config diaog", {}, "", {}),
-    Editor("ExportToHTMLAction", "Export to HTML", "Export the editor content to HTML", {}, "", {}),
-    Editor("ExportToRTFAction", "Export to RTF", "Export the editor content to RTF", {}, "", {}),
-    Editor("ExportToPDFAction", "Export to PDF", "Export the editor content to PDF", {}, "", {}),
-    Editor("ExportToTEXAction", "Export to TeX", "Export the editor content to TeX", {}, "", {}),
+    // Printing and export: the pop-up menu has them all after the search commands, the tool bar
+    // ends with the HTML and PDF exports.
+    Editor("PrintAction", "Print", "Print the source", Solid(u'\uf02f', 0x5a6b7c), "",
+           {{EditorMenu, 5}}),
+    Editor("PrintPreviewAction", "Preview", "Source print preview", Solid(u'\uf06e', 0x5a6b7c),
+           "", {{EditorMenu, 5}}),
+    Editor("PrintConfigAction", "Print config", "Open the printer config diaog",
+           Solid(u'\uf013', 0x5a6b7c), "", {{EditorMenu, 5}}),
+    Editor("ExportToHTMLAction", "Export to HTML", "Export the editor content to HTML",
+           Regular(u'\uf1c9', 0xd2691e), "", {{EditorToolBar, 6}, {EditorMenu, 5}}),
+    Editor("ExportToRTFAction", "Export to RTF", "Export the editor content to RTF",
+           Regular(u'\uf1c2', 0x2f6fb0), "", {{EditorMenu, 5}}),
+    Editor("ExportToPDFAction", "Export to PDF", "Export the editor content to PDF",
+           Regular(u'\uf1c1', 0xc0392b), "", {{EditorToolBar, 6}, {EditorMenu, 5}}),
+    Editor("ExportToTEXAction", "Export to TeX", "Export the editor content to TeX",
+           Regular(u'\uf15c', 0x2e8b57), "", {{EditorMenu, 5}}),
 };
 
 const char *ContextName(TCommandContext context) {

@@ -103,14 +103,16 @@ TEST_F(EditorFixture, ActionTableAndBars) {
             "OpenFileAction,SaveAction,|,EditorWordwrapAction,ShowCodeCompletionAction,"
             "IconPickerAction,|,CopyAction,CutAction,PasteAction,SelectAllAction,|,UndoAction,"
             "RedoAction,|,FullscreenAction,|,SearchAction,ReplaceAction,PrevResultAction,"
-            "NextResultAction");
+            "NextResultAction,|,ExportToHTMLAction,ExportToPDFAction");
   QStringList menu;
   for (QAction *a : view->PopupActionBar->actions())
     menu << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
   EXPECT_EQ(menu.join(','),
             "EditorWordwrapAction,ShowCodeCompletionAction,IconPickerAction,|,CopyAction,"
             "CutAction,PasteAction,SelectAllAction,|,UndoAction,RedoAction,|,FullscreenAction,|,"
-            "SearchAction,ReplaceAction,NextResultAction,PrevResultAction");
+            "SearchAction,ReplaceAction,NextResultAction,PrevResultAction,|,PrintAction,"
+            "PrintPreviewAction,PrintConfigAction,ExportToHTMLAction,ExportToRTFAction,ExportToPDFAction,"
+            "ExportToTEXAction");
   for (const QString &name : expected)
     ASSERT_NE(view->Action(name), nullptr) << name.toStdString();
   EXPECT_EQ(view->Action("Nothing"), nullptr);

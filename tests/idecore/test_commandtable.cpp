@@ -177,12 +177,14 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
        {"OpenFileAction", "SaveAction", "-", "EditorWordwrapAction", "ShowCodeCompletionAction",
         "IconPickerAction", "-", "CopyAction", "CutAction", "PasteAction", "SelectAllAction", "-",
         "UndoAction", "RedoAction", "-", "FullscreenAction", "-", "SearchAction", "ReplaceAction",
-        "PrevResultAction", "NextResultAction"}},
+        "PrevResultAction", "NextResultAction", "-", "ExportToHTMLAction", "ExportToPDFAction"}},
       {EditorMenu,
        {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "-", "CopyAction",
         "CutAction", "PasteAction", "SelectAllAction", "-", "UndoAction", "RedoAction", "-",
         "FullscreenAction", "-", "SearchAction", "ReplaceAction", "NextResultAction",
-        "PrevResultAction"}},
+        "PrevResultAction", "-", "PrintAction", "PrintPreviewAction", "PrintConfigAction",
+        "ExportToHTMLAction",
+        "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

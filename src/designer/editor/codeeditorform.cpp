@@ -1,9 +1,11 @@
 #include "designer/editor/codeeditorform.h"
 
 #include "designer/editor/editorcompletion.h"
+#include "designer/editor/editorexport.h"
 #include "designer/editor/editoricons.h"
 #include "designer/editor/editorsearchbar.h"
 #include "designer/editor/highlighters.h"
+#include "designer/editor/printutils.h"
 #include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/commandactions.h"
@@ -244,7 +246,31 @@ void TCodeEditorForm::BuildActions() {
   on("PrevResultAction", [this] { SearchNext(false, true); }, searched);
   on("NextResultAction", [this] { SearchNext(false, false); }, searched);
   on("FullscreenAction", [this] { ToggleFullscreen(); });
-  // Printing and export come with their dialogs; until then they stay disabled.
+  on("PrintAction", [this] {
+    const bool selection = editor_->hasSelectedText();
+    TPrintUtils::PreparePrintTask(editor_, kind_, Tr("Print Doc Title"),
+                                  selection ? TPrintType::ptSelection : TPrintType::ptNormal,
+                                  selection);
+  });
+  on("PrintPreviewAction", [this] {
+    const bool selection = editor_->hasSelectedText();
+    TPrintUtils::PreparePrintTask(editor_, kind_, Tr("Print Doc Title"), TPrintType::ptPreview,
+                                  selection);
+  });
+  on("PrintConfigAction", [this] { TPrintUtils::ShowConfigDialog(this); });
+  const auto hasText = [this] { return editor_->length() > 0; };
+  const std::pair<const char *, TExporterFormat> exports[] = {
+      {"ExportToHTMLAction", TExporterFormat::efHTML},
+      {"ExportToRTFAction", TExporterFormat::efRTF},
+      {"ExportToPDFAction", TExporterFormat::efPDF},
+      {"ExportToTEXAction", TExporterFormat::efTEX}};
+  for (const auto &[name, format] : exports)
+    on(
+        name,
+        [this, format] {
+          TEditorExportUtils::ExportEditor(editor_, kind_, Tr("Doc Title"), format);
+        },
+        hasText);
 
   commands_->Fill(ActionToolBar, IdeCore::TCommandBar::EditorToolBar);
   PopupActionBar = new QMenu(this);

@@ -1,0 +1,166 @@
+#include "designer/editor/printpreviewform.h"
+
+#include "designer/editor/printutils.h"
+#include "designer/services/ideservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
+
+TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent) : QDialog(parent), job_(job) {
+  setObjectName(QStringLiteral("PrintPreviewForm"));
+  setWindowTitle(Tr("[App editor print preview]"));
+  resize(900, 700);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  preview_ = new QPrintPreviewWidget(job.Printer.get(), this);
+  preview_->setObjectName(QStringLiteral("EditorPrintPreview"));
+  layout->addWidget(preview_, 1);
+  status_ = new QStatusBar(this);
+  status_->setSizeGripEnabled(false);
+  layout->addWidget(status_);
+
+  const auto command = [this](const char *name, const char *caption, const char *keys,
+                              std::function<void()> does) {
+    auto *a = new QAction(Tr(caption), this);
+    a->setObjectName(QLatin1String(name));
+    if (*keys)
+      a->setShortcut(QKeySequence(QLatin1String(keys)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [does = std::move(does)] { guarded(does); });
+    addAction(a);
+    return a;
+  };
+  QAction *first = command("FirstPageAction", "First page", "Alt+P", [this] { GoTo(1); });
+  QAction *prev = command("PrevPageAction", "Previous page", "Alt+A",
+                          [this] { GoTo(preview_->currentPage() - 1); });
+  QAction *next = command("NextPageAction", "Next page", "Alt+S",
+                          [this] { GoTo(preview_->currentPage() + 1); });
+  QAction *last =
+      command("LastPageAction", "Last page", "Alt+U", [this] { GoTo(preview_->pageCount()); });
+  command("ZoomInOutAction", "Zoom in / Zoom out", "", [this] { Zoom(-2); });
+  QAction *print = command("PrintAction", "Print", "Ctrl+I", [this] { TPrintUtils::Print(job_); });
+  QAction *close = command("CloseAction", "Close", "", [this] { reject(); });
+
+  popup_ = new QMenu(this);
+  popup_->setObjectName(QStringLiteral("PopupMenu"));
+  popup_->addAction(print);
+  popup_->addSeparator();
+  zoomGroup_ = new QActionGroup(this);
+  const auto zoomItem = [this](const QString &caption, int tag) {
+    QAction *a = popup_->addAction(caption);
+    a->setObjectName(tag > 0 ? QLatin1String("Zoom") + QString::number(tag)
+                             : QLatin1String(tag == -2 ? "ZoomPageWidth" : "ZoomWholePage"));
+    a->setCheckable(true);
+    a->setData(tag);
+    zoomGroup_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, tag] { guarded([this, tag] { Zoom(tag); }); });
+  };
+  for (int tag : {25, 50, 100, 200, 400})
+    zoomItem(mvr::format("%d%%", tag), tag);
+  popup_->addSeparator();
+  zoomItem(Tr("Page width"), -2);
+  zoomItem(Tr("Whole page"), -1);
+  popup_->addSeparator();
+  popup_->addActions({first, next, prev, last});
+  popup_->addSeparator();
+  popup_->addAction(close);
+
+  connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+          [this](QPrinter *printer) { guarded([this, printer] { Paint(printer); }); });
+  connect(preview_, &QPrintPreviewWidget::previewChanged, this,
+          [this] { guarded([this] { ShowPageInfo(); }); });
+  // The pages are shown by a view inside the preview: the menu opens on it.
+  for (QWidget *w : {static_cast<QWidget *>(preview_),
+                     static_cast<QWidget *>(preview_->findChild<QGraphicsView *>())}) {
+    if (!w)
+      continue;
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            [this, w](const QPoint &pos) { popup_->popup(w->mapToGlobal(pos)); });
+  }
+  // Escape is seen before the controls, wherever the focus is in the window.
+  qApp->installEventFilter(this);
+
+  Zoom(100);
+  preview_->updatePreview();
+  GoTo(1);
+}
+
+TPrintPreviewForm::~TPrintPreviewForm() {
+  qApp->removeEventFilter(this);
+}
+
+QAction *TPrintPreviewForm::Action(const QString &name) const {
+  return findChild<QAction *>(name);
+}
+
+void TPrintPreviewForm::Paint(QPrinter *printer) {
+  QPainter painter(printer);
+  job_.Printer->printRange(job_.Copy.get(), painter);
+}
+
+void TPrintPreviewForm::ShowPageInfo() {
+  setWindowTitle(mvr::format(Tr("Quenlix Mavorin - Print preview - Showing page %d of %d"),
+                             preview_->currentPage(), preview_->pageCount()));
+}
+
+void TPrintPreviewForm::GoTo(int page) {
+  if (preview_->pageCount() < 1)
+    return;
+  preview_->setCurrentPage(std::clamp(page, 1, preview_->pageCount()));
+  ShowPageInfo();
+}
+
+void TPrintPreviewForm::Zoom(int tag) {
+  for (QAction *a : zoomGroup_->actions())
+    if (a->data().toInt() == tag)
+      a->setChecked(true);
+  if (tag == -2) {
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  } else if (tag == -1) {
+    preview_->setZoomMode(QPrintPreviewWidget::FitInView);
+  } else {
+    preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview_->setZoomFactor(tag / 100.0);
+  }
+}
+
+bool TPrintPreviewForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyRelease &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && widget->window() == this && isVisible()) {
+      reject();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TPrintPreviewForm::keyPressEvent(QKeyEvent *event) {
+  // Escape closes on its release, not on its press.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,334 @@
+// Export of the code editor's text to HTML, RTF, TeX and PDF through its commands, and printing
+// through the print path to a PDF file.
+#include "designer/editor/codeeditorform.h"
+#include "designer/editor/editorexport.h"
+#include "designer/editor/printpreviewform.h"
+#include "designer/editor/printutils.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
+#include "fakemainhost.h"
+#include "shared/programconfig.h"
+#include "shared/textfile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Test::TFakeFileDialogs;
+
+namespace {
+
+// Every special of each format: HTML <&>", RTF \{} and beyond ASCII, TeX's ten.
+const QString kFixture = QStringLiteral("if (a < b && c > d) { s = \"x\"; }\n"
+                                        "// path \\ {brace} caf\u00e9 \u20ac\n"
+                                        "var t = '$ # % _ ^ ~ &';\n");
+
+QString Pdftotext(const QString &pdf, const QStringList &options = {}) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePdftotext() {
+  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+struct ExportFixture : ::testing::Test {
+  QTemporaryDir dir;
+  TFakeFileDialogs dialogs;
+  QStringList explored;
+  TCodeEditorForm *view = nullptr;
+
+  void SetUp() override {
+    ProgramConfig() = Mavorin::Shared::TProgramConfig();
+    SetFileDialogs(&dialogs);
+    TShellUtils::SetHooks({[this](const QString &target) {
+                             explored << target;
+                             return true;
+                           },
+                           {}});
+    view = new TCodeEditorForm;
+    view->SetEditorKind(TEditorKind::ekJs);
+    view->SetTextSilently(kFixture);
+  }
+  void TearDown() override {
+    delete view;
+    SetFileDialogs(nullptr);
+    TShellUtils::SetHooks({});
+  }
+  QString Export(const char *action, const QString &name) {
+    const QString path = dir.filePath(name);
+    dialogs.saveAnswers << path;
+    EXPECT_TRUE(view->Action(QLatin1String(action))->isEnabled()) << action;
+    view->Action(QLatin1String(action))->trigger();
+    return path;
+  }
+  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files); }
+};
+
+} // namespace
+
+TEST_F(ExportFixture, EachFormatEscapesItsSpecialsAndLeavesOneFile) {
+  const struct {
+    const char *Action;
+    const char *File;
+    const char *Filter;
+    QStringList Holds;
+  } cases[] = {
+      {"ExportToHTMLAction",
+       "out.html",
+       "HTML Documents (*.htm *.html)",
+       {"&lt;", "&amp;&amp;", "&gt;", "&quot;x&quot;"}},
+      {"ExportToRTFAction",
+       "out.rtf",
+       "Rich Text Format Documents (*.rtf)",
+       {"\\\\", "\\{brace\\}", "caf\\u233?", "\\u8364?", "\\par"}},
+      {"ExportToTEXAction",
+       "out.tex",
+       "TeX Files (*.tex)",
+       {"\\textbackslash{}", "\\{brace\\}", "\\$", "\\#", "\\%", "\\_", "\\^{}", "\\~{}", "\\&",
+        "\\end{document}"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Action);
+    for (const QString &f : Files())
+      QFile::remove(dir.filePath(f));
+    explored.clear();
+    const QString path = Export(c.Action, QLatin1String(c.File));
+    EXPECT_EQ(dialogs.proposals.last(), QStringLiteral("Doc Title"));
+    EXPECT_EQ(dialogs.saveFilters.last(), QLatin1String(c.Filter));
+    EXPECT_EQ(Files(), QStringList{QLatin1String(c.File)});
+    EXPECT_EQ(explored, QStringList{QFileInfo(path).absolutePath()});
+    const QString text = Mavorin::Shared::ReadTextFile(path);
+    for (const QString &piece : c.Holds)
+      EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
+    if (QLatin1String(c.Action) == QLatin1String("ExportToRTFAction")) {
+      // 7-bit, braces balanced once the escaped ones are left out.
+      for (QChar ch : text)
+        EXPECT_LT(ch.unicode(), 0x80);
+      QString bare = text;
+      bare.remove(QStringLiteral("\\\\"))
+          .remove(QStringLiteral("\\{"))
+          .remove(QStringLiteral("\\}"));
+      EXPECT_EQ(bare.count(QLatin1Char('{')), bare.count(QLatin1Char('}')));
+    }
+    if (QLatin1String(c.Action) == QLatin1String("ExportToTEXAction")) {
+      // No special is left bare in the body.
+      const QString body = text.mid(text.indexOf(QLatin1String("\\noindent")));
+      EXPECT_FALSE(body.contains(QRegularExpression(QStringLiteral("(?<!\\\\)[$#%_]"))));
+    }
+  }
+}
+
+TEST_F(ExportFixture, HtmlStartsAtItsElementAndShowsTheText) {
+  const QString path = Export("ExportToHTMLAction", QStringLiteral("page.html"));
+  const QString html = Mavorin::Shared::ReadTextFile(path);
+  EXPECT_TRUE(html.startsWith(QLatin1String("<html"))) << html.left(40).toStdString();
+  QTextDocument doc;
+  doc.setHtml(html);
+  EXPECT_EQ(doc.toPlainText().trimmed(), kFixture.trimmed());
+  EXPECT_EQ(doc.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Doc Title"));
+}
+
+TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
+  const QString path = Export("ExportToPDFAction", QStringLiteral("doc.pdf"));
+  EXPECT_EQ(dialogs.saveFilters.last(), QStringLiteral("PDF (*.pdf)"));
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("doc.pdf")});
+  EXPECT_EQ(explored.size(), 1);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  info.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression(
+                      QStringLiteral("Creator: +Mavorin \\(https://www.quenlix.com\\)"))));
+  const QString text = Pdftotext(path);
+  EXPECT_TRUE(text.contains(QStringLiteral("Doc Title")));
+  EXPECT_TRUE(text.contains(QStringLiteral("if (a < b && c > d)")));
+  EXPECT_TRUE(text.contains(QStringLiteral("caf\u00e9 \u20ac")));
+}
+
+TEST_F(ExportFixture, CancelledDialogAndEmptyTextDoNothing) {
+  dialogs.saveAnswers << QString();
+  view->Action(QStringLiteral("ExportToPDFAction"))->trigger();
+  EXPECT_TRUE(Files().isEmpty());
+  EXPECT_TRUE(explored.isEmpty());
+  view->SetTextSilently(QString());
+  for (const char *a :
+       {"ExportToHTMLAction", "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"})
+    EXPECT_FALSE(view->Action(QLatin1String(a))->isEnabled()) << a;
+}
+
+TEST_F(ExportFixture, DarkThemeExportsTheLightColours) {
+  const QString light = Mavorin::Shared::ReadTextFile(Export("ExportToHTMLAction", "light.html"));
+  delete view;
+  ProgramConfig().GUI.DarkTheme = true;
+  view = new TCodeEditorForm;
+  view->SetEditorKind(TEditorKind::ekJs);
+  view->SetTextSilently(kFixture);
+  const QString dark = Mavorin::Shared::ReadTextFile(Export("ExportToHTMLAction", "dark.html"));
+  EXPECT_EQ(dark, light);
+  // Some style has a colour of its own.
+  EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("color: #(?!000000)"))));
+}
+
+// ---- Printing, through the print path onto a PDF file -------------------------------------------
+
+namespace {
+
+struct PrintFixture : ExportFixture {
+  // Prints the view's text as Print does, onto a PDF file; the text pdftotext reads from it.
+  QString PrintToPdf(bool onlySelection, const QStringList &options = {}) {
+    TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                              QStringLiteral("Print Doc Title"), onlySelection);
+    const QString path = dir.filePath(QStringLiteral("print.pdf"));
+    job.Printer->setOutputFormat(QPrinter::PdfFormat);
+    job.Printer->setOutputFileName(path);
+    TPrintUtils::Print(job);
+    return Pdftotext(path, options);
+  }
+  // The top of the box of the text's first word ("if"), in points.
+  double FirstWordTop() {
+    const QString boxes = PrintToPdf(false, {QStringLiteral("-bbox")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>if<"))
+            .match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+  }
+};
+
+} // namespace
+
+TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  view->SetTextSilently(QStringLiteral("alpha one\nbeta two\ngamma three\n"));
+  view->Editor()->setSelection(1, 0, 1, 8);
+  const QString selected = PrintToPdf(true);
+  EXPECT_TRUE(selected.contains(QStringLiteral("beta two")));
+  EXPECT_FALSE(selected.contains(QStringLiteral("alpha")));
+  EXPECT_FALSE(selected.contains(QStringLiteral("gamma")));
+  const QString all = PrintToPdf(false);
+  EXPECT_TRUE(all.contains(QStringLiteral("alpha one")) && all.contains(QStringLiteral("gamma")));
+}
+
+TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  const struct {
+    int Unit;
+    int Top;
+    int Others; // the other margins: about 2 cm
+    double Points;
+  } cases[] = {
+      {1, 2, 2, 2 / 2.54 * 72},    // 2 cm
+      {0, 40, 20, 40 / 25.4 * 72}, // 40 mm
+      {2, 1, 1, 72},               // 1 inch
+      {3, 1500, 800, 1.5 * 72},    // 1500 thousandths of an inch
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Unit);
+    auto &print = ProgramConfig().EditorPrint;
+    print.UnitSystem = c.Unit;
+    print.MarginTop = c.Top;
+    print.MarginLeft = print.MarginRight = print.MarginBottom = c.Others;
+    print.MarginHeader = print.MarginFooter = c.Others;
+    const double top = FirstWordTop();
+    // The box of the first word starts a little under the line's top.
+    EXPECT_GE(top, c.Points - 1);
+    EXPECT_LE(top, c.Points + 6);
+  }
+}
+
+TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
+  if (!HavePdftotext())
+    GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_FALSE(PrintToPdf(false).contains(QStringLiteral("Page")));
+  ProgramConfig().EditorPrint.Header = QStringLiteral("Page $PAGENUM$ of $TITLE$");
+  ProgramConfig().EditorPrint.Footer = QStringLiteral("Bottom line");
+  const QString text = PrintToPdf(false);
+  EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of Print Doc Title")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Bottom line")));
+  // The header pushes the text down below its line.
+  ProgramConfig().EditorPrint.MarginTop = 0;
+  EXPECT_GT(FirstWordTop(), 15 / 25.4 * 72);
+}
+
+// ---- Print preview -------------------------------------------------------------------------
+
+TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
+  QString text;
+  for (int i = 1; i <= 300; ++i)
+    text += QStringLiteral("var line%1 = %1;\n").arg(i);
+  view->SetTextSilently(text);
+  TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                            QStringLiteral("Print Doc Title"), false);
+  TPrintPreviewForm form(job);
+  form.show();
+  QApplication::processEvents();
+  QPrintPreviewWidget *preview = form.EditorPrintPreview();
+  const int pages = preview->pageCount();
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(preview->currentPage(), 1);
+  EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
+  EXPECT_DOUBLE_EQ(preview->zoomFactor(), 1.0);
+  EXPECT_TRUE(form.Action(QStringLiteral("Zoom100"))->isChecked());
+  const QString caption = QStringLiteral("Quenlix Mavorin - Print preview - Showing page %1 of %2");
+  EXPECT_EQ(form.windowTitle(), caption.arg(1).arg(pages));
+
+  // The pop-up menu in its order.
+  QStringList menu;
+  for (QAction *a : form.PopupMenu()->actions())
+    menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(menu, QStringList({"Print", "-", "25%", "50%", "100%", "200%", "400%", "-",
+                               "Page width", "Whole page", "-", "First page", "Next page",
+                               "Previous page", "Last page", "-", "Close"}));
+
+  // Page keys, and the zoom items.
+  const struct {
+    const char *Keys;
+    int Page;
+  } steps[] = {{"Alt+S", 2},         {"Alt+U", pages}, {"Alt+S", pages},
+               {"Alt+A", pages - 1}, {"Alt+P", 1},     {"Alt+A", 1}};
+  for (const auto &step : steps) {
+    QAction *a = nullptr;
+    for (QAction *c : form.actions())
+      if (c->shortcut() == QKeySequence(QLatin1String(step.Keys)))
+        a = c;
+    ASSERT_NE(a, nullptr) << step.Keys;
+    a->trigger();
+    EXPECT_EQ(preview->currentPage(), step.Page) << step.Keys;
+    EXPECT_EQ(form.windowTitle(), caption.arg(step.Page).arg(pages));
+  }
+  form.Action(QStringLiteral("ZoomPageWidth"))->trigger();
+  EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  form.Action(QStringLiteral("Zoom200"))->trigger();
+  EXPECT_DOUBLE_EQ(preview->zoomFactor(), 2.0);
+  EXPECT_FALSE(form.Action(QStringLiteral("Zoom100"))->isChecked());
+
+  // Escape closes on its release, wherever the focus is.
+  preview->setFocus();
+  QTest::keyPress(preview, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  QTest::keyRelease(preview, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+}
