@@ -374,6 +374,12 @@ void TAppModule::AnnounceAppChange(const TControlChange &change) {
 
 void TAppModule::MarkEdited(const TControlChange &change) {
   SetIsModified(true);
+  // User functions, resources and the options (Cordova and installed plug-ins) feed the
+  // app-level completion entries.
+  if (change.Kind == TControlChange::TKind::Data &&
+      change.Name != AppDataPartName(TAppDataPart::Files) &&
+      change.Name != AppDataPartName(TAppDataPart::Translations))
+    SetReloadCodeCompletion(false);
   if (change.Kind == TControlChange::TKind::Property &&
       (change.Name == QLatin1String("Width") || change.Name == QLatin1String("Height"))) {
     // The scaled style sheets of every view and control depend on the app's size.
