@@ -176,6 +176,7 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
 
 TAppModule::~TAppModule() {
   closing_ = true;
+  CloseCodeDocuments([](const TAppCodeDocument &) { return true; });
   currentView_ = nullptr;
   inspected_.Clear();
   if (dockForm_)
@@ -403,6 +404,17 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
           [this, made] { ViewPanelEntered(made); });
   connect(made, &TAppViewDesignerModule::panelClosed, this,
           [this, made] { ViewPanelClosed(made); });
+  connect(made, &TAppViewDesignerModule::controlAboutToBeRemoved, this,
+          [this](TDesignControl *control) {
+            // The documents of the control and of everything nested in it go with it.
+            CloseCodeDocuments([control](const TAppCodeDocument &document) {
+              for (auto *c = dynamic_cast<TDesignControl *>(document.Control()); c;
+                   c = c->Parent())
+                if (c == control)
+                  return true;
+              return false;
+            });
+          });
   connect(made, &TAppViewDesignerModule::viewChanged, this, [this](const TControlChange &change) {
     if (change.IsRename()) {
       UpdateCaptions();
@@ -545,6 +557,7 @@ void TAppModule::RemoveViewByName(const QString &name) {
     ShowInInspectors(this);
   if (wasCurrent)
     currentView_ = nullptr;
+  CloseViewCodeDocuments(view);
   // Out of the list first: freeing the designer takes its tab away, and the tab that becomes
   // current then looks at the list.
   std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[size_t(index)]);
@@ -641,6 +654,95 @@ void TAppModule::DocumentPanelEntered(const QString &panelName) {
       "AppDebuggerDockPanel", "AppFunctionsDockPanel", "AppLanguagesDockPanel"};
   if (leaveDesign.contains(panelName))
     InDesignView = false;
+}
+
+// ---- code documents -------------------------------------------------------------------------
+
+void TAppModule::ShowControlCode(TPropertyHost *control) {
+  if (!control)
+    return;
+  for (TAppCodeDocument *document : ControlEventsModules())
+    if (document->Control() == control) {
+      DockCodeDocument(document);
+      document->BringToFront();
+      return;
+    }
+  TAppCodeDocument *document = CreateControlEventsDocument(*this, control);
+  document->AppViewRef = currentView_;
+  eventsDocuments_.append(document);
+  DockCodeDocument(document);
+  document->BringToFront();
+}
+
+void TAppModule::ShowControlProp(TPropertyHost *control, const QString &propName,
+                                 TEditorKind kind) {
+  if (!control)
+    return;
+  for (TAppCodeDocument *document : ControlPropsModules())
+    if (document->Control() == control && document->PropName() == propName) {
+      DockCodeDocument(document);
+      document->BringToFront();
+      return;
+    }
+  TAppCodeDocument *document = CreateControlPropsDocument(*this, control, propName, kind);
+  document->AppViewRef = currentView_;
+  propsDocuments_.append(document);
+  DockCodeDocument(document);
+  document->BringToFront();
+}
+
+QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
+  QList<TAppCodeDocument *> list;
+  for (const auto &document : eventsDocuments_)
+    if (document)
+      list.append(document);
+  return list;
+}
+
+QList<TAppCodeDocument *> TAppModule::ControlPropsModules() const {
+  QList<TAppCodeDocument *> list;
+  for (const auto &document : propsDocuments_)
+    if (document)
+      list.append(document);
+  return list;
+}
+
+void TAppModule::DockCodeDocument(TAppCodeDocument *document) {
+  if (dockForm_)
+    dockForm_->DockAsTabbedDoc(document, document->Caption());
+}
+
+void TAppModule::CodeDocumentClosed(TAppCodeDocument *document) {
+  eventsDocuments_.removeAll(document);
+  propsDocuments_.removeAll(document);
+  document->deleteLater();
+}
+
+void TAppModule::CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which) {
+  QList<TAppCodeDocument *> going;
+  for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules())
+    if (which(*document))
+      going.append(document);
+  for (TAppCodeDocument *document : going) {
+    eventsDocuments_.removeAll(document);
+    propsDocuments_.removeAll(document);
+    if (dockForm_) {
+      const int index = dockForm_->AppDockSite()->indexOf(document);
+      if (index >= 0)
+        dockForm_->AppDockSite()->removeTab(index);
+    }
+    document->hide();
+    document->setParent(nullptr);
+    document->deleteLater();
+  }
+}
+
+void TAppModule::CloseViewCodeDocuments(TAppViewDesignerModule *view) {
+  CloseCodeDocuments([view](const TAppCodeDocument &document) {
+    auto *control = dynamic_cast<const TDesignControl *>(document.Control());
+    return document.AppViewRef == view || document.Control() == view ||
+           (control && view->HoldsControl(control));
+  });
 }
 
 // ---- cache ----------------------------------------------------------------------------------
