@@ -8,12 +8,14 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/panels/appmaindockform.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 
 #include <QAction>
 #include <QFile>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -96,6 +98,11 @@ TEST_F(CodeDocs, EventTabsFollowEachObjectsPublishedOrder) {
     EXPECT_EQ(Events(app)->Caption(), c.Caption);
   }
   EXPECT_EQ(app->ControlEventsModules().size(), 3);
+
+  // Tabs follow renames of the object.
+  label->SetName("okLabel");
+  QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
+  EXPECT_EQ(site->tabText(site->indexOf(Events(app))), app->AppName + " okLabel Events");
 }
 
 TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {

@@ -328,6 +328,13 @@ void TAppModule::UpdateCaptions() {
     if (index >= 0)
       site->setTabText(index, AppName);
   }
+  // The code documents name the app and their object.
+  if (dockForm_)
+    for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules()) {
+      const int index = dockForm_->AppDockSite()->indexOf(document);
+      if (index >= 0)
+        dockForm_->AppDockSite()->setTabText(index, document->Caption());
+    }
   emit captionsChanged();
 }
 
@@ -414,6 +421,11 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
                   return true;
               return false;
             });
+          });
+  connect(made, &TAppViewDesignerModule::controlChanged, this,
+          [this](TDesignControl *, const TControlChange &change) {
+            if (change.IsRename())
+              UpdateCaptions();
           });
   connect(made, &TAppViewDesignerModule::viewChanged, this, [this](const TControlChange &change) {
     if (change.IsRename()) {
@@ -691,20 +703,24 @@ void TAppModule::ShowControlProp(TPropertyHost *control, const QString &propName
   document->BringToFront();
 }
 
-QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
+namespace {
+
+QList<TAppCodeDocument *> Alive(const QList<QPointer<TAppCodeDocument>> &documents) {
   QList<TAppCodeDocument *> list;
-  for (const auto &document : eventsDocuments_)
+  for (const auto &document : documents)
     if (document)
       list.append(document);
   return list;
 }
 
+} // namespace
+
+QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
+  return Alive(eventsDocuments_);
+}
+
 QList<TAppCodeDocument *> TAppModule::ControlPropsModules() const {
-  QList<TAppCodeDocument *> list;
-  for (const auto &document : propsDocuments_)
-    if (document)
-      list.append(document);
-  return list;
+  return Alive(propsDocuments_);
 }
 
 void TAppModule::DockCodeDocument(TAppCodeDocument *document) {
