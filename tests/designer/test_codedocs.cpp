@@ -217,12 +217,9 @@ TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
     const char *Prop;
     TEditorKind Kind;
     bool IconPicker;
-  } cases[] = {{"Style", TEditorKind::ekCss, false},
-               {"Metatags", TEditorKind::ekHtml, true},
-               {"Html", TEditorKind::ekHtml, true},
-               {"Rows", TEditorKind::ekHtml, true},
-               {"Header", TEditorKind::ekHtml, true},
-               {"style", TEditorKind::ekTxt, false},
+  } cases[] = {{"Style", TEditorKind::ekCss, false},      {"Metatags", TEditorKind::ekHtml, true},
+               {"Html", TEditorKind::ekHtml, true},       {"Rows", TEditorKind::ekHtml, true},
+               {"Header", TEditorKind::ekHtml, true},     {"style", TEditorKind::ekTxt, false},
                {"Description", TEditorKind::ekTxt, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Prop);

@@ -85,8 +85,7 @@ TControlEventsForm::TControlEventsForm(TPropertyHost *control, QWidget *parent)
   connect(tabs_, &QTabBar::customContextMenuRequested, this,
           [this](const QPoint &pos) { popup_->popup(tabs_->mapToGlobal(pos)); });
   tabs_->setCurrentIndex(0);
-  connect(tabs_, &QTabBar::currentChanged, this,
-          [this] { guarded([&] { SetCurrentTabCode(); }); });
+  connect(tabs_, &QTabBar::currentChanged, this, [this] { guarded([&] { SetCurrentTabCode(); }); });
   SetCurrentTabCode();
 }
 
@@ -112,8 +111,7 @@ bool TControlEventsForm::EventHasCode(const QString &name) const {
   return !EventCode(control_, name).isEmpty();
 }
 
-QString TControlEventsForm::DefaultEventComment(const TPropertyHost *control,
-                                                const QString &name) {
+QString TControlEventsForm::DefaultEventComment(const TPropertyHost *control, const QString &name) {
   const char *line = nullptr;
   QString objectName;
   if (auto *app = dynamic_cast<const TAppModule *>(control)) {

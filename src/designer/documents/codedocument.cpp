@@ -7,8 +7,7 @@
 
 namespace Mavorin::Designtime {
 
-TAppCodeDocument::TAppCodeDocument(TAppModule &app, TPropertyHost *control,
-                                   const QString &propName)
+TAppCodeDocument::TAppCodeDocument(TAppModule &app, TPropertyHost *control, const QString &propName)
     : app_(&app), control_(control), propName_(propName) {}
 
 void TAppCodeDocument::Entered() {
