@@ -41,6 +41,22 @@ public:
   static void AppendControlEntries(const QString &filePath, const QString &prefix,
                                    const QString &controlName, TCodeCompletionLists &lists);
 
+  // Appends the entries of a view, dialog or frame catalogue file: first the object line
+  // "\color{$FF0000}<prefix>" / "<prefix>" with the hint "Object variable. Store all the
+  // properties and methods of the app <kind>.", then per section S "<prefix>.S" /
+  // "<prefix>.<exec or S>", its args under the bare S and its hint (no group headers).
+  // Throws EControlError "The specified INI file do not exists!" when the file does not exist.
+  static void AppendViewEntries(const QString &filePath, const QString &prefix,
+                                const QString &kindWord, TCodeCompletionLists &lists);
+  // Appends the entries of an app-level catalogue file (app, window, Cordova and plug-in
+  // objects): a `head` gives the header "\color{$000000E1}<head>" with an empty insert, any
+  // other section S gives S / <exec or S>, its args under S and its hint under S. A file that
+  // does not exist adds nothing.
+  static void AppendCatalogueFile(const QString &filePath, TCodeCompletionLists &lists);
+
+  // The catalogue file of a base name ("app", "window", "view", "3001"):
+  // <program folder>/Editor/<interface language>/<name>.ini.
+  static QString CatalogueFilePath(const QString &fileName);
   // The completion file of a built-in role: <program folder>/Editor/<interface language>/
   // <role>.ini (no fallback to another language).
   static QString ControlFilePath(int role);

@@ -3,6 +3,7 @@
 // project file and the view files, the project folders, Save, Save as, rename and the history
 // backup. The IDE's app document (TAppModule) derives from this class and adds its panels.
 #include "controls/appdefinitions.h"
+#include "controls/codecompletion.h"
 #include "controls/controlstyle.h"
 #include "controls/ctl_valuelists.h"
 #include "project/appfileref.h"
@@ -205,6 +206,20 @@ public:
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
 
+  // ---- code completion ----
+  // Fills `lists` (cleared first) with everything a code editor of this app offers: the
+  // app-level entries, the header "app views", then per designer of ViewsList its own entries
+  // and its controls' entries. Throws EControlError when a view's or control's catalogue file is
+  // missing.
+  void GetControlsCodeCompletion(TCodeCompletionLists &lists);
+  // The cached app-level entries are valid. Whoever changes what they depend on (user functions,
+  // resources, options) sets it False.
+  bool ReloadCodeCompletion() const { return completion_.ReloadCodeCompletion; }
+  void SetReloadCodeCompletion(bool value) { completion_.ReloadCodeCompletion = value; }
+  // The Cordova plug-ins' catalogue names, in the order their entries are collected, with
+  // whether the app enables each.
+  std::vector<std::pair<QString, bool>> CordovaCompletionPlugins() const;
+
 protected:
   // Makes a view designer for the project reader and for new views; the IDE makes its own.
   virtual std::unique_ptr<TViewDesigner>
@@ -223,6 +238,9 @@ protected:
   void BackupToHistory();
 
 private:
+  // Appends the app-level entries, rebuilding the cached copy first when it is stale.
+  void GetAppCodeCompletion(TCodeCompletionLists &lists);
+  TCodeCompletionCache completion_;
   void WriteProjectDocument(pugi::xml_document &doc);
   void DeleteCacheFile(const QString &fileName);
   bool isModified_ = false;

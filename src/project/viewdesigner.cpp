@@ -234,6 +234,55 @@ QString TViewDesigner::CodeCompletionPrefix() const {
   return QString::fromLatin1(kind) + QLatin1Char('.') + Name;
 }
 
+// ---- code completion ------------------------------------------------------------------------
+
+QString TViewDesigner::KindWord() const {
+  return QString::fromLatin1(IsDialog ? "dialog" : (IsFrame ? "frame" : "view"));
+}
+
+namespace {
+
+void MarkCompletionStale(TDesignControl &control) {
+  control.SetReloadCodeCompletion(false);
+  if (auto container = dynamic_cast<TContainerControl *>(&control))
+    for (const auto &child : container->Children())
+      MarkCompletionStale(*child);
+}
+
+void AppendControlCompletion(TDesignControl &control, TCodeCompletionLists &lists) {
+  control.GetCodeCompletion(lists);
+  if (auto container = dynamic_cast<TContainerControl *>(&control))
+    for (const auto &child : container->Children())
+      AppendControlCompletion(*child, lists);
+}
+
+} // namespace
+
+void TViewDesigner::GetCodeCompletion(TCodeCompletionLists &lists) {
+  const QString prefix = CodeCompletionPrefix();
+  if (prefix != completionPrefix_) {
+    // Every entry of the view and of its controls carries the old name.
+    completion_.ReloadCodeCompletion = false;
+    for (const auto &control : controls_)
+      MarkCompletionStale(*control);
+  }
+  if (!completion_.ReloadCodeCompletion) {
+    completion_.Lists.Clear();
+    TCodeCompletionLists fresh;
+    TCodeCompletion::AppendViewEntries(TCodeCompletion::CatalogueFilePath(KindWord()), prefix,
+                                       KindWord(), fresh);
+    completion_.Lists = std::move(fresh);
+    completionPrefix_ = prefix;
+    completion_.ReloadCodeCompletion = true;
+  }
+  lists.Append(completion_.Lists);
+}
+
+void TViewDesigner::GetControlsCodeCompletion(TCodeCompletionLists &lists) {
+  for (const auto &control : controls_)
+    AppendControlCompletion(*control, lists);
+}
+
 // ---- writing --------------------------------------------------------------------------------
 
 void TViewDesigner::RegisterPlugins(const TDesignControl &control) {

@@ -118,6 +118,21 @@ public:
   void ControlAboutToBeRemoved(TDesignControl &control) final;
   void ControlsReordered(TDesignControl *parent) final;
 
+  // ---- code completion ----
+  // "view", "dialog" or "frame".
+  QString KindWord() const;
+  // Appends the view's own entries (its catalogue file under the prefix "views.<Name>",
+  // "dialogs.<Name>" or "frames.<Name>"), rebuilt when stale or when the name changed since
+  // they were built (a new name also makes its controls' entries stale). Throws EControlError
+  // "The specified INI file do not exists!" when the kind's catalogue file is missing; the cache
+  // then stays empty and stale.
+  void GetCodeCompletion(TCodeCompletionLists &lists);
+  // Appends the entries of the controls on the design surface, containers before their children,
+  // in child order.
+  void GetControlsCodeCompletion(TCodeCompletionLists &lists);
+  bool ReloadCodeCompletion() const { return completion_.ReloadCodeCompletion; }
+  void SetReloadCodeCompletion(bool value) { completion_.ReloadCodeCompletion = value; }
+
   // The plug-in ID of a plug-in control, empty when it is none or its component is not
   // installed.
   static QString PluginIdOfControl(const TDesignControl &control);
@@ -152,6 +167,8 @@ private:
   TNameScope names_;
   std::vector<std::unique_ptr<TDesignControl>> controls_;
   TKeptElements kept_;
+  TCodeCompletionCache completion_;
+  QString completionPrefix_; // the prefix the cached entries were built with
   bool isModified_ = false;
   int reading_ = 0;
 };

@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include "shared/programpaths.h"
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -84,6 +85,8 @@ public:
     SetFileDialogs(&dialogs);
     SetHelpSink(&help);
     AppPluginsModule = &plugins;
+    // The events documents read the shipped completion catalogue.
+    Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
     ProgramConfig().History.SaveAppBackup = false;
     host.site.resize(1500, 950);
     host.site.show();
@@ -93,6 +96,7 @@ public:
     FreeAppsModule();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppPluginsModule = nullptr;
+    Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
     SetHelpSink(nullptr);
     SetMainHost(nullptr);
     SetMessageService(nullptr);

@@ -176,6 +176,7 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
 
 TAppModule::~TAppModule() {
   closing_ = true;
+  CloseCodeDocuments([](const TAppCodeDocument &) { return true; });
   currentView_ = nullptr;
   inspected_.Clear();
   if (dockForm_)
@@ -327,6 +328,13 @@ void TAppModule::UpdateCaptions() {
     if (index >= 0)
       site->setTabText(index, AppName);
   }
+  // The code documents name the app and their object.
+  if (dockForm_)
+    for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules()) {
+      const int index = dockForm_->AppDockSite()->indexOf(document);
+      if (index >= 0)
+        dockForm_->AppDockSite()->setTabText(index, document->Caption());
+    }
   emit captionsChanged();
 }
 
@@ -374,6 +382,12 @@ void TAppModule::AnnounceAppChange(const TControlChange &change) {
 
 void TAppModule::MarkEdited(const TControlChange &change) {
   SetIsModified(true);
+  // User functions, resources and the options (Cordova and installed plug-ins) feed the
+  // app-level completion entries.
+  if (change.Kind == TControlChange::TKind::Data &&
+      change.Name != AppDataPartName(TAppDataPart::Files) &&
+      change.Name != AppDataPartName(TAppDataPart::Translations))
+    SetReloadCodeCompletion(false);
   if (change.Kind == TControlChange::TKind::Property &&
       (change.Name == QLatin1String("Width") || change.Name == QLatin1String("Height"))) {
     // The scaled style sheets of every view and control depend on the app's size.
@@ -397,6 +411,22 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
           [this, made] { ViewPanelEntered(made); });
   connect(made, &TAppViewDesignerModule::panelClosed, this,
           [this, made] { ViewPanelClosed(made); });
+  connect(made, &TAppViewDesignerModule::controlAboutToBeRemoved, this,
+          [this](TDesignControl *control) {
+            // The documents of the control and of everything nested in it go with it.
+            CloseCodeDocuments([control](const TAppCodeDocument &document) {
+              for (auto *c = dynamic_cast<TDesignControl *>(document.Control()); c;
+                   c = c->Parent())
+                if (c == control)
+                  return true;
+              return false;
+            });
+          });
+  connect(made, &TAppViewDesignerModule::controlChanged, this,
+          [this](TDesignControl *, const TControlChange &change) {
+            if (change.IsRename())
+              UpdateCaptions();
+          });
   connect(made, &TAppViewDesignerModule::viewChanged, this, [this](const TControlChange &change) {
     if (change.IsRename()) {
       UpdateCaptions();
@@ -539,6 +569,7 @@ void TAppModule::RemoveViewByName(const QString &name) {
     ShowInInspectors(this);
   if (wasCurrent)
     currentView_ = nullptr;
+  CloseViewCodeDocuments(view);
   // Out of the list first: freeing the designer takes its tab away, and the tab that becomes
   // current then looks at the list.
   std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[size_t(index)]);
@@ -635,6 +666,99 @@ void TAppModule::DocumentPanelEntered(const QString &panelName) {
       "AppDebuggerDockPanel", "AppFunctionsDockPanel", "AppLanguagesDockPanel"};
   if (leaveDesign.contains(panelName))
     InDesignView = false;
+}
+
+// ---- code documents -------------------------------------------------------------------------
+
+void TAppModule::ShowControlCode(TPropertyHost *control) {
+  if (!control)
+    return;
+  for (TAppCodeDocument *document : ControlEventsModules())
+    if (document->Control() == control) {
+      DockCodeDocument(document);
+      document->BringToFront();
+      return;
+    }
+  TAppCodeDocument *document = CreateControlEventsDocument(*this, control);
+  document->AppViewRef = currentView_;
+  eventsDocuments_.append(document);
+  DockCodeDocument(document);
+  document->BringToFront();
+}
+
+void TAppModule::ShowControlProp(TPropertyHost *control, const QString &propName,
+                                 TEditorKind kind) {
+  if (!control)
+    return;
+  for (TAppCodeDocument *document : ControlPropsModules())
+    if (document->Control() == control && document->PropName() == propName) {
+      DockCodeDocument(document);
+      document->BringToFront();
+      return;
+    }
+  TAppCodeDocument *document = CreateControlPropsDocument(*this, control, propName, kind);
+  document->AppViewRef = currentView_;
+  propsDocuments_.append(document);
+  DockCodeDocument(document);
+  document->BringToFront();
+}
+
+namespace {
+
+QList<TAppCodeDocument *> Alive(const QList<QPointer<TAppCodeDocument>> &documents) {
+  QList<TAppCodeDocument *> list;
+  for (const auto &document : documents)
+    if (document)
+      list.append(document);
+  return list;
+}
+
+} // namespace
+
+QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
+  return Alive(eventsDocuments_);
+}
+
+QList<TAppCodeDocument *> TAppModule::ControlPropsModules() const {
+  return Alive(propsDocuments_);
+}
+
+void TAppModule::DockCodeDocument(TAppCodeDocument *document) {
+  if (dockForm_)
+    dockForm_->DockAsTabbedDoc(document, document->Caption());
+}
+
+void TAppModule::CodeDocumentClosed(TAppCodeDocument *document) {
+  eventsDocuments_.removeAll(document);
+  propsDocuments_.removeAll(document);
+  document->deleteLater();
+}
+
+void TAppModule::CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which) {
+  QList<TAppCodeDocument *> going;
+  for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules())
+    if (which(*document))
+      going.append(document);
+  for (TAppCodeDocument *document : going) {
+    eventsDocuments_.removeAll(document);
+    propsDocuments_.removeAll(document);
+    if (dockForm_) {
+      const int index = dockForm_->AppDockSite()->indexOf(document);
+      if (index >= 0)
+        dockForm_->AppDockSite()->removeTab(index);
+    }
+    document->hide();
+    document->setParent(nullptr);
+    document->deleteLater();
+  }
+}
+
+void TAppModule::CloseViewCodeDocuments(TAppViewDesignerModule *view) {
+  CloseCodeDocuments([view](const TAppCodeDocument &document) {
+    auto *control = dynamic_cast<const TDesignControl *>(document.Control());
+    return document.AppViewRef == view || document.Control() == view ||
+           (control && view->HoldsControl(control));
+  });
 }
 
 // ---- cache ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "controls/inspectors.h"
 #include "controls/properties.h"
 #include "designer/documents/appdockhost.h"
+#include "designer/documents/codedocument.h"
 #include "designer/documents/document.h"
 #include "designer/documents/guardedhost.h"
 #include "project/appdata.h"
@@ -128,6 +129,19 @@ public:
   // A document panel of the dock host was entered ("AppOptionsDockPanel" ...).
   void DocumentPanelEntered(const QString &panelName);
 
+  // ---- code documents ----
+  // Opens the events editor of a control, a view document or the app (nothing for nullptr), or
+  // brings the open one to the front.
+  void ShowControlCode(TPropertyHost *control);
+  // Opens the editor of one long text property of an object, or brings the open one (same
+  // object, same property name) to the front.
+  void ShowControlProp(TPropertyHost *control, const QString &propName, TEditorKind kind);
+  // The open events editors / property editors, in opening order.
+  QList<TAppCodeDocument *> ControlEventsModules() const;
+  QList<TAppCodeDocument *> ControlPropsModules() const;
+  // A code document's tab was closed: it leaves the lists and is freed later.
+  void CodeDocumentClosed(TAppCodeDocument *document);
+
   // ---- cache ----
   QString GetOutputDir() const;
 
@@ -181,12 +195,20 @@ private:
   void DockView(TAppViewDesignerModule *view);
   void RemoveSelectedOfKind(TViewKind kind, const char *question);
   void MoveSelectedView(int direction);
+  void DockCodeDocument(TAppCodeDocument *document);
+  // Closes and frees the code documents `which` picks.
+  void CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which);
+  // The code documents of a view that goes: its own, those of its controls and those opened
+  // while it was current.
+  void CloseViewCodeDocuments(TAppViewDesignerModule *view);
 
   QPointer<TAppDocumentPanel> dockPanel_;
   // Widgets live in the main window; it may free them before the document on shut-down.
   QPointer<TAppDockHost> dockForm_;
   TAppViewDesignerModule *currentView_ = nullptr;
   TGuardedHost inspected_;
+  QList<QPointer<TAppCodeDocument>> eventsDocuments_;
+  QList<QPointer<TAppCodeDocument>> propsDocuments_;
   qint64 viewsCreationCount_ = 0;
   qint64 framesCreationCount_ = 0;
   qint64 dialogsCreationCount_ = 0;

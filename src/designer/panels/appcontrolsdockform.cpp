@@ -238,9 +238,12 @@ void TAppControlsDockForm::DoubleClickName(const QString &name) {
   if (!app || !app->CurrentView())
     return;
   TDesignControl *control = app->CurrentView()->GetControlByName(name);
-  if (control && TControlsUtils::IsControlWithoutEvents(control))
+  if (!control)
+    return;
+  if (TControlsUtils::IsControlWithoutEvents(control))
     ShowMessage(Tr("This control do not have events."));
-  // Otherwise the control's events document opens (the events editor).
+  else
+    app->ShowControlCode(control);
 }
 
 void TAppControlsDockForm::FilterChanged() {

@@ -364,6 +364,10 @@ void TAppMainDockForm::CurrentTabChanged(int index) {
     designer->View().DockPanelEnter();
     return;
   }
+  if (auto *code = qobject_cast<TAppCodeDocument *>(page)) {
+    code->Entered();
+    return;
+  }
   const QString name = page ? page->objectName() : QString();
   if (documents_.contains(name) && documents_.value(name) == page)
     AppModuleRef->DocumentPanelEntered(name);

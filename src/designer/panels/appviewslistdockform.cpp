@@ -197,7 +197,8 @@ void TAppViewsListDockForm::DoubleClickName(const QString &name) {
     return;
   }
   ClickName(name);
-  // The view's events document opens here once the events editor exists.
+  // The click made the view current: its (or the dialog's) events open.
+  AppModuleRef->ShowControlCode(AppModuleRef->CurrentView());
 }
 
 } // namespace Mavorin::Designtime

@@ -433,16 +433,32 @@ void TViewDesignerForm::SelectAll() {
 
 void TViewDesignerForm::ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick) {
   (void)fromDoubleClick;
-  // The events editor opens the code of the control, the view or the app; until it is there only
-  // the refusals are shown.
+  TAppModule *app = AppModule();
+  if (!app)
+    return;
   const QList<TDesignControl *> selection = surface_->Selection();
   if (selection.size() == 1) {
     if (TControlsUtils::IsControlWithoutEvents(selection.first()))
       ShowMessage(Tr("This control do not have events."));
+    else
+      app->ShowControlCode(selection.first());
     return;
   }
-  if (selection.isEmpty() && pointInsideView && view_.IsFrame)
+  if (selection.size() > 1) {
+    for (TDesignControl *control : selection)
+      if (!TControlsUtils::IsControlWithoutEvents(control))
+        app->ShowControlCode(control);
+    return;
+  }
+  if (!pointInsideView) {
+    app->ShowControlCode(app); // the app's events
+    return;
+  }
+  TAppViewDesignerModule *view = app->CurrentView();
+  if (view && view->IsFrame)
     ShowMessage(Tr("App frames do not have events. You can use the Frame control events instead."));
+  else if (view)
+    app->ShowControlCode(view);
 }
 
 void TViewDesignerForm::ShowContextHelp(bool pointInsideView) {
@@ -495,8 +511,14 @@ void TViewDesignerForm::ShowPopup(const QPoint &globalPos, const QPoint &designP
     QAction *item = menu->addAction(
         TIconFonts::Icon(TIconSet::Solid, u'\uf1c9', QColor(200, 30, 30)), name.trimmed());
     item->setData(kPropertyItemTag);
-    // The long-property editor opens the property; it comes with its own document.
-    (void)object;
+    const QString propName = name.trimmed();
+    connect(item, &QAction::triggered, this, [this, object, propName] {
+      guarded([&] {
+        if (TAppModule *app = AppModule())
+          app->ShowControlProp(object, propName,
+                               TControlsUtils::GetEditorKindFromControlProp(propName));
+      });
+    });
   }
   if (!names.isEmpty())
     menu->addSeparator()->setData(kPropertyItemTag);

@@ -1,0 +1,258 @@
+#include "designer/codedocs/controleventsform.h"
+
+#include "controls/nonvisualcontrol.h"
+#include "controls/plugincontrols.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/services/iconfonts.h"
+#include "designer/services/ideservices.h"
+#include "shared/controltypes.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace Mavorin::Designtime {
+
+using Shared::Tr;
+
+namespace {
+
+const QLatin1String kEventPrefix("EventOn");
+
+const TPluginControl *AsPlugin(const TPropertyHost *control) {
+  return dynamic_cast<const TPluginControl *>(control);
+}
+
+// The property of an event: "EventOn" followed by the name (letter case significant).
+QString EventProperty(const TPropertyHost *control, const QString &name) {
+  for (const QString &property : control->EventPropNames())
+    if (property.mid(kEventPrefix.size()) == name)
+      return property;
+  return QString();
+}
+
+// "script_code" (no code) / "script_code_red" (code).
+QIcon EventImage(bool hasCode) {
+  return TIconFonts::Icon(TIconSet::Solid, u'\uf1c9',
+                          hasCode ? QColor(200, 30, 30) : QColor(110, 110, 110));
+}
+
+} // namespace
+
+// ---- the form -------------------------------------------------------------------------------
+
+TControlEventsForm::TControlEventsForm(TPropertyHost *control, QWidget *parent)
+    : QWidget(parent), control_(control) {
+  setObjectName(QStringLiteral("ControlEventsForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  editor_ = new TCodeEditorForm(this);
+  editor_->SetEditorKind(TEditorKind::ekJs);
+  editor_->OnEditorChange = [this] { EditorChange(); };
+  editor_->OnHelpKey = [this] { ShowHelp(); };
+  layout->addWidget(editor_, 1);
+
+  tabs_ = new QTabBar(this);
+  tabs_->setObjectName(QStringLiteral("EventsTabs"));
+  tabs_->setShape(QTabBar::RoundedSouth);
+  tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(true);
+  tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(tabs_);
+  popup_ = new QMenu(this);
+  popup_->setObjectName(QStringLiteral("PopupMenu"));
+
+  const QStringList names = EventNames(control_);
+  for (int i = 0; i < names.size(); ++i) {
+    tabs_->addTab(EventImage(EventHasCode(names[i])), names[i]);
+    QAction *item = popup_->addAction(names[i]);
+    item->setData(i);
+    connect(item, &QAction::triggered, this, [this, i] { guarded([&] { SelectEvent(i); }); });
+  }
+  connect(popup_, &QMenu::aboutToShow, this, [this] {
+    for (QAction *item : popup_->actions())
+      item->setIcon(EventImage(EventHasCode(item->text())));
+  });
+  connect(tabs_, &QTabBar::customContextMenuRequested, this,
+          [this](const QPoint &pos) { popup_->popup(tabs_->mapToGlobal(pos)); });
+  tabs_->setCurrentIndex(0);
+  connect(tabs_, &QTabBar::currentChanged, this, [this] { guarded([&] { SetCurrentTabCode(); }); });
+  SetCurrentTabCode();
+}
+
+QStringList TControlEventsForm::EventNames(const TPropertyHost *control) {
+  QStringList names;
+  if (const TPluginControl *plugin = AsPlugin(control)) {
+    plugin->GetCompEventsNames(names);
+    return names;
+  }
+  for (const QString &property : control->EventPropNames())
+    names.append(property.mid(kEventPrefix.size()));
+  return names;
+}
+
+QString TControlEventsForm::EventCode(const TPropertyHost *control, const QString &name) {
+  if (const TPluginControl *plugin = AsPlugin(control))
+    return plugin->GetCompEventCode(name);
+  const QString property = EventProperty(control, name);
+  return property.isEmpty() ? QString() : control->GetPropValue(property).toString();
+}
+
+bool TControlEventsForm::EventHasCode(const QString &name) const {
+  return !EventCode(control_, name).isEmpty();
+}
+
+QString TControlEventsForm::DefaultEventComment(const TPropertyHost *control, const QString &name) {
+  const char *line = nullptr;
+  QString objectName;
+  if (auto *app = dynamic_cast<const TAppModule *>(control)) {
+    line = "// Place here the Javascript code to be executed in the \"%s\" event of the \"%s\" app";
+    objectName = app->AppName;
+  } else if (auto *view = dynamic_cast<const TAppViewDesignerModule *>(control)) {
+    line = view->IsDialog ? "// Place here the Javascript code to be executed in the \"%s\" event "
+                            "of the \"%s\" app dialog"
+                          : "// Place here the Javascript code to be executed in the \"%s\" event "
+                            "of the \"%s\" app view";
+    objectName = view->Name;
+  } else if (auto *c = dynamic_cast<const TDesignControl *>(control)) {
+    objectName = c->Name();
+    const bool plugin = AsPlugin(control) != nullptr;
+    const bool nonVisual = plugin ? c->Role() == Shared::Roles::PluginNonVisual
+                                  : dynamic_cast<const TNonVisualControl *>(c) != nullptr;
+    if (plugin)
+      line = nonVisual ? "// Place here the Javascript code to be executed in the \"%s\" event of "
+                         "the \"%s\" non visual plugin control"
+                       : "// Place here the Javascript code to be executed in the \"%s\" event of "
+                         "the \"%s\" visual plugin control";
+    else
+      line = nonVisual ? "// Place here the Javascript code to be executed in the \"%s\" event of "
+                         "the \"%s\" non visual native control"
+                       : "// Place here the Javascript code to be executed in the \"%s\" event of "
+                         "the \"%s\" visual native control";
+  }
+  QStringList lines{QString()};
+  if (line)
+    lines << mvr::format(Tr(line), name, objectName);
+  lines << Tr("// Press the F1 key to get more information about this specific event")
+        << Tr("// Press the CTRL + SPACE shortcut to show the Editor Quick Code List") << QString()
+        << QString();
+  return lines.join(QLatin1Char('\n'));
+}
+
+void TControlEventsForm::SetCurrentTabCode() {
+  const int index = tabs_->currentIndex();
+  if (index < 0)
+    return;
+  const QString name = tabs_->tabText(index);
+  QString code = EventCode(control_, name);
+  // The template is no edit: the event stays empty until the user types.
+  if (code.trimmed().isEmpty())
+    code += DefaultEventComment(control_, name);
+  editor_->SetTextSilently(code);
+  editor_->Editor()->setFocus();
+}
+
+void TControlEventsForm::SelectEvent(int index) {
+  if (index < 0 || index >= tabs_->count())
+    return;
+  if (tabs_->currentIndex() == index)
+    SetCurrentTabCode();
+  else
+    tabs_->setCurrentIndex(index); // shows its code
+}
+
+void TControlEventsForm::EditorChange() {
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app || !app->CurrentView() || tabs_->currentIndex() < 0)
+    return;
+  const QString name = tabs_->tabText(tabs_->currentIndex());
+  const QString text = editor_->Text();
+  // The object announces the change: its own view and the app are marked from there.
+  if (auto *plugin = dynamic_cast<TPluginControl *>(control_)) {
+    plugin->SetCompEventCode(name, text);
+  } else {
+    const QString property = EventProperty(control_, name);
+    if (!property.isEmpty())
+      control_->SetPropValue(property, text);
+  }
+  UpdateTabImages();
+}
+
+void TControlEventsForm::UpdateTabImages() {
+  for (int i = 0; i < tabs_->count(); ++i)
+    tabs_->setTabIcon(i, EventImage(EventHasCode(tabs_->tabText(i))));
+}
+
+void TControlEventsForm::ResetCodeCompletion() {
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app)
+    return;
+  struct TWait {
+    TWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWait() { QApplication::restoreOverrideCursor(); }
+  };
+  TCodeCompletionLists lists;
+  {
+    const TWait wait;
+    app->GetControlsCodeCompletion(lists);
+  }
+  editor_->PrepareJavascriptAutoCompletion(lists.Items, lists.Inserts, lists.HintItems,
+                                           lists.HintInserts, lists.ParamsItems,
+                                           lists.ParamsInserts);
+}
+
+void TControlEventsForm::ShowHelp() {
+  if (tabs_->currentIndex() < 0)
+    return;
+  const QString name = tabs_->tabText(tabs_->currentIndex());
+  AppsModule().ShowCodeEditorControlHelp(
+      control_, AsPlugin(control_) ? TControlsUtils::GetAppPluginHelpEventAnchor(name)
+                                   : TControlsUtils::GetControlHelpEventAnchor(name));
+}
+
+// ---- the document ---------------------------------------------------------------------------
+
+TControlEventsModule::TControlEventsModule(TAppModule &app, TPropertyHost *control)
+    : TAppCodeDocument(app, control, QString()) {
+  setObjectName(QStringLiteral("ControlEventsModule"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  form_ = new TControlEventsForm(control, this);
+  layout->addWidget(form_);
+}
+
+QString TControlEventsModule::Caption() const {
+  TAppModule *app = AppModuleRef();
+  if (dynamic_cast<TAppModule *>(Control()) == app)
+    return mvr::format(Tr("%s Events"), app->AppName);
+  QString name;
+  if (auto *view = dynamic_cast<TAppViewDesignerModule *>(Control()))
+    name = view->Name;
+  else if (auto *c = dynamic_cast<TDesignControl *>(Control()))
+    name = c->Name();
+  return mvr::format(Tr("%s %s Events"), app->AppName, name);
+}
+
+void TControlEventsModule::BringToFront() {
+  form_->SetCurrentTabCode();
+}
+
+void TControlEventsModule::Entered() {
+  TAppCodeDocument::Entered();
+  form_->ResetCodeCompletion();
+}
+
+TAppCodeDocument *CreateControlEventsDocument(TAppModule &app, TPropertyHost *control) {
+  return new TControlEventsModule(app, control);
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,93 @@
+#include "designer/codedocs/controlpropsform.h"
+
+#include "controls/plugincontrols.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/services/ideservices.h"
+#include "shared/format.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace Mavorin::Designtime {
+
+namespace {
+
+// The published property of exactly this name (letter case significant); empty when none.
+bool HasExactProperty(const TPropertyHost *control, const QString &propName) {
+  return control->HasProperty(propName) && control->Info(propName).Name == propName;
+}
+
+} // namespace
+
+TControlPropsForm::TControlPropsForm(TPropertyHost *control, const QString &propName,
+                                     TEditorKind kind, QWidget *parent)
+    : QWidget(parent), control_(control), propName_(propName), kind_(kind) {
+  setObjectName(QStringLiteral("ControlPropsForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  editor_ = new TCodeEditorForm(this);
+  editor_->OnEditorChange = [this] { EditorChange(); };
+  editor_->OnHelpKey = [this] {
+    AppsModule().ShowControlHelp(control_, TControlsUtils::GetControlHelpVariableAnchor(propName_));
+  };
+  editor_->Action(QStringLiteral("ShowCodeCompletionAction"))->setVisible(false);
+  editor_->Action(QStringLiteral("IconPickerAction"))
+      ->setVisible(kind == TEditorKind::ekJs || kind == TEditorKind::ekHtml);
+  editor_->SetEditorKind(kind);
+  layout->addWidget(editor_);
+  editor_->SetTextSilently(PropertyText(control_, propName_));
+}
+
+QString TControlPropsForm::PropertyText(const TPropertyHost *control, const QString &propName) {
+  if (auto *plugin = dynamic_cast<const TPluginControl *>(control))
+    return plugin->GetCompPropValue(propName);
+  return HasExactProperty(control, propName) ? control->GetPropText(propName) : QString();
+}
+
+void TControlPropsForm::EditorChange() {
+  TAppModule *app = AppsModule().CurrentApp();
+  if (!app || !app->CurrentView())
+    return;
+  const QString text = editor_->Text();
+  // The object announces the change: its own view and the app are marked from there.
+  if (auto *plugin = dynamic_cast<TPluginControl *>(control_))
+    plugin->SetCompPropValue(propName_, text);
+  else if (HasExactProperty(control_, propName_))
+    control_->SetPropText(propName_, text);
+}
+
+TControlPropsModule::TControlPropsModule(TAppModule &app, TPropertyHost *control,
+                                         const QString &propName, TEditorKind kind)
+    : TAppCodeDocument(app, control, propName) {
+  setObjectName(QStringLiteral("ControlPropsModule"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  form_ = new TControlPropsForm(control, propName, kind, this);
+  layout->addWidget(form_);
+}
+
+QString TControlPropsModule::Caption() const {
+  QString name;
+  if (dynamic_cast<TAppModule *>(Control()) == AppModuleRef())
+    name = AppModuleRef()->AppName;
+  else if (auto *view = dynamic_cast<TAppViewDesignerModule *>(Control()))
+    name = view->Name;
+  else if (auto *c = dynamic_cast<TDesignControl *>(Control()))
+    name = c->Name();
+  return mvr::format("%s %s Property", name, PropName());
+}
+
+void TControlPropsModule::BringToFront() {
+  form_->CodeEditorForm()->Editor()->setFocus();
+}
+
+TAppCodeDocument *CreateControlPropsDocument(TAppModule &app, TPropertyHost *control,
+                                             const QString &propName, TEditorKind kind) {
+  return new TControlPropsModule(app, control, propName, kind);
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,49 @@
+#pragma once
+// The editor of one long text property of an object (a style sheet, HTML, table rows, plain
+// text) in the code editor with the property's highlighter. Every edit is written into the
+// property at once, so the object's own announcements mark what is modified.
+#include "designer/documents/codedocument.h"
+
+namespace Mavorin::Designtime {
+
+class TCodeEditorForm;
+
+class TControlPropsForm : public QWidget {
+  Q_OBJECT
+public:
+  TControlPropsForm(TPropertyHost *control, const QString &propName, TEditorKind kind,
+                    QWidget *parent);
+
+  TPropertyHost *Control() const { return control_; }
+  QString PropName() const { return propName_; }
+  TEditorKind EditorKind() const { return kind_; }
+  TCodeEditorForm *CodeEditorForm() const { return editor_; }
+
+  // The property's text (a plug-in control's stored value); empty when the object has no such
+  // property.
+  static QString PropertyText(const TPropertyHost *control, const QString &propName);
+
+private:
+  void EditorChange();
+
+  TPropertyHost *control_;
+  QString propName_;
+  TEditorKind kind_;
+  TCodeEditorForm *editor_ = nullptr;
+};
+
+class TControlPropsModule : public TAppCodeDocument {
+  Q_OBJECT
+public:
+  TControlPropsModule(TAppModule &app, TPropertyHost *control, const QString &propName,
+                      TEditorKind kind);
+
+  TControlPropsForm *ControlPropsForm() const { return form_; }
+  QString Caption() const override;
+  void BringToFront() override;
+
+private:
+  TControlPropsForm *form_;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,289 @@
+// The code documents of an app: the events editor and the long-property editor, opened, reused,
+// written back through the objects and closed with their objects.
+#include "controls/rolefactory.h"
+#include "designer/codedocs/controleventsform.h"
+#include "designer/codedocs/controlpropsform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/panels/appmaindockform.h"
+#include "shared/programpaths.h"
+#include "shared/textfile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+
+namespace {
+
+class CodeDocs : public Mavorin::Test::TDocumentsTest {
+protected:
+  // Entering an events document reads the shipped completion catalogue.
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  }
+  void TearDown() override {
+    TDocumentsTest::TearDown();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.first().Text.toStdString();
+  }
+  TAppModule *NewApp() {
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    AppsModule().SetCurrentApp(app);
+    return app;
+  }
+  static TDesignControl *AddLabel(TAppViewDesignerModule *view, const QString &name) {
+    auto control = TRoleFactory::Create(1010, view, QRect(0, 0, 360, 640));
+    control->SetName(name);
+    return view->AddControl(std::move(control));
+  }
+  static TControlEventsModule *Events(TAppModule *app) {
+    return static_cast<TControlEventsModule *>(app->ControlEventsModules().last());
+  }
+  static QStringList Tabs(const TControlEventsModule *doc) {
+    QStringList tabs;
+    QTabBar *bar = doc->ControlEventsForm()->EventsTabs();
+    for (int i = 0; i < bar->count(); ++i)
+      tabs << bar->tabText(i);
+    return tabs;
+  }
+  static void Type(TCodeEditorForm *editor, const QString &text) {
+    editor->Editor()->setFocus();
+    QTest::keyClicks(editor->Editor()->viewport(), text);
+  }
+  static void ClearMarks(TAppModule *app) {
+    for (const auto &view : app->ViewsList)
+      view->SetIsModified(false);
+    app->SetIsModified(false);
+  }
+};
+
+} // namespace
+
+TEST_F(CodeDocs, EventTabsFollowEachObjectsPublishedOrder) {
+  TAppModule *app = NewApp();
+  TAppViewDesignerModule *view = app->CurrentView();
+  TDesignControl *label = AddLabel(view, "label1");
+
+  app->ShowControlCode(view);
+  EXPECT_EQ(Tabs(Events(app)),
+            QStringList({"Show", "Hide", "Click", "DblClick", "SwipeRight", "SwipeLeft", "MouseUp",
+                         "MouseMove", "MouseDown", "MouseEnter", "MouseLeave", "ContextMenu"}));
+  EXPECT_EQ(Events(app)->ControlEventsForm()->EventsTabs()->currentIndex(), 0);
+  EXPECT_EQ(Events(app)->Caption(), app->AppName + " view1 Events");
+
+  struct Case {
+    const char *What;
+    TPropertyHost *Object;
+    QString Caption;
+  } cases[] = {{"app", app, app->AppName + " Events"},
+               {"label", label, app->AppName + " label1 Events"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    app->ShowControlCode(c.Object);
+    QStringList expected;
+    for (const QString &property : c.Object->EventPropNames())
+      expected << property.mid(7);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(Tabs(Events(app)), expected);
+    EXPECT_EQ(Events(app)->Caption(), c.Caption);
+  }
+  EXPECT_EQ(app->ControlEventsModules().size(), 3);
+
+  // Tabs follow renames of the object.
+  label->SetName("okLabel");
+  QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
+  EXPECT_EQ(site->tabText(site->indexOf(Events(app))), app->AppName + " okLabel Events");
+}
+
+TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "SayHello");
+  ClearMarks(app);
+  app->ShowControlCode(label);
+  TControlEventsForm *form = Events(app)->ControlEventsForm();
+  form->SelectEvent(Tabs(Events(app)).indexOf("DblClick"));
+  const QString shown = form->CodeEditorForm()->Text();
+  EXPECT_EQ(shown.split('\n'),
+            QStringList({"",
+                         "// Place here the Javascript code to be executed in the \"DblClick\" "
+                         "event of the \"SayHello\" visual native control",
+                         "// Press the F1 key to get more information about this specific event",
+                         "// Press the CTRL + SPACE shortcut to show the Editor Quick Code List",
+                         "", ""}));
+  EXPECT_EQ(label->GetPropValue("EventOnDblClick").toString(), "");
+  EXPECT_FALSE(form->EventHasCode("DblClick"));
+  EXPECT_FALSE(app->IsModified());
+
+  form->CodeEditorForm()->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+  Type(form->CodeEditorForm(), "alert(1);");
+  EXPECT_EQ(label->GetPropValue("EventOnDblClick").toString(), shown + "alert(1);");
+  EXPECT_TRUE(form->EventHasCode("DblClick"));
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_TRUE(app->CurrentView()->IsModified());
+
+  // Another tab shows its own text; undo does not reach back into the previous event.
+  form->SelectEvent(0);
+  EXPECT_FALSE(form->CodeEditorForm()->Editor()->isUndoAvailable());
+  form->SelectEvent(Tabs(Events(app)).indexOf("DblClick"));
+  EXPECT_EQ(form->CodeEditorForm()->Text(), shown + "alert(1);");
+}
+
+TEST_F(CodeDocs, AnEditMarksTheObjectsOwnViewAndDeletesItsCacheFiles) {
+  TAppModule *app = NewApp();
+  TAppViewDesignerModule *first = app->CurrentView();
+  TDesignControl *label = AddLabel(first, "label1");
+  app->CreateNewView(false, false); // view2 becomes current
+  ASSERT_NE(app->CurrentView(), first);
+  label->SetPropText("Text", "hi");
+  Mavorin::Test::TempDir folder;
+  dialogs.saveAnswers << folder.Path() + "Marks.mvr";
+  ASSERT_TRUE(app->Save()); // the cache folder exists from now on
+  app->ShowControlCode(label);
+  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+  ClearMarks(app);
+  const QString cache = app->CacheDirPath + "view1_label1_control.js";
+  Mavorin::Shared::WriteFileBytes(cache, "cached");
+  ASSERT_TRUE(QFile::exists(cache));
+
+  TControlEventsForm *form = Events(app)->ControlEventsForm();
+  Type(form->CodeEditorForm(), "x");
+  EXPECT_TRUE(first->IsModified());
+  EXPECT_FALSE(app->CurrentView()->IsModified());
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_FALSE(QFile::exists(cache));
+
+  // The property editor writes the same way.
+  ClearMarks(app);
+  auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+  props->ControlPropsForm()->CodeEditorForm()->Editor()->SendScintilla(
+      QsciScintilla::SCI_DOCUMENTEND);
+  Type(props->ControlPropsForm()->CodeEditorForm(), "!");
+  EXPECT_EQ(label->GetPropText("Text"), "hi!");
+  EXPECT_TRUE(first->IsModified());
+  EXPECT_FALSE(app->CurrentView()->IsModified());
+}
+
+TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {
+  TAppModule *app = NewApp();
+  TAppViewDesignerModule *first = app->CurrentView();
+  TDesignControl *label = AddLabel(first, "label1");
+  app->ShowControlCode(label);
+  app->ShowControlCode(label);
+  app->ShowControlCode(first);
+  EXPECT_EQ(app->ControlEventsModules().size(), 2);
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  app->ShowControlProp(app, "Metatags", TEditorKind::ekHtml);
+  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+  EXPECT_EQ(app->ControlPropsModules().size(), 3);
+
+  // A second view keeps its own documents when the first goes.
+  app->CreateNewView(false, false);
+  TAppViewDesignerModule *second = app->CurrentView();
+  app->ShowControlCode(second);
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss); // opened while view1 was current
+  app->RemoveViewByName("view1");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(app->ControlEventsModules().size(), 1);
+  EXPECT_EQ(app->ControlEventsModules().first()->Control(), second);
+  EXPECT_EQ(app->ControlPropsModules().size(), 0);
+
+  // Closing the tab takes the document out of the list.
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  app->ControlPropsModules().first()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(app->ControlPropsModules().isEmpty());
+
+  // The app takes its documents with it.
+  QPointer<TAppCodeDocument> events = app->ControlEventsModules().first();
+  app->CloseWithoutQuery();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(events.isNull());
+}
+
+TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
+  TAppModule *app = NewApp();
+  struct Case {
+    const char *Prop;
+    TEditorKind Kind;
+    bool IconPicker;
+  } cases[] = {{"Style", TEditorKind::ekCss, false},      {"Metatags", TEditorKind::ekHtml, true},
+               {"Html", TEditorKind::ekHtml, true},       {"Rows", TEditorKind::ekHtml, true},
+               {"Header", TEditorKind::ekHtml, true},     {"style", TEditorKind::ekTxt, false},
+               {"Description", TEditorKind::ekTxt, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Prop);
+    const TEditorKind kind = TControlsUtils::GetEditorKindFromControlProp(c.Prop);
+    EXPECT_EQ(kind, c.Kind);
+    TControlPropsForm form(app, c.Prop, kind, nullptr);
+    EXPECT_EQ(form.CodeEditorForm()->EditorKind(), c.Kind);
+    EXPECT_EQ(form.CodeEditorForm()->Lexer() != nullptr, c.Kind != TEditorKind::ekTxt);
+    EXPECT_EQ(form.CodeEditorForm()->Action("IconPickerAction")->isVisible(), c.IconPicker);
+    EXPECT_FALSE(form.CodeEditorForm()->Action("ShowCodeCompletionAction")->isVisible());
+  }
+
+  app->Style = "p{}";
+  ClearMarks(app);
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  auto *doc = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+  EXPECT_EQ(doc->Caption(), app->AppName + " Style Property");
+  TCodeEditorForm *editor = doc->ControlPropsForm()->CodeEditorForm();
+  EXPECT_EQ(editor->Text(), "p{}");
+  EXPECT_FALSE(app->IsModified()); // loading is no edit
+  editor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+  Type(editor, "body{}");
+  EXPECT_EQ(app->Style, "p{}body{}");
+  EXPECT_TRUE(app->IsModified());
+
+  // A name the object does not have (letter case counts) leaves the editor empty and writes
+  // nowhere.
+  app->ShowControlProp(app, "style", TEditorKind::ekTxt);
+  editor = static_cast<TControlPropsModule *>(app->ControlPropsModules().last())
+               ->ControlPropsForm()
+               ->CodeEditorForm();
+  EXPECT_EQ(editor->Text(), "");
+  Type(editor, "x");
+  EXPECT_EQ(app->Style, "p{}body{}");
+}
+
+namespace {
+
+class THelpTopics : public IHelpSink {
+public:
+  QStringList Topics;
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Topics << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
+};
+
+} // namespace
+
+TEST_F(CodeDocs, F1OpensTheObjectsHelpAtTheEventOrProperty) {
+  THelpTopics help;
+  SetHelpSink(&help);
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "label1");
+  app->ShowControlCode(label);
+  TControlEventsForm *form = Events(app)->ControlEventsForm();
+  form->SelectEvent(Tabs(Events(app)).indexOf("DblClick"));
+  QTest::keyClick(form->CodeEditorForm()->Editor(), Qt::Key_F1);
+  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+  auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+  QTest::keyClick(props->ControlPropsForm()->CodeEditorForm()->Editor(), Qt::Key_F1);
+  SetHelpSink(nullptr);
+  ASSERT_EQ(help.Topics.size(), 2);
+  EXPECT_TRUE(help.Topics[0].endsWith(".html#dblclick-event")) << help.Topics[0].toStdString();
+  EXPECT_TRUE(help.Topics[1].endsWith(".html#text-variable")) << help.Topics[1].toStdString();
+  EXPECT_EQ(help.Topics[0].section('#', 0, 0), help.Topics[1].section('#', 0, 0));
+}
