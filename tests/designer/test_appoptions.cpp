@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -280,4 +281,133 @@ TEST_F(AppOptions, F1OpensThePageAnchor) {
   EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(0), "#interface-options");
   EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(19), "#cordovaphonegap-options");
   EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(20), "");
+}
+
+// ---- the Apache Cordova pages ---------------------------------------------------------------
+
+TEST_F(AppOptions, CordovaListsMapTheirCodes) {
+  app = AppsModule().CreateApp(360, 640);
+  auto &cordova = app->CordovaOptions;
+  cordova.Android.MinSdkVersion = 22;
+  cordova.IOS.DebugSign.PackageType = "";
+  cordova.Windows.TargetVersion = "11.0";
+  cordova.General.OverScroll = true;
+  cordova.General.Orientation = aoLandscape;
+  cordova.Config.ShellEOL = sseolCR;
+  dialogs.saveAnswers << folder.Path() + "/Opt/Opt.mvr";
+  ASSERT_TRUE(app->Save());
+  TAppOptionsDockForm::ShowAppOptions(app);
+  form = TAppOptionsDockForm::Of(app);
+
+  EXPECT_EQ(C<QComboBox>("AndroidMinSdkComboBox")->currentText(),
+            "Android 5.1 - 5.1.1 Lollipop (API level 22)");
+  EXPECT_EQ(C<QComboBox>("AndroidTargetSdkComboBox")->currentText(), "Android 10 (API level 29)");
+  EXPECT_EQ(C<QComboBox>("CordovaIOSSignDebugPackageCombo")->currentText(), "development");
+  EXPECT_EQ(C<QComboBox>("WindowsTargetComboBox")->currentIndex(), -1);
+  EXPECT_EQ(C<QComboBox>("WindowsArchitectureTypeComboBox")->currentText(), "x86");
+  EXPECT_FALSE(C<QCheckBox>("DisallowOverScrollCheckBox")->isChecked());
+  EXPECT_EQ(C<QComboBox>("AppOrientationComboBox")->currentIndex(), 2);
+  EXPECT_TRUE(C<QRadioButton>("CarriageReturnRadioButton")->isChecked());
+  EXPECT_FALSE(C<QRadioButton>("NewLineRadioButton")->isChecked());
+
+  C<QComboBox>("AndroidTargetSdkComboBox")->setCurrentIndex(13);
+  C<QCheckBox>("DisallowOverScrollCheckBox")->setChecked(true);
+  C<QRadioButton>("NewLineRadioButton")->setChecked(true);
+  C<QComboBox>("CordovaIOSSignDebugPackageCombo")->setCurrentText("ad-hoc");
+  C<QComboBox>("CordovaIOSSignDebugPackageCombo")->setCurrentText("development");
+  C<QComboBox>("WindowsArchitectureTypeComboBox")->setCurrentText("ARM");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(cordova.Android.TargetSdkVersion, 27);
+  EXPECT_EQ(cordova.Android.MinSdkVersion, 22);
+  EXPECT_FALSE(cordova.General.OverScroll);
+  EXPECT_EQ(cordova.Config.ShellEOL, sseolNL);
+  EXPECT_EQ(cordova.IOS.DebugSign.PackageType, "development");
+  EXPECT_EQ(cordova.Windows.ArchitectureType, "ARM");
+  EXPECT_EQ(cordova.Windows.TargetVersion, "11.0"); // untouched: kept
+  EXPECT_EQ(cordova.General.Orientation, aoLandscape);
+}
+
+TEST_F(AppOptions, SigningCopyLinksChangeOnlyTheEdits) {
+  MakeApp();
+  const char *const suffixes[] = {"KeyStorePathEdit", "KeyStorePassEdit", "KeyAliasEdit",
+                                  "KeyPassEdit"};
+  for (const char *suffix : suffixes)
+    form->findChild<QLineEdit *>(QString("CordovaAndroidSignRelease") + suffix)
+        ->setText(QString("release-") + suffix);
+  EXPECT_EQ(C<QLineEdit>("CordovaAndroidSignReleaseKeyStorePassEdit")->echoMode(),
+            QLineEdit::Password);
+  // The Debug group's link.
+  QPushButton *copy = nullptr;
+  for (auto *button : form->findChildren<QPushButton *>())
+    if (button->text() == "Copy from Release" &&
+        button->parentWidget()->isAncestorOf(C<QLineEdit>("CordovaAndroidSignDebugKeyAliasEdit")))
+      copy = button;
+  ASSERT_NE(copy, nullptr);
+  copy->click();
+  for (const char *suffix : suffixes)
+    EXPECT_EQ(form->findChild<QLineEdit *>(QString("CordovaAndroidSignDebug") + suffix)->text(),
+              QString("release-") + suffix);
+  EXPECT_TRUE(app->CordovaOptions.Android.DebugSign.PrivateKeyAlias.isEmpty());
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->CordovaOptions.Android.DebugSign.PrivateKeyAlias, "release-KeyAliasEdit");
+
+  form->findChild<QLineEdit *>("CordovaElectronSignWindowsDebugCertFileEdit")->setText("d.pfx");
+  form->CopySigning("Debug", "Release", true);
+  EXPECT_EQ(C<QLineEdit>("CordovaElectronSignWindowsReleaseCertFileEdit")->text(), "d.pfx");
+}
+
+TEST_F(AppOptions, PathEditsNeedASavedApp) {
+  app = AppsModule().CreateApp(360, 640);
+  form = TAppOptionsDockForm::Of(app);
+  ASSERT_NE(form, nullptr);
+  form->PanelShown();
+  for (const char *name :
+       {"AppIconEdit", "SplashScreenEdit", "CordovaAndroidSignDebugKeyStorePathEdit",
+        "CordovaAndroidSignReleaseKeyStorePathEdit", "CordovaElectronSignWindowsDebugCertFileEdit",
+        "CordovaElectronSignWindowsReleaseCertFileEdit", "CordovaAndroidBackgroundIconEdit",
+        "CordovaAndroidForegroundIconEdit"})
+    EXPECT_FALSE(C<QLineEdit>(name)->isEnabled()) << name;
+  EXPECT_TRUE(C<QLineEdit>("DarkSplashScreenEdit")->isEnabled());
+  EXPECT_TRUE(C<QLineEdit>("JavaHomePathEdit")->isEnabled());
+}
+
+TEST_F(AppOptions, CordovaEditsReachTheProjectFile) {
+  MakeApp();
+  C<QCheckBox>("CordovaConfigCheckBox")->setChecked(true);
+  C<QCheckBox>("AndroidPlatformCheckBox")->setChecked(true);
+  C<QCheckBox>("CameraPluginCheckBox")->setChecked(true);
+  C<QLineEdit>("AndroidAppIDEdit")->setText("com.x.hello");
+  C<QPlainTextEdit>("CordovaIOSSignReleaseBuildFlagsMemo")->setPlainText("-a\n-b");
+  C<QPlainTextEdit>("ShellEndSynEdit")->setPlainText("echo done");
+  C<QSpinBox>("SplashDurationEdit")->setValue(0);
+  C<QLineEdit>("AppPhonegapCLIVersionEdit")->setText("10.1");
+  ASSERT_TRUE(SaveCurrent());
+  const QString path = app->FilePath;
+  ASSERT_TRUE(app->Close());
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  const auto &cordova = opened->CordovaOptions;
+  EXPECT_TRUE(cordova.CreateConfig);
+  EXPECT_TRUE(cordova.Platforms.Android);
+  EXPECT_TRUE(cordova.Plugins.Camera);
+  EXPECT_EQ(cordova.Android.AppID, "com.x.hello");
+  EXPECT_EQ(cordova.IOS.ReleaseSign.BuildFlags, QStringList({"-a", "-b"}));
+  EXPECT_EQ(cordova.Config.ShellEnd, "echo done");
+  EXPECT_EQ(cordova.SplashScreen.Duration, 0);
+  EXPECT_EQ(cordova.Phonegap.CLIVersion, "10.1");
+}
+
+TEST_F(AppOptions, TheTreeHoldsTwentyPages) {
+  MakeApp();
+  auto *tree = form->findChild<QTreeWidget *>("OptionsTreeView");
+  ASSERT_EQ(tree->topLevelItemCount(), 10);
+  QTreeWidgetItem *cordova = tree->topLevelItem(9);
+  EXPECT_EQ(cordova->text(0), "Apache Cordova");
+  EXPECT_EQ(cordova->data(0, Qt::UserRole).toInt(), 9);
+  ASSERT_EQ(cordova->childCount(), 11);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(cordova->child(i)->data(0, Qt::UserRole).toInt(), 9 + i);
+  EXPECT_EQ(cordova->child(10)->text(0), "Phonegap");
+  form->SetCurrentPage(15);
+  EXPECT_EQ(tree->currentItem()->text(0), "Android");
 }

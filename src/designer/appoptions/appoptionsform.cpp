@@ -98,6 +98,13 @@ QLabel *Buddy(const char *caption, QWidget *control) {
   return label;
 }
 
+template <size_t N> QStringList Translated(const char *const (&lines)[N]) {
+  QStringList list;
+  for (const char *line : lines)
+    list << Tr(line);
+  return list;
+}
+
 template <size_t N> void AddLines(QComboBox *combo, const char *const (&lines)[N], bool translate) {
   for (const char *line : lines)
     combo->addItem(translate ? Tr(line) : QString::fromLatin1(line), QString::fromLatin1(line));
@@ -216,6 +223,18 @@ void TAppOptionsDockForm::BuildPages() {
   BuildBuildProgramsPage();
   BuildWebAppPage();
   BuildWebExtensionPage();
+  auto *cordova = new QTreeWidgetItem(tree_, QStringList{Tr("Apache Cordova")});
+  cordova->setData(0, Qt::UserRole, pages_->count());
+  BuildCordovaGeneralPage(cordova);
+  BuildCordovaConfigurationPage(cordova);
+  BuildCordovaScriptPages(cordova);
+  BuildCordovaToolsPathsPage(cordova);
+  BuildCordovaSplashPage(cordova);
+  BuildCordovaAndroidPage(cordova);
+  BuildCordovaIOSPage(cordova);
+  BuildCordovaElectronPage(cordova);
+  BuildCordovaWindowsPage(cordova);
+  BuildCordovaPhonegapPage(cordova);
 
   tree_->expandAll();
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -229,10 +248,14 @@ void TAppOptionsDockForm::BuildPages() {
   });
 }
 
-QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header, QWidget *) {
+QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
+                                      QTreeWidgetItem *parentNode) {
   const int index = pages_->count();
-  auto *item = new QTreeWidgetItem(tree_, QStringList{Tr(node)});
-  item->setData(0, Qt::UserRole, index);
+  if (node) {
+    auto *item = parentNode ? new QTreeWidgetItem(parentNode, QStringList{Tr(node)})
+                            : new QTreeWidgetItem(tree_, QStringList{Tr(node)});
+    item->setData(0, Qt::UserRole, index);
+  }
 
   auto *scroll = new QScrollArea(pages_);
   scroll->setWidgetResizable(true);
@@ -275,8 +298,7 @@ void TAppOptionsDockForm::Bind(QWidget *control, std::function<void()> load,
     connect(list, &QListWidget::itemChanged, this, mark);
   } else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
     connect(text, &QPlainTextEdit::textChanged, this, mark);
-  else if (auto *button = qobject_cast<QPushButton *>(control))
-    connect(button, &QObject::objectNameChanged, this, mark); // colour buttons mark by hand
+  // Colour buttons mark their binding when a colour is picked.
 }
 
 void TAppOptionsDockForm::SetAppProp(const char *name, const QVariant &value) {
@@ -1001,79 +1023,25 @@ void TAppOptionsDockForm::AppendBuildArgument(int tag, int item) {
 void TAppOptionsDockForm::BuildWebAppPage() {
   QWidget *body = AddPage("WebApp", "WebApp options");
   auto *layout = new QVBoxLayout(body);
-  struct TCheck {
-    const char *Name;
-    const char *Caption;
-    std::function<bool &(TAppData &)> Field;
-  };
-  const auto addCheck = [&](QWidget *parent, QLayout *into, const TCheck &def) {
-    auto *box = new QCheckBox(Tr(def.Caption), parent);
-    box->setObjectName(QString::fromLatin1(def.Name));
-    into->addWidget(box);
-    const auto field = def.Field;
-    Bind(
-        box, [this, box, field] { box->setChecked(field(*app_)); },
-        [this, box, field] { EditOptions([&] { field(*app_) = box->isChecked(); }); });
-  };
-  addCheck(body, layout,
-           {"WebAppManifestCheckBox", "Create a manifest file ",
-            [](TAppData &a) -> bool & { return a.WebappOptions.CreateWebappManifest; }});
-  addCheck(body, layout,
-           {"WebappFullscreenCheckBox", "Run at full screen",
-            [](TAppData &a) -> bool & { return a.WebappOptions.WebappFullscreen; }});
+  AddCheck(layout, body, "WebAppManifestCheckBox", "Create a manifest file ",
+           [](TAppData &a) -> bool & { return a.WebappOptions.CreateWebappManifest; });
+  AddCheck(layout, body, "WebappFullscreenCheckBox", "Run at full screen",
+           [](TAppData &a) -> bool & { return a.WebappOptions.WebappFullscreen; });
 
   auto *pwa = new QGroupBox(Tr("Progressive WebApp"), body);
   auto *pwaLayout = new QVBoxLayout(pwa);
-  addCheck(pwa, pwaLayout,
-           {"PWAManifestCheckBox", "Create a manifest file",
-            [](TAppData &a) -> bool & { return a.ProWebAppOptions.CreateWebappManifest; }});
+  AddCheck(pwaLayout, pwa, "PWAManifestCheckBox", "Create a manifest file",
+           [](TAppData &a) -> bool & { return a.ProWebAppOptions.CreateWebappManifest; });
   auto *form = new QFormLayout;
   pwaLayout->addLayout(form);
-  const auto mode = [&](const char *name, const char *caption, QComboBox *combo,
-                        qint32 TProWebAppOptions::*field) {
-    combo->setObjectName(QString::fromLatin1(name));
-    form->addRow(Buddy(caption, combo), combo);
-    Bind(
-        combo, [this, combo, field] { combo->setCurrentIndex(app_->ProWebAppOptions.*field); },
-        [this, combo, field] {
-          EditOptions([&] { app_->ProWebAppOptions.*field = combo->currentIndex(); });
-        });
-  };
-  auto *display = new QComboBox(pwa);
-  AddLines(display, kPwaDisplays, true);
-  mode("PWADisplayComboBox", "Display", display, &TProWebAppOptions::DisplayMode);
-  auto *orientation = new QComboBox(pwa);
-  AddLines(orientation, kPwaOrientations, true);
-  mode("PWAOrientationComboBox", "Orientation", orientation, &TProWebAppOptions::OrientationMode);
-  const auto color = [&](const char *name, const char *caption, QString TProWebAppOptions::*field) {
-    auto *button = new QPushButton(pwa);
-    button->setObjectName(QString::fromLatin1(name));
-    form->addRow(Buddy(caption, button), button);
-    const size_t index = bindings_.size();
-    Bind(
-        button,
-        [this, button, field] {
-          SetButtonColor(button, TGraphicUtils::ColorToHtml(TGraphicUtils::HtmlToColor(
-                                     app_->ProWebAppOptions.*field, 0xffffff)));
-        },
-        [this, button, field] {
-          EditOptions(
-              [&] { app_->ProWebAppOptions.*field = button->property("htmlColor").toString(); });
-        });
-    connect(button, &QPushButton::clicked, this, [this, button, index, caption] {
-      guarded([&] {
-        const QColor current =
-            ToQColor(TGraphicUtils::HtmlToColor(button->property("htmlColor").toString(), 0));
-        const QColor picked = QColorDialog::getColor(current, window(), Tr(caption));
-        if (!picked.isValid())
-          return;
-        SetButtonColor(button, TGraphicUtils::ColorToHtml(FromQColor(picked)));
-        bindings_[index].Changed = true;
-      });
-    });
-  };
-  color("PWAThemeColorComboBox", "Theme color", &TProWebAppOptions::ThemeColor);
-  color("PWABgColorComboBox", "Background color", &TProWebAppOptions::BgColor);
+  AddCoded(form, pwa, "PWADisplayComboBox", "Display", Translated(kPwaDisplays),
+           [](TAppData &a) -> qint32 & { return a.ProWebAppOptions.DisplayMode; });
+  AddCoded(form, pwa, "PWAOrientationComboBox", "Orientation", Translated(kPwaOrientations),
+           [](TAppData &a) -> qint32 & { return a.ProWebAppOptions.OrientationMode; });
+  AddColor(form, pwa, "PWAThemeColorComboBox", "Theme color",
+           [](TAppData &a) -> QString & { return a.ProWebAppOptions.ThemeColor; });
+  AddColor(form, pwa, "PWABgColorComboBox", "Background color",
+           [](TAppData &a) -> QString & { return a.ProWebAppOptions.BgColor; });
   layout->addWidget(pwa);
   layout->addStretch();
 }
@@ -1081,15 +1049,175 @@ void TAppOptionsDockForm::BuildWebAppPage() {
 void TAppOptionsDockForm::BuildWebExtensionPage() {
   QWidget *body = AddPage("Web Extension", "Web Extension options");
   auto *layout = new QVBoxLayout(body);
-  auto *box = new QCheckBox(Tr("Create a manifest file"), body);
-  box->setObjectName(QStringLiteral("CreateWebExtManifestCheckBox"));
-  layout->addWidget(box);
+  AddCheck(layout, body, "CreateWebExtManifestCheckBox", "Create a manifest file",
+           [](TAppData &a) -> bool & { return a.WebExtOptions.CreateWebExtManifest; });
   layout->addStretch();
+}
+
+// ---- bound controls -------------------------------------------------------------------------
+
+QCheckBox *TAppOptionsDockForm::AddCheck(QLayout *into, QWidget *parent, const char *name,
+                                         const char *caption, TField<bool> field, bool negated) {
+  auto *box = new QCheckBox(Tr(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  into->addWidget(box);
   Bind(
-      box, [this, box] { box->setChecked(app_->WebExtOptions.CreateWebExtManifest); },
-      [this, box] {
-        EditOptions([&] { app_->WebExtOptions.CreateWebExtManifest = box->isChecked(); });
+      box, [this, box, field, negated] { box->setChecked(field(*app_) != negated); },
+      [this, box, field, negated] {
+        EditOptions([&] { field(*app_) = box->isChecked() != negated; });
       });
+  return box;
+}
+
+QLineEdit *TAppOptionsDockForm::AddText(QFormLayout *form, QWidget *parent, const char *name,
+                                        const char *caption, TField<QString> field,
+                                        TBrowse browse) {
+  auto *edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  QToolButton *button = browse == TBrowse::None ? nullptr : new QToolButton(parent);
+  Bind(
+      edit,
+      [this, edit, field, browse, button] {
+        edit->setText(field(*app_));
+        edit->setCursorPosition(0);
+        // Paths relative to the project file need a saved app.
+        if (browse != TBrowse::None && browse != TBrowse::Folder) {
+          edit->setEnabled(!ProjectFolder().isEmpty());
+          button->setEnabled(edit->isEnabled());
+        }
+      },
+      [this, edit, field] { EditOptions([&] { field(*app_) = edit->text(); }); });
+  if (!button) {
+    form->addRow(Buddy(caption, edit), edit);
+    return edit;
+  }
+  button->setText(QStringLiteral("..."));
+  button->setAccessibleName(mvr::format(Tr("Browse: %s"), Tr(caption)));
+  button->setToolTip(button->accessibleName());
+  auto *row = new QHBoxLayout;
+  row->addWidget(edit, 1);
+  row->addWidget(button);
+  form->addRow(Buddy(caption, edit), row);
+  connect(button, &QToolButton::clicked, this, [this, edit, browse] {
+    guarded([&] {
+      if (browse == TBrowse::Folder) {
+        const QString folder = FileDialogs().GetExistingDirectory(
+            Tr("Choose a directory"), TSysUtils::GetUserDesktopDirPath());
+        if (!folder.isEmpty())
+          edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+        return;
+      }
+      QString title = Tr("Choose an image file");
+      QString filter = Tr("PNG images (*.png)") + QStringLiteral(" (*.png)");
+      if (browse == TBrowse::KeyStore) {
+        title = Tr("Choose the location of our Keystore file");
+        filter = Tr("Key Store files") + QStringLiteral(" (*.jks);;") + Tr("All files") +
+                 QStringLiteral(" (*)");
+      } else if (browse == TBrowse::Certificate) {
+        title = Tr("Choose the location of the certificate (PFX) file");
+        filter = Tr("Certificate files") + QStringLiteral(" (*.pfx);;") + Tr("All files") +
+                 QStringLiteral(" (*)");
+      }
+      const QString folder = ProjectFolder();
+      const QString file = FileDialogs().GetOpenFileName(
+          title, folder, filter, browse == TBrowse::Picture ? QString() : Tr("Choose"));
+      if (!file.isEmpty())
+        edit->setText(folder.isEmpty() ? file : QDir(folder).relativeFilePath(file));
+    });
+  });
+  return edit;
+}
+
+QSpinBox *TAppOptionsDockForm::AddSpin(QFormLayout *form, QWidget *parent, const char *name,
+                                       const char *caption, TField<qint32> field, int minimum,
+                                       int maximum) {
+  auto *spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromLatin1(name));
+  spin->setRange(minimum, maximum);
+  form->addRow(Buddy(caption, spin), spin);
+  Bind(
+      spin, [this, spin, field] { spin->setValue(field(*app_)); },
+      [this, spin, field] { EditOptions([&] { field(*app_) = spin->value(); }); });
+  return spin;
+}
+
+QPlainTextEdit *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, const char *name,
+                                             const char *caption, TField<QString> field) {
+  auto *editor = new QPlainTextEdit(parent);
+  editor->setObjectName(QString::fromLatin1(name));
+  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  into->addWidget(Buddy(caption, editor));
+  into->addWidget(editor);
+  Bind(
+      editor, [this, editor, field] { editor->setPlainText(field(*app_)); },
+      [this, editor, field] { EditOptions([&] { field(*app_) = editor->toPlainText(); }); });
+  return editor;
+}
+
+QComboBox *TAppOptionsDockForm::AddChoice(QFormLayout *form, QWidget *parent, const char *name,
+                                          const char *caption, const QStringList &lines,
+                                          TField<QString> field, bool firstWhenAbsent) {
+  auto *combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->addItems(lines);
+  form->addRow(Buddy(caption, combo), combo);
+  Bind(
+      combo,
+      [this, combo, field, firstWhenAbsent] {
+        const int line = combo->findText(field(*app_));
+        combo->setCurrentIndex(line < 0 && firstWhenAbsent ? 0 : line);
+      },
+      [this, combo, field] { EditOptions([&] { field(*app_) = combo->currentText(); }); });
+  return combo;
+}
+
+QComboBox *TAppOptionsDockForm::AddCoded(QFormLayout *form, QWidget *parent, const char *name,
+                                         const char *caption, const QStringList &lines,
+                                         TField<qint32> field, int offset) {
+  auto *combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->addItems(lines);
+  form->addRow(Buddy(caption, combo), combo);
+  Bind(
+      combo,
+      [this, combo, field, offset] {
+        const int line = field(*app_) - offset;
+        combo->setCurrentIndex(line >= 0 && line < combo->count() ? line : -1);
+      },
+      [this, combo, field, offset] {
+        if (combo->currentIndex() >= 0)
+          EditOptions([&] { field(*app_) = combo->currentIndex() + offset; });
+      });
+  return combo;
+}
+
+QPushButton *TAppOptionsDockForm::AddColor(QFormLayout *form, QWidget *parent, const char *name,
+                                           const char *caption, TField<QString> field) {
+  auto *button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  form->addRow(Buddy(caption, button), button);
+  const size_t index = bindings_.size();
+  Bind(
+      button,
+      [this, button, field] {
+        SetButtonColor(
+            button, TGraphicUtils::ColorToHtml(TGraphicUtils::HtmlToColor(field(*app_), 0xffffff)));
+      },
+      [this, button, field] {
+        EditOptions([&] { field(*app_) = button->property("htmlColor").toString(); });
+      });
+  connect(button, &QPushButton::clicked, this, [this, button, index, caption] {
+    guarded([&] {
+      const QColor current =
+          ToQColor(TGraphicUtils::HtmlToColor(button->property("htmlColor").toString(), 0));
+      const QColor picked = QColorDialog::getColor(current, window(), Tr(caption));
+      if (!picked.isValid())
+        return;
+      SetButtonColor(button, TGraphicUtils::ColorToHtml(FromQColor(picked)));
+      bindings_[index].Changed = true;
+    });
+  });
+  return button;
 }
 
 } // namespace Mavorin::Designtime

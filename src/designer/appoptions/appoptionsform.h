@@ -4,18 +4,27 @@
 // the app's "AppOptionsDockPanel" and is a document of its own while it shows, so File > Save
 // saves the app together with the panel's edits.
 #include "designer/documents/document.h"
+#include "project/appdata.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
 class QListWidget;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Mavorin::Designtime {
 
@@ -63,6 +72,8 @@ public:
   // Appends an argument macro to the build program edit of `tag` (0 before, 1 after); `item` is
   // the menu item's tag (0 app path, 1 output folder, 2 and 3 the same quoted).
   void AppendBuildArgument(int tag, int item);
+  // Copies the Android (or Electron Windows) signing edits of one group into the other.
+  void CopySigning(const char *fromGroup, const char *toGroup, bool electron);
   // Picks a screen preset by its line in the presets list (0 "Custom size").
   void SelectScreenPreset(int line);
 
@@ -90,8 +101,44 @@ private:
   void SetAppProp(const char *name, const QVariant &value);
   void EditOptions(const std::function<void()> &edit);
 
+  template <class T> using TField = std::function<T &(TAppData &)>;
+  // How a path edit is browsed.
+  enum class TBrowse { None, Picture, KeyStore, Certificate, Folder };
+  // Controls bound to a field of the app data (written back through EditAppData).
+  QCheckBox *AddCheck(QLayout *into, QWidget *parent, const char *name, const char *caption,
+                      TField<bool> field, bool negated = false);
+  QLineEdit *AddText(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                     TField<QString> field, TBrowse browse = TBrowse::None);
+  QSpinBox *AddSpin(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                    TField<qint32> field, int minimum = -2147483647, int maximum = 2147483647);
+  QPlainTextEdit *AddCode(QLayout *into, QWidget *parent, const char *name, const char *caption,
+                          TField<QString> field);
+  // A list whose stored value is its line text: absent values select no line (or the first
+  // when `firstWhenAbsent`); no line saves the empty text.
+  QComboBox *AddChoice(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                       const QStringList &lines, TField<QString> field,
+                       bool firstWhenAbsent = false);
+  // A list whose stored value is a line position plus `offset`; a value with no line keeps the
+  // stored value at save.
+  QComboBox *AddCoded(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                      const QStringList &lines, TField<qint32> field, int offset = 0);
+  QPushButton *AddColor(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                        TField<QString> field);
+
   void BuildPages();
-  QWidget *AddPage(const char *node, const char *header, QWidget *parentNode = nullptr);
+  void BuildCordovaGeneralPage(QTreeWidgetItem *parent);
+  void BuildCordovaConfigurationPage(QTreeWidgetItem *parent);
+  void BuildCordovaScriptPages(QTreeWidgetItem *parent);
+  void BuildCordovaToolsPathsPage(QTreeWidgetItem *parent);
+  void BuildCordovaSplashPage(QTreeWidgetItem *parent);
+  void BuildCordovaAndroidPage(QTreeWidgetItem *parent);
+  void BuildCordovaIOSPage(QTreeWidgetItem *parent);
+  void BuildCordovaElectronPage(QTreeWidgetItem *parent);
+  void BuildCordovaWindowsPage(QTreeWidgetItem *parent);
+  void BuildCordovaPhonegapPage(QTreeWidgetItem *parent);
+  // A page with its tree node (under `parentNode` when given; none when `node` is null) and its
+  // header; returns the page's body.
+  QWidget *AddPage(const char *node, const char *header, QTreeWidgetItem *parentNode = nullptr);
   void BuildInterfacePage();
   void BuildInformationPage();
   void BuildPluginsPage();
