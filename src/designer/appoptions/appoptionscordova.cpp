@@ -140,33 +140,19 @@ void TAppOptionsDockForm::BuildCordovaGeneralPage(QTreeWidgetItem *parent) {
            CORDOVA(Platforms.Android));
   side->addWidget(platforms);
 
-  auto *shell = new QGroupBox(Tr("Shell files"), body);
-  auto *shellLayout = new QVBoxLayout(shell);
-  auto *nl = new QRadioButton(Tr("Use new line (NL)"), shell);
-  nl->setObjectName(QStringLiteral("NewLineRadioButton"));
-  auto *cr = new QRadioButton(Tr("Use carriage return (CR)"), shell);
-  cr->setObjectName(QStringLiteral("CarriageReturnRadioButton"));
-  shellLayout->addWidget(nl);
-  shellLayout->addWidget(cr);
-  side->addWidget(shell);
-  side->addStretch();
-  Bind(
-      nl,
-      [this, nl, cr] {
-        const bool isNL = app_->CordovaOptions.Config.ShellEOL == sseolNL;
-        nl->setChecked(isNL);
-        cr->setChecked(!isNL);
-      },
-      [this, nl] {
-        EditOptions(
-            [&] { app_->CordovaOptions.Config.ShellEOL = nl->isChecked() ? sseolNL : sseolCR; });
+  AddRadioPair(
+      side, body, "Shell files", {"NewLineRadioButton", "Use new line (NL)"},
+      {"CarriageReturnRadioButton", "Use carriage return (CR)"},
+      [this] { return app_->CordovaOptions.Config.ShellEOL == sseolNL ? 0 : 1; },
+      [this](bool first) {
+        EditOptions([&] { app_->CordovaOptions.Config.ShellEOL = first ? sseolNL : sseolCR; });
       });
+  side->addStretch();
 
-  auto *custom = new QGroupBox(Tr("Custom plugins"), body);
-  auto *customLayout = new QVBoxLayout(custom);
-  AddCode(customLayout, custom, "CustomCorvovaPluginsEditor", "One plugin ID per line",
-          CORDOVA(Plugins.CustomPlugins));
-  layout->addWidget(custom, 1);
+  layout->setStretchFactor(AddCodeGroup(layout, body, "Custom plugins",
+                                        "CustomCorvovaPluginsEditor", "One plugin ID per line",
+                                        CORDOVA(Plugins.CustomPlugins)),
+                           1);
 }
 
 // ---- page 10: Configuration -----------------------------------------------------------------
@@ -176,26 +162,12 @@ void TAppOptionsDockForm::BuildCordovaConfigurationPage(QTreeWidgetItem *parent)
   auto *layout = new QVBoxLayout(body);
   auto *form = new QFormLayout;
   layout->addLayout(form);
-  auto *orientation = new QComboBox(body);
-  orientation->setObjectName(QStringLiteral("AppOrientationComboBox"));
-  orientation->addItems(
-      Lines({"Default behaviour", "Fixed to portrait", "Fixed to landscape"}, true));
-  auto *orientationLabel = new QLabel(Tr("Orientation"), body);
-  orientationLabel->setBuddy(orientation);
-  orientation->setAccessibleName(orientationLabel->text());
-  form->addRow(orientationLabel, orientation);
-  Bind(
-      orientation,
-      [this, orientation] {
-        const int line = app_->CordovaOptions.General.Orientation;
-        orientation->setCurrentIndex(line >= 0 && line < orientation->count() ? line : -1);
-      },
-      [this, orientation] {
-        if (orientation->currentIndex() >= 0)
-          EditOptions([&] {
-            app_->CordovaOptions.General.Orientation =
-                static_cast<TAppOrientation>(orientation->currentIndex());
-          });
+  AddCoded(
+      form, body, "AppOrientationComboBox", "Orientation",
+      Lines({"Default behaviour", "Fixed to portrait", "Fixed to landscape"}, true),
+      [](TAppData &a) { return int(a.CordovaOptions.General.Orientation); },
+      [](TAppData &a, int line) {
+        a.CordovaOptions.General.Orientation = static_cast<TAppOrientation>(line);
       });
   AddCheck(layout, body, "RunAtFullScreenCheckBox", "Run at full screen",
            CORDOVA(General.Fullscreen));
@@ -215,11 +187,9 @@ void TAppOptionsDockForm::BuildCordovaConfigurationPage(QTreeWidgetItem *parent)
            CORDOVA(General.StatusBarOverlaysWebView));
   layout->addWidget(status);
 
-  auto *extra = new QGroupBox(Tr("Extra XML"), body);
-  auto *extraLayout = new QVBoxLayout(extra);
-  AddCode(extraLayout, extra, "ExtraXMLSynEdit", "XML added to the config file",
-          CORDOVA(Config.ExtraXML));
-  layout->addWidget(extra, 1);
+  layout->setStretchFactor(AddCodeGroup(layout, body, "Extra XML", "ExtraXMLSynEdit",
+                                        "XML added to the config file", CORDOVA(Config.ExtraXML)),
+                           1);
 }
 
 // ---- pages 11 and 12: Batch files, Shell files ----------------------------------------------
@@ -232,10 +202,7 @@ void TAppOptionsDockForm::BuildCordovaScriptPages(QTreeWidgetItem *parent) {
     std::function<QString &(TAppData &)> Field;
   };
   const auto page = [&](const char *node, const char *header, const std::vector<TScript> &scripts) {
-    QWidget *body = AddPage(node, header, parent);
-    auto *layout = new QVBoxLayout(body);
-    auto *tabs = new QTabWidget(body);
-    layout->addWidget(tabs, 1);
+    QTabWidget *tabs = AddTabsPage(node, header, parent);
     for (const TScript &script : scripts) {
       QWidget *tab = AddTab(tabs, script.Tab);
       auto *tabLayout = new QVBoxLayout(tab);
@@ -269,6 +236,7 @@ void TAppOptionsDockForm::BuildCordovaSplashPage(QTreeWidgetItem *parent) {
   QWidget *body = AddPage("Splash screen", "Splash screen", parent);
   auto *layout = new QVBoxLayout(body);
   auto *form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   layout->addLayout(form);
   AddSpin(form, body, "SplashDurationEdit",
           "Duration in milliseconds (set to zero to disable the splash screen)",
@@ -301,10 +269,7 @@ void TAppOptionsDockForm::BuildCordovaSplashPage(QTreeWidgetItem *parent) {
 // ---- page 15: Android -----------------------------------------------------------------------
 
 void TAppOptionsDockForm::BuildCordovaAndroidPage(QTreeWidgetItem *parent) {
-  QWidget *body = AddPage("Android", "Android", parent);
-  auto *layout = new QVBoxLayout(body);
-  auto *tabs = new QTabWidget(body);
-  layout->addWidget(tabs, 1);
+  QTabWidget *tabs = AddTabsPage("Android", "Android", parent);
 
   QWidget *general = AddTab(tabs, "General");
   auto *generalLayout = new QVBoxLayout(general);
@@ -387,10 +352,7 @@ void TAppOptionsDockForm::BuildCordovaAndroidPage(QTreeWidgetItem *parent) {
 // ---- page 16: Apple iOS ---------------------------------------------------------------------
 
 void TAppOptionsDockForm::BuildCordovaIOSPage(QTreeWidgetItem *parent) {
-  QWidget *body = AddPage("Apple iOS", "Apple iOS", parent);
-  auto *layout = new QVBoxLayout(body);
-  auto *tabs = new QTabWidget(body);
-  layout->addWidget(tabs, 1);
+  QTabWidget *tabs = AddTabsPage("Apple iOS", "Apple iOS", parent);
 
   QWidget *general = AddTab(tabs, "General");
   auto *generalLayout = new QVBoxLayout(general);
@@ -451,10 +413,7 @@ void TAppOptionsDockForm::BuildCordovaIOSPage(QTreeWidgetItem *parent) {
 // ---- page 17: Electron ----------------------------------------------------------------------
 
 void TAppOptionsDockForm::BuildCordovaElectronPage(QTreeWidgetItem *parent) {
-  QWidget *body = AddPage("Electron", "Electron", parent);
-  auto *layout = new QVBoxLayout(body);
-  auto *tabs = new QTabWidget(body);
-  layout->addWidget(tabs, 1);
+  QTabWidget *tabs = AddTabsPage("Electron", "Electron", parent);
 
   QWidget *settings = AddTab(tabs, "Settings");
   auto *settingsLayout = new QVBoxLayout(settings);

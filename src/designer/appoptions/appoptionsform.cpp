@@ -36,6 +36,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -246,6 +247,15 @@ void TAppOptionsDockForm::BuildPages() {
       savedNotice_->hide();
     });
   });
+}
+
+QTabWidget *TAppOptionsDockForm::AddTabsPage(const char *node, const char *header,
+                                             QTreeWidgetItem *parentNode) {
+  QWidget *body = AddPage(node, header, parentNode);
+  auto *layout = new QVBoxLayout(body);
+  auto *tabs = new QTabWidget(body);
+  layout->addWidget(tabs, 1);
+  return tabs;
 }
 
 QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
@@ -545,30 +555,15 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   connect(screens, &QComboBox::activated, this,
           [this](int line) { guarded([&] { SelectScreenPreset(line); }); });
 
-  auto *dirBox = new QGroupBox(Tr("Text direction"), body);
-  auto *dirLayout = new QHBoxLayout(dirBox);
-  auto *ltr = new QRadioButton(Tr("Left to right"), dirBox);
-  ltr->setObjectName(QStringLiteral("LeftToRightRadioButton"));
-  auto *rtl = new QRadioButton(Tr("Right to left"), dirBox);
-  rtl->setObjectName(QStringLiteral("RightToLeftRadioButton"));
-  dirLayout->addWidget(ltr);
-  dirLayout->addWidget(rtl);
-  dirLayout->addStretch();
-  layout->addWidget(dirBox);
-  Bind(
-      ltr,
-      [this, ltr, rtl] {
+  AddRadioPair(
+      layout, body, "Text direction", {"LeftToRightRadioButton", "Left to right"},
+      {"RightToLeftRadioButton", "Right to left"},
+      [this] {
         const QString value = app_->TextDirection.Value();
-        ltr->setAutoExclusive(false);
-        rtl->setAutoExclusive(false);
-        ltr->setChecked(value == QLatin1String("ltr"));
-        rtl->setChecked(value == QLatin1String("rtl"));
-        ltr->setAutoExclusive(true);
-        rtl->setAutoExclusive(true);
+        return value == QLatin1String("ltr") ? 0 : value == QLatin1String("rtl") ? 1 : -1;
       },
-      [this, ltr] {
-        SetAppProp("TextDirection",
-                   ltr->isChecked() ? QStringLiteral("ltr") : QStringLiteral("rtl"));
+      [this](bool first) {
+        SetAppProp("TextDirection", first ? QStringLiteral("ltr") : QStringLiteral("rtl"));
       });
 
   auto *themesBox = new QGroupBox(Tr("Themes"), body);
@@ -917,34 +912,22 @@ void TAppOptionsDockForm::BuildSidebarPage() {
 void TAppOptionsDockForm::BuildMetatagsPage() {
   QWidget *body = AddPage("Metatags", "Metatags options");
   auto *layout = new QVBoxLayout(body);
-  auto *info = new QCheckBox(
-      Tr("Include app's author and description into HTML metada (recommended)"), body);
-  info->setObjectName(QStringLiteral("AppInfoMetaCheckBox"));
-  layout->addWidget(info);
-  Bind(
-      info, [this, info] { info->setChecked(app_->IncludeAppInfoMetaTags); },
-      [this, info] { EditOptions([&] { app_->IncludeAppInfoMetaTags = info->isChecked(); }); });
-  auto *editor = new QPlainTextEdit(body);
-  editor->setObjectName(QStringLiteral("CustomMetadataEditor"));
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(Buddy("Custom meta tags", editor));
-  layout->addWidget(editor, 1);
-  Bind(
-      editor, [this, editor] { editor->setPlainText(app_->Metatags); },
-      [this, editor] { SetAppProp("Metatags", editor->toPlainText()); });
+  AddCheck(layout, body, "AppInfoMetaCheckBox",
+           "Include app's author and description into HTML metada (recommended)",
+           [](TAppData &a) -> bool & { return a.IncludeAppInfoMetaTags; });
+  layout->setStretchFactor(AddCode(
+                               layout, body, "CustomMetadataEditor", "Custom meta tags",
+                               [](TAppData &a) -> QString & { return a.Metatags; }, "Metatags"),
+                           1);
 }
 
 void TAppOptionsDockForm::BuildStylePage() {
   QWidget *body = AddPage("Custom Style", "Style options");
   auto *layout = new QVBoxLayout(body);
-  auto *editor = new QPlainTextEdit(body);
-  editor->setObjectName(QStringLiteral("AppInlineCSSEditor"));
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(Buddy("Custom style", editor));
-  layout->addWidget(editor, 1);
-  Bind(
-      editor, [this, editor] { editor->setPlainText(app_->Style); },
-      [this, editor] { SetAppProp("Style", editor->toPlainText()); });
+  layout->setStretchFactor(AddCode(
+                               layout, body, "AppInlineCSSEditor", "Custom style",
+                               [](TAppData &a) -> QString & { return a.Style; }, "Style"),
+                           1);
 }
 
 // ---- page 6: Build programs -----------------------------------------------------------------
@@ -1142,7 +1125,8 @@ QSpinBox *TAppOptionsDockForm::AddSpin(QFormLayout *form, QWidget *parent, const
 }
 
 QPlainTextEdit *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, const char *name,
-                                             const char *caption, TField<QString> field) {
+                                             const char *caption, TField<QString> field,
+                                             const char *prop) {
   auto *editor = new QPlainTextEdit(parent);
   editor->setObjectName(QString::fromLatin1(name));
   editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -1150,17 +1134,65 @@ QPlainTextEdit *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, con
   into->addWidget(editor);
   Bind(
       editor, [this, editor, field] { editor->setPlainText(field(*app_)); },
-      [this, editor, field] { EditOptions([&] { field(*app_) = editor->toPlainText(); }); });
+      [this, editor, field, prop] {
+        if (prop)
+          SetAppProp(prop, editor->toPlainText());
+        else
+          EditOptions([&] { field(*app_) = editor->toPlainText(); });
+      });
   return editor;
+}
+
+void TAppOptionsDockForm::AddRadioPair(QLayout *into, QWidget *parent, const char *group,
+                                       TRadio first, TRadio second, std::function<int()> get,
+                                       std::function<void(bool first)> set) {
+  auto *box = new QGroupBox(Tr(group), parent);
+  auto *boxLayout = new QHBoxLayout(box);
+  auto *one = new QRadioButton(Tr(first.Caption), box);
+  one->setObjectName(QString::fromLatin1(first.Name));
+  auto *two = new QRadioButton(Tr(second.Caption), box);
+  two->setObjectName(QString::fromLatin1(second.Name));
+  boxLayout->addWidget(one);
+  boxLayout->addWidget(two);
+  boxLayout->addStretch();
+  into->addWidget(box);
+  Bind(
+      one,
+      [one, two, get] {
+        // Neither is checked for a value of neither kind.
+        const int checked = get();
+        one->setAutoExclusive(false);
+        two->setAutoExclusive(false);
+        one->setChecked(checked == 0);
+        two->setChecked(checked == 1);
+        one->setAutoExclusive(true);
+        two->setAutoExclusive(true);
+      },
+      [one, set] { set(one->isChecked()); });
+}
+
+QWidget *TAppOptionsDockForm::AddCodeGroup(QLayout *into, QWidget *parent, const char *group,
+                                           const char *name, const char *caption,
+                                           TField<QString> field) {
+  auto *box = new QGroupBox(Tr(group), parent);
+  AddCode(new QVBoxLayout(box), box, name, caption, std::move(field));
+  into->addWidget(box);
+  return box;
+}
+
+QComboBox *TAppOptionsDockForm::AddCombo(QFormLayout *form, QWidget *parent, const char *name,
+                                         const char *caption, const QStringList &lines) {
+  auto *combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->addItems(lines);
+  form->addRow(Buddy(caption, combo), combo);
+  return combo;
 }
 
 QComboBox *TAppOptionsDockForm::AddChoice(QFormLayout *form, QWidget *parent, const char *name,
                                           const char *caption, const QStringList &lines,
                                           TField<QString> field, bool firstWhenAbsent) {
-  auto *combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->addItems(lines);
-  form->addRow(Buddy(caption, combo), combo);
+  QComboBox *combo = AddCombo(form, parent, name, caption, lines);
   Bind(
       combo,
       [this, combo, field, firstWhenAbsent] {
@@ -1173,22 +1205,29 @@ QComboBox *TAppOptionsDockForm::AddChoice(QFormLayout *form, QWidget *parent, co
 
 QComboBox *TAppOptionsDockForm::AddCoded(QFormLayout *form, QWidget *parent, const char *name,
                                          const char *caption, const QStringList &lines,
-                                         TField<qint32> field, int offset) {
-  auto *combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->addItems(lines);
-  form->addRow(Buddy(caption, combo), combo);
+                                         std::function<int(TAppData &)> get,
+                                         std::function<void(TAppData &, int)> set) {
+  QComboBox *combo = AddCombo(form, parent, name, caption, lines);
   Bind(
       combo,
-      [this, combo, field, offset] {
-        const int line = field(*app_) - offset;
+      [this, combo, get] {
+        const int line = get(*app_);
         combo->setCurrentIndex(line >= 0 && line < combo->count() ? line : -1);
       },
-      [this, combo, field, offset] {
+      [this, combo, set] {
         if (combo->currentIndex() >= 0)
-          EditOptions([&] { field(*app_) = combo->currentIndex() + offset; });
+          EditOptions([&] { set(*app_, combo->currentIndex()); });
       });
   return combo;
+}
+
+QComboBox *TAppOptionsDockForm::AddCoded(QFormLayout *form, QWidget *parent, const char *name,
+                                         const char *caption, const QStringList &lines,
+                                         TField<qint32> field, int offset) {
+  return AddCoded(
+      form, parent, name, caption, lines,
+      [field, offset](TAppData &a) { return field(a) - offset; },
+      [field, offset](TAppData &a, int line) { field(a) = line + offset; });
 }
 
 QPushButton *TAppOptionsDockForm::AddColor(QFormLayout *form, QWidget *parent, const char *name,

@@ -22,6 +22,7 @@ class QPushButton;
 class QSpinBox;
 class QListWidget;
 class QStackedWidget;
+class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -111,8 +112,9 @@ private:
                      TField<QString> field, TBrowse browse = TBrowse::None);
   QSpinBox *AddSpin(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                     TField<qint32> field, int minimum = -2147483647, int maximum = 2147483647);
+  // A code editor; `prop` names the app property it edits, else it edits app data.
   QPlainTextEdit *AddCode(QLayout *into, QWidget *parent, const char *name, const char *caption,
-                          TField<QString> field);
+                          TField<QString> field, const char *prop = nullptr);
   // A list whose stored value is its line text: absent values select no line (or the first
   // when `firstWhenAbsent`); no line saves the empty text.
   QComboBox *AddChoice(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
@@ -122,6 +124,22 @@ private:
   // stored value at save.
   QComboBox *AddCoded(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                       const QStringList &lines, TField<qint32> field, int offset = 0);
+  QComboBox *AddCoded(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                      const QStringList &lines, std::function<int(TAppData &)> get,
+                      std::function<void(TAppData &, int)> set);
+  struct TRadio {
+    const char *Name;
+    const char *Caption;
+  };
+  // Two radio buttons in a group: `get` answers 0 (first), 1 (second) or -1 (neither checked);
+  // `set` is told whether the first is checked.
+  void AddRadioPair(QLayout *into, QWidget *parent, const char *group, TRadio first, TRadio second,
+                    std::function<int()> get, std::function<void(bool first)> set);
+  // A code editor in its own group.
+  QWidget *AddCodeGroup(QLayout *into, QWidget *parent, const char *group, const char *name,
+                        const char *caption, TField<QString> field);
+  QComboBox *AddCombo(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
+                      const QStringList &lines);
   QPushButton *AddColor(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                         TField<QString> field);
 
@@ -138,6 +156,8 @@ private:
   void BuildCordovaPhonegapPage(QTreeWidgetItem *parent);
   // A page with its tree node (under `parentNode` when given; none when `node` is null) and its
   // header; returns the page's body.
+  // A page whose body is a tab widget of sub-pages.
+  QTabWidget *AddTabsPage(const char *node, const char *header, QTreeWidgetItem *parentNode);
   QWidget *AddPage(const char *node, const char *header, QTreeWidgetItem *parentNode = nullptr);
   void BuildInterfacePage();
   void BuildInformationPage();
