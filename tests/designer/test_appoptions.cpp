@@ -275,8 +275,13 @@ TEST_F(AppOptions, SaveIsOfferedWhileThePanelShowsAndAnnouncesEachEdit) {
 TEST_F(AppOptions, F1OpensThePageAnchor) {
   MakeApp();
   form->SetCurrentPage(2);
+  // From a control of the page: the panel takes F1 before the window's shortcut.
+  QWidget *vendor = C<QLineEdit>("AppPluginVendorEdit");
+  QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(vendor, &override);
+  EXPECT_TRUE(override.isAccepted());
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-  QApplication::sendEvent(form, &f1);
+  QApplication::sendEvent(vendor, &f1);
   EXPECT_EQ(help.Topics, QStringList({"app-options.html#appplugins-options"}));
   EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(0), "#interface-options");
   EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(19), "#cordovaphonegap-options");

@@ -11,6 +11,7 @@
 #include "shared/format.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
+#include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
@@ -143,6 +144,9 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppModule &app, QWidget *parent)
   setObjectName(QStringLiteral("AppOptionsDockForm"));
   setFocusPolicy(Qt::StrongFocus);
   BuildPages();
+  installEventFilter(this);
+  for (QWidget *child : findChildren<QWidget *>())
+    child->installEventFilter(this);
 }
 
 TAppOptionsDockForm::~TAppOptionsDockForm() = default;
@@ -395,13 +399,18 @@ void TAppOptionsDockForm::ShowCurrentPageHelp() {
     HelpSink().ShowHelpTopic(QStringLiteral("app-options.html"), PageHelpAnchor(CurrentPage()));
 }
 
-void TAppOptionsDockForm::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+bool TAppOptionsDockForm::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  auto *key = static_cast<QKeyEvent *>(event);
+  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+    return QWidget::eventFilter(watched, event);
+  // F1 inside the panel opens its page's help, before the main window's help shortcut.
+  event->accept();
+  if (type == QEvent::KeyPress && !key->isAutoRepeat())
     guarded([this] { ShowCurrentPageHelp(); });
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  return true;
 }
 
 // ---- document -------------------------------------------------------------------------------
@@ -1130,6 +1139,8 @@ QPlainTextEdit *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, con
   auto *editor = new QPlainTextEdit(parent);
   editor->setObjectName(QString::fromLatin1(name));
   editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  if (Mavorin::Shared::ProgramConfig().GUI.DarkTheme)
+    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #1c2a35; }"));
   into->addWidget(Buddy(caption, editor));
   into->addWidget(editor);
   Bind(

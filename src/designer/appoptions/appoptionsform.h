@@ -88,7 +88,7 @@ public:
   void CloseDocument() override;
 
 protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   struct TBinding {
