@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -415,4 +416,26 @@ TEST_F(AppOptions, TheTreeHoldsTwentyPages) {
   EXPECT_EQ(cordova->child(10)->text(0), "Phonegap");
   form->SetCurrentPage(15);
   EXPECT_EQ(tree->currentItem()->text(0), "Android");
+}
+
+TEST_F(AppOptions, BrowseButtonsFillTheirEdits) {
+  MakeApp();
+  const auto browse = [&](const QString &caption) {
+    for (auto *button : form->findChildren<QToolButton *>())
+      if (button->accessibleName() == caption)
+        return button;
+    return static_cast<QToolButton *>(nullptr);
+  };
+  // A tool folder ends with "/".
+  dialogs.directoryAnswers << "/opt/java";
+  ASSERT_NE(browse("Browse: Java home"), nullptr);
+  browse("Browse: Java home")->click();
+  EXPECT_EQ(C<QLineEdit>("JavaHomePathEdit")->text(), "/opt/java/");
+  // A key store is stored relative to the project file.
+  dialogs.openAnswers << QFileInfo(app->FilePath).absolutePath() + "/keys/release.jks";
+  browse("Browse: Key store file path")->click();
+  const QStringList stores{C<QLineEdit>("CordovaAndroidSignDebugKeyStorePathEdit")->text(),
+                           C<QLineEdit>("CordovaAndroidSignReleaseKeyStorePathEdit")->text()};
+  EXPECT_TRUE(stores.contains("keys/release.jks"));
+  EXPECT_EQ(dialogs.acceptLabels.last(), "Choose");
 }
