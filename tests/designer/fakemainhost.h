@@ -128,7 +128,10 @@ public:
     saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
   }
-  QString GetExistingDirectory(const QString &, const QString &) override { return {}; }
+  QStringList directoryAnswers;
+  QString GetExistingDirectory(const QString &, const QString &) override {
+    return directoryAnswers.isEmpty() ? QString() : directoryAnswers.takeFirst();
+  }
 };
 
 } // namespace Mavorin::Test

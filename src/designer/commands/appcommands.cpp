@@ -1,5 +1,6 @@
 #include "designer/commands/appcommands.h"
 
+#include "designer/appoptions/appoptionsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -148,6 +149,13 @@ void InstallAppCommands() {
           app->MoveSelectedViewDown();
       },
       [] { return Current() && Current()->CanMoveViewDown(); });
+  RegisterMainCommand(
+      "AppOptionsDockViewAction",
+      [] {
+        if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
+          TAppOptionsDockForm::ShowAppOptions(app);
+      },
+      [] { return Current() && !Current()->FilePath.isEmpty(); });
   RegisterMainCommand(
       "OpenAppFolderAction",
       [] {

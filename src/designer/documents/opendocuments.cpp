@@ -45,11 +45,27 @@ bool Contains(const std::vector<IDocument *> &documents, const IDocument *docume
   return std::find(documents.begin(), documents.end(), document) != documents.end();
 }
 
+// The document a showing document panel of the app holds (its options panel, whose save also
+// writes its edits), else nullptr.
+IDocument *ShowingPanelDocument(const TAppModule &app) {
+  const TAppDockHost *host = app.DockForm();
+  const QString name = QStringLiteral("AppOptionsDockPanel");
+  if (!host || !host->IsDocumentPanelShowing(name))
+    return nullptr;
+  for (QObject *child : host->DocumentPanel(name)->children())
+    if (auto *document = dynamic_cast<IDocument *>(child))
+      return document;
+  return nullptr;
+}
+
 } // namespace
 
 IDocument *CurrentDocument() {
-  if (TAppModule *app = AppsModule().CurrentApp())
+  if (TAppModule *app = AppsModule().CurrentApp()) {
+    if (IDocument *panel = ShowingPanelDocument(*app))
+      return panel;
     return app;
+  }
   return CodeEditorsModule().CurrentEditor();
 }
 
@@ -63,6 +79,10 @@ std::vector<IDocument *> OpenDocuments() {
 }
 
 std::vector<IDocument *> OtherDocuments(const IDocument *document) {
+  // The options panel stands for its app.
+  if (TAppModule *app = AppsModule().CurrentApp();
+      app && document && document != app && document == ShowingPanelDocument(*app))
+    document = app;
   for (const TDocumentKind &kind : kKinds) {
     std::vector<IDocument *> documents = kind.Documents();
     if (!Contains(documents, document))

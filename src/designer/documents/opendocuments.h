@@ -7,12 +7,14 @@
 
 namespace Mavorin::Designtime {
 
-// The current app, else the current file editor document; nullptr when neither is.
+// The current app (its options panel while that shows: saving it saves the app with the
+// panel's edits), else the current file editor document; nullptr when neither is.
 IDocument *CurrentDocument();
 // The apps, then the file editor documents, each kind in opening order. A compiled app file's
 // document belongs to its app and is not listed.
 std::vector<IDocument *> OpenDocuments();
-// The other open documents of the same kind as `document`, in opening order.
+// The other open documents of the same kind as `document` (an options panel counts as its app),
+// in opening order.
 std::vector<IDocument *> OtherDocuments(const IDocument *document);
 
 // Save all: every app, then every editor document; one that cannot be written is reported and

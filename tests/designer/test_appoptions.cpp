@@ -1,0 +1,441 @@
+// The app options panel: what it shows on first show, how its controls write back through the
+// app's edits, and File > Save while it shows.
+#include "designer/appoptions/appoptionsform.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/opendocuments.h"
+#include "designer/documentsfixture.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+class TRecordingHelp : public IHelpSink {
+public:
+  QStringList Topics;
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Topics << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
+};
+
+void WriteFile(const QString &path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("body{}");
+}
+
+class AppOptions : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    SetHelpSink(&help);
+  }
+  void TearDown() override {
+    SetHelpSink(nullptr);
+    TDocumentsTest::TearDown();
+  }
+  // A saved app with a description, "ltr" and the theme "Default", and its panel shown.
+  TAppModule *MakeApp() {
+    app = AppsModule().CreateApp(360, 640);
+    app->Description = "First description";
+    dialogs.saveAnswers << folder.Path() + "/Opt/Opt.mvr";
+    EXPECT_TRUE(app->Save());
+    TAppOptionsDockForm::ShowAppOptions(app);
+    form = TAppOptionsDockForm::Of(app);
+    return app;
+  }
+  template <class T> T *C(const char *name) { return form->Control<T>(name); }
+  // File > Save as the command runs it: on the current document.
+  bool SaveCurrent() { return CurrentDocument()->SaveDocument(); }
+
+  TempDir folder;
+  TRecordingHelp help;
+  TAppModule *app = nullptr;
+  TAppOptionsDockForm *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(AppOptions, FirstShowMirrorsTheApp) {
+  MakeApp();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->isHidden());
+  EXPECT_TRUE(app->DockForm()->IsDocumentPanelShowing("AppOptionsDockPanel"));
+  EXPECT_EQ(form->CurrentPage(), 0);
+  EXPECT_EQ(C<QSpinBox>("AppWidthEdit")->value(), 360);
+  EXPECT_EQ(C<QSpinBox>("AppHeightEdit")->value(), 640);
+  EXPECT_EQ(C<QComboBox>("ScreenNamesComboBox")->currentIndex(), 0);
+  EXPECT_EQ(C<QComboBox>("ScreenNamesComboBox")->count(), 59);
+  EXPECT_TRUE(C<QRadioButton>("LeftToRightRadioButton")->isChecked());
+  EXPECT_FALSE(C<QRadioButton>("RightToLeftRadioButton")->isChecked());
+  EXPECT_TRUE(C<QListWidget>("DefaultThemeListBox")->selectedItems().isEmpty());
+  EXPECT_EQ(C<QLineEdit>("AppDescriptionEdit")->text(), "First description");
+  EXPECT_EQ(C<QComboBox>("SidebarHeaderKindComboBox")->currentText(), "light");
+  EXPECT_TRUE(C<QLineEdit>("AppIconEdit")->isEnabled());
+  EXPECT_FALSE(form->HasEdits());
+  EXPECT_FALSE(app->IsModified());
+}
+
+TEST_F(AppOptions, EveryFieldIsNamedForAssistiveTools) {
+  MakeApp();
+  for (QWidget *w : form->findChildren<QWidget *>()) {
+    const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QSpinBox *>(w) ||
+                       qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w) ||
+                       qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTreeWidget *>(w);
+    if (qobject_cast<QLineEdit *>(w) && qobject_cast<QSpinBox *>(w->parent()))
+      continue; // the spin box's own line
+    if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parent()))
+      continue;
+    if (field) {
+      EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+      EXPECT_FALSE(button->text().isEmpty() && button->accessibleName().isEmpty())
+          << w->objectName().toStdString();
+    }
+  }
+  // Each named field's label points at it.
+  for (QLabel *label : form->findChildren<QLabel *>())
+    if (QWidget *buddy = label->buddy()) {
+      EXPECT_EQ(buddy->accessibleName(), label->text().remove('&'));
+    }
+}
+
+TEST_F(AppOptions, ScreenPresetSetsTheSize) {
+  MakeApp();
+  auto *screens = C<QComboBox>("ScreenNamesComboBox");
+  form->SelectScreenPreset(screens->findText("iPhone SE 2nd gen"));
+  EXPECT_EQ(C<QSpinBox>("AppWidthEdit")->value(), 375);
+  EXPECT_EQ(C<QSpinBox>("AppHeightEdit")->value(), 667);
+  form->SelectScreenPreset(0); // "Custom size" changes nothing
+  EXPECT_EQ(C<QSpinBox>("AppWidthEdit")->value(), 375);
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->Width, 375);
+  EXPECT_EQ(app->Height, 667);
+}
+
+TEST_F(AppOptions, ThemesLoadAndSave) {
+  for (const char *name : {"dark", "light", "ocean"})
+    WriteFile(TProgramPaths::GetUserThemesDirPath() + name + ".css");
+  app = AppsModule().CreateApp(360, 640);
+  app->Themes = "dark, ocean";
+  app->Theme.SetValue("Missing");
+  dialogs.saveAnswers << folder.Path() + "/Opt/Opt.mvr";
+  ASSERT_TRUE(app->Save());
+  TAppOptionsDockForm::ShowAppOptions(app);
+  form = TAppOptionsDockForm::Of(app);
+  auto *included = C<QListWidget>("IncludedThemesListBox");
+  ASSERT_EQ(included->count(), 3);
+  QStringList selected;
+  for (auto *item : included->selectedItems())
+    selected << item->text();
+  selected.sort();
+  EXPECT_EQ(selected, QStringList({"Dark", "Ocean"}));
+  EXPECT_TRUE(C<QListWidget>("DefaultThemeListBox")->selectedItems().isEmpty());
+  // Reselecting the same lines counts as an edit; the text comes back capitalised and bare.
+  included->item(1)->setSelected(true);
+  included->item(1)->setSelected(false);
+  C<QListWidget>("DefaultThemeListBox")->setCurrentRow(0);
+  C<QListWidget>("DefaultThemeListBox")->clearSelection();
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->Themes, "Dark,Ocean");
+  EXPECT_EQ(app->Theme.Value(), "Default");
+}
+
+TEST_F(AppOptions, BuildArgumentsAppendTheMacros) {
+  MakeApp();
+  auto *after = C<QLineEdit>("AfterBuildProgramEdit");
+  after->setText("deploy");
+  form->AppendBuildArgument(1, 3);
+  EXPECT_EQ(after->text(), "deploy \"$OUTPUT_DIR$\"");
+  form->AppendBuildArgument(1, 0);
+  EXPECT_EQ(after->text(), "deploy \"$OUTPUT_DIR$\" $APP_PATH$");
+  form->AppendBuildArgument(0, 1);
+  EXPECT_EQ(C<QLineEdit>("BeforeBuildProgramEdit")->text(), " $OUTPUT_DIR$");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->AfterBuildExec, "deploy \"$OUTPUT_DIR$\" $APP_PATH$");
+}
+
+// Every kind of control writes its value back, and the project file holds it after Save.
+TEST_F(AppOptions, EditsRoundTripThroughSaveAndReopen) {
+  MakeApp();
+  C<QLineEdit>("AppDescriptionEdit")->setText("Edited description");
+  C<QLineEdit>("AppVersionEdit")->setText("2.3.4");
+  C<QLineEdit>("AuthorEmailEdit")->setText("me@example.com");
+  C<QSpinBox>("MavorinNumberEdit")->setValue(42);
+  C<QCheckBox>("AllowUserZoomCheckBox")->setChecked(true);
+  C<QRadioButton>("RightToLeftRadioButton")->setChecked(true);
+  C<QComboBox>("SidebarHeaderKindComboBox")->setCurrentText("danger");
+  C<QComboBox>("SidebarDirComboBox")->setCurrentText("right");
+  C<QPlainTextEdit>("AppInlineCSSEditor")->setPlainText("body { color: red; }");
+  C<QCheckBox>("AppInfoMetaCheckBox")->setChecked(false);
+  C<QCheckBox>("WebAppManifestCheckBox")->setChecked(true);
+  C<QCheckBox>("PWAManifestCheckBox")->setChecked(true);
+  C<QComboBox>("PWADisplayComboBox")->setCurrentIndex(3);
+  C<QComboBox>("PWAOrientationComboBox")->setCurrentIndex(0);
+  C<QCheckBox>("CreateWebExtManifestCheckBox")->setChecked(true);
+  ASSERT_TRUE(form->HasEdits());
+  ASSERT_EQ(CurrentDocument(), form);
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(form->HasEdits());
+  EXPECT_FALSE(form->SavedNotice()->isHidden());
+
+  const QString path = app->FilePath;
+  ASSERT_TRUE(app->Close());
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Description, "Edited description");
+  EXPECT_EQ(opened->Version, "2.3.4");
+  EXPECT_EQ(opened->AuthorEmail, "me@example.com");
+  EXPECT_EQ(opened->BuildNumber, 42);
+  EXPECT_TRUE(opened->AllowZoom);
+  EXPECT_EQ(opened->TextDirection.Value(), "rtl");
+  EXPECT_EQ(opened->SidebarHeaderKind.Value(), "danger");
+  EXPECT_EQ(opened->SidebarDirection.Value(), "right");
+  EXPECT_EQ(opened->Style, "body { color: red; }");
+  EXPECT_FALSE(opened->IncludeAppInfoMetaTags);
+  EXPECT_TRUE(opened->WebappOptions.CreateWebappManifest);
+  EXPECT_TRUE(opened->ProWebAppOptions.CreateWebappManifest);
+  EXPECT_EQ(opened->ProWebAppOptions.DisplayMode, 3);
+  EXPECT_EQ(opened->ProWebAppOptions.OrientationMode, 0);
+  EXPECT_TRUE(opened->WebExtOptions.CreateWebExtManifest);
+}
+
+// Only the controls changed in the panel are written: a value changed in the inspector meanwhile
+// stays.
+TEST_F(AppOptions, SaveKeepsValuesChangedElsewhere) {
+  MakeApp();
+  C<QLineEdit>("AppVersionEdit")->setText("9.9.9");
+  app->SetPropValue("Description", "From the inspector");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->Version, "9.9.9");
+  EXPECT_EQ(app->Description, "From the inspector");
+}
+
+TEST_F(AppOptions, PanelWithoutEditsReloadsWhenShownAgain) {
+  MakeApp();
+  app->DockForm()->CloseDocumentPanel("AppOptionsDockPanel");
+  EXPECT_EQ(CurrentDocument(), app);
+  app->SetPropValue("Description", "Changed meanwhile");
+  TAppOptionsDockForm::ShowAppOptions(app);
+  EXPECT_EQ(C<QLineEdit>("AppDescriptionEdit")->text(), "Changed meanwhile");
+  // With an unsaved edit the panel keeps what it holds.
+  C<QLineEdit>("AppVersionEdit")->setText("3.0");
+  app->DockForm()->CloseDocumentPanel("AppOptionsDockPanel");
+  app->SetPropValue("Description", "Changed again");
+  TAppOptionsDockForm::ShowAppOptions(app);
+  EXPECT_EQ(C<QLineEdit>("AppVersionEdit")->text(), "3.0");
+}
+
+TEST_F(AppOptions, SaveIsOfferedWhileThePanelShowsAndAnnouncesEachEdit) {
+  MakeApp();
+  ASSERT_FALSE(app->IsModified());
+  IDocument *current = CurrentDocument();
+  EXPECT_EQ(current, form);
+  EXPECT_TRUE(current->DocumentIsModified());
+  EXPECT_EQ(current->DocumentFilePath(), app->FilePath);
+  QSignalSpy changes(app, &TAppModule::appChanged);
+  ASSERT_TRUE(SaveCurrent()); // nothing changed: nothing announced
+  EXPECT_EQ(changes.count(), 0);
+  C<QCheckBox>("CreateWebExtManifestCheckBox")->setChecked(true);
+  C<QLineEdit>("AppIDEdit")->setText("com.x.hello");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(app->ID, "com.x.hello");
+  // Close others treats the panel as its app.
+  EXPECT_TRUE(OtherDocuments(form).empty());
+}
+
+TEST_F(AppOptions, F1OpensThePageAnchor) {
+  MakeApp();
+  form->SetCurrentPage(2);
+  // From a control of the page: the panel takes F1 before the window's shortcut.
+  QWidget *vendor = C<QLineEdit>("AppPluginVendorEdit");
+  QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(vendor, &override);
+  EXPECT_TRUE(override.isAccepted());
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(vendor, &f1);
+  EXPECT_EQ(help.Topics, QStringList({"app-options.html#appplugins-options"}));
+  EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(0), "#interface-options");
+  EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(19), "#cordovaphonegap-options");
+  EXPECT_EQ(TAppOptionsDockForm::PageHelpAnchor(20), "");
+}
+
+// ---- the Apache Cordova pages ---------------------------------------------------------------
+
+TEST_F(AppOptions, CordovaListsMapTheirCodes) {
+  app = AppsModule().CreateApp(360, 640);
+  auto &cordova = app->CordovaOptions;
+  cordova.Android.MinSdkVersion = 22;
+  cordova.IOS.DebugSign.PackageType = "";
+  cordova.Windows.TargetVersion = "11.0";
+  cordova.General.OverScroll = true;
+  cordova.General.Orientation = aoLandscape;
+  cordova.Config.ShellEOL = sseolCR;
+  dialogs.saveAnswers << folder.Path() + "/Opt/Opt.mvr";
+  ASSERT_TRUE(app->Save());
+  TAppOptionsDockForm::ShowAppOptions(app);
+  form = TAppOptionsDockForm::Of(app);
+
+  EXPECT_EQ(C<QComboBox>("AndroidMinSdkComboBox")->currentText(),
+            "Android 5.1 - 5.1.1 Lollipop (API level 22)");
+  EXPECT_EQ(C<QComboBox>("AndroidTargetSdkComboBox")->currentText(), "Android 10 (API level 29)");
+  EXPECT_EQ(C<QComboBox>("CordovaIOSSignDebugPackageCombo")->currentText(), "development");
+  EXPECT_EQ(C<QComboBox>("WindowsTargetComboBox")->currentIndex(), -1);
+  EXPECT_EQ(C<QComboBox>("WindowsArchitectureTypeComboBox")->currentText(), "x86");
+  EXPECT_FALSE(C<QCheckBox>("DisallowOverScrollCheckBox")->isChecked());
+  EXPECT_EQ(C<QComboBox>("AppOrientationComboBox")->currentIndex(), 2);
+  EXPECT_TRUE(C<QRadioButton>("CarriageReturnRadioButton")->isChecked());
+  EXPECT_FALSE(C<QRadioButton>("NewLineRadioButton")->isChecked());
+
+  C<QComboBox>("AndroidTargetSdkComboBox")->setCurrentIndex(13);
+  C<QCheckBox>("DisallowOverScrollCheckBox")->setChecked(true);
+  C<QRadioButton>("NewLineRadioButton")->setChecked(true);
+  C<QComboBox>("CordovaIOSSignDebugPackageCombo")->setCurrentText("ad-hoc");
+  C<QComboBox>("CordovaIOSSignDebugPackageCombo")->setCurrentText("development");
+  C<QComboBox>("WindowsArchitectureTypeComboBox")->setCurrentText("ARM");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(cordova.Android.TargetSdkVersion, 27);
+  EXPECT_EQ(cordova.Android.MinSdkVersion, 22);
+  EXPECT_FALSE(cordova.General.OverScroll);
+  EXPECT_EQ(cordova.Config.ShellEOL, sseolNL);
+  EXPECT_EQ(cordova.IOS.DebugSign.PackageType, "development");
+  EXPECT_EQ(cordova.Windows.ArchitectureType, "ARM");
+  EXPECT_EQ(cordova.Windows.TargetVersion, "11.0"); // untouched: kept
+  EXPECT_EQ(cordova.General.Orientation, aoLandscape);
+}
+
+TEST_F(AppOptions, SigningCopyLinksChangeOnlyTheEdits) {
+  MakeApp();
+  const char *const suffixes[] = {"KeyStorePathEdit", "KeyStorePassEdit", "KeyAliasEdit",
+                                  "KeyPassEdit"};
+  for (const char *suffix : suffixes)
+    form->findChild<QLineEdit *>(QString("CordovaAndroidSignRelease") + suffix)
+        ->setText(QString("release-") + suffix);
+  EXPECT_EQ(C<QLineEdit>("CordovaAndroidSignReleaseKeyStorePassEdit")->echoMode(),
+            QLineEdit::Password);
+  // The Debug group's link.
+  QPushButton *copy = nullptr;
+  for (auto *button : form->findChildren<QPushButton *>())
+    if (button->text() == "Copy from Release" &&
+        button->parentWidget()->isAncestorOf(C<QLineEdit>("CordovaAndroidSignDebugKeyAliasEdit")))
+      copy = button;
+  ASSERT_NE(copy, nullptr);
+  copy->click();
+  for (const char *suffix : suffixes)
+    EXPECT_EQ(form->findChild<QLineEdit *>(QString("CordovaAndroidSignDebug") + suffix)->text(),
+              QString("release-") + suffix);
+  EXPECT_TRUE(app->CordovaOptions.Android.DebugSign.PrivateKeyAlias.isEmpty());
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->CordovaOptions.Android.DebugSign.PrivateKeyAlias, "release-KeyAliasEdit");
+
+  form->findChild<QLineEdit *>("CordovaElectronSignWindowsDebugCertFileEdit")->setText("d.pfx");
+  form->CopySigning("Debug", "Release", true);
+  EXPECT_EQ(C<QLineEdit>("CordovaElectronSignWindowsReleaseCertFileEdit")->text(), "d.pfx");
+}
+
+TEST_F(AppOptions, PathEditsNeedASavedApp) {
+  app = AppsModule().CreateApp(360, 640);
+  form = TAppOptionsDockForm::Of(app);
+  ASSERT_NE(form, nullptr);
+  form->PanelShown();
+  for (const char *name :
+       {"AppIconEdit", "SplashScreenEdit", "CordovaAndroidSignDebugKeyStorePathEdit",
+        "CordovaAndroidSignReleaseKeyStorePathEdit", "CordovaElectronSignWindowsDebugCertFileEdit",
+        "CordovaElectronSignWindowsReleaseCertFileEdit", "CordovaAndroidBackgroundIconEdit",
+        "CordovaAndroidForegroundIconEdit"})
+    EXPECT_FALSE(C<QLineEdit>(name)->isEnabled()) << name;
+  EXPECT_TRUE(C<QLineEdit>("DarkSplashScreenEdit")->isEnabled());
+  EXPECT_TRUE(C<QLineEdit>("JavaHomePathEdit")->isEnabled());
+}
+
+TEST_F(AppOptions, CordovaEditsReachTheProjectFile) {
+  MakeApp();
+  C<QCheckBox>("CordovaConfigCheckBox")->setChecked(true);
+  C<QCheckBox>("AndroidPlatformCheckBox")->setChecked(true);
+  C<QCheckBox>("CameraPluginCheckBox")->setChecked(true);
+  C<QLineEdit>("AndroidAppIDEdit")->setText("com.x.hello");
+  C<QPlainTextEdit>("CordovaIOSSignReleaseBuildFlagsMemo")->setPlainText("-a\n-b");
+  C<QPlainTextEdit>("ShellEndSynEdit")->setPlainText("echo done");
+  C<QSpinBox>("SplashDurationEdit")->setValue(0);
+  C<QLineEdit>("AppPhonegapCLIVersionEdit")->setText("10.1");
+  ASSERT_TRUE(SaveCurrent());
+  const QString path = app->FilePath;
+  ASSERT_TRUE(app->Close());
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  const auto &cordova = opened->CordovaOptions;
+  EXPECT_TRUE(cordova.CreateConfig);
+  EXPECT_TRUE(cordova.Platforms.Android);
+  EXPECT_TRUE(cordova.Plugins.Camera);
+  EXPECT_EQ(cordova.Android.AppID, "com.x.hello");
+  EXPECT_EQ(cordova.IOS.ReleaseSign.BuildFlags, QStringList({"-a", "-b"}));
+  EXPECT_EQ(cordova.Config.ShellEnd, "echo done");
+  EXPECT_EQ(cordova.SplashScreen.Duration, 0);
+  EXPECT_EQ(cordova.Phonegap.CLIVersion, "10.1");
+}
+
+TEST_F(AppOptions, TheTreeHoldsTwentyPages) {
+  MakeApp();
+  auto *tree = form->findChild<QTreeWidget *>("OptionsTreeView");
+  ASSERT_EQ(tree->topLevelItemCount(), 10);
+  QTreeWidgetItem *cordova = tree->topLevelItem(9);
+  EXPECT_EQ(cordova->text(0), "Apache Cordova");
+  EXPECT_EQ(cordova->data(0, Qt::UserRole).toInt(), 9);
+  ASSERT_EQ(cordova->childCount(), 11);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(cordova->child(i)->data(0, Qt::UserRole).toInt(), 9 + i);
+  EXPECT_EQ(cordova->child(10)->text(0), "Phonegap");
+  form->SetCurrentPage(15);
+  EXPECT_EQ(tree->currentItem()->text(0), "Android");
+}
+
+TEST_F(AppOptions, BrowseButtonsFillTheirEdits) {
+  MakeApp();
+  const auto browse = [&](const QString &caption) {
+    for (auto *button : form->findChildren<QToolButton *>())
+      if (button->accessibleName() == caption)
+        return button;
+    return static_cast<QToolButton *>(nullptr);
+  };
+  // A tool folder ends with "/".
+  dialogs.directoryAnswers << "/opt/java";
+  ASSERT_NE(browse("Browse: Java home"), nullptr);
+  browse("Browse: Java home")->click();
+  EXPECT_EQ(C<QLineEdit>("JavaHomePathEdit")->text(), "/opt/java/");
+  // A key store is stored relative to the project file.
+  dialogs.openAnswers << QFileInfo(app->FilePath).absolutePath() + "/keys/release.jks";
+  browse("Browse: Key store file path")->click();
+  const QStringList stores{C<QLineEdit>("CordovaAndroidSignDebugKeyStorePathEdit")->text(),
+                           C<QLineEdit>("CordovaAndroidSignReleaseKeyStorePathEdit")->text()};
+  EXPECT_TRUE(stores.contains("keys/release.jks"));
+  EXPECT_EQ(dialogs.acceptLabels.last(), "Choose");
+}
