@@ -156,6 +156,16 @@ void InstallAppCommands() {
       },
       [] { return Current() && !Current()->FilePath.isEmpty(); });
 
+  // ---- App panels ----
+  const auto savedApp = [] { return Current() && !Current()->FilePath.isEmpty(); };
+  RegisterMainCommand(
+      "AppSearchDockViewAction",
+      [] {
+        if (TAppModule *app = Current(); app && app->DockForm())
+          app->DockForm()->ShowDocumentPanel(QStringLiteral("AppSearchDockPanel"));
+      },
+      savedApp);
+
   InstallEditorCommands();
 
   // The main window closes only when every app and then every file document closed (asking

@@ -1,5 +1,6 @@
 #include "designer/panels/appmaindockform.h"
 
+#include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
@@ -130,6 +131,8 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   Place("AppToolsDockPanel", toolsForm_);
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
+  searchForm_ = new TAppSearchDockForm(app);
+  DocumentPanel(QStringLiteral("AppSearchDockPanel"))->layout()->addWidget(searchForm_);
   connect(&app, &TAppModule::captionsChanged, this,
           [this] { guarded([this] { UpdateCaptions(); }); });
 
