@@ -165,6 +165,13 @@ void InstallAppCommands() {
           app->DockForm()->ShowDocumentPanel(QStringLiteral("AppSearchDockPanel"));
       },
       savedApp);
+  RegisterMainCommand(
+      "AppLanguagesDockViewAction",
+      [] {
+        if (TAppModule *app = Current(); app && app->DockForm())
+          app->DockForm()->ShowDocumentPanel(QStringLiteral("AppLanguagesDockPanel"));
+      },
+      savedApp);
 
   InstallEditorCommands();
 
