@@ -166,8 +166,15 @@ QsciScintilla *TAppLanguagesDockForm::MakeEditor(QWidget *parent, bool readOnly,
   editor->setAccessibleName(name);
   const bool dark = ProgramConfig().GUI.DarkTheme;
   QsciLexer *lexer = THighlightersModule::CreateLexer(TEditorKind::ekJs, dark, editor);
-  if (dark && lexer)
-    lexer->setPaper(QColor(QStringLiteral("#36454b")));
+  if (dark && lexer) {
+    const QColor paper(QStringLiteral("#36454b"));
+    for (int style = 0; style < 128; ++style)
+      if (!lexer->description(style).isEmpty()) {
+        lexer->setPaper(paper, style);
+        lexer->setEolFill(false, style);
+      }
+    lexer->setDefaultPaper(paper);
+  }
   editor->setLexer(lexer);
   editor->setWrapMode(QsciScintilla::WrapWord);
   for (int margin = 0; margin < 3; ++margin)
