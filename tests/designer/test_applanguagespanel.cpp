@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -152,4 +153,24 @@ TEST_F(AppLanguagesPanel, TheCommandShowsThePanelOfASavedApp) {
   InstallAppCommands();
   ASSERT_TRUE(host.Run("AppLanguagesDockViewAction"));
   EXPECT_TRUE(app->DockForm()->IsDocumentPanelShowing("AppLanguagesDockPanel"));
+}
+
+TEST_F(AppLanguagesPanel, FiltersNarrowTheListsAndEscapeEmptiesThem) {
+  form->ViewsFilterEdit->setText(" SEC ");
+  ASSERT_EQ(form->ViewsListBox->count(), 1);
+  EXPECT_EQ(form->ViewsListBox->item(0)->text(), "Second");
+  EXPECT_EQ(form->DialogsListBox->count(), 1); // each list has its own filter
+  form->ViewsFilterEdit->setFocus();
+  QTest::keyClick(form->ViewsFilterEdit, Qt::Key_Escape);
+  EXPECT_TRUE(form->ViewsFilterEdit->text().isEmpty());
+  EXPECT_EQ(form->ViewsListBox->count(), 2);
+
+  form->SelectDocument("Main");
+  form->ControlsFilterEdit->setText("span");
+  ASSERT_EQ(form->ControlsListBox->count(), 1);
+  EXPECT_EQ(form->ControlsListBox->item(0)->text(), "Spanish");
+  form->ControlPropsFilterEdit->setText("nothing like it");
+  EXPECT_EQ(form->PropertiesListBox->count(), 0);
+  EXPECT_TRUE(form->TranslationEditor->text().isEmpty());
+  EXPECT_FALSE(app->IsModified());
 }

@@ -46,17 +46,25 @@ const char *const kTip =
     "value, in the expected Javascript way (to be translated). See the app languages help topic "
     "for more information and details.";
 
-// A list with its label as buddy.
+// A list with its label as buddy, and its filter edit (when given) between them.
 QListWidget *LabelledList(const char *caption, const char *objectName, QWidget *parent,
-                          QVBoxLayout *into) {
+                          QVBoxLayout *into, QLineEdit *filter = nullptr) {
   auto *label = new QLabel(Tr(caption), parent);
   auto *list = new QListWidget(parent);
   list->setObjectName(QString::fromLatin1(objectName));
   list->setAccessibleName(Tr(caption));
   label->setBuddy(list);
   into->addWidget(label);
+  if (filter)
+    into->addWidget(filter);
   into->addWidget(list, 1);
   return list;
+}
+
+// A name passes a filter when the trimmed filter is empty or contained in it (any letter case).
+bool Passes(const QLineEdit *filter, const QString &name) {
+  const QString text = filter->text().trimmed().toLower();
+  return text.isEmpty() || name.toLower().contains(text);
 }
 
 QLabel *Tip(QWidget *parent) {
@@ -183,16 +191,69 @@ QsciScintilla *TAppLanguagesDockForm::MakeEditor(QWidget *parent, bool readOnly,
   return editor;
 }
 
+QLineEdit *TAppLanguagesDockForm::MakeFilter(const char *hint, const char *objectName,
+                                             QWidget *parent) {
+  auto *edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(objectName));
+  edit->setToolTip(Tr(hint));
+  edit->setPlaceholderText(Tr("Filter"));
+  edit->setAccessibleName(Tr(hint));
+  edit->setClearButtonEnabled(true);
+  edit->installEventFilter(this);
+  return edit;
+}
+
+bool TAppLanguagesDockForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && !edit->text().isEmpty()) {
+      edit->clear();
+      return true;
+    }
+  return QWidget::eventFilter(watched, event);
+}
+
 QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
   auto *page = new QWidget(this);
   auto *row = new QHBoxLayout(page);
   auto *documents = new QVBoxLayout();
-  ViewsListBox = LabelledList("Views", "ViewsListBox", page, documents);
-  DialogsListBox = LabelledList("Dialogs", "DialogsListBox", page, documents);
-  FramesListBox = LabelledList("Frames", "FramesListBox", page, documents);
+  ViewsFilterEdit = MakeFilter("Write here to filter the app views", "ViewsFilterEdit", page);
+  DialogsFilterEdit =
+      MakeFilter("Write here to filter the app dialogs", "DialogsFilterEdit", page);
+  FramesFilterEdit = MakeFilter("Write here to filter the app frames", "FramesFilterEdit", page);
+  ControlsFilterEdit =
+      MakeFilter("Write here to filter the app controls", "ControlsFilterEdit", page);
+  ControlPropsFilterEdit = MakeFilter("Write here to filter the control properties",
+                                      "ControlPropsFilterEdit", page);
+  ViewsListBox = LabelledList("Views", "ViewsListBox", page, documents, ViewsFilterEdit);
+  DialogsListBox = LabelledList("Dialogs", "DialogsListBox", page, documents, DialogsFilterEdit);
+  FramesListBox = LabelledList("Frames", "FramesListBox", page, documents, FramesFilterEdit);
   auto *controls = new QVBoxLayout();
-  ControlsListBox = LabelledList("Controls", "ControlsListBox", page, controls);
-  PropertiesListBox = LabelledList("Properties", "PropertiesListBox", page, controls);
+  ControlsListBox =
+      LabelledList("Controls", "ControlsListBox", page, controls, ControlsFilterEdit);
+  PropertiesListBox =
+      LabelledList("Properties", "PropertiesListBox", page, controls, ControlPropsFilterEdit);
+  for (QLineEdit *filter : {ViewsFilterEdit, DialogsFilterEdit, FramesFilterEdit})
+    connect(filter, &QLineEdit::textChanged, this, [this] {
+      if (currentLanguage_.isEmpty() || !app_)
+        return;
+      ++filling_;
+      for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox, ControlsListBox,
+                                PropertiesListBox})
+        list->clear();
+      OriginalEditor->clear();
+      TranslationEditor->clear();
+      --filling_;
+      RefreshInterfaceData();
+    });
+  connect(ControlsFilterEdit, &QLineEdit::textChanged, this, [this] {
+    const QString document = SelectedDocument();
+    if (!document.isEmpty())
+      SelectDocument(document);
+  });
+  connect(ControlPropsFilterEdit, &QLineEdit::textChanged, this, [this] {
+    if (ControlsListBox->currentItem())
+      SelectControl(ControlsListBox->currentRow());
+  });
   auto *editors = new QVBoxLayout();
   OriginalLabel = new QLabel(Tr("Original"), page);
   OriginalEditor = MakeEditor(page, true, Tr("Original"));
@@ -224,7 +285,18 @@ QWidget *TAppLanguagesDockForm::BuildResourcesPage() {
   auto *page = new QWidget(this);
   auto *row = new QHBoxLayout(page);
   auto *list = new QVBoxLayout();
-  ResourcesListBox = LabelledList("Resources", "ResourcesListBox", page, list);
+  FilterEdit = MakeFilter("Write here to filter the app resources", "FilterEdit", page);
+  ResourcesListBox = LabelledList("Resources", "ResourcesListBox", page, list, FilterEdit);
+  connect(FilterEdit, &QLineEdit::textChanged, this, [this] {
+    if (currentLanguage_.isEmpty() || !app_)
+      return;
+    ++filling_;
+    ResourcesListBox->clear();
+    ResOriginalEditor->clear();
+    ResTranslationEditor->clear();
+    --filling_;
+    RefreshResourcesData();
+  });
   auto *editors = new QVBoxLayout();
   auto *original = new QLabel(Tr("Original"), page);
   ResOriginalEditor = MakeEditor(page, true, Tr("Original"));
@@ -373,14 +445,21 @@ void TAppLanguagesDockForm::RefreshTranslationLabels() {
 }
 
 void TAppLanguagesDockForm::RefreshInterfaceData() {
-  for (const auto &view : app_->ViewsList)
-    (view->IsFrame ? FramesListBox : view->IsDialog ? DialogsListBox : ViewsListBox)
-        ->addItem(view->Name);
+  for (const auto &view : app_->ViewsList) {
+    QListWidget *list = view->IsFrame ? FramesListBox : view->IsDialog ? DialogsListBox
+                                                                       : ViewsListBox;
+    const QLineEdit *filter = view->IsFrame    ? FramesFilterEdit
+                              : view->IsDialog ? DialogsFilterEdit
+                                               : ViewsFilterEdit;
+    if (Passes(filter, view->Name))
+      list->addItem(view->Name);
+  }
 }
 
 void TAppLanguagesDockForm::RefreshResourcesData() {
   for (const auto &resource : app_->AppResources)
-    ResourcesListBox->addItem(resource->Name);
+    if (Passes(FilterEdit, resource->Name))
+      ResourcesListBox->addItem(resource->Name);
 }
 
 void TAppLanguagesDockForm::RefreshSidebarData() {
@@ -419,15 +498,18 @@ TDesignControl *TAppLanguagesDockForm::SelectedControl() const {
 
 namespace {
 
+// A control the filter leaves out is left out with its children.
 void AddTranslatableControls(const std::vector<std::unique_ptr<TDesignControl>> &controls,
-                             QListWidget *list) {
+                             const QLineEdit *filter, QListWidget *list) {
   for (const auto &control : controls) {
+    if (!Passes(filter, control->Name()))
+      continue;
     QStringList keys;
     control->GetTranslatableProps(keys);
     if (!keys.isEmpty())
       list->addItem(control->Name());
     if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
-      AddTranslatableControls(container->Children(), list);
+      AddTranslatableControls(container->Children(), filter, list);
   }
 }
 
@@ -451,7 +533,7 @@ void TAppLanguagesDockForm::SelectDocument(const QString &name) {
   TAppViewDesignerModule *view = app_ ? app_->GetViewByName(name) : nullptr;
   if (!view)
     return;
-  AddTranslatableControls(view->Controls(), ControlsListBox);
+  AddTranslatableControls(view->Controls(), ControlsFilterEdit, ControlsListBox);
   if (ControlsListBox->count() > 0)
     SelectControl(0);
 }
@@ -468,8 +550,10 @@ void TAppLanguagesDockForm::SelectControl(int row) {
     return;
   QStringList keys;
   control->GetTranslatableProps(keys);
-  PropertiesListBox->addItems(keys);
-  if (!keys.isEmpty())
+  for (const QString &key : keys)
+    if (Passes(ControlPropsFilterEdit, key))
+      PropertiesListBox->addItem(key);
+  if (PropertiesListBox->count() > 0)
     SelectProperty(0);
 }
 

@@ -69,6 +69,12 @@ public:
   QListWidget *ResourcesListBox = nullptr;
   QsciScintilla *ResOriginalEditor = nullptr;
   QsciScintilla *ResTranslationEditor = nullptr;
+  QLineEdit *ViewsFilterEdit = nullptr;
+  QLineEdit *DialogsFilterEdit = nullptr;
+  QLineEdit *FramesFilterEdit = nullptr;
+  QLineEdit *ControlsFilterEdit = nullptr;
+  QLineEdit *ControlPropsFilterEdit = nullptr;
+  QLineEdit *FilterEdit = nullptr; // resources
   QLineEdit *SidebarOriginalHeaderEdit = nullptr;
   QLineEdit *SidebarOriginalImageUrlEdit = nullptr;
   QLineEdit *SidebarOriginalItemsEdit = nullptr;
@@ -85,8 +91,11 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // A filter edit over a list: its hint, a clear button while it holds text, Escape empties it.
+  QLineEdit *MakeFilter(const char *hint, const char *objectName, QWidget *parent);
   QWidget *BuildInterfacePage();
   QWidget *BuildResourcesPage();
   QWidget *BuildSidebarPage();
