@@ -121,6 +121,7 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
 
+  SearchComboBox->lineEdit()->installEventFilter(this);
   connect(SearchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
   connect(SearchComboBox->lineEdit(), &QLineEdit::returnPressed, this,
           [this] { SearchButtonClick(); });
@@ -144,6 +145,18 @@ void TAppSearchDockForm::keyPressEvent(QKeyEvent *event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool TAppSearchDockForm::eventFilter(QObject *watched, QEvent *event) {
+  // The up and down keys drop the history list of the search box.
+  if (watched == SearchComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && SearchComboBox->count() > 0) {
+      SearchComboBox->showPopup();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TAppSearchDockForm::ShowHelp() { HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic)); }
