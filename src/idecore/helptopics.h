@@ -48,6 +48,10 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"app-options.html", "cordovaelectron-options"},
     {"app-options.html", "cordovawindows-options"},
     {"app-options.html", "cordovaphonegap-options"},
+    // F1 in the app languages panel and the language dialog's Help button.
+    {"app-languages.html", ""},
+    // F1 in the app search panel and its result editor.
+    {"app-search.html", ""},
     // F1 in the code editor of an app event ("<event>-event").
     {"app-events.html", ""},
     // F1 on a view, dialog or frame: the view designer's context help, the inspector

@@ -164,6 +164,23 @@ void InstallAppCommands() {
       },
       [] { return Current() && !Current()->FilePath.isEmpty(); });
 
+  // ---- App panels ----
+  const auto savedApp = [] { return Current() && !Current()->FilePath.isEmpty(); };
+  RegisterMainCommand(
+      "AppSearchDockViewAction",
+      [] {
+        if (TAppModule *app = Current(); app && app->DockForm())
+          app->DockForm()->ShowDocumentPanel(QStringLiteral("AppSearchDockPanel"));
+      },
+      savedApp);
+  RegisterMainCommand(
+      "AppLanguagesDockViewAction",
+      [] {
+        if (TAppModule *app = Current(); app && app->DockForm())
+          app->DockForm()->ShowDocumentPanel(QStringLiteral("AppLanguagesDockPanel"));
+      },
+      savedApp);
+
   InstallEditorCommands();
 
   // The main window closes only when every app and then every file document closed (asking

@@ -1,5 +1,7 @@
 #include "designer/panels/appmaindockform.h"
 
+#include "designer/apptext/applanguagesdockform.h"
+#include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
@@ -130,6 +132,10 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   Place("AppToolsDockPanel", toolsForm_);
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
+  searchForm_ = new TAppSearchDockForm(app);
+  DocumentPanel(QStringLiteral("AppSearchDockPanel"))->layout()->addWidget(searchForm_);
+  languagesForm_ = new TAppLanguagesDockForm(app);
+  DocumentPanel(QStringLiteral("AppLanguagesDockPanel"))->layout()->addWidget(languagesForm_);
   connect(&app, &TAppModule::captionsChanged, this,
           [this] { guarded([this] { UpdateCaptions(); }); });
 
@@ -369,8 +375,11 @@ void TAppMainDockForm::CurrentTabChanged(int index) {
     return;
   }
   const QString name = page ? page->objectName() : QString();
-  if (documents_.contains(name) && documents_.value(name) == page)
+  if (documents_.contains(name) && documents_.value(name) == page) {
     AppModuleRef->DocumentPanelEntered(name);
+    if (name == QLatin1String("AppLanguagesDockPanel") && languagesForm_)
+      languagesForm_->RefreshAppLanguageData();
+  }
 }
 
 void TAppMainDockForm::TabCloseRequested(int index) {

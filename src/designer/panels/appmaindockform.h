@@ -6,6 +6,8 @@
 // resources, functions, files, options), which stay out of it until their command shows them.
 // The arrangement is remembered for all apps in AppLayout.xml. It is the app document's own view:
 // it makes the panels inside it and follows the document's captions.
+#include "designer/apptext/applanguagesdockform.h"
+#include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appdockhost.h"
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/panels/apptoolsdockform.h"
@@ -41,6 +43,8 @@ public:
   TAppViewsListDockForm *ListForm(TViewKind kind) const;
   TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
   TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
+  TAppSearchDockForm *SearchForm() const { return searchForm_; }
+  TAppLanguagesDockForm *LanguagesForm() const { return languagesForm_; }
 
   // TAppDockHost
   QTabWidget *AppDockSite() const override { return site_; }
@@ -92,6 +96,8 @@ private:
   QPointer<TAppViewsListDockForm> framesList_;
   QPointer<TAppToolsDockForm> toolsForm_;
   QPointer<TAppControlsDockForm> controlsForm_;
+  QPointer<TAppSearchDockForm> searchForm_;
+  QPointer<TAppLanguagesDockForm> languagesForm_;
 };
 
 } // namespace Mavorin::Designtime

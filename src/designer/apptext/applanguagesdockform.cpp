@@ -1,0 +1,741 @@
+#include "designer/apptext/applanguagesdockform.h"
+
+#include "controls/containercontrol.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/editor/highlighters.h"
+#include "designer/itemeditors/itemlistdialogs.h"
+#include "designer/services/controlsutils.h"
+#include "designer/services/ideservices.h"
+#include "project/apptranslations.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+namespace Mavorin::Designtime {
+
+using Shared::ProgramConfig;
+using Shared::Tr;
+
+namespace {
+
+constexpr const char *kHelpTopic = "app-languages.html";
+
+const char *const kTip =
+    "Remember that the value of a translation must be a piece of Javascript, so, for example, "
+    "strings must be quoted; You can follow the original string, which show to you the original "
+    "value, in the expected Javascript way (to be translated). See the app languages help topic "
+    "for more information and details.";
+
+// A list with its label as buddy, and its filter edit (when given) between them.
+QListWidget *LabelledList(const char *caption, const char *objectName, QWidget *parent,
+                          QVBoxLayout *into, QLineEdit *filter = nullptr) {
+  auto *label = new QLabel(Tr(caption), parent);
+  auto *list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(objectName));
+  list->setAccessibleName(Tr(caption));
+  label->setBuddy(list);
+  into->addWidget(label);
+  if (filter)
+    into->addWidget(filter);
+  into->addWidget(list, 1);
+  return list;
+}
+
+// A name passes a filter when the trimmed filter is empty or contained in it (any letter case).
+bool Passes(const QLineEdit *filter, const QString &name) {
+  const QString text = filter->text().trimmed().toLower();
+  return text.isEmpty() || name.toLower().contains(text);
+}
+
+QLabel *Tip(QWidget *parent) {
+  auto *tip = new QLabel(Tr(kTip), parent);
+  tip->setWordWrap(true);
+  tip->setForegroundRole(QPalette::PlaceholderText);
+  return tip;
+}
+
+} // namespace
+
+// ---- the language dialog --------------------------------------------------------------------
+
+TNewAppTranslationForm::TNewAppTranslationForm(QWidget *parent)
+    : TPositionedDialog(ProgramConfig().NewAppTranslationForm.Position,
+                        QString::fromLatin1(kHelpTopic), parent) {
+  setObjectName(QStringLiteral("NewAppTranslationForm"));
+  setWindowTitle(Tr("New app language"));
+  auto *layout = new QVBoxLayout(this);
+  auto *form = new QFormLayout();
+  LanguageCodeEdit = new QLineEdit(this);
+  LanguageCodeEdit->setObjectName(QStringLiteral("LanguageCodeEdit"));
+  LanguageCodeEdit->setAccessibleName(Tr("Language code"));
+  LanguageNameEdit = new QLineEdit(this);
+  LanguageNameEdit->setObjectName(QStringLiteral("LanguageNameEdit"));
+  LanguageNameEdit->setAccessibleName(Tr("Language name"));
+  auto *codeLabel = new QLabel(Tr("Language code"), this);
+  codeLabel->setBuddy(LanguageCodeEdit);
+  auto *nameLabel = new QLabel(Tr("Language name"), this);
+  nameLabel->setBuddy(LanguageNameEdit);
+  form->addRow(codeLabel, LanguageCodeEdit);
+  form->addRow(nameLabel, LanguageNameEdit);
+  layout->addLayout(form);
+  layout->addWidget(MakeTip(Tr("Take care with the language code of the translation: it must "
+                               "start with a letter, followed by letters, digits, underscores or "
+                               "hyphens, such as \"es\" or \"es-ES\".")));
+  layout->addLayout(MakeButtonRow(Tr("OK")));
+  OkButton->setEnabled(false);
+  connect(LanguageCodeEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+  connect(LanguageNameEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+  LanguageCodeEdit->setFocus();
+}
+
+void TNewAppTranslationForm::UpdateOk() {
+  OkButton->setEnabled(IsTranslationLanguageCode(LanguageCodeEdit->text().trimmed()) &&
+                       !LanguageNameEdit->text().trimmed().isEmpty());
+}
+
+// ---- the panel ------------------------------------------------------------------------------
+
+TAppLanguagesDockForm::TAppLanguagesDockForm(TAppModule &app, QWidget *parent)
+    : QWidget(parent), app_(&app) {
+  setObjectName(QStringLiteral("AppLanguagesDockForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto *toolBar = new QToolBar(this);
+  toolBar->setObjectName(QStringLiteral("ActionToolBar"));
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto *languageLabel = new QLabel(Tr("Language"), toolBar);
+  LanguagesComboBox = new QComboBox(toolBar);
+  LanguagesComboBox->setObjectName(QStringLiteral("LanguagesComboBox"));
+  LanguagesComboBox->setAccessibleName(Tr("Language"));
+  LanguagesComboBox->setMinimumContentsLength(16);
+  languageLabel->setBuddy(LanguagesComboBox);
+  toolBar->addWidget(languageLabel);
+  toolBar->addWidget(LanguagesComboBox);
+  const auto action = [this, toolBar](const char *name, const char *text, const char *hint,
+                                      void (TAppLanguagesDockForm::*does)()) {
+    auto *a = toolBar->addAction(Tr(text));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(Tr(hint));
+    connect(a, &QAction::triggered, this, [this, does] { (this->*does)(); });
+    return a;
+  };
+  NewLanguageAction = action("NewLanguageAction", "New language", "Add a new language to the app",
+                             &TAppLanguagesDockForm::NewLanguage);
+  RemoveLanguageAction =
+      action("RemoveLanguageAction", "Remove language", "Remove the current app language",
+             &TAppLanguagesDockForm::RemoveLanguage);
+  EditLanguageAction = action("EditLanguageAction", "Edit language",
+                              "Edit the current app language", &TAppLanguagesDockForm::EditLanguage);
+  layout->addWidget(toolBar);
+
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  PageControl->addTab(BuildInterfacePage(), Tr("Interface"));
+  PageControl->addTab(BuildResourcesPage(), Tr("Resources"));
+  PageControl->addTab(BuildSidebarPage(), Tr("Sidebar"));
+  layout->addWidget(PageControl, 1);
+
+  connect(LanguagesComboBox, &QComboBox::activated, this, [this](int index) {
+    if (app_ && index >= 0) {
+      currentLanguage_ = LanguagesComboBox->itemData(index).toString();
+      RefreshData();
+    }
+  });
+  AskLanguage = [this](const QString &caption, QString &code, QString &name) {
+    return AskCodeAndName(caption, code, name);
+  };
+  FillLanguagesComboBox();
+}
+
+QsciScintilla *TAppLanguagesDockForm::MakeEditor(QWidget *parent, bool readOnly,
+                                                 const QString &name) {
+  auto *editor = new QsciScintilla(parent);
+  editor->setAccessibleName(name);
+  const bool dark = ProgramConfig().GUI.DarkTheme;
+  QsciLexer *lexer = THighlightersModule::CreateLexer(TEditorKind::ekJs, dark, editor);
+  if (dark && lexer) {
+    const QColor paper(QStringLiteral("#36454b"));
+    for (int style = 0; style < 128; ++style)
+      if (!lexer->description(style).isEmpty()) {
+        lexer->setPaper(paper, style);
+        lexer->setEolFill(false, style);
+      }
+    lexer->setDefaultPaper(paper);
+  }
+  editor->setLexer(lexer);
+  editor->setWrapMode(QsciScintilla::WrapWord);
+  for (int margin = 0; margin < 3; ++margin)
+    editor->setMarginWidth(margin, 0);
+  editor->setReadOnly(readOnly);
+  return editor;
+}
+
+QLineEdit *TAppLanguagesDockForm::MakeFilter(const char *hint, const char *objectName,
+                                             QWidget *parent) {
+  auto *edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(objectName));
+  edit->setToolTip(Tr(hint));
+  edit->setPlaceholderText(Tr("Filter"));
+  edit->setAccessibleName(Tr(hint));
+  edit->setClearButtonEnabled(true);
+  edit->installEventFilter(this);
+  return edit;
+}
+
+bool TAppLanguagesDockForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && !edit->text().isEmpty()) {
+      edit->clear();
+      return true;
+    }
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
+  auto *page = new QWidget(this);
+  auto *row = new QHBoxLayout(page);
+  auto *documents = new QVBoxLayout();
+  ViewsFilterEdit = MakeFilter("Write here to filter the app views", "ViewsFilterEdit", page);
+  DialogsFilterEdit =
+      MakeFilter("Write here to filter the app dialogs", "DialogsFilterEdit", page);
+  FramesFilterEdit = MakeFilter("Write here to filter the app frames", "FramesFilterEdit", page);
+  ControlsFilterEdit =
+      MakeFilter("Write here to filter the app controls", "ControlsFilterEdit", page);
+  ControlPropsFilterEdit = MakeFilter("Write here to filter the control properties",
+                                      "ControlPropsFilterEdit", page);
+  ViewsListBox = LabelledList("Views", "ViewsListBox", page, documents, ViewsFilterEdit);
+  DialogsListBox = LabelledList("Dialogs", "DialogsListBox", page, documents, DialogsFilterEdit);
+  FramesListBox = LabelledList("Frames", "FramesListBox", page, documents, FramesFilterEdit);
+  auto *controls = new QVBoxLayout();
+  ControlsListBox =
+      LabelledList("Controls", "ControlsListBox", page, controls, ControlsFilterEdit);
+  PropertiesListBox =
+      LabelledList("Properties", "PropertiesListBox", page, controls, ControlPropsFilterEdit);
+  for (QLineEdit *filter : {ViewsFilterEdit, DialogsFilterEdit, FramesFilterEdit})
+    connect(filter, &QLineEdit::textChanged, this, [this] {
+      if (currentLanguage_.isEmpty() || !app_)
+        return;
+      ++filling_;
+      for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox, ControlsListBox,
+                                PropertiesListBox})
+        list->clear();
+      OriginalEditor->clear();
+      TranslationEditor->clear();
+      --filling_;
+      RefreshInterfaceData();
+    });
+  connect(ControlsFilterEdit, &QLineEdit::textChanged, this, [this] {
+    const QString document = SelectedDocument();
+    if (!document.isEmpty())
+      SelectDocument(document);
+  });
+  connect(ControlPropsFilterEdit, &QLineEdit::textChanged, this, [this] {
+    if (ControlsListBox->currentItem())
+      SelectControl(ControlsListBox->currentRow());
+  });
+  auto *editors = new QVBoxLayout();
+  OriginalLabel = new QLabel(Tr("Original"), page);
+  OriginalEditor = MakeEditor(page, true, Tr("Original"));
+  OriginalLabel->setBuddy(OriginalEditor);
+  TranslationLabel = new QLabel(Tr("Translation"), page);
+  TranslationEditor = MakeEditor(page, false, Tr("Translation"));
+  TranslationLabel->setBuddy(TranslationEditor);
+  editors->addWidget(OriginalLabel);
+  editors->addWidget(OriginalEditor, 1);
+  editors->addWidget(TranslationLabel);
+  editors->addWidget(TranslationEditor, 1);
+  editors->addWidget(Tip(page));
+  row->addLayout(documents, 1);
+  row->addLayout(controls, 1);
+  row->addLayout(editors, 2);
+
+  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox})
+    connect(list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { SelectDocument(item->text()); });
+  connect(ControlsListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *item) { SelectControl(ControlsListBox->row(item)); });
+  connect(PropertiesListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *item) { SelectProperty(PropertiesListBox->row(item)); });
+  connect(TranslationEditor, &QsciScintilla::textChanged, this, [this] { TranslationChanged(); });
+  return page;
+}
+
+QWidget *TAppLanguagesDockForm::BuildResourcesPage() {
+  auto *page = new QWidget(this);
+  auto *row = new QHBoxLayout(page);
+  auto *list = new QVBoxLayout();
+  FilterEdit = MakeFilter("Write here to filter the app resources", "FilterEdit", page);
+  ResourcesListBox = LabelledList("Resources", "ResourcesListBox", page, list, FilterEdit);
+  connect(FilterEdit, &QLineEdit::textChanged, this, [this] {
+    if (currentLanguage_.isEmpty() || !app_)
+      return;
+    ++filling_;
+    ResourcesListBox->clear();
+    ResOriginalEditor->clear();
+    ResTranslationEditor->clear();
+    --filling_;
+    RefreshResourcesData();
+  });
+  auto *editors = new QVBoxLayout();
+  auto *original = new QLabel(Tr("Original"), page);
+  ResOriginalEditor = MakeEditor(page, true, Tr("Original"));
+  original->setBuddy(ResOriginalEditor);
+  auto *translation = new QLabel(Tr("Translation"), page);
+  ResTranslationEditor = MakeEditor(page, false, Tr("Translation"));
+  translation->setBuddy(ResTranslationEditor);
+  editors->addWidget(original);
+  editors->addWidget(ResOriginalEditor, 1);
+  editors->addWidget(translation);
+  editors->addWidget(ResTranslationEditor, 1);
+  editors->addWidget(Tip(page));
+  row->addLayout(list, 1);
+  row->addLayout(editors, 2);
+  connect(ResourcesListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *item) { SelectResource(ResourcesListBox->row(item)); });
+  connect(ResTranslationEditor, &QsciScintilla::textChanged, this,
+          [this] { ResTranslationChanged(); });
+  return page;
+}
+
+QWidget *TAppLanguagesDockForm::BuildSidebarPage() {
+  auto *page = new QWidget(this);
+  auto *layout = new QVBoxLayout(page);
+  const auto group = [this, page, layout](const char *title, bool translation, QLineEdit *&header,
+                                          QLineEdit *&image, QLineEdit *&items) {
+    auto *box = new QGroupBox(Tr(title), page);
+    auto *form = new QFormLayout(box);
+    const auto field = [box, form](const char *caption) {
+      auto *edit = new QLineEdit(box);
+      edit->setAccessibleName(Tr(caption));
+      auto *label = new QLabel(Tr(caption), box);
+      label->setBuddy(edit);
+      form->addRow(label, edit);
+      return edit;
+    };
+    header = field("Sidebar header");
+    image = field("Sidebar image URL");
+    items = new QLineEdit(box);
+    items->setReadOnly(true);
+    items->setAccessibleName(Tr("Sidebar items"));
+    auto *button = new QToolButton(box);
+    button->setText(QStringLiteral("..."));
+    button->setAccessibleName(Tr("Edit the sidebar items"));
+    button->setToolTip(Tr("Edit the sidebar items"));
+    auto *itemsRow = new QHBoxLayout();
+    itemsRow->addWidget(items, 1);
+    itemsRow->addWidget(button);
+    auto *label = new QLabel(Tr("Sidebar items"), box);
+    label->setBuddy(items);
+    form->addRow(label, itemsRow);
+    header->setReadOnly(!translation);
+    image->setReadOnly(!translation);
+    connect(button, &QToolButton::clicked, this,
+            [this, translation] { EditSidebarItems(translation); });
+    if (translation) {
+      connect(header, &QLineEdit::textEdited, this, [this] { SaveSidebarTranslation(); });
+      connect(image, &QLineEdit::textEdited, this, [this] { SaveSidebarTranslation(); });
+    }
+    layout->addWidget(box);
+  };
+  group("Original", false, SidebarOriginalHeaderEdit, SidebarOriginalImageUrlEdit,
+        SidebarOriginalItemsEdit);
+  group("Translation", true, SidebarTranslationHeaderEdit, SidebarTranslationImageUrlEdit,
+        SidebarTranslationItemsEdit);
+  layout->addStretch(1);
+  return page;
+}
+
+void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F1) {
+    HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TAppLanguagesDockForm::UpdateActions() {
+  const bool current = !currentLanguage_.isEmpty();
+  EditLanguageAction->setEnabled(current);
+  RemoveLanguageAction->setEnabled(current);
+}
+
+void TAppLanguagesDockForm::FillLanguagesComboBox() {
+  ++filling_;
+  LanguagesComboBox->clear();
+  if (app_)
+    for (const auto &language : app_->Translations.Languages)
+      LanguagesComboBox->addItem(language->Name, language->Code);
+  --filling_;
+  if (LanguagesComboBox->count() == 0) {
+    LanguagesComboBox->setEnabled(false);
+    currentLanguage_.clear();
+    ClearLanguageData();
+    RefreshTranslationLabels();
+    UpdateActions();
+    return;
+  }
+  LanguagesComboBox->setEnabled(true);
+  const int index = LanguagesComboBox->findData(currentLanguage_);
+  if (index >= 0) {
+    LanguagesComboBox->setCurrentIndex(index);
+  } else {
+    LanguagesComboBox->setCurrentIndex(0);
+    currentLanguage_ = LanguagesComboBox->itemData(0).toString();
+  }
+  RefreshData();
+}
+
+void TAppLanguagesDockForm::RefreshAppLanguageData() { FillLanguagesComboBox(); }
+
+void TAppLanguagesDockForm::RefreshData() {
+  UpdateActions();
+  if (currentLanguage_.isEmpty() || !app_)
+    return;
+  ClearLanguageData();
+  RefreshInterfaceData();
+  RefreshResourcesData();
+  RefreshSidebarData();
+  RefreshTranslationLabels();
+}
+
+void TAppLanguagesDockForm::ClearLanguageData() {
+  ++filling_;
+  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox, ControlsListBox,
+                            PropertiesListBox, ResourcesListBox})
+    list->clear();
+  for (QsciScintilla *editor :
+       {OriginalEditor, TranslationEditor, ResOriginalEditor, ResTranslationEditor})
+    editor->clear();
+  for (QLineEdit *edit : {SidebarOriginalHeaderEdit, SidebarOriginalImageUrlEdit,
+                          SidebarOriginalItemsEdit, SidebarTranslationHeaderEdit,
+                          SidebarTranslationImageUrlEdit, SidebarTranslationItemsEdit})
+    edit->clear();
+  --filling_;
+}
+
+void TAppLanguagesDockForm::RefreshTranslationLabels() {
+  if (!currentLanguage_.isEmpty() && app_) {
+    OriginalLabel->setText(mvr::format(Tr("Original (%s)"), app_->LanguageName));
+    TranslationLabel->setText(mvr::format(Tr("Translation (%s)"), LanguagesComboBox->currentText()));
+  } else {
+    OriginalLabel->setText(Tr("Original"));
+    TranslationLabel->setText(Tr("Translation"));
+  }
+}
+
+void TAppLanguagesDockForm::RefreshInterfaceData() {
+  for (const auto &view : app_->ViewsList) {
+    QListWidget *list = view->IsFrame ? FramesListBox : view->IsDialog ? DialogsListBox
+                                                                       : ViewsListBox;
+    const QLineEdit *filter = view->IsFrame    ? FramesFilterEdit
+                              : view->IsDialog ? DialogsFilterEdit
+                                               : ViewsFilterEdit;
+    if (Passes(filter, view->Name))
+      list->addItem(view->Name);
+  }
+}
+
+void TAppLanguagesDockForm::RefreshResourcesData() {
+  for (const auto &resource : app_->AppResources)
+    if (Passes(FilterEdit, resource->Name))
+      ResourcesListBox->addItem(resource->Name);
+}
+
+void TAppLanguagesDockForm::RefreshSidebarData() {
+  ++filling_;
+  QString header = app_->SidebarHeader, image = app_->SidebarImageUrl, items = app_->SidebarItems;
+  SidebarOriginalHeaderEdit->setText(header);
+  SidebarOriginalImageUrlEdit->setText(image);
+  SidebarOriginalItemsEdit->setText(items);
+  if (TAppSidebarLanguage *language = FindSidebarLanguage(*app_, currentLanguage_)) {
+    if (!language->Header.trimmed().isEmpty())
+      header = language->Header;
+    if (!language->ImageUrl.trimmed().isEmpty())
+      image = language->ImageUrl;
+    if (!language->Items.trimmed().isEmpty())
+      items = language->Items;
+  }
+  SidebarTranslationHeaderEdit->setText(header);
+  SidebarTranslationImageUrlEdit->setText(image);
+  SidebarTranslationItemsEdit->setText(items);
+  --filling_;
+}
+
+QString TAppLanguagesDockForm::SelectedDocument() const {
+  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox})
+    if (QListWidgetItem *item = list->currentItem(); item && item->isSelected())
+      return item->text();
+  return QString();
+}
+
+TDesignControl *TAppLanguagesDockForm::SelectedControl() const {
+  QListWidgetItem *item = ControlsListBox->currentItem();
+  if (!app_ || !item)
+    return nullptr;
+  return app_->GetControlByName(SelectedDocument(), item->text());
+}
+
+namespace {
+
+// A control the filter leaves out is left out with its children.
+void AddTranslatableControls(const std::vector<std::unique_ptr<TDesignControl>> &controls,
+                             const QLineEdit *filter, QListWidget *list) {
+  for (const auto &control : controls) {
+    if (!Passes(filter, control->Name()))
+      continue;
+    QStringList keys;
+    control->GetTranslatableProps(keys);
+    if (!keys.isEmpty())
+      list->addItem(control->Name());
+    if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
+      AddTranslatableControls(container->Children(), filter, list);
+  }
+}
+
+} // namespace
+
+void TAppLanguagesDockForm::SelectDocument(const QString &name) {
+  ++filling_;
+  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox}) {
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text() == name) {
+        list->setCurrentRow(i);
+        list->item(i)->setSelected(true);
+      }
+  }
+  ControlsListBox->clear();
+  PropertiesListBox->clear();
+  OriginalEditor->clear();
+  TranslationEditor->clear();
+  --filling_;
+  TAppViewDesignerModule *view = app_ ? app_->GetViewByName(name) : nullptr;
+  if (!view)
+    return;
+  AddTranslatableControls(view->Controls(), ControlsFilterEdit, ControlsListBox);
+  if (ControlsListBox->count() > 0)
+    SelectControl(0);
+}
+
+void TAppLanguagesDockForm::SelectControl(int row) {
+  ++filling_;
+  ControlsListBox->setCurrentRow(row);
+  PropertiesListBox->clear();
+  OriginalEditor->clear();
+  TranslationEditor->clear();
+  --filling_;
+  TDesignControl *control = SelectedControl();
+  if (!control)
+    return;
+  QStringList keys;
+  control->GetTranslatableProps(keys);
+  for (const QString &key : keys)
+    if (Passes(ControlPropsFilterEdit, key))
+      PropertiesListBox->addItem(key);
+  if (PropertiesListBox->count() > 0)
+    SelectProperty(0);
+}
+
+void TAppLanguagesDockForm::SelectProperty(int row) {
+  TDesignControl *control = SelectedControl();
+  if (!control || row < 0 || row >= PropertiesListBox->count())
+    return;
+  PropertiesListBox->setCurrentRow(row);
+  const QString key = PropertiesListBox->item(row)->text();
+  const QString original = control->GetTranslatablePropValue(key);
+  ++filling_;
+  OriginalEditor->setText(original);
+  TranslationEditor->setText(control->GetLanguageProperty(currentLanguage_, key, original));
+  --filling_;
+}
+
+void TAppLanguagesDockForm::TranslationChanged() {
+  if (filling_ || currentLanguage_.isEmpty() || !app_ || !PropertiesListBox->currentItem())
+    return;
+  TDesignControl *control = SelectedControl();
+  if (!control)
+    return;
+  // Stored through the control: its view hears of it and marks what it makes stale.
+  control->SetLanguageProperty(currentLanguage_, PropertiesListBox->currentItem()->text(),
+                               TranslationEditor->text());
+  RemoveLanguageCache(*app_, currentLanguage_);
+}
+
+void TAppLanguagesDockForm::SelectResource(int row) {
+  if (!app_ || row < 0 || row >= ResourcesListBox->count())
+    return;
+  ResourcesListBox->setCurrentRow(row);
+  const QString name = ResourcesListBox->item(row)->text();
+  for (const auto &resource : app_->AppResources) {
+    if (resource->Name != name)
+      continue;
+    QString translation;
+    for (const auto &language : resource->Languages)
+      if (language->Code == currentLanguage_ && !language->Value.trimmed().isEmpty())
+        translation = language->Value;
+    ++filling_;
+    ResOriginalEditor->setText(resource->Value);
+    ResTranslationEditor->setText(translation.isEmpty() ? resource->Value : translation);
+    --filling_;
+    return;
+  }
+}
+
+void TAppLanguagesDockForm::ResTranslationChanged() {
+  if (filling_ || currentLanguage_.isEmpty() || !app_ || !ResourcesListBox->currentItem())
+    return;
+  const QString name = ResourcesListBox->currentItem()->text();
+  const QString text = ResTranslationEditor->text();
+  app_->EditAppData(TAppDataPart::Resources, [&] {
+    return StoreResourceTranslation(*app_, name, currentLanguage_, text);
+  });
+  RemoveLanguageCache(*app_, currentLanguage_);
+}
+
+void TAppLanguagesDockForm::SaveSidebarTranslation() {
+  if (filling_ || currentLanguage_.isEmpty() || !app_)
+    return;
+  bool changed = false;
+  app_->EditAppData(TAppDataPart::Translations, [&] {
+    changed = StoreSidebarTranslation(*app_, currentLanguage_, SidebarTranslationHeaderEdit->text(),
+                                      SidebarTranslationImageUrlEdit->text(),
+                                      SidebarTranslationItemsEdit->text());
+    return changed;
+  });
+  if (changed)
+    RemoveLanguageCache(*app_, currentLanguage_);
+}
+
+void TAppLanguagesDockForm::EditSidebarItems(bool translation) {
+  if (currentLanguage_.isEmpty())
+    return;
+  TSidebarItemsForm form(this);
+  QLineEdit *edit = translation ? SidebarTranslationItemsEdit : SidebarOriginalItemsEdit;
+  form.ParseJson(edit->text());
+  if (!translation)
+    form.OkButton->setEnabled(false);
+  if (form.exec() != QDialog::Accepted || !translation)
+    return;
+  edit->setText(form.FJsonString);
+  SaveSidebarTranslation();
+}
+
+// ---- languages ------------------------------------------------------------------------------
+
+bool TAppLanguagesDockForm::AskCodeAndName(const QString &caption, QString &code, QString &name) {
+  TNewAppTranslationForm form(this);
+  if (!caption.isEmpty())
+    form.setWindowTitle(caption);
+  form.LanguageCodeEdit->setText(code);
+  form.LanguageNameEdit->setText(name);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  code = form.LanguageCodeEdit->text();
+  name = form.LanguageNameEdit->text();
+  return true;
+}
+
+void TAppLanguagesDockForm::NewLanguage() {
+  if (!app_)
+    return;
+  QString code, name;
+  for (;;) {
+    if (!AskLanguage(QString(), code, name))
+      return;
+    code = code.trimmed();
+    if (code == app_->Language) {
+      ShowWarning(Tr("The new language cannot be the same than the app language."));
+      code.clear();
+      name.clear();
+      continue;
+    }
+    if (app_->TranslationLanguageExists(code)) {
+      ShowWarning(mvr::format(Tr("A language with the code \"%s\" already exists."), code));
+      continue;
+    }
+    break;
+  }
+  app_->EditAppData(TAppDataPart::Translations, [&] {
+    auto language = std::make_unique<TAppTranslationLanguage>();
+    language->Code = code;
+    language->Name = name.trimmed();
+    app_->Translations.Languages.push_back(std::move(language));
+    return true;
+  });
+  currentLanguage_ = code;
+  FillLanguagesComboBox();
+}
+
+void TAppLanguagesDockForm::EditLanguage() {
+  if (!app_ || currentLanguage_.isEmpty())
+    return;
+  const QString oldCode = currentLanguage_;
+  QString code = oldCode, name = LanguagesComboBox->currentText();
+  for (;;) {
+    if (!AskLanguage(Tr("Edit language"), code, name))
+      return;
+    code = code.trimmed();
+    if (code == app_->Language) {
+      ShowWarning(Tr("The new language cannot be the same than the app language."));
+      code = oldCode;
+      name = LanguagesComboBox->currentText();
+      continue;
+    }
+    if (code != oldCode && app_->TranslationLanguageExists(code)) {
+      ShowWarning(mvr::format(Tr("A language with the code \"%s\" already exists."), code));
+      continue;
+    }
+    break;
+  }
+  RemoveLanguageCache(*app_, oldCode);
+  // The list first: the controls store texts only under codes the app has.
+  app_->EditAppData(TAppDataPart::Translations,
+                    [&] { return RenameTranslationLanguage(*app_, oldCode, code, name); });
+  MoveControlTranslations(*app_, oldCode, code);
+  RemoveLanguageCache(*app_, code);
+  currentLanguage_ = code;
+  FillLanguagesComboBox();
+}
+
+void TAppLanguagesDockForm::RemoveLanguage() {
+  if (!app_ || currentLanguage_.isEmpty())
+    return;
+  if (!Confirm(mvr::format(Tr("Are you sure to remove the \"%s\" app language? Caution. This "
+                              "action cannot be undo."),
+                           LanguagesComboBox->currentText()),
+               false))
+    return;
+  const QString code = currentLanguage_;
+  RemoveLanguageCache(*app_, code);
+  app_->EditAppData(TAppDataPart::Translations, [&] {
+    auto &languages = app_->Translations.Languages;
+    const auto before = languages.size();
+    std::erase_if(languages, [&](const auto &language) { return language->Code == code; });
+    return languages.size() != before;
+  });
+  currentLanguage_.clear();
+  FillLanguagesComboBox();
+}
+
+} // namespace Mavorin::Designtime

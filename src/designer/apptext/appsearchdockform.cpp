@@ -1,0 +1,367 @@
+#include "designer/apptext/appsearchdockform.h"
+
+#include "controls/codecompletion.h"
+#include "controls/plugincontrols.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/services/controlsutils.h"
+#include "designer/services/ideservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace Mavorin::Designtime {
+
+using Shared::ProgramConfig;
+using Shared::Tr;
+
+namespace {
+
+constexpr const char *kHelpTopic = "app-search.html";
+
+QToolButton *OptionButton(const char *text, const char *hint, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setText(Tr(text));
+  button->setToolTip(Tr(hint));
+  button->setAccessibleName(Tr(text));
+  button->setCheckable(true);
+  button->setAutoRaise(true);
+  return button;
+}
+
+} // namespace
+
+TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
+    : QWidget(parent), app_(&app) {
+  setObjectName(QStringLiteral("AppSearchDockForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto *searchPanel = new QWidget(this);
+  searchPanel->setObjectName(QStringLiteral("SearchPanel"));
+  auto *searchRow = new QHBoxLayout(searchPanel);
+  SearchLabel = new QLabel(Tr("Search text"), searchPanel);
+  SearchComboBox = new QComboBox(searchPanel);
+  SearchComboBox->setObjectName(QStringLiteral("SearchComboBox"));
+  SearchComboBox->setEditable(true);
+  SearchComboBox->setInsertPolicy(QComboBox::NoInsert);
+  SearchComboBox->setMaxVisibleItems(12);
+  SearchComboBox->setToolTip(Tr("Write here what you search and then press ENTER"));
+  SearchComboBox->setAccessibleName(Tr("Search text"));
+  SearchComboBox->addItems(ProgramConfig().History.Searchs);
+  SearchComboBox->setCurrentIndex(-1);
+  SearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  SearchComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  SearchLabel->setBuddy(SearchComboBox);
+  UseMatchCaseButton = OptionButton("Match case", "Check this button to use match case in your search",
+                                    searchPanel);
+  UseMatchCaseButton->setObjectName(QStringLiteral("UseMatchCaseButton"));
+  UseWholeWordsButton = OptionButton(
+      "Whole words", "Check this button to find whole words in your search", searchPanel);
+  UseWholeWordsButton->setObjectName(QStringLiteral("UseWholeWordsButton"));
+  SearchButton = new QPushButton(Tr("Search"), searchPanel);
+  SearchButton->setObjectName(QStringLiteral("SearchButton"));
+  SearchButton->setToolTip(Tr("Press here to start and cancel the search"));
+  SearchButton->setAccessibleName(Tr("Search"));
+  searchRow->addWidget(SearchLabel);
+  searchRow->addWidget(SearchComboBox, 1);
+  searchRow->addWidget(UseMatchCaseButton);
+  searchRow->addWidget(UseWholeWordsButton);
+  searchRow->addWidget(SearchButton);
+  layout->addWidget(searchPanel);
+
+  auto *splitter = new QSplitter(Qt::Vertical, this);
+  auto *editorPanel = new QWidget(splitter);
+  editorPanel->setObjectName(QStringLiteral("EditorPanel"));
+  auto *editorLayout = new QVBoxLayout(editorPanel);
+  editorLayout->setContentsMargins(10, 0, 10, 0);
+  SearchResultLabel = new QLabel(Tr("Search result editor"), editorPanel);
+  SearchResultLabel->setObjectName(QStringLiteral("SearchResultLabel"));
+  editor_ = new TCodeEditorForm(editorPanel);
+  editor_->setObjectName(QStringLiteral("SearchResultEditor"));
+  editor_->SetEditorKind(TEditorKind::ekJs);
+  editor_->Editor()->setAccessibleName(Tr("Search result editor"));
+  SearchResultLabel->setBuddy(editor_->Editor());
+  editorLayout->addWidget(SearchResultLabel);
+  editorLayout->addWidget(editor_, 1);
+  editor_->OnEditorChange = [this] { WriteBack(); };
+  editor_->OnHelpKey = [this] { ShowHelp(); };
+
+  auto *resultsPanel = new QWidget(splitter);
+  resultsPanel->setObjectName(QStringLiteral("ResultsPanel"));
+  auto *resultsLayout = new QVBoxLayout(resultsPanel);
+  ResultsLabel = new QLabel(Tr("Search results"), resultsPanel);
+  ResultsLabel->setObjectName(QStringLiteral("ResultsLabel"));
+  ResultsListBox = new QListWidget(resultsPanel);
+  ResultsListBox->setObjectName(QStringLiteral("ResultsListBox"));
+  ResultsListBox->setAccessibleName(Tr("Search results"));
+  ResultsLabel->setBuddy(ResultsListBox);
+  resultsLayout->addWidget(ResultsLabel);
+  resultsLayout->addWidget(ResultsListBox, 1);
+  splitter->addWidget(editorPanel);
+  splitter->addWidget(resultsPanel);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+  layout->addWidget(splitter, 1);
+
+  SearchComboBox->lineEdit()->installEventFilter(this);
+  connect(SearchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
+  connect(SearchComboBox->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { SearchButtonClick(); });
+  connect(ResultsListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *item) { ShowResult(ResultsListBox->row(item)); });
+}
+
+TAppSearchDockForm::~TAppSearchDockForm() {
+  search_.reset();
+  busy_.reset();
+}
+
+void TAppSearchDockForm::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  SearchComboBox->setFocus();
+}
+
+void TAppSearchDockForm::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelp();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool TAppSearchDockForm::eventFilter(QObject *watched, QEvent *event) {
+  // The up and down keys drop the history list of the search box.
+  if (watched == SearchComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && SearchComboBox->count() > 0) {
+      SearchComboBox->showPopup();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TAppSearchDockForm::ShowHelp() { HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic)); }
+
+void TAppSearchDockForm::SearchButtonClick() {
+  if (search_) {
+    cancelSearch_ = true;
+    SearchButton->setEnabled(false);
+    return;
+  }
+  const QString query = SearchComboBox->currentText().trimmed();
+  if (query.isEmpty()) {
+    SearchComboBox->setFocus();
+    return;
+  }
+  StartSearch(query);
+}
+
+void TAppSearchDockForm::ClearResults() {
+  editor_->SetTextSilently(QString());
+  ResultsListBox->clear();
+  results_.clear();
+  shown_ = -1;
+}
+
+void TAppSearchDockForm::StartSearch(const QString &query) {
+  TAppModule *app = app_.data();
+  if (!app)
+    return;
+  ClearResults();
+  try {
+    TCodeCompletionLists lists;
+    app->GetControlsCodeCompletion(lists);
+    editor_->PrepareJavascriptAutoCompletion(lists.Items, lists.Inserts, lists.HintItems,
+                                             lists.HintInserts, lists.ParamsItems,
+                                             lists.ParamsInserts);
+  } catch (const std::exception &e) {
+    // A broken completion catalogue leaves the editor without proposals; the search goes on.
+    ShowError(QString::fromUtf8(e.what()));
+  }
+  editor_->SearchComboBox->setCurrentText(query);
+  QStringList &history = ProgramConfig().History.Searchs;
+  if (!history.contains(query, Qt::CaseInsensitive)) {
+    history.prepend(query);
+    SearchComboBox->insertItem(0, query);
+    SearchComboBox->setCurrentText(query);
+  }
+
+  search_ = std::make_unique<TAppTextSearch>(CollectTextSearchSources(*app, app->GUIDText()),
+                                             query, UseMatchCaseButton->isChecked(),
+                                             UseWholeWordsButton->isChecked());
+  cancelSearch_ = false;
+  SearchButton->setText(Tr("Cancel"));
+  ResultsLabel->setText(Tr("Search results"));
+  SearchResultLabel->setText(Tr("Search result editor"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  app->InTextSearch = true;
+  QPointer<TAppModule> guarded = app_;
+  busy_ = std::shared_ptr<void>(nullptr, [guarded](void *) {
+    QApplication::restoreOverrideCursor();
+    if (guarded)
+      guarded->InTextSearch = false;
+  });
+  QTimer::singleShot(0, this, [this] { RunStep(); });
+}
+
+void TAppSearchDockForm::RunStep() {
+  if (!search_)
+    return;
+  if (cancelSearch_) {
+    EndSearch(true);
+    return;
+  }
+  if (search_->Step(kStepSize)) {
+    EndSearch(false);
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { RunStep(); });
+}
+
+void TAppSearchDockForm::EndSearch(bool cancelled) {
+  results_ = search_->Results();
+  search_.reset();
+  cancelSearch_ = false;
+  busy_.reset();
+  SearchButton->setEnabled(true);
+  SearchButton->setText(Tr("Search"));
+  SearchLabel->setText(Tr("Search text"));
+  SearchResultLabel->setText(Tr("Search result editor"));
+  for (const auto &result : results_)
+    ResultsListBox->addItem(result.Line);
+  if (cancelled)
+    ShowMessage(Tr("The search has been cancelled!"));
+  if (!results_.empty()) {
+    ResultsLabel->setText(mvr::format(Tr("Search results (%d matched found)"),
+                                      int(results_.size())));
+    ResultsListBox->setCurrentRow(0);
+    ShowResult(0);
+    return;
+  }
+  if (!cancelled)
+    ShowMessage(Tr("No results found! Please, try with other search text or modify the search "
+                   "filters."));
+  SearchComboBox->lineEdit()->selectAll();
+  SearchComboBox->setFocus();
+}
+
+void TAppSearchDockForm::ResultGone(const QString &message) {
+  editor_->Editor()->setReadOnly(true);
+  ShowMessage(message);
+}
+
+void TAppSearchDockForm::ShowResult(int row) {
+  TAppModule *app = app_.data();
+  if (!app || row < 0 || row >= int(results_.size()))
+    return;
+  shown_ = row;
+  const TTextSearchResultData &match = results_[row];
+  SearchResultLabel->setText(mvr::format(Tr("Editing %s"), match.Line));
+  editor_->SearchComboBox->setCurrentText(SearchComboBox->currentText());
+  editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
+                                                                             : TEditorKind::ekJs);
+  editor_->Editor()->setReadOnly(false);
+  const QString guid = app->GUIDText();
+  QString code;
+  switch (match.Kind) {
+  case TTextSearchKind::AppEvent:
+    code = AppsModule().GetAppEventCode(guid, match.AppEventName);
+    break;
+  case TTextSearchKind::UserFunction:
+    code = AppsModule().GetUserFunctionCode(guid, match.UserFunctionName);
+    break;
+  default: {
+    TAppViewDesignerModule *view = app->GetViewByName(match.ViewName);
+    if (!view) {
+      editor_->SetTextSilently(QString());
+      ResultGone(Tr("Sorry, but this result is no more available, since the view do not exists "
+                    "anymore!"));
+      return;
+    }
+    if (match.Kind == TTextSearchKind::ViewEvent) {
+      code = AppsModule().GetAppViewEventCode(guid, match.ViewName, match.ViewEventName);
+      break;
+    }
+    TDesignControl *control = view->GetControlByName(match.ControlName);
+    if (!control) {
+      editor_->SetTextSilently(QString());
+      ResultGone(Tr("Sorry, but this result is no more available, since the control do not "
+                    "exists anymore!"));
+      return;
+    }
+    if (match.Kind == TTextSearchKind::ControlEvent)
+      code = AppsModule().GetControlEventCode(guid, match.ViewName, match.ControlName,
+                                              match.ControlEventName);
+    else if (auto *plugin = dynamic_cast<TPluginControl *>(control))
+      code = plugin->GetCompEventCode(match.ControlEventName);
+    break;
+  }
+  }
+  editor_->SetTextSilently(code);
+  QsciScintilla *editor = editor_->Editor();
+  editor->setCursorPosition(0, 0);
+  if (!editor->findFirst(match.SearchQuery, false, match.CaseSensitive, match.WholeWords, false,
+                         true, 0, 0))
+    editor->setCursorPosition(0, 0);
+}
+
+void TAppSearchDockForm::WriteBack() {
+  TAppModule *app = app_.data();
+  if (!app || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
+    return;
+  const TTextSearchResultData &match = results_[shown_];
+  const QString guid = app->GUIDText();
+  const QString text = editor_->Text();
+  switch (match.Kind) {
+  case TTextSearchKind::AppEvent:
+    AppsModule().SetAppEventCode(guid, match.AppEventName, text);
+    return;
+  case TTextSearchKind::UserFunction:
+    AppsModule().SetUserFunctionCode(guid, match.UserFunctionName, text);
+    return;
+  default:
+    break;
+  }
+  TAppViewDesignerModule *view = app->GetViewByName(match.ViewName);
+  if (!view) {
+    ResultGone(Tr("Sorry, but this search result is no more available, because the app view do "
+                  "not exists anymore!"));
+    return;
+  }
+  if (match.Kind == TTextSearchKind::ViewEvent) {
+    AppsModule().SetAppViewEventCode(guid, match.ViewName, match.ViewEventName, text);
+    return;
+  }
+  TDesignControl *control = view->GetControlByName(match.ControlName);
+  if (!control) {
+    ResultGone(Tr("Sorry, but this search result is no more available, because the control do "
+                  "not exists anymore!"));
+    return;
+  }
+  if (match.Kind == TTextSearchKind::ControlEvent)
+    AppsModule().SetControlEventCode(guid, match.ViewName, match.ControlName,
+                                     match.ControlEventName, text);
+  else if (auto *plugin = dynamic_cast<TPluginControl *>(control))
+    plugin->SetCompEventCode(match.ControlEventName, text);
+}
+
+} // namespace Mavorin::Designtime

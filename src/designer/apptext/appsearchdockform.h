@@ -1,0 +1,78 @@
+#pragma once
+// The app's search panel: searches a text in all the app's JavaScript (the app's events, the
+// user functions and the events of its views, dialogs, frames and controls), lists the matches
+// and shows the chosen one in a code editor whose edits go straight back into the app.
+//
+// The search runs in steps from the event loop, so the window stays responsive and the search
+// can be cancelled; while it runs the app is marked busy (InTextSearch) and refuses to close.
+#include "project/appsearch.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+class TCodeEditorForm;
+
+class TAppSearchDockForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TAppSearchDockForm(TAppModule &app, QWidget *parent = nullptr);
+  ~TAppSearchDockForm() override;
+
+  // Parts (tests and the panel's host look at them).
+  QLabel *SearchLabel = nullptr;
+  QComboBox *SearchComboBox = nullptr;
+  QToolButton *UseMatchCaseButton = nullptr;
+  QToolButton *UseWholeWordsButton = nullptr;
+  QPushButton *SearchButton = nullptr;
+  QLabel *SearchResultLabel = nullptr;
+  QLabel *ResultsLabel = nullptr;
+  QListWidget *ResultsListBox = nullptr;
+  TCodeEditorForm *CodeEditor() const { return editor_; }
+
+  // The search button / Enter in the search box: starts a search, or asks the running one to
+  // stop (it stops at its next step and keeps what it found).
+  void SearchButtonClick();
+  bool IsSearching() const { return search_ != nullptr; }
+  // Shows match `row` in the result editor (showing never writes back).
+  void ShowResult(int row);
+  const std::vector<TTextSearchResultData> &Results() const { return results_; }
+  // How many sources a step looks at.
+  static constexpr int kStepSize = 25;
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void StartSearch(const QString &query);
+  void RunStep();
+  void EndSearch(bool cancelled);
+  void ClearResults();
+  void WriteBack();
+  void ShowHelp();
+  // A match whose object went: one message, then the editor stays read-only until another
+  // match is shown.
+  void ResultGone(const QString &message);
+
+  QPointer<TAppModule> app_;
+  TCodeEditorForm *editor_ = nullptr;
+  std::unique_ptr<TAppTextSearch> search_;
+  bool cancelSearch_ = false;
+  // Clears the app's InTextSearch flag when the search ends or the form goes.
+  std::shared_ptr<void> busy_;
+  std::vector<TTextSearchResultData> results_;
+  int shown_ = -1;
+};
+
+} // namespace Mavorin::Designtime

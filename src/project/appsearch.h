@@ -1,0 +1,80 @@
+#pragma once
+// The app-wide text search without its window: the app's JavaScript in the order the search
+// looks at it (the app's events, the user functions, then per view, dialog and frame its own
+// events and those of its controls, depth first, plug-in controls by their component's events),
+// matched in steps so that a caller can keep its window responsive and stop at any step.
+//
+// The sources are taken when the search starts: each one names its object (the app, a function,
+// a view, a control) by name, never by pointer, so objects removed while the search runs or
+// after it leave their matches pointing at nothing rather than at freed memory.
+#include "shared/strutils.h"
+
+#include <QString>
+#include <vector>
+
+namespace Mavorin::Designtime {
+
+class TAppData;
+
+enum class TSearchEditorFlavor { sefJavaScript, sefHtml };
+
+// The kind of object a match lies in.
+enum class TTextSearchKind { AppEvent, UserFunction, ViewEvent, ControlEvent, PluginEvent };
+
+// One match: where it lies, and how it was searched.
+struct TTextSearchResultData {
+  TTextSearchKind Kind = TTextSearchKind::AppEvent;
+  QString AppGUID;
+  QString AppName;
+  QString SearchQuery;
+  bool IsVisualPlugin = false;
+  // "EventOnLoad" for app, view and control events; the component's own event name for a
+  // plug-in control.
+  QString AppEventName;
+  QString ViewName;
+  QString ViewEventName;
+  QString ControlName;
+  QString ControlEventName;
+  QString UserFunctionName;
+  bool WholeWords = false;
+  bool CaseSensitive = false;
+  TSearchEditorFlavor EditorFlavor = TSearchEditorFlavor::sefJavaScript;
+  // The line the results list shows.
+  QString Line;
+};
+
+// A piece of JavaScript the search looks at: the match it gives (without query and options)
+// and its code.
+struct TTextSearchSource {
+  TTextSearchResultData Data;
+  QString Code;
+  // A view event: "view", "dialog" or "frame".
+  const char *ViewKind = "view";
+};
+
+// The app's JavaScript in search order. `appGUID` is the app's run-time identity.
+std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
+                                                        const QString &appGUID);
+
+// One search over a list of sources, run in steps.
+class TAppTextSearch {
+public:
+  TAppTextSearch(std::vector<TTextSearchSource> sources, const QString &query, bool matchCase,
+                 bool wholeWords);
+
+  // Looks at up to `count` further sources; true when every source has been looked at.
+  bool Step(int count);
+  bool Finished() const { return next_ >= sources_.size(); }
+  const std::vector<TTextSearchResultData> &Results() const { return results_; }
+
+private:
+  std::vector<TTextSearchSource> sources_;
+  std::vector<TTextSearchResultData> results_;
+  QString query_;
+  Shared::TSearchOptions options_;
+  bool matchCase_;
+  bool wholeWords_;
+  size_t next_ = 0;
+};
+
+} // namespace Mavorin::Designtime

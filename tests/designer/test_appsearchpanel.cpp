@@ -1,0 +1,153 @@
+// The app's search panel on a copy of the Hello sample: the matches it lists, showing a match
+// without touching the app, edits written back into the matched object (with its cache files
+// deleted), a cancelled search keeping its matches, a match whose control went, and the command
+// that shows the panel.
+#include "designer/apptext/appsearchdockform.h"
+#include "designer/commands/appcommands.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/panels/appmaindockform.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+class AppSearchPanel : public Mavorin::Test::TDocumentsTest {
+protected:
+  TempDir dir;
+  TAppModule *app = nullptr;
+  TAppSearchDockForm *form = nullptr;
+
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+    app = AppsModule().OpenApp(Mavorin::Test::CopySample("Hello", dir.Path()));
+    ASSERT_NE(app, nullptr);
+    form = static_cast<TAppMainDockForm *>(app->DockForm())->SearchForm();
+    ASSERT_NE(form, nullptr);
+  }
+  void TearDown() override {
+    TDocumentsTest::TearDown();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
+  }
+  void Search(const QString &text) {
+    form->SearchComboBox->setCurrentText(text);
+    form->SearchButtonClick();
+    EXPECT_TRUE(app->InTextSearch);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+    EXPECT_FALSE(app->InTextSearch);
+  }
+  QStringList Lines() const {
+    QStringList lines;
+    for (int i = 0; i < form->ResultsListBox->count(); ++i)
+      lines << form->ResultsListBox->item(i)->text();
+    return lines;
+  }
+  bool AnyViewModified() const {
+    for (const auto &view : app->ViewsList)
+      if (view->IsModified())
+        return true;
+    return false;
+  }
+};
+
+} // namespace
+
+TEST_F(AppSearchPanel, ListsTheMatchesAndShowsTheFirstWithoutModifyingTheApp) {
+  Search("setLanguage");
+  EXPECT_EQ(Lines(), QStringList({"\"setLanguage\" matched in app -> \"Main\" view -> \"Spanish\" "
+                                  "control -> \"Click\" event",
+                                  "\"setLanguage\" matched in app -> \"Main\" view -> \"English\" "
+                                  "control -> \"Click\" event"}));
+  EXPECT_EQ(form->ResultsLabel->text(), "Search results (2 matched found)");
+  EXPECT_EQ(form->CodeEditor()->Text(), "app.setLanguage(\"es\");");
+  EXPECT_EQ(form->CodeEditor()->Editor()->selectedText(), "setLanguage");
+  EXPECT_EQ(ProgramConfig().History.Searchs.value(0), "setLanguage");
+  // Showing the other match writes nothing back.
+  form->ShowResult(1);
+  EXPECT_EQ(form->CodeEditor()->Text(), "app.setLanguage(\"en\");");
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(AnyViewModified());
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(AppSearchPanel, EditsGoBackIntoTheMatchedControlAndDropItsCache) {
+  const QString cache = app->CacheDirPath;
+  for (const char *f : {"Main_Spanish_control.js", "Main_English_control.js"})
+    Mavorin::Test::WriteBytes(cache + f, "x");
+  Search("setLanguage");
+  form->CodeEditor()->Editor()->append(" // checked");
+  EXPECT_EQ(app->GetControlByName("Main", "Spanish")->GetPropText("EventOnClick"),
+            "app.setLanguage(\"es\"); // checked");
+  EXPECT_EQ(app->GetControlByName("Main", "English")->GetPropText("EventOnClick"),
+            "app.setLanguage(\"en\");");
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_TRUE(app->GetViewByName("Main")->IsModified());
+  EXPECT_FALSE(app->GetViewByName("About")->IsModified());
+  EXPECT_FALSE(QFileInfo::exists(cache + "Main_Spanish_control.js"));
+  EXPECT_TRUE(QFileInfo::exists(cache + "Main_English_control.js"));
+}
+
+TEST_F(AppSearchPanel, NothingFoundSaysSo) {
+  Search("no such text anywhere");
+  EXPECT_EQ(form->ResultsListBox->count(), 0);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "No results found! Please, try with other search text or modify the search filters.");
+}
+
+TEST_F(AppSearchPanel, CancellingKeepsWhatWasFound) {
+  form->SearchComboBox->setCurrentText("setLanguage");
+  form->SearchButtonClick();
+  ASSERT_TRUE(form->IsSearching());
+  form->SearchButtonClick(); // cancel before the first step
+  EXPECT_FALSE(form->SearchButton->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  EXPECT_FALSE(app->InTextSearch);
+  EXPECT_TRUE(form->SearchButton->isEnabled());
+  EXPECT_EQ(form->SearchButton->text(), "Search");
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "The search has been cancelled!");
+  EXPECT_EQ(form->ResultsListBox->count(), 0);
+}
+
+TEST_F(AppSearchPanel, AMatchWhoseControlWentTurnsTheEditorReadOnly) {
+  Search("setLanguage");
+  TAppViewDesignerModule *main = app->GetViewByName("Main");
+  TDesignControl *english = main->GetControlByName("English");
+  main->RemoveControl(english).reset();
+  form->ShowResult(1);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Sorry, but this result is no more available, since the "
+                                    "control do not exists anymore!");
+  EXPECT_TRUE(form->CodeEditor()->Editor()->isReadOnly());
+  // The one still there is editable again.
+  form->ShowResult(0);
+  EXPECT_FALSE(form->CodeEditor()->Editor()->isReadOnly());
+}
+
+TEST_F(AppSearchPanel, TheCommandShowsThePanelOfASavedApp) {
+  InstallAppCommands();
+  ASSERT_TRUE(host.Run("AppSearchDockViewAction"));
+  EXPECT_TRUE(app->DockForm()->IsDocumentPanelShowing("AppSearchDockPanel"));
+  TAppModule *fresh = AppsModule().CreateApp(360, 640);
+  AppsModule().SetCurrentApp(fresh);
+  EXPECT_FALSE(host.Enabled("AppSearchDockViewAction"));
+}
