@@ -1,0 +1,145 @@
+// The Tools menu's commands: when each is enabled and what its dialog does with the
+// configuration, the files it writes and the desktop.
+#include "designer/dialogkeys.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documentsfixture.h"
+#include "designer/services/qtservices.h"
+#include "ide/appbatfileform.h"
+#include "ide/toolscommands.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Ide;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::BinDir;
+using Mavorin::Test::Press;
+using Mavorin::Test::ReadBytes;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+class ToolsCommands : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    TProgramPaths::SetProgramDir(BinDir());
+    TShellUtils::SetHooks({[this](const QString &target) {
+                             opened << target;
+                             return true;
+                           },
+                           {}});
+    InstallToolsCommands();
+  }
+  void TearDown() override {
+    TShellUtils::SetHooks({});
+    TProgramPaths::SetProgramDir(QString());
+    TDocumentsTest::TearDown();
+  }
+  // Runs command `id`; `drive` gets the dialog of type TForm it opens, which must close it.
+  template <typename TForm> bool RunWith(const char *id, std::function<void(TForm &)> drive) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      seen = true;
+      drive(*form);
+    });
+    EXPECT_TRUE(host.Run(id));
+    return seen;
+  }
+  QString OpenHello() {
+    const QString project = Mavorin::Test::CopySample("Hello", dir.File("my apps"));
+    AppsModule().OpenApp(project);
+    return project;
+  }
+
+  TempDir dir;
+  QStringList opened;
+};
+
+TEST_F(ToolsCommands, CreateAppBatNeedsASavedApp) {
+  EXPECT_FALSE(host.Enabled("CreateAppBatAction")) << "no app";
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  EXPECT_FALSE(host.Enabled("CreateAppBatAction")) << "never saved";
+  dialogs.saveAnswers << dir.File("One.mvr");
+  ASSERT_TRUE(app->Save());
+  EXPECT_TRUE(host.Enabled("CreateAppBatAction"));
+}
+
+TEST_F(ToolsCommands, CreateAppBatWritesTheScriptAndRemembersTheOptions) {
+  const QString project = OpenHello();
+  auto &options = ProgramConfig().BatFile;
+  EXPECT_FALSE(options.IncludeDebug);
+  EXPECT_FALSE(options.IncludeMinimize);
+  EXPECT_TRUE(options.IncludePause);
+
+  const QString script = dir.File("out/Hello build.sh");
+  dialogs.saveAnswers << script;
+  EXPECT_TRUE(RunWith<TAppBatFileForm>("CreateAppBatAction", [](TAppBatFileForm &form) {
+    EXPECT_EQ(form.windowTitle(), "Batch compiler");
+    EXPECT_FALSE(form.IncludeDebugCheckbox->isChecked());
+    EXPECT_FALSE(form.IncludeMinimizeCheckBox->isChecked());
+    EXPECT_TRUE(form.IncludePauseCheckbox->isChecked());
+    form.IncludeDebugCheckbox->setChecked(true);
+    form.IncludePauseCheckbox->setChecked(false);
+    Press(form.OkButton);
+  }));
+  EXPECT_EQ(dialogs.proposals.value(0), dir.File("my apps/Hello/Hello.sh"));
+  EXPECT_EQ(opened, QStringList{dir.File("out")}) << "the file manager shows the script's folder";
+  ASSERT_TRUE(QFileInfo(script).isExecutable());
+  const QString text = QString::fromUtf8(ReadBytes(script));
+  EXPECT_TRUE(text.contains("\n\"$COMPILER\" \"$APP\" /debug\n"));
+  EXPECT_FALSE(text.contains("read -r"));
+  EXPECT_TRUE(text.contains("\nAPP='" + project + "'\n"));
+  EXPECT_TRUE(text.contains("\nCOMPILER='" + TProgramPaths::GetProgramCLIPath() + "'\n"));
+  EXPECT_TRUE(options.IncludeDebug);
+  EXPECT_FALSE(options.IncludePause);
+  EXPECT_NE(ProgramConfig().AppBatFileForm.Position.Width, 0) << "the position is kept";
+
+  // Cancelling the file dialog still closes the dialog with OK and keeps the new options; the
+  // next showing starts from them.
+  opened.clear();
+  EXPECT_TRUE(RunWith<TAppBatFileForm>("CreateAppBatAction", [](TAppBatFileForm &form) {
+    EXPECT_TRUE(form.IncludeDebugCheckbox->isChecked());
+    EXPECT_FALSE(form.IncludePauseCheckbox->isChecked());
+    form.IncludeMinimizeCheckBox->setChecked(true);
+    Press(form.OkButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }));
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(options.IncludeMinimize);
+
+  // Cancel changes nothing.
+  EXPECT_TRUE(RunWith<TAppBatFileForm>("CreateAppBatAction", [](TAppBatFileForm &form) {
+    form.IncludeMinimizeCheckBox->setChecked(false);
+    Press(form.CancelButton);
+  }));
+  EXPECT_TRUE(options.IncludeMinimize);
+}
+
+TEST_F(ToolsCommands, CreateAppBatReportsAFileThatCannotBeWritten) {
+  OpenHello();
+  Mavorin::Test::WriteBytes(dir.File("blocker"), "x");
+  dialogs.saveAnswers << dir.File("blocker/Hello.sh");
+  EXPECT_TRUE(RunWith<TAppBatFileForm>("CreateAppBatAction", [](TAppBatFileForm &form) {
+    Press(form.OkButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }));
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
