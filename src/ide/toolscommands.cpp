@@ -4,7 +4,9 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
+#include "designer/commands/outputfiles.h"
 #include "ide/appbatfileform.h"
+#include "ide/codeminimizerform.h"
 
 #include <QApplication>
 
@@ -40,6 +42,20 @@ void InstallToolsCommands() {
           RunToolDialog<TAppBatFileForm>(app->FilePath);
       },
       [] { return SavedApp() != nullptr; });
+  RegisterMainCommand(
+      "MinimizeAppCodeAction",
+      [] {
+        TAppModule *app = SavedApp();
+        if (app && RunToolDialog<TCodeMinimizerForm>(app->GetOutputDir()) == QDialog::Accepted)
+          // Shown as written, as the dialog's other outcomes.
+          Designtime::ShowMessage(QStringLiteral("Your app code has been minimized!"));
+      },
+      [] {
+        using Designtime::TAppOutputFiles;
+        return SavedApp() && TAppOutputFiles::Exists(TAppOutputFiles::AppJs) &&
+               TAppOutputFiles::Exists(TAppOutputFiles::FixedCss) &&
+               TAppOutputFiles::Exists(TAppOutputFiles::ScaledCss);
+      });
 }
 
 } // namespace Mavorin::Ide

@@ -24,6 +24,7 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"dialog-array-editor.html", ""},
     // The Help buttons of the Tools dialogs.
     {"cli-compiler.html", ""},
+    {"dialog-code-minimizer.html", ""},
     // F1 in a file editor document.
     {"file-editor.html", ""},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style

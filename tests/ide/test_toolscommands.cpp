@@ -6,6 +6,8 @@
 #include "designer/documentsfixture.h"
 #include "designer/services/qtservices.h"
 #include "ide/appbatfileform.h"
+#include "ide/codeminimizerform.h"
+#include "designer/commands/outputfiles.h"
 #include "ide/toolscommands.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -13,6 +15,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
@@ -140,6 +145,96 @@ TEST_F(ToolsCommands, CreateAppBatReportsAFileThatCannotBeWritten) {
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
   EXPECT_TRUE(opened.isEmpty());
+}
+
+// The minimizer dialog with a stub java on PATH that fails on a file holding "BAD".
+class MinimizerDialog : public ToolsCommands {
+protected:
+  void SetUp() override {
+    ToolsCommands::SetUp();
+    oldPath_ = qgetenv("PATH");
+    qputenv("PATH", (bin.Path() + ":/usr/bin:/bin").toLocal8Bit());
+    const QString java = bin.File("java");
+    Mavorin::Test::WriteBytes(
+        java, "#!/bin/sh\nif grep -q BAD \"$3\"; then echo \"[ERROR] bad code\"; exit 2; fi\n"
+              "printf 'min' > \"$5\"\n");
+    QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void TearDown() override {
+    qputenv("PATH", oldPath_);
+    ToolsCommands::TearDown();
+  }
+  // The output files of the open app, each holding `text`; returns the five paths in order.
+  QStringList WriteOutput(const QByteArray &text) {
+    const QString out = AppsModule().CurrentApp()->GetOutputDir();
+    const QStringList files = {TProgramPaths::GetAppJSFilePath(out),
+                               TProgramPaths::GetAppLangsJSFilePath(out),
+                               TProgramPaths::GetAppWebExtContentJSFilePath(out),
+                               TProgramPaths::GetAppFixedCSSFilePath(out),
+                               TProgramPaths::GetAppScaledCSSFilePath(out)};
+    for (const QString &file : files)
+      Mavorin::Test::WriteBytes(file, text);
+    TAppOutputFiles::Refresh();
+    host.UpdateActions();
+    return files;
+  }
+  // Presses OK and waits for the run to end; then `after` looks at the dialog.
+  void RunMinimizer(std::function<void(TCodeMinimizerForm &)> after) {
+    EXPECT_TRUE(RunWith<TCodeMinimizerForm>("MinimizeAppCodeAction", [&](TCodeMinimizerForm &form) {
+      EXPECT_EQ(form.windowTitle(), "Code minimizer tool");
+      QObject::connect(&form, &TCodeMinimizerForm::runFinished, &form,
+                       [&form, after] { after(form); });
+      Press(form.OkButton);
+      EXPECT_TRUE(form.IsRunning());
+      EXPECT_FALSE(form.CancelButton->isEnabled());
+      form.reject();
+      EXPECT_TRUE(form.isVisible()) << "no closing while the minimizer runs";
+    }));
+  }
+
+  TempDir bin;
+
+private:
+  QByteArray oldPath_;
+};
+
+TEST_F(MinimizerDialog, NeedsTheCompiledOutput) {
+  EXPECT_FALSE(host.Enabled("MinimizeAppCodeAction")) << "no app";
+  OpenHello();
+  EXPECT_FALSE(host.Enabled("MinimizeAppCodeAction")) << "never compiled";
+  const QStringList files = WriteOutput("code");
+  EXPECT_TRUE(host.Enabled("MinimizeAppCodeAction"));
+  QFile::remove(files[4]);
+  TAppOutputFiles::Refresh();
+  EXPECT_FALSE(host.Enabled("MinimizeAppCodeAction")) << "scaled.css missing";
+}
+
+TEST_F(MinimizerDialog, SuccessClosesTheDialogAndSaysSo) {
+  OpenHello();
+  const QStringList files = WriteOutput("code");
+  RunMinimizer([](TCodeMinimizerForm &form) { EXPECT_FALSE(form.isVisible()); });
+  for (const QString &file : files)
+    EXPECT_EQ(ReadBytes(file), "min") << file.toStdString();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Your app code has been minimized!");
+}
+
+TEST_F(MinimizerDialog, AFailureShowsTheFileAndTheReportAndStops) {
+  OpenHello();
+  const QStringList files = WriteOutput("code");
+  Mavorin::Test::WriteBytes(files[1], "BAD");
+  RunMinimizer([](TCodeMinimizerForm &form) {
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.OutputMemo->toPlainText(), "Error in \"applangs.js\"\n\n[ERROR] bad code\n");
+    EXPECT_FALSE(form.OkButton->isEnabled()) << "until the dialog opens again";
+    EXPECT_TRUE(form.CancelButton->isEnabled());
+    EXPECT_TRUE(form.FormTipText->text().startsWith("An error occur while minimizing"));
+    Press(form.CancelButton);
+  });
+  EXPECT_EQ(ReadBytes(files[0]), "min");
+  for (int i = 2; i < files.size(); ++i)
+    EXPECT_EQ(ReadBytes(files[i]), "code");
+  EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
 } // namespace
