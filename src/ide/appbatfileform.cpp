@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,7 +33,7 @@ struct TWaitCursor {
 } // namespace
 
 TAppBatFileForm::TAppBatFileForm(const QString &projectPath, QWidget *parent)
-    : TPositionedDialog(ProgramConfig().AppBatFileForm.Position, QStringLiteral("cli-compiler.html"),
+    : TToolDialog(ProgramConfig().AppBatFileForm.Position, QStringLiteral("cli-compiler.html"),
                         parent),
       projectPath_(projectPath) {
   setObjectName(QStringLiteral("AppBatFileForm"));
@@ -64,20 +62,11 @@ TAppBatFileForm::TAppBatFileForm(const QString &projectPath, QWidget *parent)
         options.IncludePause);
   layout->addWidget(group);
 
-  auto *tipPanel = new QFrame(this);
-  tipPanel->setObjectName(QStringLiteral("TipPanel"));
-  tipPanel->setFrameShape(QFrame::StyledPanel);
-  auto *tipLayout = new QVBoxLayout(tipPanel);
-  QLabel *tip = MakeTip(Tr("Click the OK button to create a BAT file ready to be used to compile "
-                           "the current app using the Quenlix Mavorin command line compiler."));
-  tip->setObjectName(QStringLiteral("FormTipText"));
-  tipLayout->addWidget(tip);
-  layout->addWidget(tipPanel);
+  layout->addWidget(MakeTipPanel(Tr("Click the OK button to create a BAT file ready to be used "
+                                    "to compile the current app using the Quenlix Mavorin "
+                                    "command line compiler.")));
   layout->addStretch(1);
-  layout->addLayout(MakeButtonRow(Tr("OK")));
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  HelpButton->setObjectName(QStringLiteral("HelpButton"));
+  layout->addLayout(MakeToolButtons());
   IncludeDebugCheckbox->setFocus();
 }
 

@@ -2,13 +2,13 @@
 // Tools > Create app BAT: the "Batch compiler" dialog. Its three options (debug, minimize, pause)
 // are remembered in the configuration; OK asks for a file and writes a shell script that compiles
 // the current app with the command-line compiler, then shows the script in the file manager.
-#include "designer/itemeditors/positioneddialog.h"
+#include "ide/tooldialog.h"
 
 class QCheckBox;
 
 namespace Mavorin::Ide {
 
-class TAppBatFileForm : public Designtime::TPositionedDialog {
+class TAppBatFileForm : public TToolDialog {
   Q_OBJECT
 public:
   // `projectPath` is the current app's project file.

@@ -6,9 +6,7 @@
 #include "shared/programconfig.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +19,7 @@ using Shared::ProgramConfig;
 using Shared::Tr;
 
 TCodeMinimizerForm::TCodeMinimizerForm(const QString &outputDir, QWidget *parent)
-    : TPositionedDialog(ProgramConfig().CodeMinimizerForm.Position,
+    : TToolDialog(ProgramConfig().CodeMinimizerForm.Position,
                         QStringLiteral("dialog-code-minimizer.html"), parent),
       outputDir_(outputDir) {
   setObjectName(QStringLiteral("CodeMinimizerForm"));
@@ -44,20 +42,10 @@ TCodeMinimizerForm::TCodeMinimizerForm(const QString &outputDir, QWidget *parent
   caption->setBuddy(OutputMemo);
   layout->addWidget(OutputMemo, 1);
 
-  auto *tipPanel = new QFrame(this);
-  tipPanel->setObjectName(QStringLiteral("TipPanel"));
-  tipPanel->setFrameShape(QFrame::StyledPanel);
-  auto *tipLayout = new QVBoxLayout(tipPanel);
-  FormTipText = MakeTip(Tr("Click the OK button to minimize the JS and CSS code of your app to "
-                           "optimize your HTTP server requests and to obtain a non friendly "
-                           "readable code."));
-  FormTipText->setObjectName(QStringLiteral("FormTipText"));
-  tipLayout->addWidget(FormTipText);
-  layout->addWidget(tipPanel);
-  layout->addLayout(MakeButtonRow(Tr("OK")));
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  HelpButton->setObjectName(QStringLiteral("HelpButton"));
+  layout->addWidget(MakeTipPanel(Tr("Click the OK button to minimize the JS and CSS code of your "
+                                    "app to optimize your HTTP server requests and to obtain a "
+                                    "non friendly readable code.")));
+  layout->addLayout(MakeToolButtons());
   OkButton->setFocus();
 }
 
@@ -67,31 +55,14 @@ TCodeMinimizerForm::~TCodeMinimizerForm() {
     worker_->disconnect(this);
     worker_->wait();
     delete worker_;
-    QApplication::restoreOverrideCursor();
   }
 }
 
-bool TCodeMinimizerForm::IsRunning() const { return worker_ != nullptr; }
-
-void TCodeMinimizerForm::reject() {
-  if (!IsRunning())
-    TPositionedDialog::reject();
-}
-
-void TCodeMinimizerForm::closeEvent(QCloseEvent *event) {
-  if (IsRunning())
-    event->ignore();
-  else
-    TPositionedDialog::closeEvent(event);
-}
-
 void TCodeMinimizerForm::OkClicked() {
-  if (IsRunning())
+  if (IsBusy())
     return;
   OutputMemo->clear();
-  OkButton->setEnabled(false);
-  CancelButton->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SetBusy(true);
   result_ = {};
   const QString outputDir = outputDir_;
   worker_ = QThread::create([this, outputDir] { result_ = IdeCore::MinimizeAppOutput(outputDir); });
@@ -103,8 +74,7 @@ void TCodeMinimizerForm::Finished() {
   worker_->wait();
   delete worker_;
   worker_ = nullptr;
-  QApplication::restoreOverrideCursor();
-  CancelButton->setEnabled(true);
+  SetBusy(false);
   if (result_.Failed()) {
     // These three texts are shown as written.
     OutputMemo->setPlainText(mvr::format("Error in \"%s\"", QFileInfo(result_.FailedFile).fileName()) +

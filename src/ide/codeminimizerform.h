@@ -3,7 +3,7 @@
 // CSS files of the current app's compiled output in place (on a worker thread, so the window
 // stays responsive); the first failure shows the file and the minimizer's report and leaves the
 // dialog open, success closes it with OK.
-#include "designer/itemeditors/positioneddialog.h"
+#include "ide/tooldialog.h"
 
 #include "idecore/appminimizer.h"
 
@@ -13,7 +13,7 @@ class QThread;
 
 namespace Mavorin::Ide {
 
-class TCodeMinimizerForm : public Designtime::TPositionedDialog {
+class TCodeMinimizerForm : public TToolDialog {
   Q_OBJECT
 public:
   // `outputDir` is the current app's output folder.
@@ -21,11 +21,6 @@ public:
   ~TCodeMinimizerForm() override;
 
   QPlainTextEdit *OutputMemo = nullptr;
-  QLabel *FormTipText = nullptr;
-  // True while the minimizer runs (closing is refused meanwhile).
-  bool IsRunning() const;
-
-  void reject() override;
 
 signals:
   // The run ended (success or failure), after the dialog showed its outcome.
@@ -33,7 +28,6 @@ signals:
 
 protected:
   void OkClicked() override;
-  void closeEvent(QCloseEvent *event) override;
 
 private:
   void Finished();

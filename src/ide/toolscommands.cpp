@@ -7,6 +7,7 @@
 #include "designer/commands/outputfiles.h"
 #include "ide/appbatfileform.h"
 #include "ide/codeminimizerform.h"
+#include "ide/keystoretoolform.h"
 
 #include <QApplication>
 
@@ -56,6 +57,7 @@ void InstallToolsCommands() {
                TAppOutputFiles::Exists(TAppOutputFiles::FixedCss) &&
                TAppOutputFiles::Exists(TAppOutputFiles::ScaledCss);
       });
+  RegisterMainCommand("KeyStoreFilesAction", [] { RunToolDialog<TKeyStoreToolForm>(); });
 }
 
 } // namespace Mavorin::Ide

@@ -25,6 +25,7 @@ inline constexpr THelpTopic kHelpTopics[] = {
     // The Help buttons of the Tools dialogs.
     {"cli-compiler.html", ""},
     {"dialog-code-minimizer.html", ""},
+    {"dialog-keystore-file.html", ""},
     // F1 in a file editor document.
     {"file-editor.html", ""},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style

@@ -7,6 +7,7 @@
 #include "designer/services/qtservices.h"
 #include "ide/appbatfileform.h"
 #include "ide/codeminimizerform.h"
+#include "ide/keystoretoolform.h"
 #include "designer/commands/outputfiles.h"
 #include "ide/toolscommands.h"
 #include "shared/programconfig.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QPushButton>
@@ -185,7 +188,7 @@ protected:
       QObject::connect(&form, &TCodeMinimizerForm::runFinished, &form,
                        [&form, after] { after(form); });
       Press(form.OkButton);
-      EXPECT_TRUE(form.IsRunning());
+      EXPECT_TRUE(form.IsBusy());
       EXPECT_FALSE(form.CancelButton->isEnabled());
       form.reject();
       EXPECT_TRUE(form.isVisible()) << "no closing while the minimizer runs";
@@ -235,6 +238,141 @@ TEST_F(MinimizerDialog, AFailureShowsTheFileAndTheReportAndStops) {
   for (int i = 2; i < files.size(); ++i)
     EXPECT_EQ(ReadBytes(files[i]), "code");
   EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// The key store dialog with a fake keytool under a fake JAVA_HOME that records its arguments and
+// environment and fails when the key store already exists.
+class KeyStoreDialog : public ToolsCommands {
+protected:
+  void SetUp() override {
+    ToolsCommands::SetUp();
+    oldJavaHome_ = qgetenv("JAVA_HOME");
+    qputenv("JAVA_HOME", java.Path().toLocal8Bit());
+    keytool = java.File("bin/keytool");
+    Mavorin::Test::WriteBytes(
+        keytool, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                     java.File("argv").toUtf8() + "'\nenv > '" + java.File("env").toUtf8() +
+                     "'\nif [ -e \"$5\" ]; then echo \"keytool error: alias <$7> already exists\"; "
+                     "exit 1; fi\nprintf 'store' > \"$5\"\n");
+    QFile::setPermissions(keytool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void TearDown() override {
+    qputenv("JAVA_HOME", oldJavaHome_);
+    ProgramConfig().KeyStoreTool = {};
+    ToolsCommands::TearDown();
+  }
+  void Fill(TKeyStoreToolForm &form) {
+    form.KeyStorePathEdit->setText(dir.File("keys/android.jks"));
+    for (QLineEdit *edit : {form.KeyStorePassword1Edit, form.KeyStorePassword2Edit})
+      edit->setText("st0re!pass");
+    for (QLineEdit *edit : {form.KeyPassword1Edit, form.KeyPassword2Edit})
+      edit->setText("k3y-pass");
+    form.KeyAliasEdit->setText("upload");
+    form.KeyFirstLastNameEdit->setText("Ann Lee");
+    form.KeyCountryEdit->setText("NO");
+  }
+  // Presses OK and waits for keytool to end; then `after` looks at the dialog.
+  void RunKeytool(TKeyStoreToolForm &form, std::function<void()> after) {
+    QObject::connect(&form, &TKeyStoreToolForm::keytoolFinished, &form, after,
+                     Qt::SingleShotConnection);
+    Press(form.OkButton);
+    EXPECT_TRUE(form.IsBusy());
+    form.reject();
+    EXPECT_TRUE(form.isVisible()) << "no closing while keytool runs";
+  }
+
+  TempDir java;
+  QString keytool;
+
+private:
+  QByteArray oldJavaHome_;
+};
+
+TEST_F(KeyStoreDialog, AlwaysEnabledAndChecksBeforeRunning) {
+  EXPECT_TRUE(host.Enabled("KeyStoreFilesAction"));
+  EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+    EXPECT_EQ(form.windowTitle(), "New Key Store");
+    EXPECT_EQ(form.KeytoolPathEdit->text(), keytool) << "JAVA_HOME's keytool";
+    EXPECT_EQ(form.KeyValidityEdit->value(), 25);
+    Fill(form);
+    form.KeyAliasEdit->setText("my key");
+    Press(form.OkButton);
+    EXPECT_FALSE(form.IsBusy());
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Text, "The key alias can't contain spaces.");
+    EXPECT_EQ(form.focusWidget(), form.KeyAliasEdit);
+    form.KeyStorePassword2Edit->setText("other");
+    Press(form.OkButton);
+    EXPECT_EQ(messages.Shown.value(1).Text, "The key store passwords doesn't match.");
+    EXPECT_EQ(form.focusWidget(), form.KeyStorePassword1Edit);
+    Press(form.CancelButton);
+  }));
+  EXPECT_FALSE(QFileInfo::exists(java.File("argv"))) << "keytool never ran";
+  EXPECT_TRUE(ProgramConfig().KeyStoreTool.KeyAlias.isEmpty()) << "nothing remembered";
+}
+
+TEST_F(KeyStoreDialog, RunsKeytoolWithThePasswordsInItsEnvironmentAndKeepsThemOutOfTheFile) {
+  messages.Answers << mrYes;
+  EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+    Fill(form);
+    form.KeyCountryEdit->clear();
+    Mavorin::Test::Type(form.KeyCountryEdit, "no");
+    EXPECT_EQ(form.KeyCountryEdit->text(), "NO");
+    form.KeyValidityEdit->setValue(2);
+    QDir().mkpath(dir.File("keys"));
+    RunKeytool(form, [] {});
+  }));
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "The key store file has been created or updated "
+                                    "successfully! Do you want to close the tool now?");
+  EXPECT_EQ(ReadBytes(dir.File("keys/android.jks")), "store");
+  const QByteArray argv = ReadBytes(java.File("argv"));
+  EXPECT_TRUE(argv.contains("-validity\n730\n"));
+  EXPECT_TRUE(argv.contains("-dname\nCN=Ann Lee, OU=, O=, L=, ST=, C=NO\n"));
+  EXPECT_FALSE(argv.contains("st0re!pass") || argv.contains("k3y-pass"));
+  const QByteArray env = ReadBytes(java.File("env"));
+  EXPECT_TRUE(env.contains("=st0re!pass\n"));
+  EXPECT_TRUE(env.contains("=k3y-pass\n"));
+
+  // Remembered, the passwords in memory only.
+  const auto &options = ProgramConfig().KeyStoreTool;
+  EXPECT_EQ(options.KeyAlias, "upload");
+  EXPECT_EQ(options.StorePassword, "st0re!pass");
+  const QByteArray saved = ProgramConfig().SaveToBytes();
+  EXPECT_TRUE(saved.contains("upload"));
+  EXPECT_FALSE(saved.contains("st0re!pass") || saved.contains("k3y-pass"));
+
+  // The next showing starts from them; the same alias again fails with keytool's message and the
+  // dialog stays open.
+  messages.Shown.clear();
+  EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+    EXPECT_EQ(form.KeyStorePassword2Edit->text(), "st0re!pass");
+    EXPECT_EQ(form.KeyPassword2Edit->text(), "k3y-pass");
+    EXPECT_EQ(form.KeyValidityEdit->value(), 2);
+    RunKeytool(form, [&] {
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(messages.Shown[0].Text,
+                "Sorry, an error occur:\n\nkeytool error: alias <upload> already exists");
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_TRUE(form.OkButton->isEnabled());
+      Press(form.CancelButton);
+    });
+  }));
+}
+
+TEST_F(KeyStoreDialog, AKeytoolThatCannotStartIsReported) {
+  EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+    Fill(form);
+    QFile::setPermissions(keytool, QFile::ReadOwner | QFile::WriteOwner);
+    RunKeytool(form, [&] {
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_TRUE(messages.Shown[0].Text.startsWith("Sorry, an error occur:\n\n"));
+      EXPECT_GT(messages.Shown[0].Text.size(), 26);
+      EXPECT_FALSE(form.IsBusy());
+      Press(form.CancelButton);
+    });
+  }));
 }
 
 } // namespace
