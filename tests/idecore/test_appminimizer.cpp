@@ -43,12 +43,19 @@ private:
 
 } // namespace
 
-TEST_F(AppMinimizer, EveryPresentFileInOrderAMissingOneSkipped) {
+TEST_F(AppMinimizer, EveryFileWithCodeInOrderMissingAndEmptyOnesSkipped) {
   const QStringList files = AppMinimizerFiles(Out());
   ASSERT_EQ(files.size(), 5);
   for (const QString &file : files)
     if (!file.endsWith("content.js"))
       WriteBytes(file, "code");
+  {
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    EXPECT_FALSE(result.Failed()) << "no content.js";
+  }
+  QFile::remove(bin.File("log"));
+  for (const QString &file : files)
+    WriteBytes(file, file.endsWith("content.js") ? "/* the content script: */\n// none\n" : "code");
   const TAppMinimizeResult result = MinimizeAppOutput(Out());
   EXPECT_FALSE(result.Failed()) << result.Output.toStdString();
   QStringList expected = files;
@@ -58,6 +65,8 @@ TEST_F(AppMinimizer, EveryPresentFileInOrderAMissingOneSkipped) {
     EXPECT_EQ(ReadBytes(file), "min");
   EXPECT_EQ(expected[0], Out() + "/www/app/scripts/app.js");
   EXPECT_EQ(files[2], Out() + "/www/app/scripts/content.js");
+  EXPECT_EQ(ReadBytes(files[2]), "/* the content script: */\n// none\n")
+      << "a content.js without code, as every simple app has";
 }
 
 TEST_F(AppMinimizer, StopsAtTheFirstFailure) {
@@ -82,4 +91,23 @@ TEST_F(AppMinimizer, NoJavaIsAFailureWithItsReason) {
   const TAppMinimizeResult result = MinimizeAppOutput(Out());
   ASSERT_TRUE(result.Failed());
   EXPECT_TRUE(result.Output.contains("java")) << result.Output.toStdString();
+}
+
+TEST(AppMinimizerCode, WhatCountsAsCode) {
+  const struct {
+    const char *Text;
+    bool Code;
+  } cases[] = {
+      {"", false},
+      {" \r\n\t", false},
+      {"/* a */\n// b\n  /* c\n d */", false},
+      {"// only a line comment without a break", false},
+      {"/* never closed", false},
+      {"x", true},
+      {"/* a */ x = '*/';", true},
+      {"// a\nvar a = '//';", true},
+      {".a{color:red}", true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(HoldsCode(QString::fromUtf8(c.Text)), c.Code) << c.Text;
 }
