@@ -8,6 +8,7 @@
 #include "ide/appbatfileform.h"
 #include "ide/codeminimizerform.h"
 #include "ide/keystoretoolform.h"
+#include "ide/newreleaseform.h"
 
 #include <QApplication>
 
@@ -58,6 +59,7 @@ void InstallToolsCommands() {
                TAppOutputFiles::Exists(TAppOutputFiles::ScaledCss);
       });
   RegisterMainCommand("KeyStoreFilesAction", [] { RunToolDialog<TKeyStoreToolForm>(); });
+  InstallReleaseCheckCommand();
 }
 
 } // namespace Mavorin::Ide

@@ -26,6 +26,7 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"cli-compiler.html", ""},
     {"dialog-code-minimizer.html", ""},
     {"dialog-keystore-file.html", ""},
+    {"ide-new-releases.html", ""},
     // F1 in a file editor document.
     {"file-editor.html", ""},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style
