@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
@@ -236,6 +237,68 @@ void TNewVersionInfoForm::closeEvent(QCloseEvent *event) {
     TToolDialog::closeEvent(event);
 }
 
+void ShowNewReleaseInfo() {
+  QWidget *owner = QApplication::activeWindow();
+  const Designtime::TReactivateOwner reactivate(owner);
+  TNewVersionInfoForm form(owner);
+  if (form.exec() != QDialog::Accepted)
+    return;
+  Designtime::ShowMessage(Tr("Ok! You can launch the downloaded release installer later!"));
+  Designtime::TShellUtils::ShellExplore(form.DownloadedReleasePath());
+}
+
+TStartupReleaseCheck::TStartupReleaseCheck(QWidget *documentArea, int delayMs)
+    : QObject(documentArea), area_(documentArea), timer_(new QTimer(this)) {
+  timer_->setSingleShot(true);
+  timer_->setInterval(delayMs);
+  connect(timer_, &QTimer::timeout, this, [this] { Run(); });
+  // Mouse moves reach the application's filters also over widgets that do not track the mouse.
+  qApp->installEventFilter(this);
+  timer_->start();
+}
+
+bool TStartupReleaseCheck::IsWaiting() const { return timer_->isActive(); }
+
+void TStartupReleaseCheck::Stop() {
+  qApp->removeEventFilter(this);
+  timer_->stop();
+}
+
+bool TStartupReleaseCheck::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseMove && area_ && watched->isWidgetType()) {
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget == area_ || area_->isAncestorOf(widget)) {
+      const int x = qRound(static_cast<QMouseEvent *>(event)->globalPosition().x());
+      if (firstX_ < 0 || x == firstX_) {
+        firstX_ = x;
+      } else {
+        Stop();
+        deleteLater();
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TStartupReleaseCheck::Run() {
+  Stop();
+  Designtime::MainHost().LogInfo(Tr("Searching for new releases..."));
+  auto *checker = new TReleaseChecker(this);
+  connect(checker, &TReleaseChecker::failed, this, [this] { deleteLater(); });
+  connect(checker, &TReleaseChecker::finished, this, [this](bool newRelease) {
+    Designtime::guarded([newRelease] {
+      if (newRelease) {
+        Designtime::MainHost().LogInfo(Tr("A new product release has been found!"));
+        ShowNewReleaseInfo();
+      } else {
+        Designtime::MainHost().LogInfo(Tr("Congrats! You are using the latest release!"));
+      }
+    });
+    deleteLater();
+  });
+  checker->Start();
+}
+
 void InstallReleaseCheckCommand() {
   static QPointer<TReleaseChecker> checker;
   Designtime::RegisterMainCommand("CheckForUpdatesAction", [] {
@@ -256,18 +319,11 @@ void InstallReleaseCheckCommand() {
     QObject::connect(checker, &TReleaseChecker::finished, checker, [](bool newRelease) {
       QApplication::restoreOverrideCursor();
       Designtime::guarded([newRelease] {
-        if (!newRelease) {
+        if (newRelease)
+          ShowNewReleaseInfo();
+        else
           Designtime::ShowMessage(
               Tr("Congratulations! You are using the latest version of the product."));
-          return;
-        }
-        QWidget *owner = QApplication::activeWindow();
-        const Designtime::TReactivateOwner reactivate(owner);
-        TNewVersionInfoForm form(owner);
-        if (form.exec() != QDialog::Accepted)
-          return;
-        Designtime::ShowMessage(Tr("Ok! You can launch the downloaded release installer later!"));
-        Designtime::TShellUtils::ShellExplore(form.DownloadedReleasePath());
       });
     });
     checker->Start();

@@ -14,6 +14,7 @@ class QNetworkAccessManager;
 class QPlainTextEdit;
 class QProgressBar;
 class QSaveFile;
+class QTimer;
 
 namespace Mavorin::Ide {
 
@@ -68,6 +69,30 @@ private:
   std::unique_ptr<QSaveFile> file_;
   QString downloadedPath_;
   bool cancelled_ = false;
+};
+
+// Shows the new-release dialog; once the installer was saved, says so and shows it in the file
+// manager.
+void ShowNewReleaseInfo();
+
+// The release check at start: it runs `delayMs` after creation unless the mouse moved sideways
+// over `documentArea` meanwhile. It logs its progress to the messages; a failure stays silent.
+// It deletes itself when done or cancelled.
+class TStartupReleaseCheck : public QObject {
+  Q_OBJECT
+public:
+  TStartupReleaseCheck(QWidget *documentArea, int delayMs = 3000);
+  bool IsWaiting() const;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void Run();
+  void Stop();
+  QPointer<QWidget> area_;
+  QTimer *timer_;
+  int firstX_ = -1;
 };
 
 // Registers Tools > Check for updates.

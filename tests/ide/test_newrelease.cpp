@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -36,6 +38,7 @@ protected:
   void SetUp() override {
     TDocumentsTest::SetUp();
     server.Get(Mavorin::IdeCore::kVersionTextPath, [this](const httplib::Request &, httplib::Response &res) {
+      ++versionRequests;
       res.status = versionStatus;
       res.set_content(version, "text/plain");
     });
@@ -115,6 +118,7 @@ protected:
   std::string version = "Quenlix Mavorin (6/1/2021)";
   int versionStatus = 200;
   std::atomic<bool> slowInstaller{false}, stop{false};
+  std::atomic<int> versionRequests{0};
   QStringList explored;
   TempDir dir;
 
@@ -175,6 +179,48 @@ TEST_F(NewRelease, ACancelledDownloadLeavesTheChosenFileUntouched) {
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Mavorin32.exe"});
   EXPECT_TRUE(explored.isEmpty());
+}
+
+// A mouse move over `w` at x (global and local alike for a top-level widget at 0,0).
+void MoveMouse(QWidget *w, int x) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), QPointF(x, 10), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+TEST_F(NewRelease, AtStartASidewaysMoveCancelsTheCheckAnUpAndDownOneDoesNot) {
+  QWidget area;
+  QWidget child(&area);
+  version = "(5/10/2021)";
+  QPointer<TStartupReleaseCheck> check = new TStartupReleaseCheck(&area, 200);
+  MoveMouse(&child, 40);
+  MoveMouse(&area, 40); // the same X: up or down
+  ASSERT_TRUE(check);
+  EXPECT_TRUE(check->IsWaiting());
+  MoveMouse(&child, 41);
+  EXPECT_TRUE(WaitFor([&] { return check.isNull(); }));
+  QTest::qWait(300);
+  EXPECT_EQ(versionRequests, 0);
+  EXPECT_TRUE(host.infos.isEmpty());
+
+  // Without a sideways move it asks the server and logs the outcome.
+  check = new TStartupReleaseCheck(&area, 50);
+  MoveMouse(&area, 40);
+  EXPECT_TRUE(WaitFor([&] { return check.isNull(); }));
+  EXPECT_EQ(versionRequests, 1);
+  EXPECT_EQ(host.infos, (QStringList{"Searching for new releases...",
+                                     "Congrats! You are using the latest release!"}));
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(NewRelease, AtStartAServerErrorStaysSilent) {
+  QWidget area;
+  versionStatus = 500;
+  QPointer<TStartupReleaseCheck> check = new TStartupReleaseCheck(&area, 10);
+  EXPECT_TRUE(WaitFor([&] { return check.isNull(); }));
+  EXPECT_EQ(versionRequests, 1);
+  EXPECT_EQ(host.infos, QStringList{"Searching for new releases..."});
+  EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
 } // namespace
