@@ -10,6 +10,7 @@
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/programcommands.h"
+#include "ide/toolscommands.h"
 #include "ide/singleinstance.h"
 #include "ide/theme.h"
 #include "idecore/extassociation.h"
@@ -215,6 +216,7 @@ void TIdeProgram::FormShow() {
   InstallBrowserPanels(mainForm_.get(), options_.asRoot.value_or(RunsAsRoot()));
   InstallAppCommands();
   InstallProgramCommands();
+  InstallToolsCommands();
   // The first start gives the user the sample apps (an emptied samples folder gets them again).
   CopySamplesIntoEmptyFolder(TProgramPaths::GetProgramSamplesDirPath(),
                              TProgramPaths::GetUserSamplesDirPath());

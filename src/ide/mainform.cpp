@@ -7,6 +7,7 @@
 #include "designer/commands/editorcommands.h"
 #include "designer/services/panelrouter.h"
 #include "ide/messagespanel.h"
+#include "ide/newreleaseform.h"
 #include "ide/runcommands.h"
 #include "idecore/programlayout.h"
 #include "shared/format.h"
@@ -211,6 +212,11 @@ void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
   if (openPaths_)
     guarded([&] { openPaths_(paths); });
   UpdateActions();
+}
+
+void TMvIdeMainForm::StartedWithoutDocument() {
+  if (ProgramConfig().Behaviour.CheckForNewReleasesAtStart)
+    new TStartupReleaseCheck(dockSite_);
 }
 
 void TMvIdeMainForm::RunStartHandler(const QStringList &arguments) {

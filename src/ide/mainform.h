@@ -49,6 +49,7 @@ public:
   void RequestUpdateActions() override;
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override;
   void SetStartHandler(std::function<void(const QStringList &)> handler) override;
+  void StartedWithoutDocument() override;
   bool IsAppCompiling() const override { return isAppCompiling_; }
   void SetAppCompiling(bool compiling) override { isAppCompiling_ = compiling; }
   QString CompilingAppID() const override;

@@ -22,6 +22,11 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"dialog-carousel-sources.html", ""},
     {"dialog-icon-picker.html", ""},
     {"dialog-array-editor.html", ""},
+    // The Help buttons of the Tools dialogs.
+    {"cli-compiler.html", ""},
+    {"dialog-code-minimizer.html", ""},
+    {"dialog-keystore-file.html", ""},
+    {"ide-new-releases.html", ""},
     // F1 in a file editor document.
     {"file-editor.html", ""},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style

@@ -412,7 +412,7 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
     EXPECT_EQ(action->objectName(), name);
     // The main window's own commands, the browser panels' commands, the app commands' New
     // app, the file commands' New file kinds and Open, and the program's Samples, Program
-    // history and Program license (always enabled).
+    // history and Program license, Tools > New Key Store file and Check for updates (always enabled).
     const bool wiredHere =
         QStringList({"ExitProgramAction", "MessagesDockViewAction", "ProgramHelpAction",
                      "ProgramAboutAction", "WelcomeDockViewAction", "SupportForumAction",
@@ -420,7 +420,8 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
                      "ProgramLicenseAction", "NewAppAction", "NewJsFileAction",
                      "NewCssFileAction", "NewJsonFileAction", "NewHtmlFileAction",
                      "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
-                     "NewBatchFileAction", "NewShellFileAction", "OpenAction"})
+                     "NewBatchFileAction", "NewShellFileAction", "OpenAction",
+                     "KeyStoreFilesAction", "CheckForUpdatesAction"})
             .contains(name);
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }

@@ -186,7 +186,10 @@ void InstallAppCommands() {
   // The main window closes only when every app and then every file document closed (asking
   // about unsaved changes).
   MainHost().AddCloseQuery([] { return CloseAllDocuments(); });
-  MainHost().SetStartHandler([](const QStringList &arguments) { OpenStartDocument(arguments); });
+  MainHost().SetStartHandler([](const QStringList &arguments) {
+    if (!OpenStartDocument(arguments))
+      MainHost().StartedWithoutDocument();
+  });
   MainHost().SetOpenPathsHandler([](const QStringList &paths) { OpenHandedOverPaths(paths); });
   if (QCoreApplication *app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
@@ -196,7 +199,7 @@ void InstallAppCommands() {
   MainHost().UpdateActions();
 }
 
-void OpenStartDocument(const QStringList &arguments) {
+bool OpenStartDocument(const QStringList &arguments) {
   const QString first = arguments.isEmpty() ? QString() : arguments.first();
   // A folder is never opened as a document, whatever its name.
   const bool isApp = first.endsWith(QLatin1String(".mvr")) && !QFileInfo(first).isDir();
@@ -209,7 +212,7 @@ void OpenStartDocument(const QStringList &arguments) {
       else
         OpenAppOrFile(QStringList{first});
     });
-    return;
+    return true;
   }
   const auto &config = ProgramConfig();
   // The last app, or the last file when that was one.
@@ -221,6 +224,7 @@ void OpenStartDocument(const QStringList &arguments) {
         CodeEditorsModule().OpenFile(path);
     });
   };
+  bool applied = true;
   if (config.Behaviour.StartWithLastApp && !config.RecentFiles.RecentOpenedFiles.isEmpty()) {
     openLast(config.RecentFiles.RecentOpenedFiles.first());
   } else if (config.Behaviour.StartWithLastApp &&
@@ -230,8 +234,11 @@ void OpenStartDocument(const QStringList &arguments) {
     guarded([&] {
       AppsModule().CreateApp(config.Behaviour.DefaultAppWidth, config.Behaviour.DefaultAppHeight);
     });
+  } else {
+    applied = false;
   }
   MainHost().UpdateActions();
+  return applied;
 }
 
 void OpenHandedOverPaths(const QStringList &paths) {

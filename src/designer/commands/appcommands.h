@@ -12,8 +12,8 @@ void InstallAppCommands();
 
 // The start document: the first argument when it ends with ".mvr" or is a handled file (opened
 // once the event loop runs, so the window shows first); else the last app when the configuration asks for it; else
-// a new app when the configuration asks for one.
-void OpenStartDocument(const QStringList &arguments);
+// a new app when the configuration asks for one. False when none of these applied.
+bool OpenStartDocument(const QStringList &arguments);
 // Opens the paths of a hand-over: ".mvr" as apps, the other handled file kinds as documents.
 void OpenHandedOverPaths(const QStringList &paths);
 

@@ -132,6 +132,9 @@ public:
   // The start document: called once, after the window is shown, with the command-line arguments
   // (program name left out).
   virtual void SetStartHandler(std::function<void(const QStringList &arguments)> handler) = 0;
+  // The start handler opened no start document (no argument, last app or new app applied): the
+  // host may run its start-up release check.
+  virtual void StartedWithoutDocument() {}
 
   // A compile is under way: the main window refuses to close meanwhile.
   virtual bool IsAppCompiling() const { return false; }

@@ -1,0 +1,57 @@
+#include "idecore/appminimizer.h"
+
+#include "shared/codeminimizer.h"
+#include "shared/programpaths.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace Mavorin::IdeCore {
+
+using Shared::TProgramPaths;
+
+bool HoldsCode(const QString &text) {
+  // Reading left to right, the first character outside a comment is code whatever follows it.
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    if (text[i].isSpace()) {
+      ++i;
+    } else if (text.mid(i, 2) == QLatin1String("/*")) {
+      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0)
+        return false;
+      i = end + 2;
+    } else if (text.mid(i, 2) == QLatin1String("//")) {
+      const qsizetype end = text.indexOf(QLatin1Char('\n'), i + 2);
+      if (end < 0)
+        return false;
+      i = end + 1;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+QStringList AppMinimizerFiles(const QString &outputDir) {
+  return {TProgramPaths::GetAppJSFilePath(outputDir),
+          TProgramPaths::GetAppLangsJSFilePath(outputDir),
+          TProgramPaths::GetAppWebExtContentJSFilePath(outputDir),
+          TProgramPaths::GetAppFixedCSSFilePath(outputDir),
+          TProgramPaths::GetAppScaledCSSFilePath(outputDir)};
+}
+
+TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
+  for (const QString &path : AppMinimizerFiles(outputDir)) {
+    // Nothing to minimize: the minimizer fails on a file without code.
+    if (!QFileInfo(path).isFile() || !HoldsCode(Shared::DecodeText(Shared::ReadFileBytes(path))))
+      continue;
+    const QString output = Shared::TCodeMinimizer::MinimizeFile(path);
+    if (!output.isEmpty())
+      return {path, output};
+  }
+  return {};
+}
+
+} // namespace Mavorin::IdeCore

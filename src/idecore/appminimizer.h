@@ -1,0 +1,28 @@
+#pragma once
+// Minimizes the compiled code of an app in place: app.js, applangs.js, content.js, fixed.css and
+// scaled.css of its output folder, in this order, each with the code minimizer. It stops at the
+// first file that fails; files already minimized stay so. A file that does not exist or holds
+// only comments and blanks is skipped (content.js holds code only for browser extensions with a
+// content script).
+#include <QString>
+#include <QStringList>
+
+namespace Mavorin::IdeCore {
+
+// The five files of `outputDir` in processing order.
+QStringList AppMinimizerFiles(const QString &outputDir);
+
+struct TAppMinimizeResult {
+  QString FailedFile; // the file that failed; empty when every file was minimized
+  QString Output;     // the minimizer's report on that file
+  bool Failed() const { return !FailedFile.isEmpty(); }
+};
+
+// True when `text` holds something besides blanks and /* */ or // comments.
+bool HoldsCode(const QString &text);
+
+// Runs the minimizer over the files of `outputDir`. Blocks until done: call it off the user
+// interface thread.
+TAppMinimizeResult MinimizeAppOutput(const QString &outputDir);
+
+} // namespace Mavorin::IdeCore

@@ -1,0 +1,113 @@
+// Minimizing an app's compiled output: the files in order through a stub java on PATH, a
+// missing file skipped, the first failure stopping the run.
+#include "idecore/appminimizer.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::IdeCore;
+using namespace Mavorin::Test;
+using Mavorin::Shared::TProgramPaths;
+
+namespace {
+
+class AppMinimizer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    oldPath_ = qgetenv("PATH");
+    qputenv("PATH", (bin.Path() + ":/usr/bin:/bin").toLocal8Bit());
+    TProgramPaths::SetProgramDir(BinDir());
+    // A java stub: logs the file it got (the third argument) and fails on a file holding "BAD".
+    const QString java = bin.File("java");
+    WriteBytes(java, "#!/bin/sh\nprintf '%s\\n' \"$3\" >> '" + bin.File("log").toUtf8() +
+                         "'\nif grep -q BAD \"$3\"; then echo \"[ERROR] syntax in $3\"; exit 2; fi\n"
+                         "printf 'min' > \"$5\"\n");
+    QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void TearDown() override {
+    qputenv("PATH", oldPath_);
+    TProgramPaths::SetProgramDir(QString());
+  }
+  QStringList Logged() {
+    return QString::fromUtf8(ReadBytes(bin.File("log"))).split('\n', Qt::SkipEmptyParts);
+  }
+  QString Out() const { return out.Path() + "compiled"; }
+
+  TempDir bin, out;
+
+private:
+  QByteArray oldPath_;
+};
+
+} // namespace
+
+TEST_F(AppMinimizer, EveryFileWithCodeInOrderMissingAndEmptyOnesSkipped) {
+  const QStringList files = AppMinimizerFiles(Out());
+  ASSERT_EQ(files.size(), 5);
+  for (const QString &file : files)
+    if (!file.endsWith("content.js"))
+      WriteBytes(file, "code");
+  {
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    EXPECT_FALSE(result.Failed()) << "no content.js";
+  }
+  QFile::remove(bin.File("log"));
+  for (const QString &file : files)
+    WriteBytes(file, file.endsWith("content.js") ? "/* the content script: */\n// none\n" : "code");
+  const TAppMinimizeResult result = MinimizeAppOutput(Out());
+  EXPECT_FALSE(result.Failed()) << result.Output.toStdString();
+  QStringList expected = files;
+  expected.removeAt(2);
+  EXPECT_EQ(Logged(), expected);
+  for (const QString &file : expected)
+    EXPECT_EQ(ReadBytes(file), "min");
+  EXPECT_EQ(expected[0], Out() + "/www/app/scripts/app.js");
+  EXPECT_EQ(files[2], Out() + "/www/app/scripts/content.js");
+  EXPECT_EQ(ReadBytes(files[2]), "/* the content script: */\n// none\n")
+      << "a content.js without code, as every simple app has";
+}
+
+TEST_F(AppMinimizer, StopsAtTheFirstFailure) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (const QString &file : files)
+    WriteBytes(file, "code");
+  WriteBytes(files[1], "BAD code");
+  const TAppMinimizeResult result = MinimizeAppOutput(Out());
+  ASSERT_TRUE(result.Failed());
+  EXPECT_EQ(result.FailedFile, files[1]);
+  EXPECT_TRUE(result.Output.contains("[ERROR] syntax in")) << result.Output.toStdString();
+  EXPECT_EQ(Logged(), files.mid(0, 2));
+  EXPECT_EQ(ReadBytes(files[0]), "min") << "done before the failure";
+  for (int i = 2; i < files.size(); ++i)
+    EXPECT_EQ(ReadBytes(files[i]), "code") << "untouched after it";
+}
+
+TEST_F(AppMinimizer, NoJavaIsAFailureWithItsReason) {
+  QFile::remove(bin.File("java"));
+  qputenv("PATH", bin.Path().toLocal8Bit());
+  WriteBytes(AppMinimizerFiles(Out())[0], "code");
+  const TAppMinimizeResult result = MinimizeAppOutput(Out());
+  ASSERT_TRUE(result.Failed());
+  EXPECT_TRUE(result.Output.contains("java")) << result.Output.toStdString();
+}
+
+TEST(AppMinimizerCode, WhatCountsAsCode) {
+  const struct {
+    const char *Text;
+    bool Code;
+  } cases[] = {
+      {"", false},
+      {" \r\n\t", false},
+      {"/* a */\n// b\n  /* c\n d */", false},
+      {"// only a line comment without a break", false},
+      {"/* never closed", false},
+      {"x", true},
+      {"/* a */ x = '*/';", true},
+      {"// a\nvar a = '//';", true},
+      {".a{color:red}", true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(HoldsCode(QString::fromUtf8(c.Text)), c.Code) << c.Text;
+}
