@@ -2,6 +2,7 @@
 
 #include "controls/controlbase.h"
 #include "designer/commands/appcommands.h"
+#include "designer/inspectors/inspectoritems.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
@@ -151,6 +152,7 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   const bool dark = ProgramConfig().GUI.DarkTheme;
   ApplyInterfaceTheme(dark);
   TDesignControl::SetDarkThemeProvider([] { return ProgramConfig().GUI.DarkTheme; });
+  RegisterInspectorItemClasses();
 
   TRequisitesModule requisites;
   requisites.OnRequisiteError = [](TRequisitesModule *) {

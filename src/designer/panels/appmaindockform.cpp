@@ -130,6 +130,13 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   Place("AppToolsDockPanel", toolsForm_);
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
+  propsForm_ = new TAppControlPropsDockForm(app);
+  Place("AppControlPropsDockPanel", propsForm_);
+  ToolPanel(QStringLiteral("AppControlPropsDockPanel"))->setWindowTitle(propsForm_->Caption());
+  connect(propsForm_, &TAppControlPropsDockForm::captionChanged, this, [this](const QString &c) {
+    if (QDockWidget *dock = ToolPanel(QStringLiteral("AppControlPropsDockPanel")))
+      dock->setWindowTitle(c);
+  });
   connect(&app, &TAppModule::captionsChanged, this,
           [this] { guarded([this] { UpdateCaptions(); }); });
 
@@ -183,6 +190,8 @@ void TAppMainDockForm::DetachDocument() {
     toolsForm_->AppModuleRef = nullptr;
   if (controlsForm_)
     controlsForm_->AppModuleRef = nullptr;
+  if (propsForm_)
+    propsForm_->Detach();
 }
 
 void TAppMainDockForm::UpdateCaptions() {

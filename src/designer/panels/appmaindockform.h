@@ -7,6 +7,7 @@
 // The arrangement is remembered for all apps in AppLayout.xml. It is the app document's own view:
 // it makes the panels inside it and follows the document's captions.
 #include "designer/documents/appdockhost.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/panels/appviewslistdockform.h"
@@ -41,6 +42,7 @@ public:
   TAppViewsListDockForm *ListForm(TViewKind kind) const;
   TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
   TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
+  TAppControlPropsDockForm *PropsForm() const { return propsForm_; }
 
   // TAppDockHost
   QTabWidget *AppDockSite() const override { return site_; }
@@ -92,6 +94,7 @@ private:
   QPointer<TAppViewsListDockForm> framesList_;
   QPointer<TAppToolsDockForm> toolsForm_;
   QPointer<TAppControlsDockForm> controlsForm_;
+  QPointer<TAppControlPropsDockForm> propsForm_;
 };
 
 } // namespace Mavorin::Designtime

@@ -1,0 +1,181 @@
+// The property inspector: showing the inspected object, committing edits through the property
+// setters, name checks, conversion errors, view renames and the item-class registry.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documentsfixture.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/propertyinspector.h"
+#include "designer/panels/appmaindockform.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+class Inspectors : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    RegisterInspectorItemClasses();
+    app = AppsModule().OpenApp(Mavorin::Test::CopySample("Hello", dir.Path()));
+    ASSERT_NE(app, nullptr);
+    form = TAppMainDockForm::Of(app)->PropsForm();
+    ASSERT_NE(form, nullptr);
+    app->SetCurrentView(QStringLiteral("Main"), true);
+    messages.Shown.clear();
+  }
+  TDesignControl *Control(const QString &name) const {
+    return app->GetControlByName(QStringLiteral("Main"), name);
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+
+  TempDir dir;
+  TAppModule *app = nullptr;
+  TAppControlPropsDockForm *form = nullptr;
+};
+
+TEST_F(Inspectors, ShowsTheInspectedObjectAndFollowsItsChanges) {
+  TDesignControl *say = Control("SayHello");
+  ASSERT_NE(say, nullptr);
+  app->ShowInInspectors(say);
+  EXPECT_EQ(form->CurrentControl(), say);
+  EXPECT_EQ(form->Caption(), "SayHello Properties");
+  EXPECT_EQ(form->Inspector()->ValueText("Text"), say->GetPropText("Text"));
+  EXPECT_EQ(form->Inspector()->ValueText("Width"), say->GetPropText("Width"));
+
+  // An edit made elsewhere is announced and shows.
+  say->SetPropText("Text", "Elsewhere");
+  EXPECT_EQ(form->Inspector()->ValueText("Text"), "Elsewhere");
+
+  app->ShowInInspectors(app);
+  EXPECT_EQ(form->Caption(), app->AppName + " Properties");
+  EXPECT_EQ(form->Inspector()->ValueText("AppName"), app->AppName);
+  app->ClearInspectors();
+  EXPECT_EQ(form->Caption(), "Properties");
+  EXPECT_TRUE(form->Inspector()->isHidden());
+}
+
+TEST_F(Inspectors, ACommitStoresThroughTheSetterAndMarksFromTheAnnouncement) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  ASSERT_FALSE(app->IsModified());
+  QStringList order;
+  TPropertyInspector *inspector = form->Inspector();
+  QObject::connect(inspector, &TPropertyInspector::valueChanging,
+                   [&](const QString &name, const QString &value, bool *) {
+                     order << "changing " + name + "=" + value + " stored=" +
+                                  say->GetPropText(name);
+                   });
+  QObject::connect(inspector, &TPropertyInspector::valueChanged, [&](const QString &name) {
+    order << "changed " + name + " stored=" + say->GetPropText(name);
+  });
+  inspector->CommitValue("Text", "Hi");
+  EXPECT_EQ(say->GetPropText("Text"), "Hi");
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_EQ(order, QStringList({"changing Text=Hi stored=Say hello", "changed Text stored=Hi"}))
+      << order.join(" | ").toStdString();
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(Inspectors, AConversionErrorIsReportedOnceAndKeepsTheValue) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  const QString width = say->GetPropText("Width");
+  int changed = 0;
+  QObject::connect(form->Inspector(), &TPropertyInspector::valueChanged, [&] { ++changed; });
+  form->Inspector()->CommitValue("Width", "abc");
+  EXPECT_EQ(say->GetPropText("Width"), width);
+  EXPECT_EQ(form->Inspector()->ValueText("Width"), width);
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(changed, 0);
+  EXPECT_FALSE(app->IsModified());
+}
+
+TEST_F(Inspectors, NewNamesAreCheckedBeforeTheyAreStored) {
+  const struct {
+    const char *Value, *Message;
+  } cases[] = {
+      {"2abc", "\"2abc\" is not a valid identifier."},
+      {"", "\"\" is not a valid identifier."},
+      {"a b", "\"a b\" is not a valid identifier."},
+      {"Second", "A view with name \"Second\" already exists in the app."},
+      {"Greeting", "A control with name \"Greeting\" already exists in the current app view."},
+  };
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  for (const auto &c : cases) {
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("Name", c.Value);
+    EXPECT_EQ(say->Name(), "SayHello") << c.Value;
+    EXPECT_EQ(Texts(), QStringList{c.Message}) << c.Value;
+    EXPECT_EQ(form->Inspector()->ValueText("Name"), "SayHello");
+  }
+  EXPECT_FALSE(app->IsModified());
+
+  app->ShowInInspectors(app);
+  for (const char *bad : {"ab", " ab  "}) {
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("AppName", bad);
+    EXPECT_EQ(Texts(), QStringList{QString("\"%1\" is not a valid app name.").arg(bad)});
+  }
+  messages.Shown.clear();
+  form->Inspector()->CommitValue("AppName", "abc");
+  EXPECT_EQ(app->AppName, "abc");
+  EXPECT_EQ(form->Caption(), "abc Properties");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(Inspectors, AViewRenameMovesItsFileAndSavesTheApp) {
+  const QString views = app->ProjectViewsDirPath;
+  ASSERT_TRUE(QFile::exists(QDir(views).filePath("Main.xml")));
+  app->ShowInInspectors(app->GetViewByName("Main"));
+  form->Inspector()->CommitValue("Name", "Main2");
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+  EXPECT_EQ(app->CurrentView()->ViewName(), "Main2");
+  EXPECT_FALSE(QFile::exists(QDir(views).filePath("Main.xml")));
+  EXPECT_TRUE(QFile::exists(QDir(views).filePath("Main2.xml")));
+  EXPECT_FALSE(app->IsModified()) << "saved";
+  QFile project(app->FilePath);
+  ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(project.readAll().contains("Main2"));
+}
+
+TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
+  TDesignControl *say = Control("SayHello");
+  QWidget parent;
+  const TInspectorItemRegistry &items = InspectorItems();
+  std::unique_ptr<QWidget> boolean(
+      items.Find(PropTypeName(TPropType::Boolean)).CreateEditor(&parent, *say, say->Info("Locked")));
+  auto *combo = qobject_cast<QComboBox *>(boolean.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 2);
+  // Unregistered types edit as text.
+  std::unique_ptr<QWidget> text(items.Find("NoSuchType").CreateEditor(&parent, *say, say->Info("Text")));
+  EXPECT_NE(qobject_cast<QLineEdit *>(text.get()), nullptr);
+
+  // A later registration replaces the former.
+  TInspectorItemRegistry registry;
+  struct TMarked : TInspectorItemClass {
+    QString DisplayText(const TPropertyHost &, const TPropertyInfo &) const override { return "x"; }
+  };
+  registry.Register("Integer", std::make_unique<TInspectorItemClass>());
+  registry.Register("Integer", std::make_unique<TMarked>());
+  EXPECT_EQ(registry.Find("Integer").DisplayText(*say, say->Info("Width")), "x");
+}
+
+} // namespace
