@@ -8,9 +8,13 @@
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
+#include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -176,6 +180,87 @@ TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
   registry.Register("Integer", std::make_unique<TInspectorItemClass>());
   registry.Register("Integer", std::make_unique<TMarked>());
   EXPECT_EQ(registry.Find("Integer").DisplayText(*say, say->Info("Width")), "x");
+}
+
+TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
+  const struct {
+    const char *Memo, *Stored;
+  } cases[] = {
+      {"a\n\nb", "a\r\nb\r\n"},
+      {"a\r\nb\r\n\r\n", "a\r\nb\r\n"},
+      {"", ""},
+      {"\n\n", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ArrayValueFromLines(c.Memo), c.Stored) << c.Memo;
+}
+
+TEST(InspectorValues, ImagePathsAreRelativeToTheProjectWithSlashes) {
+  EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/App/images/logo.png"), "images/logo.png");
+  EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/Other/x.png"), "../Other/x.png");
+}
+
+// Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
+void AnswerColorDialog(bool ok, const QColor &colour) {
+  QTimer::singleShot(0, [=] {
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (!ok) {
+      dialog->reject();
+      return;
+    }
+    QColorDialog::setCustomColor(0, QColor("#123456"));
+    dialog->setCurrentColor(colour);
+    dialog->accept();
+  });
+}
+
+TEST_F(Inspectors, ColourDialogWritesLowerCaseHtmlAndKeepsCustomColoursOnOkOnly) {
+  const QString ini = Mavorin::Shared::TProgramPaths::GetCustomColorsIniFilePath();
+  QFile::remove(ini);
+  QString value = "#00ff00";
+  AnswerColorDialog(false, Qt::red);
+  EXPECT_FALSE(PickColor(nullptr, value));
+  EXPECT_EQ(value, "#00ff00");
+  EXPECT_FALSE(QFile::exists(ini)) << "Cancel writes nothing";
+
+  AnswerColorDialog(true, QColor(0xAB, 0xCD, 0xEF));
+  EXPECT_TRUE(PickColor(nullptr, value));
+  EXPECT_EQ(value, "#abcdef");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_GE(lines.size(), 16);
+  EXPECT_EQ(lines[0], "#123456");
+  file.close();
+
+  // The saved custom colours come back.
+  QColorDialog::setCustomColor(0, Qt::black);
+  AnswerColorDialog(false, Qt::red);
+  PickColor(nullptr, value);
+  EXPECT_EQ(QColorDialog::customColor(0), QColor("#123456"));
+}
+
+TEST_F(Inspectors, AColourCellCommitsThroughTheDialogEditor) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  TControlStyle *style = nullptr;
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  style = styles.NormalStyle;
+  ASSERT_NE(style, nullptr);
+  QWidget parent;
+  std::unique_ptr<QWidget> editor(InspectorItems()
+                                      .Find(PropTypeName(TPropType::Color))
+                                      .CreateEditor(&parent, *style, style->Info("BackgroundColor")));
+  auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor.get());
+  ASSERT_NE(ellipsis, nullptr);
+  int edited = 0;
+  QObject::connect(ellipsis, &TEllipsisEditor::edited, [&] { ++edited; });
+  AnswerColorDialog(true, QColor("#ff0000"));
+  ellipsis->RunEdit();
+  EXPECT_EQ(ellipsis->Text(), "#ff0000");
+  EXPECT_EQ(edited, 1);
 }
 
 } // namespace

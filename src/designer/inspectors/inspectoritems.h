@@ -7,8 +7,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
+
+class QLineEdit;
+class QToolButton;
 
 namespace Mavorin::Designtime {
 
@@ -23,6 +27,51 @@ public:
   // The text shown in the cell.
   virtual QString DisplayText(const TPropertyHost &host, const TPropertyInfo &info) const;
 };
+
+// The cell editor of the items edited in a dialog: the value and an ellipsis button that runs the
+// dialog. An accepted dialog puts its result in the text and emits edited (the cell commits).
+class TEllipsisEditor : public QWidget {
+  Q_OBJECT
+public:
+  using TEdit = std::function<bool(QWidget *parent, QString &value)>;
+  TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit);
+  QString Text() const;
+  void SetText(const QString &text);
+  // Runs the dialog (the ellipsis button's action).
+  void RunEdit();
+  QLineEdit *Edit;
+  QToolButton *Button;
+
+signals:
+  void edited();
+
+private:
+  TEdit edit_;
+};
+
+// An item class whose values are chosen in a dialog.
+class TDialogItemClass : public TInspectorItemClass {
+public:
+  QWidget *CreateEditor(QWidget *parent, TPropertyHost &host,
+                        const TPropertyInfo &info) const override;
+  void SetEditorText(QWidget *editor, const QString &text) const override;
+  QString EditorText(QWidget *editor) const override;
+  // Runs the dialog for `value`; true (with the new value) when it was accepted.
+  virtual bool Edit(QWidget *parent, TPropertyHost &host, const TPropertyInfo &info,
+                    QString &value) const = 0;
+
+protected:
+  // Whether the value may also be typed in the cell.
+  virtual bool Typeable() const { return false; }
+};
+
+// The colour dialog, started at `value`, with the custom colours of Colors.ini (written back on
+// OK only); on OK `value` becomes "#rrggbb" in lower case.
+bool PickColor(QWidget *parent, QString &value);
+// The array editor's text as stored: the non-empty lines, each followed by CR LF.
+QString ArrayValueFromLines(const QString &text);
+// An image path as stored: relative to the folder of the project file, with "/".
+QString ImagePathForProject(const QString &projectFile, const QString &imageFile);
 
 class TInspectorItemRegistry {
 public:

@@ -35,7 +35,15 @@ public:
     const QString name = index.data(kNameRole).toString();
     if (!host || name.isEmpty() || index.column() != 1)
       return nullptr;
-    return ItemClassOf(*host, name).CreateEditor(parent, *host, host->Info(name));
+    QWidget *editor = ItemClassOf(*host, name).CreateEditor(parent, *host, host->Info(name));
+    if (auto *dialogEditor = qobject_cast<TEllipsisEditor *>(editor)) {
+      auto *self = const_cast<TInspectorDelegate *>(this);
+      connect(dialogEditor, &TEllipsisEditor::edited, self, [self, dialogEditor] {
+        emit self->commitData(dialogEditor);
+        emit self->closeEditor(dialogEditor);
+      });
+    }
+    return editor;
   }
   void setEditorData(QWidget *editor, const QModelIndex &index) const override {
     TPropertyHost *host = inspector_->Object();
