@@ -5,6 +5,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -180,6 +182,32 @@ TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
   registry.Register("Integer", std::make_unique<TInspectorItemClass>());
   registry.Register("Integer", std::make_unique<TMarked>());
   EXPECT_EQ(registry.Find("Integer").DisplayText(*say, say->Info("Width")), "x");
+}
+
+TEST_F(Inspectors, TheStylePanelShowsTheThreeStatesAndStoresThroughTheStyle) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  ASSERT_NE(style, nullptr);
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  EXPECT_EQ(style->Caption(), "SayHello Style");
+  ASSERT_FALSE(style->PageControl()->isHidden());
+  EXPECT_EQ(style->PageControl()->tabText(0), "Style");
+  EXPECT_EQ(style->PageControl()->tabText(1), "Hover");
+  EXPECT_EQ(style->PageControl()->tabText(2), "Focus");
+  style->Inspector(0)->CommitValue("BackgroundColor", "#ff0000");
+  EXPECT_TRUE(app->IsModified());
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  EXPECT_TRUE(styles.NormalStyle->GetAsString().contains("background-color: #ff0000"))
+      << styles.NormalStyle->GetAsString().toStdString();
+  EXPECT_EQ(style->Inspector(0)->ValueText("BackgroundColor"), "#ff0000");
+  EXPECT_TRUE(style->Inspector(1)->ValueText("BackgroundColor").isEmpty());
+
+  app->ShowInInspectors(app);
+  EXPECT_EQ(style->Caption(), app->AppName + " Style");
+  app->ClearInspectors();
+  EXPECT_EQ(style->Caption(), "Style");
+  EXPECT_TRUE(style->PageControl()->isHidden());
 }
 
 TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {

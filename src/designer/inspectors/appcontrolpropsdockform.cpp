@@ -49,7 +49,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   connect(&app, &TAppModule::captionsChanged, this, [this] {
     guarded([this] {
       if (current_)
-        SetCaption(mvr::format(Tr("%s Properties"), NameOf(current_)));
+        SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
     });
   });
   const auto watchView = [this, refresh](TAppViewDesignerModule *view) {
@@ -66,7 +66,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   UpdateData(app.InspectedObject(), false);
 }
 
-QString TAppControlPropsDockForm::NameOf(TPropertyHost *control) const {
+QString TAppControlPropsDockForm::InspectedName(TPropertyHost *control) {
   if (auto *view = dynamic_cast<TAppViewDesignerModule *>(control))
     return view->ViewName();
   if (auto *app = dynamic_cast<TAppModule *>(control))
@@ -115,7 +115,7 @@ void TAppControlPropsDockForm::UpdateData(TPropertyHost *control, bool force) {
     return;
   }
   inspector_->show();
-  SetCaption(mvr::format(Tr("%s Properties"), NameOf(control)));
+  SetCaption(mvr::format(Tr("%s Properties"), InspectedName(control)));
 }
 
 QString TAppControlPropsDockForm::CheckAppName(const QString &name) {
@@ -145,7 +145,7 @@ void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString 
   if (name.compare(QLatin1String("AppName"), Qt::CaseInsensitive) == 0 && current_ == app_)
     message = CheckAppName(newValue);
   else if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 &&
-           newValue != NameOf(current_))
+           newValue != InspectedName(current_))
     message = CheckName(*app_, newValue);
   if (!message.isEmpty()) {
     *allow = false;
@@ -177,7 +177,7 @@ void TAppControlPropsDockForm::ValueChanged(const QString &name) {
     if (!app_->FilePath.isEmpty())
       app_->Save();
   }
-  SetCaption(mvr::format(Tr("%s Properties"), NameOf(current_)));
+  SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
 }
 
 void TAppControlPropsDockForm::ItemSelected(const QString &name) {

@@ -30,6 +30,9 @@ public:
   // The first failing check of a proposed new name, or an empty text when it may be stored.
   static QString CheckName(const TAppModule &app, const QString &name);
   static QString CheckAppName(const QString &name);
+  // The name a panel caption shows for an inspected object: a control's or view's name, the
+  // app's AppName.
+  static QString InspectedName(TPropertyHost *object);
 
 signals:
   void captionChanged(const QString &caption);
@@ -42,7 +45,6 @@ private:
   void ValueChanging(const QString &name, const QString &newValue, bool *allow);
   void ValueChanged(const QString &name);
   void ItemSelected(const QString &name);
-  QString NameOf(TPropertyHost *control) const;
 
   QPointer<TAppModule> app_;
   TPropertyInspector *inspector_;

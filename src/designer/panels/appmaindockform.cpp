@@ -132,11 +132,19 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   Place("AppViewControlsDockPanel", controlsForm_);
   propsForm_ = new TAppControlPropsDockForm(app);
   Place("AppControlPropsDockPanel", propsForm_);
-  ToolPanel(QStringLiteral("AppControlPropsDockPanel"))->setWindowTitle(propsForm_->Caption());
-  connect(propsForm_, &TAppControlPropsDockForm::captionChanged, this, [this](const QString &c) {
-    if (QDockWidget *dock = ToolPanel(QStringLiteral("AppControlPropsDockPanel")))
-      dock->setWindowTitle(c);
-  });
+  styleForm_ = new TAppControlStyleDockForm(app);
+  Place("AppControlStyleDockPanel", styleForm_);
+  // The inspectors name the object they show in their panel's caption.
+  const auto followCaption = [this](const char *panel, const QString &caption) {
+    if (QDockWidget *dock = ToolPanel(QString::fromLatin1(panel)))
+      dock->setWindowTitle(caption);
+  };
+  followCaption("AppControlPropsDockPanel", propsForm_->Caption());
+  followCaption("AppControlStyleDockPanel", styleForm_->Caption());
+  connect(propsForm_, &TAppControlPropsDockForm::captionChanged, this,
+          [followCaption](const QString &c) { followCaption("AppControlPropsDockPanel", c); });
+  connect(styleForm_, &TAppControlStyleDockForm::captionChanged, this,
+          [followCaption](const QString &c) { followCaption("AppControlStyleDockPanel", c); });
   connect(&app, &TAppModule::captionsChanged, this,
           [this] { guarded([this] { UpdateCaptions(); }); });
 
@@ -192,6 +200,8 @@ void TAppMainDockForm::DetachDocument() {
     controlsForm_->AppModuleRef = nullptr;
   if (propsForm_)
     propsForm_->Detach();
+  if (styleForm_)
+    styleForm_->Detach();
 }
 
 void TAppMainDockForm::UpdateCaptions() {

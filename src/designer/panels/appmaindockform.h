@@ -8,6 +8,7 @@
 // it makes the panels inside it and follows the document's captions.
 #include "designer/documents/appdockhost.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/panels/appviewslistdockform.h"
@@ -43,6 +44,7 @@ public:
   TAppToolsDockForm *ToolsForm() const { return toolsForm_; }
   TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
   TAppControlPropsDockForm *PropsForm() const { return propsForm_; }
+  TAppControlStyleDockForm *StyleForm() const { return styleForm_; }
 
   // TAppDockHost
   QTabWidget *AppDockSite() const override { return site_; }
@@ -95,6 +97,7 @@ private:
   QPointer<TAppToolsDockForm> toolsForm_;
   QPointer<TAppControlsDockForm> controlsForm_;
   QPointer<TAppControlPropsDockForm> propsForm_;
+  QPointer<TAppControlStyleDockForm> styleForm_;
 };
 
 } // namespace Mavorin::Designtime

@@ -1,0 +1,138 @@
+#include "designer/inspectors/appcontrolstyledockform.h"
+
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/propertyinspector.h"
+#include "designer/services/ideservices.h"
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Shared::Tr;
+
+TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *parent)
+    : QWidget(parent), app_(&app) {
+  setObjectName(QStringLiteral("AppControlStyleDockForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl"));
+  pages_->setDocumentMode(true);
+  const char *const tabs[] = {"Style", "Hover", "Focus"};
+  const char *const names[] = {"NormalStyleInspector", "HoverStyleInspector",
+                               "FocusStyleInspector"};
+  for (int i = 0; i < 3; ++i) {
+    inspectors_[i] = new TPropertyInspector(pages_);
+    inspectors_[i]->setObjectName(QString::fromLatin1(names[i]));
+    inspectors_[i]->View()->setAccessibleName(Tr(tabs[i]));
+    pages_->addTab(inspectors_[i], Tr(tabs[i]));
+    connect(inspectors_[i], &TPropertyInspector::valueError, this,
+            [](const QString &message) { ShowError(message); });
+  }
+  connect(inspectors_[0], &TPropertyInspector::itemSelected, this, [this] {
+    guarded([this] {
+      auto *design = dynamic_cast<TDesignControl *>(current_);
+      if (design && app_ && app_->CurrentView())
+        app_->RemoveControlCache(app_->CurrentView()->ViewName(), design->Name());
+    });
+  });
+  pages_->hide();
+  layout->addWidget(pages_);
+  caption_ = Tr("Style");
+
+  connect(&app, &TAppModule::inspectedObjectChanged, this,
+          [this](TPropertyHost *object) { guarded([&] { UpdateData(object); }); });
+  const auto refresh = [this] { guarded([this] { RefreshValues(); }); };
+  connect(&app, &TAppModule::appChanged, this, refresh);
+  connect(&app, &TAppModule::captionsChanged, this, [this] {
+    guarded([this] {
+      if (current_ && !pages_->isHidden())
+        SetCaption(mvr::format(Tr("%s Style"), TAppControlPropsDockForm::InspectedName(current_)));
+    });
+  });
+  const auto watchView = [this, refresh](TAppViewDesignerModule *view) {
+    for (const QMetaObject::Connection &c : viewConnections_)
+      disconnect(c);
+    viewConnections_.clear();
+    if (!view)
+      return;
+    viewConnections_ << connect(view, &TAppViewDesignerModule::controlChanged, this, refresh)
+                     << connect(view, &TAppViewDesignerModule::viewChanged, this, refresh);
+  };
+  connect(&app, &TAppModule::currentViewChanged, this, watchView);
+  watchView(app.CurrentView());
+  UpdateData(app.InspectedObject());
+}
+
+void TAppControlStyleDockForm::SetCaption(const QString &caption) {
+  if (caption == caption_)
+    return;
+  caption_ = caption;
+  emit captionChanged(caption);
+}
+
+void TAppControlStyleDockForm::RefreshValues() {
+  for (TPropertyInspector *inspector : inspectors_)
+    inspector->RefreshValues();
+}
+
+void TAppControlStyleDockForm::Detach() {
+  ClearData();
+  current_ = nullptr;
+  app_ = nullptr;
+}
+
+void TAppControlStyleDockForm::ClearData() {
+  for (TPropertyInspector *inspector : inspectors_)
+    inspector->Clear();
+  pages_->hide();
+  SetCaption(Tr("Style"));
+}
+
+void TAppControlStyleDockForm::UpdateData(TPropertyHost *control) {
+  if (control == current_ && (control == nullptr || !pages_->isHidden()))
+    return;
+  ClearData();
+  current_ = control;
+  if (!control || !app_)
+    return;
+  TStyleInspectorDescription styles;
+  if (auto *design = dynamic_cast<TDesignControl *>(control))
+    design->FillStyleInspectors(styles);
+  else if (auto *view = dynamic_cast<TAppViewDesignerModule *>(control))
+    view->FillStyleInspectors(styles);
+  else if (control == app_)
+    app_->FillStyleInspectors(styles);
+  if (!styles.NormalStyle)
+    return;
+  TInspectorDescription description;
+  description.Categories = styles.Groups;
+  TControlStyle *states[] = {styles.NormalStyle, styles.HoverStyle, styles.FocusStyle};
+  for (int i = 0; i < 3; ++i)
+    inspectors_[i]->SetObject(states[i], description);
+  if (inspectors_[0]->IsEmpty()) {
+    ClearData();
+    return;
+  }
+  pages_->setCurrentIndex(0);
+  pages_->show();
+  SetCaption(mvr::format(Tr("%s Style"), TAppControlPropsDockForm::InspectedName(control)));
+}
+
+void TAppControlStyleDockForm::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F1 && current_) {
+    guarded([this] { AppsModule().ShowControlHelpFromStyleInspector(current_); });
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+} // namespace Mavorin::Designtime
