@@ -3,6 +3,7 @@
 #include "controls/controlbase.h"
 #include "designer/commands/appcommands.h"
 #include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/programhint.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
@@ -153,6 +154,7 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   ApplyInterfaceTheme(dark);
   TDesignControl::SetDarkThemeProvider([] { return ProgramConfig().GUI.DarkTheme; });
   RegisterInspectorItemClasses();
+  InstallProgramHint();
 
   TRequisitesModule requisites;
   requisites.OnRequisiteError = [](TRequisitesModule *) {

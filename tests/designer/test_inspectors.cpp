@@ -7,7 +7,9 @@
 #include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/programhint.h"
 #include "designer/inspectors/propertyinspector.h"
+#include "shared/programconfig.h"
 #include "designer/panels/appmaindockform.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -208,6 +211,29 @@ TEST_F(Inspectors, TheStylePanelShowsTheThreeStatesAndStoresThroughTheStyle) {
   app->ClearInspectors();
   EXPECT_EQ(style->Caption(), "Style");
   EXPECT_TRUE(style->PageControl()->isHidden());
+}
+
+TEST_F(Inspectors, HintsFollowTheOptionsAndWrapAt600Pixels) {
+  InstallProgramHint();
+  TProgramHint *hint = ProgramHint();
+  ASSERT_NE(hint, nullptr);
+  auto &gui = Mavorin::Shared::ProgramConfig().GUI;
+  QWidget button;
+  button.setToolTip(QString("word ").repeated(200));
+  QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(10, 10));
+
+  gui.ShowHints = false;
+  EXPECT_TRUE(QApplication::sendEvent(&button, &tip) || !hint->isVisible());
+  EXPECT_FALSE(hint->isVisible());
+
+  gui.ShowHints = true;
+  QApplication::sendEvent(&button, &tip);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), button.toolTip());
+  EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
+  EXPECT_GT(hint->height(), 3 * hint->fontMetrics().height()) << "wrapped";
+  hint->HideHint();
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
