@@ -36,6 +36,13 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
     pages_->addTab(inspectors_[i], Tr(tabs[i]));
     connect(inspectors_[i], &TPropertyInspector::valueError, this,
             [](const QString &message) { ShowError(message); });
+    // A committed style value repaints the control's design-time preview.
+    connect(inspectors_[i], &TPropertyInspector::valueChanged, this, [this] {
+      guarded([this] {
+        if (auto *design = dynamic_cast<TDesignControl *>(current_))
+          design->RenderHtml();
+      });
+    });
   }
   connect(inspectors_[0], &TPropertyInspector::itemSelected, this, [this] {
     guarded([this] {
