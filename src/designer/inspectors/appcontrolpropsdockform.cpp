@@ -20,14 +20,13 @@ namespace Mavorin::Designtime {
 using Shared::Tr;
 
 TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *parent)
-    : QWidget(parent), app_(&app) {
+    : TInspectorDockForm(app, Tr("Properties"), parent) {
   setObjectName(QStringLiteral("AppControlPropsDockForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   inspector_ = new TPropertyInspector(this);
   inspector_->hide();
   layout->addWidget(inspector_);
-  caption_ = Tr("Properties");
 
   connect(inspector_, &TPropertyInspector::valueChanging, this,
           [this](const QString &name, const QString &value, bool *allow) {
@@ -41,52 +40,14 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   connect(inspector_, &TPropertyInspector::valueError, this,
           [](const QString &message) { ShowError(message); });
 
-  connect(&app, &TAppModule::inspectedObjectChanged, this,
-          [this](TPropertyHost *object) { guarded([&] { UpdateData(object, false); }); });
-  // Every edit is announced: the values shown follow edits made elsewhere (the surface, undo).
-  const auto refresh = [this] { guarded([this] { inspector_->RefreshValues(); }); };
-  connect(&app, &TAppModule::appChanged, this, refresh);
-  connect(&app, &TAppModule::captionsChanged, this, [this] {
-    guarded([this] {
-      if (current_)
-        SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
-    });
-  });
-  const auto watchView = [this, refresh](TAppViewDesignerModule *view) {
-    for (const QMetaObject::Connection &c : viewConnections_)
-      disconnect(c);
-    viewConnections_.clear();
-    if (!view)
-      return;
-    viewConnections_ << connect(view, &TAppViewDesignerModule::controlChanged, this, refresh)
-                     << connect(view, &TAppViewDesignerModule::viewChanged, this, refresh);
-  };
-  connect(&app, &TAppModule::currentViewChanged, this, watchView);
-  watchView(app.CurrentView());
-  UpdateData(app.InspectedObject(), false);
+  FollowApp();
 }
 
-QString TAppControlPropsDockForm::InspectedName(TPropertyHost *control) {
-  if (auto *view = dynamic_cast<TAppViewDesignerModule *>(control))
-    return view->ViewName();
-  if (auto *app = dynamic_cast<TAppModule *>(control))
-    return app->AppName;
-  if (auto *design = dynamic_cast<TDesignControl *>(control))
-    return design->Name();
-  return QString();
-}
+void TAppControlPropsDockForm::RefreshValues() { inspector_->RefreshValues(); }
 
-void TAppControlPropsDockForm::SetCaption(const QString &caption) {
-  if (caption == caption_)
-    return;
-  caption_ = caption;
-  emit captionChanged(caption);
-}
-
-void TAppControlPropsDockForm::Detach() {
-  ClearData();
-  current_ = nullptr;
-  app_ = nullptr;
+void TAppControlPropsDockForm::UpdateCaption() {
+  if (current_ && !inspector_->isHidden())
+    SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
 }
 
 void TAppControlPropsDockForm::ClearData() {
@@ -115,7 +76,7 @@ void TAppControlPropsDockForm::UpdateData(TPropertyHost *control, bool force) {
     return;
   }
   inspector_->show();
-  SetCaption(mvr::format(Tr("%s Properties"), InspectedName(control)));
+  UpdateCaption();
 }
 
 QString TAppControlPropsDockForm::CheckAppName(const QString &name) {
@@ -177,14 +138,12 @@ void TAppControlPropsDockForm::ValueChanged(const QString &name) {
     if (!app_->FilePath.isEmpty())
       app_->Save();
   }
-  SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
+  UpdateCaption();
 }
 
 void TAppControlPropsDockForm::ItemSelected(const QString &name) {
   (void)name;
-  auto *design = dynamic_cast<TDesignControl *>(current_);
-  if (design && app_ && app_->CurrentView())
-    app_->RemoveControlCache(app_->CurrentView()->ViewName(), design->Name());
+  RemoveShownControlCache();
 }
 
 void TAppControlPropsDockForm::keyPressEvent(QKeyEvent *event) {

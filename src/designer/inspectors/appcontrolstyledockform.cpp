@@ -3,7 +3,6 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
-#include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
@@ -19,7 +18,7 @@ namespace Mavorin::Designtime {
 using Shared::Tr;
 
 TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *parent)
-    : QWidget(parent), app_(&app) {
+    : TInspectorDockForm(app, Tr("Style"), parent) {
   setObjectName(QStringLiteral("AppControlStyleDockForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -44,57 +43,21 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
       });
     });
   }
-  connect(inspectors_[0], &TPropertyInspector::itemSelected, this, [this] {
-    guarded([this] {
-      auto *design = dynamic_cast<TDesignControl *>(current_);
-      if (design && app_ && app_->CurrentView())
-        app_->RemoveControlCache(app_->CurrentView()->ViewName(), design->Name());
-    });
-  });
+  connect(inspectors_[0], &TPropertyInspector::itemSelected, this,
+          [this] { guarded([this] { RemoveShownControlCache(); }); });
   pages_->hide();
   layout->addWidget(pages_);
-  caption_ = Tr("Style");
-
-  connect(&app, &TAppModule::inspectedObjectChanged, this,
-          [this](TPropertyHost *object) { guarded([&] { UpdateData(object); }); });
-  const auto refresh = [this] { guarded([this] { RefreshValues(); }); };
-  connect(&app, &TAppModule::appChanged, this, refresh);
-  connect(&app, &TAppModule::captionsChanged, this, [this] {
-    guarded([this] {
-      if (current_ && !pages_->isHidden())
-        SetCaption(mvr::format(Tr("%s Style"), TAppControlPropsDockForm::InspectedName(current_)));
-    });
-  });
-  const auto watchView = [this, refresh](TAppViewDesignerModule *view) {
-    for (const QMetaObject::Connection &c : viewConnections_)
-      disconnect(c);
-    viewConnections_.clear();
-    if (!view)
-      return;
-    viewConnections_ << connect(view, &TAppViewDesignerModule::controlChanged, this, refresh)
-                     << connect(view, &TAppViewDesignerModule::viewChanged, this, refresh);
-  };
-  connect(&app, &TAppModule::currentViewChanged, this, watchView);
-  watchView(app.CurrentView());
-  UpdateData(app.InspectedObject());
+  FollowApp();
 }
 
-void TAppControlStyleDockForm::SetCaption(const QString &caption) {
-  if (caption == caption_)
-    return;
-  caption_ = caption;
-  emit captionChanged(caption);
+void TAppControlStyleDockForm::UpdateCaption() {
+  if (current_ && !pages_->isHidden())
+    SetCaption(mvr::format(Tr("%s Style"), InspectedName(current_)));
 }
 
 void TAppControlStyleDockForm::RefreshValues() {
   for (TPropertyInspector *inspector : inspectors_)
     inspector->RefreshValues();
-}
-
-void TAppControlStyleDockForm::Detach() {
-  ClearData();
-  current_ = nullptr;
-  app_ = nullptr;
 }
 
 void TAppControlStyleDockForm::ClearData() {
@@ -131,7 +94,7 @@ void TAppControlStyleDockForm::UpdateData(TPropertyHost *control) {
   }
   pages_->setCurrentIndex(0);
   pages_->show();
-  SetCaption(mvr::format(Tr("%s Style"), TAppControlPropsDockForm::InspectedName(control)));
+  UpdateCaption();
 }
 
 void TAppControlStyleDockForm::keyPressEvent(QKeyEvent *event) {
