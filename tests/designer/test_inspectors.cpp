@@ -8,6 +8,7 @@
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/programhint.h"
+#include "designer/itemeditors/arrayeditor.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "shared/programconfig.h"
 #include "designer/panels/appmaindockform.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -234,6 +236,16 @@ TEST_F(Inspectors, HintsFollowTheOptionsAndWrapAt600Pixels) {
   EXPECT_GT(hint->height(), 3 * hint->fontMetrics().height()) << "wrapped";
   hint->HideHint();
   EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(Inspectors, AfterADialogClosesItsOwnerWindowIsActiveAgain) {
+  QMainWindow main;
+  main.show();
+  QApplication::setActiveWindow(&main);
+  TArrayPropertyForm form(&main);
+  QTimer::singleShot(0, [&] { form.reject(); });
+  form.exec();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
 }
 
 TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
