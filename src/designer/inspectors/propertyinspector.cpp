@@ -83,6 +83,7 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
   view_->setModel(model_);
   view_->setItemDelegate(new TInspectorDelegate(this));
   view_->setRootIsDecorated(true);
+  view_->setIndentation(10); // the names keep their width in a narrow panel
   view_->setAlternatingRowColors(false);
   view_->setUniformRowHeights(true);
   view_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
