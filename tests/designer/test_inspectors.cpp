@@ -59,6 +59,21 @@ protected:
   TAppControlPropsDockForm *form = nullptr;
 };
 
+// Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
+void AnswerColorDialog(bool ok, const QColor &colour) {
+  QTimer::singleShot(0, [=] {
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (!ok) {
+      dialog->reject();
+      return;
+    }
+    QColorDialog::setCustomColor(0, QColor("#123456"));
+    dialog->setCurrentColor(colour);
+    dialog->accept();
+  });
+}
+
 TEST_F(Inspectors, ShowsTheInspectedObjectAndFollowsItsChanges) {
   TDesignControl *say = Control("SayHello");
   ASSERT_NE(say, nullptr);
@@ -248,6 +263,25 @@ TEST_F(Inspectors, AfterADialogClosesItsOwnerWindowIsActiveAgain) {
   EXPECT_EQ(QApplication::activeWindow(), &main);
 }
 
+TEST_F(Inspectors, ACellEditorCommitsWhenItsDialogIsAccepted) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  window->show();
+  auto *editor = qobject_cast<TEllipsisEditor *>(style->Inspector(0)->EditValue("Color"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->Edit->isReadOnly()) << "a colour may be typed";
+  AnswerColorDialog(true, QColor("#00ff00"));
+  editor->RunEdit();
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  EXPECT_TRUE(styles.NormalStyle->GetAsString().contains("color: #00ff00"))
+      << styles.NormalStyle->GetAsString().toStdString();
+  EXPECT_EQ(style->Inspector(0)->ValueText("Color"), "#00ff00");
+  EXPECT_TRUE(app->IsModified());
+}
+
 TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
   const struct {
     const char *Memo, *Stored;
@@ -264,21 +298,6 @@ TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
 TEST(InspectorValues, ImagePathsAreRelativeToTheProjectWithSlashes) {
   EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/App/images/logo.png"), "images/logo.png");
   EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/Other/x.png"), "../Other/x.png");
-}
-
-// Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
-void AnswerColorDialog(bool ok, const QColor &colour) {
-  QTimer::singleShot(0, [=] {
-    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    if (!ok) {
-      dialog->reject();
-      return;
-    }
-    QColorDialog::setCustomColor(0, QColor("#123456"));
-    dialog->setCurrentColor(colour);
-    dialog->accept();
-  });
 }
 
 TEST_F(Inspectors, ColourDialogWritesLowerCaseHtmlAndKeepsCustomColoursOnOkOnly) {

@@ -180,6 +180,20 @@ QString TPropertyInspector::ValueText(const QString &name) const {
   return QString();
 }
 
+QWidget *TPropertyInspector::EditValue(const QString &name) {
+  for (int c = 0; c < model_->rowCount(); ++c) {
+    QStandardItem *head = model_->item(c, 0);
+    for (int r = 0; r < head->rowCount(); ++r)
+      if (head->child(r, 0)->data(kNameRole).toString() == name) {
+        const QModelIndex index = head->child(r, 1)->index();
+        view_->setCurrentIndex(index);
+        view_->edit(index);
+        return view_->indexWidget(index);
+      }
+  }
+  return nullptr;
+}
+
 void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
   if (updating_ || !host_)
     return;

@@ -34,6 +34,8 @@ public:
   // The text a row's value cell shows (tests, accessibility).
   QString ValueText(const QString &name) const;
   QTreeView *View() const { return view_; }
+  // Opens the cell editor of the named property (nullptr when it has none).
+  QWidget *EditValue(const QString &name);
 
 signals:
   void itemSelected(const QString &name);
