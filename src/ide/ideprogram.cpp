@@ -2,6 +2,8 @@
 
 #include "controls/controlbase.h"
 #include "designer/commands/appcommands.h"
+#include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/programhint.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
@@ -152,6 +154,8 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   const bool dark = ProgramConfig().GUI.DarkTheme;
   ApplyInterfaceTheme(dark);
   TDesignControl::SetDarkThemeProvider([] { return ProgramConfig().GUI.DarkTheme; });
+  RegisterInspectorItemClasses();
+  InstallProgramHint();
 
   TRequisitesModule requisites;
   requisites.OnRequisiteError = [](TRequisitesModule *) {

@@ -1,5 +1,7 @@
 #include "designer/itemeditors/positioneddialog.h"
 
+#include "designer/services/qtservices.h"
+
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 
@@ -30,6 +32,11 @@ void TPositionedDialog::showEvent(QShowEvent *event) {
     }
   }
   QDialog::showEvent(event);
+}
+
+int TPositionedDialog::exec() {
+  TReactivateOwner reactivate(parentWidget());
+  return QDialog::exec();
 }
 
 void TPositionedDialog::done(int result) {

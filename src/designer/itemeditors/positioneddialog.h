@@ -23,6 +23,8 @@ public:
   QPushButton *CancelButton = nullptr;
 
   void done(int result) override;
+  // Runs the dialog; when it closes its owner window gets the keyboard back.
+  int exec() override;
 
 public slots:
   void HelpButtonClick();

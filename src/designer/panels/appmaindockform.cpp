@@ -136,6 +136,21 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   DocumentPanel(QStringLiteral("AppSearchDockPanel"))->layout()->addWidget(searchForm_);
   languagesForm_ = new TAppLanguagesDockForm(app);
   DocumentPanel(QStringLiteral("AppLanguagesDockPanel"))->layout()->addWidget(languagesForm_);
+  propsForm_ = new TAppControlPropsDockForm(app);
+  Place("AppControlPropsDockPanel", propsForm_);
+  styleForm_ = new TAppControlStyleDockForm(app);
+  Place("AppControlStyleDockPanel", styleForm_);
+  // The inspectors name the object they show in their panel's caption.
+  const auto followCaption = [this](const char *panel, const QString &caption) {
+    if (QDockWidget *dock = ToolPanel(QString::fromLatin1(panel)))
+      dock->setWindowTitle(caption);
+  };
+  followCaption("AppControlPropsDockPanel", propsForm_->Caption());
+  followCaption("AppControlStyleDockPanel", styleForm_->Caption());
+  connect(propsForm_, &TAppControlPropsDockForm::captionChanged, this,
+          [followCaption](const QString &c) { followCaption("AppControlPropsDockPanel", c); });
+  connect(styleForm_, &TAppControlStyleDockForm::captionChanged, this,
+          [followCaption](const QString &c) { followCaption("AppControlStyleDockPanel", c); });
   connect(&app, &TAppModule::captionsChanged, this,
           [this] { guarded([this] { UpdateCaptions(); }); });
 
@@ -189,6 +204,10 @@ void TAppMainDockForm::DetachDocument() {
     toolsForm_->AppModuleRef = nullptr;
   if (controlsForm_)
     controlsForm_->AppModuleRef = nullptr;
+  if (propsForm_)
+    propsForm_->Detach();
+  if (styleForm_)
+    styleForm_->Detach();
 }
 
 void TAppMainDockForm::UpdateCaptions() {
@@ -292,7 +311,7 @@ void TAppMainDockForm::ApplyDesignLayout() {
   splitDockWidget(controls, frames, Qt::Vertical);
   for (QDockWidget *dock : tools_)
     dock->show();
-  resizeDocks({tools, props, views, controls}, {138, 347, 135, 135}, Qt::Horizontal);
+  resizeDocks({tools, props, views, controls}, {130, 262, 126, 126}, Qt::Horizontal);
   resizeDocks({props, style}, {1, 1}, Qt::Vertical);
   resizeDocks({views, dialogs}, {1, 1}, Qt::Vertical);
   resizeDocks({controls, frames}, {1, 1}, Qt::Vertical);

@@ -9,6 +9,8 @@
 #include "designer/apptext/applanguagesdockform.h"
 #include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appdockhost.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/panels/appcontrolsdockform.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/panels/appviewslistdockform.h"
@@ -45,6 +47,8 @@ public:
   TAppControlsDockForm *ControlsForm() const { return controlsForm_; }
   TAppSearchDockForm *SearchForm() const { return searchForm_; }
   TAppLanguagesDockForm *LanguagesForm() const { return languagesForm_; }
+  TAppControlPropsDockForm *PropsForm() const { return propsForm_; }
+  TAppControlStyleDockForm *StyleForm() const { return styleForm_; }
 
   // TAppDockHost
   QTabWidget *AppDockSite() const override { return site_; }
@@ -98,6 +102,8 @@ private:
   QPointer<TAppControlsDockForm> controlsForm_;
   QPointer<TAppSearchDockForm> searchForm_;
   QPointer<TAppLanguagesDockForm> languagesForm_;
+  QPointer<TAppControlPropsDockForm> propsForm_;
+  QPointer<TAppControlStyleDockForm> styleForm_;
 };
 
 } // namespace Mavorin::Designtime

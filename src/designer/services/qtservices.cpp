@@ -56,7 +56,9 @@ TShellUtils::THooks &shellHooks() {
 TReactivateOwner::TReactivateOwner(QWidget *owner) : owner_(owner ? owner->window() : nullptr) {}
 
 TReactivateOwner::~TReactivateOwner() {
-  if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) {
+  // Without a window manager the closed dialog may still count as the active window.
+  const QWidget *active = QApplication::activeWindow();
+  if (owner_ && owner_->isVisible() && (!active || !active->isVisible())) {
     owner_->activateWindow();
     QApplication::setActiveWindow(owner_);
   }

@@ -1,0 +1,41 @@
+#pragma once
+// The property panel of an app: shows the object the app inspects (a control, a view, dialog or
+// frame, or the app itself) in a property inspector, checks new names before they are stored,
+// and follows the app's announcements so that the values shown are always the stored ones.
+#include "controls/inspectors.h"
+#include "designer/inspectors/inspectordockform.h"
+
+namespace Mavorin::Designtime {
+
+class TPropertyInspector;
+
+class TAppControlPropsDockForm : public TInspectorDockForm {
+  Q_OBJECT
+public:
+  explicit TAppControlPropsDockForm(TAppModule &app, QWidget *parent = nullptr);
+
+  // Shows the properties of `control` (nullptr: nothing); the same object again only with force.
+  void UpdateData(TPropertyHost *control, bool force);
+  void ClearData() override;
+  TPropertyInspector *Inspector() const { return inspector_; }
+
+  // The first failing check of a proposed new name, or an empty text when it may be stored.
+  static QString CheckName(const TAppModule &app, const QString &name);
+  static QString CheckAppName(const QString &name);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void InspectedObjectChanged(TPropertyHost *object) override { UpdateData(object, false); }
+  void RefreshValues() override;
+  void UpdateCaption() override;
+
+private:
+  void ValueChanging(const QString &name, const QString &newValue, bool *allow);
+  void ValueChanged(const QString &name);
+  void ItemSelected(const QString &name);
+
+  TPropertyInspector *inspector_;
+  QString renamedViewFrom_;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,64 @@
+#include "designer/inspectors/inspectordockform.h"
+
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/services/ideservices.h"
+
+namespace Mavorin::Designtime {
+
+TInspectorDockForm::TInspectorDockForm(TAppModule &app, const QString &emptyCaption,
+                                       QWidget *parent)
+    : QWidget(parent), app_(&app), caption_(emptyCaption) {}
+
+void TInspectorDockForm::FollowApp() {
+  TAppModule &app = *app_;
+  connect(&app, &TAppModule::inspectedObjectChanged, this,
+          [this](TPropertyHost *object) { guarded([&] { InspectedObjectChanged(object); }); });
+  // Every edit is announced: the values shown follow edits made elsewhere (the surface, undo).
+  const auto refresh = [this] { guarded([this] { RefreshValues(); }); };
+  connect(&app, &TAppModule::appChanged, this, refresh);
+  connect(&app, &TAppModule::captionsChanged, this, [this] { guarded([this] { UpdateCaption(); }); });
+  const auto watchView = [this, refresh](TAppViewDesignerModule *view) {
+    for (const QMetaObject::Connection &c : viewConnections_)
+      disconnect(c);
+    viewConnections_.clear();
+    if (!view)
+      return;
+    viewConnections_ << connect(view, &TAppViewDesignerModule::controlChanged, this, refresh)
+                     << connect(view, &TAppViewDesignerModule::viewChanged, this, refresh);
+  };
+  connect(&app, &TAppModule::currentViewChanged, this, watchView);
+  watchView(app.CurrentView());
+  InspectedObjectChanged(app.InspectedObject());
+}
+
+void TInspectorDockForm::Detach() {
+  ClearData();
+  current_ = nullptr;
+  app_ = nullptr;
+}
+
+QString TInspectorDockForm::InspectedName(TPropertyHost *control) {
+  if (auto *view = dynamic_cast<TAppViewDesignerModule *>(control))
+    return view->ViewName();
+  if (auto *app = dynamic_cast<TAppModule *>(control))
+    return app->AppName;
+  if (auto *design = dynamic_cast<TDesignControl *>(control))
+    return design->Name();
+  return QString();
+}
+
+void TInspectorDockForm::SetCaption(const QString &caption) {
+  if (caption == caption_)
+    return;
+  caption_ = caption;
+  emit captionChanged(caption);
+}
+
+void TInspectorDockForm::RemoveShownControlCache() {
+  auto *design = dynamic_cast<TDesignControl *>(current_);
+  if (design && app_ && app_->CurrentView())
+    app_->RemoveControlCache(app_->CurrentView()->ViewName(), design->Name());
+}
+
+} // namespace Mavorin::Designtime

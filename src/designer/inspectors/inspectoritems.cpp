@@ -1,0 +1,356 @@
+#include "designer/inspectors/inspectoritems.h"
+
+#include "controls/valuelists.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/itemeditors/arrayeditor.h"
+#include "designer/itemeditors/frameviewform.h"
+#include "designer/itemeditors/iconpicker.h"
+#include "designer/itemeditors/itemlistdialogs.h"
+#include "designer/services/controlsutils.h"
+#include "designer/services/ideservices.h"
+#include "shared/graphicutils.h"
+#include "shared/i18n.h"
+#include "shared/programpaths.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace Mavorin::Designtime {
+
+using Shared::TGraphicUtils;
+using Shared::Tr;
+
+QWidget *TInspectorItemClass::CreateEditor(QWidget *parent, TPropertyHost &host,
+                                           const TPropertyInfo &info) const {
+  (void)host;
+  auto *edit = new QLineEdit(parent);
+  edit->setFrame(false);
+  edit->setAccessibleName(info.Name);
+  return edit;
+}
+
+void TInspectorItemClass::SetEditorText(QWidget *editor, const QString &text) const {
+  if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    edit->setText(text);
+}
+
+QString TInspectorItemClass::EditorText(QWidget *editor) const {
+  auto *edit = qobject_cast<QLineEdit *>(editor);
+  return edit ? edit->text() : QString();
+}
+
+QString TInspectorItemClass::DisplayText(const TPropertyHost &host,
+                                         const TPropertyInfo &info) const {
+  return host.GetPropText(info.Name);
+}
+
+TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
+    : QWidget(parent), edit_(std::move(edit)) {
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Edit = new QLineEdit(this);
+  Edit->setFrame(false);
+  Edit->setReadOnly(readOnly);
+  Button = new QToolButton(this);
+  Button->setText(QStringLiteral("..."));
+  Button->setAccessibleName(Tr("Edit"));
+  Button->setToolTip(Tr("Edit"));
+  layout->addWidget(Edit, 1);
+  layout->addWidget(Button);
+  setFocusProxy(Edit);
+  connect(Button, &QToolButton::clicked, this, [this] { RunEdit(); });
+}
+
+QString TEllipsisEditor::Text() const { return Edit->text(); }
+void TEllipsisEditor::SetText(const QString &text) { Edit->setText(text); }
+
+void TEllipsisEditor::RunEdit() {
+  QString value = Edit->text();
+  bool accepted = false;
+  guarded([&] { accepted = edit_(window(), value); });
+  if (!accepted)
+    return;
+  Edit->setText(value);
+  emit edited();
+}
+
+QWidget *TDialogItemClass::CreateEditor(QWidget *parent, TPropertyHost &host,
+                                        const TPropertyInfo &info) const {
+  TPropertyHost *object = &host;
+  const QString name = info.Name;
+  auto *editor = new TEllipsisEditor(parent, !Typeable(), [this, object, name](QWidget *owner,
+                                                                             QString &value) {
+    return Edit(owner, *object, object->Info(name), value);
+  });
+  editor->setAccessibleName(info.Name);
+  editor->Edit->setAccessibleName(info.Name);
+  return editor;
+}
+
+void TDialogItemClass::SetEditorText(QWidget *editor, const QString &text) const {
+  if (auto *e = qobject_cast<TEllipsisEditor *>(editor))
+    e->SetText(text);
+}
+
+QString TDialogItemClass::EditorText(QWidget *editor) const {
+  auto *e = qobject_cast<TEllipsisEditor *>(editor);
+  return e ? e->Text() : QString();
+}
+
+bool PickColor(QWidget *parent, QString &value) {
+  QColorDialog dialog(parent);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(Tr("Color"));
+  const QString ini = Shared::TProgramPaths::GetCustomColorsIniFilePath();
+  QFile file(ini);
+  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    int index = 0;
+    QTextStream in(&file);
+    while (!in.atEnd() && index < QColorDialog::customCount()) {
+      const Shared::TColor c = TGraphicUtils::HtmlToColor(in.readLine(), -1);
+      if (c != -1)
+        QColorDialog::setCustomColor(index, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      ++index;
+    }
+    file.close();
+  }
+  const Shared::TColor start = TGraphicUtils::HtmlToColor(value, -1);
+  if (start != -1)
+    dialog.setCurrentColor(QColor(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  const auto toColor = [](const QColor &c) {
+    return Shared::TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+  };
+  value = TGraphicUtils::ColorToHtml(toColor(dialog.selectedColor()));
+  QDir().mkpath(QFileInfo(ini).absolutePath());
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QTextStream out(&file);
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+      out << TGraphicUtils::ColorToHtml(toColor(QColorDialog::customColor(i))) << '\n';
+  }
+  return true;
+}
+
+QString ArrayValueFromLines(const QString &text) {
+  QString value;
+  for (const QString &line : text.split(QLatin1Char('\n'))) {
+    QString l = line;
+    if (l.endsWith(QLatin1Char('\r')))
+      l.chop(1);
+    if (!l.isEmpty())
+      value += l + QStringLiteral("\r\n");
+  }
+  return value;
+}
+
+QString ImagePathForProject(const QString &projectFile, const QString &imageFile) {
+  const QString relative = QFileInfo(projectFile).absoluteDir().relativeFilePath(imageFile);
+  return QDir::fromNativeSeparators(relative);
+}
+
+namespace {
+
+// A drop-down of fixed or offered values; `editable` lets a typed value through.
+class TComboItem : public TInspectorItemClass {
+public:
+  QWidget *CreateEditor(QWidget *parent, TPropertyHost &host,
+                        const TPropertyInfo &info) const override {
+    auto *combo = new QComboBox(parent);
+    combo->setAccessibleName(info.Name);
+    combo->setEditable(Editable());
+    combo->addItems(Values(host, info));
+    return combo;
+  }
+  void SetEditorText(QWidget *editor, const QString &text) const override {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo)
+      return;
+    const int index = combo->findText(text, Qt::MatchFixedString);
+    if (index >= 0)
+      combo->setCurrentIndex(index);
+    else if (combo->isEditable())
+      combo->setEditText(text);
+  }
+  QString EditorText(QWidget *editor) const override {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    return combo ? combo->currentText() : QString();
+  }
+
+protected:
+  virtual bool Editable() const = 0;
+  virtual QStringList Values(TPropertyHost &host, const TPropertyInfo &info) const = 0;
+};
+
+class TBooleanItem : public TComboItem {
+protected:
+  bool Editable() const override { return false; }
+  QStringList Values(TPropertyHost &, const TPropertyInfo &) const override {
+    return {QStringLiteral("False"), QStringLiteral("True")};
+  }
+};
+
+// A value list: its lines are offered, a typed value is accepted.
+class TStringListItem : public TComboItem {
+protected:
+  bool Editable() const override { return true; }
+  QStringList Values(TPropertyHost &host, const TPropertyInfo &info) const override {
+    const TStringsProperty *list = host.GetPropList(info.Name);
+    return list ? list->Lines() : QStringList();
+  }
+};
+
+class TColorItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    return PickColor(parent, value);
+  }
+
+protected:
+  bool Typeable() const override { return true; }
+};
+
+class TIconItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    TIconPickerForm form(parent);
+    form.FSelectedIcon = value;
+    form.FResultIconType = ritText;
+    if (form.exec() != QDialog::Accepted)
+      return false;
+    value = form.FSelectedIcon;
+    return true;
+  }
+};
+
+class TArrayItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    TArrayPropertyForm form(parent);
+    form.ArrayItemsMemo->setPlainText(value);
+    if (form.exec() != QDialog::Accepted)
+      return false;
+    value = ArrayValueFromLines(form.ArrayItemsMemo->toPlainText());
+    return true;
+  }
+};
+
+// The item-list dialogs: the JSON text goes in through ParseJson, comes back in FJsonString.
+template <typename TForm> class TItemListItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    TForm form(parent);
+    form.ParseJson(value);
+    if (form.exec() != QDialog::Accepted)
+      return false;
+    value = form.FJsonString;
+    return true;
+  }
+};
+
+class TFrameViewItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    TAppModule *app = AppsModule().CurrentApp();
+    if (!app)
+      return false;
+    QStringList frames;
+    app->GetFramesNames(frames);
+    if (frames.isEmpty()) {
+      Show(Shared::TI18nModule::GetAuxiliarI18nString(2), TMsgDlgType::mtInformation, mbOK);
+      return false;
+    }
+    const QString picked = TFrameViewForm::Pick(frames, value, parent);
+    if (picked.isEmpty())
+      return false;
+    value = picked;
+    return true;
+  }
+};
+
+class TImageItem : public TDialogItemClass {
+public:
+  bool Edit(QWidget *, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
+    TAppModule *app = AppsModule().CurrentApp();
+    if (!app)
+      return false;
+    if (app->FilePath.isEmpty()) {
+      Show(Shared::TI18nModule::GetAuxiliarI18nString(1), TMsgDlgType::mtInformation, mbOK);
+      return false;
+    }
+    const QString file = FileDialogs().GetOpenFileName(
+        Tr("Open"), QFileInfo(app->FilePath).absolutePath(), QStringLiteral("*.*"), QString());
+    if (file.isEmpty())
+      return false;
+    value = ImagePathForProject(app->FilePath, file);
+    return true;
+  }
+};
+
+// Long texts open their own editor document, which stores the value; the cell stores nothing.
+class TLongTextItem : public TDialogItemClass {
+public:
+  explicit TLongTextItem(TEditorKind kind) : kind_(kind) {}
+  bool Edit(QWidget *, TPropertyHost &host, const TPropertyInfo &info, QString &) const override {
+    if (TAppModule *app = AppsModule().CurrentApp())
+      app->ShowControlProp(&host, info.Name, kind_);
+    return false;
+  }
+
+private:
+  TEditorKind kind_;
+};
+
+} // namespace
+
+void TInspectorItemRegistry::Register(const QString &typeName,
+                                      std::unique_ptr<TInspectorItemClass> itemClass) {
+  classes_[typeName] = std::move(itemClass);
+}
+
+const TInspectorItemClass &TInspectorItemRegistry::Find(const QString &typeName) const {
+  const auto it = classes_.find(typeName);
+  return it != classes_.end() ? *it->second : text_;
+}
+
+TInspectorItemRegistry &InspectorItems() {
+  static TInspectorItemRegistry registry;
+  return registry;
+}
+
+void RegisterInspectorItemClasses() {
+  TInspectorItemRegistry &items = InspectorItems();
+  items.Register(PropTypeName(TPropType::Boolean), std::make_unique<TBooleanItem>());
+  items.Register(PropTypeName(TPropType::ValueList), std::make_unique<TStringListItem>());
+  items.Register(PropTypeName(TPropType::FrameView), std::make_unique<TFrameViewItem>());
+  items.Register(PropTypeName(TPropType::Array), std::make_unique<TArrayItem>());
+  items.Register(PropTypeName(TPropType::Html), std::make_unique<TLongTextItem>(TEditorKind::ekHtml));
+  items.Register(PropTypeName(TPropType::Css), std::make_unique<TLongTextItem>(TEditorKind::ekCss));
+  items.Register(PropTypeName(TPropType::MediaSources),
+                 std::make_unique<TItemListItem<TMediaSourcesForm>>());
+  items.Register(PropTypeName(TPropType::DropdownItems),
+                 std::make_unique<TItemListItem<TDropdownItemsForm>>());
+  items.Register(PropTypeName(TPropType::Image), std::make_unique<TImageItem>());
+  items.Register(PropTypeName(TPropType::CarouselSources),
+                 std::make_unique<TItemListItem<TCarouselSourcesForm>>());
+  items.Register(PropTypeName(TPropType::MultilineText),
+                 std::make_unique<TLongTextItem>(TEditorKind::ekTxt));
+  items.Register(PropTypeName(TPropType::Color), std::make_unique<TColorItem>());
+  items.Register(PropTypeName(TPropType::Icon), std::make_unique<TIconItem>());
+  items.Register(PropTypeName(TPropType::NavbarItems),
+                 std::make_unique<TItemListItem<TNavbarItemsForm>>());
+  items.Register(PropTypeName(TPropType::SidebarItems),
+                 std::make_unique<TItemListItem<TSidebarItemsForm>>());
+}
+
+} // namespace Mavorin::Designtime

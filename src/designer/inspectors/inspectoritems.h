@@ -1,0 +1,92 @@
+#pragma once
+// The item classes of the property inspector: one class per property type edits the value of a
+// row. The registry is keyed by the type's name (PropTypeName); a type without a class of its
+// own is edited as plain text. Classes are registered explicitly at start-up
+// (RegisterInspectorItemClasses); a later registration for the same type replaces the former.
+#include "controls/properties.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLineEdit;
+class QToolButton;
+
+namespace Mavorin::Designtime {
+
+class TInspectorItemClass {
+public:
+  virtual ~TInspectorItemClass() = default;
+  // The cell editor of `info` on `host` (a line edit here).
+  virtual QWidget *CreateEditor(QWidget *parent, TPropertyHost &host,
+                                const TPropertyInfo &info) const;
+  virtual void SetEditorText(QWidget *editor, const QString &text) const;
+  virtual QString EditorText(QWidget *editor) const;
+  // The text shown in the cell.
+  virtual QString DisplayText(const TPropertyHost &host, const TPropertyInfo &info) const;
+};
+
+// The cell editor of the items edited in a dialog: the value and an ellipsis button that runs the
+// dialog. An accepted dialog puts its result in the text and emits edited (the cell commits).
+class TEllipsisEditor : public QWidget {
+  Q_OBJECT
+public:
+  using TEdit = std::function<bool(QWidget *parent, QString &value)>;
+  TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit);
+  QString Text() const;
+  void SetText(const QString &text);
+  // Runs the dialog (the ellipsis button's action).
+  void RunEdit();
+  QLineEdit *Edit;
+  QToolButton *Button;
+
+signals:
+  void edited();
+
+private:
+  TEdit edit_;
+};
+
+// An item class whose values are chosen in a dialog.
+class TDialogItemClass : public TInspectorItemClass {
+public:
+  QWidget *CreateEditor(QWidget *parent, TPropertyHost &host,
+                        const TPropertyInfo &info) const override;
+  void SetEditorText(QWidget *editor, const QString &text) const override;
+  QString EditorText(QWidget *editor) const override;
+  // Runs the dialog for `value`; true (with the new value) when it was accepted.
+  virtual bool Edit(QWidget *parent, TPropertyHost &host, const TPropertyInfo &info,
+                    QString &value) const = 0;
+
+protected:
+  // Whether the value may also be typed in the cell.
+  virtual bool Typeable() const { return false; }
+};
+
+// The colour dialog, started at `value`, with the custom colours of Colors.ini (written back on
+// OK only); on OK `value` becomes "#rrggbb" in lower case.
+bool PickColor(QWidget *parent, QString &value);
+// The array editor's text as stored: the non-empty lines, each followed by CR LF.
+QString ArrayValueFromLines(const QString &text);
+// An image path as stored: relative to the folder of the project file, with "/".
+QString ImagePathForProject(const QString &projectFile, const QString &imageFile);
+
+class TInspectorItemRegistry {
+public:
+  void Register(const QString &typeName, std::unique_ptr<TInspectorItemClass> itemClass);
+  // The class registered for the type's name; the plain text class when none is.
+  const TInspectorItemClass &Find(const QString &typeName) const;
+  bool Has(const QString &typeName) const { return classes_.count(typeName) != 0; }
+
+private:
+  std::map<QString, std::unique_ptr<TInspectorItemClass>> classes_;
+  TInspectorItemClass text_;
+};
+
+TInspectorItemRegistry &InspectorItems();
+// Registers the built-in item classes (idempotent).
+void RegisterInspectorItemClasses();
+
+} // namespace Mavorin::Designtime

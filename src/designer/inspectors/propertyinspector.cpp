@@ -1,0 +1,224 @@
+#include "designer/inspectors/propertyinspector.h"
+
+#include "designer/inspectors/inspectoritems.h"
+#include "shared/i18n.h"
+#include "shared/programconfig.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Mavorin::Designtime {
+
+using Shared::Tr;
+
+namespace {
+
+constexpr int kNameRole = Qt::UserRole + 1;
+
+const TInspectorItemClass &ItemClassOf(const TPropertyHost &host, const QString &name) {
+  return InspectorItems().Find(PropTypeName(host.Info(name).Type));
+}
+
+// Editors from the item class of the row's property type; the commit goes to the inspector.
+class TInspectorDelegate : public QStyledItemDelegate {
+public:
+  explicit TInspectorDelegate(TPropertyInspector *inspector)
+      : QStyledItemDelegate(inspector), inspector_(inspector) {}
+
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                        const QModelIndex &index) const override {
+    TPropertyHost *host = inspector_->Object();
+    const QString name = index.data(kNameRole).toString();
+    if (!host || name.isEmpty() || index.column() != 1)
+      return nullptr;
+    QWidget *editor = ItemClassOf(*host, name).CreateEditor(parent, *host, host->Info(name));
+    if (auto *dialogEditor = qobject_cast<TEllipsisEditor *>(editor)) {
+      auto *self = const_cast<TInspectorDelegate *>(this);
+      connect(dialogEditor, &TEllipsisEditor::edited, self, [self, dialogEditor] {
+        emit self->commitData(dialogEditor);
+        emit self->closeEditor(dialogEditor);
+      });
+    }
+    return editor;
+  }
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    TPropertyHost *host = inspector_->Object();
+    const QString name = index.data(kNameRole).toString();
+    if (host && !name.isEmpty())
+      ItemClassOf(*host, name).SetEditorText(editor, index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+    TPropertyHost *host = inspector_->Object();
+    const QString name = index.data(kNameRole).toString();
+    if (!host || name.isEmpty())
+      return;
+    const QString text = ItemClassOf(*host, name).EditorText(editor);
+    if (text != index.data(Qt::DisplayRole).toString())
+      inspector_->CommitValue(name, text);
+  }
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(qMax(size.height(), option.fontMetrics.height() + 8));
+    return size;
+  }
+
+private:
+  TPropertyInspector *inspector_;
+};
+
+} // namespace
+
+TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  model_ = new QStandardItemModel(0, 2, this);
+  model_->setHorizontalHeaderLabels({Tr("Property"), Tr("Value")});
+  view_ = new QTreeView(this);
+  view_->setObjectName(QStringLiteral("GeneralInspector"));
+  view_->setAccessibleName(Tr("Properties"));
+  view_->setModel(model_);
+  view_->setItemDelegate(new TInspectorDelegate(this));
+  view_->setRootIsDecorated(true);
+  view_->setIndentation(10); // the names keep their width in a narrow panel
+  view_->setAlternatingRowColors(false);
+  view_->setUniformRowHeights(true);
+  view_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  view_->header()->setStretchLastSection(true);
+  view_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  if (Shared::ProgramConfig().GUI.DarkTheme)
+    view_->setStyleSheet(QStringLiteral("QTreeView { background-color: #36454b; color: white; }"));
+  layout->addWidget(view_);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &current) {
+            if (updating_)
+              return;
+            const QString name = current.siblingAtColumn(0).data(kNameRole).toString();
+            if (!name.isEmpty())
+              emit itemSelected(name);
+          });
+}
+
+void TPropertyInspector::Clear() {
+  updating_ = true;
+  model_->removeRows(0, model_->rowCount());
+  host_ = nullptr;
+  updating_ = false;
+}
+
+bool TPropertyInspector::IsEmpty() const { return model_->rowCount() == 0; }
+
+void TPropertyInspector::SetObject(TPropertyHost *host, const TInspectorDescription &description) {
+  Clear();
+  if (!host)
+    return;
+  updating_ = true;
+  host_ = host;
+  const bool dark = Shared::ProgramConfig().GUI.DarkTheme;
+  for (const TInspectorCategory &category : description.Categories) {
+    if (category.Properties.isEmpty())
+      continue;
+    auto *head = new QStandardItem(Tr(category.Caption));
+    head->setEditable(false);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    if (dark)
+      head->setBackground(QColor(QStringLiteral("#1c2a35")));
+    auto *headValue = new QStandardItem;
+    headValue->setEditable(false);
+    model_->appendRow(QList<QStandardItem *>{head, headValue});
+    for (const QString &name : category.Properties) {
+      auto *nameItem = new QStandardItem(name);
+      nameItem->setEditable(false);
+      nameItem->setData(name, kNameRole);
+      nameItem->setToolTip(name);
+      auto *valueItem = new QStandardItem;
+      valueItem->setData(name, kNameRole);
+      head->appendRow(QList<QStandardItem *>{nameItem, valueItem});
+    }
+    view_->setFirstColumnSpanned(head->row(), QModelIndex(), true);
+  }
+  view_->expandAll();
+  updating_ = false;
+  RefreshValues();
+  UpdateDivider();
+}
+
+void TPropertyInspector::RefreshValues() {
+  if (!host_)
+    return;
+  updating_ = true;
+  for (int c = 0; c < model_->rowCount(); ++c) {
+    QStandardItem *head = model_->item(c, 0);
+    for (int r = 0; r < head->rowCount(); ++r) {
+      QStandardItem *value = head->child(r, 1);
+      const QString name = value->data(kNameRole).toString();
+      const QString text = ItemClassOf(*host_, name).DisplayText(*host_, host_->Info(name));
+      if (value->text() != text)
+        value->setText(text);
+    }
+  }
+  updating_ = false;
+}
+
+QString TPropertyInspector::CurrentProperty() const {
+  return view_->currentIndex().siblingAtColumn(0).data(kNameRole).toString();
+}
+
+QString TPropertyInspector::ValueText(const QString &name) const {
+  for (int c = 0; c < model_->rowCount(); ++c) {
+    QStandardItem *head = model_->item(c, 0);
+    for (int r = 0; r < head->rowCount(); ++r)
+      if (head->child(r, 0)->data(kNameRole).toString() == name)
+        return head->child(r, 1)->text();
+  }
+  return QString();
+}
+
+QWidget *TPropertyInspector::EditValue(const QString &name) {
+  for (int c = 0; c < model_->rowCount(); ++c) {
+    QStandardItem *head = model_->item(c, 0);
+    for (int r = 0; r < head->rowCount(); ++r)
+      if (head->child(r, 0)->data(kNameRole).toString() == name) {
+        const QModelIndex index = head->child(r, 1)->index();
+        view_->setCurrentIndex(index);
+        view_->edit(index);
+        return view_->indexWidget(index);
+      }
+  }
+  return nullptr;
+}
+
+void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
+  if (updating_ || !host_)
+    return;
+  bool allow = true;
+  emit valueChanging(name, text, &allow);
+  if (allow && host_) {
+    try {
+      host_->SetPropText(name, text);
+    } catch (const Shared::EMavorinError &e) {
+      allow = false;
+      emit valueError(e.What());
+    }
+  }
+  RefreshValues();
+  if (allow && host_)
+    emit valueChanged(name);
+}
+
+void TPropertyInspector::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  UpdateDivider();
+}
+
+void TPropertyInspector::UpdateDivider() {
+  view_->header()->resizeSection(0, view_->viewport()->width() / 2);
+}
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,57 @@
+#pragma once
+// The property inspector: a tree of categories (spanned rows) with a name and a value column,
+// filled from an object's TInspectorDescription. Cells are edited by the item class registered
+// for the property's type. A commit emits, in this order: itemSelected (when the row became
+// current), valueChanging (a receiver may veto), the store through the object's property
+// setter (a conversion error keeps the old value and is reported once through valueError),
+// valueChanged. Refilling never writes back.
+#include "controls/inspectors.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QStandardItemModel;
+class QTreeView;
+
+namespace Mavorin::Designtime {
+
+class TPropertyInspector : public QWidget {
+  Q_OBJECT
+public:
+  explicit TPropertyInspector(QWidget *parent = nullptr);
+
+  // Shows the rows the description lists for `host` (nullptr: empty).
+  void SetObject(TPropertyHost *host, const TInspectorDescription &description);
+  void Clear();
+  TPropertyHost *Object() const { return host_; }
+  // Re-reads every value from the object (no write back).
+  void RefreshValues();
+  bool IsEmpty() const;
+  // The property name of the current row; empty on a category or without a row.
+  QString CurrentProperty() const;
+  // Stores `text` in the named property the way an edit in its cell does.
+  void CommitValue(const QString &name, const QString &text);
+  // The text a row's value cell shows (tests, accessibility).
+  QString ValueText(const QString &name) const;
+  QTreeView *View() const { return view_; }
+  // Opens the cell editor of the named property (nullptr when it has none).
+  QWidget *EditValue(const QString &name);
+
+signals:
+  void itemSelected(const QString &name);
+  void valueChanging(const QString &name, const QString &newValue, bool *allow);
+  void valueChanged(const QString &name);
+  void valueError(const QString &message);
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void UpdateDivider();
+  QTreeView *view_;
+  QStandardItemModel *model_;
+  TPropertyHost *host_ = nullptr;
+  bool updating_ = false;
+};
+
+} // namespace Mavorin::Designtime

@@ -1,0 +1,351 @@
+// The property inspector: showing the inspected object, committing edits through the property
+// setters, name checks, conversion errors, view renames and the item-class registry.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documentsfixture.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/appcontrolstyledockform.h"
+#include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/programhint.h"
+#include "designer/itemeditors/arrayeditor.h"
+#include "designer/inspectors/propertyinspector.h"
+#include "shared/programconfig.h"
+#include "designer/panels/appmaindockform.h"
+#include "shared/programpaths.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+class Inspectors : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    RegisterInspectorItemClasses();
+    app = AppsModule().OpenApp(Mavorin::Test::CopySample("Hello", dir.Path()));
+    ASSERT_NE(app, nullptr);
+    form = TAppMainDockForm::Of(app)->PropsForm();
+    ASSERT_NE(form, nullptr);
+    app->SetCurrentView(QStringLiteral("Main"), true);
+    messages.Shown.clear();
+  }
+  TDesignControl *Control(const QString &name) const {
+    return app->GetControlByName(QStringLiteral("Main"), name);
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+
+  TempDir dir;
+  TAppModule *app = nullptr;
+  TAppControlPropsDockForm *form = nullptr;
+};
+
+// Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
+void AnswerColorDialog(bool ok, const QColor &colour) {
+  QTimer::singleShot(0, [=] {
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (!ok) {
+      dialog->reject();
+      return;
+    }
+    QColorDialog::setCustomColor(0, QColor("#123456"));
+    dialog->setCurrentColor(colour);
+    dialog->accept();
+  });
+}
+
+TEST_F(Inspectors, ShowsTheInspectedObjectAndFollowsItsChanges) {
+  TDesignControl *say = Control("SayHello");
+  ASSERT_NE(say, nullptr);
+  app->ShowInInspectors(say);
+  EXPECT_EQ(form->CurrentControl(), say);
+  EXPECT_EQ(form->Caption(), "SayHello Properties");
+  EXPECT_EQ(form->Inspector()->ValueText("Text"), say->GetPropText("Text"));
+  EXPECT_EQ(form->Inspector()->ValueText("Width"), say->GetPropText("Width"));
+
+  // An edit made elsewhere is announced and shows.
+  say->SetPropText("Text", "Elsewhere");
+  EXPECT_EQ(form->Inspector()->ValueText("Text"), "Elsewhere");
+
+  app->ShowInInspectors(app);
+  EXPECT_EQ(form->Caption(), app->AppName + " Properties");
+  EXPECT_EQ(form->Inspector()->ValueText("AppName"), app->AppName);
+  app->ClearInspectors();
+  EXPECT_EQ(form->Caption(), "Properties");
+  EXPECT_TRUE(form->Inspector()->isHidden());
+}
+
+TEST_F(Inspectors, ACommitStoresThroughTheSetterAndMarksFromTheAnnouncement) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  ASSERT_FALSE(app->IsModified());
+  QStringList order;
+  TPropertyInspector *inspector = form->Inspector();
+  QObject::connect(inspector, &TPropertyInspector::valueChanging,
+                   [&](const QString &name, const QString &value, bool *) {
+                     order << "changing " + name + "=" + value + " stored=" +
+                                  say->GetPropText(name);
+                   });
+  QObject::connect(inspector, &TPropertyInspector::valueChanged, [&](const QString &name) {
+    order << "changed " + name + " stored=" + say->GetPropText(name);
+  });
+  inspector->CommitValue("Text", "Hi");
+  EXPECT_EQ(say->GetPropText("Text"), "Hi");
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_EQ(order, QStringList({"changing Text=Hi stored=Say hello", "changed Text stored=Hi"}))
+      << order.join(" | ").toStdString();
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(Inspectors, AConversionErrorIsReportedOnceAndKeepsTheValue) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  const QString width = say->GetPropText("Width");
+  int changed = 0;
+  QObject::connect(form->Inspector(), &TPropertyInspector::valueChanged, [&] { ++changed; });
+  form->Inspector()->CommitValue("Width", "abc");
+  EXPECT_EQ(say->GetPropText("Width"), width);
+  EXPECT_EQ(form->Inspector()->ValueText("Width"), width);
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(changed, 0);
+  EXPECT_FALSE(app->IsModified());
+}
+
+TEST_F(Inspectors, NewNamesAreCheckedBeforeTheyAreStored) {
+  const struct {
+    const char *Value, *Message;
+  } cases[] = {
+      {"2abc", "\"2abc\" is not a valid identifier."},
+      {"", "\"\" is not a valid identifier."},
+      {"a b", "\"a b\" is not a valid identifier."},
+      {"Second", "A view with name \"Second\" already exists in the app."},
+      {"Greeting", "A control with name \"Greeting\" already exists in the current app view."},
+  };
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  for (const auto &c : cases) {
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("Name", c.Value);
+    EXPECT_EQ(say->Name(), "SayHello") << c.Value;
+    EXPECT_EQ(Texts(), QStringList{c.Message}) << c.Value;
+    EXPECT_EQ(form->Inspector()->ValueText("Name"), "SayHello");
+  }
+  EXPECT_FALSE(app->IsModified());
+
+  app->ShowInInspectors(app);
+  for (const char *bad : {"ab", " ab  "}) {
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("AppName", bad);
+    EXPECT_EQ(Texts(), QStringList{QString("\"%1\" is not a valid app name.").arg(bad)});
+  }
+  messages.Shown.clear();
+  form->Inspector()->CommitValue("AppName", "abc");
+  EXPECT_EQ(app->AppName, "abc");
+  EXPECT_EQ(form->Caption(), "abc Properties");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(Inspectors, AViewRenameMovesItsFileAndSavesTheApp) {
+  const QString views = app->ProjectViewsDirPath;
+  ASSERT_TRUE(QFile::exists(QDir(views).filePath("Main.xml")));
+  app->ShowInInspectors(app->GetViewByName("Main"));
+  form->Inspector()->CommitValue("Name", "Main2");
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+  EXPECT_EQ(app->CurrentView()->ViewName(), "Main2");
+  EXPECT_FALSE(QFile::exists(QDir(views).filePath("Main.xml")));
+  EXPECT_TRUE(QFile::exists(QDir(views).filePath("Main2.xml")));
+  EXPECT_FALSE(app->IsModified()) << "saved";
+  QFile project(app->FilePath);
+  ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(project.readAll().contains("Main2"));
+}
+
+TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
+  TDesignControl *say = Control("SayHello");
+  QWidget parent;
+  const TInspectorItemRegistry &items = InspectorItems();
+  std::unique_ptr<QWidget> boolean(
+      items.Find(PropTypeName(TPropType::Boolean)).CreateEditor(&parent, *say, say->Info("Locked")));
+  auto *combo = qobject_cast<QComboBox *>(boolean.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 2);
+  // Unregistered types edit as text.
+  std::unique_ptr<QWidget> text(items.Find("NoSuchType").CreateEditor(&parent, *say, say->Info("Text")));
+  EXPECT_NE(qobject_cast<QLineEdit *>(text.get()), nullptr);
+
+  // A later registration replaces the former.
+  TInspectorItemRegistry registry;
+  struct TMarked : TInspectorItemClass {
+    QString DisplayText(const TPropertyHost &, const TPropertyInfo &) const override { return "x"; }
+  };
+  registry.Register("Integer", std::make_unique<TInspectorItemClass>());
+  registry.Register("Integer", std::make_unique<TMarked>());
+  EXPECT_EQ(registry.Find("Integer").DisplayText(*say, say->Info("Width")), "x");
+}
+
+TEST_F(Inspectors, TheStylePanelShowsTheThreeStatesAndStoresThroughTheStyle) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  ASSERT_NE(style, nullptr);
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  EXPECT_EQ(style->Caption(), "SayHello Style");
+  ASSERT_FALSE(style->PageControl()->isHidden());
+  EXPECT_EQ(style->PageControl()->tabText(0), "Style");
+  EXPECT_EQ(style->PageControl()->tabText(1), "Hover");
+  EXPECT_EQ(style->PageControl()->tabText(2), "Focus");
+  style->Inspector(0)->CommitValue("BackgroundColor", "#ff0000");
+  EXPECT_TRUE(app->IsModified());
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  EXPECT_TRUE(styles.NormalStyle->GetAsString().contains("background-color: #ff0000"))
+      << styles.NormalStyle->GetAsString().toStdString();
+  EXPECT_EQ(style->Inspector(0)->ValueText("BackgroundColor"), "#ff0000");
+  EXPECT_TRUE(style->Inspector(1)->ValueText("BackgroundColor").isEmpty());
+
+  app->ShowInInspectors(app);
+  EXPECT_EQ(style->Caption(), app->AppName + " Style");
+  app->ClearInspectors();
+  EXPECT_EQ(style->Caption(), "Style");
+  EXPECT_TRUE(style->PageControl()->isHidden());
+}
+
+TEST_F(Inspectors, HintsFollowTheOptionsAndWrapAt600Pixels) {
+  InstallProgramHint();
+  TProgramHint *hint = ProgramHint();
+  ASSERT_NE(hint, nullptr);
+  auto &gui = Mavorin::Shared::ProgramConfig().GUI;
+  QWidget button;
+  button.setToolTip(QString("word ").repeated(200));
+  QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(10, 10));
+
+  gui.ShowHints = false;
+  EXPECT_TRUE(QApplication::sendEvent(&button, &tip) || !hint->isVisible());
+  EXPECT_FALSE(hint->isVisible());
+
+  gui.ShowHints = true;
+  QApplication::sendEvent(&button, &tip);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), button.toolTip());
+  EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
+  EXPECT_GT(hint->height(), 3 * hint->fontMetrics().height()) << "wrapped";
+  hint->HideHint();
+  EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(Inspectors, AfterADialogClosesItsOwnerWindowIsActiveAgain) {
+  QMainWindow main;
+  main.show();
+  QApplication::setActiveWindow(&main);
+  TArrayPropertyForm form(&main);
+  QTimer::singleShot(0, [&] { form.reject(); });
+  form.exec();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+}
+
+TEST_F(Inspectors, ACellEditorCommitsWhenItsDialogIsAccepted) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  window->show();
+  auto *editor = qobject_cast<TEllipsisEditor *>(style->Inspector(0)->EditValue("Color"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->Edit->isReadOnly()) << "a colour may be typed";
+  AnswerColorDialog(true, QColor("#00ff00"));
+  editor->RunEdit();
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  EXPECT_TRUE(styles.NormalStyle->GetAsString().contains("color: #00ff00"))
+      << styles.NormalStyle->GetAsString().toStdString();
+  EXPECT_EQ(style->Inspector(0)->ValueText("Color"), "#00ff00");
+  EXPECT_TRUE(app->IsModified());
+}
+
+TEST(InspectorValues, ArrayKeepsNonEmptyLinesEachEndedByCrLf) {
+  const struct {
+    const char *Memo, *Stored;
+  } cases[] = {
+      {"a\n\nb", "a\r\nb\r\n"},
+      {"a\r\nb\r\n\r\n", "a\r\nb\r\n"},
+      {"", ""},
+      {"\n\n", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ArrayValueFromLines(c.Memo), c.Stored) << c.Memo;
+}
+
+TEST(InspectorValues, ImagePathsAreRelativeToTheProjectWithSlashes) {
+  EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/App/images/logo.png"), "images/logo.png");
+  EXPECT_EQ(ImagePathForProject("/p/App/App.mvr", "/p/Other/x.png"), "../Other/x.png");
+}
+
+TEST_F(Inspectors, ColourDialogWritesLowerCaseHtmlAndKeepsCustomColoursOnOkOnly) {
+  const QString ini = Mavorin::Shared::TProgramPaths::GetCustomColorsIniFilePath();
+  QFile::remove(ini);
+  QString value = "#00ff00";
+  AnswerColorDialog(false, Qt::red);
+  EXPECT_FALSE(PickColor(nullptr, value));
+  EXPECT_EQ(value, "#00ff00");
+  EXPECT_FALSE(QFile::exists(ini)) << "Cancel writes nothing";
+
+  AnswerColorDialog(true, QColor(0xAB, 0xCD, 0xEF));
+  EXPECT_TRUE(PickColor(nullptr, value));
+  EXPECT_EQ(value, "#abcdef");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_GE(lines.size(), 16);
+  EXPECT_EQ(lines[0], "#123456");
+  file.close();
+
+  // The saved custom colours come back.
+  QColorDialog::setCustomColor(0, Qt::black);
+  AnswerColorDialog(false, Qt::red);
+  PickColor(nullptr, value);
+  EXPECT_EQ(QColorDialog::customColor(0), QColor("#123456"));
+}
+
+TEST_F(Inspectors, AColourCellCommitsThroughTheDialogEditor) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  TControlStyle *style = nullptr;
+  TStyleInspectorDescription styles;
+  say->FillStyleInspectors(styles);
+  style = styles.NormalStyle;
+  ASSERT_NE(style, nullptr);
+  QWidget parent;
+  std::unique_ptr<QWidget> editor(InspectorItems()
+                                      .Find(PropTypeName(TPropType::Color))
+                                      .CreateEditor(&parent, *style, style->Info("BackgroundColor")));
+  auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor.get());
+  ASSERT_NE(ellipsis, nullptr);
+  int edited = 0;
+  QObject::connect(ellipsis, &TEllipsisEditor::edited, [&] { ++edited; });
+  AnswerColorDialog(true, QColor("#ff0000"));
+  ellipsis->RunEdit();
+  EXPECT_EQ(ellipsis->Text(), "#ff0000");
+  EXPECT_EQ(edited, 1);
+}
+
+} // namespace
