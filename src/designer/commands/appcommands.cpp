@@ -1,5 +1,6 @@
 #include "designer/commands/appcommands.h"
 
+#include "designer/apppanels/appresourcesdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -31,6 +32,7 @@ bool ListHasSelection(TViewKind kind) {
 void InstallAppCommands() {
   const auto hasApp = [] { return Current() != nullptr; };
   const auto hasDocument = [] { return CurrentDocument() != nullptr; };
+  const auto hasSavedApp = [] { return Current() && !Current()->FilePath.isEmpty(); };
 
   // ---- File ----
   RegisterMainCommand("NewAppAction",
@@ -154,7 +156,14 @@ void InstallAppCommands() {
         if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
           TShellUtils::ShellOpen(QFileInfo(app->FilePath).absolutePath());
       },
-      [] { return Current() && !Current()->FilePath.isEmpty(); });
+      hasSavedApp);
+  RegisterMainCommand(
+      "AppResourcesDockViewAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppResourcesDockForm::ShowFor(*app);
+      },
+      hasSavedApp);
 
   InstallEditorCommands();
 
