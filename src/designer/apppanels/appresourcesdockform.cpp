@@ -15,10 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -83,31 +81,15 @@ bool IsLanguageCode(const QString &code) {
 // ---- TNewAppResourceForm --------------------------------------------------------------------
 
 TNewAppResourceForm::TNewAppResourceForm(QWidget *parent)
-    : TPositionedDialog(ProgramConfig().NewAppResourceForm.Position,
-                        QString::fromLatin1(kHelpTopic), parent) {
+    : TIdentifierDialog(
+          ProgramConfig().NewAppResourceForm.Position, QString::fromLatin1(kHelpTopic),
+          Tr("Resource name"),
+          Tr("Take care with the name of the resource: the resource name must be a sequence of "
+             "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
+             "sensitive. The first character cannot be a digit."),
+          QStringLiteral("ResourceNameEdit"), parent) {
   setObjectName(QStringLiteral("NewAppResourceForm"));
   setWindowTitle(Tr("New app resource"));
-  auto *layout = new QVBoxLayout(this);
-  auto *label = new QLabel(Tr("Resource name"), this);
-  ResourceNameEdit = new QLineEdit(this);
-  ResourceNameEdit->setObjectName(QStringLiteral("ResourceNameEdit"));
-  ResourceNameEdit->setAccessibleName(Tr("Resource name"));
-  label->setBuddy(ResourceNameEdit);
-  layout->addWidget(label);
-  layout->addWidget(ResourceNameEdit);
-  layout->addWidget(MakeTip(
-      Tr("Take care with the name of the resource: the resource name must be a sequence of "
-         "letters, digits, or underscores. Letters are limited to A-Z and a-z, case sensitive. "
-         "The first character cannot be a digit.")));
-  layout->addStretch(1);
-  layout->addLayout(MakeButtonRow(Tr("OK")));
-  HelpButton->setAccessibleName(Tr("Help"));
-  OkButton->setAccessibleName(Tr("OK"));
-  CancelButton->setAccessibleName(Tr("Cancel"));
-  OkButton->setEnabled(false);
-  connect(ResourceNameEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
-    OkButton->setEnabled(TStrUtils::IsIdentifier(text.trimmed()));
-  });
 }
 
 // ---- TAppResourcesDockForm ------------------------------------------------------------------
@@ -170,39 +152,17 @@ TAppResourcesDockForm::TAppResourcesDockForm(TAppModule &app, QWidget *parent)
   splitter->setObjectName(QStringLiteral("MainSplitter"));
   layout->addWidget(splitter, 1);
 
-  auto *left = new QWidget(splitter);
-  left->setMinimumWidth(241);
-  left->setMaximumWidth(400);
-  auto *leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(2, 2, 2, 2);
-  leftLayout->setSpacing(2);
-  FilterEdit = new QLineEdit(left);
-  FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-  FilterEdit->setPlaceholderText(Tr("Search"));
-  FilterEdit->setToolTip(Tr("Write here to filter the app resources"));
-  FilterEdit->setAccessibleName(Tr("Search"));
-  clearAction_ = FilterEdit->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
-                                       QLineEdit::TrailingPosition);
-  clearAction_->setToolTip(Tr("Click here or press Escape to clear the current filter"));
-  clearAction_->setVisible(false);
-  connect(clearAction_, &QAction::triggered, this, [this] { FilterEdit->clear(); });
-  connect(FilterEdit, &QLineEdit::textChanged, this, [this] {
-    guarded([this] {
-      clearAction_->setVisible(!FilterEdit->text().trimmed().isEmpty());
-      UpdateData();
-    });
-  });
-  FilterEdit->installEventFilter(this);
-  leftLayout->addWidget(FilterEdit);
-  ResourcesListBox = new QListWidget(left);
-  ResourcesListBox->setObjectName(QStringLiteral("ResourcesListBox"));
-  ResourcesListBox->setAccessibleName(Tr("App resources"));
-  ResourcesListBox->setSortingEnabled(true);
+  names_ = new TFilteredNameList(splitter, Tr("Write here to filter the app resources"),
+                                 QStringLiteral("ResourcesListBox"), Tr("App resources"));
+  splitter->addWidget(names_->Pane);
+  FilterEdit = names_->FilterEdit;
+  ResourcesListBox = names_->ListBox;
+  connect(names_, &TFilteredNameList::filterChanged, this,
+          [this] { guarded([this] { UpdateData(); }); });
   connect(ResourcesListBox, &QListWidget::currentRowChanged, this,
           [this] { guarded([this] { ShowSelectedValue(); }); });
   connect(ResourcesListBox, &QListWidget::itemDoubleClicked, this,
           [this] { guarded([this] { RenameResource(); }); });
-  leftLayout->addWidget(ResourcesListBox, 1);
 
   auto *right = new QWidget(splitter);
   auto *rightLayout = new QVBoxLayout(right);
@@ -264,20 +224,10 @@ void TAppResourcesDockForm::keyReleaseEvent(QKeyEvent *event) {
   QWidget::keyReleaseEvent(event);
 }
 
-bool TAppResourcesDockForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == FilterEdit && event->type() == QEvent::KeyRelease &&
-      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-      !FilterEdit->text().trimmed().isEmpty()) {
-    FilterEdit->clear();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void TAppResourcesDockForm::UpdateData() {
   if (!AppModuleRef)
     return;
-  const QString filter = FilterEdit->text().trimmed().toLower();
+  const QString filter = names_->Filter();
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
     ResourcesListBox->clear();
@@ -291,10 +241,7 @@ void TAppResourcesDockForm::UpdateData() {
   UpdateActions();
 }
 
-QString TAppResourcesDockForm::SelectedName() const {
-  QListWidgetItem *item = ResourcesListBox->currentItem();
-  return item ? item->text() : QString();
-}
+QString TAppResourcesDockForm::SelectedName() const { return names_->SelectedName(); }
 
 void TAppResourcesDockForm::UpdateActions() {
   const bool selected = !SelectedName().isEmpty();

@@ -2,7 +2,7 @@
 // The app resources panel: the app's named JavaScript values, listed with a filter, the selected
 // one's default value in a JavaScript editor, and the new, rename and remove commands. Every edit
 // goes through the app document's EditAppData and drops the language caches it makes stale.
-#include "designer/itemeditors/positioneddialog.h"
+#include "designer/apppanels/apppanelparts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,11 +18,11 @@ namespace Mavorin::Designtime {
 class TAppModule;
 
 // Asks for a resource name; OK is enabled while the name is an identifier.
-class TNewAppResourceForm : public TPositionedDialog {
+class TNewAppResourceForm : public TIdentifierDialog {
   Q_OBJECT
 public:
   explicit TNewAppResourceForm(QWidget *parent = nullptr);
-  QLineEdit *ResourceNameEdit = nullptr;
+  QLineEdit *const &ResourceNameEdit = NameEdit;
 };
 
 class TAppResourcesDockForm : public QWidget {
@@ -53,7 +53,6 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void ShowSelectedValue();
@@ -63,8 +62,8 @@ private:
   // Marks an edit of the resources and deletes the default language's cache file, with
   // `everyLanguage` the cache file of every app language.
   void Edit(const std::function<bool()> &edit, bool everyLanguage);
+  TFilteredNameList *names_ = nullptr;
   bool showing_ = false;
-  QAction *clearAction_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

@@ -1,0 +1,53 @@
+#pragma once
+// Parts the app panels share: the filtered name list on the left of a panel and the dialog that
+// asks for one identifier.
+#include "designer/itemeditors/positioneddialog.h"
+
+#include <QObject>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace Mavorin::Designtime {
+
+// A search box above a sorted list of names. The clear button shows while the trimmed filter is
+// not empty; it and Escape released in a non-empty box clear the filter.
+class TFilteredNameList : public QObject {
+  Q_OBJECT
+public:
+  TFilteredNameList(QWidget *parent, const QString &filterHint, const QString &listName,
+                    const QString &accessibleName);
+
+  QWidget *Pane = nullptr; // the left side: 241 to 400 pixels wide
+  QLineEdit *FilterEdit = nullptr;
+  QListWidget *ListBox = nullptr;
+
+  // The lower-cased, trimmed filter.
+  QString Filter() const;
+  // The current entry's text; empty without one.
+  QString SelectedName() const;
+
+signals:
+  void filterChanged();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  QAction *clearAction_ = nullptr;
+};
+
+// Asks for one name: a label, the name box, a tip, Help, OK and Cancel. OK is enabled while the
+// trimmed name is an identifier.
+class TIdentifierDialog : public TPositionedDialog {
+  Q_OBJECT
+public:
+  TIdentifierDialog(Mavorin::Shared::TFormPosition &position, const QString &helpTopic,
+                    const QString &label, const QString &tip, const QString &editName,
+                    QWidget *parent);
+  QLineEdit *NameEdit = nullptr;
+};
+
+} // namespace Mavorin::Designtime
