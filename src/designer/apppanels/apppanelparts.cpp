@@ -1,5 +1,7 @@
 #include "designer/apppanels/apppanelparts.h"
 
+#include "designer/documents/appdockhost.h"
+#include "designer/documents/appmodule.h"
 #include "shared/i18n.h"
 #include "shared/strutils.h"
 
@@ -16,6 +18,16 @@ namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
 using Mavorin::Shared::TStrUtils;
+
+QWidget *AppDocumentPage(const TAppModule &app, const char *panelName) {
+  TAppDockHost *host = app.DockForm();
+  return host ? host->DocumentPanel(QString::fromLatin1(panelName)) : nullptr;
+}
+
+void ShowAppDocumentPage(TAppModule &app, const char *panelName) {
+  if (TAppDockHost *host = app.DockForm())
+    host->ShowDocumentPanel(QString::fromLatin1(panelName));
+}
 
 TFilteredNameList::TFilteredNameList(QWidget *parent, const QString &filterHint,
                                      const QString &listName, const QString &accessibleName)

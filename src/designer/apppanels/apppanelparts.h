@@ -3,7 +3,9 @@
 // asks for one identifier.
 #include "designer/itemeditors/positioneddialog.h"
 
+#include <QLayout>
 #include <QObject>
+#include <QWidget>
 
 class QAction;
 class QLineEdit;
@@ -11,6 +13,33 @@ class QListWidget;
 class QWidget;
 
 namespace Mavorin::Designtime {
+
+class TAppModule;
+
+// A document panel's page in the app's dock host ("AppResourcesDockPanel" ...); nullptr without
+// one.
+QWidget *AppDocumentPage(const TAppModule &app, const char *panelName);
+void ShowAppDocumentPage(TAppModule &app, const char *panelName);
+
+// The panel form that fills a document panel, when it was made.
+template <class TForm> TForm *AppPanelForm(const TAppModule &app, const char *panelName) {
+  QWidget *page = AppDocumentPage(app, panelName);
+  return page ? page->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The panel form, made inside its document panel on first use, with the panel shown as a tab.
+template <class TForm> TForm *ShowAppPanelForm(TAppModule &app, const char *panelName) {
+  QWidget *page = AppDocumentPage(app, panelName);
+  if (!page)
+    return nullptr;
+  TForm *form = AppPanelForm<TForm>(app, panelName);
+  if (!form) {
+    form = new TForm(app, page);
+    page->layout()->addWidget(form);
+  }
+  ShowAppDocumentPage(app, panelName);
+  return form;
+}
 
 // A search box above a sorted list of names. The clear button shows while the trimmed filter is
 // not empty; it and Escape released in a non-empty box clear the filter.

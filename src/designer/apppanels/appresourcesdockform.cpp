@@ -1,6 +1,5 @@
 #include "designer/apppanels/appresourcesdockform.h"
 
-#include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
@@ -95,25 +94,15 @@ TNewAppResourceForm::TNewAppResourceForm(QWidget *parent)
 // ---- TAppResourcesDockForm ------------------------------------------------------------------
 
 TAppResourcesDockForm *TAppResourcesDockForm::Of(const TAppModule &app) {
-  TAppDockHost *host = app.DockForm();
-  QWidget *page = host ? host->DocumentPanel(QString::fromLatin1(kPanelName)) : nullptr;
-  return page ? page->findChild<TAppResourcesDockForm *>(QString(), Qt::FindDirectChildrenOnly)
-              : nullptr;
+  return AppPanelForm<TAppResourcesDockForm>(app, kPanelName);
 }
 
 TAppResourcesDockForm *TAppResourcesDockForm::ShowFor(TAppModule &app) {
-  TAppDockHost *host = app.DockForm();
-  QWidget *page = host ? host->DocumentPanel(QString::fromLatin1(kPanelName)) : nullptr;
-  if (!page)
-    return nullptr;
-  TAppResourcesDockForm *form = Of(app);
-  if (!form) {
-    form = new TAppResourcesDockForm(app, page);
-    page->layout()->addWidget(form);
+  TAppResourcesDockForm *form = ShowAppPanelForm<TAppResourcesDockForm>(app, kPanelName);
+  if (form) {
+    form->UpdateData();
+    form->ResourcesListBox->setFocus();
   }
-  host->ShowDocumentPanel(QString::fromLatin1(kPanelName));
-  form->UpdateData();
-  form->ResourcesListBox->setFocus();
   return form;
 }
 

@@ -1,5 +1,6 @@
 #include "designer/commands/appcommands.h"
 
+#include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/apppanels/appresourcesdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
@@ -155,6 +156,13 @@ void InstallAppCommands() {
       [] {
         if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
           TShellUtils::ShellOpen(QFileInfo(app->FilePath).absolutePath());
+      },
+      hasSavedApp);
+  RegisterMainCommand(
+      "ShowAppFunctionsManagerAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppFunctionsDockForm::ShowFor(*app);
       },
       hasSavedApp);
   RegisterMainCommand(
