@@ -50,6 +50,9 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"app-options.html", "cordovaphonegap-options"},
     // F1 in the app resources panel and the Help button of its name dialog.
     {"app-resources.html", ""},
+    // F1 in the app files panel; the Help button of its file picker.
+    {"app-files-manager.html", ""},
+    {"dialog-file-picker.html", ""},
     // F1 in the user functions panel and the Help buttons of its two dialogs.
     {"app-user-functions.html", ""},
     // F1 in the code editor of an app event ("<event>-event").

@@ -1,5 +1,6 @@
 #include "designer/commands/appcommands.h"
 
+#include "designer/apppanels/appfilesdockform.h"
 #include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/apppanels/appresourcesdockform.h"
 #include "designer/documents/appmodule.h"
@@ -156,6 +157,13 @@ void InstallAppCommands() {
       [] {
         if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
           TShellUtils::ShellOpen(QFileInfo(app->FilePath).absolutePath());
+      },
+      hasSavedApp);
+  RegisterMainCommand(
+      "ShowAppFilesManagerAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppFilesDockForm::ShowFor(*app);
       },
       hasSavedApp);
   RegisterMainCommand(
