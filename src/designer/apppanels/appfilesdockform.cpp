@@ -326,9 +326,13 @@ void TAppFilesDockForm::RefreshFilesList() {
     for (const QString &path : list)
       AddRow(Expanded(path), AppPathOf(tab, path), QString(), false, false);
   }
+  FitColumns();
+  UpdateActions();
+}
+
+void TAppFilesDockForm::FitColumns() {
   for (int i = 0; i < FilesListView->columnCount(); ++i)
     FilesListView->resizeColumnToContents(i);
-  UpdateActions();
 }
 
 QTreeWidgetItem *TAppFilesDockForm::AddRow(const QString &caption, const QString &appPath,
@@ -429,6 +433,7 @@ bool TAppFilesDockForm::AddPicked(const QString &path, const QString &query, boo
         .push_back(std::move(file));
     return true;
   });
+  FitColumns();
   UpdateActions();
   return true;
 }
@@ -453,6 +458,7 @@ void TAppFilesDockForm::AddPaths(const QStringList &paths) {
       return true;
     });
   }
+  FitColumns();
   UpdateActions();
 }
 
@@ -489,6 +495,7 @@ void TAppFilesDockForm::EditFileProps() {
   row->setText(colContent, BoolText(picker.ContentScriptCheckBox->isChecked()));
   if (script)
     row->setText(colBackground, BoolText(picker.BackgroundScriptCheckBox->isChecked()));
+  FitColumns();
   RebuildFileDefinitions();
 }
 

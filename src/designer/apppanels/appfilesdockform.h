@@ -102,6 +102,7 @@ private:
   void RebuildFileDefinitions();
   void AddPaths(const QStringList &paths);
   void UpdateActions();
+  void FitColumns();
   void Edit(const std::function<bool()> &edit);
 };
 
