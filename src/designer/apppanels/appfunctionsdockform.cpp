@@ -43,13 +43,6 @@ const char *const kPanelName = "AppFunctionsDockPanel";
 const char *const kHelpTopic = "app-user-functions.html";
 constexpr int kMaxDescription = 1000;
 
-TAppFunctionDefinition *FindFunction(const TAppModule &app, const QString &name) {
-  for (const auto &function : app.AppFunctions)
-    if (function->Name == name)
-      return function.get();
-  return nullptr;
-}
-
 } // namespace
 
 // ---- TNewAppFunctionForm --------------------------------------------------------------------
@@ -68,7 +61,7 @@ TNewAppFunctionForm::TNewAppFunctionForm(TAppModule *app, QWidget *parent)
 }
 
 void TNewAppFunctionForm::OkClicked() {
-  if (app_ && FindFunction(*app_, NameEdit->text().trimmed())) {
+  if (app_ && FindNamed(app_->AppFunctions, NameEdit->text().trimmed())) {
     ShowWarning(Tr("There is an existing app function with the specified name"));
     return;
   }
@@ -297,7 +290,7 @@ QString TAppFunctionsDockForm::SelectedName() const { return names_->SelectedNam
 
 TAppFunctionDefinition *TAppFunctionsDockForm::Selected() const {
   const QString name = SelectedName();
-  return AppModuleRef && !name.isEmpty() ? FindFunction(*AppModuleRef, name) : nullptr;
+  return AppModuleRef && !name.isEmpty() ? FindNamed(AppModuleRef->AppFunctions, name) : nullptr;
 }
 
 void TAppFunctionsDockForm::UpdateFunctionsList() {
@@ -429,18 +422,14 @@ void TAppFunctionsDockForm::RenameFunction() {
       break;
     ShowWarning(mvr::format(Tr("The app \"%s\" function already exists."), name));
   }
-  TAppFunctionDefinition *function = FindFunction(*AppModuleRef, old);
+  TAppFunctionDefinition *function = FindNamed(AppModuleRef->AppFunctions, old);
   if (!function)
     return;
   Edit([&] {
     function->Name = name;
     return true;
   }, old);
-  if (QListWidgetItem *item = FunctionsListBox->currentItem()) {
-    const QScopedValueRollback<bool> quiet(showing_, true);
-    item->setText(name);
-    FunctionsListBox->setCurrentItem(item);
-  }
+  names_->RenameCurrent(name);
 }
 
 void TAppFunctionsDockForm::RemoveFunction() {
@@ -453,13 +442,7 @@ void TAppFunctionsDockForm::RemoveFunction() {
                false))
     return;
   Edit([&] {
-    auto &list = AppModuleRef->AppFunctions;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-      if ((*it)->Name == name) {
-        list.erase(std::next(it).base());
-        return true;
-      }
-    return false;
+    return RemoveLastNamed(AppModuleRef->AppFunctions, name);
   }, name);
   UpdateFunctionsList();
 }
@@ -473,7 +456,7 @@ void TAppFunctionsDockForm::NewArgument() {
   form.setWindowTitle(mvr::format(Tr("New \"%s\" argument"), functionName));
   if (form.exec() != QDialog::Accepted || !AppModuleRef)
     return;
-  function = FindFunction(*AppModuleRef, functionName);
+  function = FindNamed(AppModuleRef->AppFunctions, functionName);
   if (!function)
     return;
   Edit([&] {

@@ -68,6 +68,13 @@ QString TFilteredNameList::SelectedName() const {
   return item ? item->text() : QString();
 }
 
+void TFilteredNameList::RenameCurrent(const QString &name) {
+  if (QListWidgetItem *item = ListBox->currentItem()) {
+    item->setText(name);
+    ListBox->setCurrentItem(item);
+  }
+}
+
 bool TFilteredNameList::eventFilter(QObject *watched, QEvent *event) {
   if (watched == FilterEdit && event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !Filter().isEmpty()) {

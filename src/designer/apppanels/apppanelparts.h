@@ -4,6 +4,7 @@
 #include "designer/itemeditors/positioneddialog.h"
 
 #include <QLayout>
+#include <iterator>
 #include <QObject>
 #include <QWidget>
 
@@ -41,6 +42,24 @@ template <class TForm> TForm *ShowAppPanelForm(TAppModule &app, const char *pane
   return form;
 }
 
+// The first record of a list with exactly this Name; nullptr when none.
+template <class TList> auto FindNamed(const TList &list, const QString &name) {
+  for (const auto &item : list)
+    if (item->Name == name)
+      return item.get();
+  return static_cast<decltype(list.front().get())>(nullptr);
+}
+
+// Removes the last record with exactly this Name; false when none has it.
+template <class TList> bool RemoveLastNamed(TList &list, const QString &name) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->Name == name) {
+      list.erase(std::next(it).base());
+      return true;
+    }
+  return false;
+}
+
 // A search box above a sorted list of names. The clear button shows while the trimmed filter is
 // not empty; it and Escape released in a non-empty box clear the filter.
 class TFilteredNameList : public QObject {
@@ -57,6 +76,8 @@ public:
   QString Filter() const;
   // The current entry's text; empty without one.
   QString SelectedName() const;
+  // The current entry shows a new name and stays current.
+  void RenameCurrent(const QString &name);
 
 signals:
   void filterChanged();

@@ -32,13 +32,6 @@ namespace {
 const char *const kPanelName = "AppResourcesDockPanel";
 const char *const kHelpTopic = "app-resources.html";
 
-TAppResourceDefinition *FindResource(TAppModule &app, const QString &name) {
-  for (const auto &resource : app.AppResources)
-    if (resource->Name == name)
-      return resource.get();
-  return nullptr;
-}
-
 bool ResourceExists(const TAppModule &app, const QString &name) {
   for (const auto &resource : app.AppResources)
     if (resource->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -242,7 +235,7 @@ void TAppResourcesDockForm::ShowSelectedValue() {
   UpdateActions();
   if (!AppModuleRef || showing_ || ResourcesListBox->count() == 0)
     return;
-  const TAppResourceDefinition *resource = FindResource(*AppModuleRef, SelectedName());
+  const TAppResourceDefinition *resource = FindNamed(AppModuleRef->AppResources, SelectedName());
   const QScopedValueRollback<bool> quiet(showing_, true);
   ResourceEditor->setText(resource ? resource->Value : QString());
 }
@@ -250,7 +243,7 @@ void TAppResourcesDockForm::ShowSelectedValue() {
 void TAppResourcesDockForm::EditorChanged() {
   if (showing_ || !AppModuleRef)
     return;
-  TAppResourceDefinition *resource = FindResource(*AppModuleRef, SelectedName());
+  TAppResourceDefinition *resource = FindNamed(AppModuleRef->AppResources, SelectedName());
   if (!resource)
     return;
   const QString value = ResourceEditor->text().trimmed();
@@ -308,18 +301,14 @@ void TAppResourcesDockForm::RenameResource() {
       [](const QString &n) { return mvr::format(Tr("The app \"%s\" resource already exists."), n); });
   if (name.isEmpty() || !AppModuleRef)
     return;
-  TAppResourceDefinition *resource = FindResource(*AppModuleRef, old);
+  TAppResourceDefinition *resource = FindNamed(AppModuleRef->AppResources, old);
   if (!resource)
     return;
   Edit([&] {
     resource->Name = name;
     return true;
   }, true);
-  if (QListWidgetItem *item = ResourcesListBox->currentItem()) {
-    const QScopedValueRollback<bool> quiet(showing_, true);
-    item->setText(name);
-    ResourcesListBox->setCurrentItem(item);
-  }
+  names_->RenameCurrent(name);
 }
 
 void TAppResourcesDockForm::RemoveResource() {
@@ -332,13 +321,7 @@ void TAppResourcesDockForm::RemoveResource() {
                false))
     return;
   Edit([&] {
-    auto &list = AppModuleRef->AppResources;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-      if ((*it)->Name == name) {
-        list.erase(std::next(it).base());
-        return true;
-      }
-    return false;
+    return RemoveLastNamed(AppModuleRef->AppResources, name);
   }, true);
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
