@@ -57,6 +57,13 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"app-languages.html", ""},
     // F1 in the app search panel and its result editor.
     {"app-search.html", ""},
+    // F1 in the app resources panel and the Help button of its name dialog.
+    {"app-resources.html", ""},
+    // F1 in the app files panel; the Help button of its file picker.
+    {"app-files-manager.html", ""},
+    {"dialog-file-picker.html", ""},
+    // F1 in the user functions panel and the Help buttons of its two dialogs.
+    {"app-user-functions.html", ""},
     // F1 in the code editor of an app event ("<event>-event").
     {"app-events.html", ""},
     // F1 on a view, dialog or frame: the view designer's context help, the inspector

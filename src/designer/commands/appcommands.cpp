@@ -1,6 +1,9 @@
 #include "designer/commands/appcommands.h"
 
 #include "designer/appoptions/appoptionsform.h"
+#include "designer/apppanels/appfilesdockform.h"
+#include "designer/apppanels/appfunctionsdockform.h"
+#include "designer/apppanels/appresourcesdockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -32,6 +35,7 @@ bool ListHasSelection(TViewKind kind) {
 void InstallAppCommands() {
   const auto hasApp = [] { return Current() != nullptr; };
   const auto hasDocument = [] { return CurrentDocument() != nullptr; };
+  const auto hasSavedApp = [] { return Current() && !Current()->FilePath.isEmpty(); };
 
   // ---- File ----
   RegisterMainCommand("NewAppAction",
@@ -162,7 +166,28 @@ void InstallAppCommands() {
         if (TAppModule *app = Current(); app && !app->FilePath.isEmpty())
           TShellUtils::ShellOpen(QFileInfo(app->FilePath).absolutePath());
       },
-      [] { return Current() && !Current()->FilePath.isEmpty(); });
+      hasSavedApp);
+  RegisterMainCommand(
+      "ShowAppFilesManagerAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppFilesDockForm::ShowFor(*app);
+      },
+      hasSavedApp);
+  RegisterMainCommand(
+      "ShowAppFunctionsManagerAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppFunctionsDockForm::ShowFor(*app);
+      },
+      hasSavedApp);
+  RegisterMainCommand(
+      "AppResourcesDockViewAction",
+      [] {
+        if (TAppModule *app = Current())
+          TAppResourcesDockForm::ShowFor(*app);
+      },
+      hasSavedApp);
 
   // ---- App panels ----
   const auto savedApp = [] { return Current() && !Current()->FilePath.isEmpty(); };

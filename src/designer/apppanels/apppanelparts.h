@@ -1,0 +1,103 @@
+#pragma once
+// Parts the app panels share: the filtered name list on the left of a panel and the dialog that
+// asks for one identifier.
+#include "designer/itemeditors/positioneddialog.h"
+
+#include <QLayout>
+#include <iterator>
+#include <QObject>
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace Mavorin::Designtime {
+
+class TAppModule;
+
+// A document panel's page in the app's dock host ("AppResourcesDockPanel" ...); nullptr without
+// one.
+QWidget *AppDocumentPage(const TAppModule &app, const char *panelName);
+void ShowAppDocumentPage(TAppModule &app, const char *panelName);
+
+// The panel form that fills a document panel, when it was made.
+template <class TForm> TForm *AppPanelForm(const TAppModule &app, const char *panelName) {
+  QWidget *page = AppDocumentPage(app, panelName);
+  return page ? page->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The panel form, made inside its document panel on first use, with the panel shown as a tab.
+template <class TForm> TForm *ShowAppPanelForm(TAppModule &app, const char *panelName) {
+  QWidget *page = AppDocumentPage(app, panelName);
+  if (!page)
+    return nullptr;
+  TForm *form = AppPanelForm<TForm>(app, panelName);
+  if (!form) {
+    form = new TForm(app, page);
+    page->layout()->addWidget(form);
+  }
+  ShowAppDocumentPage(app, panelName);
+  return form;
+}
+
+// The first record of a list with exactly this Name; nullptr when none.
+template <class TList> auto FindNamed(const TList &list, const QString &name) {
+  for (const auto &item : list)
+    if (item->Name == name)
+      return item.get();
+  return static_cast<decltype(list.front().get())>(nullptr);
+}
+
+// Removes the last record with exactly this Name; false when none has it.
+template <class TList> bool RemoveLastNamed(TList &list, const QString &name) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->Name == name) {
+      list.erase(std::next(it).base());
+      return true;
+    }
+  return false;
+}
+
+// A search box above a sorted list of names. The clear button shows while the trimmed filter is
+// not empty; it and Escape released in a non-empty box clear the filter.
+class TFilteredNameList : public QObject {
+  Q_OBJECT
+public:
+  TFilteredNameList(QWidget *parent, const QString &filterHint, const QString &listName,
+                    const QString &accessibleName);
+
+  QWidget *Pane = nullptr; // the left side: 241 to 400 pixels wide
+  QLineEdit *FilterEdit = nullptr;
+  QListWidget *ListBox = nullptr;
+
+  // The lower-cased, trimmed filter.
+  QString Filter() const;
+  // The current entry's text; empty without one.
+  QString SelectedName() const;
+  // The current entry shows a new name and stays current.
+  void RenameCurrent(const QString &name);
+
+signals:
+  void filterChanged();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  QAction *clearAction_ = nullptr;
+};
+
+// Asks for one name: a label, the name box, a tip, Help, OK and Cancel. OK is enabled while the
+// trimmed name is an identifier.
+class TIdentifierDialog : public TPositionedDialog {
+  Q_OBJECT
+public:
+  TIdentifierDialog(Mavorin::Shared::TFormPosition &position, const QString &helpTopic,
+                    const QString &label, const QString &tip, const QString &editName,
+                    QWidget *parent);
+  QLineEdit *NameEdit = nullptr;
+};
+
+} // namespace Mavorin::Designtime

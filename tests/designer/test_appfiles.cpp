@@ -1,0 +1,194 @@
+// The app files panel: app paths, stored paths, duplicates, ordering and deletion of the app's
+// scripts, styles, images, other files and folders, and the file picker's OK rule.
+#include "designer/apppanels/appfilesdockform.h"
+#include "designer/commands/appcommands.h"
+#include "designer/dialogkeys.h"
+#include "designer/documents/appdockhost.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documentsfixture.h"
+
+#include "shared/textfile.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::TAppFileDefinition;
+
+namespace {
+
+class AppFiles : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    app = AppsModule().CreateApp(360, 640);
+    dialogs.saveAnswers << folder.Path() + "Files.mvr";
+    ASSERT_TRUE(app->Save());
+    // The files live around the project file.
+    root = QFileInfo(app->FilePath).absolutePath() + "/";
+    for (const char *file : {"js/extra.js", "js/lib.js", "other/lib.js", "css/site.css",
+                             "img/a.png", "img/b.png", "img/c.png", "data/notes.txt"}) {
+      QDir().mkpath(QFileInfo(root + file).absolutePath());
+      Mavorin::Shared::WriteTextFile(root + file, "x");
+    }
+    panel = TAppFilesDockForm::ShowFor(*app);
+    ASSERT_NE(panel, nullptr);
+    app->SetIsModified(false);
+  }
+  QStringList Scripts() const {
+    QStringList paths;
+    for (const auto &file : app->ScriptFiles)
+      paths << file->Path;
+    return paths;
+  }
+  QStringList Column(int column) const {
+    QStringList texts;
+    for (int i = 0; i < panel->FilesListView->topLevelItemCount(); ++i)
+      texts << panel->FilesListView->topLevelItem(i)->text(column);
+    return texts;
+  }
+  QStringList Warnings() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+  void SelectRow(int row) {
+    panel->FilesListView->clearSelection();
+    panel->FilesListView->setCurrentItem(panel->FilesListView->topLevelItem(row));
+  }
+
+  Mavorin::Test::TempDir folder;
+  QString root;
+  TAppModule *app = nullptr;
+  TAppFilesDockForm *panel = nullptr;
+};
+
+TEST(AppFilePaths, AppPathsFollowTheTabAndKeepAddressesAndAppPaths) {
+  using T = TAppFilesTab;
+  const struct {
+    T tab;
+    const char *path, *appPath;
+  } cases[] = {
+      {T::Scripts, "/p/js/extra.js", "app/scripts/extra.js"},
+      {T::Scripts, "js\\extra.js", "app/scripts/extra.js"},
+      {T::Scripts, "https://cdn.example.com/x.js", "https://cdn.example.com/x.js"},
+      {T::Scripts, "APP/FILES/x.js", "APP/FILES/x.js"},
+      {T::Styles, "css/site.css", "app/styles/site.css"},
+      {T::Styles, "HTTP://example.com/s.css", "HTTP://example.com/s.css"},
+      {T::Images, "img/a.png", "app/images/a.png"},
+      {T::Images, "https://example.com/a.png", "app/images/a.png"},
+      {T::Others, "data/notes.txt", "app/files/notes.txt"},
+      {T::Folders, "/p/data", "app/files/data"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TAppFilesDockForm::AppPathOf(c.tab, c.path), c.appPath) << c.path;
+}
+
+TEST_F(AppFiles, PickedScriptsAreStoredRelativeOrAsTypedAndDuplicatesRefused) {
+  EXPECT_TRUE(panel->AddPicked("js/extra.js", "v=1", false, true));        // typed relative
+  EXPECT_TRUE(panel->AddPicked(root + "js/lib.js", "", true, false));        // absolute
+  EXPECT_TRUE(panel->AddPicked("https://cdn.example.com/x.js", "", false, false));
+  EXPECT_TRUE(panel->AddPicked("app/files/y.js", "", false, false));
+  EXPECT_FALSE(panel->AddPicked(root + "other/lib.js", "", false, false)); // same file name
+  EXPECT_FALSE(panel->AddPicked("https://cdn.example.com/x.js", "", false, false));
+  EXPECT_EQ(Scripts(), QStringList({"js/extra.js", "js/lib.js", "https://cdn.example.com/x.js",
+                                    "app/files/y.js"}));
+  EXPECT_EQ(Warnings(), QStringList({"\"" + root + "other/lib.js\" script already exists.",
+                                     "\"https://cdn.example.com/x.js\" script already exists."}));
+  EXPECT_EQ(app->ScriptFiles[0]->Query, "v=1");
+  EXPECT_TRUE(app->ScriptFiles[0]->IsBackground);
+  EXPECT_TRUE(app->ScriptFiles[1]->IsContent);
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_EQ(Column(1), QStringList({"app/scripts/extra.js", "app/scripts/lib.js",
+                                    "https://cdn.example.com/x.js", "app/files/y.js"}));
+  // A stored "\" reads as a separator.
+  app->ScriptFiles[0]->Path = "js\\extra.js";
+  panel->RefreshFilesList();
+  EXPECT_EQ(Column(0).value(0), root + "js/extra.js");
+  EXPECT_EQ(Column(4).value(0), "True");
+}
+
+TEST_F(AppFiles, MovingRebuildsTheListInTheNewOrder) {
+  panel->AddPicked("js/extra.js", "", false, false);
+  panel->AddPicked("js/lib.js", "", false, false);
+  SelectRow(0);
+  EXPECT_FALSE(panel->MoveUpAction->isEnabled());
+  SelectRow(1);
+  ASSERT_TRUE(panel->MoveUpAction->isEnabled());
+  panel->MoveUpAction->trigger();
+  EXPECT_EQ(Scripts(), QStringList({"js/lib.js", "js/extra.js"}));
+  EXPECT_EQ(panel->FilesListView->selectedItems().size(), 1);
+  EXPECT_FALSE(panel->MoveUpAction->isEnabled());
+}
+
+TEST_F(AppFiles, ImagesSkipDuplicatesAndDeleteLeavesFilesOnDisk) {
+  panel->SetTab(TAppFilesTab::Images);
+  dialogs.openManyAnswers << QStringList{root + "img/a.png"};
+  panel->AddFile();
+  dialogs.openManyAnswers << QStringList{root + "img/b.png", root + "img/a.png", root + "img/c.png"};
+  panel->AddFile();
+  EXPECT_EQ(app->ImagesFiles, QStringList({"img/a.png", "img/b.png", "img/c.png"}));
+  EXPECT_EQ(Warnings(), QStringList({"\"app/images/a.png\" image already exists."}));
+
+  messages.Answers << mrNo;
+  SelectRow(1);
+  panel->DeleteSelected();
+  EXPECT_EQ(app->ImagesFiles.size(), 3);
+  messages.Answers << mrYes;
+  SelectRow(0);
+  panel->FilesListView->topLevelItem(2)->setSelected(true);
+  panel->DeleteSelected();
+  EXPECT_EQ(app->ImagesFiles, QStringList({"img/b.png"}));
+  EXPECT_EQ(Column(1), QStringList({"app/images/b.png"}));
+  EXPECT_TRUE(QFile::exists(root + "img/a.png"));
+}
+
+TEST_F(AppFiles, DeletingAScriptRemovesItsReferenceOnly) {
+  panel->AddPicked("js/extra.js", "", false, false);
+  panel->AddPicked("https://cdn.example.com/x.js", "", false, false);
+  messages.Answers << mrYes;
+  SelectRow(0);
+  panel->DeleteSelected();
+  EXPECT_EQ(Scripts(), QStringList({"https://cdn.example.com/x.js"}));
+  EXPECT_TRUE(QFile::exists(root + "js/extra.js"));
+}
+
+TEST_F(AppFiles, TheCommandNeedsASavedAppAndAnUnsavedAppShowsNothing) {
+  InstallAppCommands();
+  EXPECT_TRUE(host.Enabled("ShowAppFilesManagerAction"));
+  TAppModule *unsaved = AppsModule().CreateApp(360, 640);
+  AppsModule().SetCurrentApp(unsaved);
+  EXPECT_FALSE(host.Enabled("ShowAppFilesManagerAction"));
+  TAppFilesDockForm form(*unsaved);
+  form.RefreshFilesList();
+  EXPECT_EQ(form.FilesListView->topLevelItemCount(), 0);
+  EXPECT_EQ(form.FilesListView->columnCount(), 0);
+  EXPECT_FALSE(form.AddFileAction->isEnabled());
+}
+
+TEST_F(AppFiles, ThePickerAcceptsExistingFilesAppPathsAndAddresses) {
+  TAppFilePickerForm picker(true, root);
+  const struct {
+    const char *path;
+    bool ok;
+  } cases[] = {{"js/extra.js", true},   {"js/missing.js", false}, {"app/files/z.js", true},
+               {"https://x.org/a.js", true}, {"js", false},        {"", false}};
+  for (const auto &c : cases) {
+    picker.FilePathEdit->setText(c.path);
+    EXPECT_EQ(picker.OkButton->isEnabled(), c.ok) << c.path;
+  }
+  EXPECT_FALSE(picker.BackgroundScriptCheckBox->isHidden());
+  TAppFilePickerForm styles(false, root);
+  EXPECT_TRUE(styles.BackgroundScriptCheckBox->isHidden());
+}
+
+} // namespace
