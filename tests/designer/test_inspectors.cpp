@@ -10,6 +10,9 @@
 #include "designer/inspectors/programhint.h"
 #include "designer/itemeditors/arrayeditor.h"
 #include "designer/inspectors/propertyinspector.h"
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "shared/appplugins.h"
 #include "shared/programconfig.h"
 #include "designer/panels/appmaindockform.h"
 #include "shared/programpaths.h"
@@ -19,6 +22,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -349,3 +353,47 @@ TEST_F(Inspectors, AColourCellCommitsThroughTheDialogEditor) {
 }
 
 } // namespace
+
+// A plug-in control shows its key/value rows and stores through its own setters.
+TEST_F(Inspectors, PluginControlsEditTheirRowsThroughTheirOwnSetters) {
+  Mavorin::Shared::TAppPluginsModule plugins(Mavorin::Test::FixturePath("controls/plugins"));
+  Mavorin::Shared::AppPluginsModule = &plugins;
+  struct TReset {
+    ~TReset() { Mavorin::Shared::AppPluginsModule = nullptr; }
+  } reset;
+  using Mavorin::Shared::TAppPlugin;
+  const QString id =
+      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
+  TAppViewDesignerModule *main = app->CurrentView();
+  ASSERT_NE(main, nullptr);
+  auto made = TRoleFactory::Create(TPluginVisualControl::ControlRole, main,
+                                   QRect(0, 0, 360, 640), id);
+  made->SetName("chart1");
+  TDesignControl *chart = main->AddControl(std::move(made));
+  app->SetIsModified(false);
+  main->SetIsModified(false);
+  app->ShowInInspectors(chart);
+  QTableWidget *table = form->PluginTable();
+  ASSERT_TRUE(table->isVisibleTo(form));
+  EXPECT_TRUE(form->Inspector()->isHidden());
+  int widthRow = -1;
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->item(row, 0)->text() == "Width")
+      widthRow = row;
+  ASSERT_GE(widthRow, 0);
+  const QString width = chart->GetPropText("Width");
+
+  table->item(widthRow, 1)->setText("abc");
+  EXPECT_EQ(chart->GetPropText("Width"), width);
+  EXPECT_EQ(table->item(widthRow, 1)->text(), width);
+  EXPECT_EQ(Texts(), QStringList({"The \"abc\" value is not valid for the Width property"}));
+  EXPECT_FALSE(app->IsModified());
+
+  table->item(widthRow, 1)->setText("150");
+  EXPECT_EQ(chart->Width(), 150);
+  EXPECT_TRUE(app->IsModified());
+
+  app->ShowInInspectors(Control("SayHello"));
+  EXPECT_FALSE(form->PluginTable()->isVisibleTo(form));
+  EXPECT_FALSE(form->Inspector()->isHidden());
+}

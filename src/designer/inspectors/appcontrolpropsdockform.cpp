@@ -1,6 +1,7 @@
 #include "designer/inspectors/appcontrolpropsdockform.h"
 
 #include "controls/controlnames.h"
+#include "controls/plugincontrols.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -12,7 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -27,6 +32,34 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   inspector_ = new TPropertyInspector(this);
   inspector_->hide();
   layout->addWidget(inspector_);
+
+  pluginPanel_ = new QWidget(this);
+  pluginPanel_->setObjectName(QStringLiteral("PluginControlInspectorPanel"));
+  auto *pluginLayout = new QVBoxLayout(pluginPanel_);
+  pluginLayout->setContentsMargins(0, 0, 0, 0);
+  auto *label = new QLabel(Tr("Properties"), pluginPanel_);
+  label->setObjectName(QStringLiteral("PluginControlInspectorLabel"));
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  pluginLayout->addWidget(label);
+  pluginTable_ = new QTableWidget(0, 2, pluginPanel_);
+  pluginTable_->setObjectName(QStringLiteral("PluginControlValueListEditor"));
+  pluginTable_->horizontalHeader()->hide();
+  pluginTable_->verticalHeader()->hide();
+  pluginTable_->horizontalHeader()->setStretchLastSection(true);
+  pluginTable_->setColumnWidth(0, 150);
+  pluginTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  pluginLayout->addWidget(pluginTable_);
+  pluginPanel_->hide();
+  layout->addWidget(pluginPanel_);
+  connect(pluginTable_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    if (fillingPlugin_ || item->column() != 1)
+      return;
+    const QString key = pluginTable_->item(item->row(), 0)->text();
+    const QString value = item->text();
+    guarded([&] { CommitPluginValue(key, value); });
+  });
 
   connect(inspector_, &TPropertyInspector::valueChanging, this,
           [this](const QString &name, const QString &value, bool *allow) {
@@ -43,27 +76,105 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   FollowApp();
 }
 
-void TAppControlPropsDockForm::RefreshValues() { inspector_->RefreshValues(); }
+void TAppControlPropsDockForm::RefreshValues() {
+  inspector_->RefreshValues();
+  if (TPluginControl *plugin = ShownPlugin(); plugin && !pluginPanel_->isHidden()) {
+    fillingPlugin_ = true;
+    for (int row = 0; row < pluginTable_->rowCount(); ++row) {
+      const QString value = plugin->GetCompPropValue(pluginTable_->item(row, 0)->text());
+      if (auto *combo = qobject_cast<QComboBox *>(pluginTable_->cellWidget(row, 1)))
+        combo->setCurrentText(value);
+      else
+        pluginTable_->item(row, 1)->setText(value);
+    }
+    fillingPlugin_ = false;
+  }
+}
+
+TPluginControl *TAppControlPropsDockForm::ShownPlugin() const {
+  return dynamic_cast<TPluginControl *>(current_);
+}
+
+void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &description) {
+  fillingPlugin_ = true;
+  pluginTable_->setRowCount(int(description.Rows.size()));
+  int row = 0;
+  for (const TValueListRow &entry : description.Rows) {
+    auto *key = new QTableWidgetItem(entry.Key);
+    key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    pluginTable_->setItem(row, 0, key);
+    auto *value = new QTableWidgetItem(entry.Value);
+    if (entry.Kind != TValueListRow::TEditKind::FreeText)
+      value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    pluginTable_->setItem(row, 1, value);
+    if (entry.Kind == TValueListRow::TEditKind::PickList) {
+      auto *combo = new QComboBox(pluginTable_);
+      combo->addItems(entry.PickList);
+      combo->setCurrentText(entry.Value);
+      const QString name = entry.Key;
+      connect(combo, &QComboBox::textActivated, this, [this, name](const QString &text) {
+        if (!fillingPlugin_)
+          guarded([&] { CommitPluginValue(name, text); });
+      });
+      pluginTable_->setCellWidget(row, 1, combo);
+    }
+    ++row;
+  }
+  fillingPlugin_ = false;
+}
+
+void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QString &value) {
+  TPluginControl *plugin = ShownPlugin();
+  if (!plugin)
+    return;
+  static const char *const geometry[] = {"Top", "Left", "Width", "Height"};
+  for (const char *name : geometry) {
+    if (key != QLatin1String(name))
+      continue;
+    bool isInteger = false;
+    value.trimmed().toInt(&isInteger);
+    if (!isInteger) {
+      UpdateData(current_, true);
+      ShowError(mvr::format(QStringLiteral("The \"%s\" value is not valid for the %s property"),
+                            value, key));
+      return;
+    }
+  }
+  // The control announces the change: the documents mark and delete the caches.
+  plugin->SetCompPropValue(key, value);
+}
 
 void TAppControlPropsDockForm::UpdateCaption() {
-  if (current_ && !inspector_->isHidden())
+  if (current_ && (!inspector_->isHidden() || !pluginPanel_->isHidden()))
     SetCaption(mvr::format(Tr("%s Properties"), InspectedName(current_)));
 }
 
 void TAppControlPropsDockForm::ClearData() {
   inspector_->hide();
+  pluginPanel_->hide();
+  fillingPlugin_ = true;
+  pluginTable_->setRowCount(0);
+  fillingPlugin_ = false;
   inspector_->Clear();
   SetCaption(Tr("Properties"));
 }
 
 void TAppControlPropsDockForm::UpdateData(TPropertyHost *control, bool force) {
-  if (control == current_ && !force && (control == nullptr || !inspector_->IsEmpty()))
+  if (control == current_ && !force && (control == nullptr || !inspector_->IsEmpty() ||
+                                             pluginTable_->rowCount() > 0))
     return;
   ClearData();
   current_ = control;
   if (!control || !app_)
     return;
   TInspectorDescription description;
+  if (auto *plugin = dynamic_cast<TPluginControl *>(control)) {
+    plugin->FillPropsInspectors(description);
+    FillPluginTable(description);
+    pluginPanel_->show();
+    UpdateCaption();
+    return;
+  }
   if (auto *design = dynamic_cast<TDesignControl *>(control))
     design->FillPropsInspectors(description);
   else if (auto *view = dynamic_cast<TAppViewDesignerModule *>(control))

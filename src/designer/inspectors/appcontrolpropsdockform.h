@@ -5,9 +5,12 @@
 #include "controls/inspectors.h"
 #include "designer/inspectors/inspectordockform.h"
 
+class QTableWidget;
+
 namespace Mavorin::Designtime {
 
 class TPropertyInspector;
+class TPluginControl;
 
 class TAppControlPropsDockForm : public TInspectorDockForm {
   Q_OBJECT
@@ -18,6 +21,10 @@ public:
   void UpdateData(TPropertyHost *control, bool force);
   void ClearData() override;
   TPropertyInspector *Inspector() const { return inspector_; }
+  // The key/value table of plug-in controls (hidden for every other object).
+  QTableWidget *PluginTable() const { return pluginTable_; }
+  // Stores a plug-in control's value through its own setter; geometry must be an integer.
+  void CommitPluginValue(const QString &key, const QString &value);
 
   // The first failing check of a proposed new name, or an empty text when it may be stored.
   static QString CheckName(const TAppModule &app, const QString &name);
@@ -34,7 +41,13 @@ private:
   void ValueChanged(const QString &name);
   void ItemSelected(const QString &name);
 
+  void FillPluginTable(const TInspectorDescription &description);
+  TPluginControl *ShownPlugin() const;
+
   TPropertyInspector *inspector_;
+  QWidget *pluginPanel_;
+  QTableWidget *pluginTable_;
+  bool fillingPlugin_ = false;
   QString renamedViewFrom_;
 };
 
