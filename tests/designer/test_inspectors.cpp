@@ -397,3 +397,19 @@ TEST_F(Inspectors, PluginControlsEditTheirRowsThroughTheirOwnSetters) {
   EXPECT_FALSE(form->PluginTable()->isVisibleTo(form));
   EXPECT_FALSE(form->Inspector()->isHidden());
 }
+
+TEST_F(Inspectors, TheHttpClientPasswordIsEditedMasked) {
+  TAppViewDesignerModule *main = app->CurrentView();
+  auto made = TRoleFactory::Create(6001, main, QRect(0, 0, 360, 640));
+  made->SetName("http1");
+  TDesignControl *http = main->AddControl(std::move(made));
+  http->SetPropText("Password", "s3cret");
+  app->ShowInInspectors(http);
+  auto *password = qobject_cast<QLineEdit *>(form->Inspector()->EditValue("Password"));
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(password->text(), "s3cret");
+  auto *url = qobject_cast<QLineEdit *>(form->Inspector()->EditValue("Url"));
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->echoMode(), QLineEdit::Normal);
+}

@@ -1,10 +1,12 @@
 #include "designer/inspectors/propertyinspector.h"
 
+#include "controls/ctl_httpclient.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -23,6 +25,12 @@ const TInspectorItemClass &ItemClassOf(const TPropertyHost &host, const QString 
   return InspectorItems().Find(PropTypeName(host.Info(name).Type));
 }
 
+// The HTTP client's secrets are masked in their cells and editors.
+bool IsSecret(const TPropertyHost *host, const QString &name) {
+  return dynamic_cast<const THttpClientControl *>(host) &&
+         THttpClientControl::SecretProperties().contains(name);
+}
+
 // Editors from the item class of the row's property type; the commit goes to the inspector.
 class TInspectorDelegate : public QStyledItemDelegate {
 public:
@@ -36,6 +44,8 @@ public:
     if (!host || name.isEmpty() || index.column() != 1)
       return nullptr;
     QWidget *editor = ItemClassOf(*host, name).CreateEditor(parent, *host, host->Info(name));
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && IsSecret(host, name))
+      line->setEchoMode(QLineEdit::Password);
     if (auto *dialogEditor = qobject_cast<TEllipsisEditor *>(editor)) {
       auto *self = const_cast<TInspectorDelegate *>(this);
       connect(dialogEditor, &TEllipsisEditor::edited, self, [self, dialogEditor] {
@@ -59,6 +69,11 @@ public:
     const QString text = ItemClassOf(*host, name).EditorText(editor);
     if (text != index.data(Qt::DisplayRole).toString())
       inspector_->CommitValue(name, text);
+  }
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == 1 && IsSecret(inspector_->Object(), index.data(kNameRole).toString()))
+      option->text = QString(option->text.size(), QLatin1Char('*'));
   }
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
