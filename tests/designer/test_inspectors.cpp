@@ -393,6 +393,17 @@ TEST_F(Inspectors, PluginControlsEditTheirRowsThroughTheirOwnSetters) {
   EXPECT_EQ(chart->Width(), 150);
   EXPECT_TRUE(app->IsModified());
 
+  int tintRow = -1;
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->item(row, 0)->text() == "Tint")
+      tintRow = row;
+  ASSERT_GE(tintRow, 0);
+  auto *tint = qobject_cast<TEllipsisEditor *>(table->cellWidget(tintRow, 1));
+  ASSERT_NE(tint, nullptr);
+  AnswerColorDialog(true, QColor(0x12, 0xAB, 0xEF));
+  tint->RunEdit();
+  EXPECT_EQ(static_cast<TPluginControl *>(chart)->GetCompPropValue("Tint"), "#12abef");
+
   app->ShowInInspectors(Control("SayHello"));
   EXPECT_FALSE(form->PluginTable()->isVisibleTo(form));
   EXPECT_FALSE(form->Inspector()->isHidden());

@@ -5,6 +5,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
@@ -84,6 +85,8 @@ void TAppControlPropsDockForm::RefreshValues() {
       const QString value = plugin->GetCompPropValue(pluginTable_->item(row, 0)->text());
       if (auto *combo = qobject_cast<QComboBox *>(pluginTable_->cellWidget(row, 1)))
         combo->setCurrentText(value);
+      else if (auto *editor = qobject_cast<TEllipsisEditor *>(pluginTable_->cellWidget(row, 1)))
+        editor->SetText(value);
       else
         pluginTable_->item(row, 1)->setText(value);
     }
@@ -117,6 +120,16 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
           guarded([&] { CommitPluginValue(name, text); });
       });
       pluginTable_->setCellWidget(row, 1, combo);
+    } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis &&
+               entry.EditorType == QLatin1String("color")) {
+      auto *editor = new TEllipsisEditor(pluginTable_, true, PickColor);
+      editor->SetText(entry.Value);
+      const QString name = entry.Key;
+      connect(editor, &TEllipsisEditor::edited, this, [this, name, editor] {
+        const QString value = editor->Text();
+        guarded([&] { CommitPluginValue(name, value); });
+      });
+      pluginTable_->setCellWidget(row, 1, editor);
     }
     ++row;
   }
