@@ -161,16 +161,9 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  const auto makeAction = [&](const char *name, const char *caption, const char *hint,
-                              const std::function<void()> &does) {
-    auto *action = new QAction(Tr(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    if (*hint) {
-      action->setToolTip(Tr(hint));
-      action->setStatusTip(Tr(hint));
-    }
-    connect(action, &QAction::triggered, this, [does] { guarded(does); });
-    return action;
+  const auto makeAction = [this](const char *name, const char *caption, const char *hint,
+                                 std::function<void()> does) {
+    return NewPanelAction(this, name, caption, hint, std::move(does));
   };
   AddFileAction = makeAction("AddFileAction", "New script", "", [this] { AddFile(); });
   EditFilePropsAction = makeAction("EditFilePropsAction", "Edit properties",
@@ -193,9 +186,7 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   DeleteAction = makeAction("DeleteAction", "Delete selected", "Delete the selected files",
                             [this] { DeleteSelected(); });
 
-  auto *bar = new QToolBar(this);
-  bar->setObjectName(QStringLiteral("ToolBar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto *bar = NewPanelToolBar(this);
   bar->addAction(AddFileAction);
   bar->addSeparator();
   bar->addActions({EditFilePropsAction, EditFileAction, CopyAppPathAction});

@@ -137,17 +137,10 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(TAppModule &app, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto *bar = new QToolBar(this);
-  bar->setObjectName(QStringLiteral("ToolBar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto makeAction = [&](const char *name, const char *caption, const char *hint,
-                              const std::function<void()> &does) {
-    auto *action = new QAction(Tr(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-    connect(action, &QAction::triggered, this, [does] { guarded(does); });
-    return action;
+  auto *bar = NewPanelToolBar(this);
+  const auto makeAction = [this](const char *name, const char *caption, const char *hint,
+                                 std::function<void()> does) {
+    return NewPanelAction(this, name, caption, hint, std::move(does));
   };
   NewFunctionAction = makeAction("NewFunctionAction", "New function",
                                  "Add a new function to the app", [this] { NewFunction(); });

@@ -2,6 +2,7 @@
 
 #include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
+#include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 #include "shared/strutils.h"
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -27,6 +29,25 @@ QWidget *AppDocumentPage(const TAppModule &app, const char *panelName) {
 void ShowAppDocumentPage(TAppModule &app, const char *panelName) {
   if (TAppDockHost *host = app.DockForm())
     host->ShowDocumentPanel(QString::fromLatin1(panelName));
+}
+
+QAction *NewPanelAction(QWidget *owner, const char *name, const char *caption, const char *hint,
+                        std::function<void()> does) {
+  auto *action = new QAction(Tr(caption), owner);
+  action->setObjectName(QString::fromLatin1(name));
+  if (*hint) {
+    action->setToolTip(Tr(hint));
+    action->setStatusTip(Tr(hint));
+  }
+  QObject::connect(action, &QAction::triggered, owner, [does = std::move(does)] { guarded(does); });
+  return action;
+}
+
+QToolBar *NewPanelToolBar(QWidget *owner) {
+  auto *bar = new QToolBar(owner);
+  bar->setObjectName(QStringLiteral("ToolBar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  return bar;
 }
 
 TFilteredNameList::TFilteredNameList(QWidget *parent, const QString &filterHint,

@@ -4,9 +4,13 @@
 #include "designer/itemeditors/positioneddialog.h"
 
 #include <QLayout>
+#include <functional>
 #include <iterator>
 #include <QObject>
 #include <QWidget>
+
+class QAction;
+class QToolBar;
 
 class QAction;
 class QLineEdit;
@@ -59,6 +63,13 @@ template <class TList> bool RemoveLastNamed(TList &list, const QString &name) {
     }
   return false;
 }
+
+// An action of an app panel's tool bar: the translated caption, the translated hint as its tool
+// and status tip (none for an empty hint), and `does` run guarded when it is triggered.
+QAction *NewPanelAction(QWidget *owner, const char *name, const char *caption, const char *hint,
+                        std::function<void()> does);
+// A panel's tool bar "ToolBar", its texts beside the icons.
+QToolBar *NewPanelToolBar(QWidget *owner);
 
 // A search box above a sorted list of names. The clear button shows while the trimmed filter is
 // not empty; it and Escape released in a non-empty box clear the filter.

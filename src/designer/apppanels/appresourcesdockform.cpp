@@ -106,16 +106,10 @@ TAppResourcesDockForm::TAppResourcesDockForm(TAppModule &app, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto *bar = new QToolBar(this);
-  bar->setObjectName(QStringLiteral("ToolBar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto makeAction = [&](const char *name, const char *caption, const char *hint,
-                              void (TAppResourcesDockForm::*handler)()) {
-    auto *action = new QAction(Tr(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-    connect(action, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+  auto *bar = NewPanelToolBar(this);
+  const auto makeAction = [this, bar](const char *name, const char *caption, const char *hint,
+                                      void (TAppResourcesDockForm::*handler)()) {
+    QAction *action = NewPanelAction(this, name, caption, hint, [this, handler] { (this->*handler)(); });
     bar->addAction(action);
     return action;
   };
