@@ -54,7 +54,7 @@ private:
   void DropRow(const QPoint &from, const QPoint &to);
 
   bool reset_ = false;
-  // Where the left button went down in the list (start of a drag); null when it is up.
+  // Where the left button went down in the list (start of a drag); (-1, -1) while it is up.
   QPoint pressPoint_{-1, -1};
   bool dragging_ = false;
 };
