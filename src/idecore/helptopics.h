@@ -22,6 +22,8 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"dialog-carousel-sources.html", ""},
     {"dialog-icon-picker.html", ""},
     {"dialog-array-editor.html", ""},
+    // The Help button of the view designer's tab index order dialog.
+    {"dialog-tabindex-order.html", ""},
     // The Help buttons of the Tools dialogs.
     {"cli-compiler.html", ""},
     {"dialog-code-minimizer.html", ""},

@@ -683,8 +683,7 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
   form->Surface()->SelectControl(button);
   form->UpdateActions();
   for (const char *name : {"RemoveSelectedAction", "CopyToClipboardAction",
-                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction",
-                           "TabIndexOrderAction"})
+                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction"})
     EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
   for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction"})
     EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
@@ -694,7 +693,7 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
   std::vector<std::unique_ptr<QAction>> windowActions;
   for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence("Ctrl+C"),
                                    QKeySequence("Ctrl+V"), QKeySequence("Ctrl+X"),
-                                   QKeySequence("Ctrl+T"), QKeySequence("Ctrl+Z"),
+                                   QKeySequence("Ctrl+Z"),
                                    QKeySequence("Ctrl+A")}) {
     auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
     action->setShortcut(keys);
@@ -707,11 +706,10 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
                                        {Qt::Key_C, Qt::ControlModifier},
                                        {Qt::Key_V, Qt::ControlModifier},
                                        {Qt::Key_X, Qt::ControlModifier},
-                                       {Qt::Key_T, Qt::ControlModifier},
                                        {Qt::Key_Z, Qt::ControlModifier},
                                        {Qt::Key_A, Qt::ControlModifier}})
     QTest::keyClick(form->Surface()->Canvas(), key, modifiers);
-  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+T", "Ctrl+Z"}));
+  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z"}));
   EXPECT_EQ(form->View().Controls().size(), 2u) << "nothing removed";
   EXPECT_EQ(form->Surface()->Selection().size(), 2) << "Ctrl+A selected all";
 }

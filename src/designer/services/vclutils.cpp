@@ -9,20 +9,14 @@ namespace Mavorin::Designtime {
 
 namespace {
 
-void MoveListBoxItem(QListWidget *listBox, int delta) {
+void MoveSelectedListBoxItem(QListWidget *listBox, int delta) {
   if (!listBox)
     return;
   const int row = listBox->currentRow();
   QListWidgetItem *current = listBox->currentItem();
   if (row < 0 || !current || !current->isSelected())
     return;
-  const int target = row + delta;
-  if (target < 0 || target >= listBox->count())
-    return;
-  QListWidgetItem *item = listBox->takeItem(row);
-  listBox->insertItem(target, item);
-  listBox->setCurrentItem(item);
-  item->setSelected(true);
+  TVclUtils::MoveListBoxItem(listBox, row, row + delta);
 }
 
 int SelectedRow(QTreeWidget *listView) {
@@ -50,8 +44,17 @@ void MoveListViewItem(QTreeWidget *listView, int delta) {
 
 } // namespace
 
-void TVclUtils::ListBoxItemUp(QListWidget *listBox) { MoveListBoxItem(listBox, -1); }
-void TVclUtils::ListBoxItemDown(QListWidget *listBox) { MoveListBoxItem(listBox, +1); }
+void TVclUtils::ListBoxItemUp(QListWidget *listBox) { MoveSelectedListBoxItem(listBox, -1); }
+void TVclUtils::ListBoxItemDown(QListWidget *listBox) { MoveSelectedListBoxItem(listBox, +1); }
+
+void TVclUtils::MoveListBoxItem(QListWidget *listBox, int from, int to) {
+  if (!listBox || from < 0 || to < 0 || from >= listBox->count() || to >= listBox->count())
+    return;
+  QListWidgetItem *item = listBox->takeItem(from);
+  listBox->insertItem(to, item);
+  listBox->setCurrentItem(item);
+  item->setSelected(true);
+}
 void TVclUtils::ListViewItemUp(QTreeWidget *listView) { MoveListViewItem(listView, -1); }
 void TVclUtils::ListViewItemDown(QTreeWidget *listView) { MoveListViewItem(listView, +1); }
 

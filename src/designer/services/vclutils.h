@@ -14,6 +14,8 @@ public:
   // place or without a selection.
   static void ListBoxItemUp(QListWidget *listBox);
   static void ListBoxItemDown(QListWidget *listBox);
+  // Moves the item at `from` to the place `to` (both existing rows) and selects it there.
+  static void MoveListBoxItem(QListWidget *listBox, int from, int to);
   // Exchanges the selected row with the previous (next) one, every column and its data, and
   // selects it at its new place; nothing at the first (last) place or without a selection.
   static void ListViewItemUp(QTreeWidget *listView);

@@ -3,6 +3,7 @@
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
+#include "controls/visualcontrol.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -10,6 +11,7 @@
 #include "designer/services/controlsutils.h"
 #include "designer/surface/designsurface.h"
 #include "designer/itemeditors/frameviewform.h"
+#include "designer/itemeditors/tabindexorderform.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
 #include "shared/appplugins.h"
@@ -153,9 +155,15 @@ void TViewDesignerForm::CreateActions() {
   auto two = [count] { return count() >= 2; };
   auto exactlyOne = [count] { return count() == 1; };
 
-  // Remove, Copy, Paste, Cut, Undo and Tab index order come with the clipboard, undo and tab
-  // order: until then nothing is registered for them, so they stay disabled.
+  // Remove, Copy, Paste, Cut and Undo come with the clipboard and undo: until then nothing is
+  // registered for them, so they stay disabled.
   commands_->Register(QStringLiteral("SelectAllAction"), [this] { SelectAll(); });
+  commands_->Register(QStringLiteral("TabIndexOrderAction"), [this] { EditTabIndexOrder(); },
+                      [this] {
+                        TTabIndexedControls controls;
+                        FillTabIndexedControls(controls);
+                        return controls.Count() > 0;
+                      });
   commands_->Register(QStringLiteral("RemoveInsertAction"), [this] { Disarm(); },
                       [this] { return IsArmed(); });
   const struct {
@@ -480,6 +488,45 @@ void TViewDesignerForm::ShowContextHelp(bool pointInsideView) {
 bool TViewDesignerForm::PointerInsideView() const {
   const QPoint canvasPoint = surface_->Canvas()->mapFromGlobal(QCursor::pos());
   return surface_->ViewArea().contains(surface_->DesignPoint(canvasPoint));
+}
+
+// ---- tab index order ------------------------------------------------------------------------
+
+namespace {
+
+constexpr QLatin1String kTabIndex("TabIndex");
+
+bool HasTabIndex(const TDesignControl &control) {
+  return dynamic_cast<const TVisualControl *>(&control) && control.HasProperty(kTabIndex);
+}
+
+} // namespace
+
+void TViewDesignerForm::FillTabIndexedControls(TTabIndexedControls &list) const {
+  list.Clear();
+  for (const auto &control : view_.Controls())
+    ForEachNested(*control, [&list](TDesignControl &c) {
+      if (HasTabIndex(c))
+        list.Add(c.Name(), c.GetPropValue(kTabIndex).toLongLong(), c.Role());
+    });
+  list.Sort();
+}
+
+void TViewDesignerForm::EditTabIndexOrder() {
+  TTabIndexedControls controls;
+  FillTabIndexedControls(controls);
+  TTabIndexOrderForm form(this);
+  form.SetControls(controls);
+  if (form.exec() != QDialog::Accepted)
+    return;
+  const QStringList names = form.ControlNames();
+  for (int i = 0; i < names.size(); ++i) {
+    // A value that does not change announces nothing; the others mark the view and delete the
+    // control's stale files.
+    TDesignControl *control = view_.GetControlByName(names[i]);
+    if (control && HasTabIndex(*control))
+      control->SetPropValue(kTabIndex, form.ResetTabIndexOrder() ? 0 : i + 1);
+  }
 }
 
 // ---- pop-up menu ----------------------------------------------------------------------------

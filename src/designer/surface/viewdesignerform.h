@@ -73,6 +73,14 @@ public:
   // Re-evaluates the enabling rules of the commands.
   void UpdateActions();
 
+  // ---- tab index order ----
+  // The visual controls that have a tab index (nested ones included, depth first) with their
+  // tab index and role, sorted by tab index; collected afresh on every call.
+  void FillTabIndexedControls(TTabIndexedControls &list) const;
+  // The tab index order dialog: after OK the listed controls get 1, 2, 3 ... in the order the
+  // user left (every one 0 after Reset), each through its own property, so the view announces it.
+  void EditTabIndexOrder();
+
   // Picks a frame for a new Frame control among the app's frame names: the chosen name, or an
   // empty text for Cancel. The frame picker dialog by default; tests replace it.
   std::function<QString(const QStringList &frames)> FramePicker;
