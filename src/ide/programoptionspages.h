@@ -2,7 +2,14 @@
 // The themed pages of the program options panel: the designer colours and grid with a live preview,
 // the code editor's general settings and its gutter. Each page edits one theme's settings; the panel
 // holds a light and a dark instance of each, the dark widgets' object names prefixed with "Dark".
+#include <QString>
 #include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QSpinBox;
 
 namespace Mavorin::Shared {
 class TDesignerConfig;
@@ -10,12 +17,21 @@ class TEditorGeneralConfig;
 class TEditorGutterConfig;
 } // namespace Mavorin::Shared
 
+namespace Mavorin::Designtime {
+class TDesignSurface;
+class TDesignControl;
+} // namespace Mavorin::Designtime
+
 namespace Mavorin::Ide {
+
+class TOptionsColorButton;
+class TSamplePreviewView;
 
 class TDesignerOptionsPage : public QWidget {
   Q_OBJECT
 public:
   explicit TDesignerOptionsPage(bool dark, QWidget *parent = nullptr);
+  ~TDesignerOptionsPage() override;
   // Copies the settings into the controls (and into the preview once it is prepared).
   void LoadOptions(const Shared::TDesignerConfig &config);
   // Copies the controls into the settings.
@@ -26,8 +42,24 @@ public:
   bool PreviewActive() const { return previewActive_; }
 
 private:
+  enum class TShownHandles { Keep, Single, Multiple };
+  // The page's settings to the preview; `shown` selects the sample buttons whose handles show the
+  // colours just changed.
+  void ApplyPreview(TShownHandles shown = TShownHandles::Keep);
+
   bool dark_;
   bool previewActive_ = false;
+  bool loading_ = false;
+  TOptionsColorButton *designerColor_, *viewColor_, *guidesColor_, *gridColor_;
+  QComboBox *gridStyle_;
+  QSpinBox *gridColumnSize_, *gridRowSize_;
+  QCheckBox *gridVisible_, *gridSnap_;
+  TOptionsColorButton *singlePen_, *singleBrush_, *multiPen_, *multiBrush_;
+  QWidget *previewHost_;
+  // The preview's view outlives its surface: the surface is deleted first, by the destructor.
+  std::unique_ptr<TSamplePreviewView> previewView_;
+  Designtime::TDesignSurface *previewSurface_ = nullptr;
+  Designtime::TDesignControl *sample1_ = nullptr, *sample2_ = nullptr;
 };
 
 class TEditorGeneralOptionsPage : public QWidget {
@@ -39,6 +71,16 @@ public:
 
 private:
   bool dark_;
+  QCheckBox *autoIndent_, *dragDrop_, *specialChars_, *tabsToSpaces_, *trimSpaces_, *groupUndo_;
+  QFontComboBox *fontName_;
+  QSpinBox *fontSize_;
+  QComboBox *fontQuality_;
+  QSpinBox *tabWidth_, *lineSpace_;
+  TOptionsColorButton *bgColor_, *fgColor_, *selBgColor_, *selFgColor_, *activeLineColor_,
+      *openCharsBg_, *openCharsFg_;
+  QComboBox *selMode_;
+  QCheckBox *altToColumn_;
+  QComboBox *insertCaret_, *overwriteCaret_;
 };
 
 class TEditorGutterOptionsPage : public QWidget {
@@ -50,6 +92,12 @@ public:
 
 private:
   bool dark_;
+  QComboBox *borderStyle_;
+  QSpinBox *digitCount_;
+  QFontComboBox *fontName_;
+  QSpinBox *fontSize_;
+  QCheckBox *visible_, *autosize_, *lineNumbers_, *leadingZeros_, *zeroStart_;
+  TOptionsColorButton *bgColor_, *fgColor_, *gradientStart_, *gradientEnd_, *borderColor_;
 };
 
 } // namespace Mavorin::Ide
