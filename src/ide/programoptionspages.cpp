@@ -75,7 +75,8 @@ private:
 // colour), its announcements passed on to the surface as a view document's form does.
 class TSamplePreviewView : public Designtime::TViewDesigner {
 public:
-  TSamplePreviewView() : TViewDesigner(nullptr, QStringLiteral("SamplePreview"), 0, 0, false, false) {}
+  TSamplePreviewView()
+      : TViewDesigner(nullptr, QStringLiteral("SamplePreview"), 0, 0, false, false) {}
   Designtime::TDesignSurface *Surface = nullptr;
 
   void OnControlChanged(Designtime::TDesignControl &control,
@@ -262,9 +263,7 @@ TDesignerOptionsPage::TDesignerOptionsPage(bool dark, QWidget *parent)
 
   // Every designer control reaches the preview at once (once it is prepared); the app view
   // colour has no preview.
-  const auto apply = [this](TShownHandles shown) {
-    return [this, shown] { ApplyPreview(shown); };
-  };
+  const auto apply = [this](TShownHandles shown) { return [this, shown] { ApplyPreview(shown); }; };
   for (TOptionsColorButton *button : {designerColor_, guidesColor_, gridColor_})
     button->OnPicked = apply(TShownHandles::Keep);
   singlePen_->OnPicked = singleBrush_->OnPicked = apply(TShownHandles::Single);
@@ -397,8 +396,8 @@ TEditorGeneralOptionsPage::TEditorGeneralOptionsPage(bool dark, QWidget *parent)
 
   QFormLayout *selection = b.Group(right, "Selection");
   selMode_ = b.List(selection, "EditorSelModeComboBox", "Mode", {"Normal", "Line", "Column"});
-  altToColumn_ = b.Check(selection, "EditorALTToColumCheckBox",
-                         "Switch to column mode when press ALT key");
+  altToColumn_ =
+      b.Check(selection, "EditorALTToColumCheckBox", "Switch to column mode when press ALT key");
 
   QFormLayout *caret = b.Group(right, "Caret");
   insertCaret_ = b.List(caret, "EditorInsertCaretComboBox", "Insert", kCaretLines);
@@ -464,8 +463,8 @@ TEditorGutterOptionsPage::TEditorGutterOptionsPage(bool dark, QWidget *parent)
   auto [left, right] = b.Columns();
 
   QFormLayout *gutter = b.Group(left, "Gutter");
-  borderStyle_ = b.List(gutter, "GutterBorderStyleComboBox", "Border style",
-                        {"None", "Middle", "Right"});
+  borderStyle_ =
+      b.List(gutter, "GutterBorderStyleComboBox", "Border style", {"None", "Middle", "Right"});
   digitCount_ = b.Spin(gutter, "GutterDigitCountEdit", "Digit count", 1, 99);
   fontName_ = b.Font(gutter, "GutterFontNameComboBox", "Font name");
   fontSize_ = b.Spin(gutter, "GutterFontSizeEdit", "Font size", 6, 20);

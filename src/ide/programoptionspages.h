@@ -1,7 +1,8 @@
 #pragma once
 // The themed pages of the program options panel: the designer colours and grid with a live preview,
-// the code editor's general settings and its gutter. Each page edits one theme's settings; the panel
-// holds a light and a dark instance of each, the dark widgets' object names prefixed with "Dark".
+// the code editor's general settings and its gutter. Each page edits one theme's settings; the
+// panel holds a light and a dark instance of each, the dark widgets' object names prefixed with
+// "Dark".
 #include <QString>
 #include <QWidget>
 #include <memory>
