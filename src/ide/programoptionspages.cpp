@@ -106,117 +106,139 @@ constexpr int SampleLeft = 20, SampleTop = 20, SampleWidth = 120, SampleHeight =
 constexpr int MinGridSize = 2;
 constexpr int MaxGridSize = 999;
 
-// Builds the controls of one page: object names with the theme's prefix, translated captions,
-// every field behind a label that is its buddy, and accessible names from the captions.
-class TPageBuilder {
+// A setting of the configuration C, read and written through one accessor:
+// [](auto &c) -> auto & { return c.Grid.Color; }
+#define MVR_SETTING(path)                                                                          \
+  [](auto &c) -> auto & {                                                                          \
+    return c.path;                                                                                 \
+  }
+
+// Builds the controls of one page and binds each to its setting of C: object names with the
+// theme's prefix, translated captions, every field behind a label that is its buddy, and
+// accessible names from the captions.
+template <class C> class TPageBuilder {
 public:
-  TPageBuilder(QWidget *page, bool dark)
-      : page_(page), prefix_(dark ? QStringLiteral("Dark") : QString()) {}
+  TPageBuilder(QWidget *page, bool dark, TOptionBindings<C> &bindings)
+      : page_(page), prefix_(dark ? QStringLiteral("Dark") : QString()), bindings_(bindings) {
+    auto *layout = new QHBoxLayout(page_);
+    layout->setSpacing(16);
+    Left = new QVBoxLayout;
+    Right = new QVBoxLayout;
+    for (QVBoxLayout *column : {Left, Right}) {
+      column->setSpacing(12);
+      layout->addLayout(column, 1);
+    }
+  }
+  // Two columns of groups, each topped up with stretch by Finish().
+  QVBoxLayout *Left, *Right;
 
-  template <class W> W *Named(W *widget, const char *name) const {
-    widget->setObjectName(prefix_ + QLatin1String(name));
-    return widget;
+  void Finish() {
+    Left->addStretch(1);
+    Right->addStretch(1);
   }
 
-  // A group box with a form layout, added to `column`.
-  QFormLayout *Group(QVBoxLayout *column, const char *caption) {
+  // A group box with a form layout, added to `column`; the next rows go into it.
+  void Group(QVBoxLayout *column, const char *caption) {
     auto *group = new QGroupBox(Tr(caption), page_);
-    auto *form = new QFormLayout(group);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(8);
+    form_ = new QFormLayout(group);
+    form_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form_->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form_->setHorizontalSpacing(12);
+    form_->setVerticalSpacing(8);
     column->addWidget(group);
-    return form;
   }
 
-  void Row(QFormLayout *form, const char *caption, QWidget *field) {
-    auto *label = new QLabel(Tr(caption));
-    label->setBuddy(field);
-    field->setAccessibleName(Tr(caption));
-    form->addRow(label, field);
-  }
-
-  QCheckBox *Check(QFormLayout *form, const char *name, const char *caption) {
+  template <class F> QCheckBox *Check(const char *name, const char *caption, F setting) {
     auto *box = Named(new QCheckBox(Tr(caption)), name);
     box->setAccessibleName(Tr(caption));
-    form->addRow(box);
+    form_->addRow(box);
+    Bind([box, setting](const C &c) { box->setChecked(setting(c)); },
+         [box, setting](C &c) { setting(c) = box->isChecked(); });
     return box;
   }
 
-  QSpinBox *Spin(QFormLayout *form, const char *name, const char *caption, int min, int max) {
+  // Values beyond the range are shown, and so saved, clamped into it.
+  template <class F>
+  QSpinBox *Spin(const char *name, const char *caption, int min, int max, F setting) {
     auto *spin = Named(new QSpinBox, name);
     spin->setRange(min, max);
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     spin->setMinimumWidth(90);
-    Row(form, caption, spin);
+    Row(caption, spin);
+    Bind([spin, setting](const C &c) { spin->setValue(setting(c)); },
+         [spin, setting](C &c) { setting(c) = spin->value(); });
     return spin;
   }
 
-  // A list whose lines stand for their positions.
-  QComboBox *List(QFormLayout *form, const char *name, const char *caption,
-                  std::initializer_list<const char *> lines) {
+  // A list whose lines stand for their positions; a position with no line selects none and is
+  // saved back unchanged.
+  template <class F>
+  QComboBox *List(const char *name, const char *caption, std::initializer_list<const char *> lines,
+                  F setting) {
     auto *combo = Named(new QComboBox, name);
     for (const char *line : lines)
       combo->addItem(Tr(line));
     combo->setMinimumWidth(160);
-    Row(form, caption, combo);
+    Row(caption, combo);
+    Bind(
+        [combo, setting](const C &c) {
+          const int position = setting(c);
+          combo->setProperty("loadedPosition", position);
+          combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
+        },
+        [combo, setting](C &c) {
+          setting(c) = combo->currentIndex() >= 0 ? combo->currentIndex()
+                                                  : combo->property("loadedPosition").toInt();
+        });
     return combo;
   }
 
-  TOptionsColorButton *Color(QFormLayout *form, const char *name, const char *caption) {
+  template <class F> TOptionsColorButton *Color(const char *name, const char *caption, F setting) {
     auto *button = Named(new TOptionsColorButton, name);
-    Row(form, caption, button);
+    Row(caption, button);
+    Bind([button, setting](const C &c) { button->SetValue(setting(c)); },
+         [button, setting](C &c) { setting(c) = button->Value(); });
     return button;
   }
 
-  QFontComboBox *Font(QFormLayout *form, const char *name, const char *caption) {
+  // The list selects the installed family that matches; a name that is not installed stays as
+  // the list's text, so saving gives it back unchanged.
+  template <class F> QFontComboBox *Font(const char *name, const char *caption, F setting) {
     auto *combo = Named(new QFontComboBox, name);
     combo->setMinimumWidth(200);
-    Row(form, caption, combo);
+    Row(caption, combo);
+    Bind(
+        [combo, setting](const C &c) {
+          const QString family = setting(c);
+          combo->setCurrentFont(QFont(family));
+          if (combo->currentText() != family)
+            combo->setEditText(family);
+        },
+        [combo, setting](C &c) { setting(c) = combo->currentText().trimmed(); });
     return combo;
   }
 
-  // Two columns of groups, each topped up with stretch.
-  std::pair<QVBoxLayout *, QVBoxLayout *> Columns() {
-    auto *layout = new QHBoxLayout(page_);
-    layout->setSpacing(16);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    left->setSpacing(12);
-    right->setSpacing(12);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 1);
-    return {left, right};
+private:
+  template <class W> W *Named(W *widget, const char *name) const {
+    widget->setObjectName(prefix_ + QLatin1String(name));
+    return widget;
+  }
+  void Row(const char *caption, QWidget *field) {
+    auto *label = new QLabel(Tr(caption));
+    label->setBuddy(field);
+    field->setAccessibleName(Tr(caption));
+    form_->addRow(label, field);
+  }
+  void Bind(std::function<void(const C &)> load, std::function<void(C &)> save) {
+    bindings_.Loaders.push_back(std::move(load));
+    bindings_.Savers.push_back(std::move(save));
   }
 
-private:
   QWidget *page_;
   QString prefix_;
+  TOptionBindings<C> &bindings_;
+  QFormLayout *form_ = nullptr;
 };
-
-// A position-coded list: a position with no line selects nothing and is saved back unchanged.
-void LoadPosition(QComboBox *combo, int position) {
-  combo->setProperty("loadedPosition", position);
-  combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
-}
-
-int SavedPosition(const QComboBox *combo) {
-  return combo->currentIndex() >= 0 ? combo->currentIndex()
-                                    : combo->property("loadedPosition").toInt();
-}
-
-// The font list selects the installed family that matches; a name that is not installed is kept
-// as the list's text, so saving gives it back unchanged.
-void LoadFont(QFontComboBox *combo, const QString &name) {
-  combo->setCurrentFont(QFont(name));
-  if (combo->currentText() != name)
-    combo->setEditText(name);
-}
-
-QString SavedFont(const QFontComboBox *combo) {
-  return combo->currentText().trimmed();
-}
 
 } // namespace
 
@@ -224,32 +246,39 @@ QString SavedFont(const QFontComboBox *combo) {
 
 TDesignerOptionsPage::TDesignerOptionsPage(bool dark, QWidget *parent)
     : QWidget(parent), dark_(dark) {
-  TPageBuilder b(this, dark);
-  auto [left, right] = b.Columns();
+  TPageBuilder<Shared::TDesignerConfig> b(this, dark, bindings_);
+  b.Group(b.Left, "General");
+  auto *designerColor = b.Color("DesignerColorColorBox", "Designer", MVR_SETTING(DesignerColor));
+  b.Color("AppViewColorColorBox", "App view", MVR_SETTING(ViewColor));
+  auto *guidesColor =
+      b.Color("DesignerGuidesColorColorBox", "Guidelines", MVR_SETTING(GuidesColor));
 
-  QFormLayout *general = b.Group(left, "General");
-  designerColor_ = b.Color(general, "DesignerColorColorBox", "Designer");
-  viewColor_ = b.Color(general, "AppViewColorColorBox", "App view");
-  guidesColor_ = b.Color(general, "DesignerGuidesColorColorBox", "Guidelines");
+  b.Group(b.Left, "Grid");
+  auto *gridColor = b.Color("GridColorColorBox", "Color", MVR_SETTING(Grid.Color));
+  auto *gridStyle =
+      b.List("GridStyleComboBox", "Style", {"Dot", "Line", "Horizontal line", "Vertical line"},
+             MVR_SETTING(Grid.Style));
+  // A size below the minimum is raised to it when its typing ends; the preview never gets it.
+  auto *columnSize = b.Spin("GridColumnSizeEdit", "Column size", MinGridSize, MaxGridSize,
+                            MVR_SETTING(Grid.ColumnSize));
+  auto *rowSize =
+      b.Spin("GridRowSizeEdit", "Row size", MinGridSize, MaxGridSize, MVR_SETTING(Grid.RowSize));
+  auto *gridVisible =
+      b.Check("GridVisibleCheckBox", "Visible grid (recommended)", MVR_SETTING(Grid.Visible));
+  auto *gridSnap =
+      b.Check("GridSnapCheckBox", "Snap to grid (recommended)", MVR_SETTING(Grid.SnapToGrid));
 
-  QFormLayout *grid = b.Group(left, "Grid");
-  gridColor_ = b.Color(grid, "GridColorColorBox", "Color");
-  gridStyle_ = b.List(grid, "GridStyleComboBox", "Style",
-                      {"Dot", "Line", "Horizontal line", "Vertical line"});
-  gridColumnSize_ = b.Spin(grid, "GridColumnSizeEdit", "Column size", MinGridSize, MaxGridSize);
-  gridRowSize_ = b.Spin(grid, "GridRowSizeEdit", "Row size", MinGridSize, MaxGridSize);
-  gridVisible_ = b.Check(grid, "GridVisibleCheckBox", "Visible grid (recommended)");
-  gridSnap_ = b.Check(grid, "GridSnapCheckBox", "Snap to grid (recommended)");
+  b.Group(b.Right, "Handling control");
+  auto *singlePen =
+      b.Color("HandlingControlPenColorBox", "Pen color", MVR_SETTING(HandlingControl.PenColor));
+  auto *singleBrush = b.Color("HandlingControlBrushColorBox", "Brush color",
+                              MVR_SETTING(HandlingControl.BrushColor));
 
-  left->addStretch(1);
-
-  QFormLayout *single = b.Group(right, "Handling control");
-  singlePen_ = b.Color(single, "HandlingControlPenColorBox", "Pen color");
-  singleBrush_ = b.Color(single, "HandlingControlBrushColorBox", "Brush color");
-
-  QFormLayout *multiple = b.Group(right, "Handling controls");
-  multiPen_ = b.Color(multiple, "HandlingControlsPenColorBox", "Pen color");
-  multiBrush_ = b.Color(multiple, "HandlingControlsBrushColorBox", "Brush color");
+  b.Group(b.Right, "Handling controls");
+  auto *multiPen =
+      b.Color("HandlingControlsPenColorBox", "Pen color", MVR_SETTING(HandlingControls.PenColor));
+  auto *multiBrush = b.Color("HandlingControlsBrushColorBox", "Brush color",
+                             MVR_SETTING(HandlingControls.BrushColor));
 
   auto *previewGroup = new QGroupBox(Tr("Preview"), this);
   auto *previewLayout = new QVBoxLayout(previewGroup);
@@ -259,19 +288,20 @@ TDesignerOptionsPage::TDesignerOptionsPage(bool dark, QWidget *parent)
   auto *hostLayout = new QVBoxLayout(previewHost_);
   hostLayout->setContentsMargins(0, 0, 0, 0);
   previewLayout->addWidget(previewHost_);
-  right->addWidget(previewGroup, 1);
+  b.Right->addWidget(previewGroup, 1);
+  b.Left->addStretch(1);
 
   // Every designer control reaches the preview at once (once it is prepared); the app view
   // colour has no preview.
   const auto apply = [this](TShownHandles shown) { return [this, shown] { ApplyPreview(shown); }; };
-  for (TOptionsColorButton *button : {designerColor_, guidesColor_, gridColor_})
+  for (TOptionsColorButton *button : {designerColor, guidesColor, gridColor})
     button->OnPicked = apply(TShownHandles::Keep);
-  singlePen_->OnPicked = singleBrush_->OnPicked = apply(TShownHandles::Single);
-  multiPen_->OnPicked = multiBrush_->OnPicked = apply(TShownHandles::Multiple);
-  connect(gridStyle_, &QComboBox::currentIndexChanged, this, apply(TShownHandles::Keep));
-  for (QSpinBox *spin : {gridColumnSize_, gridRowSize_})
+  singlePen->OnPicked = singleBrush->OnPicked = apply(TShownHandles::Single);
+  multiPen->OnPicked = multiBrush->OnPicked = apply(TShownHandles::Multiple);
+  connect(gridStyle, &QComboBox::currentIndexChanged, this, apply(TShownHandles::Keep));
+  for (QSpinBox *spin : {columnSize, rowSize})
     connect(spin, &QSpinBox::valueChanged, this, apply(TShownHandles::Keep));
-  for (QCheckBox *box : {gridVisible_, gridSnap_})
+  for (QCheckBox *box : {gridVisible, gridSnap})
     connect(box, &QCheckBox::toggled, this, apply(TShownHandles::Keep));
 }
 
@@ -281,37 +311,13 @@ TDesignerOptionsPage::~TDesignerOptionsPage() {
 
 void TDesignerOptionsPage::LoadOptions(const Shared::TDesignerConfig &config) {
   loading_ = true;
-  designerColor_->SetValue(config.DesignerColor);
-  viewColor_->SetValue(config.ViewColor);
-  guidesColor_->SetValue(config.GuidesColor);
-  gridColor_->SetValue(config.Grid.Color);
-  LoadPosition(gridStyle_, config.Grid.Style);
-  gridColumnSize_->setValue(config.Grid.ColumnSize);
-  gridRowSize_->setValue(config.Grid.RowSize);
-  gridVisible_->setChecked(config.Grid.Visible);
-  gridSnap_->setChecked(config.Grid.SnapToGrid);
-  singlePen_->SetValue(config.HandlingControl.PenColor);
-  singleBrush_->SetValue(config.HandlingControl.BrushColor);
-  multiPen_->SetValue(config.HandlingControls.PenColor);
-  multiBrush_->SetValue(config.HandlingControls.BrushColor);
+  bindings_.Load(config);
   loading_ = false;
   ApplyPreview();
 }
 
 void TDesignerOptionsPage::SaveOptions(Shared::TDesignerConfig &config) const {
-  config.DesignerColor = designerColor_->Value();
-  config.ViewColor = viewColor_->Value();
-  config.GuidesColor = guidesColor_->Value();
-  config.Grid.Color = gridColor_->Value();
-  config.Grid.Style = SavedPosition(gridStyle_);
-  config.Grid.ColumnSize = gridColumnSize_->value();
-  config.Grid.RowSize = gridRowSize_->value();
-  config.Grid.Visible = gridVisible_->isChecked();
-  config.Grid.SnapToGrid = gridSnap_->isChecked();
-  config.HandlingControl.PenColor = singlePen_->Value();
-  config.HandlingControl.BrushColor = singleBrush_->Value();
-  config.HandlingControls.PenColor = multiPen_->Value();
-  config.HandlingControls.BrushColor = multiBrush_->Value();
+  bindings_.Save(config);
 }
 
 void TDesignerOptionsPage::PreparePreview() {
@@ -356,166 +362,89 @@ void TDesignerOptionsPage::ApplyPreview(TShownHandles shown) {
 
 // ---- editor, general --------------------------------------------------------------------------
 
-namespace {
-const std::initializer_list<const char *> kCaretLines = {"Vertical", "Horizontal", "Half block",
-                                                         "Block"};
-}
+TEditorGeneralOptionsPage::TEditorGeneralOptionsPage(bool dark, QWidget *parent) : QWidget(parent) {
+  TPageBuilder<Shared::TEditorGeneralConfig> b(this, dark, bindings_);
+  b.Group(b.Left, "Flags");
+  b.Check("EditorAutoindentCheckBox", "Auto indent", MVR_SETTING(AutoIndent));
+  b.Check("EditorDragDropEditingCheckBox", "Drag and drop editing", MVR_SETTING(DragDropEditing));
+  b.Check("EditorShowSpecialCharsCheckBox", "Show special chars", MVR_SETTING(ShowSpecialChars));
+  b.Check("EditorTabsToSpacesCheckBox", "Tabs to spaces", MVR_SETTING(TabToSpaces));
+  b.Check("EditorTrimSpacesCheckBox", "Trim trailing spaces", MVR_SETTING(TrimTrailingSpaces));
+  b.Check("EditorGroupUndoCheckBox", "Group undo", MVR_SETTING(GroupUndo));
 
-TEditorGeneralOptionsPage::TEditorGeneralOptionsPage(bool dark, QWidget *parent)
-    : QWidget(parent), dark_(dark) {
-  TPageBuilder b(this, dark);
-  auto [left, right] = b.Columns();
+  b.Group(b.Left, "Font");
+  b.Font("EditorFontNameComboBox", "Font name", MVR_SETTING(FontName));
+  b.Spin("EditorFontSizeEdit", "Font size", 6, 99, MVR_SETTING(FontSize));
+  b.List("EditorFontSmoothingComboBox", "Font quality", {"None", "Antialiased", "Cleartype"},
+         MVR_SETTING(FontQuality));
 
-  QFormLayout *flags = b.Group(left, "Flags");
-  autoIndent_ = b.Check(flags, "EditorAutoindentCheckBox", "Auto indent");
-  dragDrop_ = b.Check(flags, "EditorDragDropEditingCheckBox", "Drag and drop editing");
-  specialChars_ = b.Check(flags, "EditorShowSpecialCharsCheckBox", "Show special chars");
-  tabsToSpaces_ = b.Check(flags, "EditorTabsToSpacesCheckBox", "Tabs to spaces");
-  trimSpaces_ = b.Check(flags, "EditorTrimSpacesCheckBox", "Trim trailing spaces");
-  groupUndo_ = b.Check(flags, "EditorGroupUndoCheckBox", "Group undo");
+  b.Group(b.Left, "Margins");
+  b.Spin("EditorTabWidthEdit", "Tab width", 1, 99, MVR_SETTING(TabWidth));
+  b.Spin("EditorLineSpacingEdit", "Line space", 0, 99, MVR_SETTING(LineSpace));
 
-  QFormLayout *font = b.Group(left, "Font");
-  fontName_ = b.Font(font, "EditorFontNameComboBox", "Font name");
-  fontSize_ = b.Spin(font, "EditorFontSizeEdit", "Font size", 6, 99);
-  fontQuality_ = b.List(font, "EditorFontSmoothingComboBox", "Font quality",
-                        {"None", "Antialiased", "Cleartype"});
+  b.Group(b.Right, "Colors");
+  b.Color("EditorBackgroundColor", "Background", MVR_SETTING(BgColor));
+  b.Color("EditorForegroundColor", "Foreground", MVR_SETTING(FgColor));
+  b.Color("EditorSelBackgroundColor", "Selection background", MVR_SETTING(SelectionBgColor));
+  b.Color("EditorSelForegroundColor", "Selection foreground", MVR_SETTING(SelectionFgColor));
+  b.Color("EditorActiveLineColor", "Active line", MVR_SETTING(ActiveLineColor));
+  b.Color("EditorOpenCharsBgButton", "Open chars background", MVR_SETTING(OpenCharsBgColor));
+  b.Color("EditorOpenCharsFgButton", "Open chars foreground", MVR_SETTING(OpenCharsFgColor));
 
-  QFormLayout *margins = b.Group(left, "Margins");
-  tabWidth_ = b.Spin(margins, "EditorTabWidthEdit", "Tab width", 1, 99);
-  lineSpace_ = b.Spin(margins, "EditorLineSpacingEdit", "Line space", 0, 99);
-  left->addStretch(1);
+  b.Group(b.Right, "Selection");
+  b.List("EditorSelModeComboBox", "Mode", {"Normal", "Line", "Column"}, MVR_SETTING(SelectionMode));
+  b.Check("EditorALTToColumCheckBox", "Switch to column mode when press ALT key",
+          MVR_SETTING(SwitchToColumnMode));
 
-  QFormLayout *colors = b.Group(right, "Colors");
-  bgColor_ = b.Color(colors, "EditorBackgroundColor", "Background");
-  fgColor_ = b.Color(colors, "EditorForegroundColor", "Foreground");
-  selBgColor_ = b.Color(colors, "EditorSelBackgroundColor", "Selection background");
-  selFgColor_ = b.Color(colors, "EditorSelForegroundColor", "Selection foreground");
-  activeLineColor_ = b.Color(colors, "EditorActiveLineColor", "Active line");
-  openCharsBg_ = b.Color(colors, "EditorOpenCharsBgButton", "Open chars background");
-  openCharsFg_ = b.Color(colors, "EditorOpenCharsFgButton", "Open chars foreground");
-
-  QFormLayout *selection = b.Group(right, "Selection");
-  selMode_ = b.List(selection, "EditorSelModeComboBox", "Mode", {"Normal", "Line", "Column"});
-  altToColumn_ =
-      b.Check(selection, "EditorALTToColumCheckBox", "Switch to column mode when press ALT key");
-
-  QFormLayout *caret = b.Group(right, "Caret");
-  insertCaret_ = b.List(caret, "EditorInsertCaretComboBox", "Insert", kCaretLines);
-  overwriteCaret_ = b.List(caret, "EditorOverwriteCaretComboBox", "Overwrite", kCaretLines);
-  right->addStretch(1);
+  b.Group(b.Right, "Caret");
+  const auto carets = {"Vertical", "Horizontal", "Half block", "Block"};
+  b.List("EditorInsertCaretComboBox", "Insert", carets, MVR_SETTING(InsertCaret));
+  b.List("EditorOverwriteCaretComboBox", "Overwrite", carets, MVR_SETTING(OverwriteCaret));
+  b.Finish();
 }
 
 void TEditorGeneralOptionsPage::LoadOptions(const Shared::TEditorGeneralConfig &config) {
-  autoIndent_->setChecked(config.AutoIndent);
-  dragDrop_->setChecked(config.DragDropEditing);
-  specialChars_->setChecked(config.ShowSpecialChars);
-  tabsToSpaces_->setChecked(config.TabToSpaces);
-  trimSpaces_->setChecked(config.TrimTrailingSpaces);
-  groupUndo_->setChecked(config.GroupUndo);
-  LoadFont(fontName_, config.FontName);
-  fontSize_->setValue(config.FontSize);
-  LoadPosition(fontQuality_, config.FontQuality);
-  tabWidth_->setValue(config.TabWidth);
-  lineSpace_->setValue(config.LineSpace);
-  bgColor_->SetValue(config.BgColor);
-  fgColor_->SetValue(config.FgColor);
-  selBgColor_->SetValue(config.SelectionBgColor);
-  selFgColor_->SetValue(config.SelectionFgColor);
-  activeLineColor_->SetValue(config.ActiveLineColor);
-  openCharsBg_->SetValue(config.OpenCharsBgColor);
-  openCharsFg_->SetValue(config.OpenCharsFgColor);
-  LoadPosition(selMode_, config.SelectionMode);
-  altToColumn_->setChecked(config.SwitchToColumnMode);
-  LoadPosition(insertCaret_, config.InsertCaret);
-  LoadPosition(overwriteCaret_, config.OverwriteCaret);
+  bindings_.Load(config);
 }
 
 void TEditorGeneralOptionsPage::SaveOptions(Shared::TEditorGeneralConfig &config) const {
-  config.AutoIndent = autoIndent_->isChecked();
-  config.DragDropEditing = dragDrop_->isChecked();
-  config.ShowSpecialChars = specialChars_->isChecked();
-  config.TabToSpaces = tabsToSpaces_->isChecked();
-  config.TrimTrailingSpaces = trimSpaces_->isChecked();
-  config.GroupUndo = groupUndo_->isChecked();
-  config.FontName = SavedFont(fontName_);
-  config.FontSize = fontSize_->value();
-  config.FontQuality = SavedPosition(fontQuality_);
-  config.TabWidth = tabWidth_->value();
-  config.LineSpace = lineSpace_->value();
-  config.BgColor = bgColor_->Value();
-  config.FgColor = fgColor_->Value();
-  config.SelectionBgColor = selBgColor_->Value();
-  config.SelectionFgColor = selFgColor_->Value();
-  config.ActiveLineColor = activeLineColor_->Value();
-  config.OpenCharsBgColor = openCharsBg_->Value();
-  config.OpenCharsFgColor = openCharsFg_->Value();
-  config.SelectionMode = SavedPosition(selMode_);
-  config.SwitchToColumnMode = altToColumn_->isChecked();
-  config.InsertCaret = SavedPosition(insertCaret_);
-  config.OverwriteCaret = SavedPosition(overwriteCaret_);
+  bindings_.Save(config);
 }
 
 // ---- editor, gutter ---------------------------------------------------------------------------
 
-TEditorGutterOptionsPage::TEditorGutterOptionsPage(bool dark, QWidget *parent)
-    : QWidget(parent), dark_(dark) {
-  TPageBuilder b(this, dark);
-  auto [left, right] = b.Columns();
+TEditorGutterOptionsPage::TEditorGutterOptionsPage(bool dark, QWidget *parent) : QWidget(parent) {
+  TPageBuilder<Shared::TEditorGutterConfig> b(this, dark, bindings_);
+  b.Group(b.Left, "Gutter");
+  b.List("GutterBorderStyleComboBox", "Border style", {"None", "Middle", "Right"},
+         MVR_SETTING(BorderStyle));
+  b.Spin("GutterDigitCountEdit", "Digit count", 1, 99, MVR_SETTING(DigitCount));
+  b.Font("GutterFontNameComboBox", "Font name", MVR_SETTING(FontName));
+  b.Spin("GutterFontSizeEdit", "Font size", 6, 20, MVR_SETTING(FontSize));
+  b.Check("GutterVisibleCheckBox", "Visible", MVR_SETTING(Visible));
+  b.Check("GutterAutosizeCheckBox", "Autosize", MVR_SETTING(Autosize));
+  b.Check("GutterShowNumbersCheckBox", "Line numbers", MVR_SETTING(LineNumbers));
+  b.Check("GutterLeadingZerosCheckBox", "Leading zeros", MVR_SETTING(LeadingZeros));
+  b.Check("GutterZeroStartCheckBox", "Zero start", MVR_SETTING(ZeroStart));
 
-  QFormLayout *gutter = b.Group(left, "Gutter");
-  borderStyle_ =
-      b.List(gutter, "GutterBorderStyleComboBox", "Border style", {"None", "Middle", "Right"});
-  digitCount_ = b.Spin(gutter, "GutterDigitCountEdit", "Digit count", 1, 99);
-  fontName_ = b.Font(gutter, "GutterFontNameComboBox", "Font name");
-  fontSize_ = b.Spin(gutter, "GutterFontSizeEdit", "Font size", 6, 20);
-  visible_ = b.Check(gutter, "GutterVisibleCheckBox", "Visible");
-  autosize_ = b.Check(gutter, "GutterAutosizeCheckBox", "Autosize");
-  lineNumbers_ = b.Check(gutter, "GutterShowNumbersCheckBox", "Line numbers");
-  leadingZeros_ = b.Check(gutter, "GutterLeadingZerosCheckBox", "Leading zeros");
-  zeroStart_ = b.Check(gutter, "GutterZeroStartCheckBox", "Zero start");
-  left->addStretch(1);
-
-  QFormLayout *colors = b.Group(right, "Colors");
-  bgColor_ = b.Color(colors, "EditorGutterBackgroundColor", "Gutter background");
-  fgColor_ = b.Color(colors, "EditorGutterForegroundColor", "Gutter foreground");
-  gradientStart_ = b.Color(colors, "EditorGutterGradientStartColor", "Gutter gradient start");
-  gradientEnd_ = b.Color(colors, "EditorGutterGradientEndColor", "Gutter gradient end");
-  borderColor_ = b.Color(colors, "EditorGutterBorderColor", "Gutter border");
-  right->addStretch(1);
+  b.Group(b.Right, "Colors");
+  b.Color("EditorGutterBackgroundColor", "Gutter background", MVR_SETTING(BgColor));
+  b.Color("EditorGutterForegroundColor", "Gutter foreground", MVR_SETTING(FgColor));
+  b.Color("EditorGutterGradientStartColor", "Gutter gradient start",
+          MVR_SETTING(GradientStartColor));
+  b.Color("EditorGutterGradientEndColor", "Gutter gradient end", MVR_SETTING(GradientEndColor));
+  b.Color("EditorGutterBorderColor", "Gutter border", MVR_SETTING(BorderColor));
+  b.Finish();
 }
 
 void TEditorGutterOptionsPage::LoadOptions(const Shared::TEditorGutterConfig &config) {
-  LoadPosition(borderStyle_, config.BorderStyle);
-  digitCount_->setValue(config.DigitCount);
-  LoadFont(fontName_, config.FontName);
-  fontSize_->setValue(config.FontSize);
-  visible_->setChecked(config.Visible);
-  autosize_->setChecked(config.Autosize);
-  lineNumbers_->setChecked(config.LineNumbers);
-  leadingZeros_->setChecked(config.LeadingZeros);
-  zeroStart_->setChecked(config.ZeroStart);
-  bgColor_->SetValue(config.BgColor);
-  fgColor_->SetValue(config.FgColor);
-  gradientStart_->SetValue(config.GradientStartColor);
-  gradientEnd_->SetValue(config.GradientEndColor);
-  borderColor_->SetValue(config.BorderColor);
+  bindings_.Load(config);
 }
 
 void TEditorGutterOptionsPage::SaveOptions(Shared::TEditorGutterConfig &config) const {
-  config.BorderStyle = SavedPosition(borderStyle_);
-  config.DigitCount = digitCount_->value();
-  config.FontName = SavedFont(fontName_);
-  config.FontSize = fontSize_->value();
-  config.Visible = visible_->isChecked();
-  config.Autosize = autosize_->isChecked();
-  config.LineNumbers = lineNumbers_->isChecked();
-  config.LeadingZeros = leadingZeros_->isChecked();
-  config.ZeroStart = zeroStart_->isChecked();
-  config.BgColor = bgColor_->Value();
-  config.FgColor = fgColor_->Value();
-  config.GradientStartColor = gradientStart_->Value();
-  config.GradientEndColor = gradientEnd_->Value();
-  config.BorderColor = borderColor_->Value();
+  bindings_.Save(config);
 }
+
+#undef MVR_SETTING
 
 } // namespace Mavorin::Ide

@@ -3,14 +3,10 @@
 // the code editor's general settings and its gutter. Each page edits one theme's settings; the
 // panel holds a light and a dark instance of each, the dark widgets' object names prefixed with
 // "Dark".
-#include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QFontComboBox;
-class QSpinBox;
+#include <vector>
 
 namespace Mavorin::Shared {
 class TDesignerConfig;
@@ -25,8 +21,22 @@ class TDesignControl;
 
 namespace Mavorin::Ide {
 
-class TOptionsColorButton;
 class TSamplePreviewView;
+
+// The controls of a page bound to their settings: each control adds how it loads and saves its
+// setting when it is built.
+template <class C> struct TOptionBindings {
+  std::vector<std::function<void(const C &)>> Loaders;
+  std::vector<std::function<void(C &)>> Savers;
+  void Load(const C &config) const {
+    for (const auto &load : Loaders)
+      load(config);
+  }
+  void Save(C &config) const {
+    for (const auto &save : Savers)
+      save(config);
+  }
+};
 
 class TDesignerOptionsPage : public QWidget {
   Q_OBJECT
@@ -51,11 +61,7 @@ private:
   bool dark_;
   bool previewActive_ = false;
   bool loading_ = false;
-  TOptionsColorButton *designerColor_, *viewColor_, *guidesColor_, *gridColor_;
-  QComboBox *gridStyle_;
-  QSpinBox *gridColumnSize_, *gridRowSize_;
-  QCheckBox *gridVisible_, *gridSnap_;
-  TOptionsColorButton *singlePen_, *singleBrush_, *multiPen_, *multiBrush_;
+  TOptionBindings<Shared::TDesignerConfig> bindings_;
   QWidget *previewHost_;
   // The preview's view outlives its surface: the surface is deleted first, by the destructor.
   std::unique_ptr<TSamplePreviewView> previewView_;
@@ -71,17 +77,7 @@ public:
   void SaveOptions(Shared::TEditorGeneralConfig &config) const;
 
 private:
-  bool dark_;
-  QCheckBox *autoIndent_, *dragDrop_, *specialChars_, *tabsToSpaces_, *trimSpaces_, *groupUndo_;
-  QFontComboBox *fontName_;
-  QSpinBox *fontSize_;
-  QComboBox *fontQuality_;
-  QSpinBox *tabWidth_, *lineSpace_;
-  TOptionsColorButton *bgColor_, *fgColor_, *selBgColor_, *selFgColor_, *activeLineColor_,
-      *openCharsBg_, *openCharsFg_;
-  QComboBox *selMode_;
-  QCheckBox *altToColumn_;
-  QComboBox *insertCaret_, *overwriteCaret_;
+  TOptionBindings<Shared::TEditorGeneralConfig> bindings_;
 };
 
 class TEditorGutterOptionsPage : public QWidget {
@@ -92,13 +88,7 @@ public:
   void SaveOptions(Shared::TEditorGutterConfig &config) const;
 
 private:
-  bool dark_;
-  QComboBox *borderStyle_;
-  QSpinBox *digitCount_;
-  QFontComboBox *fontName_;
-  QSpinBox *fontSize_;
-  QCheckBox *visible_, *autosize_, *lineNumbers_, *leadingZeros_, *zeroStart_;
-  TOptionsColorButton *bgColor_, *fgColor_, *gradientStart_, *gradientEnd_, *borderColor_;
+  TOptionBindings<Shared::TEditorGutterConfig> bindings_;
 };
 
 } // namespace Mavorin::Ide
