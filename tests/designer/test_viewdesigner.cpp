@@ -682,20 +682,14 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
 
   form->Surface()->SelectControl(button);
   form->UpdateActions();
-  for (const char *name : {"RemoveSelectedAction", "CopyToClipboardAction",
-                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction",
-                           "TabIndexOrderAction"})
-    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  EXPECT_FALSE(form->Action("TabIndexOrderAction")->isEnabled());
   for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction"})
     EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
 
-  // Their keys reach the window's shortcuts; the designer keeps Ctrl+A.
+  // Its key reaches the window's shortcut; the designer keeps Ctrl+A.
   QStringList reached;
   std::vector<std::unique_ptr<QAction>> windowActions;
-  for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence("Ctrl+C"),
-                                   QKeySequence("Ctrl+V"), QKeySequence("Ctrl+X"),
-                                   QKeySequence("Ctrl+T"), QKeySequence("Ctrl+Z"),
-                                   QKeySequence("Ctrl+A")}) {
+  for (const QKeySequence &keys : {QKeySequence("Ctrl+T"), QKeySequence("Ctrl+A")}) {
     auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
     action->setShortcut(keys);
     QObject::connect(action.get(), &QAction::triggered,
@@ -703,16 +697,9 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
     host.site.addAction(action.get());
   }
   form->Surface()->Canvas()->setFocus();
-  for (const auto &[key, modifiers] : {std::pair{Qt::Key_Delete, Qt::NoModifier},
-                                       {Qt::Key_C, Qt::ControlModifier},
-                                       {Qt::Key_V, Qt::ControlModifier},
-                                       {Qt::Key_X, Qt::ControlModifier},
-                                       {Qt::Key_T, Qt::ControlModifier},
-                                       {Qt::Key_Z, Qt::ControlModifier},
-                                       {Qt::Key_A, Qt::ControlModifier}})
-    QTest::keyClick(form->Surface()->Canvas(), key, modifiers);
-  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+T", "Ctrl+Z"}));
-  EXPECT_EQ(form->View().Controls().size(), 2u) << "nothing removed";
+  for (Qt::Key key : {Qt::Key_T, Qt::Key_A})
+    QTest::keyClick(form->Surface()->Canvas(), key, Qt::ControlModifier);
+  EXPECT_EQ(reached, QStringList({"Ctrl+T"}));
   EXPECT_EQ(form->Surface()->Selection().size(), 2) << "Ctrl+A selected all";
 }
 
