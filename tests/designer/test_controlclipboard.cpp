@@ -369,6 +369,7 @@ TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
   EXPECT_EQ(RectOf(html), QRect(20, 20, 200, 200));
   EXPECT_EQ(html->GetPropText("Html"), "hello");
   EXPECT_EQ(SelectedNames(), QStringList{"html1"});
+  EXPECT_EQ(app->InspectedObject(), html) << "one pasted control shows in the inspectors";
   // A known plug-in alone pastes.
   SetClipboard(kStart + unknownPlugin.section("</Control>", 0, 0) + "</Control>" + kEnd);
   Run("PasteFromClipboardAction");

@@ -7,6 +7,7 @@
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
+#include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
 #include "designer/surface/designsurface.h"
@@ -337,7 +338,7 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
                                                            : view_.AddControl(std::move(control));
     surface_->SelectControl(placed, true);
   }
-  UpdateActions();
+  ShowPasted();
   return TPasteResult::Pasted;
 }
 
@@ -353,7 +354,16 @@ void TViewDesignerForm::PasteHtml(const QString &html) {
   control->SetBounds(20, 20, size.width(), size.height());
   control->RenderHtml();
   surface_->SelectControl(view_.AddControl(std::move(control)), true);
+  ShowPasted();
+}
+
+void TViewDesignerForm::ShowPasted() {
   UpdateActions();
+  // One control selected: the inspectors show it, as after a click.
+  const QList<TDesignControl *> selection = surface_->Selection();
+  if (selection.size() == 1)
+    if (TAppModule *app = AppModule())
+      app->ShowInInspectors(selection.first());
 }
 
 } // namespace Mavorin::Designtime

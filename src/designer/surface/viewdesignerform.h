@@ -115,6 +115,7 @@ private:
   enum class TPasteResult { NotControls, Pasted, Refused };
   TPasteResult PasteControls(const QString &text);
   void PasteHtml(const QString &html);
+  void ShowPasted();
 
   TAppViewDesignerModule &view_;
   TDesignSurface *surface_;
