@@ -8,9 +8,10 @@
 #include "designer/services/controlsutils.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
+#include "designer/surfacefixture.h"
+#include "designer/viewdesignerhelpers.h"
 
 #include "controls/containercontrol.h"
-#include "controls/rolefactory.h"
 #include "shared/appplugins.h"
 #include "shared/limits.h"
 #include "shared/programpaths.h"
@@ -26,6 +27,7 @@ using namespace Mavorin::Designtime;
 using Mavorin::Shared::AppPluginsModule;
 using Mavorin::Shared::TAppPlugin;
 using Mavorin::Shared::TAppPluginsModule;
+using Mavorin::Test::RectOf;
 using Mavorin::Test::TempDir;
 
 namespace {
@@ -33,8 +35,6 @@ namespace {
 QString ChartId() {
   return TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
 }
-
-QRect RectOf(const TDesignControl *c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
 
 const QString kStart = QStringLiteral("<QuenlixMavorinControls>");
 const QString kEnd = QStringLiteral("</QuenlixMavorinControls>");
@@ -80,43 +80,16 @@ public:
   }
 
   TViewDesignerForm *Open(const QString &viewName) {
-    app->SetCurrentView(viewName, true);
-    TAppViewDesignerModule *view = app->GetViewByName(viewName);
-    view->DockPanel()->EnsureSurface();
-    auto *opened = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(opened->Surface()->Canvas()));
-    return opened;
+    return Mavorin::Test::OpenDesigner(app, viewName);
   }
-
   static TDesignControl *Add(TViewDesignerForm *on, int role, const QString &name,
                              const QRect &rect, TDesignControl *parent = nullptr) {
-    TAppViewDesignerModule &view = on->View();
-    auto control =
-        TRoleFactory::Create(role, &view, QRect(0, 0, view.FrameWidth, view.FrameHeight));
-    control->SetName(name);
-    control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
-    TDesignControl *placed =
-        parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
-               : on->View().AddControl(std::move(control));
-    placed->RenderHtml();
-    return placed;
+    return Mavorin::Test::AddControl(on, role, name, rect, parent);
   }
 
   TDesignControl *Control(const QString &name) const { return form->View().GetControlByName(name); }
   QStringList AllNames() const { return form->View().GetControlsNames(); }
-  QStringList SelectedNames() const {
-    QStringList names;
-    for (const TDesignControl *c : form->Surface()->Selection())
-      names << c->Name();
-    return names;
-  }
-  QStringList Texts() const {
-    QStringList texts;
-    for (const auto &shown : messages.Shown)
-      texts << shown.Text;
-    return texts;
-  }
+  QStringList SelectedNames() const { return Mavorin::Test::Names(form->Surface()->Selection()); }
   void Select(const QStringList &names) {
     QList<TDesignControl *> controls;
     for (const QString &name : names)
@@ -357,7 +330,7 @@ TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
     SetClipboard(c.Text);
     Run("PasteFromClipboardAction");
     EXPECT_EQ(AllNames(), fixture + c.Added) << c.What;
-    EXPECT_EQ(Texts(), c.Message) << c.What;
+    EXPECT_EQ(ShownTexts(), c.Message) << c.What;
     EXPECT_EQ(form->View().IsModified(), !c.Added.isEmpty()) << c.What;
     EXPECT_EQ(app->IsModified(), !c.Added.isEmpty()) << c.What;
   }
@@ -414,13 +387,13 @@ TEST_F(ControlClipboard, AFrameDesignerRefusesNonVisualAndFrameControlsAtEveryLe
     messages.Shown.clear();
     frame->View().SetIsModified(false);
     EXPECT_TRUE(frame->PasteControlsFromXML(c.Text)) << c.What;
-    EXPECT_EQ(Texts(), QStringList{c.Message}) << c.What;
+    EXPECT_EQ(ShownTexts(), QStringList{c.Message}) << c.What;
     EXPECT_TRUE(frame->View().Controls().empty()) << c.What;
     EXPECT_FALSE(frame->View().IsModified()) << c.What;
   }
   messages.Shown.clear();
   EXPECT_TRUE(frame->PasteControlsFromXML(label));
-  EXPECT_TRUE(Texts().isEmpty());
+  EXPECT_TRUE(ShownTexts().isEmpty());
   EXPECT_TRUE(frame->View().GetControlByName("Greeting"));
 }
 

@@ -11,6 +11,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/itemeditors/frameviewform.h"
 #include "designer/surface/viewdesignerform.h"
+#include "designer/viewdesignerhelpers.h"
 #include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
@@ -105,12 +106,7 @@ public:
 
   // The designer of a view, made current and shown.
   TViewDesignerForm *Open(const QString &viewName) {
-    app->SetCurrentView(viewName, true);
-    TAppViewDesignerModule *view = app->GetViewByName(viewName);
-    view->DockPanel()->EnsureSurface();
-    auto *form = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
-    EXPECT_TRUE(form);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Surface()->Canvas()));
+    TViewDesignerForm *form = Mavorin::Test::OpenDesigner(app, viewName);
     // Grid snapping plays no part in insertion; keep moves exact unless a test turns it on.
     form->Surface()->SetGrid(true, false, 8, 8);
     return form;
@@ -119,14 +115,7 @@ public:
 
   TDesignControl *Add(TViewDesignerForm *form, int role, const QString &name, const QRect &rect,
                       TDesignControl *parent = nullptr) {
-    TAppViewDesignerModule &view = form->View();
-    auto control = TRoleFactory::Create(role, &view, QRect(0, 0, view.FrameWidth, view.FrameHeight));
-    control->SetName(name);
-    control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
-    TDesignControl *placed =
-        parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
-               : view.AddControl(std::move(control));
-    placed->RenderHtml();
+    TDesignControl *placed = Mavorin::Test::AddControl(form, role, name, rect, parent);
     form->Surface()->ModelChanged();
     return placed;
   }
