@@ -242,6 +242,7 @@ TEST_F(ControlClipboard, UndoIsNewestFirstAndANestedControlReturnsAtTheTopLevel)
   QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Control("SayHello"));
   EXPECT_FALSE(Control("Inner"));
+  EXPECT_TRUE(TAppMainDockForm::Of(app)->ControlsForm()->Lines().contains("SayHello"));
   form->Surface()->ClearSelection();
   Run("UndoAction");
   ASSERT_TRUE(Control("Inner"));
@@ -289,12 +290,16 @@ TEST_F(ControlClipboard, DeletingClosesTheDocumentsOfTheControlAndOfEverythingNe
 // ---- refusals and hostile texts -------------------------------------------------------------
 
 TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
-  QString deep;
-  for (int i = 0; i < Mavorin::Shared::kMaxControlNesting + 5; ++i)
-    deep += "<Control Role=\"1001\"><Controls>";
-  deep += LabelElement("bottom", 1, 1);
-  for (int i = 0; i < Mavorin::Shared::kMaxControlNesting + 5; ++i)
-    deep += "</Controls></Control>";
+  // Far deeper than the limit: no walk over it may recurse without a bound.
+  const int depth = 50000;
+  const QString deep = QString("<Control Role=\"1001\"><Controls>").repeated(depth) +
+                       LabelElement("bottom", 1, 1) +
+                       QString("</Controls></Control>").repeated(depth);
+  // Just past the limit.
+  const int limit = Mavorin::Shared::kMaxControlNesting;
+  const QString justTooDeep = QString("<Control Role=\"1001\"><Controls>").repeated(limit) +
+                              LabelElement("bottom", 1, 1) +
+                              QString("</Controls></Control>").repeated(limit);
   const QString unknownPlugin =
       "<Control Role=\"20000\"><ID>" + ChartId() + "</ID><Name>chartA</Name></Control>"
       "<Control Role=\"20000\"><ID>Acme.Nothing.Gone</ID><Name>chartB</Name></Control>";
@@ -320,7 +325,9 @@ TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
       {"one unknown plug-in pastes nothing", kStart + LabelElement("before", 1, 1) + unknownPlugin +
                                                  kEnd,
        {}, {"Missing plugin component with ID: Acme.Nothing.Gone"}},
-      {"nesting too deep pastes nothing", kStart + LabelElement("before", 1, 1) + deep + kEnd, {},
+      {"nesting far too deep pastes nothing", kStart + LabelElement("before", 1, 1) + deep + kEnd,
+       {}, {"Controls nested deeper than 256 levels cannot be pasted."}},
+      {"one level too deep pastes nothing", kStart + justTooDeep + kEnd, {},
        {"Controls nested deeper than 256 levels cannot be pasted."}},
   };
   const QStringList fixture = AllNames();
