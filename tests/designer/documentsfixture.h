@@ -29,6 +29,14 @@ protected:
     Designtime::SetFileDialogs(nullptr);
   }
 
+  // The texts of the messages shown so far.
+  QStringList ShownTexts() const {
+    QStringList texts;
+    for (const auto &shown : messages.Shown)
+      texts << shown.Text;
+    return texts;
+  }
+
   TempHome home;
   TFakeMainHost host;
   Designtime::TScriptedMessages messages;

@@ -11,6 +11,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/itemeditors/frameviewform.h"
 #include "designer/surface/viewdesignerform.h"
+#include "designer/viewdesignerhelpers.h"
 #include "idecore/commandtable.h"
 
 #include "controls/containercontrol.h"
@@ -105,12 +106,7 @@ public:
 
   // The designer of a view, made current and shown.
   TViewDesignerForm *Open(const QString &viewName) {
-    app->SetCurrentView(viewName, true);
-    TAppViewDesignerModule *view = app->GetViewByName(viewName);
-    view->DockPanel()->EnsureSurface();
-    auto *form = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
-    EXPECT_TRUE(form);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Surface()->Canvas()));
+    TViewDesignerForm *form = Mavorin::Test::OpenDesigner(app, viewName);
     // Grid snapping plays no part in insertion; keep moves exact unless a test turns it on.
     form->Surface()->SetGrid(true, false, 8, 8);
     return form;
@@ -119,14 +115,7 @@ public:
 
   TDesignControl *Add(TViewDesignerForm *form, int role, const QString &name, const QRect &rect,
                       TDesignControl *parent = nullptr) {
-    TAppViewDesignerModule &view = form->View();
-    auto control = TRoleFactory::Create(role, &view, QRect(0, 0, view.FrameWidth, view.FrameHeight));
-    control->SetName(name);
-    control->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
-    TDesignControl *placed =
-        parent ? static_cast<TContainerControl *>(parent)->AddChild(std::move(control))
-               : view.AddControl(std::move(control));
-    placed->RenderHtml();
+    TDesignControl *placed = Mavorin::Test::AddControl(form, role, name, rect, parent);
     form->Surface()->ModelChanged();
     return placed;
   }
@@ -671,7 +660,7 @@ TEST_F(ViewDesigner, TheFocusedDesignerTakesItsKeysBeforeTheMainWindow) {
   EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(1010)});
 }
 
-TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
+TEST_F(ViewDesigner, TheToolBarFollowsTheCommandTableAndEveryCommandIsBuilt) {
   TViewDesignerForm *form = Main();
   TDesignControl *button = Add(form, 3001, "SayHello", QRect(10, 10, 140, 32));
   Add(form, 1010, "label1", QRect(10, 60, 50, 20));
@@ -682,36 +671,11 @@ TEST_F(ViewDesigner, CommandsNotBuiltYetAreOffAndLeaveTheirKeysToTheWindow) {
 
   form->Surface()->SelectControl(button);
   form->UpdateActions();
-  for (const char *name : {"RemoveSelectedAction", "CopyToClipboardAction",
-                           "PasteFromClipboardAction", "CutToClipboardAction", "UndoAction"})
-    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
-  for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction"})
+  for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction",
+                           "RemoveSelectedAction", "CopyToClipboardAction",
+                           "PasteFromClipboardAction", "CutToClipboardAction",
+                           "TabIndexOrderAction"})
     EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
-
-  // Their keys reach the window's shortcuts; the designer keeps Ctrl+A.
-  QStringList reached;
-  std::vector<std::unique_ptr<QAction>> windowActions;
-  for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence("Ctrl+C"),
-                                   QKeySequence("Ctrl+V"), QKeySequence("Ctrl+X"),
-                                   QKeySequence("Ctrl+Z"),
-                                   QKeySequence("Ctrl+A")}) {
-    auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
-    action->setShortcut(keys);
-    QObject::connect(action.get(), &QAction::triggered,
-                     [&reached, keys] { reached << keys.toString(); });
-    host.site.addAction(action.get());
-  }
-  form->Surface()->Canvas()->setFocus();
-  for (const auto &[key, modifiers] : {std::pair{Qt::Key_Delete, Qt::NoModifier},
-                                       {Qt::Key_C, Qt::ControlModifier},
-                                       {Qt::Key_V, Qt::ControlModifier},
-                                       {Qt::Key_X, Qt::ControlModifier},
-                                       {Qt::Key_Z, Qt::ControlModifier},
-                                       {Qt::Key_A, Qt::ControlModifier}})
-    QTest::keyClick(form->Surface()->Canvas(), key, modifiers);
-  EXPECT_EQ(reached, QStringList({"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z"}));
-  EXPECT_EQ(form->View().Controls().size(), 2u) << "nothing removed";
-  EXPECT_EQ(form->Surface()->Selection().size(), 2) << "Ctrl+A selected all";
 }
 
 TEST_F(ViewDesigner, EventsRefusalsForControlsWithoutEventsAndFrames) {

@@ -155,9 +155,17 @@ void TViewDesignerForm::CreateActions() {
   auto two = [count] { return count() >= 2; };
   auto exactlyOne = [count] { return count() == 1; };
 
-  // Remove, Copy, Paste, Cut and Undo come with the clipboard and undo: until then nothing is
-  // registered for them, so they stay disabled.
   commands_->Register(QStringLiteral("SelectAllAction"), [this] { SelectAll(); });
+  // The clipboard family and Undo.
+  commands_->Register(QStringLiteral("RemoveSelectedAction"), [this] { RemoveSelectedControls(); },
+                      one);
+  commands_->Register(QStringLiteral("CopyToClipboardAction"),
+                      [this] { CopySelectionToClipboard(); }, one);
+  commands_->Register(QStringLiteral("PasteFromClipboardAction"), [this] { PasteFromClipboard(); });
+  commands_->Register(QStringLiteral("CutToClipboardAction"), [this] { CutSelectionToClipboard(); },
+                      one);
+  commands_->Register(QStringLiteral("UndoAction"), [this] { UndoActionExecute(); },
+                      [this] { return view_.ControlsUndoList().CanUndo(); });
   commands_->Register(QStringLiteral("TabIndexOrderAction"), [this] { EditTabIndexOrder(); },
                       [this] {
                         TTabIndexedControls controls;
@@ -299,6 +307,17 @@ void TViewDesignerForm::InitialiseNewControl(TDesignControl &control, const QStr
   }
 }
 
+QString TViewDesignerForm::FrameRefusal(int role, const QString &compId) const {
+  if (!view_.IsFrame)
+    return QString();
+  if (TControlTypes::IsNonInsideFrameControl(role))
+    return Tr("Frames and non visuals controls cannot be inserted inside app frames views.");
+  if (!compId.isEmpty() && Shared::AppPluginsModule &&
+      !Shared::AppPluginsModule->PluginComponentIsVisual(compId))
+    return Tr("Non visuals plugin controls cannot be inserted inside app frames views.");
+  return QString();
+}
+
 TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   const TControlToInsert armed = toInsert_;
   Disarm();
@@ -307,13 +326,8 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
 
   // Frames show other views; inside a frame (at any depth) there is no place for a frame or for
   // anything without a place on the page.
-  if (view_.IsFrame && TControlTypes::IsNonInsideFrameControl(armed.ID)) {
-    ShowMessage(Tr("Frames and non visuals controls cannot be inserted inside app frames views."));
-    return nullptr;
-  }
-  if (view_.IsFrame && !armed.CompID.isEmpty() && Shared::AppPluginsModule &&
-      !Shared::AppPluginsModule->PluginComponentIsVisual(armed.CompID)) {
-    ShowMessage(Tr("Non visuals plugin controls cannot be inserted inside app frames views."));
+  if (const QString refusal = FrameRefusal(armed.ID, armed.CompID); !refusal.isEmpty()) {
+    ShowMessage(refusal);
     return nullptr;
   }
 

@@ -73,6 +73,24 @@ public:
   // Re-evaluates the enabling rules of the commands.
   void UpdateActions();
 
+  // ---- the clipboard, deletion and undo ----
+  // The selection as clipboard text: "<QuenlixMavorinControls>", each selected control's own
+  // element in selection order, the end tag; no declaration, no white space between elements.
+  // Empty with nothing selected.
+  QString SelectionToXML() const;
+  void CopySelectionToClipboard();
+  void CutSelectionToClipboard();
+  // Deletes the selection (with everything nested in it) and keeps it for Undo.
+  void RemoveSelectedControls();
+  // Pastes the clipboard: controls, or any other text as a new HTML control.
+  void PasteFromClipboard();
+  // Pastes clipboard text of controls into the selected container or onto the view; false when
+  // the text is not of controls. A paste is whole or nothing: a text that is no XML, an unknown
+  // plug-in, a nesting too deep or a kind a frame cannot hold pastes nothing.
+  bool PasteControlsFromXML(const QString &text);
+  // Restores the newest deletion; the entry stays when its paste was refused.
+  void UndoActionExecute();
+
   // ---- tab index order ----
   // The visual controls that have a tab index (nested ones included, depth first) with their
   // tab index and role, sorted by tab index; collected afresh on every call.
@@ -100,6 +118,12 @@ private:
   void ShowPopup(const QPoint &globalPos, const QPoint &designPoint);
   bool PointerInsideView() const;
   void InitialiseNewControl(TDesignControl &control, const QString &name);
+  // Why a frame designer cannot hold a kind (empty: it can; always empty in views and dialogs).
+  QString FrameRefusal(int role, const QString &compId) const;
+  enum class TPasteResult { NotControls, Pasted, Refused };
+  TPasteResult PasteControls(const QString &text);
+  void PasteHtml(const QString &html);
+  void ShowPasted();
 
   TAppViewDesignerModule &view_;
   TDesignSurface *surface_;

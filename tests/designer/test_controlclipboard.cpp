@@ -1,0 +1,435 @@
+// The view designer's clipboard: copy, cut, delete, paste and undo of controls, the clipboard
+// text, the refusals that keep a paste whole or nothing, and what the edits mark and drop.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documentsfixture.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/panels/appmaindockform.h"
+#include "designer/services/controlsutils.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+#include "designer/surfacefixture.h"
+#include "designer/viewdesignerhelpers.h"
+
+#include "controls/containercontrol.h"
+#include "shared/appplugins.h"
+#include "shared/limits.h"
+#include "shared/programpaths.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace Mavorin::Designtime;
+using Mavorin::Shared::AppPluginsModule;
+using Mavorin::Shared::TAppPlugin;
+using Mavorin::Shared::TAppPluginsModule;
+using Mavorin::Test::RectOf;
+using Mavorin::Test::TempDir;
+
+namespace {
+
+QString ChartId() {
+  return TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
+}
+
+const QString kStart = QStringLiteral("<QuenlixMavorinControls>");
+const QString kEnd = QStringLiteral("</QuenlixMavorinControls>");
+
+QString LabelElement(const QString &name, int left, int top) {
+  return QStringLiteral("<Control Role=\"1010\"><Name>%1</Name><Top>%2</Top><Left>%3</Left>"
+                        "<Width>120</Width><Height>20</Height><Text><![CDATA[hi]]></Text></Control>")
+      .arg(name)
+      .arg(top)
+      .arg(left);
+}
+
+// A small view: the label Greeting, the button SayHello, a timer, and the container Box holding
+// the label Inner and the frame control Header.
+class ControlClipboard : public Mavorin::Test::TDocumentsTest {
+public:
+  ControlClipboard() : plugins(Mavorin::Test::FixturePath("controls/plugins")) {}
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    AppPluginsModule = &plugins;
+    Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+    host.site.resize(1500, 950);
+    host.site.show();
+    app = AppsModule().CreateApp(360, 640);
+    form = Open("view1");
+    greeting = Add(form, 1010, "Greeting", QRect(20, 40, 320, 40));
+    greeting->SetPropValue("Text", "Press the button");
+    Add(form, 3001, "SayHello", QRect(80, 100, 200, 40));
+    Add(form, 6002, "Tick", QRect(400, 10, 200, 50));
+    box = Add(form, 1001, "Box", QRect(20, 200, 300, 200));
+    Add(form, 1010, "Inner", QRect(5, 6, 100, 20), box);
+    Add(form, 1002, "Header", QRect(5, 60, 200, 50), box);
+    form->View().SetIsModified(false);
+    app->SetIsModified(false);
+    QGuiApplication::clipboard()->clear();
+  }
+  void TearDown() override {
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppPluginsModule = nullptr;
+    Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
+    TDocumentsTest::TearDown();
+  }
+
+  TViewDesignerForm *Open(const QString &viewName) {
+    return Mavorin::Test::OpenDesigner(app, viewName);
+  }
+  static TDesignControl *Add(TViewDesignerForm *on, int role, const QString &name,
+                             const QRect &rect, TDesignControl *parent = nullptr) {
+    return Mavorin::Test::AddControl(on, role, name, rect, parent);
+  }
+
+  TDesignControl *Control(const QString &name) const { return form->View().GetControlByName(name); }
+  QStringList AllNames() const { return form->View().GetControlsNames(); }
+  QStringList SelectedNames() const { return Mavorin::Test::Names(form->Surface()->Selection()); }
+  void Select(const QStringList &names) {
+    QList<TDesignControl *> controls;
+    for (const QString &name : names)
+      controls << Control(name);
+    form->Surface()->SetSelection(controls);
+    form->UpdateActions();
+  }
+  static void SetClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+  static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+  // A fresh fixture for the next case of a table.
+  void Reset() {
+    TearDown();
+    SetUp();
+  }
+  void Run(const char *command) {
+    form->UpdateActions();
+    form->Action(command)->trigger();
+  }
+
+  TAppPluginsModule plugins;
+  TAppModule *app = nullptr;
+  TViewDesignerForm *form = nullptr;
+  TDesignControl *greeting = nullptr;
+  TDesignControl *box = nullptr;
+};
+
+} // namespace
+
+// ---- copy and paste -------------------------------------------------------------------------
+
+TEST_F(ControlClipboard, CopyWritesTheRawTextAndPasteTakesTheNextFreeNameAtTheCopiedPlace) {
+  Select({"Greeting"});
+  Run("CopyToClipboardAction");
+  const QString text = Clipboard();
+  EXPECT_TRUE(text.startsWith(kStart + "<Control Role=\"1010\"><Name>Greeting</Name>"))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith("</Control>" + kEnd)) << text.toStdString();
+  EXPECT_FALSE(text.contains("<?xml"));
+  EXPECT_FALSE(text.contains('\n'));
+  EXPECT_FALSE(text.contains("> <"));
+  EXPECT_EQ(text, form->SelectionToXML());
+  EXPECT_FALSE(form->View().IsModified()) << "copying changes nothing";
+
+  Run("PasteFromClipboardAction");
+  TDesignControl *pasted = Control("label1");
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(RectOf(pasted), QRect(20, 40, 320, 40));
+  EXPECT_EQ(pasted->GetPropText("Text"), "Press the button");
+  EXPECT_EQ(pasted->Parent(), nullptr);
+  EXPECT_EQ(SelectedNames(), QStringList({"Greeting", "label1"})) << "joins the selection";
+  EXPECT_TRUE(form->View().IsModified());
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_TRUE(TAppMainDockForm::Of(app)->ControlsForm()->Lines().contains("label1"));
+
+  // Nothing selected: Copy, Cut and Remove are off, Paste stays on.
+  form->Surface()->ClearSelection();
+  form->UpdateActions();
+  for (const char *name : {"CopyToClipboardAction", "CutToClipboardAction", "RemoveSelectedAction"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  EXPECT_TRUE(form->Action("PasteFromClipboardAction")->isEnabled());
+  EXPECT_TRUE(form->SelectionToXML().isEmpty());
+}
+
+TEST_F(ControlClipboard, AContainerPastesWithNewNamesAndItsNestedControlsAndFrame) {
+  Select({"Box"});
+  Run("CopyToClipboardAction");
+  form->Surface()->ClearSelection();
+  Run("PasteFromClipboardAction");
+  EXPECT_EQ(AllNames(), QStringList({"Greeting", "SayHello", "Tick", "Box", "Inner", "Header",
+                                     "container1", "label1", "frame1"}));
+  auto *copy = dynamic_cast<TContainerControl *>(Control("container1"));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(RectOf(copy), QRect(20, 200, 300, 200));
+  ASSERT_EQ(copy->Children().size(), 2u);
+  EXPECT_EQ(RectOf(copy->Children()[0].get()), QRect(5, 6, 100, 20));
+  EXPECT_EQ(copy->Children()[1]->Role(), 1002);
+  EXPECT_EQ(RectOf(copy->Children()[1].get()), QRect(5, 60, 200, 50));
+  EXPECT_EQ(SelectedNames(), QStringList{"container1"});
+  EXPECT_EQ(TAppMainDockForm::Of(app)->ControlsForm()->Lines(),
+            QStringList({"Box", "  Header", "  Inner", "container1", "  frame1", "  label1",
+                         "Greeting", "SayHello", "Tick"}));
+}
+
+TEST_F(ControlClipboard, WithAContainerSelectedVisualControlsGoIntoItAndNonVisualOntoTheView) {
+  Select({"Greeting", "Tick"}); // the selection shares one parent
+  Run("CopyToClipboardAction");
+  Select({"Box"});
+  Run("PasteFromClipboardAction");
+  EXPECT_EQ(Control("label1")->Parent(), box);
+  EXPECT_EQ(Control("timer1")->Parent(), nullptr);
+}
+
+// ---- delete, cut and undo -------------------------------------------------------------------
+
+TEST_F(ControlClipboard, DeletionsComeBackWithTheirNamesAndPlaces) {
+  struct Case {
+    const char *What;
+    QStringList Selected;
+    std::function<void(ControlClipboard &)> Remove;
+    std::function<void(ControlClipboard &)> Restore;
+    QStringList After;
+    int UndoLeft;
+  };
+  auto run = [](const char *command) { return [command](ControlClipboard &t) { t.Run(command); }; };
+  auto deleteKey = [](ControlClipboard &t) {
+    t.form->Surface()->Canvas()->setFocus();
+    QTest::keyClick(t.form->Surface()->Canvas(), Qt::Key_Delete);
+  };
+  const Case cases[] = {
+      {"delete, undo", {"Greeting", "SayHello"}, deleteKey, run("UndoAction"),
+       {"Tick", "Box", "Inner", "Header", "Greeting", "SayHello"}, 0},
+      {"cut, paste", {"Greeting", "SayHello"}, run("CutToClipboardAction"),
+       run("PasteFromClipboardAction"), {"Tick", "Box", "Inner", "Header", "Greeting", "SayHello"},
+       1},
+      {"cut, undo", {"Tick"}, run("CutToClipboardAction"), run("UndoAction"),
+       {"Greeting", "SayHello", "Box", "Inner", "Header", "Tick"}, 0},
+      // A container returns under a new name, its children with theirs.
+      {"container, undo", {"Box"}, run("RemoveSelectedAction"), run("UndoAction"),
+       {"Greeting", "SayHello", "Tick", "container1", "Inner", "Header"}, 0},
+  };
+  for (const Case &c : cases) {
+    Reset();
+    const QRect greetingRect = RectOf(greeting);
+    Select(c.Selected);
+    c.Remove(*this);
+    for (const QString &name : c.Selected)
+      EXPECT_FALSE(Control(name)) << c.What << ' ' << name.toStdString();
+    EXPECT_TRUE(form->View().IsModified()) << c.What;
+    form->Surface()->ClearSelection();
+    c.Restore(*this);
+    EXPECT_EQ(AllNames(), c.After) << c.What;
+    if (Control("Greeting")) {
+      EXPECT_EQ(RectOf(Control("Greeting")), greetingRect) << c.What;
+    }
+    EXPECT_EQ(SelectedNames(), c.Selected.contains("Box") ? QStringList{"container1"} : c.Selected)
+        << c.What;
+    EXPECT_EQ(form->View().ControlsUndoList().Count(), c.UndoLeft) << c.What;
+  }
+}
+
+TEST_F(ControlClipboard, UndoIsNewestFirstAndANestedControlReturnsAtTheTopLevel) {
+  Select({"Inner"});
+  Run("RemoveSelectedAction");
+  Select({"SayHello"});
+  Run("RemoveSelectedAction");
+  EXPECT_EQ(form->View().ControlsUndoList().Count(), 2);
+  form->Surface()->ClearSelection();
+  form->UpdateActions();
+  ASSERT_TRUE(form->Action("UndoAction")->isEnabled());
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Control("SayHello"));
+  EXPECT_FALSE(Control("Inner"));
+  EXPECT_TRUE(TAppMainDockForm::Of(app)->ControlsForm()->Lines().contains("SayHello"));
+  form->Surface()->ClearSelection();
+  Run("UndoAction");
+  ASSERT_TRUE(Control("Inner"));
+  EXPECT_EQ(Control("Inner")->Parent(), nullptr);
+  EXPECT_EQ(RectOf(Control("Inner")), QRect(5, 6, 100, 20));
+  form->UpdateActions();
+  EXPECT_FALSE(form->Action("UndoAction")->isEnabled());
+}
+
+TEST_F(ControlClipboard, UndoMarksTheViewAfterTheRestoreSoTheNextSaveAndCompileHaveTheControls) {
+  TempDir dir;
+  dialogs.saveAnswers << dir.Path() + "Cached.mvr";
+  Select({"SayHello"});
+  Run("RemoveSelectedAction");
+  ASSERT_TRUE(app->Save());
+  ASSERT_FALSE(form->View().IsModified());
+  // A compile after the save left the view's cache files.
+  ASSERT_TRUE(QDir().mkpath(app->GetCacheDir()));
+  const QStringList cached = {"view1_view.js", "view1_SayHello_control.js"};
+  for (const QString &file : cached)
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+
+  Run("UndoAction");
+  EXPECT_TRUE(form->View().IsModified());
+  EXPECT_TRUE(app->IsModified());
+  for (const QString &file : cached)
+    EXPECT_FALSE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
+  ASSERT_TRUE(app->Save());
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(form->View().ViewFilePath()).contains("<Name>SayHello</Name>"));
+}
+
+TEST_F(ControlClipboard, DeletingClosesTheDocumentsOfTheControlAndOfEverythingNestedInIt) {
+  TDesignControl *inner = Control("Inner");
+  app->ShowControlCode(inner);
+  app->ShowControlCode(box);
+  app->ShowControlCode(greeting);
+  ASSERT_EQ(app->ControlEventsModules().size(), 3);
+  Select({"Box"});
+  Run("RemoveSelectedAction");
+  ASSERT_EQ(app->ControlEventsModules().size(), 1);
+  EXPECT_EQ(app->ControlEventsModules().first()->Control(), greeting);
+  EXPECT_FALSE(TAppMainDockForm::Of(app)->ControlsForm()->Lines().contains("  Inner"));
+}
+
+// ---- refusals and hostile texts -------------------------------------------------------------
+
+TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
+  // Far deeper than the limit: no walk over it may recurse without a bound.
+  const int depth = 50000;
+  const QString deep = QString("<Control Role=\"1001\"><Controls>").repeated(depth) +
+                       LabelElement("bottom", 1, 1) +
+                       QString("</Controls></Control>").repeated(depth);
+  // Just past the limit.
+  const int limit = Mavorin::Shared::kMaxControlNesting;
+  const QString justTooDeep = QString("<Control Role=\"1001\"><Controls>").repeated(limit) +
+                              LabelElement("bottom", 1, 1) +
+                              QString("</Controls></Control>").repeated(limit);
+  const QString unknownPlugin =
+      "<Control Role=\"20000\"><ID>" + ChartId() + "</ID><Name>chartA</Name></Control>"
+      "<Control Role=\"20000\"><ID>Acme.Nothing.Gone</ID><Name>chartB</Name></Control>";
+  const struct {
+    const char *What;
+    QString Text;
+    QStringList Added;   // names after the fixture's, in view order
+    QStringList Message; // shown
+  } cases[] = {
+      {"a word becomes HTML", "  hello  ", {"html1"}, {}},
+      {"white space does nothing", " \n\t ", {}, {}},
+      {"our tag, no XML", kStart + "<Control Role=\"1010\"><Name>x</Name>", {}, {}},
+      {"lower-case tag", "<quenlixmavorincontrols>" + LabelElement("Lower", 1, 1) +
+                             "</quenlixmavorincontrols>",
+       {"Lower"}, {}},
+      {"names: separators, case clash, empty, kept",
+       kStart + LabelElement("a.b", 1, 1) + LabelElement("x y", 1, 1) +
+           LabelElement("greeting", 1, 1) + LabelElement("", 1, 1) + LabelElement("Fresh", 1, 1) +
+           LabelElement("fresh", 1, 1) + kEnd,
+       {"label1", "label2", "label3", "label4", "Fresh", "label5"}, {}},
+      {"unknown and missing roles are skipped",
+       kStart + "<Control Role=\"9999\"/><Control/>" + LabelElement("ok", 1, 1) + kEnd, {"ok"}, {}},
+      {"one unknown plug-in pastes nothing", kStart + LabelElement("before", 1, 1) + unknownPlugin +
+                                                 kEnd,
+       {}, {"Missing plugin component with ID: Acme.Nothing.Gone"}},
+      {"nesting far too deep pastes nothing", kStart + LabelElement("before", 1, 1) + deep + kEnd,
+       {}, {"Controls nested deeper than 256 levels cannot be pasted."}},
+      {"one level too deep pastes nothing", kStart + justTooDeep + kEnd, {},
+       {"Controls nested deeper than 256 levels cannot be pasted."}},
+  };
+  const QStringList fixture = AllNames();
+  for (const auto &c : cases) {
+    Reset();
+    messages.Shown.clear();
+    SetClipboard(c.Text);
+    Run("PasteFromClipboardAction");
+    EXPECT_EQ(AllNames(), fixture + c.Added) << c.What;
+    EXPECT_EQ(ShownTexts(), c.Message) << c.What;
+    EXPECT_EQ(form->View().IsModified(), !c.Added.isEmpty()) << c.What;
+    EXPECT_EQ(app->IsModified(), !c.Added.isEmpty()) << c.What;
+  }
+  Reset();
+  SetClipboard("hello");
+  Run("PasteFromClipboardAction");
+  TDesignControl *html = Control("html1");
+  ASSERT_TRUE(html);
+  EXPECT_EQ(RectOf(html), QRect(20, 20, 200, 200));
+  EXPECT_EQ(html->GetPropText("Html"), "hello");
+  EXPECT_EQ(SelectedNames(), QStringList{"html1"});
+  EXPECT_EQ(app->InspectedObject(), html) << "one pasted control shows in the inspectors";
+  // A known plug-in alone pastes.
+  SetClipboard(kStart + unknownPlugin.section("</Control>", 0, 0) + "</Control>" + kEnd);
+  Run("PasteFromClipboardAction");
+  EXPECT_TRUE(Control("chartA"));
+}
+
+TEST_F(ControlClipboard, AnUndoEntryWhosePluginWentStaysInTheList) {
+  form->View().ControlsUndoList().AddHistory(
+      kStart + "<Control Role=\"20001\"><ID>Acme.Nothing.Gone</ID></Control>" + kEnd);
+  Run("UndoAction");
+  EXPECT_EQ(form->View().ControlsUndoList().Count(), 1);
+  EXPECT_FALSE(form->View().IsModified());
+}
+
+TEST_F(ControlClipboard, AFrameDesignerRefusesNonVisualAndFrameControlsAtEveryLevel) {
+  const QString frameRefused =
+      "Frames and non visuals controls cannot be inserted inside app frames views.";
+  Select({"Tick"});
+  const QString timer = form->SelectionToXML();
+  Select({"Box"}); // holds the frame control Header
+  const QString boxWithFrame = form->SelectionToXML();
+  Select({"Greeting"});
+  const QString label = form->SelectionToXML();
+  const QString clock =
+      kStart + "<Control Role=\"20000\"><ID>" +
+      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Clock") +
+      "</ID></Control>" + kEnd;
+
+  app->CreateNewView(true, false); // frame1
+  TViewDesignerForm *frame = Open("frame1");
+  const struct {
+    const char *What;
+    QString Text;
+    QString Message;
+  } cases[] = {
+      {"a timer", timer, frameRefused},
+      {"a frame control inside a container", boxWithFrame, frameRefused},
+      {"a non-visual plug-in", clock,
+       "Non visuals plugin controls cannot be inserted inside app frames views."},
+  };
+  for (const auto &c : cases) {
+    messages.Shown.clear();
+    frame->View().SetIsModified(false);
+    EXPECT_TRUE(frame->PasteControlsFromXML(c.Text)) << c.What;
+    EXPECT_EQ(ShownTexts(), QStringList{c.Message}) << c.What;
+    EXPECT_TRUE(frame->View().Controls().empty()) << c.What;
+    EXPECT_FALSE(frame->View().IsModified()) << c.What;
+  }
+  messages.Shown.clear();
+  EXPECT_TRUE(frame->PasteControlsFromXML(label));
+  EXPECT_TRUE(ShownTexts().isEmpty());
+  EXPECT_TRUE(frame->View().GetControlByName("Greeting"));
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+TEST_F(ControlClipboard, TheCanvasKeysRunTheCommandsBeforeTheWindowsShortcuts) {
+  QStringList reached;
+  std::vector<std::unique_ptr<QAction>> windowActions;
+  for (const char *keys : {"Del", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z"}) {
+    auto &action = windowActions.emplace_back(std::make_unique<QAction>(&host.site));
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    QObject::connect(action.get(), &QAction::triggered, [&reached, keys] { reached << keys; });
+    host.site.addAction(action.get());
+  }
+  QWidget *canvas = form->Surface()->Canvas();
+  canvas->setFocus();
+  Select({"Greeting"});
+  QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(Clipboard().startsWith(kStart + "<Control Role=\"1010\"><Name>Greeting</Name>"));
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(Control("label1"));
+  Select({"label1"});
+  QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_FALSE(Control("label1"));
+  EXPECT_TRUE(Clipboard().contains("<Name>label1</Name>"));
+  Select({"Greeting"});
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  EXPECT_FALSE(Control("Greeting"));
+  QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Control("Greeting"));
+  EXPECT_TRUE(reached.isEmpty()) << reached.join(", ").toStdString();
+}
