@@ -12,12 +12,14 @@
 #include "shared/i18n.h"
 #include "shared/format.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -120,10 +122,13 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
           guarded([&] { CommitPluginValue(name, text); });
       });
       pluginTable_->setCellWidget(row, 1, combo);
-    } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis &&
-               entry.EditorType == QLatin1String("color")) {
-      auto *editor = new TEllipsisEditor(pluginTable_, true, PickColor);
+    } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis) {
+      // Colours, icons, arrays and JSON are edited in their dialog or document only, so that
+      // no half-typed value is ever stored.
+      auto *editor = new TEllipsisEditor(pluginTable_, true, PluginRowEdit(entry));
       editor->SetText(entry.Value);
+      editor->setAccessibleName(entry.Key);
+      editor->Edit->setAccessibleName(entry.Key);
       const QString name = entry.Key;
       connect(editor, &TEllipsisEditor::edited, this, [this, name, editor] {
         const QString value = editor->Text();
@@ -136,10 +141,35 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
   fillingPlugin_ = false;
 }
 
+std::function<bool(QWidget *, QString &)>
+TAppControlPropsDockForm::PluginRowEdit(const TValueListRow &row) {
+  if (row.EditorType == QLatin1String("color"))
+    return PickColor;
+  if (row.EditorType == QLatin1String("icon"))
+    return PickIcon;
+  if (row.EditorType == QLatin1String("array"))
+    return EditArrayText;
+  // JSON: the property's own editor document stores the value through the control.
+  const QString key = row.Key;
+  return [this, key](QWidget *, QString &) {
+    if (app_ && ShownPlugin())
+      app_->ShowControlProp(current_, key, TEditorKind::ekJson);
+    return false;
+  };
+}
+
 void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QString &value) {
   TPluginControl *plugin = ShownPlugin();
   if (!plugin)
     return;
+  if (key == QLatin1String("Name") && value != plugin->Name() && app_) {
+    const QString message = CheckName(*app_, value);
+    if (!message.isEmpty()) {
+      UpdateData(current_, true);
+      ShowError(message);
+      return;
+    }
+  }
   static const char *const geometry[] = {"Top", "Left", "Width", "Height"};
   for (const char *name : geometry) {
     if (key != QLatin1String(name))
@@ -270,7 +300,26 @@ void TAppControlPropsDockForm::ItemSelected(const QString &name) {
   RemoveShownControlCache();
 }
 
+int TAppControlPropsDockForm::PluginCurrentRow() const {
+  // A cell widget (a drop-down, a dialog cell) holding the focus names its row.
+  for (QWidget *w = QApplication::focusWidget(); w && w != pluginTable_; w = w->parentWidget())
+    if (w->parentWidget() == pluginTable_->viewport())
+      return pluginTable_->indexAt(w->geometry().center()).row();
+  return pluginTable_->currentRow();
+}
+
 void TAppControlPropsDockForm::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F1 && current_ && !pluginPanel_->isHidden()) {
+    const int row = PluginCurrentRow();
+    if (row >= 0) {
+      const QString key = pluginTable_->item(row, 0)->text().toLower();
+      guarded([&] {
+        AppsModule().ShowAppPluginControlHelp(current_,
+                                              TControlsUtils::GetAppPluginHelpVariableAnchor(key));
+      });
+      return;
+    }
+  }
   if (event->key() == Qt::Key_F1 && current_) {
     const QString property = inspector_->CurrentProperty();
     if (!property.isEmpty()) {

@@ -142,6 +142,25 @@ bool PickColor(QWidget *parent, QString &value) {
   return true;
 }
 
+bool PickIcon(QWidget *parent, QString &value) {
+  TIconPickerForm form(parent);
+  form.FSelectedIcon = value;
+  form.FResultIconType = ritText;
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  value = form.FSelectedIcon;
+  return true;
+}
+
+bool EditArrayText(QWidget *parent, QString &value) {
+  TArrayPropertyForm form(parent);
+  form.ArrayItemsMemo->setPlainText(value);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  value = form.ArrayItemsMemo->toPlainText();
+  return true;
+}
+
 QString ArrayValueFromLines(const QString &text) {
   QString value;
   for (const QString &line : text.split(QLatin1Char('\n'))) {
@@ -223,24 +242,16 @@ protected:
 class TIconItem : public TDialogItemClass {
 public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TIconPickerForm form(parent);
-    form.FSelectedIcon = value;
-    form.FResultIconType = ritText;
-    if (form.exec() != QDialog::Accepted)
-      return false;
-    value = form.FSelectedIcon;
-    return true;
+    return PickIcon(parent, value);
   }
 };
 
 class TArrayItem : public TDialogItemClass {
 public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TArrayPropertyForm form(parent);
-    form.ArrayItemsMemo->setPlainText(value);
-    if (form.exec() != QDialog::Accepted)
+    if (!EditArrayText(parent, value))
       return false;
-    value = ArrayValueFromLines(form.ArrayItemsMemo->toPlainText());
+    value = ArrayValueFromLines(value);
     return true;
   }
 };
