@@ -274,6 +274,12 @@ TEST_F(Inspectors, AfterADialogClosesItsOwnerWindowIsActiveAgain) {
   QTimer::singleShot(0, [&] { form.reject(); });
   form.exec();
   EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  // The colour dialog is no positioned dialog; it gives the keyboard back all the same.
+  QString colour = "#ff0000";
+  AnswerColorDialog(true, Qt::blue);
+  PickColor(&main, colour);
+  EXPECT_EQ(QApplication::activeWindow(), &main);
 }
 
 TEST_F(Inspectors, ACellEditorCommitsWhenItsDialogIsAccepted) {

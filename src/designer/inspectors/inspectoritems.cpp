@@ -9,6 +9,7 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
@@ -108,6 +109,7 @@ QString TDialogItemClass::EditorText(QWidget *editor) const {
 }
 
 bool PickColor(QWidget *parent, QString &value) {
+  const TReactivateOwner reactivate(parent);
   QColorDialog dialog(parent);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(Tr("Color"));
