@@ -651,3 +651,4 @@ TEST_F(Inspectors, RenamesMakeTheCompletionEntriesThatCarryTheNameStale) {
   for (const auto &control : app->CurrentView()->Controls())
     EXPECT_FALSE(control->ReloadCodeCompletion()) << control->Name().toStdString();
 }
+
