@@ -21,6 +21,7 @@
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -652,3 +654,44 @@ TEST_F(Inspectors, RenamesMakeTheCompletionEntriesThatCarryTheNameStale) {
     EXPECT_FALSE(control->ReloadCodeCompletion()) << control->Name().toStdString();
 }
 
+// F1 in a panel opens the help of the row, not the main window's help shortcut.
+TEST_F(Inspectors, F1InAPanelGoesBeforeTheMainWindowsHelpShortcut) {
+  struct TRecordingHelp : IHelpSink {
+    void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+      Shown << topic + anchor;
+    }
+    void ShowAppPluginHelp(const QString &page) override { Shown << page; }
+    QStringList Shown;
+  } help;
+  SetHelpSink(&help);
+  struct TReset {
+    ~TReset() { SetHelpSink(nullptr); }
+  } reset;
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  int shortcut = 0;
+  QAction helpAction(window);
+  helpAction.setShortcut(Qt::Key_F1);
+  helpAction.setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(&helpAction, &QAction::triggered, [&] { ++shortcut; });
+  window->addAction(&helpAction);
+  window->show();
+  QApplication::setActiveWindow(window);
+  app->ShowInInspectors(Control("SayHello"));
+  QWidget *text = form->Inspector()->EditValue("Text");
+  ASSERT_NE(text, nullptr);
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_F1);
+  EXPECT_EQ(help.Shown, QStringList({"control-push-button.html#text-variable"}));
+
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  QWidget *colour = style->Inspector(0)->EditValue("Color");
+  ASSERT_NE(colour, nullptr);
+  colour->setFocus();
+  QTest::keyClick(colour, Qt::Key_F1);
+  EXPECT_EQ(help.Shown.size(), 2);
+  EXPECT_EQ(shortcut, 0);
+
+  app->ClearInspectors();
+  QTest::keyClick(window, Qt::Key_F1);
+  EXPECT_EQ(shortcut, 1) << "an empty panel leaves F1 to the window";
+}
