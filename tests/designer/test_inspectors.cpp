@@ -603,6 +603,15 @@ TEST_F(PluginRows, F1OnARowOpensThePluginHelpAtTheKeysAnchor) {
                                      "index.html gaugeDial-needlecolor-variable"}));
 }
 
+TEST_F(PluginRows, APickListShowsTheStoredValueWhateverItsLetterCase) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  auto *locked = qobject_cast<QComboBox *>(form->PluginTable()->cellWidget(Row("Locked"), 1));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->currentText(), "false") << "the control says False";
+  control->SetCompPropValue("Locked", "true");
+  EXPECT_EQ(locked->currentText(), "true");
+}
+
 TEST_F(PluginRows, ANameIsCheckedLikeEveryOtherNameAndMayStayTheSame) {
   AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
   QTableWidget *table = form->PluginTable();
@@ -621,6 +630,10 @@ TEST_F(PluginRows, ANameIsCheckedLikeEveryOtherNameAndMayStayTheSame) {
   EXPECT_FALSE(Marked()) << "the same name changes nothing";
   form->PluginTable()->item(Row("Name"), 1)->setText("chart2");
   EXPECT_EQ(control->Name(), "chart2");
+  control->SetCompPropValue("Width", "150");
+  EXPECT_EQ(form->PluginTable()->item(Row("Name"), 1)->text(), "chart2")
+      << "every row shows the stored value after an announced edit";
+  EXPECT_EQ(form->PluginTable()->item(Row("Width"), 1)->text(), "150");
   EXPECT_EQ(form->Caption(), "chart2 Properties");
 }
 

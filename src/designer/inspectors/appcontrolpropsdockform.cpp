@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,8 +51,9 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   pluginTable_->setObjectName(QStringLiteral("PluginControlValueListEditor"));
   pluginTable_->horizontalHeader()->hide();
   pluginTable_->verticalHeader()->hide();
-  pluginTable_->horizontalHeader()->setStretchLastSection(true);
-  pluginTable_->setColumnWidth(0, 150);
+  // Keys and values share the width, as the inspector's name and value columns do.
+  pluginTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  pluginTable_->verticalHeader()->setDefaultSectionSize(pluginTable_->fontMetrics().height() + 8);
   pluginTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   pluginLayout->addWidget(pluginTable_);
   pluginPanel_->hide();
@@ -79,14 +81,30 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   FollowApp();
 }
 
+namespace {
+
+// A pick list shows the stored value whatever its letter case ("False" as "false"); a value
+// outside the list shows no entry.
+void ShowPick(QComboBox *combo, const QString &value) {
+  combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
+}
+
+} // namespace
+
 void TAppControlPropsDockForm::RefreshValues() {
   inspector_->RefreshValues();
   if (TPluginControl *plugin = ShownPlugin(); plugin && !pluginPanel_->isHidden()) {
+    // The rows' values as the control fills them (its name, geometry and lock included).
+    TInspectorDescription description;
+    plugin->FillPropsInspectors(description);
+    QHash<QString, QString> values;
+    for (const TValueListRow &entry : description.Rows)
+      values.insert(entry.Key, entry.Value);
     fillingPlugin_ = true;
     for (int row = 0; row < pluginTable_->rowCount(); ++row) {
-      const QString value = plugin->GetCompPropValue(pluginTable_->item(row, 0)->text());
+      const QString value = values.value(pluginTable_->item(row, 0)->text());
       if (auto *combo = qobject_cast<QComboBox *>(pluginTable_->cellWidget(row, 1)))
-        combo->setCurrentText(value);
+        ShowPick(combo, value);
       else if (auto *editor = qobject_cast<TEllipsisEditor *>(pluginTable_->cellWidget(row, 1)))
         editor->SetText(value);
       else
@@ -115,7 +133,7 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
     if (entry.Kind == TValueListRow::TEditKind::PickList) {
       auto *combo = new QComboBox(pluginTable_);
       combo->addItems(entry.PickList);
-      combo->setCurrentText(entry.Value);
+      ShowPick(combo, entry.Value);
       const QString name = entry.Key;
       connect(combo, &QComboBox::textActivated, this, [this, name](const QString &text) {
         if (!fillingPlugin_)
