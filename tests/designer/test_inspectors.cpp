@@ -74,6 +74,20 @@ protected:
   TAppControlPropsDockForm *form = nullptr;
 };
 
+// Records the help pages asked for while it is installed.
+struct TRecordingHelp : IHelpSink {
+  TRecordingHelp() { SetHelpSink(this); }
+  ~TRecordingHelp() override { SetHelpSink(nullptr); }
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Shown << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &page) override { Shown << page; }
+  void ShowAppPluginHelpAt(const QString &page, const QString &anchor) override {
+    Shown << QFileInfo(page).fileName() + " " + anchor;
+  }
+  QStringList Shown;
+};
+
 // Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
 void AnswerColorDialog(bool ok, const QColor &colour) {
   QTimer::singleShot(0, [=] {
@@ -578,20 +592,7 @@ TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl)
 }
 
 TEST_F(PluginRows, F1OnARowOpensThePluginHelpAtTheKeysAnchor) {
-  struct TRecordingHelp : IHelpSink {
-    void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-      Shown << topic + anchor;
-    }
-    void ShowAppPluginHelp(const QString &page) override { Shown << page; }
-    void ShowAppPluginHelpAt(const QString &page, const QString &anchor) override {
-      Shown << QFileInfo(page).fileName() + " " + anchor;
-    }
-    QStringList Shown;
-  } help;
-  SetHelpSink(&help);
-  struct TReset {
-    ~TReset() { SetHelpSink(nullptr); }
-  } reset;
+  TRecordingHelp help;
   AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
   QTableWidget *table = form->PluginTable();
   for (const char *key : {"Width", "NeedleColor"}) {
@@ -669,17 +670,7 @@ TEST_F(Inspectors, RenamesMakeTheCompletionEntriesThatCarryTheNameStale) {
 
 // F1 in a panel opens the help of the row, not the main window's help shortcut.
 TEST_F(Inspectors, F1InAPanelGoesBeforeTheMainWindowsHelpShortcut) {
-  struct TRecordingHelp : IHelpSink {
-    void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-      Shown << topic + anchor;
-    }
-    void ShowAppPluginHelp(const QString &page) override { Shown << page; }
-    QStringList Shown;
-  } help;
-  SetHelpSink(&help);
-  struct TReset {
-    ~TReset() { SetHelpSink(nullptr); }
-  } reset;
+  TRecordingHelp help;
   QWidget *window = TAppMainDockForm::Of(app)->window();
   int shortcut = 0;
   QAction helpAction(window);
