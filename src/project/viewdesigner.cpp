@@ -258,14 +258,16 @@ void AppendControlCompletion(TDesignControl &control, TCodeCompletionLists &list
 
 } // namespace
 
+void TViewDesigner::MarkCodeCompletionStale() {
+  completion_.ReloadCodeCompletion = false;
+  for (const auto &control : controls_)
+    MarkCompletionStale(*control);
+}
+
 void TViewDesigner::GetCodeCompletion(TCodeCompletionLists &lists) {
   const QString prefix = CodeCompletionPrefix();
-  if (prefix != completionPrefix_) {
-    // Every entry of the view and of its controls carries the old name.
-    completion_.ReloadCodeCompletion = false;
-    for (const auto &control : controls_)
-      MarkCompletionStale(*control);
-  }
+  if (prefix != completionPrefix_)
+    MarkCodeCompletionStale(); // every entry carries the old name
   if (!completion_.ReloadCodeCompletion) {
     completion_.Lists.Clear();
     TCodeCompletionLists fresh;

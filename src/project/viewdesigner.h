@@ -132,6 +132,9 @@ public:
   void GetControlsCodeCompletion(TCodeCompletionLists &lists);
   bool ReloadCodeCompletion() const { return completion_.ReloadCodeCompletion; }
   void SetReloadCodeCompletion(bool value) { completion_.ReloadCodeCompletion = value; }
+  // The view's entries and those of every control on it (nested ones too) are rebuilt when next
+  // asked for: they carry the view's name.
+  void MarkCodeCompletionStale();
 
   // The plug-in ID of a plug-in control, empty when it is none or its component is not
   // installed.

@@ -1,34 +1,45 @@
 // The property inspector: showing the inspected object, committing edits through the property
 // setters, name checks, conversion errors, view renames and the item-class registry.
+#include "controls/plugincontrols.h"
+#include "controls/rolefactory.h"
+#include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/programhint.h"
-#include "designer/itemeditors/arrayeditor.h"
 #include "designer/inspectors/propertyinspector.h"
-#include "controls/plugincontrols.h"
-#include "controls/rolefactory.h"
+#include "designer/itemeditors/arrayeditor.h"
+#include "designer/itemeditors/iconpicker.h"
+#include "designer/panels/appmaindockform.h"
 #include "shared/appplugins.h"
 #include "shared/programconfig.h"
-#include "designer/panels/appmaindockform.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -61,6 +72,20 @@ protected:
   TempDir dir;
   TAppModule *app = nullptr;
   TAppControlPropsDockForm *form = nullptr;
+};
+
+// Records the help pages asked for while it is installed.
+struct TRecordingHelp : IHelpSink {
+  TRecordingHelp() { SetHelpSink(this); }
+  ~TRecordingHelp() override { SetHelpSink(nullptr); }
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Shown << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &page) override { Shown << page; }
+  void ShowAppPluginHelpAt(const QString &page, const QString &anchor) override {
+    Shown << QFileInfo(page).fileName() + " " + anchor;
+  }
+  QStringList Shown;
 };
 
 // Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
@@ -265,6 +290,12 @@ TEST_F(Inspectors, AfterADialogClosesItsOwnerWindowIsActiveAgain) {
   QTimer::singleShot(0, [&] { form.reject(); });
   form.exec();
   EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  // The colour dialog is no positioned dialog; it gives the keyboard back all the same.
+  QString colour = "#ff0000";
+  AnswerColorDialog(true, Qt::blue);
+  PickColor(&main, colour);
+  EXPECT_EQ(QApplication::activeWindow(), &main);
 }
 
 TEST_F(Inspectors, ACellEditorCommitsWhenItsDialogIsAccepted) {
@@ -423,4 +454,248 @@ TEST_F(Inspectors, TheHttpClientPasswordIsEditedMasked) {
   auto *url = qobject_cast<QLineEdit *>(form->Inspector()->EditValue("Url"));
   ASSERT_NE(url, nullptr);
   EXPECT_EQ(url->echoMode(), QLineEdit::Normal);
+}
+
+namespace {
+
+// Installs the plug-ins of a fixture folder and puts one of their controls on the view Main.
+class PluginRows : public Inspectors {
+protected:
+  void AddPlugin(const char *fixture, const char *vendor, const char *plugin, const char *component,
+                 const char *name) {
+    using Mavorin::Shared::TAppPlugin;
+    plugins =
+        std::make_unique<Mavorin::Shared::TAppPluginsModule>(Mavorin::Test::FixturePath(fixture));
+    Mavorin::Shared::AppPluginsModule = plugins.get();
+    const QString id =
+        TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID(vendor, plugin), component);
+    TAppViewDesignerModule *main = app->CurrentView();
+    auto made =
+        TRoleFactory::Create(TPluginVisualControl::ControlRole, main, QRect(0, 0, 360, 640), id);
+    made->SetName(name);
+    control = static_cast<TPluginControl *>(main->AddControl(std::move(made)));
+    app->SetIsModified(false);
+    main->SetIsModified(false);
+    app->ShowInInspectors(control);
+  }
+  void TearDown() override {
+    Inspectors::TearDown();
+    Mavorin::Shared::AppPluginsModule = nullptr;
+  }
+  int Row(const QString &key) const {
+    QTableWidget *table = form->PluginTable();
+    for (int row = 0; row < table->rowCount(); ++row)
+      if (table->item(row, 0)->text() == key)
+        return row;
+    return -1;
+  }
+  TEllipsisEditor *Cell(const QString &key) const {
+    const int row = Row(key);
+    return row < 0 ? nullptr
+                   : qobject_cast<TEllipsisEditor *>(form->PluginTable()->cellWidget(row, 1));
+  }
+  bool Marked() const { return app->IsModified() || app->CurrentView()->IsModified(); }
+
+  std::unique_ptr<Mavorin::Shared::TAppPluginsModule> plugins;
+  TPluginControl *control = nullptr;
+};
+
+// Answers the next modal dialog of type TForm: `answer` fills it and returns whether to accept.
+template <typename TForm> void AnswerDialog(std::function<bool(TForm &)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto *dialog = qobject_cast<TForm *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (answer(*dialog))
+      dialog->OkButton->click();
+    else
+      dialog->reject();
+  });
+}
+
+bool PickSolidStar(TIconPickerForm &picker) {
+  const QList<QListWidgetItem *> stars = picker.SolidListBox->findItems("star", Qt::MatchExactly);
+  if (stars.isEmpty())
+    return false;
+  picker.SolidListBox->setCurrentItem(stars.first());
+  return true;
+}
+
+} // namespace
+
+TEST_F(PluginRows, DialogRowsStoreThroughTheControlAndCancelStoresNothing) {
+  AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+  TEllipsisEditor *icon = Cell("Icon");
+  TEllipsisEditor *ticks = Cell("Ticks");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(ticks, nullptr);
+  EXPECT_TRUE(icon->Edit->isReadOnly()) << "edited in its dialog only";
+  EXPECT_TRUE(ticks->Edit->isReadOnly());
+  const QString ticksBefore = control->GetCompPropValue("Ticks");
+  const QString iconBefore = control->GetCompPropValue("Icon");
+  ASSERT_NE(iconBefore, "fas fa-star");
+
+  // Cancel: nothing stored, nothing marked.
+  AnswerDialog<TIconPickerForm>([](TIconPickerForm &) { return false; });
+  icon->RunEdit();
+  AnswerDialog<TArrayPropertyForm>([](TArrayPropertyForm &form) {
+    form.ArrayItemsMemo->setPlainText("changed");
+    return false;
+  });
+  ticks->RunEdit();
+  EXPECT_EQ(control->GetCompPropValue("Icon"), iconBefore);
+  EXPECT_EQ(control->GetCompPropValue("Ticks"), ticksBefore);
+  EXPECT_FALSE(Marked());
+
+  // OK: the control stores the value and its announcement marks the app and the view.
+  AnswerDialog<TIconPickerForm>(PickSolidStar);
+  icon->RunEdit();
+  EXPECT_EQ(control->GetCompPropValue("Icon"), "fas fa-star");
+  EXPECT_EQ(icon->Text(), "fas fa-star");
+  EXPECT_TRUE(app->IsModified());
+  EXPECT_TRUE(app->CurrentView()->IsModified());
+
+  // The array editor gets the stored text and gives its memo back as edited (blank lines too).
+  QString shown;
+  AnswerDialog<TArrayPropertyForm>([&shown](TArrayPropertyForm &form) {
+    shown = form.ArrayItemsMemo->toPlainText();
+    form.ArrayItemsMemo->setPlainText("a\n\nb");
+    return true;
+  });
+  ticks->RunEdit();
+  EXPECT_EQ(shown, ticksBefore);
+  EXPECT_EQ(control->GetCompPropValue("Ticks"), "a\n\nb");
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+}
+
+TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  TEllipsisEditor *options = Cell("Options");
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->Edit->isReadOnly());
+  options->RunEdit();
+  EXPECT_FALSE(Marked()) << "opening the document changes nothing";
+  ASSERT_EQ(app->ControlPropsModules().size(), 1);
+  auto *document = static_cast<TControlPropsModule *>(app->ControlPropsModules().first());
+  EXPECT_EQ(document->Control(), control);
+  EXPECT_EQ(document->PropName(), "Options");
+  TCodeEditorForm *editor = document->ControlPropsForm()->CodeEditorForm();
+  EXPECT_EQ(editor->Text(), R"({"Legend": true})");
+
+  // A second click focuses the same document.
+  options->RunEdit();
+  EXPECT_EQ(app->ControlPropsModules().size(), 1);
+
+  editor->Editor()->setText(R"({"Legend": false})");
+  EXPECT_EQ(control->GetCompPropValue("Options"), R"({"Legend": false})");
+  EXPECT_EQ(options->Text(), R"({"Legend": false})") << "the cell follows the announcement";
+  EXPECT_TRUE(app->IsModified());
+}
+
+TEST_F(PluginRows, F1OnARowOpensThePluginHelpAtTheKeysAnchor) {
+  TRecordingHelp help;
+  AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+  QTableWidget *table = form->PluginTable();
+  for (const char *key : {"Width", "NeedleColor"}) {
+    table->setCurrentCell(Row(key), 1);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(form, &f1);
+  }
+  EXPECT_EQ(help.Shown, QStringList({"index.html gaugeDial-width-variable",
+                                     "index.html gaugeDial-needlecolor-variable"}));
+}
+
+TEST_F(PluginRows, APickListShowsTheStoredValueWhateverItsLetterCase) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  auto *locked = qobject_cast<QComboBox *>(form->PluginTable()->cellWidget(Row("Locked"), 1));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->currentText(), "false") << "the control says False";
+  control->SetCompPropValue("Locked", "true");
+  EXPECT_EQ(locked->currentText(), "true");
+}
+
+TEST_F(PluginRows, ANameIsCheckedLikeEveryOtherNameAndMayStayTheSame) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  QTableWidget *table = form->PluginTable();
+  const int row = Row("Name");
+  for (const char *bad : {"2abc", "Second", "Greeting"}) {
+    messages.Shown.clear();
+    table->item(row, 1)->setText(bad);
+    EXPECT_EQ(control->Name(), "chart1");
+    EXPECT_EQ(form->PluginTable()->item(Row("Name"), 1)->text(), "chart1") << bad;
+    EXPECT_EQ(Texts().size(), 1) << bad;
+  }
+  EXPECT_FALSE(Marked());
+  messages.Shown.clear();
+  form->CommitPluginValue("Name", "chart1");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+  EXPECT_FALSE(Marked()) << "the same name changes nothing";
+  form->PluginTable()->item(Row("Name"), 1)->setText("chart2");
+  EXPECT_EQ(control->Name(), "chart2");
+  control->SetCompPropValue("Width", "150");
+  EXPECT_EQ(form->PluginTable()->item(Row("Name"), 1)->text(), "chart2")
+      << "every row shows the stored value after an announced edit";
+  EXPECT_EQ(form->PluginTable()->item(Row("Width"), 1)->text(), "150");
+  EXPECT_EQ(form->Caption(), "chart2 Properties");
+}
+
+TEST_F(Inspectors, RenamesMakeTheCompletionEntriesThatCarryTheNameStale) {
+  // Every kind's catalogue holds one entry.
+  const QString catalogue = dir.Path() + "catalogue.ini";
+  Mavorin::Test::WriteBytes(catalogue, "[entry]\n");
+  TCodeCompletion::SetFileResolver([catalogue](const QString &) { return catalogue; });
+  struct TReset {
+    ~TReset() { TCodeCompletion::SetFileResolver(nullptr); }
+  } reset;
+  TCodeCompletionLists lists;
+  const auto fresh = [&] {
+    app->GetControlsCodeCompletion(lists);
+    ASSERT_TRUE(app->CurrentView()->ReloadCodeCompletion());
+    ASSERT_TRUE(Control("SayHello")->ReloadCodeCompletion());
+  };
+  fresh();
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  form->Inspector()->CommitValue("Name", "SayHi");
+  EXPECT_FALSE(say->ReloadCodeCompletion());
+  EXPECT_TRUE(app->CurrentView()->ReloadCodeCompletion()) << "the view's entries keep their name";
+
+  app->GetControlsCodeCompletion(lists);
+  EXPECT_TRUE(lists.Inserts.join(' ').contains("SayHi"));
+  app->ShowInInspectors(app->CurrentView());
+  form->Inspector()->CommitValue("Name", "Main2");
+  EXPECT_FALSE(app->CurrentView()->ReloadCodeCompletion());
+  for (const auto &control : app->CurrentView()->Controls())
+    EXPECT_FALSE(control->ReloadCodeCompletion()) << control->Name().toStdString();
+}
+
+// F1 in a panel opens the help of the row, not the main window's help shortcut.
+TEST_F(Inspectors, F1InAPanelGoesBeforeTheMainWindowsHelpShortcut) {
+  TRecordingHelp help;
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  int shortcut = 0;
+  QAction helpAction(window);
+  helpAction.setShortcut(Qt::Key_F1);
+  helpAction.setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(&helpAction, &QAction::triggered, [&] { ++shortcut; });
+  window->addAction(&helpAction);
+  window->show();
+  QApplication::setActiveWindow(window);
+  app->ShowInInspectors(Control("SayHello"));
+  QWidget *text = form->Inspector()->EditValue("Text");
+  ASSERT_NE(text, nullptr);
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_F1);
+  EXPECT_EQ(help.Shown, QStringList({"control-push-button.html#text-variable"}));
+
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  QWidget *colour = style->Inspector(0)->EditValue("Color");
+  ASSERT_NE(colour, nullptr);
+  colour->setFocus();
+  QTest::keyClick(colour, Qt::Key_F1);
+  EXPECT_EQ(help.Shown.size(), 2);
+  EXPECT_EQ(shortcut, 0);
+
+  app->ClearInspectors();
+  QTest::keyClick(window, Qt::Key_F1);
+  EXPECT_EQ(shortcut, 1) << "an empty panel leaves F1 to the window";
 }

@@ -261,6 +261,9 @@ void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlC
   if (destroying_)
     return;
   SetIsModified(true);
+  // A renamed view's entries and its controls' carry its name.
+  if (!control && change && change->IsRename())
+    MarkCodeCompletionStale();
   TAppData *app = AppModuleRef;
   if (!app)
     return;

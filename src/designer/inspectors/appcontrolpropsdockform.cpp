@@ -12,12 +12,15 @@
 #include "shared/i18n.h"
 #include "shared/format.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,8 +51,9 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   pluginTable_->setObjectName(QStringLiteral("PluginControlValueListEditor"));
   pluginTable_->horizontalHeader()->hide();
   pluginTable_->verticalHeader()->hide();
-  pluginTable_->horizontalHeader()->setStretchLastSection(true);
-  pluginTable_->setColumnWidth(0, 150);
+  // Keys and values share the width, as the inspector's name and value columns do.
+  pluginTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  pluginTable_->verticalHeader()->setDefaultSectionSize(pluginTable_->fontMetrics().height() + 8);
   pluginTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   pluginLayout->addWidget(pluginTable_);
   pluginPanel_->hide();
@@ -77,14 +81,30 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   FollowApp();
 }
 
+namespace {
+
+// A pick list shows the stored value whatever its letter case ("False" as "false"); a value
+// outside the list shows no entry.
+void ShowPick(QComboBox *combo, const QString &value) {
+  combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
+}
+
+} // namespace
+
 void TAppControlPropsDockForm::RefreshValues() {
   inspector_->RefreshValues();
   if (TPluginControl *plugin = ShownPlugin(); plugin && !pluginPanel_->isHidden()) {
+    // The rows' values as the control fills them (its name, geometry and lock included).
+    TInspectorDescription description;
+    plugin->FillPropsInspectors(description);
+    QHash<QString, QString> values;
+    for (const TValueListRow &entry : description.Rows)
+      values.insert(entry.Key, entry.Value);
     fillingPlugin_ = true;
     for (int row = 0; row < pluginTable_->rowCount(); ++row) {
-      const QString value = plugin->GetCompPropValue(pluginTable_->item(row, 0)->text());
+      const QString value = values.value(pluginTable_->item(row, 0)->text());
       if (auto *combo = qobject_cast<QComboBox *>(pluginTable_->cellWidget(row, 1)))
-        combo->setCurrentText(value);
+        ShowPick(combo, value);
       else if (auto *editor = qobject_cast<TEllipsisEditor *>(pluginTable_->cellWidget(row, 1)))
         editor->SetText(value);
       else
@@ -113,17 +133,20 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
     if (entry.Kind == TValueListRow::TEditKind::PickList) {
       auto *combo = new QComboBox(pluginTable_);
       combo->addItems(entry.PickList);
-      combo->setCurrentText(entry.Value);
+      ShowPick(combo, entry.Value);
       const QString name = entry.Key;
       connect(combo, &QComboBox::textActivated, this, [this, name](const QString &text) {
         if (!fillingPlugin_)
           guarded([&] { CommitPluginValue(name, text); });
       });
       pluginTable_->setCellWidget(row, 1, combo);
-    } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis &&
-               entry.EditorType == QLatin1String("color")) {
-      auto *editor = new TEllipsisEditor(pluginTable_, true, PickColor);
+    } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis) {
+      // Colours, icons, arrays and JSON are edited in their dialog or document only, so that
+      // no half-typed value is ever stored.
+      auto *editor = new TEllipsisEditor(pluginTable_, true, PluginRowEdit(entry));
       editor->SetText(entry.Value);
+      editor->setAccessibleName(entry.Key);
+      editor->Edit->setAccessibleName(entry.Key);
       const QString name = entry.Key;
       connect(editor, &TEllipsisEditor::edited, this, [this, name, editor] {
         const QString value = editor->Text();
@@ -136,10 +159,35 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
   fillingPlugin_ = false;
 }
 
+std::function<bool(QWidget *, QString &)>
+TAppControlPropsDockForm::PluginRowEdit(const TValueListRow &row) {
+  if (row.EditorType == QLatin1String("color"))
+    return PickColor;
+  if (row.EditorType == QLatin1String("icon"))
+    return PickIcon;
+  if (row.EditorType == QLatin1String("array"))
+    return EditArrayText;
+  // JSON: the property's own editor document stores the value through the control.
+  const QString key = row.Key;
+  return [this, key](QWidget *, QString &) {
+    if (app_ && ShownPlugin())
+      app_->ShowControlProp(current_, key, TEditorKind::ekJson);
+    return false;
+  };
+}
+
 void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QString &value) {
   TPluginControl *plugin = ShownPlugin();
   if (!plugin)
     return;
+  if (key == QLatin1String("Name") && value != plugin->Name() && app_) {
+    const QString message = CheckName(*app_, value);
+    if (!message.isEmpty()) {
+      UpdateData(current_, true);
+      ShowError(message);
+      return;
+    }
+  }
   static const char *const geometry[] = {"Top", "Left", "Width", "Height"};
   for (const char *name : geometry) {
     if (key != QLatin1String(name))
@@ -270,7 +318,26 @@ void TAppControlPropsDockForm::ItemSelected(const QString &name) {
   RemoveShownControlCache();
 }
 
+int TAppControlPropsDockForm::PluginCurrentRow() const {
+  // A cell widget (a drop-down, a dialog cell) holding the focus names its row.
+  for (QWidget *w = QApplication::focusWidget(); w && w != pluginTable_; w = w->parentWidget())
+    if (w->parentWidget() == pluginTable_->viewport())
+      return pluginTable_->indexAt(w->geometry().center()).row();
+  return pluginTable_->currentRow();
+}
+
 void TAppControlPropsDockForm::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F1 && current_ && !pluginPanel_->isHidden()) {
+    const int row = PluginCurrentRow();
+    if (row >= 0) {
+      const QString key = pluginTable_->item(row, 0)->text().toLower();
+      guarded([&] {
+        AppsModule().ShowAppPluginControlHelp(current_,
+                                              TControlsUtils::GetAppPluginHelpVariableAnchor(key));
+      });
+      return;
+    }
+  }
   if (event->key() == Qt::Key_F1 && current_) {
     const QString property = inspector_->CurrentProperty();
     if (!property.isEmpty()) {

@@ -5,6 +5,8 @@
 #include "controls/inspectors.h"
 #include "designer/inspectors/inspectordockform.h"
 
+#include <functional>
+
 class QTableWidget;
 
 namespace Mavorin::Designtime {
@@ -42,6 +44,10 @@ private:
   void ItemSelected(const QString &name);
 
   void FillPluginTable(const TInspectorDescription &description);
+  // The dialog (or document) that edits a plug-in row of an ellipsis kind.
+  std::function<bool(QWidget *, QString &)> PluginRowEdit(const TValueListRow &row);
+  // The row of the plug-in table the user is on (-1: none).
+  int PluginCurrentRow() const;
   TPluginControl *ShownPlugin() const;
 
   TPropertyInspector *inspector_;

@@ -4,6 +4,8 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
 
+#include <QKeyEvent>
+
 namespace Mavorin::Designtime {
 
 TInspectorDockForm::TInspectorDockForm(TAppModule &app, const QString &emptyCaption,
@@ -46,6 +48,17 @@ QString TInspectorDockForm::InspectedName(TPropertyHost *control) {
   if (auto *design = dynamic_cast<TDesignControl *>(control))
     return design->Name();
   return QString();
+}
+
+bool TInspectorDockForm::event(QEvent *event) {
+  if (event->type() == QEvent::ShortcutOverride && current_) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TInspectorDockForm::SetCaption(const QString &caption) {

@@ -38,6 +38,8 @@ protected:
   // The caption of a shown object ("%s Properties" ...), after a rename too.
   virtual void UpdateCaption() = 0;
   void SetCaption(const QString &caption);
+  // F1 inside the panel is the panel's own help key, before the main window's help shortcut.
+  bool event(QEvent *event) override;
   // Deletes the compiler cache files of the shown control.
   void RemoveShownControlCache();
 

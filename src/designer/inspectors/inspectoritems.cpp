@@ -9,6 +9,7 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
@@ -108,6 +109,7 @@ QString TDialogItemClass::EditorText(QWidget *editor) const {
 }
 
 bool PickColor(QWidget *parent, QString &value) {
+  const TReactivateOwner reactivate(parent);
   QColorDialog dialog(parent);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(Tr("Color"));
@@ -139,6 +141,25 @@ bool PickColor(QWidget *parent, QString &value) {
     for (int i = 0; i < QColorDialog::customCount(); ++i)
       out << TGraphicUtils::ColorToHtml(toColor(QColorDialog::customColor(i))) << '\n';
   }
+  return true;
+}
+
+bool PickIcon(QWidget *parent, QString &value) {
+  TIconPickerForm form(parent);
+  form.FSelectedIcon = value;
+  form.FResultIconType = ritText;
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  value = form.FSelectedIcon;
+  return true;
+}
+
+bool EditArrayText(QWidget *parent, QString &value) {
+  TArrayPropertyForm form(parent);
+  form.ArrayItemsMemo->setPlainText(value);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  value = form.ArrayItemsMemo->toPlainText();
   return true;
 }
 
@@ -223,24 +244,16 @@ protected:
 class TIconItem : public TDialogItemClass {
 public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TIconPickerForm form(parent);
-    form.FSelectedIcon = value;
-    form.FResultIconType = ritText;
-    if (form.exec() != QDialog::Accepted)
-      return false;
-    value = form.FSelectedIcon;
-    return true;
+    return PickIcon(parent, value);
   }
 };
 
 class TArrayItem : public TDialogItemClass {
 public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TArrayPropertyForm form(parent);
-    form.ArrayItemsMemo->setPlainText(value);
-    if (form.exec() != QDialog::Accepted)
+    if (!EditArrayText(parent, value))
       return false;
-    value = ArrayValueFromLines(form.ArrayItemsMemo->toPlainText());
+    value = ArrayValueFromLines(value);
     return true;
   }
 };

@@ -68,6 +68,11 @@ protected:
 // The colour dialog, started at `value`, with the custom colours of Colors.ini (written back on
 // OK only); on OK `value` becomes "#rrggbb" in lower case.
 bool PickColor(QWidget *parent, QString &value);
+// The icon picker, started at `value`; on OK `value` becomes the picked icon's class text
+// ("fas fa-star").
+bool PickIcon(QWidget *parent, QString &value);
+// The array editor with `value` as its memo text; on OK `value` becomes the memo text as edited.
+bool EditArrayText(QWidget *parent, QString &value);
 // The array editor's text as stored: the non-empty lines, each followed by CR LF.
 QString ArrayValueFromLines(const QString &text);
 // An image path as stored: relative to the folder of the project file, with "/".

@@ -311,7 +311,7 @@ void TAppMainDockForm::ApplyDesignLayout() {
   splitDockWidget(controls, frames, Qt::Vertical);
   for (QDockWidget *dock : tools_)
     dock->show();
-  resizeDocks({tools, props, views, controls}, {130, 262, 126, 126}, Qt::Horizontal);
+  resizeDocks({tools, props, views, controls}, {130, 232, 118, 126}, Qt::Horizontal);
   resizeDocks({props, style}, {1, 1}, Qt::Vertical);
   resizeDocks({views, dialogs}, {1, 1}, Qt::Vertical);
   resizeDocks({controls, frames}, {1, 1}, Qt::Vertical);
