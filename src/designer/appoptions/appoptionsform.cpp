@@ -5,6 +5,7 @@
 #include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
+#include "designer/services/savednotice.h"
 #include "idecore/devicepresets.h"
 #include "shared/appplugins.h"
 #include "shared/errors.h"
@@ -38,7 +39,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -196,13 +196,7 @@ void TAppOptionsDockForm::BuildPages() {
   auto *right = new QWidget(splitter);
   auto *rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  savedNotice_ = new QLabel(Tr("Options saved"), right);
-  savedNotice_->setObjectName(QStringLiteral("OptionsSavedNotice"));
-  savedNotice_->setAlignment(Qt::AlignCenter);
-  savedNotice_->setAutoFillBackground(true);
-  savedNotice_->setStyleSheet(
-      QStringLiteral("background: palette(highlight); color: white; padding: 4px 12px;"));
-  savedNotice_->hide();
+  savedNotice_ = new TSavedNotice(right);
   auto *noticeRow = new QHBoxLayout;
   noticeRow->addStretch();
   noticeRow->addWidget(savedNotice_);
@@ -213,11 +207,6 @@ void TAppOptionsDockForm::BuildPages() {
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({190, 700});
-
-  noticeTimer_ = new QTimer(this);
-  noticeTimer_->setInterval(1000);
-  noticeTimer_->setSingleShot(true);
-  connect(noticeTimer_, &QTimer::timeout, savedNotice_, &QWidget::hide);
 
   BuildInterfacePage();
   BuildInformationPage();
@@ -247,8 +236,7 @@ void TAppOptionsDockForm::BuildPages() {
       if (!item)
         return;
       pages_->setCurrentIndex(item->data(0, Qt::UserRole).toInt());
-      noticeTimer_->stop();
-      savedNotice_->hide();
+      savedNotice_->Dismiss();
     });
   });
 }
@@ -358,9 +346,7 @@ void TAppOptionsDockForm::SaveOptions() {
 
 void TAppOptionsDockForm::SaveOptionsFromMainForm() {
   SaveOptions();
-  savedNotice_->show();
-  savedNotice_->raise();
-  noticeTimer_->start();
+  savedNotice_->Popup();
 }
 
 void TAppOptionsDockForm::PanelShown() {
