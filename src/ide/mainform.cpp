@@ -11,6 +11,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/inspectors/programhint.h"
 #include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
 #include "ide/browserpanels.h"
 #include "ide/messagespanel.h"
 #include "ide/newreleaseform.h"
@@ -112,6 +113,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
 }
 
 TMvIdeMainForm::~TMvIdeMainForm() {
+  // The children go after this part of the window: the focus leaving one of them must not reach
+  // it.
+  disconnect(qApp, nullptr, this, nullptr);
+  if (QClipboard *clipboard = QGuiApplication::clipboard())
+    disconnect(clipboard, nullptr, this, nullptr);
+  disconnect(dockSite_, nullptr, this, nullptr);
   if (&MainHost() == this)
     SetMainHost(nullptr);
 }
@@ -284,8 +291,9 @@ void TMvIdeMainForm::UpdateProgramOptionsAfterSave(TProgramOptionsDockForm &pane
   for (const auto &app : AppsModule().AppsList())
     for (const auto &view : app->ViewsList)
       if (auto *designer = dynamic_cast<TAppViewDesignerModule *>(view.get()))
-        if (auto *surface = qobject_cast<TDesignSurface *>(designer->DesignerForm()))
-          surface->ApplyProgramConfig();
+        if (auto *form = qobject_cast<TViewDesignerForm *>(designer->DesignerForm());
+            form && form->Surface())
+          form->Surface()->ApplyProgramConfig();
   // Every code editor: the file documents, the event and function editors, the search results.
   for (QWidget *widget : QApplication::allWidgets())
     if (auto *editor = qobject_cast<TCodeEditorForm *>(widget))
