@@ -63,6 +63,8 @@ struct TWaitCursor {
 
 // A form row: the caption labels the control (its buddy) and names it for assistive tools.
 void AddRow(QFormLayout *form, const char *caption, QWidget *control) {
+  // Numbers and short lists keep their own width instead of spanning the page.
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   auto *label = new QLabel(Tr(caption));
   label->setBuddy(control);
   control->setAccessibleName(Tr(caption).remove(QLatin1Char('&')));
@@ -73,7 +75,7 @@ QSpinBox *NewSpin(const char *name, int minimum, int maximum) {
   auto *spin = new QSpinBox;
   spin->setObjectName(QLatin1String(name));
   spin->setRange(minimum, maximum);
-  spin->setMinimumWidth(90);
+  spin->setMinimumWidth(110);
   return spin;
 }
 
@@ -204,7 +206,7 @@ void TProgramOptionsDockForm::BuildTree() {
   add(nullptr, "Debugger", pgDebugger, "debugger-options");
 }
 
-QWidget *TProgramOptionsDockForm::AddScrollPage(const char *header) {
+QWidget *TProgramOptionsDockForm::AddScrollPage(const char *header, bool fill) {
   auto *scroll = new QScrollArea(pages_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -219,8 +221,9 @@ QWidget *TProgramOptionsDockForm::AddScrollPage(const char *header) {
   title->setFont(font);
   pageLayout->addWidget(title);
   auto *body = new QWidget(page);
-  pageLayout->addWidget(body);
-  pageLayout->addStretch(1);
+  pageLayout->addWidget(body, fill ? 1 : 0);
+  if (!fill)
+    pageLayout->addStretch(1);
   scroll->setWidget(page);
   pages_->addWidget(scroll);
   return body;
@@ -253,6 +256,8 @@ void TProgramOptionsDockForm::BuildInterfacePage() {
   auto *durationCaption = new QLabel(Tr("Hint duration"), hints);
   durationCaption->setBuddy(hintDuration_);
   hintDuration_->setAccessibleName(Tr("Hint duration"));
+  hintsForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  hintDuration_->setMinimumWidth(320);
   hintsForm->addRow(durationCaption, durationRow);
   connect(hintDuration_, &QSlider::valueChanged, this, [this] { UpdateHintDurationLabel(); });
   layout->addWidget(hints);
@@ -366,12 +371,12 @@ void TProgramOptionsDockForm::BuildBehaviourPage() {
 }
 
 QTabWidget *TProgramOptionsDockForm::AddThemedPage(const char *header) {
-  QWidget *body = AddScrollPage(header);
+  QWidget *body = AddScrollPage(header, true);
   auto *layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
   auto *tabs = new QTabWidget(body);
   tabs->setDocumentMode(true);
-  layout->addWidget(tabs);
+  layout->addWidget(tabs, 1);
   return tabs;
 }
 

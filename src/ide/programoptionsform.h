@@ -125,7 +125,8 @@ protected:
 
 private:
   void BuildTree();
-  QWidget *AddScrollPage(const char *header);
+  // A page under its header; `fill`: the body takes the page's height (the themed pages).
+  QWidget *AddScrollPage(const char *header, bool fill = false);
   void BuildInterfacePage();
   void BuildBehaviourPage();
   QTabWidget *AddThemedPage(const char *header);
