@@ -2,6 +2,7 @@
 
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/optionsframe.h"
 #include "designer/services/savednotice.h"
 #include "ide/browserpanels.h"
 #include "ide/mainform.h"
@@ -20,16 +21,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -139,34 +137,10 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget *parent) : QWidget(pare
   setWindowTitle(Tr("Program Options"));
   setFocusPolicy(Qt::StrongFocus);
 
-  auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto *splitter = new QSplitter(this);
-  layout->addWidget(splitter);
-
-  tree_ = new QTreeWidget(splitter);
-  tree_->setObjectName(QStringLiteral("OptionsTreeView"));
-  tree_->setAccessibleName(Tr("Option pages"));
-  tree_->setHeaderHidden(true);
-  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree_->setMinimumWidth(170);
-
-  auto *right = new QWidget(splitter);
-  auto *rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  savedNotice_ = new Designtime::TSavedNotice(right);
-  auto *noticeRow = new QHBoxLayout;
-  noticeRow->addStretch();
-  noticeRow->addWidget(savedNotice_);
-  rightLayout->addLayout(noticeRow);
-  // The pages show one at a time, chosen by the tree (no tabs of their own).
-  pages_ = new QStackedWidget(right);
-  pages_->setObjectName(QStringLiteral("OptionsPageControl"));
-  rightLayout->addWidget(pages_, 1);
-  splitter->addWidget(tree_);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({200, 800});
+  const Designtime::TOptionsFrame frame = Designtime::BuildOptionsFrame(this, 200);
+  tree_ = frame.Tree;
+  pages_ = frame.Pages;
+  savedNotice_ = frame.Notice;
 
   BuildInterfacePage();
   BuildBehaviourPage();
@@ -207,26 +181,16 @@ void TProgramOptionsDockForm::BuildTree() {
 }
 
 QWidget *TProgramOptionsDockForm::AddScrollPage(const char *header, bool fill) {
-  auto *scroll = new QScrollArea(pages_);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto *page = new QWidget(scroll);
-  auto *pageLayout = new QVBoxLayout(page);
-  pageLayout->setContentsMargins(12, 8, 12, 12);
-  pageLayout->setSpacing(10);
-  auto *title = new QLabel(Tr(header), page);
-  QFont font = title->font();
-  font.setPointSizeF(font.pointSizeF() * 1.4);
-  font.setBold(true);
-  title->setFont(font);
-  pageLayout->addWidget(title);
-  auto *body = new QWidget(page);
-  pageLayout->addWidget(body, fill ? 1 : 0);
+  QWidget *body = Designtime::AddOptionsPage(pages_, Tr(header));
+  auto *layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  // The groups keep their heights; what is left stays below them.
+  auto *groups = new QWidget(body);
+  layout->addWidget(groups, fill ? 1 : 0);
   if (!fill)
-    pageLayout->addStretch(1);
-  scroll->setWidget(page);
-  pages_->addWidget(scroll);
-  return body;
+    layout->addStretch(1);
+  return groups;
 }
 
 void TProgramOptionsDockForm::BuildInterfacePage() {
@@ -727,12 +691,6 @@ void TProgramOptionsDockForm::SetOptionTab() {
   }
 }
 
-bool TProgramOptionsDockForm::IsShowing() const {
-  if (QTabWidget *site = MainHost().DockSite())
-    return site->indexOf(const_cast<TProgramOptionsDockForm *>(this)) >= 0;
-  return isVisible();
-}
-
 void TProgramOptionsDockForm::ShowPanel() {
   setWindowTitle(Tr("Program Options"));
   Designtime::TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), this);
@@ -773,17 +731,10 @@ void TProgramOptionsDockForm::changeEvent(QEvent *event) {
 }
 
 bool TProgramOptionsDockForm::eventFilter(QObject *watched, QEvent *event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
-    return QWidget::eventFilter(watched, event);
-  auto *key = static_cast<QKeyEvent *>(event);
-  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-    return QWidget::eventFilter(watched, event);
-  // F1 inside the panel opens the help of the selected node, before the main window's help.
-  event->accept();
-  if (type == QEvent::KeyRelease && !key->isAutoRepeat())
-    guarded([this] { ShowSelectedNodeHelp(); });
-  return true;
+  // F1 opens the help of the selected node when the key comes up.
+  if (Designtime::TakeOptionsHelpKey(event, QEvent::KeyRelease, [this] { ShowSelectedNodeHelp(); }))
+    return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- installation ------------------------------------------------------------------------------

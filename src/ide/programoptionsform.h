@@ -74,7 +74,6 @@ public:
   // Program options command: shows the panel as a tab of the document area, clears
   // BrowsersHasChanged, selects the first page when none is, focuses the tree.
   void ShowPanel();
-  bool IsShowing() const;
 
   // The page shown and the page and anchor of a tree node.
   int CurrentPage() const;

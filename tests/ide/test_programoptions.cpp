@@ -45,15 +45,6 @@ using Mavorin::Test::WriteBytes;
 
 namespace {
 
-class TRecordingHelp : public IHelpSink {
-public:
-  QStringList shown;
-  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-    shown << topic + anchor;
-  }
-  void ShowAppPluginHelp(const QString &) override {}
-};
-
 TProgramConfig OnDisk() {
   TProgramConfig config;
   config.LoadFromFile(TProgramConfig::ConfigFilePath());
@@ -102,7 +93,7 @@ protected:
   }
 
   TempDir dir;
-  TRecordingHelp help;
+  Mavorin::Test::TRecordingHelp help;
   std::unique_ptr<TProgramOptionsDockForm> form;
 };
 
@@ -391,12 +382,12 @@ TEST_F(ProgramOptions, TreeNodesShowTheirPagesAndF1OpensTheirAnchors) {
   for (const TCase &c : cases) {
     form->SelectNode(c.Node);
     EXPECT_EQ(form->CurrentPage(), c.Page) << c.Node;
-    help.shown.clear();
+    help.Topics.clear();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(tree, &press);
     QApplication::sendEvent(tree, &release);
-    EXPECT_EQ(help.shown, QStringList({c.Help})) << c.Node;
+    EXPECT_EQ(help.Topics, QStringList({c.Help})) << c.Node;
   }
   // The designer page prepares both previews the first time it shows.
   EXPECT_TRUE(form->DesignerPage(false)->PreviewActive());
