@@ -12,6 +12,7 @@
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/programcommands.h"
+#include "ide/programoptionsform.h"
 #include "ide/toolscommands.h"
 #include "ide/singleinstance.h"
 #include "ide/theme.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -61,6 +63,7 @@ TIdeProgram::TIdeProgram(const QStringList &arguments, TOptions options)
 }
 
 TIdeProgram::~TIdeProgram() {
+  const bool restart = mainForm_ && mainForm_->RestartRequested();
   mainForm_.reset();
   if (AppPluginsModule == plugins_.get())
     AppPluginsModule = nullptr;
@@ -82,6 +85,16 @@ TIdeProgram::~TIdeProgram() {
       config_->Config().Behaviour.ExecCount += others;
   }
   config_.reset(); // ExecCount + 1, General.xml written
+  if (restart && instance_) {
+    // The new process must find no running IDE, or it would hand its start over to this one.
+    instance_->Release();
+    const QString program = QCoreApplication::applicationFilePath();
+    const bool started = options_.startProcess ? options_.startProcess(program, {})
+                                               : QProcess::startDetached(program, {});
+    if (!started)
+      std::fprintf(stderr, "%s\n",
+                   mvr::format(Tr("Cannot start \"%s\"."), program).toLocal8Bit().constData());
+  }
 }
 
 QString TIdeProgram::WebEngineHelperPath() {
@@ -221,6 +234,7 @@ void TIdeProgram::FormShow() {
   InstallAppCommands();
   InstallProgramCommands();
   InstallToolsCommands();
+  InstallProgramOptions(mainForm_.get());
   // The first start gives the user the sample apps (an emptied samples folder gets them again).
   CopySamplesIntoEmptyFolder(TProgramPaths::GetProgramSamplesDirPath(),
                              TProgramPaths::GetUserSamplesDirPath());

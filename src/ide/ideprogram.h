@@ -38,12 +38,17 @@ public:
     int handOverTimeoutMs = 15000;
     // Whether the process runs as root (default: asks the system).
     std::optional<bool> asRoot;
+    // Starts a detached process (the restart after a theme change; default: QProcess).
+    std::function<bool(const QString &program, const QStringList &arguments)> startProcess;
   };
 
   // arguments: the command line without the program name.
   explicit TIdeProgram(const QStringList &arguments);
   TIdeProgram(const QStringList &arguments, TOptions options);
-  ~TIdeProgram(); // frees the window, then writes the configuration (ExecCount + 1)
+  // Frees the window, then writes the configuration (ExecCount + 1). When the window closed for a
+  // restart, the single-instance place is given up and then the program starts again without
+  // arguments.
+  ~TIdeProgram();
 
   // Runs the start-up up to the shown main window. Returns -1 when the program goes on (run the
   // event loop), otherwise the exit code: 0 after a hand-over or a missing browser engine, 1 when

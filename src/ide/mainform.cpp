@@ -6,9 +6,18 @@
 #include "designer/services/dockingutils.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/services/panelrouter.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documents/codeeditorsmodule.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/inspectors/programhint.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+#include "ide/browserpanels.h"
 #include "ide/messagespanel.h"
 #include "ide/newreleaseform.h"
+#include "ide/programoptionsform.h"
 #include "ide/runcommands.h"
+#include "ide/theme.h"
 #include "idecore/programlayout.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -104,6 +113,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
 }
 
 TMvIdeMainForm::~TMvIdeMainForm() {
+  // The children go after this part of the window: the focus leaving one of them must not reach
+  // it.
+  disconnect(qApp, nullptr, this, nullptr);
+  if (QClipboard *clipboard = QGuiApplication::clipboard())
+    disconnect(clipboard, nullptr, this, nullptr);
+  disconnect(dockSite_, nullptr, this, nullptr);
   if (&MainHost() == this)
     SetMainHost(nullptr);
 }
@@ -269,6 +284,48 @@ QString TMvIdeMainForm::RunningAppID() const {
 void TMvIdeMainForm::StopApp() {
   if (runCommands_)
     runCommands_->StopApp();
+}
+
+void TMvIdeMainForm::UpdateProgramOptionsAfterSave(TProgramOptionsDockForm &panel) {
+  // Every open designer takes the colours and grid of the theme.
+  for (const auto &app : AppsModule().AppsList())
+    for (const auto &view : app->ViewsList)
+      if (auto *designer = dynamic_cast<TAppViewDesignerModule *>(view.get()))
+        if (auto *form = qobject_cast<TViewDesignerForm *>(designer->DesignerForm());
+            form && form->Surface())
+          form->Surface()->ApplyProgramConfig();
+  // Every code editor: the file documents, the event and function editors, the search results.
+  for (QWidget *widget : QApplication::allWidgets())
+    if (auto *editor = qobject_cast<TCodeEditorForm *>(widget))
+      editor->ApplySettings();
+  // A hint on screen goes with hints switched off; the next one follows the new duration.
+  if (TProgramHint *hint = ProgramHint(); hint && !ProgramConfig().GUI.ShowHints)
+    hint->HideHint();
+  ProgramConfig().FixHistory();
+  ProgramConfig().FixRecentFiles();
+  if (TBrowserPanels *panels = BrowserPanels())
+    panels->AfterProgramOptionsSaved();
+  if (panel.RecentsHasChanged) {
+    UpdateRecentFilesToolbarItems();
+    panel.RecentsHasChanged = false;
+  }
+  if (panel.BrowsersHasChanged) {
+    if (runCommands_)
+      runCommands_->UpdateBrowserActions();
+    panel.BrowsersHasChanged = false;
+  }
+  if (ProgramConfig().GUI.DarkTheme != InterfaceThemeIsDark() &&
+      Confirm(Tr("The interface option theme require to restart the program, do you want to "
+                 "restart now?"),
+              true))
+    // Once the save that got here is done.
+    QTimer::singleShot(0, this, [this] { guarded([this] { RestartProgram(); }); });
+}
+
+void TMvIdeMainForm::RestartProgram() {
+  restartRequested_ = true;
+  if (!close())
+    restartRequested_ = false;
 }
 
 void TMvIdeMainForm::LogInfo(const QString &text) { messages_->Info(text); }

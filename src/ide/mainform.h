@@ -24,6 +24,7 @@ class TCommandActions;
 namespace Mavorin::Ide {
 
 class TProgramMessagesDockForm;
+class TProgramOptionsDockForm;
 class TRunCommands;
 
 class TMvIdeMainForm : public QMainWindow, public Mavorin::Designtime::IMainHost {
@@ -85,6 +86,17 @@ public:
   // The program panels closed before the layout is saved.
   static QStringList PanelsClosedAtExit();
 
+  // After the program options were saved: the designer settings of the theme to every open
+  // designer, the editor settings to every open code editor, the hint window, the history lists
+  // fixed, the welcome page reloaded, the Recents menu and the browser commands rebuilt when the
+  // panel's flags say so (each flag cleared), and, when the saved theme is not the running one,
+  // the question whether to restart now.
+  void UpdateProgramOptionsAfterSave(TProgramOptionsDockForm &panel);
+  // Closes the window the normal way (documents are asked about) and, when it closed, marks the
+  // program for a start of a new process once this one has given up its single-instance place.
+  void RestartProgram();
+  bool RestartRequested() const { return restartRequested_; }
+
 signals:
   void Closing();
 
@@ -117,6 +129,7 @@ private:
   bool startRan_ = false;
   TRunCommands *runCommands_ = nullptr;
   bool isAppCompiling_ = false;
+  bool restartRequested_ = false;
 };
 
 } // namespace Mavorin::Ide

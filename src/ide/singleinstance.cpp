@@ -79,6 +79,18 @@ bool TSingleInstance::Listen(std::function<void(const QStringList &)> onPaths) {
   return true;
 }
 
+void TSingleInstance::Release() {
+  if (server_) {
+    server_->close();
+    delete server_;
+    server_ = nullptr;
+  }
+  if (lock_ && first_)
+    lock_->unlock();
+  lock_.reset();
+  first_ = false;
+}
+
 bool TSingleInstance::HandOver(const QStringList &paths, int timeoutMs) {
   const QByteArray message = Encode(paths);
   QDeadlineTimer deadline(timeoutMs);

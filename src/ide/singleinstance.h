@@ -27,6 +27,10 @@ public:
   // A later process: sends the paths to the running IDE, waiting up to timeoutMs for it to listen.
   bool HandOver(const QStringList &paths, int timeoutMs = 15000);
 
+  // Gives the place up before the process ends (a restart): stops listening and unlocks, so a
+  // process started afterwards becomes the first.
+  void Release();
+
   // The socket name of this user (derived from the user configuration folder).
   static QString ServerName();
   static QString LockFilePath();

@@ -80,7 +80,14 @@ TColor SystemColor(const QPalette &p, int index) {
 
 } // namespace
 
+namespace {
+bool gDarkInterface = false;
+} // namespace
+
+bool InterfaceThemeIsDark() { return gDarkInterface; }
+
 void ApplyInterfaceTheme(bool dark) {
+  gDarkInterface = dark;
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const QPalette palette = dark ? DarkPalette() : LightPalette();
   QApplication::setPalette(palette);

@@ -9,5 +9,7 @@ QPalette LightPalette();
 QPalette DarkPalette();
 // Sets the style and palette of the application and installs the colour resolver.
 void ApplyInterfaceTheme(bool dark);
+// The theme applied last (light before any).
+bool InterfaceThemeIsDark();
 
 } // namespace Mavorin::Ide

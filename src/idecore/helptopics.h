@@ -31,6 +31,14 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"ide-new-releases.html", ""},
     // F1 in a file editor document.
     {"file-editor.html", ""},
+    // F1 on each node of the program options panel.
+    {"ide-options.html", ""},
+    {"ide-options.html", "interface-options"},
+    {"ide-options.html", "behaviour-options"},
+    {"ide-options.html", "designer-options"},
+    {"ide-options.html", "editorgeneral-options"},
+    {"ide-options.html", "editorgutter-options"},
+    {"ide-options.html", "debugger-options"},
     // F1 on the app in the inspector (the page; a property adds "<name>-variable"), in the style
     // inspector ("style-options"), ShowAppOptionsHelp ("<option>-option") and F1 on each page of
     // the app options dialog ("<page>-options").

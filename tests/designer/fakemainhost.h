@@ -134,4 +134,14 @@ public:
   }
 };
 
+// A help sink that keeps every topic it was asked for ("topic#anchor", or a plug-in's path).
+class TRecordingHelp : public Mavorin::Designtime::IHelpSink {
+public:
+  QStringList Topics;
+  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
+    Topics << topic + anchor;
+  }
+  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
+};
+
 } // namespace Mavorin::Test

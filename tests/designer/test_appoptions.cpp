@@ -33,15 +33,6 @@ using Mavorin::Test::TempDir;
 
 namespace {
 
-class TRecordingHelp : public IHelpSink {
-public:
-  QStringList Topics;
-  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-    Topics << topic + anchor;
-  }
-  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
-};
-
 void WriteFile(const QString &path) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -74,7 +65,7 @@ protected:
   bool SaveCurrent() { return CurrentDocument()->SaveDocument(); }
 
   TempDir folder;
-  TRecordingHelp help;
+  Mavorin::Test::TRecordingHelp help;
   TAppModule *app = nullptr;
   TAppOptionsDockForm *form = nullptr;
 };

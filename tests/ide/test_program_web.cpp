@@ -7,6 +7,7 @@
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
+#include "ide/singleinstance.h"
 #include "idecore/commandtable.h"
 #include "idecore/programlayout.h"
 #include "shared/programconfig.h"
@@ -209,6 +210,41 @@ TEST_F(IdeProgramTest, CloseSavesPositionLayoutAndCountsTheRun) {
     EXPECT_TRUE(program.MainForm()->close());
   }
   EXPECT_EQ(ExecCountOnDisk(), 2);
+}
+
+TEST_F(IdeProgramTest, ARestartStartsTheProgramOnlyAfterThisOneGaveUpItsPlace) {
+  struct TStart {
+    QString Program;
+    QStringList Arguments;
+    bool LockFree;
+    qint64 ExecCountOnDisk;
+  };
+  QList<TStart> starts;
+  TIdeProgram::TOptions options = Options();
+  options.startProcess = [&](const QString &program, const QStringList &arguments) {
+    TSingleInstance next;
+    starts.append({program, arguments, next.TryBecomeFirst(), ExecCountOnDisk()});
+    return true;
+  };
+  {
+    TIdeProgram program({}, options);
+    ASSERT_EQ(program.Start(), -1);
+    EXPECT_TRUE(program.MainForm()->close());
+  }
+  EXPECT_TRUE(starts.isEmpty()) << "a plain close starts nothing";
+  {
+    TIdeProgram program({}, options);
+    ASSERT_EQ(program.Start(), -1);
+    program.MainForm()->RestartProgram();
+    EXPECT_TRUE(program.MainForm()->RestartRequested());
+    EXPECT_FALSE(program.MainForm()->isVisible());
+    EXPECT_TRUE(starts.isEmpty()) << "not while the window's process holds its place";
+  }
+  ASSERT_EQ(starts.size(), 1);
+  EXPECT_EQ(starts[0].Program, QCoreApplication::applicationFilePath());
+  EXPECT_TRUE(starts[0].Arguments.isEmpty());
+  EXPECT_TRUE(starts[0].LockFree) << "the new process becomes the running IDE";
+  EXPECT_EQ(starts[0].ExecCountOnDisk, 2) << "the settings are written first";
 }
 
 TEST_F(IdeProgramTest, CloseIsRefusedWhileCompilingOrWhenADocumentSaysNo) {
@@ -421,7 +457,7 @@ TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
                      "NewCssFileAction", "NewJsonFileAction", "NewHtmlFileAction",
                      "NewPhpFileAction", "NewXmlFileAction", "NewTxtFileAction",
                      "NewBatchFileAction", "NewShellFileAction", "OpenAction",
-                     "KeyStoreFilesAction", "CheckForUpdatesAction"})
+                     "KeyStoreFilesAction", "CheckForUpdatesAction", "ProgramOptionsAction"})
             .contains(name);
     EXPECT_EQ(action->isEnabled(), wiredHere) << name.toStdString();
   }

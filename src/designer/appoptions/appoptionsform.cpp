@@ -4,7 +4,9 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/optionsframe.h"
 #include "designer/services/qtservices.h"
+#include "designer/services/savednotice.h"
 #include "idecore/devicepresets.h"
 #include "shared/appplugins.h"
 #include "shared/errors.h"
@@ -38,7 +40,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -178,46 +179,12 @@ void TAppOptionsDockForm::ShowAppOptions(TAppModule *app) {
 }
 
 void TAppOptionsDockForm::BuildPages() {
-  auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto *splitter = new QSplitter(this);
-  layout->addWidget(splitter);
-
-  tree_ = new QTreeWidget(splitter);
-  tree_->setObjectName(QStringLiteral("OptionsTreeView"));
-  tree_->setAccessibleName(Tr("Option pages"));
-  tree_->setHeaderHidden(true);
+  const TOptionsFrame frame = BuildOptionsFrame(this, 190);
+  tree_ = frame.Tree;
   tree_->setRootIsDecorated(false);
   tree_->setItemsExpandable(false);
-  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tree_->setMinimumWidth(170);
-
-  auto *right = new QWidget(splitter);
-  auto *rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  savedNotice_ = new QLabel(Tr("Options saved"), right);
-  savedNotice_->setObjectName(QStringLiteral("OptionsSavedNotice"));
-  savedNotice_->setAlignment(Qt::AlignCenter);
-  savedNotice_->setAutoFillBackground(true);
-  savedNotice_->setStyleSheet(
-      QStringLiteral("background: palette(highlight); color: white; padding: 4px 12px;"));
-  savedNotice_->hide();
-  auto *noticeRow = new QHBoxLayout;
-  noticeRow->addStretch();
-  noticeRow->addWidget(savedNotice_);
-  rightLayout->addLayout(noticeRow);
-  pages_ = new QStackedWidget(right);
-  rightLayout->addWidget(pages_, 1);
-  splitter->addWidget(tree_);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({190, 700});
-
-  noticeTimer_ = new QTimer(this);
-  noticeTimer_->setInterval(1000);
-  noticeTimer_->setSingleShot(true);
-  connect(noticeTimer_, &QTimer::timeout, savedNotice_, &QWidget::hide);
+  pages_ = frame.Pages;
+  savedNotice_ = frame.Notice;
 
   BuildInterfacePage();
   BuildInformationPage();
@@ -247,8 +214,7 @@ void TAppOptionsDockForm::BuildPages() {
       if (!item)
         return;
       pages_->setCurrentIndex(item->data(0, Qt::UserRole).toInt());
-      noticeTimer_->stop();
-      savedNotice_->hide();
+      savedNotice_->Dismiss();
     });
   });
 }
@@ -271,22 +237,7 @@ QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
     item->setData(0, Qt::UserRole, index);
   }
 
-  auto *scroll = new QScrollArea(pages_);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto *page = new QWidget(scroll);
-  auto *pageLayout = new QVBoxLayout(page);
-  auto *title = new QLabel(Tr(header), page);
-  QFont font = title->font();
-  font.setPointSizeF(font.pointSizeF() * 1.4);
-  font.setBold(true);
-  title->setFont(font);
-  pageLayout->addWidget(title);
-  auto *body = new QWidget(page);
-  pageLayout->addWidget(body, 1);
-  scroll->setWidget(page);
-  pages_->addWidget(scroll);
-  return body;
+  return AddOptionsPage(pages_, Tr(header));
 }
 
 // ---- bindings -------------------------------------------------------------------------------
@@ -358,9 +309,7 @@ void TAppOptionsDockForm::SaveOptions() {
 
 void TAppOptionsDockForm::SaveOptionsFromMainForm() {
   SaveOptions();
-  savedNotice_->show();
-  savedNotice_->raise();
-  noticeTimer_->start();
+  savedNotice_->Popup();
 }
 
 void TAppOptionsDockForm::PanelShown() {
@@ -400,17 +349,9 @@ void TAppOptionsDockForm::ShowCurrentPageHelp() {
 }
 
 bool TAppOptionsDockForm::eventFilter(QObject *watched, QEvent *event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
-    return QWidget::eventFilter(watched, event);
-  auto *key = static_cast<QKeyEvent *>(event);
-  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-    return QWidget::eventFilter(watched, event);
-  // F1 inside the panel opens its page's help, before the main window's help shortcut.
-  event->accept();
-  if (type == QEvent::KeyPress && !key->isAutoRepeat())
-    guarded([this] { ShowCurrentPageHelp(); });
-  return true;
+  if (TakeOptionsHelpKey(event, QEvent::KeyPress, [this] { ShowCurrentPageHelp(); }))
+    return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- document -------------------------------------------------------------------------------

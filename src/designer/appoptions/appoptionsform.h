@@ -4,6 +4,7 @@
 // the app's "AppOptionsDockPanel" and is a document of its own while it shows, so File > Save
 // saves the app together with the panel's edits.
 #include "designer/documents/document.h"
+#include "designer/services/savednotice.h"
 #include "project/appdata.h"
 
 #include <QPointer>
@@ -23,7 +24,6 @@ class QSpinBox;
 class QListWidget;
 class QStackedWidget;
 class QTabWidget;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -69,7 +69,7 @@ public:
   template <class T> T *Control(const char *name) const {
     return findChild<T *>(QString::fromLatin1(name));
   }
-  QLabel *SavedNotice() const { return savedNotice_; }
+  TSavedNotice *SavedNotice() const { return savedNotice_; }
   // Appends an argument macro to the build program edit of `tag` (0 before, 1 after); `item` is
   // the menu item's tag (0 app path, 1 output folder, 2 and 3 the same quoted).
   void AppendBuildArgument(int tag, int item);
@@ -177,8 +177,7 @@ private:
   QPointer<TAppModule> app_;
   QTreeWidget *tree_ = nullptr;
   QStackedWidget *pages_ = nullptr;
-  QLabel *savedNotice_ = nullptr;
-  QTimer *noticeTimer_ = nullptr;
+  TSavedNotice *savedNotice_ = nullptr;
   std::vector<TBinding> bindings_;
   bool loading_ = false;
   bool loaded_ = false;

@@ -45,19 +45,22 @@ void InstallAppCommands() {
                       },
                       {});
   // Save, Save as and the Close commands go to the current document (an app or a file), Save
-  // all and Close all to every open document.
+  // all and Close all to every open document. With neither an app nor a file current, Save goes
+  // to the program options while they show (and leaves the recent files alone).
   RegisterMainCommand(
       "SaveAction",
       [] {
         if (IDocument *document = CurrentDocument()) {
           document->SaveDocument();
           UpdateRecentFilesToolbarItems();
+        } else if (IDocument *program = ShowingProgramDocument()) {
+          program->SaveDocument();
         }
       },
       [] {
-        const IDocument *document = CurrentDocument();
-        return document &&
-               (document->DocumentIsModified() || document->DocumentFilePath().isEmpty());
+        if (const IDocument *document = CurrentDocument())
+          return document->DocumentIsModified() || document->DocumentFilePath().isEmpty();
+        return ShowingProgramDocument() != nullptr;
       });
   RegisterMainCommand(
       "SaveAsAction",

@@ -6,6 +6,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 
+#include <QTabWidget>
 #include <algorithm>
 
 namespace Mavorin::Designtime {
@@ -67,6 +68,11 @@ IDocument *CurrentDocument() {
     return app;
   }
   return CodeEditorsModule().CurrentEditor();
+}
+
+IDocument *ShowingProgramDocument() {
+  QTabWidget *site = MainHost().DockSite();
+  return site ? dynamic_cast<IDocument *>(site->currentWidget()) : nullptr;
 }
 
 std::vector<IDocument *> OpenDocuments() {

@@ -10,6 +10,9 @@ namespace Mavorin::Designtime {
 // The current app (its options panel while that shows: saving it saves the app with the
 // panel's edits), else the current file editor document; nullptr when neither is.
 IDocument *CurrentDocument();
+// The program panel that is a document of its own (the program options) while it is the current
+// tab of the document area; nullptr otherwise.
+IDocument *ShowingProgramDocument();
 // The apps, then the file editor documents, each kind in opening order. A compiled app file's
 // document belongs to its app and is not listed.
 std::vector<IDocument *> OpenDocuments();

@@ -135,6 +135,9 @@ public:
   void UpdateActions();
   // Inserts a text at the caret as the user's edit (the icon picker's result).
   void InsertAtCaret(const QString &text);
+  // Takes the editor and gutter settings of the theme from the configuration (again after the
+  // program options were saved).
+  void ApplySettings();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -143,7 +146,6 @@ protected:
 private:
   void BuildActions();
   void BuildSearchBar();
-  void ApplySettings();
   void OnTextChanged();
   bool OwnsKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);

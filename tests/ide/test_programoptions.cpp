@@ -1,0 +1,546 @@
+// The program options panel: its pages load the configuration and save it back (clamped where a
+// range says so), the controls that act at once (browsers, history, association), F1, and the
+// main window applying a save to the open designers and editors and asking for a restart after a
+// theme change.
+#include "designer/commands/appcommands.h"
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
+#include "designer/documents/codeeditorsmodule.h"
+#include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/services/ideservices.h"
+#include "designer/services/savednotice.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+#include "ide/mainform.h"
+#include "ide/programoptionsform.h"
+#include "ide/programoptionspages.h"
+#include "idecore/extassociation.h"
+#include "shared/programconfig.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+using namespace Mavorin::Designtime;
+using namespace Mavorin::Ide;
+using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TProgramConfig;
+using Mavorin::Test::TempDir;
+using Mavorin::Test::WriteBytes;
+
+namespace {
+
+TProgramConfig OnDisk() {
+  TProgramConfig config;
+  config.LoadFromFile(TProgramConfig::ConfigFilePath());
+  return config;
+}
+
+class ProgramOptions : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    ProgramConfig().ResetToDefaults();
+    ProgramConfig().History.SaveAppBackup = false;
+    SetHelpSink(&help);
+  }
+  void TearDown() override {
+    form.reset();
+    SetHelpSink(nullptr);
+    TProgramConfig::SetBrowserCandidates({});
+    ProgramConfig().ResetToDefaults();
+    TDocumentsTest::TearDown();
+  }
+  // The panel as the first show leaves it.
+  TProgramOptionsDockForm &Shown() {
+    form = std::make_unique<TProgramOptionsDockForm>();
+    form->resize(1000, 700);
+    form->FirstShow();
+    return *form;
+  }
+  template <class T> T *Get(const char *name) {
+    T *control = form->Control<T>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QString Browser(const char *name) {
+    const QString path = dir.File(name);
+    WriteBytes(path, "#!/bin/sh\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+  }
+  QStringList Lines() {
+    QStringList lines;
+    auto *list = Get<QListWidget>("DebuggerBrowsersListBox");
+    for (int i = 0; i < list->count(); ++i)
+      lines << list->item(i)->text();
+    return lines;
+  }
+
+  TempDir dir;
+  Mavorin::Test::TRecordingHelp help;
+  std::unique_ptr<TProgramOptionsDockForm> form;
+};
+
+} // namespace
+
+TEST_F(ProgramOptions, InterfaceBehaviourAndDebuggerPagesRoundTripThroughTheFile) {
+  auto &c = ProgramConfig();
+  c.GUI.ShowHints = false;
+  c.GUI.HintsDuration = 7;
+  c.GUI.DarkTheme = true;
+  c.Behaviour.StartWithLastApp = false;
+  c.Behaviour.StartWithNewApp = true;
+  c.Behaviour.CheckForNewReleasesAtStart = false;
+  c.Behaviour.ShowWelcomePage = false;
+  c.Behaviour.DefaultAppWidth = 500;
+  c.Behaviour.DefaultAppHeight = 700;
+  c.RecentFiles.MaxRecentFiles = 33;
+  c.History.MaxSearchs = 44;
+  c.History.MaxReplaces = 55;
+  c.History.SaveAppBackup = true;
+  c.Behaviour.IconsCompressionLevel = 3;
+  c.Behaviour.SplashCompressionLevel = 8;
+  c.Debugger.ServerPort = 4321;
+  Shown();
+
+  EXPECT_FALSE(Get<QCheckBox>("ShowHintsCheckBox")->isChecked());
+  EXPECT_EQ(Get<QSlider>("HintDurationTrackback")->value(), 7);
+  EXPECT_EQ(Get<QLabel>("HintDurationLabel")->text(), "7 seconds");
+  EXPECT_TRUE(Get<QRadioButton>("DarkThemeRadioButton")->isChecked());
+  EXPECT_FALSE(Get<QRadioButton>("LightThemeRadioButton")->isChecked());
+  EXPECT_EQ(Get<QSpinBox>("DefaultAppWidthEdit")->value(), 500);
+  EXPECT_EQ(Get<QSpinBox>("MaxRecentsAppsEdit")->value(), 33);
+  EXPECT_EQ(Get<QSlider>("SplashCompressionTrackBar")->value(), 8);
+  EXPECT_EQ(Get<QSpinBox>("ServerPortEdit")->value(), 4321);
+  EXPECT_FALSE(form->RecentsHasChanged) << "loading is no change";
+
+  // Saved unchanged: the file holds what the pages showed.
+  form->SaveOptions();
+  TProgramConfig saved = OnDisk();
+  EXPECT_EQ(saved.GUI.HintsDuration, 7);
+  EXPECT_TRUE(saved.GUI.DarkTheme);
+  EXPECT_FALSE(saved.GUI.ShowHints);
+  EXPECT_TRUE(saved.Behaviour.StartWithNewApp);
+  EXPECT_FALSE(saved.Behaviour.ShowWelcomePage);
+  EXPECT_EQ(saved.Behaviour.DefaultAppWidth, 500);
+  EXPECT_EQ(saved.Behaviour.DefaultAppHeight, 700);
+  EXPECT_EQ(saved.RecentFiles.MaxRecentFiles, 33);
+  EXPECT_EQ(saved.History.MaxSearchs, 44);
+  EXPECT_EQ(saved.History.MaxReplaces, 55);
+  EXPECT_TRUE(saved.History.SaveAppBackup);
+  EXPECT_EQ(saved.Behaviour.IconsCompressionLevel, 3);
+  EXPECT_EQ(saved.Debugger.ServerPort, 4321);
+
+  // Edited and saved: a new panel over the file shows the edits.
+  Get<QCheckBox>("ShowHintsCheckBox")->setChecked(true);
+  Get<QSlider>("HintDurationTrackback")->setValue(12);
+  EXPECT_EQ(Get<QLabel>("HintDurationLabel")->text(), "12 seconds");
+  Get<QRadioButton>("LightThemeRadioButton")->setChecked(true);
+  Get<QCheckBox>("StartWithLastAppCheckBox")->setChecked(true);
+  Get<QSpinBox>("DefaultAppHeightEdit")->setValue(900);
+  Get<QSpinBox>("MaxRecentsAppsEdit")->setValue(5);
+  EXPECT_TRUE(form->RecentsHasChanged);
+  Get<QSpinBox>("MaxReplacesEdit")->setValue(6);
+  Get<QSlider>("IconsCompressionTrackBar")->setValue(9);
+  Get<QSpinBox>("ServerPortEdit")->setValue(8080);
+  form->SaveOptions();
+  ProgramConfig().ResetToDefaults();
+  ProgramConfig().LoadFromFile(TProgramConfig::ConfigFilePath());
+  Shown();
+  EXPECT_TRUE(Get<QCheckBox>("ShowHintsCheckBox")->isChecked());
+  EXPECT_EQ(Get<QSlider>("HintDurationTrackback")->value(), 12);
+  EXPECT_TRUE(Get<QRadioButton>("LightThemeRadioButton")->isChecked());
+  EXPECT_TRUE(Get<QCheckBox>("StartWithLastAppCheckBox")->isChecked());
+  EXPECT_EQ(Get<QSpinBox>("DefaultAppHeightEdit")->value(), 900);
+  EXPECT_EQ(Get<QSpinBox>("MaxRecentsAppsEdit")->value(), 5);
+  EXPECT_EQ(Get<QSpinBox>("MaxReplacesEdit")->value(), 6);
+  EXPECT_EQ(Get<QSlider>("IconsCompressionTrackBar")->value(), 9);
+  EXPECT_EQ(Get<QSpinBox>("ServerPortEdit")->value(), 8080);
+}
+
+TEST_F(ProgramOptions, ValuesBeyondARangeAreShownClampedAndSavedClamped) {
+  struct TCase {
+    int Width, Height, Port, MaxRecents;
+    int ShownWidth, ShownHeight, ShownPort, ShownRecents;
+  } cases[] = {
+      // No size configured: 380 x 420.
+      {0, 0, 12000, 80, 380, 420, 9999, 50},
+      {-5, 800, 0, 0, 380, 420, 1, 1},
+      {12000, 12000, 65535, 50, 9999, 9999, 9999, 50},
+  };
+  for (const TCase &c : cases) {
+    ProgramConfig().Behaviour.DefaultAppWidth = c.Width;
+    ProgramConfig().Behaviour.DefaultAppHeight = c.Height;
+    ProgramConfig().Debugger.ServerPort = c.Port;
+    ProgramConfig().RecentFiles.MaxRecentFiles = c.MaxRecents;
+    Shown();
+    EXPECT_EQ(Get<QSpinBox>("DefaultAppWidthEdit")->value(), c.ShownWidth) << c.Width;
+    EXPECT_EQ(Get<QSpinBox>("DefaultAppHeightEdit")->value(), c.ShownHeight) << c.Width;
+    EXPECT_EQ(Get<QSpinBox>("ServerPortEdit")->text(), QString::number(c.ShownPort)) << c.Port;
+    form->SaveOptions();
+    const TProgramConfig saved = OnDisk();
+    EXPECT_EQ(saved.Behaviour.DefaultAppWidth, c.ShownWidth);
+    EXPECT_EQ(saved.Behaviour.DefaultAppHeight, c.ShownHeight);
+    EXPECT_EQ(saved.Debugger.ServerPort, c.ShownPort);
+    EXPECT_EQ(saved.RecentFiles.MaxRecentFiles, c.ShownRecents);
+  }
+}
+
+TEST_F(ProgramOptions, PredefinedSizesHoldTheConfiguredSizeFirstWhenItIsNoneOfThem) {
+  struct TCase {
+    int Width, Height;
+    int Count;
+    QString Selected;
+  } cases[] = {
+      {400, 600, 8, "400x600"},
+      {360, 640, 7, "320x480"},
+      {0, 0, 8, "380x420"},
+  };
+  for (const TCase &c : cases) {
+    ProgramConfig().Behaviour.DefaultAppWidth = c.Width;
+    ProgramConfig().Behaviour.DefaultAppHeight = c.Height;
+    Shown();
+    auto *sizes = Get<QComboBox>("PredefinedSizesComboBox");
+    EXPECT_EQ(sizes->count(), c.Count) << c.Width;
+    EXPECT_EQ(sizes->currentIndex(), 0);
+    EXPECT_EQ(sizes->currentText(), c.Selected);
+    EXPECT_EQ(sizes->itemText(sizes->count() - 1), "1920x900");
+  }
+  // Choosing a line fills both edits.
+  auto *sizes = Get<QComboBox>("PredefinedSizesComboBox");
+  const int line = sizes->findText("768x1024");
+  sizes->setCurrentIndex(line);
+  emit sizes->activated(line);
+  EXPECT_EQ(Get<QSpinBox>("DefaultAppWidthEdit")->value(), 768);
+  EXPECT_EQ(Get<QSpinBox>("DefaultAppHeightEdit")->value(), 1024);
+}
+
+TEST_F(ProgramOptions, BrowserListMovesAndOffersOnlyTheMovesThatExist) {
+  const QString a = Browser("a"), b = Browser("b"), c = Browser("c");
+  // Each path once, whatever its case; order kept.
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {a, b, a.toUpper(), c};
+  Shown();
+  EXPECT_EQ(Lines(), QStringList({a, b, c}));
+  auto *list = Get<QListWidget>("DebuggerBrowsersListBox");
+  auto *up = Get<QPushButton>("UpButton");
+  auto *down = Get<QPushButton>("DownButton");
+  auto *remove = Get<QPushButton>("RemoveButton");
+  EXPECT_FALSE(up->isEnabled() || down->isEnabled() || remove->isEnabled()) << "no selection";
+
+  struct TCase {
+    int Row;
+    bool Up, Down;
+  } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+  for (const TCase &row : cases) {
+    list->setCurrentRow(row.Row);
+    EXPECT_EQ(up->isEnabled(), row.Up) << row.Row;
+    EXPECT_EQ(down->isEnabled(), row.Down) << row.Row;
+    EXPECT_TRUE(remove->isEnabled());
+  }
+
+  list->setCurrentRow(0);
+  form->BrowsersHasChanged = false;
+  down->click();
+  EXPECT_EQ(Lines(), QStringList({b, a, c}));
+  EXPECT_EQ(list->currentRow(), 1) << "the moved line stays selected";
+  EXPECT_TRUE(form->BrowsersHasChanged);
+  up->click();
+  up->click(); // not offered on the first line
+  EXPECT_EQ(Lines(), QStringList({a, b, c}));
+  EXPECT_EQ(list->currentRow(), 0);
+
+  // The save keeps the order and drops a file that is gone.
+  list->setCurrentRow(2);
+  up->click();
+  QFile::remove(b);
+  form->SaveOptions();
+  EXPECT_EQ(OnDisk().Debugger.Browsers.BrowsersPaths, QStringList({a, c}));
+}
+
+TEST_F(ProgramOptions, RemovingABrowserAsksAndWritesTheConfigurationAtOnce) {
+  const QString a = Browser("a"), b = Browser("b");
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {a, b};
+  Shown();
+  auto *list = Get<QListWidget>("DebuggerBrowsersListBox");
+  list->setCurrentRow(1);
+  messages.Answers = {mrNo};
+  Get<QPushButton>("RemoveButton")->click();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Confirm you want to delete the selected browser?");
+  EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(Lines(), QStringList({a, b}));
+  EXPECT_FALSE(form->BrowsersHasChanged);
+
+  messages.Answers = {mrYes};
+  Get<QPushButton>("RemoveButton")->click();
+  EXPECT_EQ(Lines(), QStringList({a}));
+  EXPECT_EQ(list->currentRow(), 0) << "the first line is selected";
+  EXPECT_TRUE(form->BrowsersHasChanged);
+  EXPECT_EQ(ProgramConfig().Debugger.Browsers.BrowsersPaths, QStringList({a}));
+  EXPECT_EQ(OnDisk().Debugger.Browsers.BrowsersPaths, QStringList({a}))
+      << "written without a save";
+}
+
+TEST_F(ProgramOptions, AddAndSearchAppendOnlyBrowsersNotListed) {
+  const QString a = Browser("a"), b = Browser("b");
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {a};
+  Shown();
+  dialogs.openAnswers = {a.toUpper(), b, QString()};
+  Get<QPushButton>("AddButton")->click();
+  EXPECT_FALSE(form->BrowsersHasChanged) << "a listed path is ignored";
+  Get<QPushButton>("AddButton")->click();
+  Get<QPushButton>("AddButton")->click(); // cancelled
+  EXPECT_EQ(Lines(), QStringList({a, b}));
+  EXPECT_TRUE(form->BrowsersHasChanged);
+  EXPECT_EQ(dialogs.acceptLabels.value(0), "Choose");
+
+  const QString c = Browser("c");
+  TProgramConfig::SetBrowserCandidates({a, c});
+  form->BrowsersHasChanged = false;
+  Get<QPushButton>("SearchButton")->click();
+  EXPECT_EQ(Lines(), QStringList({a, b, c}));
+  EXPECT_TRUE(form->BrowsersHasChanged);
+  Get<QPushButton>("SearchButton")->click();
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[0].Text, "Hurray! Quenlix Mavorin found one or more new browsers!");
+  EXPECT_EQ(messages.Shown[1].Text,
+            "Quenlix Mavorin cannot found new browsers... Please, feel free to manually add them!");
+  for (const auto &shown : messages.Shown) {
+    EXPECT_EQ(shown.Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(shown.Buttons, mbOK);
+  }
+}
+
+TEST_F(ProgramOptions, ClearHistoryEmptiesTheListsAtOnce) {
+  auto &c = ProgramConfig();
+  c.History.Searchs = {"x"};
+  c.History.Replaces = {"y"};
+  c.RecentFiles.RecentOpenedFiles = {"/a.mvr"};
+  c.RecentFiles.FavoriteOpenedFiles = {"/b.mvr"};
+  Shown();
+  auto *link = Get<QLabel>("ClearHistoryLabel");
+  EXPECT_TRUE(link->text().contains("Clear history"));
+  emit link->linkActivated("clear");
+  EXPECT_TRUE(c.History.Searchs.isEmpty());
+  EXPECT_TRUE(c.History.Replaces.isEmpty());
+  EXPECT_TRUE(c.RecentFiles.RecentOpenedFiles.isEmpty());
+  EXPECT_TRUE(c.RecentFiles.FavoriteOpenedFiles.isEmpty());
+  EXPECT_TRUE(form->RecentsHasChanged);
+  EXPECT_EQ(link->text(), "History cleared!");
+}
+
+TEST_F(ProgramOptions, OnlyTheAssociationButtonThatChangesSomethingIsEnabled) {
+  TExtensionAssociation::DeassociateFileExt();
+  Shown();
+  auto *associate = Get<QPushButton>("AssociateFileButton");
+  auto *deassociate = Get<QPushButton>("DeassociateFileButton");
+  EXPECT_TRUE(associate->isEnabled());
+  EXPECT_FALSE(deassociate->isEnabled());
+  associate->click();
+  EXPECT_TRUE(TExtensionAssociation::IsAssociated());
+  EXPECT_FALSE(associate->isEnabled());
+  EXPECT_TRUE(deassociate->isEnabled());
+  deassociate->click();
+  EXPECT_FALSE(TExtensionAssociation::IsAssociated());
+  EXPECT_TRUE(associate->isEnabled());
+  EXPECT_FALSE(deassociate->isEnabled());
+}
+
+TEST_F(ProgramOptions, TreeNodesShowTheirPagesAndF1OpensTheirAnchors) {
+  Shown();
+  QTreeWidget *tree = form->Tree();
+  EXPECT_EQ(tree->currentItem()->text(0), "Interface");
+  struct TCase {
+    const char *Node;
+    int Page;
+    const char *Help;
+  } cases[] = {
+      {"Interface", 0, "ide-options.html#interface-options"},
+      {"Behaviour", 1, "ide-options.html#behaviour-options"},
+      {"Designer", 2, "ide-options.html#designer-options"},
+      {"Editor", 3, "ide-options.html#editorgeneral-options"},
+      {"General", 3, "ide-options.html#editorgeneral-options"},
+      {"Gutter", 4, "ide-options.html#editorgutter-options"},
+      {"Debugger", 6, "ide-options.html#debugger-options"},
+  };
+  for (const TCase &c : cases) {
+    form->SelectNode(c.Node);
+    EXPECT_EQ(form->CurrentPage(), c.Page) << c.Node;
+    help.Topics.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    QApplication::sendEvent(tree, &release);
+    EXPECT_EQ(help.Topics, QStringList({c.Help})) << c.Node;
+  }
+  // The designer page prepares both previews the first time it shows.
+  EXPECT_TRUE(form->DesignerPage(false)->PreviewActive());
+  EXPECT_TRUE(form->DesignerPage(true)->PreviewActive());
+}
+
+TEST_F(ProgramOptions, SaveWhileThePanelIsTheCurrentTabSavesTheOptionsWithTheNotice) {
+  InstallAppCommands();
+  ProgramConfig().Debugger.ServerPort = 12000;
+  Shown();
+  int saves = 0;
+  QObject::connect(form.get(), &TProgramOptionsDockForm::OptionsSaved, [&] { ++saves; });
+  EXPECT_FALSE(host.Run("SaveAction")) << "not showing";
+  host.site.addTab(form.get(), "Program Options");
+  host.site.setCurrentWidget(form.get());
+  ASSERT_TRUE(host.Run("SaveAction"));
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(OnDisk().Debugger.ServerPort, 9999);
+  EXPECT_FALSE(form->SavedNotice()->isHidden());
+  EXPECT_TRUE(form->SavedNotice()->TimerActive());
+  // Another page hides the notice.
+  form->SelectNode("Debugger");
+  EXPECT_TRUE(form->SavedNotice()->isHidden());
+  host.site.removeTab(host.site.indexOf(form.get()));
+}
+
+// ---- the main window's part ------------------------------------------------------------------
+
+namespace {
+
+class ProgramOptionsApplied : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    ProgramConfig().ResetToDefaults();
+    ProgramConfig().History.SaveAppBackup = false;
+    form = std::make_unique<TMvIdeMainForm>();
+    SetMainHost(form.get());
+    form->BuildImages(false);
+    form->resize(1280, 800);
+    form->show();
+    panel = InstallProgramOptions(form.get());
+  }
+  void TearDown() override {
+    FreeAppsModule();
+    FreeCodeEditorsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Hidden while whole: the focus moves before the window goes.
+    form->hide();
+    QCoreApplication::processEvents();
+    form.reset();
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+    ProgramConfig().ResetToDefaults();
+  }
+
+  Mavorin::Test::TempHome home;
+  TempDir dir;
+  TScriptedMessages messages;
+  Mavorin::Test::TFakeFileDialogs dialogs;
+  std::unique_ptr<TMvIdeMainForm> form;
+  TProgramOptionsDockForm *panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramOptionsApplied, ProgramOptionsCommandShowsThePanelAtItsFirstPage) {
+  QAction *command = form->Action("ProgramOptionsAction");
+  ASSERT_TRUE(command->isEnabled());
+  panel->BrowsersHasChanged = true;
+  command->trigger();
+  EXPECT_EQ(form->DockSite()->currentWidget(), panel);
+  EXPECT_EQ(form->DockSite()->tabText(form->DockSite()->currentIndex()), "Program Options");
+  EXPECT_EQ(panel->objectName(), "ProgramOptionsDockPanel");
+  EXPECT_FALSE(panel->BrowsersHasChanged);
+  EXPECT_EQ(panel->Tree()->currentItem()->text(0), "Interface");
+  // Shown again: the page chosen stays.
+  panel->SelectNode("Debugger");
+  command->trigger();
+  EXPECT_EQ(panel->CurrentPage(), TProgramOptionsDockForm::pgDebugger);
+}
+
+TEST_F(ProgramOptionsApplied, ASaveReachesTheOpenDesignersAndEditorsAndConsumesTheFlags) {
+  InstallAppCommands();
+  TAppModule *app = AppsModule().OpenApp(Mavorin::Test::CopySample("Hello", dir.Path()));
+  ASSERT_NE(app, nullptr);
+  auto *view = dynamic_cast<TAppViewDesignerModule *>(app->ViewsList.front().get());
+  ASSERT_NE(view, nullptr);
+  view->DockPanel()->EnsureSurface();
+  auto *designer = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
+  ASSERT_NE(designer, nullptr);
+  TCodeEditorModule *editor = CodeEditorsModule().CreateNewJsEditor();
+  ASSERT_NE(editor, nullptr);
+  QsciScintilla *scintilla = editor->CodeEditorForm()->Editor();
+
+  form->Action("ProgramOptionsAction")->trigger();
+  ASSERT_EQ(form->DockSite()->currentWidget(), panel);
+  // The saved values: the light designer's colour and grid, the light editor's tab width.
+  ProgramConfig().Designer.DesignerColor = 0x00112233;
+  ProgramConfig().Designer.Grid.ColumnSize = 17;
+  ProgramConfig().EditorGeneral.TabWidth = 7;
+  ProgramConfig().History.MaxSearchs = 1;
+  ProgramConfig().History.Searchs = {"a", "b", "c"};
+  panel->RecentsHasChanged = true;
+  panel->BrowsersHasChanged = true;
+  form->UpdateProgramOptionsAfterSave(*panel);
+
+  const TSurfaceSettings &settings = designer->Surface()->Settings();
+  EXPECT_EQ(settings.DesignerColor, QColor(0x33, 0x22, 0x11));
+  EXPECT_EQ(settings.ColumnSize, 17);
+  EXPECT_EQ(scintilla->tabWidth(), 7);
+  EXPECT_EQ(ProgramConfig().History.Searchs, QStringList({"a"})) << "history fixed";
+  EXPECT_FALSE(panel->RecentsHasChanged);
+  EXPECT_FALSE(panel->BrowsersHasChanged);
+  EXPECT_TRUE(messages.Shown.isEmpty()) << "the theme did not change";
+}
+
+TEST_F(ProgramOptionsApplied, AnotherThemeAsksToRestartAndYesClosesTheWindowForTheRestart) {
+  form->Action("ProgramOptionsAction")->trigger();
+  panel->Control<QRadioButton>("DarkThemeRadioButton")->setChecked(true);
+  messages.Answers = {mrNo};
+  panel->SaveOptions();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "The interface option theme require to restart the program, do you want to restart now?");
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbYes);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->RestartRequested());
+
+  // Yes, but an open document refuses the close: no restart.
+  bool documentsAgree = false;
+  form->AddCloseQuery([&] { return documentsAgree; });
+  messages.Answers = {mrYes};
+  panel->SaveOptions();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->RestartRequested());
+
+  documentsAgree = true;
+  messages.Answers = {mrYes};
+  panel->SaveOptions();
+  EXPECT_TRUE(form->isVisible()) << "the close waits until the save is done";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(form->RestartRequested());
+  EXPECT_TRUE(OnDisk().GUI.DarkTheme);
+
+  // The same theme as the running one asks nothing.
+  messages.Shown.clear();
+  panel->Control<QRadioButton>("LightThemeRadioButton")->setChecked(true);
+  panel->SaveOptions();
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
