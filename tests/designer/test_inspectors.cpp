@@ -585,6 +585,15 @@ TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl)
   options->RunEdit();
   EXPECT_EQ(app->ControlPropsModules().size(), 1);
 
+  // F1 in the document opens the plug-in's help at the key's anchor.
+  {
+    TRecordingHelp help;
+    QTest::keyClick(editor->Editor(), Qt::Key_F1);
+    ASSERT_EQ(help.Shown.size(), 1);
+    EXPECT_TRUE(help.Shown[0].endsWith("-options-variable")) << help.Shown[0].toStdString();
+    EXPECT_FALSE(help.Shown[0].contains('#')) << help.Shown[0].toStdString();
+  }
+
   editor->Editor()->setText(R"({"Legend": false})");
   EXPECT_EQ(control->GetCompPropValue("Options"), R"({"Legend": false})");
   EXPECT_EQ(options->Text(), R"({"Legend": false})") << "the cell follows the announcement";

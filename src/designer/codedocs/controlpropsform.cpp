@@ -32,7 +32,11 @@ TControlPropsForm::TControlPropsForm(TPropertyHost *control, const QString &prop
   editor_ = new TCodeEditorForm(this);
   editor_->OnEditorChange = [this] { EditorChange(); };
   editor_->OnHelpKey = [this] {
-    AppsModule().ShowControlHelp(control_, TControlsUtils::GetControlHelpVariableAnchor(propName_));
+    // A plug-in control's help is its plug-in's page, whose anchors have no '#'.
+    const bool plugin = dynamic_cast<const TPluginControl *>(control_) != nullptr;
+    AppsModule().ShowControlHelp(control_,
+                                 plugin ? TControlsUtils::GetAppPluginHelpVariableAnchor(propName_)
+                                        : TControlsUtils::GetControlHelpVariableAnchor(propName_));
   };
   editor_->Action(QStringLiteral("ShowCodeCompletionAction"))->setVisible(false);
   editor_->Action(QStringLiteral("IconPickerAction"))
