@@ -6,6 +6,7 @@
 #include "shared/controltypes.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
 #include <memory>
@@ -134,14 +135,29 @@ public:
   }
 };
 
-// A help sink that keeps every topic it was asked for ("topic#anchor", or a plug-in's path).
+// A help sink installed while it lives (SetHelpSink in the constructor, uninstalled in the
+// destructor unless another sink took its place) that keeps every request in order: a topic as
+// topic + anchor ("app-options.html#interface-options", the anchor brings its "#"), a plug-in's
+// help page as its path, and a plug-in's page at an anchor as its file name, a space and the
+// anchor ("index.html gaugeDial-width-variable").
 class TRecordingHelp : public Mavorin::Designtime::IHelpSink {
 public:
+  TRecordingHelp() { Mavorin::Designtime::SetHelpSink(this); }
+  ~TRecordingHelp() override {
+    if (&Mavorin::Designtime::HelpSink() == this)
+      Mavorin::Designtime::SetHelpSink(nullptr);
+  }
+  TRecordingHelp(const TRecordingHelp &) = delete;
+  TRecordingHelp &operator=(const TRecordingHelp &) = delete;
+
   QStringList Topics;
   void ShowHelpTopic(const QString &topic, const QString &anchor) override {
     Topics << topic + anchor;
   }
   void ShowAppPluginHelp(const QString &path) override { Topics << path; }
+  void ShowAppPluginHelpAt(const QString &path, const QString &anchor) override {
+    Topics << QFileInfo(path).fileName() + QLatin1Char(' ') + anchor;
+  }
 };
 
 } // namespace Mavorin::Test

@@ -42,14 +42,6 @@ void WriteFile(const QString &path) {
 
 class AppOptions : public Mavorin::Test::TDocumentsTest {
 protected:
-  void SetUp() override {
-    TDocumentsTest::SetUp();
-    SetHelpSink(&help);
-  }
-  void TearDown() override {
-    SetHelpSink(nullptr);
-    TDocumentsTest::TearDown();
-  }
   // A saved app with a description, "ltr" and the theme "Default", and its panel shown.
   TAppModule *MakeApp() {
     app = AppsModule().CreateApp(360, 640);

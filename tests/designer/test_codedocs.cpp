@@ -256,22 +256,8 @@ TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
   EXPECT_EQ(app->Style, "p{}body{}");
 }
 
-namespace {
-
-class THelpTopics : public IHelpSink {
-public:
-  QStringList Topics;
-  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-    Topics << topic + anchor;
-  }
-  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
-};
-
-} // namespace
-
 TEST_F(CodeDocs, F1OpensTheObjectsHelpAtTheEventOrProperty) {
-  THelpTopics help;
-  SetHelpSink(&help);
+  Mavorin::Test::TRecordingHelp help;
   TAppModule *app = NewApp();
   TDesignControl *label = AddLabel(app->CurrentView(), "label1");
   app->ShowControlCode(label);
@@ -281,7 +267,6 @@ TEST_F(CodeDocs, F1OpensTheObjectsHelpAtTheEventOrProperty) {
   app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
   auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
   QTest::keyClick(props->ControlPropsForm()->CodeEditorForm()->Editor(), Qt::Key_F1);
-  SetHelpSink(nullptr);
   ASSERT_EQ(help.Topics.size(), 2);
   EXPECT_TRUE(help.Topics[0].endsWith(".html#dblclick-event")) << help.Topics[0].toStdString();
   EXPECT_TRUE(help.Topics[1].endsWith(".html#text-variable")) << help.Topics[1].toStdString();

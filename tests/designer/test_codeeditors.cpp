@@ -39,16 +39,10 @@ using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
 using Mavorin::Test::TFakeMainHost;
+using Mavorin::Test::TRecordingHelp;
 using Mavorin::Test::WriteBytes;
 
 namespace {
-
-class THelpLog : public IHelpSink {
-public:
-  QStringList topics;
-  void ShowHelpTopic(const QString &topic, const QString &) override { topics << topic; }
-  void ShowAppPluginHelp(const QString &) override {}
-};
 
 class EditorDocs : public ::testing::Test {
 protected:
@@ -56,7 +50,6 @@ protected:
     SetMainHost(&host);
     SetMessageService(&messages);
     SetFileDialogs(&dialogs);
-    SetHelpSink(&help);
     ProgramConfig().History.SaveAppBackup = false;
     ProgramConfig().RecentFiles.RecentOpenedFiles.clear();
     ProgramConfig().RecentFiles.FavoriteOpenedFiles.clear();
@@ -68,7 +61,6 @@ protected:
     SetMainHost(nullptr);
     SetMessageService(nullptr);
     SetFileDialogs(nullptr);
-    SetHelpSink(nullptr);
   }
 
   static TCodeEditorsModule &Docs() { return CodeEditorsModule(); }
@@ -106,7 +98,7 @@ protected:
   TFakeMainHost host;
   TScriptedMessages messages;
   TFakeFileDialogs dialogs;
-  THelpLog help;
+  TRecordingHelp help;
 };
 
 const QByteArray kBom("\xEF\xBB\xBF");
@@ -634,7 +626,7 @@ TEST_F(EditorDocs, TheActiveTabDecidesTheCurrentEditorAndTheCommands) {
 
   // F1 in a document opens its help page.
   Form(js)->OnHelpKey();
-  EXPECT_EQ(help.topics, QStringList{"file-editor.html"});
+  EXPECT_EQ(help.Topics, QStringList{"file-editor.html"});
 
   // Close others keeps the current document (and the app); Close closes it.
   host.site.setCurrentWidget(js->DockPanel());

@@ -1,5 +1,6 @@
 // The icon picker (generated name lists, preselection, filter, result forms, preview font) and
 // the array editor.
+#include "designer/fakemainhost.h"
 #include "designer/itemeditors/arrayeditor.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/ideservices.h"
@@ -221,12 +222,7 @@ TEST_F(IconPicker, ResultForms) {
 }
 
 TEST_F(IconPicker, HelpAndPosition) {
-  struct TRecordingHelp : IHelpSink {
-    QStringList Topics;
-    void ShowHelpTopic(const QString &topic, const QString &) override { Topics << topic; }
-    void ShowAppPluginHelp(const QString &) override {}
-  } help;
-  SetHelpSink(&help);
+  TRecordingHelp help;
   auto &position = Mavorin::Shared::ProgramConfig().IconPickerForm.Position;
   position.Width = 0;
   {
@@ -236,7 +232,6 @@ TEST_F(IconPicker, HelpAndPosition) {
     form.resize(800, 600);
     form.reject();
   }
-  SetHelpSink(nullptr);
   EXPECT_EQ(help.Topics, QStringList{"dialog-icon-picker.html"});
   EXPECT_TRUE(QFile::exists(BinDir() + "Help/en-US/dialog-icon-picker.html"));
   EXPECT_EQ(position.Width, 800);
@@ -248,12 +243,7 @@ TEST_F(IconPicker, HelpAndPosition) {
 }
 
 TEST_F(IconPicker, ArrayEditorReturnsTheTextAsEdited) {
-  struct TRecordingHelp : IHelpSink {
-    QStringList Topics;
-    void ShowHelpTopic(const QString &topic, const QString &) override { Topics << topic; }
-    void ShowAppPluginHelp(const QString &) override {}
-  } help;
-  SetHelpSink(&help);
+  TRecordingHelp help;
   TArrayPropertyForm form;
   EXPECT_EQ(form.windowTitle(), "Array editor");
   form.ArrayItemsMemo->setPlainText("a\n\nb");
@@ -265,7 +255,6 @@ TEST_F(IconPicker, ArrayEditorReturnsTheTextAsEdited) {
   EXPECT_TRUE(form.isVisible()) << "Return is a new line, not OK";
   Press(form.HelpButton);
   Press(form.OkButton);
-  SetHelpSink(nullptr);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ArrayItemsMemo->toPlainText(), "a\n\nb\n c ");
   EXPECT_EQ(help.Topics, QStringList{"dialog-array-editor.html"});

@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +43,7 @@
 
 using namespace Mavorin::Designtime;
 using Mavorin::Test::TempDir;
+using Mavorin::Test::TRecordingHelp;
 
 namespace {
 
@@ -72,20 +72,6 @@ protected:
   TempDir dir;
   TAppModule *app = nullptr;
   TAppControlPropsDockForm *form = nullptr;
-};
-
-// Records the help pages asked for while it is installed.
-struct TRecordingHelp : IHelpSink {
-  TRecordingHelp() { SetHelpSink(this); }
-  ~TRecordingHelp() override { SetHelpSink(nullptr); }
-  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-    Shown << topic + anchor;
-  }
-  void ShowAppPluginHelp(const QString &page) override { Shown << page; }
-  void ShowAppPluginHelpAt(const QString &page, const QString &anchor) override {
-    Shown << QFileInfo(page).fileName() + " " + anchor;
-  }
-  QStringList Shown;
 };
 
 // Answers the colour dialog once it is shown: OK with `colour` and a custom colour, or Cancel.
@@ -589,9 +575,9 @@ TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl)
   {
     TRecordingHelp help;
     QTest::keyClick(editor->Editor(), Qt::Key_F1);
-    ASSERT_EQ(help.Shown.size(), 1);
-    EXPECT_TRUE(help.Shown[0].endsWith("-options-variable")) << help.Shown[0].toStdString();
-    EXPECT_FALSE(help.Shown[0].contains('#')) << help.Shown[0].toStdString();
+    ASSERT_EQ(help.Topics.size(), 1);
+    EXPECT_TRUE(help.Topics[0].endsWith("-options-variable")) << help.Topics[0].toStdString();
+    EXPECT_FALSE(help.Topics[0].contains('#')) << help.Topics[0].toStdString();
   }
 
   editor->Editor()->setText(R"({"Legend": false})");
@@ -609,7 +595,7 @@ TEST_F(PluginRows, F1OnARowOpensThePluginHelpAtTheKeysAnchor) {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(form, &f1);
   }
-  EXPECT_EQ(help.Shown, QStringList({"index.html gaugeDial-width-variable",
+  EXPECT_EQ(help.Topics, QStringList({"index.html gaugeDial-width-variable",
                                      "index.html gaugeDial-needlecolor-variable"}));
 }
 
@@ -694,14 +680,14 @@ TEST_F(Inspectors, F1InAPanelGoesBeforeTheMainWindowsHelpShortcut) {
   ASSERT_NE(text, nullptr);
   text->setFocus();
   QTest::keyClick(text, Qt::Key_F1);
-  EXPECT_EQ(help.Shown, QStringList({"control-push-button.html#text-variable"}));
+  EXPECT_EQ(help.Topics, QStringList({"control-push-button.html#text-variable"}));
 
   TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
   QWidget *colour = style->Inspector(0)->EditValue("Color");
   ASSERT_NE(colour, nullptr);
   colour->setFocus();
   QTest::keyClick(colour, Qt::Key_F1);
-  EXPECT_EQ(help.Shown.size(), 2);
+  EXPECT_EQ(help.Topics.size(), 2);
   EXPECT_EQ(shortcut, 0);
 
   app->ClearInspectors();

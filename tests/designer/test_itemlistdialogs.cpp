@@ -3,6 +3,7 @@
 // topics and window positions.
 //
 // Regenerate the goldens on purpose only: MAVORIN_REGENERATE_GOLDEN=1 ctest -R ItemListDialogs
+#include "designer/fakemainhost.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/ideservices.h"
 #include "designer/itemeditors/itemlistdialogs.h"
@@ -31,24 +32,13 @@ using Mavorin::Shared::TFormPosition;
 
 namespace {
 
-class TRecordingHelp : public IHelpSink {
-public:
-  QStringList Topics;
-  void ShowHelpTopic(const QString &topic, const QString &) override { Topics << topic; }
-  void ShowAppPluginHelp(const QString &) override {}
-};
-
 class ItemListDialogs : public ::testing::Test {
 protected:
   void SetUp() override {
     Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
     SetMessageService(&messages);
-    SetHelpSink(&help);
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
-    SetHelpSink(nullptr);
-  }
+  void TearDown() override { SetMessageService(nullptr); }
   TScriptedMessages messages;
   TRecordingHelp help;
 };

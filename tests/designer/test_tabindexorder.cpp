@@ -36,7 +36,6 @@ class TabIndexOrder : public Mavorin::Test::TDocumentsTest {
 protected:
   void SetUp() override {
     TDocumentsTest::SetUp();
-    SetHelpSink(&help);
     // Each kind gets an image of its own colour, so a row's image tells which kind it shows.
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
     int next = 0;
@@ -48,10 +47,6 @@ protected:
     host.site.resize(1200, 900);
     host.site.show();
     app = AppsModule().CreateApp(360, 640);
-  }
-  void TearDown() override {
-    SetHelpSink(nullptr);
-    TDocumentsTest::TearDown();
   }
 
   // The designer of view1, shown.
@@ -113,11 +108,7 @@ protected:
     timer->start();
   }
 
-  struct TRecordingHelp : IHelpSink {
-    QStringList Topics;
-    void ShowHelpTopic(const QString &topic, const QString &) override { Topics << topic; }
-    void ShowAppPluginHelp(const QString &) override {}
-  } help;
+  Mavorin::Test::TRecordingHelp help;
   TAppModule *app = nullptr;
 };
 

@@ -48,6 +48,7 @@ using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
 using Mavorin::Test::TFakeMainHost;
+using Mavorin::Test::TRecordingHelp;
 
 // Readable values in failure messages.
 inline void PrintTo(const QRect &r, std::ostream *os) {
@@ -55,18 +56,6 @@ inline void PrintTo(const QRect &r, std::ostream *os) {
 }
 
 namespace {
-
-class TRecordingHelp : public IHelpSink {
-public:
-  QStringList Topics;
-  void ShowHelpTopic(const QString &topic, const QString &anchor) override {
-    Topics << topic + anchor;
-  }
-  void ShowAppPluginHelp(const QString &path) override { Topics << path; }
-  void ShowAppPluginHelpAt(const QString &path, const QString &anchor) override {
-    Topics << QFileInfo(path).fileName() + "#" + anchor;
-  }
-};
 
 QString ChartId() {
   return TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
@@ -84,7 +73,6 @@ public:
     SetMainHost(&host);
     SetMessageService(&messages);
     SetFileDialogs(&dialogs);
-    SetHelpSink(&help);
     AppPluginsModule = &plugins;
     // The events documents read the shipped completion catalogue.
     Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
@@ -98,7 +86,6 @@ public:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppPluginsModule = nullptr;
     Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
-    SetHelpSink(nullptr);
     SetMainHost(nullptr);
     SetMessageService(nullptr);
     SetFileDialogs(nullptr);
@@ -461,7 +448,7 @@ TEST_F(ViewDesigner, PaletteArmsInTheActiveDesignerAndOpensHelpElsewhere) {
   EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(3001)});
   tools->ClickKind("Chart");
   ASSERT_EQ(help.Topics.size(), 2);
-  EXPECT_TRUE(help.Topics.last().endsWith("#chart-component")) << help.Topics.last().toStdString();
+  EXPECT_TRUE(help.Topics.last().endsWith(" chart-component")) << help.Topics.last().toStdString();
 }
 
 // ---- the controls tree ----------------------------------------------------------------------

@@ -57,11 +57,9 @@ protected:
     TDocumentsTest::SetUp();
     ProgramConfig().ResetToDefaults();
     ProgramConfig().History.SaveAppBackup = false;
-    SetHelpSink(&help);
   }
   void TearDown() override {
     form.reset();
-    SetHelpSink(nullptr);
     TProgramConfig::SetBrowserCandidates({});
     ProgramConfig().ResetToDefaults();
     TDocumentsTest::TearDown();

@@ -1,5 +1,6 @@
 // The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
 // panel-entered router, the file association and the layout file.
+#include "designer/fakemainhost.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
@@ -36,6 +37,7 @@ using Mavorin::Shared::TProgramPaths;
 using Mavorin::Test::ReadBytes;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
+using Mavorin::Test::TRecordingHelp;
 using Mavorin::Test::WriteBytes;
 
 namespace {
@@ -74,13 +76,6 @@ TEST(MessageDialog, CaptionsButtonsAndDefaults) {
   EXPECT_EQ(help->defaultButton()->property("mvrButton").toInt(), mbYes);
   EXPECT_EQ(ButtonTexts(help.get()), QStringList({"&Help", "&No", "&Yes"}));
 }
-
-class TRecordingHelp : public IHelpSink {
-public:
-  QStringList topics;
-  void ShowHelpTopic(const QString &topic, const QString &) override { topics << topic; }
-  void ShowAppPluginHelp(const QString &) override {}
-};
 
 // Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while
 // (rejecting whatever box is open) so a broken dialog cannot hang the test.
@@ -141,15 +136,13 @@ TEST(FileDialogs, TheOkButtonCarriesTheGivenLabel) {
 
 TEST(MessageDialog, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
   TRecordingHelp help;
-  SetHelpSink(&help);
   TQtMessageService service;
   TBoxClicker clicker({mbHelp, mbNoToAll});
   const int result = service.Show("Replace?", TMsgDlgType::mtConfirmation, mbYes | mbNoToAll, 0,
                                   "replace.html");
-  SetHelpSink(nullptr);
   EXPECT_TRUE(clicker.Done());
   EXPECT_EQ(result, mrNoToAll);
-  EXPECT_EQ(help.topics, QStringList({"replace.html"}));
+  EXPECT_EQ(help.Topics, QStringList({"replace.html"}));
 }
 
 TEST(Guarded, ThrowBecomesOneErrorDialog) {
