@@ -479,7 +479,7 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   tree->UpdateData();
   // Locale order without letter case: code-point order would put "Box" and "Gamma" first.
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Box", "  Alpha1", "  zeta", "Gamma"}));
-  EXPECT_EQ(tree->SelectedName(), "") << "nothing is selected on the surface";
+  EXPECT_EQ(tree->SelectedName(), "alpha") << "nothing is selected on the surface: the first node";
 
   tree->SetFilterText("A");
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Gamma"})) << "Box takes its children along";
@@ -507,9 +507,9 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   EXPECT_EQ(tree->SelectedName(), "label1");
 }
 
-// The tree selects a node only for the control selected on the surface: a deletion, whoever
-// made the selection and wherever the focus is, leaves none selected on either side.
-TEST_F(ViewDesigner, AfterADeletionNeitherTheTreeNorTheSurfaceSelectsAnything) {
+// After a deletion, whoever made the selection and wherever the focus is, nothing is selected on
+// the surface and the tree's first node is current (never a neighbour of the deleted node).
+TEST_F(ViewDesigner, AfterADeletionTheSurfaceSelectsNothingAndTheTreeShowsItsFirstNode) {
   TViewDesignerForm *form = Main();
   TAppViewDesignerModule &view = form->View();
   auto fill = [&] {
@@ -587,14 +587,14 @@ TEST_F(ViewDesigner, AfterADeletionNeitherTheTreeNorTheSurfaceSelectsAnything) {
     }
     EXPECT_EQ(panel->Lines(), c.Left);
     EXPECT_TRUE(form->Surface()->Selection().isEmpty());
-    EXPECT_TRUE(tree->selectedItems().isEmpty()) << panel->SelectedName().toStdString();
+    EXPECT_EQ(panel->SelectedName(), c.Left.first().trimmed());
   }
 }
 
-// Showing a view (opening the app, a click in the views list, a click on the empty view) selects
-// no node while nothing is selected on its surface; the view's own selection shows again when
-// the view comes back.
-TEST_F(ViewDesigner, AShownViewSelectsNoNodeUntilAControlIsSelected) {
+// Showing a view (opening the app, a click in the views list, a click on the empty view) makes
+// its first node current while nothing is selected on its surface; the view's own selection
+// shows again when the view comes back.
+TEST_F(ViewDesigner, AShownViewShowsItsFirstNodeUntilAControlIsSelected) {
   TempDir dir;
   TViewDesignerForm *form = Main();
   Add(form, 1010, "alpha", QRect(0, 0, 50, 20));
@@ -607,15 +607,19 @@ TEST_F(ViewDesigner, AShownViewSelectsNoNodeUntilAControlIsSelected) {
 
   views->ClickName("view1");
   EXPECT_EQ(panel->Lines(), QStringList({"alpha", "beta"}));
-  EXPECT_TRUE(panel->ControlsTreeView()->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "alpha");
+  Click(form, {5, 35});
+  EXPECT_EQ(panel->SelectedName(), "beta");
   Click(form, {200, 300});
-  EXPECT_TRUE(panel->ControlsTreeView()->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "alpha") << "nothing selected on the surface";
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
   Click(form, {5, 35});
   EXPECT_EQ(panel->SelectedName(), "beta");
 
   views->ClickName("view2");
   EXPECT_EQ(panel->Lines(), QStringList{"gamma"});
-  EXPECT_TRUE(panel->ControlsTreeView()->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "gamma");
+  EXPECT_TRUE(second->Surface()->Selection().isEmpty()) << "the first node is not selected there";
   views->ClickName("view1");
   EXPECT_EQ(panel->SelectedName(), "beta") << "still selected on its surface";
 
@@ -627,7 +631,7 @@ TEST_F(ViewDesigner, AShownViewSelectsNoNodeUntilAControlIsSelected) {
   ASSERT_NE(opened, nullptr);
   TAppControlsDockForm *reopened = TAppMainDockForm::Of(opened)->ControlsForm();
   EXPECT_EQ(reopened->Lines(), QStringList({"alpha", "beta"}));
-  EXPECT_TRUE(reopened->ControlsTreeView()->selectedItems().isEmpty());
+  EXPECT_EQ(reopened->SelectedName(), "alpha");
 }
 
 // A click on a node selects its control on the surface and shows it in the inspectors; the
@@ -648,7 +652,7 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   tree->setFocus(Qt::TabFocusReason);
   panel->UpdateData();
   EXPECT_TRUE(form->Surface()->Selection().isEmpty());
-  EXPECT_TRUE(tree->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "alpha") << "the first node, not selected on the surface";
 
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                     tree->visualItemRect(tree->topLevelItem(1)).center());
@@ -660,13 +664,15 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   EXPECT_EQ(app->InspectedObject(), alpha);
   EXPECT_EQ(panel->SelectedName(), "alpha");
 
-  // A control the filter hides has no node to select.
+  // A control the filter hides has no node: the first node is current, the surface keeps its own.
   panel->SetFilterText("be");
-  EXPECT_TRUE(tree->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
   form->Surface()->SelectControl(beta);
   EXPECT_EQ(panel->SelectedName(), "beta");
   form->Surface()->SelectControl(alpha);
-  EXPECT_TRUE(tree->selectedItems().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
   panel->SetFilterText("");
   EXPECT_EQ(panel->SelectedName(), "alpha");
   EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});

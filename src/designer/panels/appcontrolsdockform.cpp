@@ -178,6 +178,7 @@ void TAppControlsDockForm::RemoveNode(const QString &name) {
         }
       delete *it; // its children with it
       updating_ = false;
+      SelectFirstNodeWhenNone();
       return;
     }
   }
@@ -192,12 +193,19 @@ void TAppControlsDockForm::ShowSelection(const QList<TDesignControl *> &selectio
     for (const TDesignControl *control : selection)
       if (control->Name() == shown)
         name = shown;
-  // A control the filter hides leaves no node selected.
   updating_ = true;
   tree_->selectionModel()->clear();
   updating_ = false;
   if (!name.isEmpty())
     SelectNode(name);
+  // With no node for the surface's selection (nothing selected, or the filter hides it) the
+  // first node is the current one; the surface does not follow it.
+  SelectFirstNodeWhenNone();
+}
+
+void TAppControlsDockForm::SelectFirstNodeWhenNone() {
+  if (tree_->selectedItems().isEmpty() && tree_->topLevelItemCount() > 0)
+    SelectNode(tree_->topLevelItem(0)->text(0));
 }
 
 void TAppControlsDockForm::UpdateData() {
@@ -218,6 +226,7 @@ void TAppControlsDockForm::UpdateData() {
     ShowSelection(form->Surface()->Selection(), shown);
   else if (!shown.isEmpty())
     SelectNode(shown);
+  SelectFirstNodeWhenNone();
 }
 
 void TAppControlsDockForm::ClearData() {
