@@ -448,13 +448,17 @@ TEST_F(EditRoad, TheControlsTreeRefillsFromTheViewsAnnouncements) {
   TDesignControl *alpha = Add(view, 1010, "alpha", QRect(5, 300, 50, 20));
   EXPECT_EQ(tree->Lines(), (QStringList{"alpha", "box", "  zeta"}));
 
-  view->AnnounceSelection({box});
+  // The surface announces its selection through the view.
+  qobject_cast<TViewDesignerForm *>(view->DesignerForm())->Surface()->SelectControl(box);
   EXPECT_EQ(tree->SelectedName(), "box");
   alpha->SetName("omega");
   EXPECT_EQ(tree->Lines(), (QStringList{"box", "  zeta", "omega"}));
   EXPECT_EQ(tree->SelectedName(), "box") << "a refill keeps the selected node";
+  box->SetName("crate");
+  EXPECT_EQ(tree->SelectedName(), "crate") << "the node keeps up with the selected control";
   view->RemoveControl(box);
   EXPECT_EQ(tree->Lines(), QStringList{"omega"});
+  EXPECT_EQ(tree->SelectedName(), "omega") << "the first node, not a neighbour kept by the tree";
 
   // Another view's announcements leave the tree alone; becoming current, it shows that view.
   app->CreateNewView(false, false);

@@ -5,6 +5,7 @@
 #include "designer/panels/appmaindockform.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/panels/apptoolsdockform.h"
+#include "designer/panels/appviewslistdockform.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/controlsutils.h"
 #include "designer/surface/designsurface.h"
@@ -465,7 +466,7 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   tree->UpdateData();
   // Locale order without letter case: code-point order would put "Box" and "Gamma" first.
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Box", "  Alpha1", "  zeta", "Gamma"}));
-  EXPECT_EQ(tree->SelectedName(), "alpha");
+  EXPECT_EQ(tree->SelectedName(), "alpha") << "nothing is selected on the surface: the first node";
 
   tree->SetFilterText("A");
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Gamma"})) << "Box takes its children along";
@@ -491,6 +492,177 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   EXPECT_EQ(tree->Lines(),
             QStringList({"alpha", "beta", "Box", "  Alpha1", "  label1", "  zeta", "Gamma"}));
   EXPECT_EQ(tree->SelectedName(), "label1");
+}
+
+// After a deletion, whoever made the selection and wherever the focus is, nothing is selected on
+// the surface and the tree's first node is current (never a neighbour of the deleted node).
+TEST_F(ViewDesigner, AfterADeletionTheSurfaceSelectsNothingAndTheTreeShowsItsFirstNode) {
+  TViewDesignerForm *form = Main();
+  TAppViewDesignerModule &view = form->View();
+  auto fill = [&] {
+    while (!view.Controls().empty())
+      view.RemoveControl(view.Controls().front().get());
+    Add(form, 1010, "a", QRect(0, 0, 50, 20));
+    Add(form, 1010, "b", QRect(0, 30, 50, 20));
+    Add(form, 1010, "c", QRect(0, 60, 50, 20));
+    TDesignControl *box = Add(form, 1001, "box", QRect(0, 100, 200, 200));
+    Add(form, 1010, "inner", QRect(10, 10, 50, 20), box);
+  };
+  TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
+  QTreeWidget *tree = panel->ControlsTreeView();
+  panel->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+
+  enum class TPick { Surface, TreeClick };
+  enum class TRemove { DeleteKey, CommandFromTheTree, Cut };
+  struct TCase {
+    const char *What;
+    QStringList Selected;
+    TPick Pick;
+    TRemove Remove;
+    QStringList Left;
+  };
+  const TCase cases[] = {
+      {"Delete on the surface", {"b"}, TPick::Surface, TRemove::DeleteKey,
+       {"a", "box", "  inner", "c"}},
+      {"a node clicked, Remove while the tree has the focus", {"b"}, TPick::TreeClick,
+       TRemove::CommandFromTheTree, {"a", "box", "  inner", "c"}},
+      {"the first node, Remove while the tree has the focus", {"a"}, TPick::TreeClick,
+       TRemove::CommandFromTheTree, {"b", "box", "  inner", "c"}},
+      {"the node of a nested control", {"inner"}, TPick::TreeClick, TRemove::CommandFromTheTree,
+       {"a", "b", "box", "c"}},
+      {"two controls", {"a", "c"}, TPick::Surface, TRemove::DeleteKey, {"b", "box", "  inner"}},
+      {"cut", {"c"}, TPick::Surface, TRemove::Cut, {"a", "b", "box", "  inner"}},
+      {"a container with a control inside", {"box"}, TPick::TreeClick,
+       TRemove::CommandFromTheTree, {"a", "b", "c"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    fill();
+    ASSERT_EQ(panel->Lines(), QStringList({"a", "b", "box", "  inner", "c"}));
+    if (c.Pick == TPick::TreeClick) {
+      ASSERT_EQ(c.Selected.size(), 1);
+      const QList<QTreeWidgetItem *> items = tree->findItems(c.Selected.first(),
+                                                             Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(items.size(), 1);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        tree->visualItemRect(items.first()).center());
+      ASSERT_TRUE(tree->hasFocus());
+    } else {
+      QList<TDesignControl *> selection;
+      for (const QString &name : c.Selected)
+        selection << form->View().GetControlByName(name);
+      form->Surface()->SetSelection(selection);
+      form->Surface()->Canvas()->setFocus();
+    }
+    ASSERT_EQ(form->Surface()->Selection().size(), c.Selected.size());
+    if (c.Selected.size() == 1) {
+      ASSERT_EQ(panel->SelectedName(), c.Selected.first());
+    }
+
+    form->UpdateActions();
+    switch (c.Remove) {
+    case TRemove::DeleteKey:
+      QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Delete);
+      break;
+    case TRemove::CommandFromTheTree:
+      form->Action("RemoveSelectedAction")->trigger();
+      break;
+    case TRemove::Cut:
+      form->CutSelectionToClipboard();
+      break;
+    }
+    EXPECT_EQ(panel->Lines(), c.Left);
+    EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+    EXPECT_EQ(panel->SelectedName(), c.Left.first().trimmed());
+  }
+}
+
+// Showing a view (opening the app, a click in the views list, a click on the empty view) makes
+// its first node current while nothing is selected on its surface; the view's own selection
+// shows again when the view comes back.
+TEST_F(ViewDesigner, AShownViewShowsItsFirstNodeUntilAControlIsSelected) {
+  TempDir dir;
+  TViewDesignerForm *form = Main();
+  Add(form, 1010, "alpha", QRect(0, 0, 50, 20));
+  Add(form, 1010, "beta", QRect(0, 30, 50, 20));
+  app->CreateNewView(false, false);
+  TViewDesignerForm *second = Open("view2");
+  Add(second, 1010, "gamma", QRect(0, 0, 50, 20));
+  TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
+  TAppViewsListDockForm *views = TAppMainDockForm::Of(app)->ViewsListForm();
+
+  views->ClickName("view1");
+  EXPECT_EQ(panel->Lines(), QStringList({"alpha", "beta"}));
+  EXPECT_EQ(panel->SelectedName(), "alpha");
+  Click(form, {5, 35});
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  Click(form, {200, 300});
+  EXPECT_EQ(panel->SelectedName(), "alpha") << "nothing selected on the surface";
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+  Click(form, {5, 35});
+  EXPECT_EQ(panel->SelectedName(), "beta");
+
+  views->ClickName("view2");
+  EXPECT_EQ(panel->Lines(), QStringList{"gamma"});
+  EXPECT_EQ(panel->SelectedName(), "gamma");
+  EXPECT_TRUE(second->Surface()->Selection().isEmpty()) << "the first node is not selected there";
+  views->ClickName("view1");
+  EXPECT_EQ(panel->SelectedName(), "beta") << "still selected on its surface";
+
+  dialogs.saveAnswers << dir.Path() + "Shown.mvr";
+  ASSERT_TRUE(app->Save());
+  const QString path = app->FilePath;
+  app->CloseWithoutQuery();
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  TAppControlsDockForm *reopened = TAppMainDockForm::Of(opened)->ControlsForm();
+  EXPECT_EQ(reopened->Lines(), QStringList({"alpha", "beta"}));
+  EXPECT_EQ(reopened->SelectedName(), "alpha");
+}
+
+// A click on a node selects its control on the surface and shows it in the inspectors; the
+// arrow keys move along; the focus alone, a refill or a filter selects nothing on the surface.
+TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *alpha = Add(form, 1010, "alpha", QRect(0, 0, 50, 20));
+  TDesignControl *beta = Add(form, 1010, "beta", QRect(0, 30, 50, 20));
+  TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
+  QTreeWidget *tree = panel->ControlsTreeView();
+  panel->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+
+  tree->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(tree->hasFocus());
+  panel->SetFilterText("a");
+  panel->SetFilterText("");
+  tree->setFocus(Qt::TabFocusReason);
+  panel->UpdateData();
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+  EXPECT_EQ(panel->SelectedName(), "alpha") << "the first node, not selected on the surface";
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    tree->visualItemRect(tree->topLevelItem(1)).center());
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{beta});
+  EXPECT_EQ(app->InspectedObject(), beta);
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
+  EXPECT_EQ(app->InspectedObject(), alpha);
+  EXPECT_EQ(panel->SelectedName(), "alpha");
+
+  // A control the filter hides has no node: the first node is current, the surface keeps its own.
+  panel->SetFilterText("be");
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
+  form->Surface()->SelectControl(beta);
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  form->Surface()->SelectControl(alpha);
+  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
+  panel->SetFilterText("");
+  EXPECT_EQ(panel->SelectedName(), "alpha");
+  EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
 }
 
 TEST_F(ViewDesigner, ReleasesShowTheViewInsideItsAreaAndTheAppOutside) {

@@ -7,6 +7,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
@@ -119,18 +120,23 @@ TAppControlsDockForm::TAppControlsDockForm(TAppModule &app, QWidget *parent)
     const QString text = item->text(0);
     guarded([&] { DoubleClickName(text); });
   });
-  // The keyboard moves the selection too; the surface follows it.
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-    if (updating_ || !item || !tree_->hasFocus())
+  // The keyboard moves the selection too; the surface follows it. Only a selection the user
+  // makes counts: the tree's own moves (a refill, a node leaving, the current node focus gives)
+  // select nothing on the surface.
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (updating_ || !tree_->hasFocus())
       return;
-    const QString text = item->text(0);
-    guarded([&] { ClickName(text); });
+    const QString text = SelectedName();
+    if (!text.isEmpty())
+      guarded([&] { ClickName(text); });
   });
   layout->addWidget(tree_, 1);
 
   connect(&app, &TAppModule::currentViewChanged, this, [this](TAppViewDesignerModule *view) {
     guarded([&] {
       Watch(view);
+      // The node selected in the view shown before says nothing about this one.
+      ClearData();
       UpdateData();
     });
   });
@@ -144,26 +150,18 @@ void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {
   auto *context = new QObject(this);
   watching_ = context;
   connect(view, &TAppViewDesignerModule::controlAdded, context,
-          [this] { guarded([this] { Refill(); }); });
+          [this] { guarded([this] { UpdateData(); }); });
   connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, context,
           [this](TDesignControl *control) { RemoveNode(control->Name()); });
   connect(view, &TAppViewDesignerModule::controlChanged, context,
           [this](TDesignControl *, const TControlChange &change) {
             if (change.IsRename())
-              guarded([this] { Refill(); });
+              guarded([this] { UpdateData(); });
           });
   connect(view, &TAppViewDesignerModule::selectionChanged, context,
           [this](const QList<TDesignControl *> &selection) {
-            if (selection.size() == 1)
-              SelectNode(selection.first()->Name());
+            ShowSelection(selection, SelectedName());
           });
-}
-
-void TAppControlsDockForm::Refill() {
-  const QString selected = SelectedName();
-  UpdateData();
-  if (!selected.isEmpty())
-    SelectNode(selected);
 }
 
 void TAppControlsDockForm::RemoveNode(const QString &name) {
@@ -171,14 +169,47 @@ void TAppControlsDockForm::RemoveNode(const QString &name) {
   for (; *it; ++it) {
     if ((*it)->text(0) == name) {
       updating_ = true;
+      // A current node that leaves would hand the selection to a neighbour the surface never
+      // selected: the tree lets go of it first.
+      for (QTreeWidgetItem *c = tree_->currentItem(); c; c = c->parent())
+        if (c == *it) {
+          tree_->selectionModel()->clear();
+          break;
+        }
       delete *it; // its children with it
       updating_ = false;
+      SelectFirstNodeWhenNone();
       return;
     }
   }
 }
 
+void TAppControlsDockForm::ShowSelection(const QList<TDesignControl *> &selection,
+                                         const QString &shown) {
+  QString name;
+  if (selection.size() == 1)
+    name = selection.first()->Name();
+  else
+    for (const TDesignControl *control : selection)
+      if (control->Name() == shown)
+        name = shown;
+  updating_ = true;
+  tree_->selectionModel()->clear();
+  updating_ = false;
+  if (!name.isEmpty())
+    SelectNode(name);
+  // With no node for the surface's selection (nothing selected, or the filter hides it) the
+  // first node is the current one; the surface does not follow it.
+  SelectFirstNodeWhenNone();
+}
+
+void TAppControlsDockForm::SelectFirstNodeWhenNone() {
+  if (tree_->selectedItems().isEmpty() && tree_->topLevelItemCount() > 0)
+    SelectNode(tree_->topLevelItem(0)->text(0));
+}
+
 void TAppControlsDockForm::UpdateData() {
+  const QString shown = SelectedName();
   updating_ = true;
   tree_->clear();
   TAppModule *app = AppModuleRef;
@@ -190,8 +221,12 @@ void TAppControlsDockForm::UpdateData() {
     tree_->expandAll();
   }
   updating_ = false;
-  if (tree_->topLevelItemCount() > 0)
-    SelectNode(tree_->topLevelItem(0)->text(0));
+  // The surface knows what is selected; a view whose surface was never made keeps the node.
+  if (TViewDesignerForm *form = CurrentForm(app))
+    ShowSelection(form->Surface()->Selection(), shown);
+  else if (!shown.isEmpty())
+    SelectNode(shown);
+  SelectFirstNodeWhenNone();
 }
 
 void TAppControlsDockForm::ClearData() {

@@ -1,8 +1,9 @@
 #pragma once
 // The Controls panel of an app: the controls of the current view as a tree nested by container,
 // sorted by name in the locale's order without regard to letter case, with a filter box. A click
-// selects the control on the design surface; the surface's selection selects its node. The tree
-// follows the app's current view and refills from the view's announcements.
+// selects the control on the design surface; the surface's selection selects its node, and with
+// nothing selected there the first node is current (the surface does not follow the tree's own
+// moves). The tree follows the app's current view and refills from the view's announcements.
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -16,6 +17,7 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 class TAppViewDesignerModule;
+class TDesignControl;
 
 class TAppControlsDockForm : public QWidget {
   Q_OBJECT
@@ -25,7 +27,8 @@ public:
   // The app (nullptr once the document went).
   TAppModule *AppModuleRef = nullptr;
 
-  // Rebuilds the tree from the app's current view and selects the first node.
+  // Rebuilds the tree from the app's current view and selects the node of the control selected
+  // alone on its design surface (the first node when nothing is selected there).
   void UpdateData();
   // Empties the tree.
   void ClearData();
@@ -51,9 +54,12 @@ private:
   void FilterChanged();
   // Listens to the view shown (the connections of the view shown before go).
   void Watch(TAppViewDesignerModule *view);
-  // Rebuilds the tree, keeping the selected node when it is still there (else the first).
-  void Refill();
   void RemoveNode(const QString &name);
+  // Selects the node of the one selected control; with several selected the node `shown` stays
+  // while its control is among them; otherwise (or when the filter hides the control) the first
+  // node.
+  void ShowSelection(const QList<TDesignControl *> &selection, const QString &shown);
+  void SelectFirstNodeWhenNone();
 
   QLineEdit *filter_;
   QAction *clearAction_;
