@@ -144,13 +144,18 @@ TEST_F(ControlClipboard, CopyWritesTheRawTextAndPasteTakesTheNextFreeNameAtTheCo
   EXPECT_TRUE(app->IsModified());
   EXPECT_TRUE(TAppMainDockForm::Of(app)->ControlsForm()->Lines().contains("label1"));
 
-  // Nothing selected: Copy, Cut and Remove are off, Paste stays on.
+  // Nothing selected: Copy, Cut and Remove are off, Paste stays on while there is text.
   form->Surface()->ClearSelection();
   form->UpdateActions();
   for (const char *name : {"CopyToClipboardAction", "CutToClipboardAction", "RemoveSelectedAction"})
     EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
   EXPECT_TRUE(form->Action("PasteFromClipboardAction")->isEnabled());
   EXPECT_TRUE(form->SelectionToXML().isEmpty());
+
+  // An empty clipboard has nothing to paste.
+  QGuiApplication::clipboard()->clear();
+  form->UpdateActions();
+  EXPECT_FALSE(form->Action("PasteFromClipboardAction")->isEnabled());
 }
 
 TEST_F(ControlClipboard, AContainerPastesWithNewNamesAndItsNestedControlsAndFrame) {

@@ -23,6 +23,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -829,6 +830,7 @@ TEST_F(ViewDesigner, TheToolBarFollowsTheCommandTableAndEveryCommandIsBuilt) {
   EXPECT_EQ(bar, Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::DesignerToolBar));
 
   form->Surface()->SelectControl(button);
+  QGuiApplication::clipboard()->setText(QStringLiteral("<b>x</b>"));
   form->UpdateActions();
   for (const char *name : {"LockSelectedAction", "SelectAllAction", "EventsAction",
                            "RemoveSelectedAction", "CopyToClipboardAction",

@@ -22,10 +22,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDate>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -161,7 +163,13 @@ void TViewDesignerForm::CreateActions() {
                       one);
   commands_->Register(QStringLiteral("CopyToClipboardAction"),
                       [this] { CopySelectionToClipboard(); }, one);
-  commands_->Register(QStringLiteral("PasteFromClipboardAction"), [this] { PasteFromClipboard(); });
+  // Paste is on while the clipboard holds text: with none it would do nothing.
+  commands_->Register(QStringLiteral("PasteFromClipboardAction"), [this] { PasteFromClipboard(); },
+                      [] {
+                        const QClipboard *clipboard = QGuiApplication::clipboard();
+                        const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+                        return data && data->hasText();
+                      });
   commands_->Register(QStringLiteral("CutToClipboardAction"), [this] { CutSelectionToClipboard(); },
                       one);
   commands_->Register(QStringLiteral("UndoAction"), [this] { UndoActionExecute(); },
