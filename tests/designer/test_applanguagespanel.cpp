@@ -174,3 +174,29 @@ TEST_F(AppLanguagesPanel, FiltersNarrowTheListsAndEscapeEmptiesThem) {
   EXPECT_TRUE(form->TranslationEditor->text().isEmpty());
   EXPECT_FALSE(app->IsModified());
 }
+
+TEST_F(AppLanguagesPanel, RefillsKeepTheEditorsOnTheCurrentRow) {
+  form->SelectDocument("Main");
+  form->ControlsListBox->setFocus();
+  QTest::keyClick(form->ControlsListBox, Qt::Key_Down);
+  ASSERT_EQ(form->ControlsListBox->currentItem()->text(), "SayHello");
+  // A property filter refills the properties of the control moved to.
+  form->ControlPropsFilterEdit->setText("tit");
+  ASSERT_EQ(form->PropertiesListBox->count(), 1);
+  form->TranslationEditor->setText("\"Saluda\"");
+  EXPECT_EQ(app->GetControlByName("Main", "SayHello")->GetLanguageProperty("es", "title", ""),
+            "\"Saluda\"");
+  EXPECT_EQ(app->GetControlByName("Main", "Greeting")->GetLanguageProperty("es", "title", "none"),
+            "none");
+  // A document filter empties the lists and the editors: text typed then goes nowhere.
+  app->SetIsModified(false);
+  app->GetViewByName("Main")->SetIsModified(false);
+  form->ViewsFilterEdit->setText("sec");
+  EXPECT_EQ(form->ControlsListBox->count(), 0);
+  EXPECT_TRUE(form->OriginalEditor->text().isEmpty());
+  form->TranslationEditor->setText("\"lost\"");
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(app->GetViewByName("Main")->IsModified());
+  EXPECT_EQ(app->GetControlByName("Main", "SayHello")->GetLanguageProperty("es", "title", ""),
+            "\"Saluda\"");
+}
