@@ -269,18 +269,14 @@ QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
   row->addLayout(controls, 1);
   row->addLayout(editors, 2);
 
-  // The editors follow the current row however it moves (mouse, keys); a click on the current
-  // document of a list whose selection was cleared picks it again.
-  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox}) {
-    connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-      if (!filling_ && row >= 0)
-        SelectDocument(list->item(row)->text());
-    });
-    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-      if (SelectedDocument() != item->text())
+  // The editors follow the current row however it moves (mouse, keys). A document list follows
+  // its selection, so that picking again the current row of a list whose selection went to
+  // another list (by a click or the space bar) shows that document too.
+  for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox})
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+      if (QListWidgetItem *item = list->currentItem(); !filling_ && item && item->isSelected())
         SelectDocument(item->text());
     });
-  }
   connect(ControlsListBox, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0)
       SelectControl(row);
@@ -582,6 +578,8 @@ void TAppLanguagesDockForm::ClearInterfaceEditors() {
   TranslationEditor->clear();
   --filling_;
   shownProperty_ = {};
+  // Nothing to store a text under: the editor takes none.
+  TranslationEditor->setReadOnly(true);
 }
 
 void TAppLanguagesDockForm::ClearResourceEditors() {
@@ -590,6 +588,7 @@ void TAppLanguagesDockForm::ClearResourceEditors() {
   ResTranslationEditor->clear();
   --filling_;
   shownResource_.clear();
+  ResTranslationEditor->setReadOnly(true);
 }
 
 void TAppLanguagesDockForm::SelectProperty(int row) {
@@ -608,6 +607,7 @@ void TAppLanguagesDockForm::SelectProperty(int row) {
   TranslationEditor->setText(control->GetLanguageProperty(currentLanguage_, key, original));
   --filling_;
   shownProperty_ = {SelectedDocument(), control->Name(), key};
+  TranslationEditor->setReadOnly(false);
 }
 
 void TAppLanguagesDockForm::TranslationChanged() {
@@ -643,6 +643,7 @@ void TAppLanguagesDockForm::SelectResource(int row) {
     ResTranslationEditor->setText(translation.isEmpty() ? resource->Value : translation);
     --filling_;
     shownResource_ = name;
+    ResTranslationEditor->setReadOnly(false);
     return;
   }
 }
