@@ -726,16 +726,20 @@ TEST_F(EditorFixture, OverwriteModeHasItsOwnCaret) {
     EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.insertStyle);
     EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETWIDTH), c.insertWidth);
     Click(Qt::Key_Insert);
-    EXPECT_TRUE(Ed()->overwriteMode());
+    EXPECT_TRUE(view->IsOverwriteMode());
     EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.overwriteStyle);
     EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETWIDTH), c.overwriteWidth);
     TypeText("X");
     EXPECT_EQ(view->Text(), "Xbc");
+    CaretAt(3); // at the line end a character is added
+    TypeText("d");
+    EXPECT_EQ(view->Text(), "Xbcd");
+    CaretAt(1);
     Click(Qt::Key_Insert);
-    EXPECT_FALSE(Ed()->overwriteMode());
+    EXPECT_FALSE(view->IsOverwriteMode());
     EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.insertStyle);
     TypeText("Y");
-    EXPECT_EQ(view->Text(), "XYbc");
+    EXPECT_EQ(view->Text(), "XYbcd");
   }
 }
 

@@ -555,10 +555,11 @@ void TCodeEditorForm::PaintGutter(const QRect &clip) {
 
 void TCodeEditorForm::ApplyCaretShape() {
   // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block, 4 a wider vertical line.
-  // The editor draws lines and blocks; in overwrite mode its line caret is a bar under the
-  // character, so a horizontal line shows there.
+  // The editor draws lines and blocks (a horizontal line shows as a vertical one). Its own
+  // overwrite mode always draws a bar under the character, so the view overwrites by itself
+  // (OverwriteNextCharacter) and the editor keeps the caret it is given.
   const Shared::TEditorGeneralConfig &g = General();
-  const int shape = editor_->overwriteMode() ? g.OverwriteCaret : g.InsertCaret;
+  const int shape = overwrite_ ? g.OverwriteCaret : g.InsertCaret;
   const bool block = shape == 2 || shape == 3;
   editor_->SendScintilla(Sci::SCI_SETCARETSTYLE,
                          block ? long(Sci::CARETSTYLE_BLOCK) : long(Sci::CARETSTYLE_LINE));
@@ -617,6 +618,23 @@ void TCodeEditorForm::ExtendSelectionToLines() {
   extending_ = true;
   const auto done = qScopeGuard([this] { extending_ = false; });
   editor_->SendScintilla(Sci::SCI_SETSEL, from, to);
+}
+
+void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
+  // In overwrite mode a typed character takes the place of the one after the caret; at the line
+  // end it is added.
+  if (!overwrite_ || editor_->isReadOnly() || editor_->hasSelectedText() ||
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return;
+  const QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint())
+    return;
+  const long caret = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const int line = int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
+  if (caret >= editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line))
+    return;
+  editor_->SendScintilla(Sci::SCI_SETSEL, caret,
+                         editor_->SendScintilla(Sci::SCI_POSITIONAFTER, caret));
 }
 
 void TCodeEditorForm::BreakUndoGroup() {
@@ -839,12 +857,13 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
         return;
       if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
         // Insert switches overwrite mode and with it the caret's shape.
-        editor_->setOverwriteMode(!editor_->overwriteMode());
+        overwrite_ = !overwrite_;
         ApplyCaretShape();
         handled = true;
         return;
       }
       BreakUndoGroup();
+      OverwriteNextCharacter(e);
     });
     return handled;
   }

@@ -148,6 +148,8 @@ public:
   int GutterWidth() const;
   // The hint that shows the top line while the vertical scroll bar is dragged; hidden otherwise.
   THintWindow *ScrollHint() const { return scrollHint_; }
+  // Overwrite mode (switched by Insert): typed characters replace the ones after the caret.
+  bool IsOverwriteMode() const { return overwrite_; }
   // Removes the spaces and tabs at every line end as one undo step; no edit is reported.
   void TrimTrailingSpaces();
 
@@ -170,6 +172,7 @@ private:
   void ShowScrollHint();
   void BreakUndoGroup();
   void ExtendSelectionToLines();
+  void OverwriteNextCharacter(const QKeyEvent *event);
 
   QsciScintilla *editor_ = nullptr;
   QsciLexer *lexer_ = nullptr;
@@ -189,6 +192,7 @@ private:
   int gutterDigits_ = 1;
   int lineAnchor_ = -1;   // line selection: the line the selection started on
   bool extending_ = false;
+  bool overwrite_ = false;
   THintWindow *scrollHint_ = nullptr;
 };
 
