@@ -600,6 +600,10 @@ TEST_F(EditorFixture, GroupUndoDecidesTheUndoSteps) {
     EXPECT_EQ(view->Text(), "xabc") << group; // the deletion is a step of its own either way
     Ed()->undo();
     EXPECT_EQ(view->Text(), group ? "x" : "xab") << group;
+    // Keys that do not edit leave the history alone: what was undone can be redone.
+    Click(Qt::Key_End);
+    Ed()->redo();
+    EXPECT_EQ(view->Text(), "xabc") << group;
   }
 }
 
@@ -801,6 +805,16 @@ TEST_F(EditorFixture, LineSelectionModeSelectsWholeLines) {
   Click(Qt::Key_Up, Qt::ShiftModifier);
   Click(Qt::Key_Up, Qt::ShiftModifier);
   EXPECT_EQ(ed->selectedText(), "first\nsecond\n");
+
+  // A search selects only its match.
+  view->ShowSearchBar(false);
+  view->SearchComboBox->setEditText("ir");
+  CaretAt(0);
+  ASSERT_TRUE(view->SearchNext(false, false));
+  EXPECT_EQ(ed->selectedText(), "ir");
+  ASSERT_TRUE(view->SearchNext(false, false));
+  EXPECT_EQ(ed->SendScintilla(Sci::SCI_GETSELECTIONSTART), 15); // "th|ird"
+  view->HideSearchBar();
 
   // Normal selection is left as made.
   ProgramConfig().EditorGeneral.SelectionMode = 0;

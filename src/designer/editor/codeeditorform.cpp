@@ -137,17 +137,45 @@ QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
 constexpr int kGutterPad = 6;
 
 // The editor component; the view draws its gutter over the margin after the editor painted
-// (the editor paints its margins opaque).
+// (the editor paints its margins opaque), and looks at the selections the user makes right after
+// the editor made them (a selection made by code, a search's match, is left alone).
 class TScintillaEditor final : public QsciScintilla {
 public:
   using QsciScintilla::QsciScintilla;
   std::function<void(const QRect &)> PaintOver;
+  std::function<void()> UserSelected;
 
 protected:
   void paintEvent(QPaintEvent *event) override {
     QsciScintilla::paintEvent(event);
     if (PaintOver)
       guarded([&] { PaintOver(event->rect()); });
+  }
+  void mousePressEvent(QMouseEvent *event) override {
+    QsciScintilla::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+      Selected();
+  }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    QsciScintilla::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton)
+      Selected();
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    QsciScintilla::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+      Selected();
+  }
+  void keyPressEvent(QKeyEvent *event) override {
+    QsciScintilla::keyPressEvent(event);
+    if (event->modifiers() & Qt::ShiftModifier)
+      Selected();
+  }
+
+private:
+  void Selected() {
+    if (UserSelected)
+      guarded([this] { UserSelected(); });
   }
 };
 
@@ -175,6 +203,7 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   layout->addWidget(ActionToolBar);
   auto *editor = new TScintillaEditor(this);
   editor->PaintOver = [this](const QRect &clip) { PaintGutter(clip); };
+  editor->UserSelected = [this] { ExtendSelectionToLines(); };
   editor_ = editor;
   editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setUtf8(true);
@@ -215,7 +244,6 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   });
   connect(editor_, &QsciScintilla::selectionChanged, this, [this] {
     guarded([this] {
-      ExtendSelectionToLines();
       UpdateBracketMarks();
       UpdateActions();
     });
@@ -598,8 +626,9 @@ void TCodeEditorForm::ExtendSelectionToLines() {
     return line >= editor_->lines() ? editor_->SendScintilla(Sci::SCI_GETLENGTH)
                                     : editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
   };
-  // The line the selection started on stays selected whichever way it grows.
-  if (lineAnchor_ < 0 || lineAnchor_ >= editor_->lines())
+  // The line the selection started on stays selected whichever way it grows; an anchor the view
+  // did not set starts a new selection.
+  if (lineAnchor_ < 0 || lineAnchor_ >= editor_->lines() || anchor != lineAnchorPos_)
     lineAnchor_ = lineOf(anchor);
   int caretLine = lineOf(caret);
   // A caret at the start of a line below closes the selection after the line above it.
@@ -613,11 +642,14 @@ void TCodeEditorForm::ExtendSelectionToLines() {
     from = lineStart(lineAnchor_ + 1);
     to = lineStart(caretLine);
   }
+  lineAnchorPos_ = from;
   if (from == anchor && to == caret)
     return;
   extending_ = true;
   const auto done = qScopeGuard([this] { extending_ = false; });
   editor_->SendScintilla(Sci::SCI_SETSEL, from, to);
+  // Up and Down go on from the line start, not from the column the caret had.
+  editor_->SendScintilla(Sci::SCI_CHOOSECARETX);
 }
 
 void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
@@ -637,10 +669,14 @@ void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
                          editor_->SendScintilla(Sci::SCI_POSITIONAFTER, caret));
 }
 
-void TCodeEditorForm::BreakUndoGroup() {
-  // Without group undo every change is its own undo step: an empty step between two keys keeps
-  // the editor from joining them.
-  if (!ProgramConfig().EditorGeneral.GroupUndo) {
+void TCodeEditorForm::BreakUndoGroup(const QKeyEvent *event) {
+  // Without group undo every change is its own undo step: an empty step before each typing or
+  // deleting key keeps the editor from joining it to the one before (other keys leave the undo
+  // history alone, so redo stays possible).
+  const bool edits = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                     (!event->text().isEmpty() && event->text().at(0).isPrint());
+  if (edits && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      !ProgramConfig().EditorGeneral.GroupUndo) {
     editor_->beginUndoAction();
     editor_->endUndoAction();
   }
@@ -862,7 +898,7 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
         handled = true;
         return;
       }
-      BreakUndoGroup();
+      BreakUndoGroup(e);
       OverwriteNextCharacter(e);
     });
     return handled;

@@ -170,7 +170,7 @@ private:
   void PaintGutter(const QRect &clip);
   void ApplyCaretShape();
   void ShowScrollHint();
-  void BreakUndoGroup();
+  void BreakUndoGroup(const QKeyEvent *event);
   void ExtendSelectionToLines();
   void OverwriteNextCharacter(const QKeyEvent *event);
 
@@ -190,7 +190,8 @@ private:
   TEditorCompletion *completion_ = nullptr;
   QList<int> marks_;
   int gutterDigits_ = 1;
-  int lineAnchor_ = -1;   // line selection: the line the selection started on
+  int lineAnchor_ = -1;     // line selection: the line the selection started on
+  long lineAnchorPos_ = -1; // and the anchor the view gave it
   bool extending_ = false;
   bool overwrite_ = false;
   THintWindow *scrollHint_ = nullptr;
