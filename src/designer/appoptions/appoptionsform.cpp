@@ -870,19 +870,21 @@ void TAppOptionsDockForm::BuildMetatagsPage() {
   AddCheck(layout, body, "AppInfoMetaCheckBox",
            "Include app's author and description into HTML metada (recommended)",
            [](TAppData &a) -> bool & { return a.IncludeAppInfoMetaTags; });
-  layout->setStretchFactor(AddCode(
-                               layout, body, "CustomMetadataEditor", "Custom meta tags",
-                               TEditorKind::ekHtml, [](TAppData &a) -> QString & { return a.Metatags; }, "Metatags"),
-                           1);
+  layout->setStretchFactor(
+      AddCode(
+          layout, body, "CustomMetadataEditor", "Custom meta tags", TEditorKind::ekHtml,
+          [](TAppData &a) -> QString & { return a.Metatags; }, "Metatags"),
+      1);
 }
 
 void TAppOptionsDockForm::BuildStylePage() {
   QWidget *body = AddPage("Custom Style", "Style options");
   auto *layout = new QVBoxLayout(body);
-  layout->setStretchFactor(AddCode(
-                               layout, body, "AppInlineCSSEditor", "Custom style",
-                               TEditorKind::ekCss, [](TAppData &a) -> QString & { return a.Style; }, "Style"),
-                           1);
+  layout->setStretchFactor(
+      AddCode(
+          layout, body, "AppInlineCSSEditor", "Custom style", TEditorKind::ekCss,
+          [](TAppData &a) -> QString & { return a.Style; }, "Style"),
+      1);
 }
 
 // ---- page 6: Build programs -----------------------------------------------------------------

@@ -220,14 +220,16 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   layout->addWidget(SearchPanel);
 
   completion_ = new TEditorCompletion(editor_, this);
-  connect(editor_, &QsciScintilla::linesChanged, this, [this] { guarded([this] { UpdateGutterWidth(); }); });
+  connect(editor_, &QsciScintilla::linesChanged, this,
+          [this] { guarded([this] { UpdateGutterWidth(); }); });
 
   // While the vertical scroll bar is dragged a hint beside the mouse names the top line.
   scrollHint_ = new THintWindow(this);
   scrollHint_->setObjectName(QStringLiteral("ScrollHint"));
   scrollHint_->hide();
   QScrollBar *bar = editor_->verticalScrollBar();
-  connect(bar, &QAbstractSlider::sliderMoved, this, [this] { guarded([this] { ShowScrollHint(); }); });
+  connect(bar, &QAbstractSlider::sliderMoved, this,
+          [this] { guarded([this] { ShowScrollHint(); }); });
   connect(bar, &QAbstractSlider::sliderReleased, scrollHint_, &QWidget::hide);
 
   BuildActions();
@@ -496,7 +498,7 @@ void TCodeEditorForm::ApplySettings() {
   UpdateBracketMarks();
 }
 
-// ---- Gutter, caret, scroll hint, undo steps ------------------------------------------------------
+// ---- Gutter, caret, scroll hint, undo steps -----------------------------------------------------
 
 void TCodeEditorForm::UpdateGutterWidth() {
   const Shared::TEditorGutterConfig &gutter = Gutter();
@@ -511,8 +513,8 @@ void TCodeEditorForm::UpdateGutterWidth() {
   }
   gutterDigits_ = digits;
   // The digits, a little room on either side.
-  const int width = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9'))) +
-                    4 + kGutterPad;
+  const QFontMetrics metrics(GutterFont());
+  const int width = metrics.horizontalAdvance(QString(digits, QLatin1Char('9'))) + 4 + kGutterPad;
   if (editor_->marginWidth(0) != width)
     editor_->setMarginWidth(0, width);
 }
