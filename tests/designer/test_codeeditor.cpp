@@ -685,30 +685,39 @@ TEST_F(EditorFixture, GutterNumbersFollowTheSettings) {
 // The gutter paints its gradient from the start colour at the left to the end colour at its
 // edge, and its border in the middle of the room right of the numbers or at the edge.
 TEST_F(EditorFixture, GutterGradientAndBorder) {
-  auto &g = ProgramConfig().EditorGutter;
-  g.GradientStartColor = 0x0000ff; // red (colours keep red in the low byte)
-  g.GradientEndColor = 0xff0000;   // blue
-  g.BorderColor = 0x00ff00;        // green
-  g.LineNumbers = false;
   view->SetTextSilently("a\nb\nc");
   const QColor green(0, 255, 0);
-  for (int style : {0, 1, 2}) {
-    g.BorderStyle = style;
-    view->ApplySettings();
-    const QImage image = Ed()->viewport()->grab().toImage();
-    const int width = view->GutterWidth();
-    ASSERT_GT(width, 10);
-    const QColor left = image.pixelColor(0, 4);
-    EXPECT_GT(left.red(), 230) << style;
-    EXPECT_LT(left.blue(), 30) << style;
-    const QColor nearEdge = image.pixelColor(width - 5, 4);
-    EXPECT_GT(nearEdge.blue(), 150) << style;
-    EXPECT_LT(nearEdge.red(), 100) << style;
-    EXPECT_EQ(image.pixelColor(width - 3, 4) == green, style == 1) << style;
-    EXPECT_EQ(image.pixelColor(width - 1, 4) == green, style == 2) << style;
-    // The text beside the gutter keeps the editor's paper.
-    EXPECT_EQ(image.pixelColor(width + 1, 4), QColor(Qt::white)) << style;
-  }
+  for (bool dark : {false, true})
+    for (int style : {0, 1, 2}) {
+      // The theme's own gutter set; the other one is set to tell them apart.
+      ProgramConfig().GUI.DarkTheme = dark;
+      auto &g = dark ? ProgramConfig().DarkEditorGutter : ProgramConfig().EditorGutter;
+      auto &other = dark ? ProgramConfig().EditorGutter : ProgramConfig().DarkEditorGutter;
+      g.GradientStartColor = 0x0000ff; // red (colours keep red in the low byte)
+      g.GradientEndColor = 0xff0000;   // blue
+      g.BorderColor = 0x00ff00;        // green
+      g.LineNumbers = false;
+      g.BorderStyle = style;
+      other.BorderStyle = 2 - style;
+      other.GradientStartColor = other.GradientEndColor = 0x00ffff; // yellow
+      view->ApplySettings();
+      const QImage image = Ed()->viewport()->grab().toImage();
+      const int width = view->GutterWidth();
+      ASSERT_GT(width, 10);
+      const QColor left = image.pixelColor(0, 4);
+      SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(style));
+      EXPECT_GT(left.red(), 230);
+      EXPECT_LT(left.blue(), 30);
+      const QColor nearEdge = image.pixelColor(width - 5, 4);
+      EXPECT_GT(nearEdge.blue(), 150);
+      EXPECT_LT(nearEdge.red(), 100);
+      EXPECT_EQ(image.pixelColor(width - 3, 4) == green, style == 1);
+      EXPECT_EQ(image.pixelColor(width - 1, 4) == green, style == 2);
+      // The text beside the gutter keeps the editor's paper.
+      const QColor paper = dark ? QColor(0x1c, 0x2a, 0x35) : QColor(Qt::white);
+      EXPECT_EQ(image.pixelColor(width + 1, 4), paper);
+    }
+  ProgramConfig().GUI.DarkTheme = false;
 }
 
 // Insert switches overwrite mode; the caret takes the overwrite shape while it is on.
