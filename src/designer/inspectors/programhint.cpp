@@ -101,7 +101,8 @@ private:
 } // namespace
 
 TProgramHint::TProgramHint(QWidget *parent)
-    : QLabel(parent, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+    : QLabel(parent, Qt::ToolTip | Qt::BypassGraphicsProxyWidget |
+                         Qt::WindowTransparentForInput) {
   setObjectName(QStringLiteral("ProgramHint"));
   setForegroundRole(QPalette::ToolTipText);
   setBackgroundRole(QPalette::ToolTipBase);
@@ -110,7 +111,7 @@ TProgramHint::TProgramHint(QWidget *parent)
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setWordWrap(true);
   setTextFormat(Qt::PlainText);
-  setContentsMargins(10, 10, 10, 10);
+  setMargin(10); // inside the border (contents margins would sit outside it)
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &TProgramHint::HideHint);
 }
@@ -121,7 +122,7 @@ void TProgramHint::ActivateHint(const QPoint &pos, const QString &text) {
     return;
   }
   setText(text);
-  const int margins = contentsMargins().left() + contentsMargins().right() + 2 * frameWidth();
+  const int margins = 2 * margin() + 2 * frameWidth();
   const int textWidth = fontMetrics().boundingRect(QRect(0, 0, kMaxWidth, 10000),
                                                    Qt::TextWordWrap, text).width();
   const int width = qMin(kMaxWidth, textWidth + 1) + margins;
