@@ -20,7 +20,7 @@ struct TValueListRow {
   enum class TEditKind {
     FreeText, // editable text
     PickList, // read-only, pick one of PickList
-    Ellipsis  // read-only, an editor opens through the ellipsis button (EditorType says which)
+    Ellipsis  // an editor opens through the ellipsis button (EditorType says which)
   };
   QString Key;
   QString Value;

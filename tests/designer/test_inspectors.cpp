@@ -16,6 +16,7 @@
 #include "designer/itemeditors/arrayeditor.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/panels/appmaindockform.h"
+#include "designer/panels/apptoolsdockform.h"
 #include "shared/appplugins.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -27,17 +28,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QHoverEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -514,7 +521,7 @@ TEST_F(PluginRows, DialogRowsStoreThroughTheControlAndCancelStoresNothing) {
   TEllipsisEditor *ticks = Cell("Ticks");
   ASSERT_NE(icon, nullptr);
   ASSERT_NE(ticks, nullptr);
-  EXPECT_TRUE(icon->Edit->isReadOnly()) << "edited in its dialog only";
+  EXPECT_FALSE(icon->Edit->isReadOnly()) << "an icon may be typed or cleared too";
   EXPECT_TRUE(ticks->Edit->isReadOnly());
   const QString ticksBefore = control->GetCompPropValue("Ticks");
   const QString iconBefore = control->GetCompPropValue("Icon");
@@ -694,3 +701,304 @@ TEST_F(Inspectors, F1InAPanelGoesBeforeTheMainWindowsHelpShortcut) {
   QTest::keyClick(window, Qt::Key_F1);
   EXPECT_EQ(shortcut, 1) << "an empty panel leaves F1 to the window";
 }
+
+namespace {
+
+// The Showcase sample: Title (a label with a left icon) and HeaderFrame (showing the frame
+// Banner) on Main, Image1 and Figure1 on Display, ImagePush1 on Buttons.
+class TypedCells : public Mavorin::Test::TDocumentsTest {
+protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    RegisterInspectorItemClasses();
+    app = AppsModule().OpenApp(Mavorin::Test::CopySample("Showcase", dir.Path()));
+    ASSERT_NE(app, nullptr);
+    form = TAppMainDockForm::Of(app)->PropsForm();
+    TAppMainDockForm::Of(app)->window()->show();
+  }
+  // Shows `control` of `view`, types `text` over its cell's value and presses Enter.
+  TEllipsisEditor *Type(const QString &view, const QString &control, const QString &property,
+                        const QString &text) {
+    app->SetCurrentView(view, true);
+    app->ShowInInspectors(app->GetControlByName(view, control));
+    auto *editor = qobject_cast<TEllipsisEditor *>(form->Inspector()->EditValue(property));
+    if (!editor)
+      return nullptr;
+    editor->Edit->setFocus();
+    editor->Edit->selectAll();
+    QTest::keyClick(editor->Edit, Qt::Key_Backspace);
+    QTest::keyClicks(editor->Edit, text);
+    QTest::keyClick(editor->Edit, Qt::Key_Return);
+    return editor;
+  }
+
+  TempDir dir;
+  TAppModule *app = nullptr;
+  TAppControlPropsDockForm *form = nullptr;
+};
+
+// Image, frame and icon cells take a typed value and an empty one, stored through the control
+// so that its view is marked and its compiled pieces are deleted; the dialog button stays.
+TEST_F(TypedCells, ImageFrameAndIconCellsTakeATypedOrAnEmptyValue) {
+  const struct {
+    const char *View, *Control, *Property, *Typed;
+  } cases[] = {
+      {"Display", "Image1", "Url", "https://example.com/logo.png"},
+      {"Display", "Figure1", "Url", "app/images/other.png"},
+      {"Buttons", "ImagePush1", "Image", "https://example.com/push.png"},
+      {"Main", "HeaderFrame", "FrameView", "Banner"},
+      {"Main", "Title", "LeftIcon", "far fa-bell"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.Control) + "." + c.Property);
+    TDesignControl *control = app->GetControlByName(c.View, c.Control);
+    ASSERT_NE(control, nullptr);
+    for (const QString &value : {QString(), QString(c.Typed)}) {
+      app->SetIsModified(false);
+      app->GetViewByName(c.View)->SetIsModified(false);
+      const QString cache = app->GetCacheDir() + c.View + "_" + c.Control + "_control.js";
+      Mavorin::Test::WriteBytes(cache, "x");
+      TEllipsisEditor *editor = Type(c.View, c.Control, c.Property, value);
+      ASSERT_NE(editor, nullptr);
+      EXPECT_FALSE(editor->Edit->isReadOnly());
+      EXPECT_TRUE(editor->Button->isVisibleTo(editor)) << "the dialog stays at hand";
+      EXPECT_EQ(control->GetPropText(c.Property), value);
+      EXPECT_EQ(form->Inspector()->ValueText(c.Property), value);
+      EXPECT_TRUE(app->IsModified());
+      EXPECT_TRUE(app->GetViewByName(c.View)->IsModified());
+      EXPECT_FALSE(QFileInfo::exists(cache)) << "the control's compiled pieces are stale";
+    }
+  }
+  EXPECT_TRUE(messages.Shown.isEmpty()) << ShownTexts().join('\n').toStdString();
+
+  // A saved app keeps what was typed.
+  ASSERT_TRUE(app->Save());
+  QFile file(QDir(app->ProjectViewsDirPath).filePath("Display.xml"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString display = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(display.contains("<Url>https://example.com/logo.png</Url>")) << display.toStdString();
+}
+
+TEST_F(TypedCells, ATypedFrameMustBeAFrameOfTheApp) {
+  TDesignControl *frame = app->GetControlByName("Main", "HeaderFrame");
+  for (const char *typed : {"Nowhere", "banner", "Main"}) {
+    messages.Shown.clear();
+    app->SetIsModified(false);
+    TEllipsisEditor *editor = Type("Main", "HeaderFrame", "FrameView", typed);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(frame->GetPropText("FrameView"), "Banner") << typed;
+    EXPECT_EQ(ShownTexts(), QStringList{QString("\"%1\" is not a frame of this app.").arg(typed)})
+        << "once, although Enter also closes the cell";
+    EXPECT_EQ(editor->Text(), "Banner") << "the cell shows the stored frame again";
+    EXPECT_FALSE(app->IsModified());
+  }
+}
+
+TEST_F(TypedCells, AnImageCanBeTypedBeforeTheAppIsSaved) {
+  TAppModule *fresh = AppsModule().CreateApp(360, 640);
+  ASSERT_TRUE(fresh->FilePath.isEmpty());
+  auto made = TRoleFactory::Create(1007, fresh->CurrentView(), QRect(0, 0, 360, 640));
+  made->SetName("Image1");
+  TDesignControl *image = fresh->CurrentView()->AddControl(std::move(made));
+  TAppControlPropsDockForm *props = TAppMainDockForm::Of(fresh)->PropsForm();
+  fresh->ShowInInspectors(image);
+  auto *editor = qobject_cast<TEllipsisEditor *>(props->Inspector()->EditValue("Url"));
+  ASSERT_NE(editor, nullptr);
+  editor->Edit->setText("https://example.com/a.png");
+  QTest::keyClick(editor->Edit, Qt::Key_Return);
+  EXPECT_EQ(image->GetPropText("Url"), "https://example.com/a.png");
+  // The file dialog still asks for the save first.
+  editor->RunEdit();
+  EXPECT_EQ(ShownTexts(),
+            QStringList{"The app must be saved in order to properly set this control property."});
+  EXPECT_EQ(image->GetPropText("Url"), "https://example.com/a.png");
+}
+
+// A typed text is handed on once when the typing ends (Enter or the focus leaving), not while a
+// dialog of the cell is open, and not again for the same text.
+TEST(EllipsisEditor, HandsOnTypedTextOnceWhenTheTypingEnds) {
+  QWidget window;
+  int dialogs = 0;
+  TEllipsisEditor *self = nullptr;
+  // The focus leaving the text field.
+  const auto leave = [&](Qt::FocusReason reason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(self->Edit, &out);
+  };
+  TEllipsisEditor editor(&window, false, [&](QWidget *, QString &value) {
+    ++dialogs;
+    leave(Qt::ActiveWindowFocusReason); // the dialog takes the focus
+    value = "#ffffff";
+    return true;
+  });
+  self = &editor;
+  int typed = 0, edited = 0;
+  QObject::connect(&editor, &TEllipsisEditor::typed, [&] { ++typed; });
+  QObject::connect(&editor, &TEllipsisEditor::edited, [&] { ++edited; });
+  window.show();
+  QApplication::setActiveWindow(&window);
+  editor.SetText("#000000");
+  editor.Edit->setFocus();
+  QTest::keyClick(editor.Edit, Qt::Key_Return);
+  EXPECT_EQ(typed, 0) << "nothing was typed";
+  QTest::keyClicks(editor.Edit, "1");
+  QTest::keyClick(editor.Edit, Qt::Key_Return);
+  EXPECT_EQ(typed, 1);
+  leave(Qt::MouseFocusReason);
+  EXPECT_EQ(typed, 1) << "the same text is not handed on twice";
+  editor.Edit->selectAll();
+  QTest::keyClick(editor.Edit, Qt::Key_Backspace);
+  leave(Qt::MouseFocusReason);
+  EXPECT_EQ(typed, 2) << "a cleared text counts";
+  editor.Edit->setFocus();
+  QTest::keyClicks(editor.Edit, "abc");
+  editor.RunEdit();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(typed, 2) << "the dialog's focus change is no end of typing";
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(editor.Text(), "#ffffff");
+
+  TEllipsisEditor readOnly(&window, true, [](QWidget *, QString &) { return false; });
+  int readOnlyTyped = 0;
+  QObject::connect(&readOnly, &TEllipsisEditor::typed, [&] { ++readOnlyTyped; });
+  readOnly.Edit->setFocus();
+  QTest::keyClicks(readOnly.Edit, "x");
+  QTest::keyClick(readOnly.Edit, Qt::Key_Return);
+  EXPECT_EQ(readOnlyTyped, 0);
+}
+
+TEST_F(PluginRows, ColourAndIconRowsCanBeTypedAndCleared) {
+  AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+  TEllipsisEditor *icon = Cell("Icon");
+  TEllipsisEditor *ticks = Cell("Ticks");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(ticks, nullptr);
+  EXPECT_TRUE(ticks->Edit->isReadOnly()) << "an array spans lines: its dialog only";
+  ASSERT_FALSE(icon->Edit->isReadOnly());
+  form->window()->show();
+  icon->Edit->setFocus();
+  icon->Edit->clear();
+  QTest::keyClicks(icon->Edit, "fab fa-github");
+  QTest::keyClick(icon->Edit, Qt::Key_Return);
+  EXPECT_EQ(control->GetCompPropValue("Icon"), "fab fa-github");
+  EXPECT_TRUE(app->IsModified());
+  icon->Edit->clear();
+  QTest::keyClick(icon->Edit, Qt::Key_Return);
+  EXPECT_EQ(control->GetCompPropValue("Icon"), "");
+  EXPECT_EQ(icon->Text(), "");
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+}
+
+TEST_F(Inspectors, APluginColourRowCanBeTyped) {
+  Mavorin::Shared::TAppPluginsModule plugins(Mavorin::Test::FixturePath("controls/plugins"));
+  Mavorin::Shared::AppPluginsModule = &plugins;
+  struct TReset {
+    ~TReset() { Mavorin::Shared::AppPluginsModule = nullptr; }
+  } reset;
+  using Mavorin::Shared::TAppPlugin;
+  const QString id =
+      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
+  auto made = TRoleFactory::Create(TPluginVisualControl::ControlRole, app->CurrentView(),
+                                   QRect(0, 0, 360, 640), id);
+  made->SetName("chart1");
+  auto *chart = static_cast<TPluginControl *>(app->CurrentView()->AddControl(std::move(made)));
+  app->ShowInInspectors(chart);
+  QTableWidget *table = form->PluginTable();
+  TEllipsisEditor *tint = nullptr;
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->item(row, 0)->text() == "Tint")
+      tint = qobject_cast<TEllipsisEditor *>(table->cellWidget(row, 1));
+  ASSERT_NE(tint, nullptr);
+  ASSERT_FALSE(tint->Edit->isReadOnly());
+  form->window()->show();
+  tint->Edit->setFocus();
+  tint->Edit->setText("#a1b2c3");
+  QTest::keyClick(tint->Edit, Qt::Key_Return);
+  EXPECT_EQ(chart->GetCompPropValue("Tint"), "#a1b2c3");
+  EXPECT_TRUE(app->IsModified());
+}
+
+// Row tips (the inspector's names and values, the tools palette) go through the hint window:
+// none with hints off, wrapped at 600 pixels, gone after GUI.HintsDuration seconds or when the
+// mouse leaves the row; a secret value has no tip.
+TEST_F(Inspectors, RowTipsFollowTheHintOptions) {
+  InstallProgramHint();
+  TProgramHint *hint = ProgramHint();
+  ASSERT_NE(hint, nullptr);
+  auto &gui = Mavorin::Shared::ProgramConfig().GUI;
+  gui.ShowHints = true;
+  gui.HintsDuration = 7;
+  TDesignControl *say = Control("SayHello");
+  const QString longText = QString("word ").repeated(200).trimmed();
+  say->SetPropText("Text", longText);
+  app->ShowInInspectors(say);
+  QTreeView *view = form->Inspector()->View();
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  window->resize(1200, 900);
+  window->show();
+  const auto rowOf = [&](const QString &name, int column) {
+    const QModelIndexList found = view->model()->match(
+        view->model()->index(0, 0), Qt::UserRole + 1, name, 1,
+        Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first().siblingAtColumn(column);
+  };
+  const auto tipAt = [&](const QModelIndex &index) {
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &tip);
+  };
+  const QModelIndex text = rowOf("Text", 1);
+  const QModelIndex width = rowOf("Width", 0);
+  ASSERT_TRUE(text.isValid());
+  ASSERT_TRUE(width.isValid());
+
+  tipAt(text);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), longText);
+  EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
+  EXPECT_GT(hint->height(), 3 * hint->fontMetrics().height()) << "wrapped";
+  EXPECT_EQ(hint->HideTimeout(), 7000);
+
+  // Moving to another row takes the tip away; that row's own tip is its name.
+  const QPoint other = view->visualRect(width).center();
+  QHoverEvent move(QEvent::HoverMove, other, view->viewport()->mapToGlobal(other),
+                   view->visualRect(text).center());
+  QApplication::sendEvent(view->viewport(), &move);
+  EXPECT_FALSE(hint->isVisible());
+  tipAt(width);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), "Width");
+  hint->HideHint();
+
+  gui.ShowHints = false;
+  tipAt(text);
+  EXPECT_FALSE(hint->isVisible());
+  gui.ShowHints = true;
+
+  // The tools palette's rows tip the same way.
+  QTreeWidget *tools = TAppMainDockForm::Of(app)->ToolsForm()->CategoryButtons();
+  QTreeWidgetItem *tool = nullptr;
+  for (QTreeWidgetItemIterator it(tools); *it && !tool; ++it)
+    if (!(*it)->toolTip(0).isEmpty())
+      tool = *it;
+  ASSERT_NE(tool, nullptr);
+  tools->scrollToItem(tool);
+  const QPoint toolAt = tools->visualItemRect(tool).center();
+  QHelpEvent toolTip(QEvent::ToolTip, toolAt, tools->viewport()->mapToGlobal(toolAt));
+  QApplication::sendEvent(tools->viewport(), &toolTip);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), tool->toolTip(0));
+  hint->HideHint();
+
+  // A secret value shows no tip.
+  auto made = TRoleFactory::Create(6001, app->CurrentView(), QRect(0, 0, 360, 640));
+  made->SetName("http1");
+  TDesignControl *http = app->CurrentView()->AddControl(std::move(made));
+  http->SetPropText("Password", "s3cret");
+  app->ShowInInspectors(http);
+  tipAt(rowOf("Password", 1));
+  EXPECT_FALSE(hint->isVisible());
+  hint->HideHint();
+}
+
+} // namespace

@@ -141,17 +141,23 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
       });
       pluginTable_->setCellWidget(row, 1, combo);
     } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis) {
-      // Colours, icons, arrays and JSON are edited in their dialog or document only, so that
-      // no half-typed value is ever stored.
-      auto *editor = new TEllipsisEditor(pluginTable_, true, PluginRowEdit(entry));
+      // Colours and icons may also be typed (or cleared), like the inspector's own colour and
+      // icon cells; arrays and JSON span lines and are edited in their dialog or document only.
+      const bool typeable = entry.EditorType == QLatin1String("color") ||
+                            entry.EditorType == QLatin1String("icon");
+      auto *editor = new TEllipsisEditor(pluginTable_, !typeable, PluginRowEdit(entry));
       editor->SetText(entry.Value);
       editor->setAccessibleName(entry.Key);
       editor->Edit->setAccessibleName(entry.Key);
       const QString name = entry.Key;
-      connect(editor, &TEllipsisEditor::edited, this, [this, name, editor] {
+      const auto commit = [this, name, editor] {
+        if (fillingPlugin_)
+          return; // the rows are going: no half-typed text is stored on the way out
         const QString value = editor->Text();
         guarded([&] { CommitPluginValue(name, value); });
-      });
+      };
+      connect(editor, &TEllipsisEditor::edited, this, commit);
+      connect(editor, &TEllipsisEditor::typed, this, commit);
       pluginTable_->setCellWidget(row, 1, editor);
     }
     ++row;

@@ -10,6 +10,7 @@
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
+#include "shared/format.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -54,6 +56,11 @@ QString TInspectorItemClass::DisplayText(const TPropertyHost &host,
   return host.GetPropText(info.Name);
 }
 
+QString TInspectorItemClass::Refusal(const TPropertyHost &, const TPropertyInfo &,
+                                     const QString &) const {
+  return QString();
+}
+
 TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
     : QWidget(parent), edit_(std::move(edit)) {
   auto *layout = new QHBoxLayout(this);
@@ -70,18 +77,38 @@ TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
   layout->addWidget(Button);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, [this] { RunEdit(); });
+  if (!readOnly)
+    connect(Edit, &QLineEdit::editingFinished, this, &TEllipsisEditor::TypingFinished);
 }
 
 QString TEllipsisEditor::Text() const { return Edit->text(); }
-void TEllipsisEditor::SetText(const QString &text) { Edit->setText(text); }
+
+void TEllipsisEditor::SetText(const QString &text) {
+  stored_ = text;
+  Edit->setText(text);
+}
+
+void TEllipsisEditor::TypingFinished() {
+  // The text is handed on once: a message shown while it is stored takes the focus away again.
+  if (running_ || Edit->text() == stored_)
+    return;
+  stored_ = Edit->text();
+  emit typed();
+}
 
 void TEllipsisEditor::RunEdit() {
+  // What was typed before the button was pressed is what the dialog starts from.
   QString value = Edit->text();
   bool accepted = false;
+  running_ = true;
+  const QPointer<TEllipsisEditor> alive(this);
   guarded([&] { accepted = edit_(window(), value); });
+  if (!alive)
+    return;
+  running_ = false;
   if (!accepted)
     return;
-  Edit->setText(value);
+  SetText(value);
   emit edited();
 }
 
@@ -241,11 +268,15 @@ protected:
   bool Typeable() const override { return true; }
 };
 
+// An icon may also be typed, or cleared to have none.
 class TIconItem : public TDialogItemClass {
 public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
     return PickIcon(parent, value);
   }
+
+protected:
+  bool Typeable() const override { return true; }
 };
 
 class TArrayItem : public TDialogItemClass {
@@ -289,6 +320,21 @@ public:
     value = picked;
     return true;
   }
+  // A typed name must be one the picker offers; an empty one shows no frame.
+  QString Refusal(const TPropertyHost &, const TPropertyInfo &,
+                  const QString &text) const override {
+    TAppModule *app = AppsModule().CurrentApp();
+    if (text.isEmpty() || !app)
+      return QString();
+    QStringList frames;
+    app->GetFramesNames(frames);
+    if (frames.contains(text))
+      return QString();
+    return mvr::format(Tr("\"%s\" is not a frame of this app."), text);
+  }
+
+protected:
+  bool Typeable() const override { return true; }
 };
 
 class TImageItem : public TDialogItemClass {
@@ -308,6 +354,10 @@ public:
     value = ImagePathForProject(app->FilePath, file);
     return true;
   }
+
+protected:
+  // A web address or a path may be typed, also before the app is saved; an empty text clears.
+  bool Typeable() const override { return true; }
 };
 
 // Long texts open their own editor document, which stores the value; the cell stores nothing.

@@ -26,10 +26,15 @@ public:
   virtual QString EditorText(QWidget *editor) const;
   // The text shown in the cell.
   virtual QString DisplayText(const TPropertyHost &host, const TPropertyInfo &info) const;
+  // Why `text` may not be stored (a message for the user); empty when it may.
+  virtual QString Refusal(const TPropertyHost &host, const TPropertyInfo &info,
+                          const QString &text) const;
 };
 
 // The cell editor of the items edited in a dialog: the value and an ellipsis button that runs the
 // dialog. An accepted dialog puts its result in the text and emits edited (the cell commits).
+// A typeable editor also emits typed when the user finishes typing (Enter, or the focus leaves)
+// a text other than the one last set or stored; a cleared text counts too.
 class TEllipsisEditor : public QWidget {
   Q_OBJECT
 public:
@@ -44,9 +49,13 @@ public:
 
 signals:
   void edited();
+  void typed();
 
 private:
+  void TypingFinished();
   TEdit edit_;
+  QString stored_;     // the text last set or handed on
+  bool running_ = false; // a dialog is open: its focus changes are no typing
 };
 
 // An item class whose values are chosen in a dialog.

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTimer>
 
+class QAbstractItemView;
+
 namespace Mavorin::Designtime {
 
 class TProgramHint : public QLabel {
@@ -14,6 +16,8 @@ public:
   // Shows `text` near the global position `pos` (nothing with hints switched off).
   void ActivateHint(const QPoint &pos, const QString &text);
   void HideHint();
+  // How long the hint shown last stays, in milliseconds.
+  int HideTimeout() const { return hideTimer_.interval(); }
 
   static constexpr int kMaxWidth = 600;
 
@@ -25,5 +29,9 @@ private:
 void InstallProgramHint();
 // The installed hint window (nullptr before InstallProgramHint).
 TProgramHint *ProgramHint();
+// Shows the tool tips of `view`'s rows (their tool-tip data) in the hint window, so that they
+// follow the options like every other hint; the hint goes when the mouse leaves its row.
+// Installed once per view; before InstallProgramHint the view shows its tips itself.
+void InstallRowHints(QAbstractItemView *view);
 
 } // namespace Mavorin::Designtime

@@ -2,6 +2,7 @@
 
 #include "controls/ctl_httpclient.h"
 #include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/programhint.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
@@ -52,6 +53,14 @@ public:
         emit self->commitData(dialogEditor);
         emit self->closeEditor(dialogEditor);
       });
+      // A typed value is stored as soon as the typing is finished; a refused one gives way to
+      // the stored value again.
+      const QPersistentModelIndex at(index);
+      connect(dialogEditor, &TEllipsisEditor::typed, self, [self, dialogEditor, at] {
+        emit self->commitData(dialogEditor);
+        if (at.isValid())
+          self->setEditorData(dialogEditor, at);
+      });
     }
     return editor;
   }
@@ -97,6 +106,7 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
   view_->setAccessibleName(Tr("Properties"));
   view_->setModel(model_);
   view_->setItemDelegate(new TInspectorDelegate(this));
+  InstallRowHints(view_);
   view_->setRootIsDecorated(true);
   view_->setIndentation(10); // the names keep their width in a narrow panel
   view_->setAlternatingRowColors(false);
@@ -174,8 +184,11 @@ void TPropertyInspector::RefreshValues() {
       QStandardItem *value = head->child(r, 1);
       const QString name = value->data(kNameRole).toString();
       const QString text = ItemClassOf(*host_, name).DisplayText(*host_, host_->Info(name));
-      if (value->text() != text)
+      if (value->text() != text) {
         value->setText(text);
+        // The whole value, also when the cell cuts it; never a secret.
+        value->setToolTip(IsSecret(host_, name) ? QString() : text);
+      }
     }
   }
   updating_ = false;
@@ -212,6 +225,12 @@ QWidget *TPropertyInspector::EditValue(const QString &name) {
 void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
   if (updating_ || !host_)
     return;
+  if (const QString refusal = ItemClassOf(*host_, name).Refusal(*host_, host_->Info(name), text);
+      !refusal.isEmpty()) {
+    emit valueError(refusal);
+    RefreshValues();
+    return;
+  }
   bool allow = true;
   emit valueChanging(name, text, &allow);
   if (allow && host_) {

@@ -3,6 +3,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/inspectors/programhint.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/surface/viewdesignerform.h"
@@ -106,6 +107,7 @@ TAppToolsDockForm::TAppToolsDockForm(TAppModule &app, QWidget *parent)
   tree_->setIconSize(QSize(16, 16));
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  InstallRowHints(tree_);
   tree_->setFrameShape(QFrame::NoFrame);
   tree_->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
