@@ -93,6 +93,10 @@ public:
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
 
+  // True when this module found the source unusable (reported the first time only): a set made
+  // from it is not complete, even when nothing new was reported.
+  bool IsFailedSource(const QString &sourcePath) const { return FFailedSources.contains(sourcePath); }
+
 protected:
   void ReportError(const QString &text);
   // True when `failure` (why the source cannot be used) is set; it is reported the first time

@@ -168,9 +168,13 @@ TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
 TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
   const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
   const QString out = dir.File("out/");
-  for (const char *name : {"icon", "splash", "dark", "fg", "bg"})
+  for (const char *name : {"icon", "splash", "fg", "bg"})
     WriteBytes(dir.File(QStringLiteral("cordova/img/%1.png").arg(QString::fromLatin1(name))),
                PngWithHeaderOnly(50000, 50000));
+  // The dark set made from the splash source: met again after it was reported.
+  QByteArray xml = ReadBytes(project);
+  xml.replace("<DarkImage>img/dark.png</DarkImage>", "<DarkImage>img/splash.png</DarkImage>");
+  WriteBytes(project, xml);
   for (int compile = 0; compile < 2; ++compile) {
     SCOPED_TRACE(compile);
     const TCompileRun run = Compile(project, out);
@@ -183,8 +187,8 @@ TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
           << error.toStdString();
       named << error.section('"', 1, 1);
     }
-    for (const char *source : {"cordova/img/splash.png", "cordova/img/dark.png",
-                               "cordova/img/fg.png", "out/www/app/images/icon.png"})
+    for (const char *source :
+         {"cordova/img/splash.png", "cordova/img/fg.png", "out/www/app/images/icon.png"})
       EXPECT_TRUE(named.contains(dir.File(QString::fromLatin1(source))))
           << source << "\n" << named.join('\n').toStdString();
     EXPECT_EQ(named.removeDuplicates(), 0) << "each source is reported once";
