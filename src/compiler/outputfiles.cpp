@@ -92,6 +92,7 @@ TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
     // The holder's process number: for a person looking at the folder, and it gives the file
     // the time of this compile. Not synced: the lock lives in the kernel, not in the file.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    errno = 0;
     if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size() ||
         ::fstat(fd, &held) != 0) {
       error_ = errno ? errno : EIO;

@@ -577,19 +577,20 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
   QDir(Out() + TOutputFolderLock::FileName()).removeRecursively();
 
-  // A folder where nobody may create files (sysfs refuses even root).
-  TOutputFolderLock lock;
-  if (!QFileInfo::exists("/sys/kernel"))
-    GTEST_SKIP() << "no sysfs";
-  EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
-  EXPECT_EQ(lock.Error(), EACCES);
-
   // Held by this process through another open file: in use; released, the file is gone and
   // the lock can be taken again.
-  TOutputFolderLock held;
+  TOutputFolderLock held, lock;
   ASSERT_EQ(held.TryLock(Out()), TOutputFolderLock::TResult::Locked);
   EXPECT_EQ(lock.TryLock(Out()), TOutputFolderLock::TResult::InUse);
   held.Release();
   EXPECT_FALSE(QFileInfo::exists(Out() + TOutputFolderLock::FileName()));
   EXPECT_EQ(lock.TryLock(Out()), TOutputFolderLock::TResult::Locked);
+
+  // A folder where nobody may create files (sysfs refuses even root; mounted read-only, it says
+  // so instead).
+  lock.Release();
+  if (!QFileInfo::exists("/sys/kernel"))
+    GTEST_SKIP() << "no sysfs";
+  EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
+  EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
 }
