@@ -551,9 +551,9 @@ bool TCompilerModule::CheckOutputLinks() {
   if (TSysUtils::IsPathInside(FOutputDirPath, FAppDirPath)) {
     boundary = FAppDirPath;
     if (!TSysUtils::IsResolvedPathInside(FOutputDirPath, FAppDirPath)) {
-      DoCompilerError(mvr::format(
-          Tr("%s is a link to a place outside the project: nothing is written there"),
-          QDir::cleanPath(FOutputDirPath)));
+      DoCompilerError(
+          mvr::format(Tr("%s is a link to a place outside the project: nothing is written there"),
+                      QDir::cleanPath(FOutputDirPath)));
       return false;
     }
   }

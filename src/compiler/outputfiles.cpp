@@ -83,7 +83,8 @@ TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
       ::close(fd);
       return error_ == EWOULDBLOCK ? TResult::InUse : TResult::Failed;
     }
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 ||
         held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
       ::close(fd);

@@ -95,7 +95,9 @@ public:
 
   // True when this module found the source unusable (reported the first time only): a set made
   // from it is not complete, even when nothing new was reported.
-  bool IsFailedSource(const QString &sourcePath) const { return FFailedSources.contains(sourcePath); }
+  bool IsFailedSource(const QString &sourcePath) const {
+    return FFailedSources.contains(sourcePath);
+  }
 
 protected:
   void ReportError(const QString &text);

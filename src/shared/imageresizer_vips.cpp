@@ -152,9 +152,9 @@ vips::VImage LoadFile(const std::string &path) {
 
 // Only the header: a sequential open reads no pixel until one is asked for.
 vips::VImage OpenHeader(const std::string &path) {
-  return vips::VImage::new_from_source(vips::VSource::new_from_file(path.c_str()), "",
-                                       vips::VImage::option()->set("access",
-                                                                   VIPS_ACCESS_SEQUENTIAL));
+  return vips::VImage::new_from_source(
+      vips::VSource::new_from_file(path.c_str()), "",
+      vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
 }
 
 std::string TooLargeText(const vips::VImage &in) {
@@ -383,9 +383,18 @@ bool WriteRgba(const std::string &path, const TRgbaImage &image, int pngCompress
 }
 
 const TImagingEntryPoints kEntryPoints = {
-    kImagingEntryPointsVersion, EnsureVipsStarted, NewSource,     FreeSource,
-    LoadSource,                 SourceWidth,       SourceHeight,  SaveResized,
-    SaveCoverCrop,              ReadSize,          ReadRgba,      WriteRgba,
+    kImagingEntryPointsVersion,
+    EnsureVipsStarted,
+    NewSource,
+    FreeSource,
+    LoadSource,
+    SourceWidth,
+    SourceHeight,
+    SaveResized,
+    SaveCoverCrop,
+    ReadSize,
+    ReadRgba,
+    WriteRgba,
 };
 
 } // namespace

@@ -290,6 +290,8 @@ QString TSysUtils::FindLinkLeavingFolder(const QString &dirPath, const QString &
       const char *name = entry->d_name;
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
         continue;
+      if (top && skippedFolders.contains(QFile::decodeName(name)))
+        continue;
       const QString path = dir + QLatin1Char('/') + QFile::decodeName(name);
       struct stat info {};
       if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
@@ -300,8 +302,7 @@ QString TSysUtils::FindLinkLeavingFolder(const QString &dirPath, const QString &
           ::closedir(d);
           return path;
         }
-      } else if (S_ISDIR(info.st_mode) &&
-                 !(top && skippedFolders.contains(QFile::decodeName(name)))) {
+      } else if (S_ISDIR(info.st_mode)) {
         pending << path;
       }
     }

@@ -68,8 +68,7 @@ public:
   static bool IsResolvedPathInside(const QString &path, const QString &folder);
   // The first link found below dirPath (dirPath itself not included) that leads outside folder
   // (IsResolvedPathInside), or empty when there is none. Links are not followed on the way down;
-  // the top-level folders named in skippedFolders are not walked (a link of that name still
-  // counts).
+  // the top-level entries named in skippedFolders (folders or links) are left out.
   static QString FindLinkLeavingFolder(const QString &dirPath, const QString &folder,
                                        const QStringList &skippedFolders = {});
   // A single safe path segment: not empty, no separator, not "." or "..", no control character.

@@ -11,14 +11,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <mutex>
 #include <signal.h>
 #include <time.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #ifdef __SSE2__
@@ -324,8 +324,9 @@ QString TemporaryFileName(const QString &targetName, qint64 pid, unsigned serial
 }
 
 bool IsTemporaryFileName(const QString &fileName, qint64 *pid) {
-  static const QRegularExpression pattern(QStringLiteral("^\\..*\\.mavorin-tmp-([0-9]{1,10})-[0-9]{1,10}$"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\..*\\.mavorin-tmp-([0-9]{1,10})-[0-9]{1,10}$"),
+      QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch match = pattern.match(fileName);
   if (!match.hasMatch())
     return false;

@@ -190,14 +190,15 @@ TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
     for (const char *source :
          {"cordova/img/splash.png", "cordova/img/fg.png", "out/www/app/images/icon.png"})
       EXPECT_TRUE(named.contains(dir.File(QString::fromLatin1(source))))
-          << source << "\n" << named.join('\n').toStdString();
+          << source << "\n"
+          << named.join('\n').toStdString();
     EXPECT_EQ(named.removeDuplicates(), 0) << "each source is reported once";
     for (const char *folder : {"res/screens", "res/icons"}) {
       QDirIterator made(out + folder, QDir::Files, QDirIterator::Subdirectories);
       EXPECT_FALSE(made.hasNext()) << made.next().toStdString();
     }
-    for (const char *marker : {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png",
-                               "res/icon_fg.png"})
+    for (const char *marker :
+         {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png", "res/icon_fg.png"})
       EXPECT_FALSE(QFileInfo::exists(out + marker)) << marker;
   }
 }

@@ -218,7 +218,8 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   WriteBytes(Out() + "www/app/scripts/app.js", "template");
   {
     Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
-    ASSERT_EQ(held.TryLock(Out()), Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
+    ASSERT_EQ(held.TryLock(Out()),
+              Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
     EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
     EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
   }
@@ -233,7 +234,8 @@ TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
   const QByteArray appJs = Output("www/app/scripts/app.js");
   Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
-  ASSERT_EQ(held.TryLock(Out()), Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
+  ASSERT_EQ(held.TryLock(Out()),
+            Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
   WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
   const TCompileRun second = Compile(Project(), Out());
   ASSERT_EQ(second.errors.size(), 1);
@@ -512,8 +514,8 @@ TEST_F(IntegrityTest, LinksLeadingOutsideTheProjectAreRefused) {
 TEST_F(IntegrityTest, OutputLinksLeadingOutsideTheProjectAreRefused) {
   struct Case {
     const char *name;
-    const char *link;   // below App/, made a link to the folder (or file) outside
-    bool linksAFile;    // the link names outside/index.html instead of the folder
+    const char *link; // below App/, made a link to the folder (or file) outside
+    bool linksAFile;  // the link names outside/index.html instead of the folder
   };
   const Case cases[] = {
       {"the output folder", "compiled", false},
@@ -535,16 +537,16 @@ TEST_F(IntegrityTest, OutputLinksLeadingOutsideTheProjectAreRefused) {
     QFile::remove(link);
     QDir(link).removeRecursively();
     QDir().mkpath(QFileInfo(link).absolutePath());
-    ASSERT_TRUE(QFile::link(c.linksAFile ? dir.File("outside/index.html") : dir.File("outside"),
-                            link));
+    ASSERT_TRUE(
+        QFile::link(c.linksAFile ? dir.File("outside/index.html") : dir.File("outside"), link));
     const TCompileRun run = Compile(Project(), Out());
     EXPECT_FALSE(run.success);
     EXPECT_EQ(run.errors, QStringList({QDir::cleanPath(link) +
                                        " is a link to a place outside the project: nothing is "
                                        "written there"}));
-    EXPECT_EQ(QDir(dir.File("outside")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot),
-              QStringList({"index.html"}));
+    EXPECT_EQ(
+        QDir(dir.File("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"index.html"}));
     EXPECT_EQ(ReadBytes(dir.File("outside/index.html")), "not yours");
     QFile::remove(link);
   }
@@ -555,6 +557,7 @@ TEST_F(IntegrityTest, OutputLinksLeadingOutsideTheProjectAreRefused) {
   ASSERT_TRUE(QFile::link(dir.File("App/assets"), Out() + "www/app/files"));
   QDir().mkpath(Out() + "platforms/android");
   ASSERT_TRUE(QFile::link(dir.File("outside"), Out() + "platforms/android/outside"));
+  ASSERT_TRUE(QFile::link(dir.File("outside"), Out() + "node_modules"));
   const TCompileRun run = Compile(Project(), Out());
   EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
 }
@@ -572,8 +575,8 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   ASSERT_TRUE(QDir().mkpath(Out() + TOutputFolderLock::FileName()));
   TCompileRun run = Compile(Project(), Out());
   EXPECT_FALSE(run.success);
-  EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() +
-                                     ": " + QString::fromLocal8Bit(std::strerror(EISDIR))}));
+  EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
+                                     QString::fromLocal8Bit(std::strerror(EISDIR))}));
   EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
   QDir(Out() + TOutputFolderLock::FileName()).removeRecursively();
 

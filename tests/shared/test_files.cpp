@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -582,8 +582,8 @@ TEST(DurableWrites, LeftOversOfAKilledWriteAreRemovedByTheNextWrite) {
       {"of a running process", TemporaryFileName("Main.xml", 1, 0), 600, false},
       {"of this process", TemporaryFileName("Main.xml", ::getpid(), 0), 600, false},
       {"a user file without the marker", QString(".Main.xml.%1-0").arg(ended), 600, false},
-      {"the marker without the leading dot",
-       QString("Main.xml.mavorin-tmp-%1-0").arg(ended), 600, false},
+      {"the marker without the leading dot", QString("Main.xml.mavorin-tmp-%1-0").arg(ended), 600,
+       false},
   };
   TempDir tmp;
   const QString folder = tmp.File("views/");

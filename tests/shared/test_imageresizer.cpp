@@ -251,8 +251,8 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
   TempDir tmp;
   // A real image cut short: its pixels end half-way.
   const QString whole = MakeGradient(tmp, 64, 64);
-  const QByteArray cut = Mavorin::Test::ReadBytes(whole).left(
-      int(QFileInfo(whole).size() * 6 / 10));
+  const QByteArray cut =
+      Mavorin::Test::ReadBytes(whole).left(int(QFileInfo(whole).size() * 6 / 10));
   QByteArray ppm("P6\n2 2\n255\n");
   ppm.append(QByteArray(12, char(200)));
   struct Case {
@@ -279,7 +279,8 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
   ASSERT_EQ(PngWithHeaderOnly(50000, 50000).size(), 69);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const QString fake = tmp.File(QStringLiteral("sources/%1.png").arg(QString::fromLatin1(c.name)));
+    const QString fake =
+        tmp.File(QStringLiteral("sources/%1.png").arg(QString::fromLatin1(c.name)));
     Mavorin::Test::WriteBytes(fake, c.content);
     const bool isSize = !c.reason.startsWith(':');
     const QString expected =
