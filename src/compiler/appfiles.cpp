@@ -202,7 +202,7 @@ void TCompilerModule::PrepareFolders() {
     const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
     const QString name = FileName(QDir::cleanPath(source));
     if (!QFileInfo(source).isDir() || name.isEmpty()) {
-      DoCompilerStatus(
+      DoCompilerError(
           mvr::format(Tr("Error copying \"%s\" folder"), name.isEmpty() ? e.path : name));
       continue;
     }
@@ -289,7 +289,7 @@ void TCompilerModule::PrepareStyleFiles() {
     const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
-      DoCompilerStatus(mvr::format(Tr("Error copying and linking \"%s\" CSS file"), name));
+      DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" CSS file"), name));
       continue;
     }
     if (CopyProjectFile(*this, protectedPaths, source, QStringLiteral("styles/") + name,
@@ -313,7 +313,7 @@ void TCompilerModule::PrepareStyleFiles() {
       const QString source = PluginFile(p, f.Path);
       const QString name = FileName(TSysUtils::NormalizeSeparators(f.Path));
       if (source.isEmpty() || !QFileInfo(source).isFile()) {
-        DoCompilerStatus(mvr::format(Tr("Error copying and linking \"%s\" CSS file"), name));
+        DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" CSS file"), name));
         continue;
       }
       CopyPluginFile(*this, source, PluginRel(p, QStringLiteral("styles")) + name,
@@ -345,7 +345,7 @@ void TCompilerModule::PrepareScriptFiles() {
     const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
-      DoCompilerStatus(mvr::format(Tr("Error copying and linking \"%s\" JS file"), name));
+      DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" JS file"), name));
       continue;
     }
     if (CopyProjectFile(*this, protectedPaths, source, QStringLiteral("scripts/") + name,
@@ -371,7 +371,7 @@ void TCompilerModule::PrepareScriptFiles() {
       const QString source = PluginFile(p, f.Path);
       const QString name = FileName(TSysUtils::NormalizeSeparators(f.Path));
       if (source.isEmpty() || !QFileInfo(source).isFile()) {
-        DoCompilerStatus(mvr::format(Tr("Error copying and linking \"%s\" JS file"), name));
+        DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" JS file"), name));
         continue;
       }
       CopyPluginFile(*this, source, PluginRel(p, QStringLiteral("scripts")) + name,
@@ -394,7 +394,7 @@ void TCompilerModule::PrepareImageFiles() {
     const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
-      DoCompilerStatus(mvr::format(Tr("Error copying \"%s\" image file"), name));
+      DoCompilerError(mvr::format(Tr("Error copying \"%s\" image file"), name));
       continue;
     }
     CopyProjectFile(*this, protectedPaths, source, QStringLiteral("images/") + name,
@@ -426,7 +426,7 @@ void TCompilerModule::PrepareOtherFiles() {
     const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
-      DoCompilerStatus(mvr::format(Tr("Error copying \"%s\" file"), name));
+      DoCompilerError(mvr::format(Tr("Error copying \"%s\" file"), name));
       continue;
     }
     CopyProjectFile(*this, protectedPaths, source, QStringLiteral("files/") + name,

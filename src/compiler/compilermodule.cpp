@@ -17,7 +17,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -447,7 +446,7 @@ void TCompilerModule::ResetCompileState() {
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
   ResetCompileState();
-  std::unique_ptr<QLockFile> lock;
+  TOutputFolderLock lock;
   bool backedUp = false;
   try {
     FAppFilePath = QDir::fromNativeSeparators(appFilePath);
@@ -475,30 +474,31 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     for (const QString &name : QDir(FAppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
       FCacheIndex.Pin(FAppViewsDirPath + name);
     FOutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
+    // Nothing is written through a link that leads away: not the output folder itself when it
+    // belongs to the project, not any folder or file below it.
+    if (!CheckOutputLinks())
+      return;
     if (!QDir().mkpath(FOutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
       return;
     }
     // One compile per output folder: a second one would mix its files with the first one's.
-    // Only a lock whose process has ended counts as stale, however long a compile takes.
-    lock = std::make_unique<QLockFile>(FOutputDirPath + QStringLiteral(".mavorin-compile.lock"));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    // The lock goes with the process that holds it, however long a compile takes.
+    switch (lock.TryLock(FOutputDirPath)) {
+    case TOutputFolderLock::TResult::Locked:
+      break;
+    case TOutputFolderLock::TResult::InUse:
       DoCompilerError(mvr::format(
           Tr("The output folder %s is in use by another compile; try again when it has ended"),
           FOutputDirPath));
-      lock.reset();
+      return;
+    case TOutputFolderLock::TResult::Failed:
+      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), FOutputDirPath,
+                                  QString::fromLocal8Bit(std::strerror(lock.Error()))));
       return;
     }
-    // The lock file was just made: its time is the file system's clock at the start.
-    qint64 lockTimeNs = 0;
-    {
-      struct stat info;
-      if (::stat(QFile::encodeName(FOutputDirPath + QStringLiteral(".mavorin-compile.lock"))
-                     .constData(),
-                 &info) == 0)
-        lockTimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
-    }
+    // The lock file was just written: its time is the file system's clock at the start.
+    const qint64 lockTimeNs = lock.LockTimeNs();
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;
@@ -542,6 +542,30 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
 }
 
 // ---- Output safety ----------------------------------------------------------------------------
+
+bool TCompilerModule::CheckOutputLinks() {
+  // Folders of the Cordova tools that the compile never writes.
+  static const QStringList kNotWritten = {QStringLiteral("platforms"), QStringLiteral("plugins"),
+                                          QStringLiteral("node_modules")};
+  QString boundary = FOutputDirPath;
+  if (TSysUtils::IsPathInside(FOutputDirPath, FAppDirPath)) {
+    boundary = FAppDirPath;
+    if (!TSysUtils::IsResolvedPathInside(FOutputDirPath, FAppDirPath)) {
+      DoCompilerError(
+          mvr::format(Tr("%s is a link to a place outside the project: nothing is written there"),
+                      QDir::cleanPath(FOutputDirPath)));
+      return false;
+    }
+  }
+  if (!QFileInfo(FOutputDirPath).isDir())
+    return true;
+  const QString link = TSysUtils::FindLinkLeavingFolder(FOutputDirPath, boundary, kNotWritten);
+  if (link.isEmpty())
+    return true;
+  DoCompilerError(mvr::format(
+      Tr("%s is a link to a place outside the project: nothing is written there"), link));
+  return false;
+}
 
 QString TCompilerModule::BackupDirPath() const {
   return FOutputDirPath + QStringLiteral(".mavorin-previous/");
@@ -600,9 +624,8 @@ bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir) {
   if (!QFileInfo(backup).isDir())
     return true;
   // A compile that holds the folder puts the files back itself.
-  QLockFile lock(output + QStringLiteral(".mavorin-compile.lock"));
-  lock.setStaleLockTime(0);
-  if (!lock.tryLock(0))
+  TOutputFolderLock lock;
+  if (lock.TryLock(output) != TOutputFolderLock::TResult::Locked)
     return false;
   return PutBack(output, backup, BackedUpFiles(backup));
 }

@@ -341,6 +341,9 @@ private:
   friend struct TCompilerModuleProbe;
 
   bool RefreshFromTemplate();
+  // False (and one error line) when the output folder, or a link below it, leads outside the
+  // project folder (outside the output folder when that does not lie in the project).
+  bool CheckOutputLinks();
   void ResolveTemplateDir();
   void RunStages();
   // The inputs and settings part of the output stamp; sets FInputsSettled.

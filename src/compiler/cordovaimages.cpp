@@ -125,7 +125,7 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
     }
   }
   // The marker says "this source's set is complete": only a set made without errors gets it.
-  if (m.ErrorCount() == errorsBefore)
+  if (m.ErrorCount() == errorsBefore && !resizer->IsFailedSource(source))
     TSysUtils::CopyFile(source, marker);
   else
     QFile::remove(marker);
@@ -152,7 +152,9 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
       const int errorsBefore = m.ErrorCount();
       m.IconResizer()->ConvertAndroidAdaptativeIcon(AdaptiveFg, AdaptiveBg,
                                                     m.OutputPath(QStringLiteral("res/icons/")));
-      if (m.ErrorCount() == errorsBefore && !m.Cancelled()) {
+      if (m.ErrorCount() == errorsBefore && !m.Cancelled() &&
+          !m.IconResizer()->IsFailedSource(AdaptiveFg) &&
+          !m.IconResizer()->IsFailedSource(AdaptiveBg)) {
         TSysUtils::CopyFile(AdaptiveBg, bgMarker);
         TSysUtils::CopyFile(AdaptiveFg, fgMarker);
       } else {
@@ -287,7 +289,7 @@ bool TCordovaBuilder::MakePlatformIcons() {
       return false;
   }
   // res/icon.png is the marker of the icon sets: without it the next compile makes them again.
-  if (m.ErrorCount() != errorsBefore)
+  if (m.ErrorCount() != errorsBefore || m.IconResizer()->IsFailedSource(source))
     QFile::remove(m.OutputPath(QStringLiteral("res/icon.png")));
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <memory>
 
 namespace Mavorin::Shared {
@@ -34,23 +35,46 @@ QList<TIconRow> Square(std::initializer_list<std::pair<const char *, int>> rows)
 const char *const kDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
 const int kDensitySizes[] = {36, 48, 72, 96, 144, 192};
 
-// The source image of one conversion call, decoded at most once, on first need.
+// The source image of one conversion call, decoded at most once, on first need. Its header is
+// read first: a file that is not an image, an empty image or one larger than the pixel limit is
+// never decoded, and Failure() says why.
 class TLazySource {
 public:
   explicit TLazySource(const QString &path) : path_(path) {}
   const Imaging::TSourceImage &Get() {
     if (!tried_) {
       tried_ = true;
-      std::string error;
-      if (!image_.Load(LocalPath(path_), &error))
-        qWarning("Cannot read the image \"%s\": %s", qUtf8Printable(path_), error.c_str());
+      failure_ = Load();
     }
     return image_;
   }
+  // Empty when the image was decoded.
+  const QString &Failure() const { return failure_; }
 
 private:
+  QString Load() {
+    const QString shown = QDir::toNativeSeparators(path_);
+    int width = 0, height = 0;
+    std::string error;
+    if (!Imaging::ReadImageSize(LocalPath(path_), width, height, &error))
+      return mvr::format(Tr("Cannot read the image \"%s\": %s"), shown,
+                         QString::fromStdString(error));
+    if (width < 1 || height < 1)
+      return mvr::format(Tr("The image \"%s\" is empty (%d x %d pixels)"), shown, width, height);
+    if (qint64(width) * qint64(height) > Imaging::kMaxSourcePixels)
+      return mvr::format(
+          Tr("The image \"%s\" is %d x %d pixels, more than the %d megapixels a source image "
+             "may have"),
+          shown, width, height, int(Imaging::kMaxSourcePixels / 1000000));
+    if (!image_.Load(LocalPath(path_), &error) || !image_.IsLoaded())
+      return mvr::format(Tr("Cannot read the image \"%s\": %s"), shown,
+                         QString::fromStdString(error));
+    return QString();
+  }
+
   QString path_;
   bool tried_ = false;
+  QString failure_;
   Imaging::TSourceImage image_;
 };
 
@@ -66,6 +90,17 @@ void TResizerModule::ReportError(const QString &text) {
 void TResizerModule::ReportProgress(const QString &name) {
   if (OnResizerProgress)
     OnResizerProgress(this, name);
+}
+
+bool TResizerModule::SourceFailed(const QString &sourcePath, const QString &failure) {
+  if (failure.isEmpty())
+    return false;
+  // One report per source: the many calls of one compile meet the same file again and again.
+  if (!FFailedSources.contains(sourcePath)) {
+    FFailedSources.insert(sourcePath);
+    ReportError(failure);
+  }
+  return true;
 }
 
 bool TResizerModule::ForceDirectory(const QString &dir) {
@@ -173,6 +208,8 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
       return;
     const QString target = WithSlash(baseDir) + row.Name;
     const Imaging::TSourceImage &image = source.Get();
+    if (SourceFailed(sourcePath, source.Failure()))
+      return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
       ReportError(mvr::format(TrIcon("Error when creating the \"%s\" icon directory."), row.Name));
       continue;
@@ -328,6 +365,8 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
       return;
     const QString target = WithSlash(baseDir) + row.Name;
     const Imaging::TSourceImage &image = source.Get();
+    if (SourceFailed(sourcePath, source.Failure()))
+      return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
       ReportError(
           mvr::format(TrSplash("Error when creating the \"%s\" splash directory."), row.Name));

@@ -3,6 +3,7 @@
 // written from one source image into an output folder. The imaging itself lives in
 // imageresizer_vips.h (libvips); this side holds the tables, the events and the reports.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -92,12 +93,24 @@ public:
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
 
+  // True when this module found the source unusable (reported the first time only): a set made
+  // from it is not complete, even when nothing new was reported.
+  bool IsFailedSource(const QString &sourcePath) const {
+    return FFailedSources.contains(sourcePath);
+  }
+
 protected:
   void ReportError(const QString &text);
+  // True when `failure` (why the source cannot be used) is set; it is reported the first time
+  // this module meets that source.
+  bool SourceFailed(const QString &sourcePath, const QString &failure);
   void ReportProgress(const QString &name);
   // Creates the folder with its parents; true when it exists afterwards.
   static bool ForceDirectory(const QString &dir);
   static QString WithSlash(const QString &dir);
+
+private:
+  QSet<QString> FFailedSources;
 };
 
 class TIconResizerModule : public TResizerModule {

@@ -132,6 +132,12 @@ bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height,
   return Library().api->SaveCoverCrop(impl_->handle, path, width, height, pngCompression, error);
 }
 
+bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error) {
+  width = height = 0;
+  const TImagingEntryPoints *api = Api(error);
+  return api && api->ReadSize(path, width, height, error);
+}
+
 bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *error) {
   const TImagingEntryPoints *api = Api(error);
   return api && api->ReadRgba(path, image, error);

@@ -11,7 +11,7 @@
 namespace Mavorin::Shared::Imaging {
 
 // Raised whenever the table below changes shape.
-inline constexpr int kImagingEntryPointsVersion = 1;
+inline constexpr int kImagingEntryPointsVersion = 2;
 
 struct TImagingEntryPoints {
   int Version;
@@ -26,6 +26,7 @@ struct TImagingEntryPoints {
                       int pngCompression, std::string *error);
   bool (*SaveCoverCrop)(const void *source, const std::string &path, int width, int height,
                         int pngCompression, std::string *error);
+  bool (*ReadSize)(const std::string &path, int &width, int &height, std::string *error);
   bool (*ReadRgba)(const std::string &path, TRgbaImage &image, std::string *error);
   bool (*WriteRgba)(const std::string &path, const TRgbaImage &image, int pngCompression,
                     std::string *error);

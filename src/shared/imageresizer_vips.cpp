@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 
 namespace Mavorin::Shared::Imaging {
@@ -42,11 +43,32 @@ void SetError(std::string *error, const std::string &text) {
     *error = text;
 }
 
-std::string VipsErrorText(const vips::VError &e) {
-  std::string text = e.what();
+std::string TrimmedErrorText(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
     text.pop_back();
+  for (char &c : text)
+    if (c == '\n')
+      c = ';';
   return text;
+}
+
+std::string VipsErrorText(const vips::VError &e) {
+  return TrimmedErrorText(e.what());
+}
+
+// Decodes every pixel into memory. A read error inside the decoding threads does not always
+// make the copy fail, but it is always left in the library's error buffer: an image decoded
+// with an error is garbage, not an image.
+vips::VImage DecodeToMemory(const vips::VImage &in) {
+  vips_error_clear();
+  vips::VImage decoded = in.copy_memory();
+  const char *said = vips_error_buffer();
+  if (said && *said) {
+    const std::string text = TrimmedErrorText(said);
+    vips_error_clear();
+    throw vips::VError(text);
+  }
+  return decoded;
 }
 
 bool IsJpegPath(const std::string &path) {
@@ -120,9 +142,52 @@ vips::VImage ResizeExact(const vips::VImage &in, int width, int height) {
 }
 
 // Opens the file itself (a path is never parsed for "[options]") and decodes it by content.
+// Pixel data that is cut short or damaged is an error, not an image of whatever was read.
 vips::VImage LoadFile(const std::string &path) {
   return vips::VImage::new_from_source(vips::VSource::new_from_file(path.c_str()), "",
-                                       vips::VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+                                       vips::VImage::option()
+                                           ->set("access", VIPS_ACCESS_RANDOM)
+                                           ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+}
+
+// Only the header: a sequential open reads no pixel until one is asked for.
+vips::VImage OpenHeader(const std::string &path) {
+  return vips::VImage::new_from_source(
+      vips::VSource::new_from_file(path.c_str()), "",
+      vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+}
+
+std::string TooLargeText(const vips::VImage &in) {
+  return "the image is " + std::to_string(in.width()) + " x " + std::to_string(in.height()) +
+         " pixels, more than " + std::to_string(kMaxSourcePixels / 1000000) + " megapixels";
+}
+
+bool IsTooLarge(const vips::VImage &in) {
+  return std::int64_t(in.width()) * std::int64_t(in.height()) > kMaxSourcePixels;
+}
+
+// The size in a PNG's IHDR chunk, read by hand: the loader refuses a zero width or height with a
+// library message, while the file is simply an empty image.
+bool ReadPngHeaderSize(const std::string &path, int &width, int &height) {
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return false;
+  unsigned char b[24];
+  const bool read = std::fread(b, 1, sizeof b, f) == sizeof b;
+  std::fclose(f);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!read || !std::equal(kSignature, kSignature + 8, b) || std::string(b + 12, b + 16) != "IHDR")
+    return false;
+  auto be32 = [](const unsigned char *p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+  };
+  const std::uint32_t w = be32(b + 16), h = be32(b + 20);
+  if (w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+    return false;
+  width = int(w);
+  height = int(h);
+  return true;
 }
 
 void SaveImage(const vips::VImage &image, const std::string &path, int pngCompression) {
@@ -168,9 +233,13 @@ bool LoadSource(void *handle, const std::string &path, std::string *error) {
     return false;
   }
   try {
+    if (const vips::VImage header = OpenHeader(path); IsTooLarge(header)) {
+      SetError(error, TooLargeText(header));
+      return false;
+    }
     vips::VImage in = LoadFile(path);
     // Decode once into memory: every output file is made from this one copy.
-    source->image = NormaliseToSrgba(in).copy_memory();
+    source->image = DecodeToMemory(NormaliseToSrgba(in));
     source->loaded = true;
     return true;
   } catch (const vips::VError &e) {
@@ -237,13 +306,41 @@ bool SaveCoverCrop(const void *handle, const std::string &path, int width, int h
   }
 }
 
+bool ReadSize(const std::string &path, int &width, int &height, std::string *error) {
+  width = height = 0;
+  if (!EnsureVipsStarted()) {
+    SetError(error, "the imaging library could not start");
+    return false;
+  }
+  try {
+    vips::VImage in = OpenHeader(path);
+    width = in.width();
+    height = in.height();
+    return true;
+  } catch (const vips::VError &e) {
+    vips_error_clear();
+    int w = 0, h = 0;
+    if (ReadPngHeaderSize(path, w, h) && (w == 0 || h == 0)) {
+      width = w;
+      height = h;
+      return true;
+    }
+    SetError(error, VipsErrorText(e));
+    return false;
+  }
+}
+
 bool ReadRgba(const std::string &path, TRgbaImage &image, std::string *error) {
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
   }
   try {
-    vips::VImage in = NormaliseToSrgba(LoadFile(path));
+    if (const vips::VImage header = OpenHeader(path); IsTooLarge(header)) {
+      SetError(error, TooLargeText(header));
+      return false;
+    }
+    vips::VImage in = DecodeToMemory(NormaliseToSrgba(LoadFile(path)));
     size_t size = 0;
     void *data = in.write_to_memory(&size);
     image.Width = in.width();
@@ -286,9 +383,18 @@ bool WriteRgba(const std::string &path, const TRgbaImage &image, int pngCompress
 }
 
 const TImagingEntryPoints kEntryPoints = {
-    kImagingEntryPointsVersion, EnsureVipsStarted, NewSource,     FreeSource,
-    LoadSource,                 SourceWidth,       SourceHeight,  SaveResized,
-    SaveCoverCrop,              ReadRgba,          WriteRgba,
+    kImagingEntryPointsVersion,
+    EnsureVipsStarted,
+    NewSource,
+    FreeSource,
+    LoadSource,
+    SourceWidth,
+    SourceHeight,
+    SaveResized,
+    SaveCoverCrop,
+    ReadSize,
+    ReadRgba,
+    WriteRgba,
 };
 
 } // namespace

@@ -16,6 +16,17 @@
 
 namespace Mavorin::Shared::Imaging {
 
+// The most pixels a source image may have (width x height). Decoding holds the whole image in
+// memory as 8-bit RGBA, so this bounds the memory one source takes (about 400 MB), while leaving
+// room for any real icon or splash-screen source. A file's header is read before any pixel, so
+// a small file that claims a huge size is refused before it costs anything.
+inline constexpr std::int64_t kMaxSourcePixels = 100'000'000;
+
+// Reads only the header of an image file: its width and height. A PNG whose header gives a zero
+// width or height comes back with that size (an empty image) rather than as an error. False
+// (and *error set to the library's reason) when the file is not an image of an enabled format.
+bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error = nullptr);
+
 // Starts libvips once (safe to call from any thread, any number of times). Returns false when
 // libvips could not start; every image operation then fails with an error text.
 bool EnsureVipsStarted();
@@ -29,7 +40,8 @@ public:
   TSourceImage(const TSourceImage &) = delete;
   TSourceImage &operator=(const TSourceImage &) = delete;
 
-  // Loads the file (format by content). On failure returns false and sets *error.
+  // Loads the file (format by content). On failure returns false and sets *error: not an
+  // image, more than kMaxSourcePixels, or pixel data cut short or damaged (libvips's reason).
   bool Load(const std::string &path, std::string *error = nullptr);
   bool IsLoaded() const;
   int Width() const;

@@ -11,6 +11,8 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +271,45 @@ bool TSysUtils::IsResolvedPathInside(const QString &path, const QString &folder)
       ResolvedPath(QDir::isAbsolutePath(file) ? file : dir + QLatin1Char('/') + file);
   return !resolvedDir.isEmpty() && !resolvedPath.isEmpty() &&
          IsPathInside(resolvedPath, resolvedDir);
+}
+
+QString TSysUtils::FindLinkLeavingFolder(const QString &dirPath, const QString &folder,
+                                         const QStringList &skippedFolders) {
+  const QString resolvedFolder = ResolvedPath(NormalizeSeparators(folder));
+  if (resolvedFolder.isEmpty())
+    return NormalizeSeparators(dirPath);
+  QStringList pending{QDir::cleanPath(NormalizeSeparators(dirPath))};
+  bool top = true;
+  while (!pending.isEmpty()) {
+    const QString dir = pending.takeLast();
+    const QByteArray encodedDir = QFile::encodeName(dir);
+    DIR *d = ::opendir(encodedDir.constData());
+    if (!d)
+      continue;
+    while (const dirent *entry = ::readdir(d)) {
+      const char *name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        continue;
+      if (top && skippedFolders.contains(QFile::decodeName(name)))
+        continue;
+      const QString path = dir + QLatin1Char('/') + QFile::decodeName(name);
+      struct stat info {};
+      if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        continue;
+      if (S_ISLNK(info.st_mode)) {
+        const QString target = ResolvedPath(path);
+        if (target.isEmpty() || !IsPathInside(target, resolvedFolder)) {
+          ::closedir(d);
+          return path;
+        }
+      } else if (S_ISDIR(info.st_mode)) {
+        pending << path;
+      }
+    }
+    ::closedir(d);
+    top = false;
+  }
+  return QString();
 }
 
 bool TSysUtils::IsSafePathSegment(const QString &name) {

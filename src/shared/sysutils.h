@@ -66,6 +66,11 @@ public:
   // Where path really leads (ResolvedPath) is the resolved folder itself or lies below it. A
   // relative path counts from folder. A link to a missing target counts by where it points.
   static bool IsResolvedPathInside(const QString &path, const QString &folder);
+  // The first link found below dirPath (dirPath itself not included) that leads outside folder
+  // (IsResolvedPathInside), or empty when there is none. Links are not followed on the way down;
+  // the top-level entries named in skippedFolders (folders or links) are left out.
+  static QString FindLinkLeavingFolder(const QString &dirPath, const QString &folder,
+                                       const QStringList &skippedFolders = {});
   // A single safe path segment: not empty, no separator, not "." or "..", no control character.
   static bool IsSafePathSegment(const QString &name);
 };

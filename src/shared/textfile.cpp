@@ -7,11 +7,18 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <mutex>
+#include <signal.h>
+#include <time.h>
 
 #include <fcntl.h>
 #ifdef __SSE2__
@@ -307,6 +314,78 @@ QString ReadTextFile(const QString &path) {
 
 namespace {
 
+const char kTemporaryMarker[] = ".mavorin-tmp-";
+
+} // namespace
+
+QString TemporaryFileName(const QString &targetName, qint64 pid, unsigned serial) {
+  return QLatin1Char('.') + targetName + QLatin1String(kTemporaryMarker) + QString::number(pid) +
+         QLatin1Char('-') + QString::number(serial);
+}
+
+bool IsTemporaryFileName(const QString &fileName, qint64 *pid) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\..*\\.mavorin-tmp-([0-9]{1,10})-[0-9]{1,10}$"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = pattern.match(fileName);
+  if (!match.hasMatch())
+    return false;
+  if (pid)
+    *pid = match.captured(1).toLongLong();
+  return true;
+}
+
+int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs) {
+  const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  DIR *dir = ::opendir(dirName.constData());
+  if (!dir)
+    return 0;
+  const qint64 self = ::getpid();
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent *entry = ::readdir(dir)) {
+    qint64 pid = 0;
+    if (entry->d_name[0] != '.' || !IsTemporaryFileName(QFile::decodeName(entry->d_name), &pid))
+      continue;
+    if (pid == self || pid <= 0 || pid > 0x7FFFFFFF)
+      continue;
+    const QByteArray path = dirName + '/' + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        now - info.st_mtime < minAgeSecs)
+      continue;
+    // Only a file whose writer no longer runs: kill(2) with no signal asks just that.
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    if (::unlink(path.constData()) == 0)
+      ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+namespace {
+
+// Temporary files older than this, of a process that is gone, are left-overs of a write that was
+// killed. A write in progress touches its file all the time.
+constexpr int kLeftOverAgeSecs = 5 * 60;
+
+// A durable write looks for left-overs in its folder once, then again only after a while: a save
+// of many files into one folder scans it once.
+void SweepFolderOnce(const QString &folder) {
+  static std::mutex lock;
+  static QHash<QString, std::chrono::steady_clock::time_point> swept;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = swept.constFind(folder);
+    if (found != swept.constEnd() && now - *found < std::chrono::seconds(kLeftOverAgeSecs))
+      return;
+    swept.insert(folder, now);
+  }
+  RemoveLeftOverTemporaryFiles(folder, kLeftOverAgeSecs);
+}
+
 EFileError writeError(const QString &path, const QString &why) {
   return EFileError(
       mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why));
@@ -336,8 +415,8 @@ void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &sho
   static std::atomic<unsigned> counter{0};
   const QByteArray target = QFile::encodeName(path);
   const qsizetype slash = target.lastIndexOf('/');
-  const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' +
-                            QByteArray::number(qint64(::getpid())) + '-';
+  const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) +
+                            kTemporaryMarker + QByteArray::number(qint64(::getpid())) + '-';
   QByteArray tmp;
   int fd = -1;
   bool madeFolder = false;
@@ -399,6 +478,7 @@ void writeDurable(const QString &path, const QByteArray &bytes, bool ownerOnly) 
         return writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
       },
       path);
+  SweepFolderOnce(QFileInfo(target).absolutePath());
 }
 
 } // namespace

@@ -60,6 +60,17 @@ void WriteTextFile(const QString &path, const QString &text, const TextWriteOpti
 // Raw bytes, atomically, creating the folder; throws EFileError on failure. `identity`, when
 // given, receives the identity of the file that was read (taken before reading it).
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr);
+
+// The new file a write fills beside its target before renaming it over the target:
+// ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one
+// left behind by a process that was killed can be told apart and removed.
+QString TemporaryFileName(const QString &targetName, qint64 pid, unsigned serial);
+// True (and *pid set) when `fileName` is such a temporary file.
+bool IsTemporaryFileName(const QString &fileName, qint64 *pid = nullptr);
+// Removes from `folder` the temporary files whose process is gone and that were last written
+// more than `minAgeSecs` seconds ago; returns how many. A durable write does this for its folder
+// (at most every few minutes per folder).
+int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs);
 void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false,
                     bool durable = true);
 

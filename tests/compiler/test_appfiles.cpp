@@ -90,14 +90,50 @@ TEST_F(AppFilesTest, CopiesAndLinksInOrder) {
                           "www/app/plugins/Vendor/Widgets/files/assets/sub/data.txt"})
     EXPECT_TRUE(Exists(rel)) << rel;
 
-  // Missing entries are reported and passed over; generated files are never replaced.
-  EXPECT_TRUE(run.statuses.contains("Error copying and linking \"missing.css\" CSS file"));
-  EXPECT_TRUE(run.statuses.contains("Error copying and linking \"missing.js\" JS file"));
-  EXPECT_TRUE(run.statuses.contains("Error copying \"nofolder\" folder"));
+  // Missing entries are errors, passed over; generated files are never replaced.
+  EXPECT_TRUE(run.errors.contains("Error copying and linking \"missing.css\" CSS file"));
+  EXPECT_TRUE(run.errors.contains("Error copying and linking \"missing.js\" JS file"));
+  EXPECT_TRUE(run.errors.contains("Error copying \"nofolder\" folder"));
   EXPECT_EQ(run.errors.filter("\"app.js\"").size(), 1) << run.errors.join("\n").toStdString();
   EXPECT_EQ(run.errors.filter("\"icon.png\"").size(), 1);
   EXPECT_FALSE(Out("www/app/scripts/app.js").contains("would clobber"));
   EXPECT_NE(ReadBytes(out + "www/app/images/icon.png"), QByteArray("\x89PNGicon"));
+}
+
+// A file or folder the project names but that is not there fails the compile with one error
+// line; the page links nothing for it and the rest of the app is still made.
+TEST_F(AppFilesTest, AMissingFileOrFolderFailsTheCompile) {
+  struct Case {
+    const char *entry; // the Files element's child
+    const char *error;
+  };
+  const Case cases[] = {
+      {"<Styles><File Path=\"styles/gone.css\"/></Styles>",
+       "Error copying and linking \"gone.css\" CSS file"},
+      {"<Scripts><File Path=\"scripts/gone.js\"/></Scripts>",
+       "Error copying and linking \"gone.js\" JS file"},
+      {"<Images><File Path=\"images/gone.png\"/></Images>",
+       "Error copying \"gone.png\" image file"},
+      {"<Others><File Path=\"gone.txt\"/></Others>", "Error copying \"gone.txt\" file"},
+      {"<Folders><File Path=\"gone\"/></Folders>", "Error copying \"gone\" folder"},
+  };
+  const QString appDir = dir.File("one/");
+  WriteBytes(appDir + "__project/views/Main.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>Main</Name>"
+             "<Width>320</Width><Height>480</Height></View></Mavorin>");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    WriteBytes(appDir + "One.mvr",
+               QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><App><Name>One"
+                          "</Name><Views><View Name=\"Main\"/></Views><Files>") +
+                   c.entry + "</Files></App></Mavorin>");
+    const TCompileRun run = CompileCommandLine(appDir + "One.mvr", appDir + "compiled/");
+    EXPECT_EQ(run.errors, QStringList({c.error}));
+    const QString index = ReadOut(appDir + "compiled/www/index.html");
+    EXPECT_FALSE(index.contains("gone")) << index.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(appDir + "compiled/www/app/views/html/Main.html"));
+    EXPECT_TRUE(ReadOut(appDir + "compiled/www/app/scripts/app.js").contains("Main"));
+  }
 }
 
 TEST_F(AppFilesTest, SecondCompileCopiesNothingUntilAFileChanges) {

@@ -161,3 +161,44 @@ TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
   EXPECT_TRUE(QFileInfo::exists(out + "res/dark_splash.png"));
   EXPECT_TRUE(QFileInfo::exists(out + "res/screens/ios/Default@2x~ipad~comany~dark.png"));
 }
+
+// Every image source replaced by 69 bytes that claim 50000 x 50000 pixels: each is refused from
+// its header with an error naming it and its size, nothing is written below res/screens or
+// res/icons, and no marker says a set is complete, so the next compile fails the same way.
+TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  for (const char *name : {"icon", "splash", "fg", "bg"})
+    WriteBytes(dir.File(QStringLiteral("cordova/img/%1.png").arg(QString::fromLatin1(name))),
+               PngWithHeaderOnly(50000, 50000));
+  // The dark set made from the splash source: met again after it was reported.
+  QByteArray xml = ReadBytes(project);
+  xml.replace("<DarkImage>img/dark.png</DarkImage>", "<DarkImage>img/splash.png</DarkImage>");
+  WriteBytes(project, xml);
+  for (int compile = 0; compile < 2; ++compile) {
+    SCOPED_TRACE(compile);
+    const TCompileRun run = Compile(project, out);
+    const QStringList imageErrors = run.errors.filter("The image");
+    ASSERT_FALSE(imageErrors.isEmpty());
+    QStringList named;
+    for (const QString &error : imageErrors) {
+      EXPECT_TRUE(error.endsWith(" is 50000 x 50000 pixels, more than the 100 megapixels a source "
+                                 "image may have"))
+          << error.toStdString();
+      named << error.section('"', 1, 1);
+    }
+    for (const char *source :
+         {"cordova/img/splash.png", "cordova/img/fg.png", "out/www/app/images/icon.png"})
+      EXPECT_TRUE(named.contains(dir.File(QString::fromLatin1(source))))
+          << source << "\n"
+          << named.join('\n').toStdString();
+    EXPECT_EQ(named.removeDuplicates(), 0) << "each source is reported once";
+    for (const char *folder : {"res/screens", "res/icons"}) {
+      QDirIterator made(out + folder, QDir::Files, QDirIterator::Subdirectories);
+      EXPECT_FALSE(made.hasNext()) << made.next().toStdString();
+    }
+    for (const char *marker :
+         {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png", "res/icon_fg.png"})
+      EXPECT_FALSE(QFileInfo::exists(out + marker)) << marker;
+  }
+}

@@ -4,11 +4,13 @@
 // thread.
 #include "test_pipeline_util.h"
 
+#include "compiler/outputfiles.h"
 #include "shared/appplugins.h"
 
 #include <QDirIterator>
-#include <QLockFile>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -215,8 +217,9 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   WriteBytes(Out() + ".mavorin-previous/www/app/scripts/app.js", appJs);
   WriteBytes(Out() + "www/app/scripts/app.js", "template");
   {
-    QLockFile held(Out() + ".mavorin-compile.lock");
-    ASSERT_TRUE(held.tryLock(0));
+    Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
+    ASSERT_EQ(held.TryLock(Out()),
+              Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
     EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
     EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
   }
@@ -230,15 +233,16 @@ TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
   const QByteArray appJs = Output("www/app/scripts/app.js");
-  QLockFile held(Out() + ".mavorin-compile.lock");
-  ASSERT_TRUE(held.tryLock(0));
+  Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
+  ASSERT_EQ(held.TryLock(Out()),
+            Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
   WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
   const TCompileRun second = Compile(Project(), Out());
   ASSERT_EQ(second.errors.size(), 1);
   EXPECT_TRUE(second.errors[0].contains("in use by another compile")) << second.errors[0].toStdString();
   EXPECT_FALSE(second.success);
   EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
-  held.unlock();
+  held.Release();
   const TCompileRun third = Compile(Project(), Out());
   EXPECT_TRUE(third.success && third.errors.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-compile.lock"));
@@ -502,4 +506,94 @@ TEST_F(IntegrityTest, LinksLeadingOutsideTheProjectAreRefused) {
   EXPECT_EQ(run.errors, QStringList({dir.File("App/__cache/") +
                                      " is a link to a folder outside the project: not used"}));
   EXPECT_TRUE(QDir(dir.File("elsewhere")).isEmpty());
+}
+
+// The output folder, or a folder or file below it, linked to a place outside the project: one
+// error line before anything is written, and the place outside keeps what it held. Links that
+// stay inside the project, and links in the Cordova tools' own folders, are left alone.
+TEST_F(IntegrityTest, OutputLinksLeadingOutsideTheProjectAreRefused) {
+  struct Case {
+    const char *name;
+    const char *link; // below App/, made a link to the folder (or file) outside
+    bool linksAFile;  // the link names outside/index.html instead of the folder
+  };
+  const Case cases[] = {
+      {"the output folder", "compiled", false},
+      {"its www folder", "compiled/www", false},
+      {"the scripts folder", "compiled/www/app/scripts", false},
+      {"the icons folder", "compiled/res", false},
+      {"a page", "compiled/www/index.html", true},
+  };
+  WriteMain(Label("Label1"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(Out()).removeRecursively();
+    QDir(dir.File("outside")).removeRecursively();
+    WriteBytes(dir.File("outside/index.html"), "not yours");
+    const QString link = dir.File(QStringLiteral("App/") + c.link);
+    if (QString::fromLatin1(c.link) != "compiled") {
+      ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+    }
+    QFile::remove(link);
+    QDir(link).removeRecursively();
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_TRUE(
+        QFile::link(c.linksAFile ? dir.File("outside/index.html") : dir.File("outside"), link));
+    const TCompileRun run = Compile(Project(), Out());
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.errors, QStringList({QDir::cleanPath(link) +
+                                       " is a link to a place outside the project: nothing is "
+                                       "written there"}));
+    EXPECT_EQ(
+        QDir(dir.File("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"index.html"}));
+    EXPECT_EQ(ReadBytes(dir.File("outside/index.html")), "not yours");
+    QFile::remove(link);
+  }
+
+  QDir(Out()).removeRecursively();
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  QDir().mkpath(dir.File("App/assets"));
+  ASSERT_TRUE(QFile::link(dir.File("App/assets"), Out() + "www/app/files"));
+  QDir().mkpath(Out() + "platforms/android");
+  ASSERT_TRUE(QFile::link(dir.File("outside"), Out() + "platforms/android/outside"));
+  ASSERT_TRUE(QFile::link(dir.File("outside"), Out() + "node_modules"));
+  const TCompileRun run = Compile(Project(), Out());
+  EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+}
+
+// Only a lock that another compile holds is "in use"; any other failure to take it names the
+// real reason and writes nothing.
+TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
+  using Mavorin::Shared::CompilerFiles::TOutputFolderLock;
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
+
+  // The lock file's place is taken by a folder: open(2) says why.
+  ASSERT_TRUE(QDir().mkpath(Out() + TOutputFolderLock::FileName()));
+  TCompileRun run = Compile(Project(), Out());
+  EXPECT_FALSE(run.success);
+  EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
+                                     QString::fromLocal8Bit(std::strerror(EISDIR))}));
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+  QDir(Out() + TOutputFolderLock::FileName()).removeRecursively();
+
+  // Held by this process through another open file: in use; released, the file is gone and
+  // the lock can be taken again.
+  TOutputFolderLock held, lock;
+  ASSERT_EQ(held.TryLock(Out()), TOutputFolderLock::TResult::Locked);
+  EXPECT_EQ(lock.TryLock(Out()), TOutputFolderLock::TResult::InUse);
+  held.Release();
+  EXPECT_FALSE(QFileInfo::exists(Out() + TOutputFolderLock::FileName()));
+  EXPECT_EQ(lock.TryLock(Out()), TOutputFolderLock::TResult::Locked);
+
+  // A folder where nobody may create files (sysfs refuses even root; mounted read-only, it says
+  // so instead).
+  lock.Release();
+  if (!QFileInfo::exists("/sys/kernel"))
+    GTEST_SKIP() << "no sysfs";
+  EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
+  EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
 }

@@ -110,6 +110,8 @@ public:
     pluginsDir = dir.File("plugins/");
     EXPECT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
         FixturePath("compiler-views/plugins"), pluginsDir));
+    // The plug-in fixture names a script it lacks (a compile error): here the project is whole.
+    WriteBytes(pluginsDir + "Vendor/Widgets/scripts/missing.js", "var present = 1;\n");
     LoadPlugins();
     project = CopyProject(dir, "basic", "Basic.mvr");
     options.templateDir = dir.File("template");

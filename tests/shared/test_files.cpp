@@ -10,10 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Mavorin::Shared;
@@ -539,6 +540,70 @@ TEST(DurableWrites, AShortWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(tmp.Path()), QStringList());
   }
+}
+
+namespace {
+
+// The number of a process that has ended (a child that exited and was reaped).
+qint64 EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+void SetAge(const QString &path, int secs) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secs),
+                            QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// The temporary file of a write that was killed is removed by the next durable write into its
+// folder, once its process is gone and it is a few minutes old; nothing else is touched.
+TEST(DurableWrites, LeftOversOfAKilledWriteAreRemovedByTheNextWrite) {
+  const qint64 ended = EndedProcessId();
+  EXPECT_EQ(TemporaryFileName("Main.xml", ended, 3),
+            QString(".Main.xml.mavorin-tmp-%1-3").arg(ended));
+  struct Case {
+    const char *name;
+    QString file;
+    int ageSecs;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"left by an ended process", TemporaryFileName("Main.xml", ended, 0), 600, true},
+      {"of a large document", TemporaryFileName("Big View.xml", ended, 7), 3600, true},
+      {"still fresh", TemporaryFileName("Other.xml", ended, 1), 10, false},
+      {"of a running process", TemporaryFileName("Main.xml", 1, 0), 600, false},
+      {"of this process", TemporaryFileName("Main.xml", ::getpid(), 0), 600, false},
+      {"a user file without the marker", QString(".Main.xml.%1-0").arg(ended), 600, false},
+      {"the marker without the leading dot", QString("Main.xml.mavorin-tmp-%1-0").arg(ended), 600,
+       false},
+  };
+  TempDir tmp;
+  const QString folder = tmp.File("views/");
+  for (const Case &c : cases) {
+    WriteBytes(folder + c.file, QByteArray(1000, 'x'));
+    SetAge(folder + c.file, c.ageSecs);
+  }
+  // Another folder's left-over stays until a write goes there.
+  const QString elsewhere = tmp.File("other/") + TemporaryFileName("A.xml", ended, 0);
+  WriteBytes(elsewhere, "x");
+  SetAge(elsewhere, 600);
+
+  WriteFileBytes(folder + "Main.xml", "<View/>");
+  for (const Case &c : cases)
+    EXPECT_EQ(QFileInfo::exists(folder + c.file), !c.removed) << c.name;
+  EXPECT_TRUE(QFileInfo::exists(elsewhere));
+  EXPECT_EQ(ReadBytes(folder + "Main.xml"), "<View/>");
+  qint64 pid = 0;
+  EXPECT_TRUE(IsTemporaryFileName(TemporaryFileName("a.b", 42, 9), &pid));
+  EXPECT_EQ(pid, 42);
 }
 
 // A good save keeps the file's permission bits (a script keeps its run bit), owner-only files

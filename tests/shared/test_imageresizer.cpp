@@ -243,38 +243,71 @@ TEST(IconResizer, CancelInTheFirstProgressEventStopsAfterOneFile) {
   EXPECT_TRUE(FilesUnder(tmp.File("out2")).isEmpty());
 }
 
-TEST(IconResizer, UnreadableSourceReportsEveryRowWithoutThrowing) {
-  // Plain text, and formats whose loaders are blocked (only PNG, JPEG, TIFF, JPEG 2000, GIF and
-  // WebP are read), all named .png.
+// A source that cannot be used is never decoded far: its header is read first. Each generator
+// reports it once, naming the file and the reason, writes nothing, and stays quiet when a later
+// call of the same compile meets it again.
+TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
+  using Mavorin::Test::PngWithHeaderOnly;
+  TempDir tmp;
+  // A real image cut short: its pixels end half-way.
+  const QString whole = MakeGradient(tmp, 64, 64);
+  const QByteArray cut =
+      Mavorin::Test::ReadBytes(whole).left(int(QFileInfo(whole).size() * 6 / 10));
   QByteArray ppm("P6\n2 2\n255\n");
   ppm.append(QByteArray(12, char(200)));
-  const QList<QByteArray> contents = {
-      "this is plain text, not a PNG\r\n",
-      ppm,
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" )"
-      R"(height="8" fill="red"/></svg>)",
+  struct Case {
+    const char *name;
+    QByteArray content;
+    QString reason; // the report after the file's path; a trailing '*' matches any rest
   };
-  for (const QByteArray &content : contents) {
-    SCOPED_TRACE(content.left(12).toStdString());
-    TempDir tmp;
-    const QString fake = tmp.File("notanimage.png");
-    Mavorin::Test::WriteBytes(fake, content);
+  const Case cases[] = {
+      {"plain text", "this is plain text, not a PNG\r\n", ": *"},
+      // Formats whose loaders are blocked: only PNG, JPEG, TIFF, JPEG 2000, GIF and WebP are read.
+      {"portable pixmap", ppm, ": *"},
+      {"svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" )"
+       R"(height="8" fill="red"/></svg>)",
+       ": *"},
+      {"cut short", cut, ": *"},
+      {"empty", PngWithHeaderOnly(0, 0), " is empty (0 x 0 pixels)"},
+      {"69 bytes claiming 50000 x 50000", PngWithHeaderOnly(50000, 50000),
+       " is 50000 x 50000 pixels, more than the 100 megapixels a source image may have"},
+      {"one row over the limit", PngWithHeaderOnly(10000, 10001),
+       " is 10000 x 10001 pixels, more than the 100 megapixels a source image may have"},
+      {"at the limit, no pixel data", PngWithHeaderOnly(10000, 10000), ": *"},
+  };
+  ASSERT_EQ(PngWithHeaderOnly(50000, 50000).size(), 69);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString fake =
+        tmp.File(QStringLiteral("sources/%1.png").arg(QString::fromLatin1(c.name)));
+    Mavorin::Test::WriteBytes(fake, c.content);
+    const bool isSize = !c.reason.startsWith(':');
+    const QString expected =
+        (isSize ? "The image \"" : "Cannot read the image \"") + fake + "\"" + c.reason;
+    auto matches = [&](const QStringList &errors) {
+      if (errors.size() != 1)
+        return false;
+      return expected.endsWith('*') ? errors[0].startsWith(expected.chopped(1)) &&
+                                          errors[0].size() > expected.size() + 1
+                                    : errors[0] == expected;
+    };
+    const QString out = tmp.File(QStringLiteral("out/%1/").arg(QString::fromLatin1(c.name)));
     TIconResizerModule icons;
     Recorder rec;
     rec.Wire(icons);
-    EXPECT_NO_THROW(icons.ConvertIcon(fake, tmp.File("out"), {imBB10}));
-    EXPECT_EQ(rec.errors, (QStringList{"Error when saving the \"bb10/icon-86.png\" icon.",
-                                       "Error when saving the \"bb10/icon-90.png\" icon.",
-                                       "Error when saving the \"bb10/icon-114.png\" icon.",
-                                       "Error when saving the \"bb10/icon-150.png\" icon."}));
+    EXPECT_NO_THROW(icons.ConvertIcon(fake, out + "icons", {imBB10}));
+    EXPECT_NO_THROW(icons.ConvertIcon(fake, out + "icons", {imIOS}));
+    EXPECT_TRUE(matches(rec.errors)) << rec.errors.join('\n').toStdString();
     EXPECT_TRUE(rec.progress.isEmpty());
-    EXPECT_TRUE(FilesUnder(tmp.File("out")).isEmpty());
 
     TSplashResizerModule splash;
     Recorder srec;
     srec.Wire(splash);
-    EXPECT_NO_THROW(splash.ConvertSplash(fake, tmp.File("screens"), skLandscape, {smBB10}));
-    EXPECT_EQ(srec.errors, QStringList{"Error when saving the \"bb10/splashscreen.png\" splash."});
+    EXPECT_NO_THROW(splash.ConvertSplash(fake, out + "screens", skLandscape, {smBB10}));
+    EXPECT_NO_THROW(splash.ConvertDarkSplash(fake, out + "screens", skPortrait, {smIOS}));
+    EXPECT_TRUE(matches(srec.errors)) << srec.errors.join('\n').toStdString();
+    EXPECT_TRUE(FilesUnder(out).isEmpty()) << FilesUnder(out).join('\n').toStdString();
   }
 }
 

@@ -131,4 +131,41 @@ QStringList HiddenFilesBelow(const QString &dir) {
   return found;
 }
 
+namespace {
+
+quint32 Crc32(const QByteArray &bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (char c : bytes) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void AppendBe32(QByteArray &out, quint32 v) {
+  out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void AppendChunk(QByteArray &out, const char *type, const QByteArray &data) {
+  AppendBe32(out, quint32(data.size()));
+  const QByteArray typed = QByteArray(type) + data;
+  out.append(typed);
+  AppendBe32(out, Crc32(typed));
+}
+
+} // namespace
+
+QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray ihdr;
+  AppendBe32(ihdr, width);
+  AppendBe32(ihdr, height);
+  ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+  AppendChunk(png, "IHDR", ihdr);
+  AppendChunk(png, "IDAT", QByteArray(idatBytes, char(0x5A)));
+  AppendChunk(png, "IEND", QByteArray());
+  return png;
+}
+
 } // namespace Mavorin::Test

@@ -70,4 +70,9 @@ private:
 // starts with a dot.
 QStringList HiddenFilesBelow(const QString &dir);
 
+// A PNG file that is all header: a valid IHDR claiming width x height (8-bit RGBA), one IDAT chunk
+// of `idatBytes` bytes that are not image data, and IEND, every CRC right. With the defaults it is
+// 69 bytes long.
+QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes = 12);
+
 } // namespace Mavorin::Test
