@@ -6,10 +6,13 @@
 #include "designer/editor/editorsearchbar.h"
 #include "designer/editor/highlighters.h"
 #include "designer/editor/printutils.h"
+#include "designer/editor/scintillaedit.h"
 #include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
+#include "idecore/editortext.h"
+#include "shared/format.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -146,7 +149,12 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   ActionToolBar->setIconSize(QSize(16, 16));
   ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   layout->addWidget(ActionToolBar);
-  editor_ = new QsciScintilla(this);
+  auto *editor = new TScintillaEdit(this);
+  editor->OnNulCharactersDropped = [](qsizetype dropped) {
+    MainHost().LogInfo(mvr::format(
+        Tr("The pasted text held %d NUL characters; they were left out."), int(dropped)));
+  };
+  editor_ = editor;
   editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setUtf8(true);
   editor_->setFrameStyle(0);
@@ -477,7 +485,12 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
 QString TCodeEditorForm::Text() const { return editor_->text(); }
 
 void TCodeEditorForm::LoadFromFile(const QString &path) {
-  SetTextSilently(Shared::ReadTextFile(path));
+  // A file holding a NUL is refused before the text changes.
+  const IdeCore::TEditorFileText file = IdeCore::ReadEditorFile(path);
+  SetTextSilently(file.Text);
+  const QString notice = IdeCore::EncodingNotice(path, file.Encoding);
+  if (!notice.isEmpty())
+    MainHost().LogInfo(notice);
 }
 
 void TCodeEditorForm::SaveToFile(const QString &path) const {
