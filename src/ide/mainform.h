@@ -106,6 +106,8 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  // Gives the window the surface the embedded browser needs before it is first shown.
+  void PrepareBrowserSurface();
   void BuildMenus();
   void BuildToolBar();
   void BuildTabsMenu();
@@ -130,6 +132,7 @@ private:
   TRunCommands *runCommands_ = nullptr;
   bool isAppCompiling_ = false;
   bool restartRequested_ = false;
+  QWidget *browserSurface_ = nullptr;
 };
 
 } // namespace Mavorin::Ide
