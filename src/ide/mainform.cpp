@@ -486,6 +486,17 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     }
     SaveLayout();
   });
+  // The settings are written while a window can still say that they could not be.
+  if (settingsWriter_) {
+    try {
+      settingsWriter_();
+    } catch (const std::exception &e) {
+      guarded([&] {
+        ShowError(mvr::format(Tr("The program settings could not be saved: %s"),
+                              QString::fromUtf8(e.what())));
+      });
+    }
+  }
   emit Closing();
   event->accept();
 }

@@ -69,6 +69,10 @@ public:
   bool LoadLayout();
   bool SaveLayout();
   void ShowGreeting();
+  // Writes the program settings (General.xml) as the window closes, after its place and the
+  // layout were stored and before any window goes; a failure (EFileError) is shown to the user
+  // and the close goes on.
+  void SetSettingsWriter(std::function<void()> writer) { settingsWriter_ = std::move(writer); }
   // The second start's paths, and the start arguments (called once).
   void OpenPaths(const QStringList &paths);
   void RunStartHandler(const QStringList &arguments);
@@ -133,6 +137,7 @@ private:
   bool isAppCompiling_ = false;
   bool restartRequested_ = false;
   QWidget *browserSurface_ = nullptr;
+  std::function<void()> settingsWriter_;
 };
 
 } // namespace Mavorin::Ide
