@@ -27,11 +27,16 @@ QString Xdotool(const QStringList &arguments) {
   return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
 }
 
-// The X ids of the program's shown main windows.
+// The X ids of the program's shown main windows, by their caption ("Quenlix Mavorin 2021.41");
+// the search also answers with the menus' pop-ups, which carry another name.
 QStringList ShownMainWindows(qint64 pid) {
   const QString found = Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid),
                                  "--name", "^Quenlix Mavorin"});
-  return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList windows;
+  for (const QString &id : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (Xdotool({"getwindowname", id}).startsWith("Quenlix Mavorin "))
+      windows << id;
+  return windows;
 }
 
 // Whether the browser engine of the program has started (its helper process runs).
@@ -62,15 +67,18 @@ TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
   ASSERT_TRUE(program.waitForStarted());
   const qint64 pid = program.processId();
 
-  // Every main window seen, in the order they were first seen.
-  QStringList seen;
+  // Every main window seen, in the order they were first seen, and when (for the report).
+  QStringList seen, when;
+  QElapsedTimer clock, run;
+  clock.start();
+  run.start();
   const auto look = [&] {
     for (const QString &id : ShownMainWindows(pid))
-      if (!seen.contains(id))
+      if (!seen.contains(id)) {
         seen << id;
+        when << QStringLiteral("%1 at %2 ms").arg(id).arg(run.elapsed());
+      }
   };
-  QElapsedTimer clock;
-  clock.start();
   while (seen.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
     look();
     QThread::msleep(30);
@@ -94,7 +102,12 @@ TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
   const QString window = seen.last();
   Xdotool({"windowfocus", "--sync", window});
   Xdotool({"key", "--clearmodifiers", "alt+f"});
-  QThread::msleep(500);
+  QElapsedTimer menu;
+  menu.start();
+  while (menu.elapsed() < 500) {
+    look();
+    QThread::msleep(30);
+  }
   Xdotool({"key", "x"});
   clock.restart();
   while (program.state() == QProcess::Running && clock.elapsed() < 60000) {
@@ -104,5 +117,6 @@ TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
   ASSERT_EQ(program.state(), QProcess::NotRunning) << "File > Exit did not end the program";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(seen.size(), 1) << "main windows seen: " << seen.join(' ').toStdString();
+  EXPECT_EQ(seen.size(), 1) << "main windows seen: " << when.join(", ").toStdString()
+                            << "; the engine started at " << engineSince << " ms";
 }
