@@ -174,3 +174,56 @@ TEST_F(AppLanguagesPanel, FiltersNarrowTheListsAndEscapeEmptiesThem) {
   EXPECT_TRUE(form->TranslationEditor->text().isEmpty());
   EXPECT_FALSE(app->IsModified());
 }
+
+TEST_F(AppLanguagesPanel, RefillsKeepTheEditorsOnTheCurrentRow) {
+  form->SelectDocument("Main");
+  form->ControlsListBox->setFocus();
+  QTest::keyClick(form->ControlsListBox, Qt::Key_Down);
+  ASSERT_EQ(form->ControlsListBox->currentItem()->text(), "SayHello");
+  // A property filter refills the properties of the control moved to.
+  form->ControlPropsFilterEdit->setText("tit");
+  ASSERT_EQ(form->PropertiesListBox->count(), 1);
+  form->TranslationEditor->setText("\"Saluda\"");
+  EXPECT_EQ(app->GetControlByName("Main", "SayHello")->GetLanguageProperty("es", "title", ""),
+            "\"Saluda\"");
+  EXPECT_EQ(app->GetControlByName("Main", "Greeting")->GetLanguageProperty("es", "title", "none"),
+            "none");
+  // A document filter empties the lists and the editors: text typed then goes nowhere.
+  app->SetIsModified(false);
+  app->GetViewByName("Main")->SetIsModified(false);
+  form->ViewsFilterEdit->setText("sec");
+  EXPECT_EQ(form->ControlsListBox->count(), 0);
+  EXPECT_TRUE(form->OriginalEditor->text().isEmpty());
+  EXPECT_TRUE(form->TranslationEditor->isReadOnly());
+  form->TranslationEditor->setText("\"lost\"");
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(app->GetViewByName("Main")->IsModified());
+  EXPECT_EQ(app->GetControlByName("Main", "SayHello")->GetLanguageProperty("es", "title", ""),
+            "\"Saluda\"");
+}
+
+// The Views list keeps Main as its current row while a dialog is chosen; picking Main again, by
+// the mouse or the space bar, shows Main's controls and stores edits there.
+TEST_F(AppLanguagesPanel, PickingTheCurrentRowOfAnotherListShowsItsDocument) {
+  const std::function<void(QListWidget *)> picks[] = {
+      [](QListWidget *list) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->currentItem()).center());
+      },
+      [](QListWidget *list) { QTest::keyClick(list, Qt::Key_Space); },
+  };
+  for (const auto &pick : picks) {
+    form->SelectDocument("Main");
+    form->SelectDocument("About");
+    ASSERT_EQ(form->ViewsListBox->currentItem()->text(), "Main");
+    ASSERT_FALSE(form->ViewsListBox->currentItem()->isSelected());
+    form->show();
+    form->PageControl->setCurrentIndex(0);
+    form->ViewsListBox->setFocus();
+    pick(form->ViewsListBox);
+    ASSERT_GT(form->ControlsListBox->count(), 0);
+    EXPECT_EQ(form->ControlsListBox->currentItem()->text(), "Greeting");
+    EXPECT_EQ(form->OriginalEditor->text(), "\"Press the button\"");
+    EXPECT_TRUE(form->DialogsListBox->selectedItems().isEmpty());
+  }
+}

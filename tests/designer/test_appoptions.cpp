@@ -6,7 +6,11 @@
 #include "designer/documents/opendocuments.h"
 #include "designer/documentsfixture.h"
 #include "shared/programpaths.h"
+#include "shared/programconfig.h"
 #include "support/testsupport.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +93,8 @@ TEST_F(AppOptions, EveryFieldIsNamedForAssistiveTools) {
   for (QWidget *w : form->findChildren<QWidget *>()) {
     const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QSpinBox *>(w) ||
                        qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w) ||
-                       qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTreeWidget *>(w);
+                       qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTreeWidget *>(w) ||
+                       qobject_cast<QsciScintilla *>(w);
     if (qobject_cast<QLineEdit *>(w) && qobject_cast<QSpinBox *>(w->parent()))
       continue; // the spin box's own line
     if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parent()))
@@ -175,7 +180,7 @@ TEST_F(AppOptions, EditsRoundTripThroughSaveAndReopen) {
   C<QRadioButton>("RightToLeftRadioButton")->setChecked(true);
   C<QComboBox>("SidebarHeaderKindComboBox")->setCurrentText("danger");
   C<QComboBox>("SidebarDirComboBox")->setCurrentText("right");
-  C<QPlainTextEdit>("AppInlineCSSEditor")->setPlainText("body { color: red; }");
+  C<QsciScintilla>("AppInlineCSSEditor")->setText("body { color: red; }");
   C<QCheckBox>("AppInfoMetaCheckBox")->setChecked(false);
   C<QCheckBox>("WebAppManifestCheckBox")->setChecked(true);
   C<QCheckBox>("PWAManifestCheckBox")->setChecked(true);
@@ -367,7 +372,7 @@ TEST_F(AppOptions, CordovaEditsReachTheProjectFile) {
   C<QCheckBox>("CameraPluginCheckBox")->setChecked(true);
   C<QLineEdit>("AndroidAppIDEdit")->setText("com.x.hello");
   C<QPlainTextEdit>("CordovaIOSSignReleaseBuildFlagsMemo")->setPlainText("-a\n-b");
-  C<QPlainTextEdit>("ShellEndSynEdit")->setPlainText("echo done");
+  C<QsciScintilla>("ShellEndSynEdit")->setText("echo done");
   C<QSpinBox>("SplashDurationEdit")->setValue(0);
   C<QLineEdit>("AppPhonegapCLIVersionEdit")->setText("10.1");
   ASSERT_TRUE(SaveCurrent());
@@ -421,4 +426,65 @@ TEST_F(AppOptions, BrowseButtonsFillTheirEdits) {
                            C<QLineEdit>("CordovaAndroidSignReleaseKeyStorePathEdit")->text()};
   EXPECT_TRUE(stores.contains("keys/release.jks"));
   EXPECT_EQ(dialogs.acceptLabels.last(), "Choose");
+}
+
+// The code editors of the options highlight their language with the colour set of the theme the
+// panel was made in; the plug-in list has no highlighting, the Electron JSON only in the dark.
+TEST_F(AppOptions, CodeEditorsHighlightTheirLanguageInBothThemes) {
+  struct Case {
+    const char *Name;
+    const char *Light; // language of the light editor's lexer; null: none
+    const char *Dark;
+  } cases[] = {
+      {"CustomMetadataEditor", "HTML", "HTML"},
+      {"AppInlineCSSEditor", "CSS", "CSS"},
+      {"ExtraXMLSynEdit", "XML", "XML"},
+      {"BatchStartSynEdit", "Batch", "Batch"},
+      {"BatchAfterSynEdit", "Batch", "Batch"},
+      {"BatchEndSynEdit", "Batch", "Batch"},
+      {"ShellStartSynEdit", "Bash", "Bash"},
+      {"ShellAfterSynEdit", "Bash", "Bash"},
+      {"ShellEndSynEdit", "Bash", "Bash"},
+      {"CordovaElectronSettingsJsonEdit", nullptr, "JSON"},
+      {"CustomCorvovaPluginsEditor", nullptr, nullptr},
+  };
+  QColor lightTag;
+  for (bool dark : {false, true}) {
+    Mavorin::Shared::ProgramConfig().GUI.DarkTheme = dark;
+    app = AppsModule().CreateApp(360, 640);
+    dialogs.saveAnswers << folder.Path() + (dark ? "/Dark/Dark.mvr" : "/Light/Light.mvr");
+    ASSERT_TRUE(app->Save());
+    TAppOptionsDockForm::ShowAppOptions(app);
+    form = TAppOptionsDockForm::Of(app);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (dark ? " dark" : " light"));
+      auto *editor = C<QsciScintilla>(c.Name);
+      ASSERT_NE(editor, nullptr);
+      const char *language = dark ? c.Dark : c.Light;
+      if (language) {
+        ASSERT_NE(editor->lexer(), nullptr);
+        EXPECT_STREQ(editor->lexer()->language(), language);
+      } else {
+        EXPECT_EQ(editor->lexer(), nullptr);
+      }
+      // The dark editors share the dark paper; the light ones are white.
+      EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0),
+                dark ? 0x352a1c : 0xffffff);
+      EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 0);
+    }
+    // The meta tags' tag colour comes from the theme's set.
+    const QColor tag = C<QsciScintilla>("CustomMetadataEditor")->lexer()->color(1);
+    if (dark)
+      EXPECT_NE(tag, lightTag);
+    else
+      lightTag = tag;
+    // Typing marks the panel edited, the text goes back on save.
+    auto *style = C<QsciScintilla>("AppInlineCSSEditor");
+    style->setFocus();
+    style->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 6, "p{x:1}");
+    EXPECT_TRUE(form->HasEdits());
+    ASSERT_TRUE(SaveCurrent());
+    EXPECT_EQ(app->Style, "p{x:1}");
+  }
+  Mavorin::Shared::ProgramConfig().GUI.DarkTheme = false;
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -581,4 +582,252 @@ TEST_F(EditorFixture, APressInTheSelectionDragsItOnlyWithDragAndDropEditing) {
     EXPECT_EQ(form.Text(), "abcdef\nabcdef\nabcdef\n");
     QTest::qWait(QApplication::doubleClickInterval() + 10); // the next press is no double click
   }
+}
+
+// ---- Settings of the program options, as saving them reconfigures an open view ----------------
+
+// Group undo on: a run of typing is one undo step; off: every key is its own step.
+TEST_F(EditorFixture, GroupUndoDecidesTheUndoSteps) {
+  for (bool group : {true, false}) {
+    ProgramConfig().EditorGeneral.GroupUndo = group;
+    view->ApplySettings();
+    view->SetTextSilently("x");
+    CaretAt(1);
+    TypeText("abc");
+    Click(Qt::Key_Backspace);
+    ASSERT_EQ(view->Text(), "xab");
+    Ed()->undo();
+    EXPECT_EQ(view->Text(), "xabc") << group; // the deletion is a step of its own either way
+    Ed()->undo();
+    EXPECT_EQ(view->Text(), group ? "x" : "xab") << group;
+    // Keys that do not edit leave the history alone: what was undone can be redone.
+    Click(Qt::Key_End);
+    Ed()->redo();
+    EXPECT_EQ(view->Text(), "xabc") << group;
+  }
+}
+
+// Trimming on: saving drops the spaces and tabs at the line ends from the file and the text
+// shown, as one step that undo brings back; off: the text is written as it is.
+TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("trim.js");
+  const QString text = "a = 1;  \r\n\t\r\n  b(); \t\r\nc";
+  for (bool trim : {true, false}) {
+    ProgramConfig().EditorGeneral.TrimTrailingSpaces = trim;
+    view->SetTextSilently(text);
+    CaretAt(2);
+    TypeText("1");
+    ASSERT_TRUE(view->IsModified);
+    const QString typed = view->Text();
+    changes = 0;
+    view->FilePath = path;
+    ASSERT_TRUE(view->Save());
+    const QString expected = trim ? QString("a 1= 1;\r\n\r\n  b();\r\nc") : typed;
+    EXPECT_EQ(view->Text(), expected) << trim;
+    EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), expected + "\r\n") << trim;
+    EXPECT_FALSE(view->IsModified);
+    EXPECT_EQ(changes, 0); // trimming is no edit of the user's
+    if (trim) {
+      Ed()->undo();
+      EXPECT_EQ(view->Text(), typed);
+    }
+  }
+}
+
+// The gutter's numbers: first line 0 or 1, leading zeros to the gutter's digits (the digit
+// count, or more when the lines need them and the gutter sizes itself), or none at all.
+TEST_F(EditorFixture, GutterNumbersFollowTheSettings) {
+  struct Case {
+    bool zeroStart, leadingZeros, autosize, lineNumbers;
+    int digitCount;
+    const char *first, *tenth, *last;
+  } cases[] = {
+      {false, false, true, true, 2, "1", "10", "120"},
+      {true, false, true, true, 2, "0", "9", "119"},
+      {false, true, true, true, 2, "001", "010", "120"},
+      {false, true, false, true, 2, "01", "10", "120"},
+      {true, true, true, true, 4, "0000", "0009", "0119"},
+      {false, false, true, false, 2, "", "", ""},
+  };
+  QStringList lines;
+  for (int i = 0; i < 120; ++i)
+    lines << QString("line %1").arg(i);
+  view->SetTextSilently(lines.join("\n"));
+  int narrow = 0;
+  for (const Case &c : cases) {
+    auto &g = ProgramConfig().EditorGutter;
+    g.ZeroStart = c.zeroStart;
+    g.LeadingZeros = c.leadingZeros;
+    g.Autosize = c.autosize;
+    g.LineNumbers = c.lineNumbers;
+    g.DigitCount = c.digitCount;
+    view->ApplySettings();
+    EXPECT_EQ(view->GutterLineText(0), c.first);
+    EXPECT_EQ(view->GutterLineText(9), c.tenth);
+    EXPECT_EQ(view->GutterLineText(119), c.last);
+    EXPECT_GT(view->GutterWidth(), 0);
+    if (!c.autosize)
+      narrow = view->GutterWidth();
+  }
+  // Two digits without sizing to the lines: narrower than three.
+  ProgramConfig().EditorGutter.ResetToDefaults();
+  view->ApplySettings();
+  EXPECT_LT(narrow, view->GutterWidth());
+  // A hidden gutter takes no room and shows nothing.
+  ProgramConfig().EditorGutter.Visible = false;
+  view->ApplySettings();
+  EXPECT_EQ(view->GutterWidth(), 0);
+  EXPECT_EQ(Ed()->marginWidth(0), 0);
+  EXPECT_EQ(view->GutterLineText(0), "");
+}
+
+// The gutter paints its gradient from the start colour at the left to the end colour at its
+// edge, and its border in the middle of the room right of the numbers or at the edge.
+TEST_F(EditorFixture, GutterGradientAndBorder) {
+  view->SetTextSilently("a\nb\nc");
+  const QColor green(0, 255, 0);
+  for (bool dark : {false, true})
+    for (int style : {0, 1, 2}) {
+      // The theme's own gutter set; the other one is set to tell them apart.
+      ProgramConfig().GUI.DarkTheme = dark;
+      auto &g = dark ? ProgramConfig().DarkEditorGutter : ProgramConfig().EditorGutter;
+      auto &other = dark ? ProgramConfig().EditorGutter : ProgramConfig().DarkEditorGutter;
+      g.GradientStartColor = 0x0000ff; // red (colours keep red in the low byte)
+      g.GradientEndColor = 0xff0000;   // blue
+      g.BorderColor = 0x00ff00;        // green
+      g.LineNumbers = false;
+      g.BorderStyle = style;
+      other.BorderStyle = 2 - style;
+      other.GradientStartColor = other.GradientEndColor = 0x00ffff; // yellow
+      view->ApplySettings();
+      const QImage image = Ed()->viewport()->grab().toImage();
+      const int width = view->GutterWidth();
+      ASSERT_GT(width, 10);
+      const QColor left = image.pixelColor(0, 4);
+      SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(style));
+      EXPECT_GT(left.red(), 230);
+      EXPECT_LT(left.blue(), 30);
+      const QColor nearEdge = image.pixelColor(width - 5, 4);
+      EXPECT_GT(nearEdge.blue(), 150);
+      EXPECT_LT(nearEdge.red(), 100);
+      EXPECT_EQ(image.pixelColor(width - 3, 4) == green, style == 1);
+      EXPECT_EQ(image.pixelColor(width - 1, 4) == green, style == 2);
+      // The text beside the gutter keeps the editor's paper.
+      const QColor paper = dark ? QColor(0x1c, 0x2a, 0x35) : QColor(Qt::white);
+      EXPECT_EQ(image.pixelColor(width + 1, 4), paper);
+    }
+  ProgramConfig().GUI.DarkTheme = false;
+}
+
+// Insert switches overwrite mode; the caret takes the overwrite shape while it is on.
+TEST_F(EditorFixture, OverwriteModeHasItsOwnCaret) {
+  struct Case {
+    int insertCaret, overwriteCaret;
+    long insertStyle, overwriteStyle;
+    long insertWidth, overwriteWidth;
+  } cases[] = {
+      {0, 3, Sci::CARETSTYLE_LINE, Sci::CARETSTYLE_BLOCK, 1, 1},
+      {3, 4, Sci::CARETSTYLE_BLOCK, Sci::CARETSTYLE_LINE, 1, 2},
+  };
+  for (const Case &c : cases) {
+    ProgramConfig().EditorGeneral.InsertCaret = c.insertCaret;
+    ProgramConfig().EditorGeneral.OverwriteCaret = c.overwriteCaret;
+    view->ApplySettings();
+    view->SetTextSilently("abc");
+    CaretAt(0);
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.insertStyle);
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETWIDTH), c.insertWidth);
+    Click(Qt::Key_Insert);
+    EXPECT_TRUE(view->IsOverwriteMode());
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.overwriteStyle);
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETWIDTH), c.overwriteWidth);
+    TypeText("X");
+    EXPECT_EQ(view->Text(), "Xbc");
+    CaretAt(3); // at the line end a character is added
+    TypeText("d");
+    EXPECT_EQ(view->Text(), "Xbcd");
+    CaretAt(1);
+    Click(Qt::Key_Insert);
+    EXPECT_FALSE(view->IsOverwriteMode());
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE), c.insertStyle);
+    TypeText("Y");
+    EXPECT_EQ(view->Text(), "XYbcd");
+  }
+}
+
+// Dragging the vertical scroll bar shows the line that will be on top; letting go hides it.
+TEST_F(EditorFixture, ScrollHintNamesTheTopLineWhileDragging) {
+  QStringList lines;
+  for (int i = 0; i < 300; ++i)
+    lines << QString::number(i);
+  view->SetTextSilently(lines.join("\n"));
+  QScrollBar *bar = Ed()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  EXPECT_FALSE(view->ScrollHint()->isVisible());
+  bar->setSliderDown(true);
+  bar->setSliderPosition(49);
+  EXPECT_TRUE(view->ScrollHint()->isVisible());
+  EXPECT_EQ(view->ScrollHint()->Text(), "Top line: 50");
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 49);
+  ProgramConfig().EditorGutter.ZeroStart = true; // the hint counts as the gutter does
+  bar->setSliderPosition(99);
+  EXPECT_EQ(view->ScrollHint()->Text(), "Top line: 99");
+  bar->setSliderDown(false);
+  EXPECT_FALSE(view->ScrollHint()->isVisible());
+}
+
+// Line selection: a selection made with the mouse or with Shift and the caret keys covers whole
+// lines, from the line it started on, whichever way it grows; plain caret keys still select
+// nothing (the caret-keys test above).
+TEST_F(EditorFixture, LineSelectionModeSelectsWholeLines) {
+  ProgramConfig().EditorGeneral.SelectionMode = 1;
+  view->ApplySettings();
+  view->SetTextSilently("first\nsecond\nthird\nfourth");
+  QsciScintilla *ed = Ed();
+  auto at = [ed](int pos) {
+    return QPoint(int(ed->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, pos)) + 1,
+                  int(ed->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, pos)) + 3);
+  };
+  auto drag = [&](int from, int to) {
+    QTest::mousePress(ed->viewport(), Qt::LeftButton, Qt::NoModifier, at(from));
+    QMouseEvent move(QEvent::MouseMove, at(to), ed->viewport()->mapToGlobal(at(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &move);
+    QTest::mouseRelease(ed->viewport(), Qt::LeftButton, Qt::NoModifier, at(to));
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+  };
+  drag(8, 15); // "se|cond" to "th|ird"
+  EXPECT_EQ(ed->selectedText(), "second\nthird\n");
+  drag(15, 2); // upwards from "third" into "first"
+  EXPECT_EQ(ed->selectedText(), "first\nsecond\nthird\n");
+
+  // Shift and the caret keys grow the selection by lines, from the line it started on.
+  CaretAt(9);
+  Click(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(ed->selectedText(), "second\n");
+  Click(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(ed->selectedText(), "second\nthird\n");
+  Click(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(ed->selectedText(), "second\nthird\nfourth");
+  Click(Qt::Key_Up, Qt::ShiftModifier);
+  Click(Qt::Key_Up, Qt::ShiftModifier);
+  Click(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(ed->selectedText(), "first\nsecond\n");
+
+  // A search selects only its match.
+  view->ShowSearchBar(false);
+  view->SearchComboBox->setEditText("ir");
+  CaretAt(0);
+  ASSERT_TRUE(view->SearchNext(false, false));
+  EXPECT_EQ(ed->selectedText(), "ir");
+  ASSERT_TRUE(view->SearchNext(false, false));
+  EXPECT_EQ(ed->SendScintilla(Sci::SCI_GETSELECTIONSTART), 15); // "th|ird"
+  view->HideSearchBar();
+
+  // Normal selection is left as made.
+  ProgramConfig().EditorGeneral.SelectionMode = 0;
+  view->ApplySettings();
+  drag(8, 15);
+  EXPECT_EQ(ed->selectedText(), "cond\nth");
 }

@@ -413,3 +413,92 @@ TEST_F(ItemListDialogs, IconButtonUsesThePicker) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(form.ItemIconEdit->text(), "fas fa-ad");
 }
+
+// A removal selects another row; the fields show that row, so an Update right after it changes
+// that row and no other.
+TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
+  struct TCase {
+    const char *name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::function<TItemListView *(QDialog *)> list;
+    std::function<QLineEdit *(QDialog *)> field; // the text field of the list's rows
+    std::function<QPushButton *(QDialog *)> remove, update;
+    int removed, selected; // the row removed, the row selected after it
+    int column = 0;        // the column the field shows
+  };
+  const auto dropdown = [](QDialog *d) { return static_cast<TDropdownItemsForm *>(d); };
+  const auto sources = [](QDialog *d) { return static_cast<TSourcesForm *>(d); };
+  const auto sidebar = [](QDialog *d) { return static_cast<TSidebarItemsForm *>(d); };
+  const TCase cases[] = {
+      {"dropdown",
+       [] {
+         auto form = std::make_unique<TDropdownItemsForm>();
+         form->ParseJson(R"([{"class": "item", "text": "Red", "actived": false, "disabled": false},
+                             {"class": "item", "text": "Green", "actived": false, "disabled": false},
+                             {"class": "item", "text": "Blue", "actived": false, "disabled": false}])");
+         return std::unique_ptr<QDialog>(std::move(form));
+       },
+       [=](QDialog *d) { return dropdown(d)->ListView; },
+       [=](QDialog *d) { return dropdown(d)->ItemTextEdit; },
+       [=](QDialog *d) { return dropdown(d)->RemoveButton; },
+       [=](QDialog *d) { return dropdown(d)->UpdateButton; }, 1, 0, 1},
+      {"media",
+       [] {
+         auto form = std::make_unique<TMediaSourcesForm>();
+         form->ParseJson(R"([{"url": "a.mp4", "type": "x"}, {"url": "b.mp4", "type": "y"},
+                             {"url": "c.mp4", "type": "z"}])");
+         return std::unique_ptr<QDialog>(std::move(form));
+       },
+       [=](QDialog *d) { return sources(d)->ListView; },
+       [=](QDialog *d) { return sources(d)->UrlEdit; },
+       [=](QDialog *d) { return sources(d)->RemoveButton; },
+       [=](QDialog *d) { return sources(d)->UpdateButton; }, 2, 0},
+      {"carousel",
+       [] {
+         auto form = std::make_unique<TCarouselSourcesForm>();
+         form->ParseJson(R"([{"url": "a.png", "caption": "x"}, {"url": "b.png", "caption": "y"}])");
+         return std::unique_ptr<QDialog>(std::move(form));
+       },
+       [=](QDialog *d) { return sources(d)->ListView; },
+       [=](QDialog *d) { return sources(d)->UrlEdit; },
+       [=](QDialog *d) { return sources(d)->RemoveButton; },
+       [=](QDialog *d) { return sources(d)->UpdateButton; }, 1, 0},
+      {"sidebar subitems",
+       [] {
+         auto form = std::make_unique<TSidebarItemsForm>();
+         form->ParseJson(R"([{"text": "Home", "kind": "none", "class": "", "icon": "",
+                              "actived": false, "disabled": false, "items": [
+           {"text": "One", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false},
+           {"text": "Two", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false},
+           {"text": "Three", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false}]}])");
+         form->ListView->selectRow(0);
+         return std::unique_ptr<QDialog>(std::move(form));
+       },
+       [=](QDialog *d) { return sidebar(d)->SubitemsListView; },
+       [=](QDialog *d) { return sidebar(d)->SubitemTextEdit; },
+       [=](QDialog *d) { return sidebar(d)->RemoveSubitemButton; },
+       [=](QDialog *d) { return sidebar(d)->UpdateSubitemButton; }, 0, 1},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<QDialog> dialog = c.make();
+    TItemListView *list = c.list(dialog.get());
+    list->selectRow(c.removed);
+    const int rows = list->rowCount();
+    Press(c.remove(dialog.get()));
+    ASSERT_EQ(list->rowCount(), rows - 1);
+    ASSERT_EQ(list->SelectedRow(), c.selected);
+    const QStringList before = [&] {
+      QStringList texts;
+      for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->Row(row).value(c.column);
+      return texts;
+    }();
+    QLineEdit *field = c.field(dialog.get());
+    EXPECT_EQ(field->text(), before.value(c.selected));
+    Retype(field, "edited");
+    Press(c.update(dialog.get()));
+    for (int row = 0; row < list->rowCount(); ++row)
+      EXPECT_EQ(list->Row(row).value(c.column), row == c.selected ? "edited" : before.value(row)) << row;
+  }
+}

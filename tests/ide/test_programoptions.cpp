@@ -489,6 +489,8 @@ TEST_F(ProgramOptionsApplied, ASaveReachesTheOpenDesignersAndEditorsAndConsumesT
   ProgramConfig().Designer.DesignerColor = 0x00112233;
   ProgramConfig().Designer.Grid.ColumnSize = 17;
   ProgramConfig().EditorGeneral.TabWidth = 7;
+  ProgramConfig().EditorGutter.ZeroStart = true;
+  ProgramConfig().EditorGutter.LeadingZeros = true;
   ProgramConfig().History.MaxSearchs = 1;
   ProgramConfig().History.Searchs = {"a", "b", "c"};
   panel->RecentsHasChanged = true;
@@ -499,6 +501,7 @@ TEST_F(ProgramOptionsApplied, ASaveReachesTheOpenDesignersAndEditorsAndConsumesT
   EXPECT_EQ(settings.DesignerColor, QColor(0x33, 0x22, 0x11));
   EXPECT_EQ(settings.ColumnSize, 17);
   EXPECT_EQ(scintilla->tabWidth(), 7);
+  EXPECT_EQ(editor->CodeEditorForm()->GutterLineText(0), "00");
   EXPECT_EQ(ProgramConfig().History.Searchs, QStringList({"a"})) << "history fixed";
   EXPECT_FALSE(panel->RecentsHasChanged);
   EXPECT_FALSE(panel->BrowsersHasChanged);

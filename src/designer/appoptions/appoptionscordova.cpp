@@ -7,8 +7,11 @@
 #include "designer/services/qtservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +154,7 @@ void TAppOptionsDockForm::BuildCordovaGeneralPage(QTreeWidgetItem *parent) {
 
   layout->setStretchFactor(AddCodeGroup(layout, body, "Custom plugins",
                                         "CustomCorvovaPluginsEditor", "One plugin ID per line",
-                                        CORDOVA(Plugins.CustomPlugins)),
+                                        TEditorKind::ekTxt, CORDOVA(Plugins.CustomPlugins)),
                            1);
 }
 
@@ -188,7 +191,8 @@ void TAppOptionsDockForm::BuildCordovaConfigurationPage(QTreeWidgetItem *parent)
   layout->addWidget(status);
 
   layout->setStretchFactor(AddCodeGroup(layout, body, "Extra XML", "ExtraXMLSynEdit",
-                                        "XML added to the config file", CORDOVA(Config.ExtraXML)),
+                                        "XML added to the config file", TEditorKind::ekXml,
+                                        CORDOVA(Config.ExtraXML)),
                            1);
 }
 
@@ -201,20 +205,21 @@ void TAppOptionsDockForm::BuildCordovaScriptPages(QTreeWidgetItem *parent) {
     const char *Caption;
     std::function<QString &(TAppData &)> Field;
   };
-  const auto page = [&](const char *node, const char *header, const std::vector<TScript> &scripts) {
+  const auto page = [&](const char *node, const char *header, TEditorKind kind,
+                        const std::vector<TScript> &scripts) {
     QTabWidget *tabs = AddTabsPage(node, header, parent);
     for (const TScript &script : scripts) {
       QWidget *tab = AddTab(tabs, script.Tab);
       auto *tabLayout = new QVBoxLayout(tab);
-      AddCode(tabLayout, tab, script.Name, script.Caption, script.Field);
+      AddCode(tabLayout, tab, script.Name, script.Caption, kind, script.Field);
     }
   };
-  page("Batch files", "Batch files",
+  page("Batch files", "Batch files", TEditorKind::ekBatch,
        {{"BatchStartSynEdit", "Start", "Batch commands at the start", CORDOVA(Config.BatchStart)},
         {"BatchAfterSynEdit", "After", "Batch commands after the platforms are added",
          CORDOVA(Config.BatchAfter)},
         {"BatchEndSynEdit", "End", "Batch commands at the end", CORDOVA(Config.BatchEnd)}});
-  page("Shell files", "Shell files",
+  page("Shell files", "Shell files", TEditorKind::ekShell,
        {{"ShellStartSynEdit", "Start", "Shell commands at the start", CORDOVA(Config.ShellStart)},
         {"ShellAfterSynEdit", "After", "Shell commands after the platforms are added",
          CORDOVA(Config.ShellAfter)},
@@ -417,8 +422,11 @@ void TAppOptionsDockForm::BuildCordovaElectronPage(QTreeWidgetItem *parent) {
 
   QWidget *settings = AddTab(tabs, "Settings");
   auto *settingsLayout = new QVBoxLayout(settings);
-  QPlainTextEdit *json = AddCode(settingsLayout, settings, "CordovaElectronSettingsJsonEdit",
-                                 "JSON", CORDOVA(Electron.SettingsJson));
+  // The JSON is highlighted in the dark theme only.
+  QsciScintilla *json = AddCode(
+      settingsLayout, settings, "CordovaElectronSettingsJsonEdit", "JSON",
+      Mavorin::Shared::ProgramConfig().GUI.DarkTheme ? TEditorKind::ekJson : TEditorKind::ekTxt,
+      CORDOVA(Electron.SettingsJson));
   auto *links = new QHBoxLayout;
   QPushButton *sample = AddLink(links, settings, "Load config sample");
   QPushButton *docs = AddLink(links, settings, "Electron's Docs - BrowserWindow Options");
@@ -431,7 +439,7 @@ void TAppOptionsDockForm::BuildCordovaElectronPage(QTreeWidgetItem *parent) {
         ShowError(Tr("Missing JSON settings sample file. Please, reinstall Quenlix Mavorin!"));
         return;
       }
-      json->setPlainText(QString::fromUtf8(file.readAll()));
+      json->setText(QString::fromUtf8(file.readAll()));
     });
   });
   connect(docs, &QPushButton::clicked, this, [] {

@@ -1,6 +1,7 @@
 #include "designer/appoptions/appoptionsform.h"
 
 #include "designer/documents/appmodule.h"
+#include "designer/editor/highlighters.h"
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
@@ -17,6 +18,8 @@
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -263,6 +266,8 @@ void TAppOptionsDockForm::Bind(QWidget *control, std::function<void()> load,
     connect(list, &QListWidget::itemChanged, this, mark);
   } else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
     connect(text, &QPlainTextEdit::textChanged, this, mark);
+  else if (auto *code = qobject_cast<QsciScintilla *>(control))
+    connect(code, &QsciScintilla::textChanged, this, mark);
   // Colour buttons mark their binding when a colour is picked.
 }
 
@@ -865,19 +870,21 @@ void TAppOptionsDockForm::BuildMetatagsPage() {
   AddCheck(layout, body, "AppInfoMetaCheckBox",
            "Include app's author and description into HTML metada (recommended)",
            [](TAppData &a) -> bool & { return a.IncludeAppInfoMetaTags; });
-  layout->setStretchFactor(AddCode(
-                               layout, body, "CustomMetadataEditor", "Custom meta tags",
-                               [](TAppData &a) -> QString & { return a.Metatags; }, "Metatags"),
-                           1);
+  layout->setStretchFactor(
+      AddCode(
+          layout, body, "CustomMetadataEditor", "Custom meta tags", TEditorKind::ekHtml,
+          [](TAppData &a) -> QString & { return a.Metatags; }, "Metatags"),
+      1);
 }
 
 void TAppOptionsDockForm::BuildStylePage() {
   QWidget *body = AddPage("Custom Style", "Style options");
   auto *layout = new QVBoxLayout(body);
-  layout->setStretchFactor(AddCode(
-                               layout, body, "AppInlineCSSEditor", "Custom style",
-                               [](TAppData &a) -> QString & { return a.Style; }, "Style"),
-                           1);
+  layout->setStretchFactor(
+      AddCode(
+          layout, body, "AppInlineCSSEditor", "Custom style", TEditorKind::ekCss,
+          [](TAppData &a) -> QString & { return a.Style; }, "Style"),
+      1);
 }
 
 // ---- page 6: Build programs -----------------------------------------------------------------
@@ -1074,23 +1081,22 @@ QSpinBox *TAppOptionsDockForm::AddSpin(QFormLayout *form, QWidget *parent, const
   return spin;
 }
 
-QPlainTextEdit *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, const char *name,
-                                             const char *caption, TField<QString> field,
-                                             const char *prop) {
-  auto *editor = new QPlainTextEdit(parent);
+QsciScintilla *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, const char *name,
+                                            const char *caption, TEditorKind kind,
+                                            TField<QString> field, const char *prop) {
+  // Highlighted by the theme's colour set, read when the panel is made.
+  auto *editor = THighlightersModule::CreateCodeField(
+      kind, Mavorin::Shared::ProgramConfig().GUI.DarkTheme, parent);
   editor->setObjectName(QString::fromLatin1(name));
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  if (Mavorin::Shared::ProgramConfig().GUI.DarkTheme)
-    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #1c2a35; }"));
   into->addWidget(Buddy(caption, editor));
   into->addWidget(editor);
   Bind(
-      editor, [this, editor, field] { editor->setPlainText(field(*app_)); },
+      editor, [this, editor, field] { editor->setText(field(*app_)); },
       [this, editor, field, prop] {
         if (prop)
-          SetAppProp(prop, editor->toPlainText());
+          SetAppProp(prop, editor->text());
         else
-          EditOptions([&] { field(*app_) = editor->toPlainText(); });
+          EditOptions([&] { field(*app_) = editor->text(); });
       });
   return editor;
 }
@@ -1125,9 +1131,9 @@ void TAppOptionsDockForm::AddRadioPair(QLayout *into, QWidget *parent, const cha
 
 QWidget *TAppOptionsDockForm::AddCodeGroup(QLayout *into, QWidget *parent, const char *group,
                                            const char *name, const char *caption,
-                                           TField<QString> field) {
+                                           TEditorKind kind, TField<QString> field) {
   auto *box = new QGroupBox(Tr(group), parent);
-  AddCode(new QVBoxLayout(box), box, name, caption, std::move(field));
+  AddCode(new QVBoxLayout(box), box, name, caption, kind, std::move(field));
   into->addWidget(box);
   return box;
 }

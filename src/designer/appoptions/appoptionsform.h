@@ -4,6 +4,7 @@
 // the app's "AppOptionsDockPanel" and is a document of its own while it shows, so File > Save
 // saves the app together with the panel's edits.
 #include "designer/documents/document.h"
+#include "designer/services/controlsutils.h"
 #include "designer/services/savednotice.h"
 #include "project/appdata.h"
 
@@ -19,6 +20,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QsciScintilla;
 class QPushButton;
 class QSpinBox;
 class QListWidget;
@@ -112,9 +114,10 @@ private:
                      TField<QString> field, TBrowse browse = TBrowse::None);
   QSpinBox *AddSpin(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                     TField<qint32> field, int minimum = -2147483647, int maximum = 2147483647);
-  // A code editor; `prop` names the app property it edits, else it edits app data.
-  QPlainTextEdit *AddCode(QLayout *into, QWidget *parent, const char *name, const char *caption,
-                          TField<QString> field, const char *prop = nullptr);
+  // A code editor highlighted as `kind`; `prop` names the app property it edits, else it edits
+  // app data.
+  QsciScintilla *AddCode(QLayout *into, QWidget *parent, const char *name, const char *caption,
+                         TEditorKind kind, TField<QString> field, const char *prop = nullptr);
   // A list whose stored value is its line text: absent values select no line (or the first
   // when `firstWhenAbsent`); no line saves the empty text.
   QComboBox *AddChoice(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
@@ -137,7 +140,7 @@ private:
                     std::function<int()> get, std::function<void(bool first)> set);
   // A code editor in its own group.
   QWidget *AddCodeGroup(QLayout *into, QWidget *parent, const char *group, const char *name,
-                        const char *caption, TField<QString> field);
+                        const char *caption, TEditorKind kind, TField<QString> field);
   QComboBox *AddCombo(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                       const QStringList &lines);
   QPushButton *AddColor(QFormLayout *form, QWidget *parent, const char *name, const char *caption,

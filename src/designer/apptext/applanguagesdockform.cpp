@@ -240,9 +240,8 @@ QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
       for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox, ControlsListBox,
                                 PropertiesListBox})
         list->clear();
-      OriginalEditor->clear();
-      TranslationEditor->clear();
       --filling_;
+      ClearInterfaceEditors();
       RefreshInterfaceData();
     });
   connect(ControlsFilterEdit, &QLineEdit::textChanged, this, [this] {
@@ -270,13 +269,22 @@ QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
   row->addLayout(controls, 1);
   row->addLayout(editors, 2);
 
+  // The editors follow the current row however it moves (mouse, keys). A document list follows
+  // its selection, so that picking again the current row of a list whose selection went to
+  // another list (by a click or the space bar) shows that document too.
   for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox})
-    connect(list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { SelectDocument(item->text()); });
-  connect(ControlsListBox, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *item) { SelectControl(ControlsListBox->row(item)); });
-  connect(PropertiesListBox, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *item) { SelectProperty(PropertiesListBox->row(item)); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+      if (QListWidgetItem *item = list->currentItem(); !filling_ && item && item->isSelected())
+        SelectDocument(item->text());
+    });
+  connect(ControlsListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!filling_ && row >= 0)
+      SelectControl(row);
+  });
+  connect(PropertiesListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!filling_ && row >= 0)
+      SelectProperty(row);
+  });
   connect(TranslationEditor, &QsciScintilla::textChanged, this, [this] { TranslationChanged(); });
   return page;
 }
@@ -292,9 +300,8 @@ QWidget *TAppLanguagesDockForm::BuildResourcesPage() {
       return;
     ++filling_;
     ResourcesListBox->clear();
-    ResOriginalEditor->clear();
-    ResTranslationEditor->clear();
     --filling_;
+    ClearResourceEditors();
     RefreshResourcesData();
   });
   auto *editors = new QVBoxLayout();
@@ -311,8 +318,10 @@ QWidget *TAppLanguagesDockForm::BuildResourcesPage() {
   editors->addWidget(Tip(page));
   row->addLayout(list, 1);
   row->addLayout(editors, 2);
-  connect(ResourcesListBox, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *item) { SelectResource(ResourcesListBox->row(item)); });
+  connect(ResourcesListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!filling_ && row >= 0)
+      SelectResource(row);
+  });
   connect(ResTranslationEditor, &QsciScintilla::textChanged, this,
           [this] { ResTranslationChanged(); });
   return page;
@@ -424,14 +433,13 @@ void TAppLanguagesDockForm::ClearLanguageData() {
   for (QListWidget *list : {ViewsListBox, DialogsListBox, FramesListBox, ControlsListBox,
                             PropertiesListBox, ResourcesListBox})
     list->clear();
-  for (QsciScintilla *editor :
-       {OriginalEditor, TranslationEditor, ResOriginalEditor, ResTranslationEditor})
-    editor->clear();
   for (QLineEdit *edit : {SidebarOriginalHeaderEdit, SidebarOriginalImageUrlEdit,
                           SidebarOriginalItemsEdit, SidebarTranslationHeaderEdit,
                           SidebarTranslationImageUrlEdit, SidebarTranslationItemsEdit})
     edit->clear();
   --filling_;
+  ClearInterfaceEditors();
+  ClearResourceEditors();
 }
 
 void TAppLanguagesDockForm::RefreshTranslationLabels() {
@@ -445,6 +453,8 @@ void TAppLanguagesDockForm::RefreshTranslationLabels() {
 }
 
 void TAppLanguagesDockForm::RefreshInterfaceData() {
+  // Listing selects nothing: the editors stay empty until a document is chosen.
+  ++filling_;
   for (const auto &view : app_->ViewsList) {
     QListWidget *list = view->IsFrame ? FramesListBox : view->IsDialog ? DialogsListBox
                                                                        : ViewsListBox;
@@ -454,12 +464,15 @@ void TAppLanguagesDockForm::RefreshInterfaceData() {
     if (Passes(filter, view->Name))
       list->addItem(view->Name);
   }
+  --filling_;
 }
 
 void TAppLanguagesDockForm::RefreshResourcesData() {
+  ++filling_;
   for (const auto &resource : app_->AppResources)
     if (Passes(FilterEdit, resource->Name))
       ResourcesListBox->addItem(resource->Name);
+  --filling_;
 }
 
 void TAppLanguagesDockForm::RefreshSidebarData() {
@@ -527,13 +540,14 @@ void TAppLanguagesDockForm::SelectDocument(const QString &name) {
   }
   ControlsListBox->clear();
   PropertiesListBox->clear();
-  OriginalEditor->clear();
-  TranslationEditor->clear();
   --filling_;
+  ClearInterfaceEditors();
   TAppViewDesignerModule *view = app_ ? app_->GetViewByName(name) : nullptr;
   if (!view)
     return;
+  ++filling_;
   AddTranslatableControls(view->Controls(), ControlsFilterEdit, ControlsListBox);
+  --filling_;
   if (ControlsListBox->count() > 0)
     SelectControl(0);
 }
@@ -542,50 +556,80 @@ void TAppLanguagesDockForm::SelectControl(int row) {
   ++filling_;
   ControlsListBox->setCurrentRow(row);
   PropertiesListBox->clear();
-  OriginalEditor->clear();
-  TranslationEditor->clear();
   --filling_;
+  ClearInterfaceEditors();
   TDesignControl *control = SelectedControl();
   if (!control)
     return;
   QStringList keys;
   control->GetTranslatableProps(keys);
+  ++filling_;
   for (const QString &key : keys)
     if (Passes(ControlPropsFilterEdit, key))
       PropertiesListBox->addItem(key);
+  --filling_;
   if (PropertiesListBox->count() > 0)
     SelectProperty(0);
 }
 
+void TAppLanguagesDockForm::ClearInterfaceEditors() {
+  ++filling_;
+  OriginalEditor->clear();
+  TranslationEditor->clear();
+  --filling_;
+  shownProperty_ = {};
+  // Nothing to store a text under: the editor takes none.
+  TranslationEditor->setReadOnly(true);
+}
+
+void TAppLanguagesDockForm::ClearResourceEditors() {
+  ++filling_;
+  ResOriginalEditor->clear();
+  ResTranslationEditor->clear();
+  --filling_;
+  shownResource_.clear();
+  ResTranslationEditor->setReadOnly(true);
+}
+
 void TAppLanguagesDockForm::SelectProperty(int row) {
   TDesignControl *control = SelectedControl();
-  if (!control || row < 0 || row >= PropertiesListBox->count())
+  if (!control || row < 0 || row >= PropertiesListBox->count()) {
+    ClearInterfaceEditors();
     return;
+  }
+  ++filling_;
   PropertiesListBox->setCurrentRow(row);
+  --filling_;
   const QString key = PropertiesListBox->item(row)->text();
   const QString original = control->GetTranslatablePropValue(key);
   ++filling_;
   OriginalEditor->setText(original);
   TranslationEditor->setText(control->GetLanguageProperty(currentLanguage_, key, original));
   --filling_;
+  shownProperty_ = {SelectedDocument(), control->Name(), key};
+  TranslationEditor->setReadOnly(false);
 }
 
 void TAppLanguagesDockForm::TranslationChanged() {
-  if (filling_ || currentLanguage_.isEmpty() || !app_ || !PropertiesListBox->currentItem())
+  if (filling_ || currentLanguage_.isEmpty() || !app_ || shownProperty_.key.isEmpty())
     return;
-  TDesignControl *control = SelectedControl();
+  // Stored under the property the editors show, which is the current row's.
+  TDesignControl *control =
+      app_->GetControlByName(shownProperty_.document, shownProperty_.control);
   if (!control)
     return;
   // Stored through the control: its view hears of it and marks what it makes stale.
-  control->SetLanguageProperty(currentLanguage_, PropertiesListBox->currentItem()->text(),
-                               TranslationEditor->text());
+  control->SetLanguageProperty(currentLanguage_, shownProperty_.key, TranslationEditor->text());
   RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::SelectResource(int row) {
+  ClearResourceEditors();
   if (!app_ || row < 0 || row >= ResourcesListBox->count())
     return;
+  ++filling_;
   ResourcesListBox->setCurrentRow(row);
+  --filling_;
   const QString name = ResourcesListBox->item(row)->text();
   for (const auto &resource : app_->AppResources) {
     if (resource->Name != name)
@@ -598,14 +642,17 @@ void TAppLanguagesDockForm::SelectResource(int row) {
     ResOriginalEditor->setText(resource->Value);
     ResTranslationEditor->setText(translation.isEmpty() ? resource->Value : translation);
     --filling_;
+    shownResource_ = name;
+    ResTranslationEditor->setReadOnly(false);
     return;
   }
 }
 
 void TAppLanguagesDockForm::ResTranslationChanged() {
-  if (filling_ || currentLanguage_.isEmpty() || !app_ || !ResourcesListBox->currentItem())
+  if (filling_ || currentLanguage_.isEmpty() || !app_ || shownResource_.isEmpty())
     return;
-  const QString name = ResourcesListBox->currentItem()->text();
+  // Stored under the resource the editors show, which is the current row's.
+  const QString name = shownResource_;
   const QString text = ResTranslationEditor->text();
   app_->EditAppData(TAppDataPart::Resources, [&] {
     return StoreResourceTranslation(*app_, name, currentLanguage_, text);

@@ -115,8 +115,18 @@ private:
   void EditSidebarItems(bool translation);
   bool AskCodeAndName(const QString &caption, QString &code, QString &name);
 
+  // Empties the interface (resources) editors and forgets the row they showed.
+  void ClearInterfaceEditors();
+  void ClearResourceEditors();
+
   QPointer<TAppModule> app_;
   QString currentLanguage_;
+  // The row whose texts the editors show: a translation edit is stored under it, whatever row
+  // is current by then. Empty while the editors show nothing.
+  struct TShownProperty {
+    QString document, control, key;
+  } shownProperty_;
+  QString shownResource_;
   // Filling the panel is no edit: the change handlers ignore text set while this is set.
   int filling_ = 0;
 };

@@ -125,8 +125,18 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   connect(SearchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
   connect(SearchComboBox->lineEdit(), &QLineEdit::returnPressed, this,
           [this] { SearchButtonClick(); });
-  connect(ResultsListBox, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *item) { ShowResult(ResultsListBox->row(item)); });
+  // The editor follows the current match however it moves (mouse, keys); a click on the match
+  // already shown loads it again.
+  connect(ResultsListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0 && row != shown_)
+      ShowResult(row);
+  });
+  connect(ResultsListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    const int row = ResultsListBox->row(item);
+    if (row == rowBeforePress_)
+      ShowResult(row);
+  });
+  ResultsListBox->viewport()->installEventFilter(this);
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -148,6 +158,8 @@ void TAppSearchDockForm::keyPressEvent(QKeyEvent *event) {
 }
 
 bool TAppSearchDockForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ResultsListBox->viewport() && event->type() == QEvent::MouseButtonPress)
+    rowBeforePress_ = ResultsListBox->currentRow();
   // The up and down keys drop the history list of the search box.
   if (watched == SearchComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -254,7 +266,8 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
     ResultsLabel->setText(mvr::format(Tr("Search results (%d matched found)"),
                                       int(results_.size())));
     ResultsListBox->setCurrentRow(0);
-    ShowResult(0);
+    if (shown_ != 0)
+      ShowResult(0);
     return;
   }
   if (!cancelled)

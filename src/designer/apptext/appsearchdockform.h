@@ -72,7 +72,10 @@ private:
   // Clears the app's InTextSearch flag when the search ends or the form goes.
   std::shared_ptr<void> busy_;
   std::vector<TTextSearchResultData> results_;
+  // The match the editor shows (edits are written back into it) and the current row before the
+  // last mouse press on the list.
   int shown_ = -1;
+  int rowBeforePress_ = -1;
 };
 
 } // namespace Mavorin::Designtime

@@ -1,5 +1,6 @@
 #include "designer/editor/codeeditorform.h"
 
+#include "designer/editor/completionpopup.h"
 #include "designer/editor/editorcompletion.h"
 #include "designer/editor/editorexport.h"
 #include "designer/editor/editoricons.h"
@@ -28,11 +29,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -132,6 +136,58 @@ QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
   return EditorCommandIcon(solid, glyph, rgb, IsDark());
 }
 
+// Room right of the gutter's numbers; a middle border runs in its middle.
+constexpr int kGutterPad = 6;
+
+// The editor component; the view draws its gutter over the margin after the editor painted
+// (the editor paints its margins opaque), and looks at the selections the user makes right after
+// the editor made them (a selection made by code, a search's match, is left alone). Text coming
+// in loses its NUL characters (TScintillaEdit).
+class TScintillaEditor final : public TScintillaEdit {
+public:
+  using TScintillaEdit::TScintillaEdit;
+  std::function<void(const QRect &)> PaintOver;
+  std::function<void()> UserSelected;
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QsciScintilla::paintEvent(event);
+    if (PaintOver)
+      guarded([&] { PaintOver(event->rect()); });
+  }
+  void mousePressEvent(QMouseEvent *event) override {
+    QsciScintilla::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+      Selected();
+  }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    QsciScintilla::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton)
+      Selected();
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    QsciScintilla::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+      Selected();
+  }
+  void keyPressEvent(QKeyEvent *event) override {
+    QsciScintilla::keyPressEvent(event);
+    if (event->modifiers() & Qt::ShiftModifier)
+      Selected();
+  }
+
+private:
+  void Selected() {
+    if (UserSelected)
+      guarded([this] { UserSelected(); });
+  }
+};
+
+QFont GutterFont() {
+  const Shared::TEditorGutterConfig &gutter = Gutter();
+  return QFont(gutter.FontName, gutter.FontSize > 0 ? gutter.FontSize : 8);
+}
+
 bool IsBracket(char c) {
   return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '<' ||
          c == '>';
@@ -149,7 +205,9 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   ActionToolBar->setIconSize(QSize(16, 16));
   ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   layout->addWidget(ActionToolBar);
-  auto *editor = new TScintillaEdit(this);
+  auto *editor = new TScintillaEditor(this);
+  editor->PaintOver = [this](const QRect &clip) { PaintGutter(clip); };
+  editor->UserSelected = [this] { ExtendSelectionToLines(); };
   editor->OnNulCharactersDropped = [](qsizetype dropped) {
     MainHost().LogInfo(mvr::format(
         Tr("The pasted text held %d NUL characters; they were left out."), int(dropped)));
@@ -170,6 +228,17 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   layout->addWidget(SearchPanel);
 
   completion_ = new TEditorCompletion(editor_, this);
+  connect(editor_, &QsciScintilla::linesChanged, this,
+          [this] { guarded([this] { UpdateGutterWidth(); }); });
+
+  // While the vertical scroll bar is dragged a hint beside the mouse names the top line.
+  scrollHint_ = new THintWindow(this);
+  scrollHint_->setObjectName(QStringLiteral("ScrollHint"));
+  scrollHint_->hide();
+  QScrollBar *bar = editor_->verticalScrollBar();
+  connect(bar, &QAbstractSlider::sliderMoved, this,
+          [this] { guarded([this] { ShowScrollHint(); }); });
+  connect(bar, &QAbstractSlider::sliderReleased, scrollHint_, &QWidget::hide);
 
   BuildActions();
   ApplySettings();
@@ -383,20 +452,18 @@ void TCodeEditorForm::ApplySettings() {
   editor_->SendScintilla(Sci::SCI_SETEXTRADESCENT, space - space / 2);
   // Column selection. Setting a selection mode also makes every caret move extend the selection
   // (End would select to the line end and the next key replace it): cancel that part, keep the
-  // mode. The editor's line mode cannot be had without that, so line selection stays normal.
-  if (g.SelectionMode == 2) {
-    editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE, long(Sci::SC_SEL_RECTANGLE));
-    editor_->SendScintilla(Sci::SCI_CANCEL);
-  }
+  // mode. The editor's own line mode selects the caret's line on every move, so line selection is
+  // a normal selection that the view widens to whole lines (ExtendSelectionToLines).
+  editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE, g.SelectionMode == 2
+                                                        ? long(Sci::SC_SEL_RECTANGLE)
+                                                        : long(Sci::SC_SEL_STREAM));
+  editor_->SendScintilla(Sci::SCI_CANCEL);
+  lineAnchor_ = -1;
   editor_->SendScintilla(Sci::SCI_SETFONTQUALITY,
                          g.FontQuality == 1   ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
                          : g.FontQuality == 2 ? long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED)
                                               : long(Sci::SC_EFF_QUALITY_DEFAULT));
-  // Caret shapes: lines (vertical, horizontal, the second line style) or blocks.
-  const bool block = g.InsertCaret == 2 || g.InsertCaret == 3;
-  editor_->SendScintilla(Sci::SCI_SETCARETSTYLE,
-                         block ? long(Sci::CARETSTYLE_BLOCK) : long(Sci::CARETSTYLE_LINE));
-  editor_->SendScintilla(Sci::SCI_SETCARETWIDTH, g.InsertCaret == 4 ? 2 : 1);
+  ApplyCaretShape();
   editor_->setCaretForegroundColor(ink);
   const QColor active = ConfigColor(g.ActiveLineColor);
   editor_->setCaretLineVisible(active.isValid());
@@ -409,36 +476,20 @@ void TCodeEditorForm::ApplySettings() {
   if (selFg.isValid())
     editor_->setSelectionForegroundColor(selFg);
 
-  // Gutter: line numbers in margin 0; the marker and fold margins stay closed.
+  // Gutter: margin 0, left blank by the editor; the view paints its gradient, numbers and border
+  // over it (PaintGutter). The marker and fold margins stay closed.
   editor_->setMarginWidth(1, 0);
   editor_->setMarginWidth(2, 0);
   editor_->SendScintilla(Sci::SCI_SETMARGINLEFT, 0, 4); // a gap between numbers and text
-  editor_->setMarginLineNumbers(0, gutter.Visible && gutter.LineNumbers);
-  QFont gutterFont(gutter.FontName, gutter.FontSize > 0 ? gutter.FontSize : 8);
-  editor_->setMarginsFont(gutterFont);
+  editor_->setMarginType(0, QsciScintilla::SymbolMargin);
+  editor_->setMarginMarkerMask(0, 0);
+  editor_->setMarginsFont(GutterFont());
   const QColor gutterBg = ConfigColor(gutter.BgColor);
   const QColor gutterFg = ConfigColor(gutter.FgColor);
   editor_->setMarginsBackgroundColor(gutterBg.isValid() ? gutterBg : paper);
   editor_->setMarginsForegroundColor(gutterFg.isValid() ? gutterFg : ink);
-  auto gutterWidth = [this] {
-    const Shared::TEditorGutterConfig &gt = Gutter();
-    if (!gt.Visible) {
-      editor_->setMarginWidth(0, 0);
-      return;
-    }
-    int digits = std::max(1, gt.DigitCount);
-    if (gt.Autosize)
-      digits = std::max<int>(digits, int(QString::number(editor_->lines()).size()));
-    // The digits, a little room on either side.
-    const QByteArray sample(digits, '9');
-    const int width = int(editor_->SendScintilla(Sci::SCI_TEXTWIDTH,
-                                                 long(QsciScintillaBase::STYLE_LINENUMBER),
-                                                 sample.constData()));
-    editor_->setMarginWidth(0, width + 10);
-  };
-  gutterWidth();
-  disconnect(editor_, &QsciScintilla::linesChanged, this, nullptr);
-  connect(editor_, &QsciScintilla::linesChanged, this, gutterWidth);
+  UpdateGutterWidth();
+  editor_->viewport()->update();
 
   // Matching-bracket marks: text colour on a box colour of the theme's set.
   const QColor markFg = ConfigColor(g.OpenCharsFgColor).isValid() ? ConfigColor(g.OpenCharsFgColor) : ink;
@@ -453,6 +504,223 @@ void TCodeEditorForm::ApplySettings() {
 
   completion_->ApplySettings(font, IsDark());
   UpdateBracketMarks();
+}
+
+// ---- Gutter, caret, scroll hint, undo steps -----------------------------------------------------
+
+void TCodeEditorForm::UpdateGutterWidth() {
+  const Shared::TEditorGutterConfig &gutter = Gutter();
+  if (!gutter.Visible) {
+    editor_->setMarginWidth(0, 0);
+    return;
+  }
+  int digits = std::max(1, gutter.DigitCount);
+  if (gutter.Autosize) {
+    const int last = editor_->lines() - (gutter.ZeroStart ? 1 : 0);
+    digits = std::max<int>(digits, int(QString::number(last).size()));
+  }
+  gutterDigits_ = digits;
+  // The digits, a little room on either side.
+  const QFontMetrics metrics(GutterFont());
+  const int width = metrics.horizontalAdvance(QString(digits, QLatin1Char('9'))) + 4 + kGutterPad;
+  if (editor_->marginWidth(0) != width)
+    editor_->setMarginWidth(0, width);
+}
+
+int TCodeEditorForm::GutterWidth() const { return Gutter().Visible ? editor_->marginWidth(0) : 0; }
+
+QString TCodeEditorForm::GutterLineText(int line) const {
+  const Shared::TEditorGutterConfig &gutter = Gutter();
+  if (!gutter.Visible || !gutter.LineNumbers || line < 0 || line >= editor_->lines())
+    return QString();
+  const QString number = QString::number(line + (gutter.ZeroStart ? 0 : 1));
+  return gutter.LeadingZeros ? number.rightJustified(gutterDigits_, QLatin1Char('0')) : number;
+}
+
+void TCodeEditorForm::PaintGutter(const QRect &clip) {
+  const int width = GutterWidth();
+  if (width <= 0)
+    return;
+  const Shared::TEditorGutterConfig &gutter = Gutter();
+  QWidget *port = editor_->viewport();
+  const QRect area(0, 0, width, port->height());
+  if (!clip.intersects(area))
+    return;
+  QPainter painter(port);
+  painter.setClipRect(clip & area);
+  // The gradient runs from the start colour at the left to the end colour at the edge of the text.
+  const QColor paper = ConfigColor(gutter.BgColor).isValid() ? ConfigColor(gutter.BgColor)
+                                                              : editor_->paper();
+  const QColor from = ConfigColor(gutter.GradientStartColor).isValid()
+                          ? ConfigColor(gutter.GradientStartColor) : paper;
+  const QColor to = ConfigColor(gutter.GradientEndColor).isValid()
+                        ? ConfigColor(gutter.GradientEndColor) : paper;
+  QLinearGradient gradient(0, 0, width, 0);
+  gradient.setColorAt(0, from);
+  gradient.setColorAt(1, to);
+  painter.fillRect(area, gradient);
+
+  if (gutter.LineNumbers) {
+    const QColor ink = ConfigColor(gutter.FgColor).isValid() ? ConfigColor(gutter.FgColor)
+                                                             : editor_->color();
+    painter.setFont(GutterFont());
+    painter.setPen(ink);
+    const int height = std::max(1, int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0)));
+    const int first = int(editor_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+    const int count = editor_->lines();
+    for (int row = 0; row * height < area.height(); ++row) {
+      const int display = first + row;
+      const int line = int(editor_->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, display));
+      if (line >= count)
+        break;
+      // A wrapped line shows its number on its first row only.
+      if (int(editor_->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line)) != display)
+        continue;
+      const QRect box(0, row * height, width - kGutterPad, height);
+      if (box.intersects(clip))
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, GutterLineText(line));
+    }
+  }
+
+  // The border: none, in the middle of the room right of the numbers, or at the gutter's edge.
+  const QColor border = ConfigColor(gutter.BorderColor);
+  if (border.isValid() && (gutter.BorderStyle == 1 || gutter.BorderStyle == 2)) {
+    const int x = gutter.BorderStyle == 1 ? width - kGutterPad / 2 : width - 1;
+    painter.setPen(QPen(border, 1));
+    painter.drawLine(x, area.top(), x, area.bottom());
+  }
+}
+
+void TCodeEditorForm::ApplyCaretShape() {
+  // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block, 4 a wider vertical line.
+  // The editor draws lines and blocks (a horizontal line shows as a vertical one). Its own
+  // overwrite mode always draws a bar under the character, so the view overwrites by itself
+  // (OverwriteNextCharacter) and the editor keeps the caret it is given.
+  const Shared::TEditorGeneralConfig &g = General();
+  const int shape = overwrite_ ? g.OverwriteCaret : g.InsertCaret;
+  const bool block = shape == 2 || shape == 3;
+  editor_->SendScintilla(Sci::SCI_SETCARETSTYLE,
+                         block ? long(Sci::CARETSTYLE_BLOCK) : long(Sci::CARETSTYLE_LINE));
+  editor_->SendScintilla(Sci::SCI_SETCARETWIDTH, shape == 4 ? 2 : 1);
+}
+
+void TCodeEditorForm::ShowScrollHint() {
+  QScrollBar *bar = editor_->verticalScrollBar();
+  const int display = bar->sliderPosition();
+  const int line = int(editor_->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, display));
+  const int number = line + (Gutter().ZeroStart ? 0 : 1);
+  scrollHint_->SetText(Tr("Top line: %1").arg(number).toHtmlEscaped());
+  scrollHint_->adjustSize();
+  // Beside the mouse, on the text's side of the scroll bar.
+  const QPoint mouse = QCursor::pos();
+  scrollHint_->move(mouse.x() - scrollHint_->width() - 12, mouse.y() - scrollHint_->height() / 2);
+  scrollHint_->show();
+  scrollHint_->raise();
+}
+
+void TCodeEditorForm::ExtendSelectionToLines() {
+  if (General().SelectionMode != 1 || extending_)
+    return;
+  if (!editor_->hasSelectedText() || editor_->SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
+      editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE)) {
+    lineAnchor_ = -1;
+    return;
+  }
+  const long anchor = editor_->SendScintilla(Sci::SCI_GETANCHOR);
+  const long caret = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const auto lineOf = [this](long pos) {
+    return int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos));
+  };
+  const auto lineStart = [this](int line) {
+    // The start of the line after the last one is the end of the text.
+    return line >= editor_->lines() ? editor_->SendScintilla(Sci::SCI_GETLENGTH)
+                                    : editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+  };
+  // The line the selection started on stays selected whichever way it grows; an anchor the view
+  // did not set starts a new selection.
+  if (lineAnchor_ < 0 || lineAnchor_ >= editor_->lines() || anchor != lineAnchorPos_)
+    lineAnchor_ = lineOf(anchor);
+  int caretLine = lineOf(caret);
+  // A caret at the start of a line below closes the selection after the line above it.
+  if (caret > anchor && caretLine > lineAnchor_ && caret == lineStart(caretLine))
+    --caretLine;
+  long from, to;
+  if (caretLine >= lineAnchor_) {
+    from = lineStart(lineAnchor_);
+    to = lineStart(caretLine + 1);
+  } else {
+    from = lineStart(lineAnchor_ + 1);
+    to = lineStart(caretLine);
+  }
+  lineAnchorPos_ = from;
+  if (from == anchor && to == caret)
+    return;
+  extending_ = true;
+  const auto done = qScopeGuard([this] { extending_ = false; });
+  editor_->SendScintilla(Sci::SCI_SETSEL, from, to);
+  // Up and Down go on from the line start, not from the column the caret had.
+  editor_->SendScintilla(Sci::SCI_CHOOSECARETX);
+}
+
+void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
+  // In overwrite mode a typed character takes the place of the one after the caret; at the line
+  // end it is added.
+  if (!overwrite_ || editor_->isReadOnly() || editor_->hasSelectedText() ||
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return;
+  const QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint())
+    return;
+  const long caret = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const int line = int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
+  if (caret >= editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line))
+    return;
+  editor_->SendScintilla(Sci::SCI_SETSEL, caret,
+                         editor_->SendScintilla(Sci::SCI_POSITIONAFTER, caret));
+}
+
+void TCodeEditorForm::BreakUndoGroup(const QKeyEvent *event) {
+  // Without group undo every change is its own undo step: an empty step before each typing or
+  // deleting key keeps the editor from joining it to the one before (other keys leave the undo
+  // history alone, so redo stays possible).
+  const bool edits = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                     (!event->text().isEmpty() && event->text().at(0).isPrint());
+  if (edits && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      !ProgramConfig().EditorGeneral.GroupUndo) {
+    editor_->beginUndoAction();
+    editor_->endUndoAction();
+  }
+}
+
+void TCodeEditorForm::TrimTrailingSpaces() {
+  const bool was = silent_;
+  silent_ = true;
+  const auto restore = qScopeGuard([&] { silent_ = was; });
+  bool began = false;
+  for (int line = editor_->lines() - 1; line >= 0; --line) {
+    const long start = editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    const long end = editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+    long keep = end;
+    while (keep > start) {
+      const long ch = editor_->SendScintilla(Sci::SCI_GETCHARAT, keep - 1);
+      if (ch != ' ' && ch != '\t')
+        break;
+      --keep;
+    }
+    if (keep == end)
+      continue;
+    if (!began) {
+      editor_->beginUndoAction();
+      began = true;
+    }
+    editor_->SendScintilla(Sci::SCI_SETTARGETSTART, keep);
+    editor_->SendScintilla(Sci::SCI_SETTARGETEND, end);
+    editor_->SendScintilla(Sci::SCI_REPLACETARGET, 0UL, static_cast<const char *>(""));
+  }
+  if (began)
+    editor_->endUndoAction();
+  UpdateBracketMarks();
+  UpdateActions();
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -493,7 +761,9 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
     MainHost().LogInfo(notice);
 }
 
-void TCodeEditorForm::SaveToFile(const QString &path) const {
+void TCodeEditorForm::SaveToFile(const QString &path) {
+  if (ProgramConfig().EditorGeneral.TrimTrailingSpaces)
+    TrimTrailingSpaces();
   Shared::TextWriteOptions options;
   // A shell runs a script only without a byte-order mark before "#!" and without a CR after
   // each line.
@@ -632,7 +902,20 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
       return false;
     }
     bool handled = false;
-    guarded([&] { handled = completion_->HandleKey(e) || HandleEditorKey(e); });
+    guarded([&] {
+      handled = completion_->HandleKey(e) || HandleEditorKey(e);
+      if (handled || event->type() != QEvent::KeyPress)
+        return;
+      if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        // Insert switches overwrite mode and with it the caret's shape.
+        overwrite_ = !overwrite_;
+        ApplyCaretShape();
+        handled = true;
+        return;
+      }
+      BreakUndoGroup(e);
+      OverwriteNextCharacter(e);
+    });
     return handled;
   }
   if (inEditor && event->type() == QEvent::KeyRelease) {

@@ -74,8 +74,9 @@ public:
   // then). A file read as Windows-1252 is named in the messages panel: saving writes UTF-8.
   void LoadFromFile(const QString &path);
   // Writes the text as UTF-8 with byte-order mark and CR LF line ends (a ".sh" file: no mark and
-  // LF line ends); throws Shared::EFileError.
-  void SaveToFile(const QString &path) const;
+  // LF line ends); throws Shared::EFileError. With trimming on in the settings the spaces and tabs
+  // at the line ends go first, from the text shown too (one undo step).
+  void SaveToFile(const QString &path);
 
   // The view's own Open and Save commands (what their tool buttons run). Save returns false when
   // the save dialog was cancelled.
@@ -140,6 +141,19 @@ public:
   // program options were saved).
   void ApplySettings();
 
+  // ---- The gutter and the scroll hint (drawn by the view over the editor's margin) ----
+  // The text the gutter shows beside a line (counted from 0): its number by the gutter settings
+  // (first line 0 or 1, leading zeros); empty when the gutter shows no numbers.
+  QString GutterLineText(int line) const;
+  // The gutter's width in pixels; 0 while it is hidden.
+  int GutterWidth() const;
+  // The hint that shows the top line while the vertical scroll bar is dragged; hidden otherwise.
+  THintWindow *ScrollHint() const { return scrollHint_; }
+  // Overwrite mode (switched by Insert): typed characters replace the ones after the caret.
+  bool IsOverwriteMode() const { return overwrite_; }
+  // Removes the spaces and tabs at every line end as one undo step; no edit is reported.
+  void TrimTrailingSpaces();
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -153,6 +167,13 @@ private:
   void ForgetSelectionUnderPress(const QMouseEvent *event);
   void PickIcon();
   bool SaveActionUsable() const;
+  void UpdateGutterWidth();
+  void PaintGutter(const QRect &clip);
+  void ApplyCaretShape();
+  void ShowScrollHint();
+  void BreakUndoGroup(const QKeyEvent *event);
+  void ExtendSelectionToLines();
+  void OverwriteNextCharacter(const QKeyEvent *event);
 
   QsciScintilla *editor_ = nullptr;
   QsciLexer *lexer_ = nullptr;
@@ -169,6 +190,12 @@ private:
   TEditorSearchBar *searchBar_ = nullptr;
   TEditorCompletion *completion_ = nullptr;
   QList<int> marks_;
+  int gutterDigits_ = 1;
+  int lineAnchor_ = -1;     // line selection: the line the selection started on
+  long lineAnchorPos_ = -1; // and the anchor the view gave it
+  bool extending_ = false;
+  bool overwrite_ = false;
+  THintWindow *scrollHint_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

@@ -9,6 +9,7 @@
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qscilexerjson.h>
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -356,6 +357,47 @@ QList<int> THighlightersModule::OperatorStyles(TEditorKind kind) {
 
 bool THighlightersModule::MarksAngleBrackets(TEditorKind kind) {
   return kind == TEditorKind::ekHtml || kind == TEditorKind::ekXml;
+}
+
+QsciScintilla *THighlightersModule::CreateCodeField(TEditorKind kind, bool dark, QWidget *parent) {
+  auto *field = new QsciScintilla(parent);
+  field->setUtf8(true);
+  field->setEolMode(QsciScintilla::EolUnix);
+  field->setMarginWidth(0, 0);
+  field->setMarginWidth(1, 0);
+  field->setMarginWidth(2, 0);
+  field->setFolding(QsciScintilla::NoFoldStyle);
+  field->setWrapMode(QsciScintilla::WrapNone);
+  field->setTabWidth(2);
+  field->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
+  field->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1);
+  const QColor paper = dark ? QColor(0x1c, 0x2a, 0x35) : QColor(Qt::white);
+  const QColor ink = dark ? QColor(0xf0, 0xf0, 0xf0) : QColor(Qt::black);
+  QFont font(QStringLiteral("Courier New"), 10);
+  font.setStyleHint(QFont::Monospace);
+  if (QsciLexer *lexer = CreateLexer(kind, dark, field)) {
+    // The field's font in every style, keeping each style's slant and weight.
+    for (int style = 0; style < 128; ++style) {
+      if (lexer->description(style).isEmpty())
+        continue;
+      QFont f(font);
+      f.setItalic(lexer->font(style).italic());
+      f.setBold(lexer->font(style).bold());
+      lexer->setFont(f, style);
+      lexer->setPaper(paper, style);
+    }
+    lexer->setDefaultFont(font);
+    lexer->setDefaultPaper(paper);
+    field->setLexer(lexer);
+  } else {
+    field->setFont(font);
+    field->setPaper(paper);
+    field->setColor(ink);
+  }
+  field->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_DEFAULT,
+                       long(paper.red()) | (long(paper.green()) << 8) | (long(paper.blue()) << 16));
+  field->setCaretForegroundColor(ink);
+  return field;
 }
 
 } // namespace Mavorin::Designtime

@@ -8,7 +8,9 @@
 #include <QString>
 
 class QObject;
+class QWidget;
 class QsciLexer;
+class QsciScintilla;
 
 namespace Mavorin::Designtime {
 
@@ -40,6 +42,11 @@ public:
   static QList<int> OperatorStyles(TEditorKind kind);
   // "<" ">" pairs are marked for markup (HTML, XML) only.
   static bool MarksAngleBrackets(TEditorKind kind);
+
+  // A bare code field (no gutter, no tool bar, no wrapping; LF line ends) highlighted as the
+  // flavour in the light or dark set; ekTxt and ekUnknow have no highlighting. In the dark set the
+  // field's paper is "#1c2a35".
+  static QsciScintilla *CreateCodeField(TEditorKind kind, bool dark, QWidget *parent);
 };
 
 } // namespace Mavorin::Designtime

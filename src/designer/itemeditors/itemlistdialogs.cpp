@@ -461,6 +461,8 @@ void TTwoLevelItemsForm::RemoveSubitem() {
   FItems[item].Items.removeAt(row);
   SubitemsListView->removeRow(row);
   SubitemsListView->SelectRow(SubitemsListView->rowCount() - 1);
+  // The fields show the subitem now selected, so that Update changes that one.
+  SubitemsListViewClick();
 }
 
 void TTwoLevelItemsForm::MoveSubitem(int delta) {
@@ -670,6 +672,8 @@ void TDropdownItemsForm::Remove() {
     return;
   ListView->removeRow(row);
   ListView->SelectRow(ListView->rowCount() > 0 ? 0 : -1);
+  // The fields show the row now selected, so that Update changes that one.
+  ListViewClick();
 }
 
 void TDropdownItemsForm::ParseJson(const QString &json) {
@@ -796,6 +800,8 @@ void TSourcesForm::Remove() {
     return;
   ListView->removeRow(row);
   ListView->SelectRow(ListView->rowCount() > 0 ? 0 : -1);
+  // The fields show the row now selected, so that Update changes that one.
+  ListViewClick();
 }
 
 void TSourcesForm::LoadRows(const QList<TSourceItem> &rows) {

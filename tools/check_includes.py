@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Checks the include graph of src/ against the layers.
+
+- A library folder includes only itself and the folders below it (LAYERS).
+- Inside src/designer a room includes only itself and the rooms below it (the order of the
+  FOLDERS list in src/designer/CMakeLists.txt, ground first).
+- No two units include each other in a circle. A unit is a header with its source file
+  (foo.h + foo.cpp); unit A depends on unit B when A's header or source includes B's header.
+  Circles are looked for in the whole tree.
+
+Prints every offence and exits 1 when there is one.
+  tools/check_includes.py [SRC_DIR]
+"""
+import os
+import re
+import sys
+
+# Folder -> the folders it may include besides itself.
+LAYERS = {
+    "shared": set(),
+    "controls": {"shared"},
+    "project": {"controls", "shared"},
+    "compiler": {"shared"},
+    "idecore": {"shared"},
+    "cli": {"compiler", "shared"},
+    "designer": {"idecore", "project", "controls", "shared"},
+    "ide": {"designer", "idecore", "project", "controls", "compiler", "shared"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def designer_rooms(src):
+    text = open(os.path.join(src, "designer", "CMakeLists.txt"), encoding="utf-8").read()
+    m = re.search(r"FOLDERS\s+([^\n]+)", text)
+    return m.group(1).split() if m else []
+
+
+def source_files(src):
+    for root, _dirs, files in os.walk(src):
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp", ".inc")):
+                yield os.path.relpath(os.path.join(root, name), src)
+
+
+def resolve(src, including, target):
+    """The path below src of an include, or None for one outside src (generated, vendor)."""
+    for base in (os.path.dirname(including), ""):
+        cand = os.path.normpath(os.path.join(base, target))
+        if os.path.isfile(os.path.join(src, cand)):
+            return cand
+    return None
+
+
+def unit_of(path):
+    return os.path.splitext(path)[0]
+
+
+def find_cycles(graph):
+    """Strongly connected components with more than one unit (Tarjan, iterative)."""
+    index, low, on, stack, out = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on.add(start)
+        while work:
+            node, it = work[-1]
+            advanced = False
+            for nxt in it:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = counter
+                    counter += 1
+                    stack.append(nxt)
+                    on.add(nxt)
+                    work.append((nxt, iter(sorted(graph.get(nxt, ())))))
+                    advanced = True
+                    break
+                if nxt in on:
+                    low[node] = min(low[node], index[nxt])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                comp = []
+                while True:
+                    n = stack.pop()
+                    on.discard(n)
+                    comp.append(n)
+                    if n == node:
+                        break
+                if len(comp) > 1:
+                    out.append(sorted(comp))
+    return out
+
+
+def main():
+    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    src = os.path.abspath(src)
+    rooms = designer_rooms(src)
+    offences = []
+    graph = {}
+    for path in source_files(src):
+        parts = path.split(os.sep)
+        folder = parts[0]
+        text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
+        unit = unit_of(path)
+        graph.setdefault(unit, set())
+        for target in INCLUDE.findall(text):
+            dep = resolve(src, path, target)
+            if dep is None:
+                continue
+            dparts = dep.split(os.sep)
+            dfolder = dparts[0]
+            if folder in LAYERS and dfolder != folder and dfolder not in LAYERS[folder]:
+                offences.append(f"layer: {path} includes {dep} ({folder} may not include {dfolder})")
+            if folder == dfolder == "designer" and len(parts) > 2 and len(dparts) > 2:
+                room, droom = parts[1], dparts[1]
+                if room in rooms and droom in rooms and rooms.index(droom) > rooms.index(room):
+                    offences.append(f"room: {path} includes {dep} ({room} is below {droom})")
+            dunit = unit_of(dep)
+            if dunit != unit:
+                graph[unit].add(dunit)
+    for comp in find_cycles(graph):
+        offences.append("circle: " + " <-> ".join(comp))
+    for line in offences:
+        print(line)
+    print(f"{len(offences)} offence(s) in {len(graph)} units")
+    return 1 if offences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
