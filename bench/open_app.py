@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Open benchmark of the IDE (run by hand; not a test).
 
-    bench/open_app.py [--ide build/bin/Mavorin] [--size 200x50] [--repeat 3] [--work DIR]
+    bench/open_app.py [--ide build/bin/Mavorin ...] [--size 200x50] [--repeat 3] [--work DIR]
 
 Generates a synthetic project of V views with C controls each (bench/genproject.py), starts the
 IDE on it under a virtual X server (run it inside `xvfb-run -a -s "-screen 0 1600x1000x24"`)
@@ -9,7 +9,8 @@ with a temporary HOME, and watches the "Open <app>" progress window from outside
 the views start loading and goes away when the app is open. Reported, as medians of --repeat runs:
   to ready   from the start of the process until the progress window closed
   loading    from the progress window's appearance until it closed
-The IDE is ended after each run.
+The IDE is ended after each run. Several programs given to --ide run in turn, one run each per
+round, so that a busy machine weighs on all of them alike; each gets its own row.
 """
 import argparse
 import os
@@ -63,16 +64,17 @@ def open_once(ide, project, title, env, timeout):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--ide", default=os.path.join(HERE, "..", "build", "bin", "Mavorin"))
+    ap.add_argument("--ide", nargs="+", default=[os.path.join(HERE, "..", "build", "bin", "Mavorin")])
     ap.add_argument("--size", default="200x50")
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--timeout", type=int, default=120)
     ap.add_argument("--work", default=None,
                     help="folder for the generated project (default: the system's temporary folder)")
     args = ap.parse_args()
-    ide = os.path.abspath(args.ide)
-    if not os.access(ide, os.X_OK):
-        sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
+    ides = [os.path.abspath(ide) for ide in args.ide]
+    for ide in ides:
+        if not os.access(ide, os.X_OK):
+            sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
     if not os.environ.get("DISPLAY"):
         sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
     views, controls = (int(n) for n in args.size.split("x"))
@@ -83,15 +85,19 @@ def main():
                    QTWEBENGINE_DISABLE_SANDBOX="1")
         project = genproject.generate(os.path.join(work, "p"), views, controls)
         title = "Open Bench"
-        ready, loading = [], []
+        ready = {ide: [] for ide in ides}
+        loading = {ide: [] for ide in ides}
         for _ in range(args.repeat):
-            r, l = open_once(ide, project, title, env, args.timeout)
-            ready.append(r)
-            loading.append(l)
+            for ide in ides:
+                r, l = open_once(ide, project, title, env, args.timeout)
+                ready[ide].append(r)
+                loading[ide].append(l)
         med = statistics.median
-        print("| size | controls | to ready (s) | loading (s) |")
-        print("|---|---:|---:|---:|")
-        print("| %dx%d | %d | %.2f | %.2f |" % (views, controls, views * controls, med(ready), med(loading)))
+        print("| program | size | controls | to ready (s) | loading (s) |")
+        print("|---|---|---:|---:|---:|")
+        for ide in ides:
+            print("| %s | %dx%d | %d | %.2f | %.2f |" % (ide, views, controls, views * controls,
+                                                       med(ready[ide]), med(loading[ide])))
 
 
 if __name__ == "__main__":

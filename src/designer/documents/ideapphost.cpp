@@ -40,7 +40,15 @@ std::unique_ptr<IAppOpenProgress> TIdeAppHost::CreateOpenProgress() {
   return std::make_unique<TAppOpenProgressForm>(parent);
 }
 
-void TIdeAppHost::ProcessMessages() { QCoreApplication::processEvents(); }
+void TIdeAppHost::ProcessMessages() {
+  // The load asks after every view; the window is kept alive (progress, Cancel) a few dozen times
+  // a second. Each round repaints whatever changed, and a repaint of the main window is a whole
+  // frame: once per view it cost as much as the reading itself.
+  if (processed_.isValid() && processed_.elapsed() < kProcessMessagesIntervalMs)
+    return;
+  QCoreApplication::processEvents();
+  processed_.start();
+}
 
 void TIdeAppHost::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 

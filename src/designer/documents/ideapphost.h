@@ -4,6 +4,8 @@
 // window and the wait cursor.
 #include "project/apphost.h"
 
+#include <QElapsedTimer>
+
 namespace Mavorin::Designtime {
 
 class TIdeAppHost : public IAppHost {
@@ -18,6 +20,8 @@ public:
   void EndWait() override;
 
 private:
+  static constexpr int kProcessMessagesIntervalMs = 40;
+  QElapsedTimer processed_;
   QString lastFileName_ = QStringLiteral("MyApp.mvr");
 };
 
