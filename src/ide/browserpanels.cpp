@@ -120,7 +120,8 @@ void TBrowserPanels::AfterLayout() {
     welcome_->ShowPanel();
   if (help_ && help_->IsShowing())
     help_->ShowHelpTopic(QStringLiteral("index.html"));
-  if (welcome_ && welcome_->IsShowing())
+  // A welcome page not shown yet opens with its start page, the welcome page, when first shown.
+  if (welcome_ && welcome_->IsShowing() && welcome_->BrowserForm()->Started())
     welcome_->LoadWelcome();
 }
 

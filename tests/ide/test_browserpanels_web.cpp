@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -475,4 +476,40 @@ TEST(BrowserForm, InjectedScriptAndSettings) {
   }
   // The profile goes with the last form, after its page.
   EXPECT_EQ(TBrowserForm::Profile(), nullptr);
+}
+
+TEST(BrowserForm, TheEngineStartsWithTheFirstPageNotWithTheForm) {
+  MT::TempHome home;
+  QWidget window;
+  window.resize(400, 300);
+  auto *hidden = new TBrowserForm(&window);
+  hidden->SetStartPageURL(QUrl("about:blank"));
+  hidden->hide();
+  auto *moment = new TBrowserForm(&window);
+  moment->SetStartPageURL(QUrl("about:blank"));
+  window.show();
+  // Shown for a moment only: gone before the event loop ran (a start document opening over it).
+  moment->hide();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TBrowserForm::Profile(), nullptr) << "forms never on screen start no engine";
+  EXPECT_FALSE(hidden->Started());
+  EXPECT_FALSE(moment->Started());
+  // Asking about the page of a form nobody showed is no start either.
+  EXPECT_TRUE(hidden->Url().isEmpty());
+  EXPECT_FALSE(hidden->CanGoBack());
+  hidden->PostWebMessageAsJson("{}");
+  EXPECT_EQ(TBrowserForm::Profile(), nullptr);
+
+  // On screen, the start page loads.
+  QSignalSpy done(moment, &TBrowserForm::NavigationCompleted);
+  moment->show();
+  ASSERT_TRUE(done.wait(30000));
+  EXPECT_TRUE(moment->Started());
+  EXPECT_EQ(moment->Url(), QUrl("about:blank"));
+  ASSERT_NE(TBrowserForm::Profile(), nullptr);
+  // A navigation starts the page of a hidden form at once.
+  hidden->Navigate(QUrl("about:blank"));
+  EXPECT_TRUE(hidden->Started());
+  EXPECT_EQ(hidden->Page()->profile(), TBrowserForm::Profile());
 }

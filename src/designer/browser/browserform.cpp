@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -254,6 +255,26 @@ void bringForward(QWidget *panel) {
 
 TBrowserForm::TBrowserForm(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BrowserForm"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  busyBar_ = new QProgressBar(this);
+  busyBar_->setRange(0, 0);
+  busyBar_->setTextVisible(false);
+  busyBar_->setFixedHeight(4);
+  busyBar_->raise();
+
+  auto *devTools = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  devTools->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(devTools, &QShortcut::activated, this, [this] { guarded([this] { OpenDevTools(); }); });
+}
+
+void TBrowserForm::EnsurePage() {
+  // The browser engine (its profile, its helper processes) starts with the first page a form
+  // shows or is asked about, not with the form: most panels are never opened in a session.
+  if (page_)
+    return;
   profile_ = acquireProfile();
 
   page_ = new QWebEnginePage(profile_);
@@ -276,29 +297,18 @@ TBrowserForm::TBrowserForm(QWidget *parent) : QWidget(parent) {
   channel_ = new QWebChannel(page_);
   channel_->registerObject(QLatin1String(kBridgeObjectName), relay_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+  if (guard_)
+    page_->setUrlRequestInterceptor(guard_.get());
 
   view_ = new QWebEngineView(this);
   view_->setPage(page_);
   view_->setContextMenuPolicy(Qt::NoContextMenu);
   view_->installEventFilter(this);
-
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(view_);
-
-  busyBar_ = new QProgressBar(this);
-  busyBar_->setRange(0, 0);
-  busyBar_->setTextVisible(false);
-  busyBar_->setFixedHeight(4);
+  layout()->addWidget(view_);
   busyBar_->raise();
 
   connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) { OnLoadFinished(ok); });
   connect(page_, &QWebEnginePage::urlChanged, this, [this] { emit HistoryChanged(); });
-
-  auto *devTools = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  devTools->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(devTools, &QShortcut::activated, this, [this] { guarded([this] { OpenDevTools(); }); });
 }
 
 TBrowserForm::~TBrowserForm() {
@@ -311,7 +321,8 @@ TBrowserForm::~TBrowserForm() {
   page_ = nullptr;
   delete relay_;
   guard_.reset();
-  releaseProfile();
+  if (profile_)
+    releaseProfile();
 }
 
 void TBrowserForm::SetStartPageURL(const QUrl &url) { startPageUrl_ = url; }
@@ -326,13 +337,15 @@ void TBrowserForm::SetMessageHandler(TMessageHandler handler) { handler_ = std::
 
 void TBrowserForm::SetAllowedPageHosts(const QStringList &hosts) {
   if (hosts.isEmpty()) {
-    page_->setUrlRequestInterceptor(nullptr);
+    if (page_)
+      page_->setUrlRequestInterceptor(nullptr);
     guard_.reset();
     return;
   }
   if (!guard_) {
     guard_ = std::make_unique<TPageRequestGuard>();
-    page_->setUrlRequestInterceptor(guard_.get());
+    if (page_)
+      page_->setUrlRequestInterceptor(guard_.get());
   }
   guard_->Hosts = hosts;
 }
@@ -341,18 +354,29 @@ QStringList TBrowserForm::AllowedPageHosts() const {
   return guard_ ? guard_->Hosts : QStringList();
 }
 
-void TBrowserForm::PostWebMessageAsJson(const QString &json) { emit relay_->message(json); }
+void TBrowserForm::PostWebMessageAsJson(const QString &json) {
+  // Without a page there is nobody to tell.
+  if (relay_)
+    emit relay_->message(json);
+}
 
 void TBrowserForm::Navigate(const QUrl &url) {
+  EnsurePage();
   started_ = true; // a page given now replaces the start page
   page_->load(url);
 }
 
-QUrl TBrowserForm::Url() const { return page_->url(); }
-bool TBrowserForm::CanGoBack() const { return page_->history()->canGoBack(); }
-bool TBrowserForm::CanGoForward() const { return page_->history()->canGoForward(); }
-void TBrowserForm::GoBack() { page_->history()->back(); }
-void TBrowserForm::GoForward() { page_->history()->forward(); }
+QUrl TBrowserForm::Url() const { return page_ ? page_->url() : QUrl(); }
+bool TBrowserForm::CanGoBack() const { return page_ && page_->history()->canGoBack(); }
+bool TBrowserForm::CanGoForward() const { return page_ && page_->history()->canGoForward(); }
+void TBrowserForm::GoBack() {
+  if (page_)
+    page_->history()->back();
+}
+void TBrowserForm::GoForward() {
+  if (page_)
+    page_->history()->forward();
+}
 
 void TBrowserForm::FocusHostPanel() {
   QWidget *panel = hostPanel_ ? hostPanel_.data() : parentWidget();
@@ -360,7 +384,7 @@ void TBrowserForm::FocusHostPanel() {
     return;
   bringForward(panel);
   QWidget *focused = QApplication::focusWidget();
-  if (!focused || !panel->isAncestorOf(focused))
+  if ((!focused || !panel->isAncestorOf(focused)) && view_)
     view_->setFocus(Qt::MouseFocusReason);
 }
 
@@ -411,11 +435,23 @@ IdeCore::TPageFolders TBrowserForm::CurrentPageFolders() {
 void TBrowserForm::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   PlaceBusyBar();
-  if (!started_) {
-    started_ = true;
-    if (!startPageUrl_.isEmpty())
-      page_->load(startPageUrl_);
+  if (!started_ && !startQueued_) {
+    // Once the window got its frame: the engine's start does not hold up the first paint, and a
+    // form shown only for a moment (a start document opening over it) starts nothing.
+    startQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      startQueued_ = false;
+      if (!started_ && isVisible())
+        StartPage();
+    });
   }
+}
+
+void TBrowserForm::StartPage() {
+  started_ = true;
+  EnsurePage();
+  if (!startPageUrl_.isEmpty())
+    page_->load(startPageUrl_);
 }
 
 void TBrowserForm::resizeEvent(QResizeEvent *event) {
@@ -459,6 +495,7 @@ void TBrowserForm::OnLoadFinished(bool ok) {
 void TBrowserForm::OpenDevTools() {
   if (!allowDebug_)
     return;
+  EnsurePage();
   if (!devTools_) {
     devTools_ = new QWebEngineView;
     devTools_->setWindowTitle(Tr("Developer tools"));

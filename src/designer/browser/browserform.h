@@ -67,19 +67,28 @@ public:
 
   // Brings the host panel forward (its tab current) and gives the page the focus.
   void FocusHostPanel();
+  // True once a page was asked for: the start page on the first show, or any Navigate.
+  bool Started() const { return started_; }
   // True once the first navigation has completed (the busy bar is then hidden for good).
   bool FirstNavigationDone() const { return firstNavigationDone_; }
 
   // Opens the developer tools window of the page (only while developer tools are allowed).
   void OpenDevTools();
 
-  QWebEngineView *WebView() const { return view_; }
-  QWebEnginePage *Page() const { return page_; }
+  // The web view and its page, made (and the engine started) on first use.
+  QWebEngineView *WebView() {
+    EnsurePage();
+    return view_;
+  }
+  QWebEnginePage *Page() {
+    EnsurePage();
+    return page_;
+  }
 
   // The text injected into every page, in order: qwebchannel.js, the message shim, the bridge,
   // the two drop guards and the click notification, joined with CR.
   static QString BridgeScript();
-  // The shared profile while at least one form lives (nullptr otherwise).
+  // The shared profile while at least one form has its page (nullptr otherwise).
   static QWebEngineProfile *Profile();
   // Registers the page scheme with the web engine; must run before the first web engine object
   // exists (the first form calls it too).
@@ -100,6 +109,8 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void EnsurePage();
+  void StartPage();
   void OnMessage(const QString &message);
   void OnLoadFinished(bool ok);
   void PlaceBusyBar();
@@ -107,6 +118,7 @@ private:
   QUrl startPageUrl_;
   bool allowDebug_ = false;
   bool started_ = false;
+  bool startQueued_ = false;
   bool firstNavigationDone_ = false;
   QPointer<QWidget> hostPanel_;
   TMessageHandler handler_;
