@@ -38,13 +38,16 @@ def window_shown(title):
 
 def open_once(ide, project, title, env, timeout):
     start = time.perf_counter()
+    log = tempfile.TemporaryFile("w+")
     proc = subprocess.Popen([ide, project], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+                            stderr=log, env=env, start_new_session=True)
     appeared = None
     try:
         while time.perf_counter() - start < timeout:
             if proc.poll() is not None:
-                sys.exit("the IDE ended before the app was open (exit %d)" % proc.returncode)
+                log.seek(0)
+                sys.exit("%s ended before the app was open (exit %d):\n%s"
+                         % (ide, proc.returncode, log.read()[-3000:]))
             shown = window_shown(title)
             if appeared is None and shown:
                 appeared = time.perf_counter()
@@ -54,7 +57,8 @@ def open_once(ide, project, title, env, timeout):
             time.sleep(POLL)
         sys.exit("no progress window \"%s\" came and went within %d s" % (title, timeout))
     finally:
-        os.killpg(proc.pid, signal.SIGTERM)
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGTERM)
         try:
             proc.wait(10)
         except subprocess.TimeoutExpired:
