@@ -41,14 +41,21 @@ void TNameScope::Remove(TDesignControl *control, const QString &name) {
   const auto it = index_.constFind(name.toLower());
   if (it == index_.constEnd() || entries_[size_t(*it)].Control != control || !control)
     return;
-  entries_.erase(entries_.begin() + *it);
-  Rebuild();
+  // The entry is left empty and skipped; the list is compacted once half of it is empty, so
+  // that removing every control of a large view (closing it) stays linear.
+  entries_[size_t(*it)] = Entry{};
+  index_.erase(it);
+  if (++removed_ > entries_.size() / 2) {
+    std::erase_if(entries_, [](const Entry &e) { return e.Name.isEmpty(); });
+    Rebuild();
+  }
 }
 
 void TNameScope::Reserve(const QString &name) {
   if (name.isEmpty() || Contains(name))
     return;
   entries_.insert(entries_.begin(), Entry{name, nullptr});
+  std::erase_if(entries_, [](const Entry &e) { return e.Name.isEmpty(); });
   Rebuild();
 }
 
@@ -64,11 +71,13 @@ TDesignControl *TNameScope::Find(const QString &name) const {
 QStringList TNameScope::Names() const {
   QStringList names;
   for (const Entry &e : entries_)
-    names << e.Name;
+    if (!e.Name.isEmpty())
+      names << e.Name;
   return names;
 }
 
 void TNameScope::Rebuild() {
+  removed_ = 0;
   index_.clear();
   for (size_t i = 0; i < entries_.size(); ++i)
     index_.insert(entries_[i].Name.toLower(), int(i));

@@ -52,6 +52,7 @@ private:
   };
   std::vector<Entry> entries_;
   QHash<QString, int> index_; // lower-case name -> entries_ index
+  size_t removed_ = 0;        // entries left empty by Remove
   void Rebuild();
 };
 

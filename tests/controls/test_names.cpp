@@ -64,6 +64,40 @@ TEST(NameScope, EveryPathRefusesBadAndClashingNames) {
   EXPECT_EQ(owner.Scope.Names().first(), "DesignerPanel");
 }
 
+TEST(NameScope, RemovingNamesKeepsTheOthersInOrder) {
+  // Controls leave the scope one by one (a view closing, a deletion) in any order: the names
+  // left stay findable and in naming order, past the point where the scope tidies itself.
+  TTestOwner owner;
+  std::vector<std::unique_ptr<TTestVisual>> controls;
+  for (int i = 0; i < 9; ++i) {
+    controls.push_back(std::make_unique<TTestVisual>(&owner));
+    controls.back()->SetName(QStringLiteral("c%1").arg(i));
+  }
+  owner.Scope.Reserve("Panel");
+  const std::vector<int> removalOrder = {0, 4, 8, 1, 2, 7};
+  for (int gone : removalOrder) {
+    controls[size_t(gone)].reset();
+    QStringList expected{"Panel"};
+    for (int i = 0; i < 9; ++i)
+      if (controls[size_t(i)])
+        expected << QStringLiteral("c%1").arg(i);
+    EXPECT_EQ(owner.Scope.Names(), expected) << "after c" << gone;
+    EXPECT_FALSE(owner.Scope.Contains(QStringLiteral("C%1").arg(gone)));
+    for (int i = 0; i < 9; ++i) {
+      if (controls[size_t(i)]) {
+        EXPECT_EQ(owner.Scope.Find(QStringLiteral("C%1").arg(i)), controls[size_t(i)].get());
+      }
+    }
+  }
+  // A freed name is free again; a held one still is not; a reserve after removals keeps order.
+  controls[3]->SetName("c0");
+  EXPECT_THROW(controls[5]->SetName("C6"), EComponentError);
+  owner.Scope.Reserve("Other");
+  EXPECT_EQ(owner.Scope.Names(), QStringList({"Other", "Panel", "c5", "c6", "c0"}));
+  EXPECT_EQ(owner.Scope.Find("c0"), controls[3].get());
+  EXPECT_EQ(owner.Scope.Find("Other"), nullptr);
+}
+
 TEST(NameScope, ReservedNamesAreRefusedForNewNamesAndKeptWhenRead) {
   using Mavorin::Shared::TNamePlace;
   using Mavorin::Shared::TStrUtils;
