@@ -299,6 +299,16 @@ bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sour
   }
 }
 
+bool TCompilerModule::CacheEntryIsCurrent(const QString &fileName, const QStringList &sources) {
+  for (const QString &name : {fileName, CacheErrorsEntry(fileName)}) {
+    TFileIdentity recorded;
+    if (!CacheIndex().Lookup(name, sources, recorded) ||
+        !TCompilerCacheIndex::IsRecordedVersion(recorded, TFileIdentity::OfPath(CachePath(name))))
+      return false;
+  }
+  return true;
+}
+
 void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sources,
                                  const QString &text) {
   try {
@@ -313,6 +323,59 @@ void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sou
 
 // ---- Text helpers -----------------------------------------------------------------------------
 
+namespace {
+
+// The first occurrence of needle in text at or after `from`, letter case counting. The app's
+// script is megabytes long: the C library's byte search (vectorised) goes through it many times
+// faster than a search character by character. A match of the bytes that starts half-way into a
+// character is skipped.
+qsizetype IndexOfExact(QStringView text, QStringView needle, qsizetype from) {
+  if (needle.isEmpty() || from < 0)
+    return text.indexOf(needle, from);
+  const char *const base = reinterpret_cast<const char *>(text.data());
+  const size_t total = size_t(text.size()) * sizeof(QChar);
+  const size_t length = size_t(needle.size()) * sizeof(QChar);
+  size_t at = size_t(from) * sizeof(QChar);
+  while (at + length <= total) {
+    const void *found = ::memmem(base + at, total - at, needle.data(), length);
+    if (!found)
+      return -1;
+    const size_t offset = size_t(static_cast<const char *>(found) - base);
+    if (offset % sizeof(QChar) == 0)
+      return qsizetype(offset / sizeof(QChar));
+    at = offset + 1;
+  }
+  return -1;
+}
+
+// The first occurrence of marker at or after `from`, letter case ignored. The template's markers
+// ("//__APP_VIEWS__") start with characters that have no case: those are found with the fast
+// exact search, and only where they occur is the rest compared ignoring case. (No character
+// folds to an ASCII character other than a letter.)
+qsizetype IndexOfCI(const QString &text, const QString &marker, qsizetype from) {
+  qsizetype plain = 0;
+  while (plain < marker.size()) {
+    const char16_t c = marker.at(plain).unicode();
+    if (c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      break;
+    ++plain;
+  }
+  if (plain < 2)
+    return text.indexOf(marker, from, Qt::CaseInsensitive);
+  const QStringView head = QStringView(marker).left(plain);
+  const QStringView rest = QStringView(marker).mid(plain);
+  for (;;) {
+    const qsizetype at = IndexOfExact(text, head, from);
+    if (at < 0 || at + marker.size() > text.size())
+      return -1;
+    if (QStringView(text).mid(at + plain, rest.size()).compare(rest, Qt::CaseInsensitive) == 0)
+      return at;
+    from = at + 1;
+  }
+}
+
+} // namespace
+
 QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
                                    const QString &replacement) {
   QString result = text;
@@ -324,7 +387,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
                                        const QString &replacement) {
   if (marker.isEmpty())
     return;
-  qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);
+  qsizetype at = IndexOfCI(text, marker, 0);
   if (at < 0)
     return;
   const qsizetype m = marker.size();
@@ -341,7 +404,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
       std::memcpy(d + write, replacement.constData(), size_t(r) * sizeof(QChar));
       write += r;
       from = at + m;
-      at = text.indexOf(marker, from, Qt::CaseInsensitive);
+      at = IndexOfCI(text, marker, from);
     }
     const qsizetype rest = text.size() - from;
     if (write != from)
@@ -352,7 +415,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
   QList<qsizetype> found;
   while (at >= 0) {
     found << at;
-    at = text.indexOf(marker, at + m, Qt::CaseInsensitive);
+    at = IndexOfCI(text, marker, at + m);
   }
   QString result;
   result.reserve(text.size() + found.size() * (r - m));
@@ -385,7 +448,7 @@ QString TCompilerModule::InsertAtMarker(const QString &text, const QString &mark
 
 void TCompilerModule::InsertAtMarkerInPlace(QString &text, const QString &marker,
                                             const QString &joined) {
-  const qsizetype at = text.indexOf(marker);
+  const qsizetype at = IndexOfExact(text, marker, 0);
   if (at >= 0)
     text.replace(at, marker.size(), joined);
 }
