@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -325,54 +326,82 @@ void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sou
 
 namespace {
 
-// The first occurrence of needle in text at or after `from`, letter case counting. The app's
-// script is megabytes long: the C library's byte search (vectorised) goes through it many times
-// faster than a search character by character. A match of the bytes that starts half-way into a
-// character is skipped.
-qsizetype IndexOfExact(QStringView text, QStringView needle, qsizetype from) {
-  if (needle.isEmpty() || from < 0)
-    return text.indexOf(needle, from);
-  const char *const base = reinterpret_cast<const char *>(text.data());
-  const size_t total = size_t(text.size()) * sizeof(QChar);
-  const size_t length = size_t(needle.size()) * sizeof(QChar);
-  size_t at = size_t(from) * sizeof(QChar);
-  while (at + length <= total) {
-    const void *found = ::memmem(base + at, total - at, needle.data(), length);
-    if (!found)
-      return -1;
-    const size_t offset = size_t(static_cast<const char *>(found) - base);
-    if (offset % sizeof(QChar) == 0)
-      return qsizetype(offset / sizeof(QChar));
-    at = offset + 1;
+// Finds a marker of ASCII characters in the app's script, which is megabytes long. A marker
+// that starts with a character without case (the template's "//__APP_VIEWS__") is found by
+// looking for that character with the library's vectorised search and comparing the rest where
+// it occurs (generated code holds few slashes); any other with the Boyer-Moore-Horspool skip.
+// Ignoring case, characters compare as Qt compares them then (case folded); the skip table holds
+// the folded marker, so a skip never passes over a match. A marker with other characters goes to
+// Qt's own search.
+class TMarkerSearch {
+public:
+  TMarkerSearch(QStringView marker, bool ignoreCase) : marker_(marker), ignoreCase_(ignoreCase) {
+    for (const QChar c : marker)
+      if (c.unicode() >= 0x80)
+        ascii_ = false;
+    if (!ascii_ || marker.isEmpty())
+      return;
+    const qsizetype m = marker.size();
+    folded_.resize(size_t(m));
+    for (qsizetype i = 0; i < m; ++i)
+      folded_[size_t(i)] = Fold(marker[i].unicode());
+    for (qsizetype &skip : skip_)
+      skip = m;
+    for (qsizetype i = 0; i + 1 < m; ++i)
+      skip_[folded_[size_t(i)]] = m - 1 - i;
   }
-  return -1;
-}
 
-// The first occurrence of marker at or after `from`, letter case ignored. The template's markers
-// ("//__APP_VIEWS__") start with characters that have no case: those are found with the fast
-// exact search, and only where they occur is the rest compared ignoring case. (No character
-// folds to an ASCII character other than a letter.)
-qsizetype IndexOfCI(const QString &text, const QString &marker, qsizetype from) {
-  qsizetype plain = 0;
-  while (plain < marker.size()) {
-    const char16_t c = marker.at(plain).unicode();
-    if (c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-      break;
-    ++plain;
-  }
-  if (plain < 2)
-    return text.indexOf(marker, from, Qt::CaseInsensitive);
-  const QStringView head = QStringView(marker).left(plain);
-  const QStringView rest = QStringView(marker).mid(plain);
-  for (;;) {
-    const qsizetype at = IndexOfExact(text, head, from);
-    if (at < 0 || at + marker.size() > text.size())
+  // The first occurrence at or after `from`; -1 when there is none.
+  qsizetype IndexIn(QStringView text, qsizetype from) const {
+    if (!ascii_ || marker_.isEmpty() || from < 0)
+      return text.indexOf(marker_, from, ignoreCase_ ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const qsizetype m = marker_.size();
+    const qsizetype n = text.size();
+    const char16_t *const t = reinterpret_cast<const char16_t *>(text.data());
+    const QChar first = marker_.front();
+    const bool letter = (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) ||
+                        (first >= QLatin1Char('a') && first <= QLatin1Char('z'));
+    if (!ignoreCase_ || !letter) {
+      for (qsizetype pos = from; pos + m <= n; ++pos) {
+        pos = text.indexOf(first, pos);
+        if (pos < 0 || pos + m > n)
+          return -1;
+        if (Matches(t + pos, m))
+          return pos;
+      }
       return -1;
-    if (QStringView(text).mid(at + plain, rest.size()).compare(rest, Qt::CaseInsensitive) == 0)
-      return at;
-    from = at + 1;
+    }
+    const char16_t last = folded_[size_t(m - 1)];
+    for (qsizetype pos = from; pos + m <= n;) {
+      const char16_t c = Fold(t[pos + m - 1]);
+      if (c == last && Matches(t + pos, m - 1))
+        return pos;
+      pos += c < 0x80 ? skip_[c] : m;
+    }
+    return -1;
   }
-}
+
+private:
+  char16_t Fold(char16_t c) const {
+    if (!ignoreCase_)
+      return c;
+    if (c < 0x80)
+      return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+    return QChar::toCaseFolded(c); // the Kelvin sign matches a "k"
+  }
+  bool Matches(const char16_t *at, qsizetype count) const {
+    for (qsizetype i = 0; i < count; ++i)
+      if (Fold(at[i]) != folded_[size_t(i)])
+        return false;
+    return true;
+  }
+
+  QStringView marker_;
+  bool ignoreCase_;
+  bool ascii_ = true;
+  std::vector<char16_t> folded_;
+  qsizetype skip_[0x80];
+};
 
 } // namespace
 
@@ -387,7 +416,8 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
                                        const QString &replacement) {
   if (marker.isEmpty())
     return;
-  qsizetype at = IndexOfCI(text, marker, 0);
+  const TMarkerSearch search(marker, true);
+  qsizetype at = search.IndexIn(text, 0);
   if (at < 0)
     return;
   const qsizetype m = marker.size();
@@ -404,7 +434,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
       std::memcpy(d + write, replacement.constData(), size_t(r) * sizeof(QChar));
       write += r;
       from = at + m;
-      at = IndexOfCI(text, marker, from);
+      at = search.IndexIn(text, from);
     }
     const qsizetype rest = text.size() - from;
     if (write != from)
@@ -415,7 +445,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
   QList<qsizetype> found;
   while (at >= 0) {
     found << at;
-    at = IndexOfCI(text, marker, at + m);
+    at = search.IndexIn(text, at + m);
   }
   QString result;
   result.reserve(text.size() + found.size() * (r - m));
@@ -448,7 +478,7 @@ QString TCompilerModule::InsertAtMarker(const QString &text, const QString &mark
 
 void TCompilerModule::InsertAtMarkerInPlace(QString &text, const QString &marker,
                                             const QString &joined) {
-  const qsizetype at = IndexOfExact(text, marker, 0);
+  const qsizetype at = TMarkerSearch(marker, false).IndexIn(text, 0);
   if (at >= 0)
     text.replace(at, marker.size(), joined);
 }

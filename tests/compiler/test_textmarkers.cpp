@@ -34,8 +34,17 @@ TEST(TextMarkers, ReplaceCIReplacesEveryOccurrenceWhateverItsCase) {
       {"marker starting with a letter", "Abc abc ABC", "abc", "x", "x x x"},
       {"non-ASCII letters fold", QString::fromUtf8("//_É_ //_é_"), QString::fromUtf8("//_é_"), "R",
        "R R"},
+      {"the Kelvin sign folds to k", QString::fromUtf8("//__LIN\u212A__ //__link__"), "//__LINK__", "R",
+       "R R"},
+      {"marker longer than the text", "//__", "//__APP__", "R", "//__"},
+      {"far into a long text", QString(5000, 'x') + "//__End__" + QString(3, 'y'), "//__END__", "R",
+       QString(5000, 'x') + "Ryyy"},
+      {"repeated characters before the marker", "____________A__", "__A__", "R", "__________R"},
   };
   for (const Case &c : cases) {
+    // Qt's own replacement ignoring case is the reference.
+    EXPECT_EQ(QString(c.text).replace(c.marker, c.replacement, Qt::CaseInsensitive), c.expected)
+        << c.what << " (reference)";
     EXPECT_EQ(TCompilerModule::ReplaceCI(c.text, c.marker, c.replacement), c.expected) << c.what;
     QString inPlace = c.text;
     TCompilerModule::ReplaceCIInPlace(inPlace, c.marker, c.replacement);
@@ -54,6 +63,10 @@ TEST(TextMarkers, InsertAtMarkerTakesTheFirstExactOccurrenceOnly) {
       {"half-character decoy", decoy + "//__V__", "//__V__", decoy + "<P>"},
       {"at the very end", "abc//__V__", "//__V__", "abc<P>"},
       {"missing", "abc", "//__V__", "abc"},
+      {"the Kelvin sign is not a K", QString::fromUtf8("//__\u212A__//__K__"), "//__K__",
+       QString::fromUtf8("//__\u212A__<P>")},
+      {"at the very start of a long text", "//__V__" + QString(3000, 'v'), "//__V__",
+       "<P>" + QString(3000, 'v')},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(TCompilerModule::InsertAtMarker(c.text, c.marker, {"<", "P>"}), c.expected) << c.what;
