@@ -157,6 +157,25 @@ void AddText(std::string &out, const QString &text) {
   out += '\n';
 }
 
+// A cache file name as the record writes it (file name encoding, escaped): the table is keyed by
+// these bytes, so that reading a record makes no string of its tens of thousands of names.
+QByteArray RecordKey(const QString &name) {
+  std::string out;
+  AddText(out, name); // " <escaped name>\n"
+  return QByteArray(out.data() + 1, qsizetype(out.size()) - 2);
+}
+
+// True when the escapes of a name as written are whole ("\\" or "\n" only).
+bool IsEscapedText(const char *p, const char *e) {
+  for (; p < e; ++p) {
+    if (*p != '\\')
+      continue;
+    if (++p == e || (*p != '\\' && *p != 'n'))
+      return false;
+  }
+  return true;
+}
+
 // Reads one line's fields from the left.
 class TLineReader {
 public:
@@ -171,6 +190,14 @@ public:
     return true;
   }
   bool AtEnd() const { return p == e; }
+  // Where the rest of the line starts after one space (as written, escapes and all).
+  bool RawText(const char *&text) {
+    if (p >= e || *p != ' ' || p + 1 == e)
+      return false;
+    text = p + 1;
+    p = e;
+    return true;
+  }
   // The rest of the line after one space, unescaped.
   bool Text(QString &text) {
     if (p >= e || *p != ' ' || p + 1 == e)
@@ -223,6 +250,7 @@ void TCompilerCacheIndex::Drop() {
   FGroups.clear();
   FGroupIds.clear();
   FEntries.clear();
+  FRecord.clear();
 }
 
 void TCompilerCacheIndex::EnsureLoaded() {
@@ -237,7 +265,8 @@ void TCompilerCacheIndex::EnsureLoaded() {
   } catch (const EFileError &) {
     return; // no record yet: nothing is current
   }
-  if (!Parse(bytes)) {
+  FRecord = bytes; // the keys of the entries point into it
+  if (!Parse(FRecord)) {
     Drop();
     FDirty = true; // written again, whole, by the next Save
   }
@@ -288,14 +317,15 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
     case 'E': {
       TEntry entry;
       qint64 group = 0, inode = 0;
-      QString name;
+      const char *name = nullptr;
       if (!line.Number(group) || group < 0 || group >= qint64(FGroups.size()) ||
           !line.Number(entry.size) || !line.Number(entry.modifiedNs) || !line.Number(inode) ||
-          !line.Text(name))
+          !line.RawText(name) || !IsEscapedText(name, eol))
         return false;
       entry.group = int(group);
       entry.inode = quint64(inode);
-      FEntries.insert(name, entry);
+      // The key shares the bytes of the record, which FRecord keeps.
+      FEntries.insert(QByteArray::fromRawData(name, eol - name), entry);
       break;
     }
     default:
@@ -345,7 +375,9 @@ QByteArray TCompilerCacheIndex::Serialize() const {
     AddNumber(out, it->size);
     AddNumber(out, it->modifiedNs);
     AddNumber(out, qint64(it->inode));
-    AddText(out, it.key());
+    out += ' ';
+    out.append(it.key().constData(), size_t(it.key().size()));
+    out += '\n';
   }
   out += "end\n";
   return QByteArray(out.data(), qsizetype(out.size()));
@@ -372,7 +404,7 @@ bool TCompilerCacheIndex::Lookup(const QString &fileName, const QStringList &sou
   EnsureLoaded();
   // Every source is looked at, found or not: what is made next is made from these.
   bool current = true;
-  const auto it = FEntries.constFind(fileName);
+  const auto it = FEntries.constFind(RecordKey(fileName));
   const QList<int> *group = it == FEntries.cend() ? nullptr : &FGroups[size_t(it->group)];
   if (!group || group->size() != sources.size())
     current = false;
@@ -434,13 +466,13 @@ void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sou
   entry.modifiedNs = file.modifiedNs;
   entry.inode = file.inode;
   entry.group = GroupId(sources);
-  FEntries.insert(fileName, entry);
+  FEntries.insert(RecordKey(fileName), entry);
   FDirty = true;
 }
 
 void TCompilerCacheIndex::Forget(const QString &fileName) {
   EnsureLoaded();
-  if (FEntries.remove(fileName))
+  if (FEntries.remove(RecordKey(fileName)))
     FDirty = true;
 }
 
