@@ -686,12 +686,29 @@ bool RenameOver(const QString &from, const QString &to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Every file below a backup folder, relative to it.
+// The backup keeps its files side by side, each named by its path below the output folder
+// ("www%2Fapp%2Fscripts%2Fapp.js"): one folder to remove when the compile ends instead of one
+// per folder of the app (on a disk that discards freed blocks each removal waits for the disk).
+QString BackupEntryName(const QString &rel) {
+  QString name = rel;
+  name.replace(QLatin1Char('%'), QLatin1String("%25"));
+  name.replace(QLatin1Char('/'), QLatin1String("%2F"));
+  return name;
+}
+
+// Every file of a backup folder: the paths below the output folder they came from. A backup left
+// by an earlier program holds the app's folders themselves.
 QStringList BackedUpFiles(const QString &backup) {
   QStringList files;
   QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(backup).relativeFilePath(it.next());
+  while (it.hasNext()) {
+    QString rel = QDir(backup).relativeFilePath(it.next());
+    if (!rel.contains(QLatin1Char('/'))) {
+      rel.replace(QLatin1String("%2F"), QLatin1String("/"));
+      rel.replace(QLatin1String("%25"), QLatin1String("%"));
+    }
+    files << rel;
+  }
   return files;
 }
 
@@ -701,7 +718,10 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
   bool complete = true;
   for (const QString &rel : files) {
     QDir().mkpath(QFileInfo(output + rel).absolutePath());
-    if (!RenameOver(backup + rel, output + rel))
+    QString from = backup + BackupEntryName(rel);
+    if (!QFileInfo::exists(from))
+      from = backup + rel; // an earlier program's backup
+    if (!RenameOver(from, output + rel))
       complete = false;
   }
   if (complete)
@@ -733,10 +753,12 @@ bool TCompilerModule::BackUpAppFiles() {
   }
   QDir(backup).removeRecursively();
   FBackedUpFiles.clear();
-  for (const QString &rel : AppFilesToKeep(FOutputDirPath)) {
+  const QStringList keep = AppFilesToKeep(FOutputDirPath);
+  if (!keep.isEmpty())
+    QDir().mkpath(backup);
+  for (const QString &rel : keep) {
     const QString from = OutputPath(rel);
-    const QString to = backup + rel;
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    const QString to = backup + BackupEntryName(rel);
     // A hard link costs no space; every output write replaces its file (a new file renamed
     // over the old one), so the link keeps the previous contents.
     const bool kept = ::link(QFile::encodeName(from).constData(),
