@@ -133,6 +133,8 @@ constexpr std::size_t kWorkers = 16;
 constexpr std::chrono::milliseconds kWaitSlice{100};
 // The most a request head (request line and header block) may take; a longer one is refused.
 constexpr std::size_t kMaxHeadBytes = 16 * 1024;
+// How long a worker that answered a request waits for the next one on the same connection.
+constexpr std::chrono::milliseconds kLinger{10};
 // Connections waiting for a request head at once; beyond this the longest waiting one is closed.
 constexpr std::size_t kMaxWaiting = 1024;
 
@@ -281,6 +283,14 @@ private:
   std::size_t pos_ = 0;
 };
 
+// A request head longer than kMaxHeadBytes: refused, the connection closed.
+void RefuseOverlongHead(int sock) {
+  static const char tooLarge[] = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                 "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  ::send(sock, tooLarge, sizeof(tooLarge) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+  CloseSocket(sock);
+}
+
 // Set by the request handlers of a worker: the connection closes after the answer (the request
 // was refused before its body was read).
 thread_local bool closeAfterAnswer = false;
@@ -288,7 +298,8 @@ thread_local bool closeAfterAnswer = false;
 // The library's server with a connection loop of its own. One dispatcher thread accepts the
 // connections and reads every request head, with a time limit and a bounded buffer, by polling
 // all waiting connections at once; only a connection whose head has arrived whole goes to a
-// worker, which answers that request and hands the connection back. So clients that connect and
+// worker, which answers that request and hands the connection back (or answers the next one
+// too when its head follows at once, see Answer). So clients that connect and
 // send nothing, or a head a byte at a time, cost a slot in the poll list and never keep a worker
 // from a normal request. Accepted sockets are closed on exec like the listening one (a program
 // the IDE starts, a browser say, must not keep a connection of the preview open).
@@ -328,6 +339,9 @@ public:
       for (std::size_t i = 0; i < waiting.size();) {
         if (HeadComplete(waiting[i].Bytes)) { // a head that came with the previous request
           Dispatch(std::move(waiting[i]));
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (waiting[i].Bytes.size() >= kMaxHeadBytes) {
+          RefuseOverlongHead(waiting[i].Sock);
           waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (waiting[i].Until <= now) {
           CloseSocket(waiting[i].Sock);
@@ -383,11 +397,7 @@ public:
           Dispatch(std::move(w));
           waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (w.Bytes.size() >= kMaxHeadBytes) {
-          static const char tooLarge[] =
-              "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
-              "Connection: close\r\n\r\n";
-          ::send(w.Sock, tooLarge, sizeof(tooLarge) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-          CloseSocket(w.Sock);
+          RefuseOverlongHead(w.Sock);
           waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         }
       }
@@ -445,35 +455,69 @@ private:
   }
 
   // On a worker: answers the request whose head has arrived, then gives the connection back to
-  // the dispatcher to wait for the next one (or closes it).
+  // the dispatcher to wait for the next one (or closes it). A client that keeps its connection
+  // busy sends its next request right after reading an answer: a head that arrives whole within
+  // a moment is answered here without the round trip through the dispatcher, and a client that
+  // sends nothing holds the worker no longer than that moment.
   void Answer(TWaiting w) {
-    TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
-                           w.Started ? w.Until
-                                     : TClock::now() + Duration(read_timeout_sec_,
-                                                                read_timeout_usec_),
-                           Duration(write_timeout_sec_, write_timeout_usec_));
-    bool closed = false;
-    closeAfterAnswer = false;
-    const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
-    const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
-                       --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
-    closeAfterAnswer = false;
-    if (close) {
-      CloseSocket(w.Sock);
+    for (;;) {
+      TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
+                             w.Started ? w.Until
+                                       : TClock::now() + Duration(read_timeout_sec_,
+                                                                  read_timeout_usec_),
+                             Duration(write_timeout_sec_, write_timeout_usec_));
+      bool closed = false;
+      closeAfterAnswer = false;
+      const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
+      const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
+                         --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
+      closeAfterAnswer = false;
+      if (close) {
+        CloseSocket(w.Sock);
+        return;
+      }
+      w.Bytes = connection.TakeRest();
+      if (!ReadNextHead(w)) {
+        CloseSocket(w.Sock);
+        return;
+      }
+      w.Started = !w.Bytes.empty();
+      w.Until = TClock::now() + (w.Started ? Duration(read_timeout_sec_, read_timeout_usec_)
+                                           : std::chrono::seconds(keep_alive_timeout_sec_));
+      if (HeadComplete(w.Bytes))
+        continue;
+      {
+        std::lock_guard<std::mutex> lock(returnedMutex_);
+        returned_.push_back(std::move(w));
+      }
+      if (wake_[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+      }
       return;
     }
-    w.Bytes = connection.TakeRest();
-    w.Started = !w.Bytes.empty();
-    w.Until = TClock::now() + (w.Started ? Duration(read_timeout_sec_, read_timeout_usec_)
-                                         : std::chrono::seconds(keep_alive_timeout_sec_));
-    {
-      std::lock_guard<std::mutex> lock(returnedMutex_);
-      returned_.push_back(std::move(w));
+  }
+
+  // Reads what arrives of the next request head within kLinger, up to a whole head. False when
+  // the client closed the connection or it broke.
+  bool ReadNextHead(TWaiting &w) {
+    const auto until = TClock::now() + kLinger;
+    while (!HeadComplete(w.Bytes) && w.Bytes.size() < kMaxHeadBytes) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+      pollfd entry{w.Sock, POLLIN, 0};
+      const int got = ::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+      if (got <= 0)
+        return got == 0 || errno == EINTR;
+      char buffer[4096];
+      const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+      const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        continue;
+      if (n <= 0)
+        return false;
+      w.Bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    if (wake_[1] >= 0) {
-      const char byte = 0;
-      [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    }
+    return true;
   }
 
   int wake_[2] = {-1, -1};
