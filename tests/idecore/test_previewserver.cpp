@@ -294,7 +294,8 @@ TEST_F(PreviewServerTest, HeadAndPostAreAnsweredLikeGet) {
   // A POST body is consumed: the next request on the same connection is answered normally.
   const int fd = Connect(port);
   ASSERT_GE(fd, 0);
-  SendAll(fd, "POST /index.html HTTP/1.1\r\n" + HostLine(port) + "Content-Length: 9\r\n\r\nGET /x HT");
+  SendAll(fd, "POST /index.html HTTP/1.1\r\n" + HostLine(port) +
+                  "Content-Length: 9\r\n\r\nGET /x HT");
   const TAnswer first = ReadOneAnswer(fd, false);
   EXPECT_EQ(first.Body, QByteArray("<html><body>Hello</body></html>"));
   SendAll(fd, "HEAD /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
