@@ -663,6 +663,14 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   ASSERT_TRUE(server.Start(dir.File("www"), 0));
   ProcessEventsFor(50);
   EXPECT_EQ(reported, 0); // listening alone is not running
+  // A request for another host is refused, not answered: the app does not count as running.
+  const int fd = Connect(server.Port());
+  ASSERT_GE(fd, 0);
+  SendAll(fd, "GET / HTTP/1.1\r\nHost: evil.example\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(ParseAnswers(ReadToEnd(fd), {false}).value(0).Status, 403);
+  ::close(fd);
+  ProcessEventsFor(100);
+  EXPECT_EQ(reported, 0);
   EXPECT_EQ(Get(server.Port(), "/missing").Status, 404); // any answer counts
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
   ProcessEventsFor(200);
