@@ -74,6 +74,13 @@ QString BoolText(bool value);             // "true" / "false"
 // An escaped raw value: the raw text, line breaks included, escaped.
 QString QuoteRaw(const pugi::xml_node &node, const char *name);
 bool IsJsNumber(const QString &text);
+// True when the text is one JSON value (an array when `arrayOnly`): such a text can stand as a
+// value in the script as it is, and nothing in it runs.
+bool IsJsonValue(const QString &text, bool arrayOnly);
+// The raw JSON array of an item list (empty text: "[]"). A text that is no JSON array would go
+// into the script as code: it is reported and the list is empty.
+QString JsonList(const TGeneratorEnv &env, const pugi::xml_node &node, const char *name,
+                 const QString &owner);
 
 // Writes the lines of one data object.
 class TJsObject {
