@@ -219,7 +219,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     const QString name = Text(fn, "Name");
     if (name.isEmpty())
       continue;
-    if (!CheckName(name, QStringLiteral("function")))
+    if (!CheckName(name, QStringLiteral("function")) || !CheckNotReserved(name, TNamePlace::Function))
       continue;
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);

@@ -40,6 +40,9 @@ struct TGeneratorEnv {
   // The `View` element of a view, dialog or frame file, parsed once per compile; a null node
   // when the file is missing or broken.
   std::function<pugi::xml_node(const QString &)> loadView;
+  // True when a control of that name and kind gets no data object where the place puts it
+  // (a reserved name, or on a page the name of a dialog); unset: the reserved names only.
+  std::function<bool(const QString &, Shared::TNamePlace, int)> reservedControl;
 
   QString Tr(const QString &text) const { return translate ? translate(text) : text; }
   void Status(const QString &text) const {

@@ -81,6 +81,15 @@ bool TAppData::ViewExists(const QString &name) const {
   return false;
 }
 
+bool TAppData::DialogExists(const QString &name) const {
+  if (const TViewDesigner *view = FindView(name))
+    return view->IsDialog;
+  for (const TUnopenedView &unopened : unopenedViews_)
+    if (unopened.Entry.Name == name)
+      return unopened.Entry.IsDialog;
+  return false;
+}
+
 QString TAppData::ViewFilePath(const QString &name) const {
   return ProjectViewsDirPath + name + QStringLiteral(".xml");
 }

@@ -134,6 +134,8 @@ public:
 
   // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
+  // True when a dialog of ViewsList, or a dialog entry kept unopened, has exactly this name.
+  bool DialogExists(const QString &name) const;
   // True when Translations hold a language with exactly this code.
   bool TranslationLanguageExists(const QString &code) const;
   TViewDesigner *FindView(const QString &name) const;
