@@ -232,7 +232,8 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
-      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")))
+      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")) &&
+          CheckNotReserved(argName, TNamePlace::Argument))
         args << argName;
     }
     QString f = mvr::format(QStringLiteral("\r    %s: function ("), name) +

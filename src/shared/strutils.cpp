@@ -343,7 +343,10 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
           "for",    "function", "if",     "import", "in",     "instanceof", "new",      "null",
           "return", "super",    "switch", "this",   "throw",  "true",       "try",      "typeof",
           "var",    "void",     "while",  "with"})
-      rows.push_back({word, kPageControl});
+      rows.push_back({word, kPageControl | Bit(TNamePlace::Argument)});
+    // A user function's body starts by declaring these: an argument so named is overwritten.
+    for (const char *variable : {"view", "views", "frames", "dialogs"})
+      rows.push_back({variable, Bit(TNamePlace::Argument)});
     return rows;
   }();
   return table;

@@ -22,6 +22,8 @@ enum class TNamePlace : unsigned {
   Frame = 1u << 5,         // a key of window.appFrames and of the loaded frames
   Function = 1u << 6,      // a user function: a method of the app (beside its data, its
                            // computed `app` and the runtime's methods)
+  Argument = 1u << 7,      // an argument of a user function: a parameter of its function, whose
+                           // body declares the variables view, views, frames and dialogs
 };
 
 // One row of the reserved names: a name and the places (TNamePlace bits) where it collides.

@@ -413,8 +413,10 @@ TEST(ReservedNames, TheCompilerFailsEachAndLeavesItsControlOrPageOut) {
   // One error line per name, and nothing else goes wrong on the way.
   QSet<QString> expected;
   for (const auto &row : TStrUtils::ReservedNames()) {
-    // The rows of one kind and those of user functions only: none of them stands here.
-    if (row.Role != 0 || row.Places == unsigned(TNamePlace::Function))
+    // The rows of one kind and those of user functions and their arguments only: none of them
+    // stands here.
+    const unsigned functions = unsigned(TNamePlace::Function) | unsigned(TNamePlace::Argument);
+    if (row.Role != 0 || (row.Places & ~functions) == 0)
       continue;
     const QString name = QString::fromLatin1(row.Name);
     expected << QString("\"%1\" is a reserved name.")
@@ -561,11 +563,15 @@ TEST(ReservedNames, FunctionsTablesAndControlsNamedLikeADialog) {
   for (const char *fn : {"showView", "name", "_helper", "app", "sum"})
     p.functions += QByteArray("<Function><Name>") + fn + "</Name><Code><![CDATA[return 1;]]>"
                    "</Code></Function>";
+  p.functions += "<Function><Name>args</Name><Arguments>"
+                 "<Argument><Name>while</Name></Argument><Argument><Name>views</Name></Argument>"
+                 "<Argument><Name>count</Name></Argument></Arguments></Function>";
   const QSet<QString> expected = {
       "\"record\" is a reserved name.", "\"index\" is a reserved name.",
       "\"Dlg\" is a reserved name.",    "\"Dlg2\" is a reserved name.",
       "\"showView\" is a reserved name.", "\"name\" is a reserved name.",
-      "\"_helper\" is a reserved name.", "\"app\" is a reserved name."};
+      "\"_helper\" is a reserved name.", "\"app\" is a reserved name.",
+      "\"while\" is a reserved name.",   "\"views\" is a reserved name."};
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "fresh" : "from the cache");
     const TCompileRun run = p.Compile();
@@ -592,6 +598,7 @@ TEST(ReservedNames, FunctionsTablesAndControlsNamedLikeADialog) {
                              "app: function ("})
       EXPECT_FALSE(appJs.contains(gone)) << gone;
     EXPECT_TRUE(appJs.contains("sum: function ("));
+    EXPECT_TRUE(appJs.contains("args: function (count) {"));
   }
   // A dialog added later takes its name from the page's control, which the cache held.
   p.Add(p.dialogs, "Dialog", "Later", control(1010, "InLater"), "<IsDialog>1</IsDialog>");

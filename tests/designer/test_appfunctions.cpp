@@ -300,6 +300,29 @@ TEST_F(AppFunctions, EditsWithNothingSelectedAreIgnored) {
   EXPECT_FALSE(panel->NewArgumentAction->isEnabled());
 }
 
+// An argument named as a reserved word, or as the variables the function's body declares, is
+// refused and the dialog stays open.
+TEST_F(AppFunctions, ArgumentsRefuseNamesTheFunctionCannotTake) {
+  Select("add");
+  Answer({[](QWidget *w) {
+    auto *form = qobject_cast<TFunctionArgumentsForm *>(w);
+    ASSERT_NE(form, nullptr);
+    Retype(form->ArgumentDescEdit, "Some");
+    for (const char *name : {"class", "view", "dialogs"}) {
+      Retype(form->ArgumentNameEdit, name);
+      Press(form->OkButton);
+      ASSERT_TRUE(form->isVisible()) << name;
+    }
+    Retype(form->ArgumentNameEdit, "viewName");
+    Press(form->OkButton);
+  }});
+  panel->NewArgument();
+  EXPECT_EQ(Warnings(), QStringList({"\"class\" is a reserved name.", "\"view\" is a reserved name.",
+                                     "\"dialogs\" is a reserved name."}));
+  EXPECT_EQ(Stored("add"),
+            QStringList({"a:number:First", "b:number:Second", "viewName:string:Some"}));
+}
+
 TEST_F(AppFunctions, ArgumentsAreAddedEditedMovedAndRemoved) {
   Select("add");
   WriteCache("add");

@@ -295,6 +295,13 @@ TEST_F(ViewDesigner, PagesRefuseDialogNamesAndTablesTheirRowNames) {
   form->PasteFromClipboard();
   EXPECT_FALSE(form->View().GetControlByName("label1"));
   EXPECT_EQ(CountControls(form->View().Controls()), 3);
+  // A dialog takes no page control's name either, neither by rename nor as a new dialog.
+  auto *dialogModule = dynamic_cast<TAppViewDesignerModule *>(dialog);
+  ASSERT_TRUE(dialogModule);
+  EXPECT_THROW(dialogModule->SetViewName("record"), EPropertyError);
+  EXPECT_EQ(dialog->Name, "label1");
+  label->SetPropText("Name", "dialog1");
+  EXPECT_EQ(app->CreateNewView(false, true)->Name, "dialog2");
 
   app->CreateNewView(true, false); // frame1
   TViewDesignerForm *frame = Open("frame1");

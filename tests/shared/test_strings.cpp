@@ -92,7 +92,7 @@ TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
   const TNamePlace places[] = {TNamePlace::ViewControl,  TNamePlace::DialogControl,
                                TNamePlace::FrameControl, TNamePlace::View,
                                TNamePlace::Dialog,       TNamePlace::Frame,
-                               TNamePlace::Function};
+                               TNamePlace::Function,     TNamePlace::Argument};
   for (const TReservedName &row : TStrUtils::ReservedNames()) {
     SCOPED_TRACE(row.Name);
     QString name = QString::fromLatin1(row.Name);
@@ -153,6 +153,12 @@ TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
       {"record", TNamePlace::Function, false},
       {"Name", TNamePlace::Function, false},
       {"class", TNamePlace::Function, false},
+      // Arguments: reserved words and the variables a function's body declares.
+      {"class", TNamePlace::Argument, true},
+      {"view", TNamePlace::Argument, true},
+      {"frames", TNamePlace::Argument, true},
+      {"name", TNamePlace::Argument, false},
+      {"view", TNamePlace::ViewControl, false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TStrUtils::IsReservedName(c.name, c.place), c.reserved)

@@ -114,6 +114,15 @@ TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget *parent)
   UpdateOk();
 }
 
+void TFunctionArgumentsForm::OkClicked() {
+  const QString name = ArgumentNameEdit->text().trimmed();
+  if (Shared::TStrUtils::IsReservedName(name, Shared::TNamePlace::Argument)) {
+    ShowWarning(mvr::format(Tr("\"%s\" is a reserved name."), name));
+    return;
+  }
+  accept();
+}
+
 void TFunctionArgumentsForm::UpdateOk() {
   OkButton->setEnabled(TStrUtils::IsIdentifier(ArgumentNameEdit->text().trimmed()) &&
                        !ArgumentDescEdit->text().trimmed().isEmpty() &&
