@@ -53,9 +53,11 @@ TDesignControl::~TDesignControl() {
 void TDesignControl::SetName(const QString &name) {
   if (name == name_)
     return;
-  const Shared::TNamePlace place =
-      owner_ ? owner_->ControlNamePlace() : Shared::TNamePlace::ViewControl;
-  if (TNameScope::IsValidIdentifier(name) && Shared::TStrUtils::IsReservedName(name, place))
+  const bool reserved =
+      owner_ ? owner_->IsReservedControlName(name, Role())
+             : Shared::TStrUtils::IsReservedControlName(name, Shared::TNamePlace::ViewControl,
+                                                        Role());
+  if (TNameScope::IsValidIdentifier(name) && reserved)
     throw EComponentError(mvr::format(Shared::Tr("\"%s\" is a reserved name."), name));
   AssignName(name);
 }

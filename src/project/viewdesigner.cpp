@@ -130,6 +130,11 @@ Shared::TNamePlace TViewDesigner::ControlNamePlace() const {
   return IsDialog ? Shared::TNamePlace::DialogControl : Shared::TNamePlace::ViewControl;
 }
 
+bool TViewDesigner::CollidesWithApp(const QString &name) const {
+  // Frame instances give their controls suffixed element ids: only pages collide.
+  return !IsFrame && AppModuleRef && AppModuleRef->DialogExists(name);
+}
+
 TViewDesigner::~TViewDesigner() {
   // Controls leave the name scope as they go; destroy them before the scope.
   ClearControls();

@@ -205,7 +205,8 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
     return;
   if (!TNameScope::IsValidIdentifier(name))
     throw EPropertyError(mvr::format(Tr("'%s' is not a valid component name"), name));
-  if (Shared::TStrUtils::IsReservedName(name, NamePlace()))
+  if (Shared::TStrUtils::IsReservedName(name, NamePlace()) ||
+      (IsDialog && AppModuleRef && AppModuleRef->PageControlExists(name)))
     throw EPropertyError(mvr::format(Tr("\"%s\" is a reserved name."), name));
   if (AppModuleRef && AppModuleRef->ViewExists(name))
     throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));

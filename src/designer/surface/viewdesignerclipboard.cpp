@@ -147,7 +147,7 @@ public:
     QString name = Xml::ReadText(element, QStringLiteral("Name"), QString()).trimmed();
     if (name.isEmpty())
       name = IsPluginRole(role) ? insertName : defaults.Name;
-    if (!IsFree(name))
+    if (!IsFree(name, role))
       name = names_.GetNewNameByRole(role, insertName);
     control->SetName(name);
     ReadBounds(*control, element, defaults);
@@ -212,10 +212,10 @@ private:
   }
 
   // A name read from the text is kept when it is an identifier that no control of the view (nor
-  // one pasted before it) holds in any letter case and that is not reserved.
-  bool IsFree(const QString &name) const {
+  // one pasted before it) holds in any letter case and that is not reserved for the kind.
+  bool IsFree(const QString &name, int role) const {
     return TNameScope::IsValidIdentifier(name) && !view_.NameScope()->Contains(name) &&
-           !Shared::TStrUtils::IsReservedName(name, view_.ControlNamePlace());
+           !view_.IsReservedControlName(name, role);
   }
 
   static void ReadBounds(TDesignControl &control, const pugi::xml_node &element,

@@ -60,6 +60,7 @@ QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent
 TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent)
     : QWidget(parent), view_(view), names_(view.NameScope(), view.ControlNamePlace()) {
   setObjectName(QStringLiteral("ViewDesignerForm"));
+  names_.SetOwner(&view_);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -367,7 +368,7 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   const QString name = names_.GetNewNameByRole(armed.ID, insertName);
   if (name.isEmpty())
     return nullptr;
-  if (Shared::TStrUtils::IsReservedName(name, view_.ControlNamePlace())) {
+  if (view_.IsReservedControlName(name, armed.ID)) {
     ShowMessage(mvr::format(Tr("\"%s\" is a reserved name."), name));
     return nullptr;
   }
