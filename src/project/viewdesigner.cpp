@@ -192,8 +192,9 @@ bool TViewDesigner::HoldsControl(const TDesignControl *control) const {
   const TDesignControl *top = control;
   while (top->Parent())
     top = top->Parent();
-  for (const auto &c : controls_)
-    if (c.get() == top)
+  // From the end: a control just placed (each of a paste of thousands) is found at once.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if (it->get() == top)
       return true;
   return false;
 }

@@ -308,8 +308,13 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
   if (!trimmed.startsWith(QLatin1Char('<') + kControlsTag + QLatin1Char('>'), Qt::CaseInsensitive))
     return TPasteResult::NotControls;
   pugi::xml_document doc;
-  if (!Xml::ParseBytes(doc, trimmed.toUtf8()))
+  QString error;
+  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error)) {
+    // Our start tag but no well-formed list (cut short, edited by hand, a DOCTYPE inside):
+    // nothing is pasted, and the user learns why.
+    ShowMessage(mvr::format(Tr("The clipboard text is not a valid controls list: %s"), error));
     return TPasteResult::Refused;
+  }
   const pugi::xml_node root = Xml::ChildCI(doc, kControlsTag);
 
   // The target: the first selected control when it is a container, else the view.
@@ -333,11 +338,22 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
     if (auto control = reader.Build(element, role))
       built.push_back(std::move(control));
   });
-  for (auto &control : built) {
-    TDesignControl *placed = target && control->IsVisual() ? target->AddChild(std::move(control))
-                                                           : view_.AddControl(std::move(control));
-    surface_->SelectControl(placed, true);
+  // One edit: the view announces the placed controls together, and the selection changes once.
+  // Each pasted control joins it as a click that adds would: it is added when it has the parent
+  // of the selection, else the selection starts again with it.
+  QList<TDesignControl *> selected = selection;
+  {
+    TAppViewDesignerModule::TAddBatch batch(view_);
+    for (auto &control : built) {
+      TDesignControl *placed = target && control->IsVisual()
+                                   ? target->AddChild(std::move(control))
+                                   : view_.AddControl(std::move(control));
+      if (!selected.isEmpty() && selected.first()->Parent() != placed->Parent())
+        selected.clear();
+      selected.append(placed);
+    }
   }
+  surface_->SetSelection(selected);
   ShowPasted();
   return TPasteResult::Pasted;
 }

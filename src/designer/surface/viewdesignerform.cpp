@@ -114,6 +114,8 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
           });
   connect(&view, &TAppViewDesignerModule::controlAdded, surface_,
           [this] { surface_->ModelChanged(); });
+  connect(&view, &TAppViewDesignerModule::controlsAdded, surface_,
+          [this] { surface_->ModelChanged(); });
   connect(&view, &TAppViewDesignerModule::controlAboutToBeRemoved, surface_,
           [this](TDesignControl *control) { surface_->ControlAboutToBeRemoved(control); });
   connect(&view, &TAppViewDesignerModule::controlsReordered, surface_,
