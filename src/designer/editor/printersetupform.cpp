@@ -21,6 +21,7 @@ TPrinterSetupForm::TPrinterSetupForm(const TPrinterChoice &current, QWidget *par
     : QDialog(parent) {
   setObjectName(QStringLiteral("PrinterSetupForm"));
   setWindowTitle(Tr("Printer set-up"));
+  setMinimumWidth(380);
   auto *layout = new QVBoxLayout(this);
   auto *form = new QFormLayout;
   layout->addLayout(form);
