@@ -40,29 +40,39 @@ int TUnknownElements::KeepUnread(const pugi::xml_node &element,
                                  const QStringList &known) {
   Clear();
   const std::vector<pugi::xml_node> unread = recorder.NotLookedUp(element);
+  if (unread.empty())
+    return 0;
+  // A second element of a name the reader read is no later version's: the writer writes one.
+  std::set<std::string> read;
+  size_t u = 0;
+  for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element)
+      continue;
+    if (u < unread.size() && n == unread[u])
+      ++u;
+    else
+      read.insert(n.name());
+  }
   std::vector<pugi::xml_node> kept;
   for (const pugi::xml_node &n : unread)
-    if (!known.contains(QString::fromUtf8(n.name())))
+    if (!read.count(n.name()) && !known.contains(QString::fromUtf8(n.name())))
       kept.push_back(n);
   if (kept.empty())
     return 0;
   doc_ = std::make_unique<pugi::xml_document>();
-  // One walk along the children: the siblings seen so far, each with its occurrence or its index
-  // among the kept ones.
-  std::vector<TBefore> seen;
   std::map<std::string, int> occurrences;
   size_t next = 0;
   for (pugi::xml_node n = element.first_child(); n && next < kept.size(); n = n.next_sibling()) {
     if (n.type() != pugi::node_element)
       continue;
-    const std::string name = n.name();
+    const int position = static_cast<int>(siblings_.size());
     if (n == kept[next]) {
-      TEntry entry{doc_->append_copy(n), {seen.rbegin(), seen.rend()}};
-      seen.push_back({name, 0, static_cast<int>(entries_.size())});
-      entries_.push_back(std::move(entry));
+      siblings_.push_back({std::string(), 0, static_cast<int>(entries_.size())});
+      entries_.push_back({doc_->append_copy(n), position});
       ++next;
     } else {
-      seen.push_back({name, occurrences[name]++, -1});
+      const std::string name = n.name();
+      siblings_.push_back({name, occurrences[name]++, -1});
     }
   }
   return Count();
@@ -78,44 +88,42 @@ QStringList TUnknownElements::Names() const {
 void TUnknownElements::WriteInto(pugi::xml_node element) const {
   if (entries_.empty() || !element)
     return;
-  std::set<std::string> written;
+  // The writer's own elements by name, in order, before any kept one is put back.
+  std::map<std::string, std::vector<pugi::xml_node>> written;
   for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element)
-      written.insert(n.name());
-  std::vector<pugi::xml_node> placed(entries_.size());
-  std::set<pugi::xml_node_struct *> placedSet;
-  // The writer's own element of that name at that occurrence (the last one when fewer).
-  const auto writerElement = [&](const TBefore &before) {
-    pugi::xml_node last;
-    int occurrence = 0;
-    for (pugi::xml_node n = element.child(before.Name.c_str()); n;
-         n = n.next_sibling(before.Name.c_str())) {
-      if (placedSet.count(n.internal_object()))
-        continue;
-      last = n;
-      if (occurrence++ == before.Occurrence)
-        break;
-    }
-    return last;
+      written[n.name()].push_back(n);
+  // The writer's element of that name at that occurrence; none when it wrote fewer.
+  const auto writerElement = [&](const TSibling &sibling) {
+    const auto found = written.find(sibling.Name);
+    if (found == written.end() || sibling.Occurrence >= int(found->second.size()))
+      return pugi::xml_node();
+    return found->second[sibling.Occurrence];
   };
+  // Per kept element, what the next one goes after: itself once placed, or, when it was not
+  // written, what it would have gone after (a null node: the start).
+  std::vector<pugi::xml_node> after(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
     const TEntry &entry = entries_[i];
-    if (written.count(entry.Element.name()))
-      continue;
     pugi::xml_node anchor;
-    for (const TBefore &before : entry.Before) {
-      anchor = before.Kept >= 0 ? placed[before.Kept] : writerElement(before);
-      if (anchor)
+    for (int q = entry.Position - 1; q >= 0; --q) {
+      const TSibling &sibling = siblings_[q];
+      anchor = sibling.Kept >= 0 ? after[sibling.Kept] : writerElement(sibling);
+      if (anchor || sibling.Kept >= 0)
         break;
     }
-    placed[i] = anchor ? element.insert_copy_after(entry.Element, anchor)
-                       : element.prepend_copy(entry.Element);
-    placedSet.insert(placed[i].internal_object());
+    if (written.count(entry.Element.name())) {
+      after[i] = anchor; // the writer's own name: never written from the kept copy
+      continue;
+    }
+    after[i] = anchor ? element.insert_copy_after(entry.Element, anchor)
+                      : element.prepend_copy(entry.Element);
   }
 }
 
 void TUnknownElements::Clear() {
   entries_.clear();
+  siblings_.clear();
   doc_.reset();
 }
 

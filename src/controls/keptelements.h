@@ -53,16 +53,19 @@ public:
   void Clear();
 
 private:
-  struct TBefore {
-    std::string Name; // of an element the reader knew
-    int Occurrence;   // among the like-named elements before it (0 = the first)
-    int Kept;         // the index of a kept element, or -1
+  // The element children of the element read, in order: the ones the reader knew by name and
+  // occurrence (to find the writer's element of that name again), the kept ones by index.
+  struct TSibling {
+    std::string Name;
+    int Occurrence; // among the like-named children before it (0 = the first)
+    int Kept;       // the index of a kept element, or -1
   };
   struct TEntry {
     pugi::xml_node Element;
-    std::vector<TBefore> Before; // the siblings before it, nearest first
+    int Position; // in siblings_
   };
   std::unique_ptr<pugi::xml_document> doc_; // made with the first kept element
+  std::vector<TSibling> siblings_;
   std::vector<TEntry> entries_;
 };
 

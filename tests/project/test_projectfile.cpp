@@ -580,6 +580,30 @@ TEST(ProjectFile, ElementsOfALaterVersionAreKeptAtTheirPlaces) {
   EXPECT_EQ(plain.UnknownElementsSummary(), QString());
 }
 
+// Thousands of them, with repeats of a value this version reads between them: every one is kept
+// in its order, the repeats are not (the writer writes that value once).
+TEST(ProjectFile, ManyElementsOfALaterVersionKeepTheirOrder) {
+  const int count = 3000;
+  QByteArray inner = "<ID>com.x</ID><Name>X</Name>";
+  for (int i = 0; i < count; ++i)
+    inner += "<Name>again</Name><Later N=\"" + QByteArray::number(i) + "\" />";
+  TAppData app;
+  ReadInto(app, Project(inner));
+  EXPECT_EQ(app.AppName, "X");
+  EXPECT_EQ(app.UnknownElementsSummary(),
+            "The project file keeps 3000 elements this version does not know (Later); saving "
+            "writes them back unchanged.");
+  pugi::xml_document doc;
+  const pugi::xml_node node = AppNode(doc, Bytes(app));
+  const QStringList names = ChildNames(node);
+  EXPECT_EQ(names.count("Name"), 1);
+  ASSERT_EQ(names.count("Later"), count);
+  EXPECT_EQ(names.indexOf("Later"), names.indexOf("Name") + 1);
+  int expected = 0;
+  for (pugi::xml_node later : node.children("Later"))
+    EXPECT_EQ(later.attribute("N").as_int(), expected++);
+}
+
 // Lists that only a Mavorin root holds are this version's own under any root: written once.
 TEST(ProjectFile, ListsUnderAnotherRootAreNotWrittenTwice) {
   TAppData app;
