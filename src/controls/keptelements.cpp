@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -40,7 +41,11 @@ int TUnknownElements::KeepUnread(const pugi::xml_node &element,
                                  const QStringList &known) {
   Clear();
   const std::vector<pugi::xml_node> unread = recorder.NotLookedUp(element);
-  if (unread.empty())
+  std::vector<pugi::xml_node> kept;
+  for (const pugi::xml_node &n : unread)
+    if (!known.contains(QString::fromUtf8(n.name())))
+      kept.push_back(n);
+  if (kept.empty())
     return 0;
   // A second element of a name the reader read is no later version's: the writer writes one.
   std::set<std::string> read;
@@ -53,10 +58,9 @@ int TUnknownElements::KeepUnread(const pugi::xml_node &element,
     else
       read.insert(n.name());
   }
-  std::vector<pugi::xml_node> kept;
-  for (const pugi::xml_node &n : unread)
-    if (!read.count(n.name()) && !known.contains(QString::fromUtf8(n.name())))
-      kept.push_back(n);
+  kept.erase(std::remove_if(kept.begin(), kept.end(),
+                            [&read](const pugi::xml_node &n) { return read.count(n.name()) > 0; }),
+             kept.end());
   if (kept.empty())
     return 0;
   doc_ = std::make_unique<pugi::xml_document>();
