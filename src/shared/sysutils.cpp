@@ -82,9 +82,16 @@ QStringList TSysUtils::GetDirectoryFiles(const QString &rootDir, bool includeDir
 }
 
 QString TSysUtils::ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir) {
-  QString name = NormalizeSeparators(fileName);
-  QString joined = QDir::isAbsolutePath(name) ? name : QDir(NormalizeSeparators(baseDir)).filePath(name);
-  return QDir::cleanPath(joined);
+  // A full path is a real one (a dialog's, the command line's): a backslash in it is part of a
+  // name. Only a relative reference, as project files store them, may use '\' as a separator;
+  // the folder it is resolved against is taken as it is.
+  if (QDir::isAbsolutePath(fileName))
+    return QDir::cleanPath(fileName);
+  const QString name = NormalizeSeparators(fileName);
+  if (QDir::isAbsolutePath(name) || baseDir.isEmpty())
+    return QDir::cleanPath(name);
+  const QString base = baseDir.endsWith(QLatin1Char('/')) ? baseDir : baseDir + QLatin1Char('/');
+  return QDir::cleanPath(base + name);
 }
 
 bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath) {
