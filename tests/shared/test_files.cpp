@@ -272,6 +272,13 @@ TEST(SysUtils, PathsAndProcesses) {
   EXPECT_FALSE(TSysUtils::IsPathInside("../etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/pother/x", "/p"));
+  // On this machine a backslash in an absolute path is part of a name: "/p\\x" is a sibling of
+  // /p, not a file in it; a relative reference from a project file may use it between its parts.
+  EXPECT_FALSE(TSysUtils::IsPathInside("/p\\x", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b\\c"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b/c/x", "/a/b\\c"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("img\\a.png", "/a/b\\c"));
   for (const char *bad : {"", "..", "a/b", "a\\b", "x..y", "a\tb"})
     EXPECT_FALSE(TSysUtils::IsSafePathSegment(bad)) << bad;
   EXPECT_TRUE(TSysUtils::IsSafePathSegment("dark"));
