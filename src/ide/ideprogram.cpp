@@ -75,16 +75,9 @@ TIdeProgram::~TIdeProgram() {
   }
   TIconFonts::Uninstall();
   i18n_.reset();
-  // Later starts that handed over counted themselves in the file meanwhile: keep their counts when
-  // the whole tree is written back.
-  if (config_ && !handOver_) {
-    TProgramConfig onDisk;
-    onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
-    const qint64 others = onDisk.Behaviour.ExecCount - startExecCount_;
-    if (others > 0)
-      config_->Config().Behaviour.ExecCount += others;
-  }
-  config_.reset(); // ExecCount + 1, General.xml written
+  if (config_ && !config_->WrittenBack())
+    CountOtherRuns();
+  config_.reset(); // what the close did not write: all of it, or the changes since
   if (restart && instance_) {
     // The new process must find no running IDE, or it would hand its start over to this one.
     instance_->Release();
@@ -95,6 +88,26 @@ TIdeProgram::~TIdeProgram() {
       std::fprintf(stderr, "%s\n",
                    mvr::format(Tr("Cannot start \"%s\"."), program).toLocal8Bit().constData());
   }
+}
+
+void TIdeProgram::CountOtherRuns() {
+  // Later starts that handed over counted themselves in the file meanwhile: keep their counts when
+  // the whole tree is written back.
+  if (!config_ || handOver_ || otherRunsCounted_)
+    return;
+  otherRunsCounted_ = true;
+  TProgramConfig onDisk;
+  onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
+  const qint64 others = onDisk.Behaviour.ExecCount - startExecCount_;
+  if (others > 0)
+    config_->Config().Behaviour.ExecCount += others;
+}
+
+void TIdeProgram::WriteConfiguration() {
+  if (!config_)
+    return;
+  CountOtherRuns();
+  config_->WriteBack();
 }
 
 QString TIdeProgram::WebEngineHelperPath() {
@@ -183,6 +196,7 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
 
   mainForm_ = std::make_unique<TMvIdeMainForm>();
   SetMainHost(mainForm_.get());
+  mainForm_->SetSettingsWriter([this] { WriteConfiguration(); });
   mainForm_->LogInfo(mvr::format(Tr("Program starts at %s"), TimeText(startTime_.time())));
   if (options_.asRoot.value_or(RunsAsRoot()))
     mainForm_->LogInfo(Tr("Running as root: the embedded browser runs without its sandbox."));

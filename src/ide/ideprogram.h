@@ -45,9 +45,10 @@ public:
   // arguments: the command line without the program name.
   explicit TIdeProgram(const QStringList &arguments);
   TIdeProgram(const QStringList &arguments, TOptions options);
-  // Frees the window, then writes the configuration (ExecCount + 1). When the window closed for a
-  // restart, the single-instance place is given up and then the program starts again without
-  // arguments.
+  // Frees the window and then the configuration, which writes what the window's close did not
+  // (all of it, ExecCount + 1, when the program ends without its window closing). When the window
+  // closed for a restart, the single-instance place is given up and then the program starts again
+  // without arguments.
   ~TIdeProgram();
 
   // Runs the start-up up to the shown main window. Returns -1 when the program goes on (run the
@@ -70,14 +71,23 @@ public:
   static bool PrepareSandbox(bool asRoot = RunsAsRoot());
   static bool RunsAsRoot();
 
+  // Writes the configuration back (ExecCount + 1, the runs that other starts counted meanwhile
+  // kept); throws Shared::EFileError. The main window calls it as it closes, so a failure is
+  // shown while a window can still show it.
+  void WriteConfiguration();
+
 private:
   void FormCreateAndShow(int *exitCode);
+  // Adds the runs that later starts counted in the file meanwhile (they handed over and wrote
+  // only their count), once.
+  void CountOtherRuns();
   void FormShow();
 
   QStringList arguments_;
   TOptions options_;
   bool handOver_ = false;
   qint64 startExecCount_ = 0;
+  bool otherRunsCounted_ = false;
   QDateTime startTime_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<Mavorin::Shared::TConfigSession> config_;

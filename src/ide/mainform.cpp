@@ -32,6 +32,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,7 +111,22 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
     messages_->Tree()->setFocus();
   });
 
+  PrepareBrowserSurface();
   resize(kDefaultWidth, kDefaultHeight);
+}
+
+void TMvIdeMainForm::PrepareBrowserSurface() {
+  // The embedded browser draws through OpenGL. A window whose first OpenGL child comes after it
+  // was shown has its native window destroyed and made again: it vanishes and comes back. A
+  // hidden OpenGL child from the start gives the window its final kind before its first show,
+  // while the browser engine itself still starts only when a page is first shown. Only where
+  // OpenGL works (the program shares its contexts, as the browser engine wants).
+  const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+  if (!shared || !shared->isValid() || browserSurface_)
+    return;
+  browserSurface_ = new QOpenGLWidget(this);
+  browserSurface_->setObjectName(QStringLiteral("BrowserSurface"));
+  browserSurface_->hide();
 }
 
 TMvIdeMainForm::~TMvIdeMainForm() {
@@ -469,6 +486,17 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     }
     SaveLayout();
   });
+  // The settings are written while a window can still say that they could not be.
+  if (settingsWriter_) {
+    try {
+      settingsWriter_();
+    } catch (const std::exception &e) {
+      guarded([&] {
+        ShowError(mvr::format(Tr("The program settings could not be saved: %s"),
+                              QString::fromUtf8(e.what())));
+      });
+    }
+  }
   emit Closing();
   event->accept();
 }

@@ -69,6 +69,10 @@ public:
   bool LoadLayout();
   bool SaveLayout();
   void ShowGreeting();
+  // Writes the program settings (General.xml) as the window closes, after its place and the
+  // layout were stored and before any window goes; a failure (EFileError) is shown to the user
+  // and the close goes on.
+  void SetSettingsWriter(std::function<void()> writer) { settingsWriter_ = std::move(writer); }
   // The second start's paths, and the start arguments (called once).
   void OpenPaths(const QStringList &paths);
   void RunStartHandler(const QStringList &arguments);
@@ -106,6 +110,8 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  // Gives the window the surface the embedded browser needs before it is first shown.
+  void PrepareBrowserSurface();
   void BuildMenus();
   void BuildToolBar();
   void BuildTabsMenu();
@@ -130,6 +136,8 @@ private:
   TRunCommands *runCommands_ = nullptr;
   bool isAppCompiling_ = false;
   bool restartRequested_ = false;
+  QWidget *browserSurface_ = nullptr;
+  std::function<void()> settingsWriter_;
 };
 
 } // namespace Mavorin::Ide

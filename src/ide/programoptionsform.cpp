@@ -485,6 +485,7 @@ void TProgramOptionsDockForm::LoadOptions() {
 
   serverPort_->setValue(c.Debugger.ServerPort);
   loading_ = false;
+  savedControls_ = ControlsSnapshot();
 
   if (pages_->currentIndex() == pgDesigner) {
     designer_->PreparePreview();
@@ -492,12 +493,7 @@ void TProgramOptionsDockForm::LoadOptions() {
   }
 }
 
-void TProgramOptionsDockForm::SaveOptions() {
-  Shared::TProgramConfig &c = ProgramConfig();
-  // A value typed beyond a range shows its clamped value before it is stored.
-  for (QSpinBox *spin : findChildren<QSpinBox *>())
-    spin->interpretText();
-
+void TProgramOptionsDockForm::StoreControls(Shared::TProgramConfig &c) const {
   if (cultureBox_->currentIndex() >= 0)
     c.GUI.Language = cultureBox_->currentData().toString();
   c.GUI.ShowHints = showHints_->isChecked();
@@ -525,10 +521,66 @@ void TProgramOptionsDockForm::SaveOptions() {
   darkEditorGutter_->SaveOptions(c.DarkEditorGutter);
 
   c.Debugger.ServerPort = serverPort_->value();
-  StoreBrowsers();
+  c.Debugger.Browsers.BrowsersPaths = ListedBrowsers();
+}
 
-  c.SaveConfig();
+QByteArray TProgramOptionsDockForm::ControlsSnapshot() {
+  // A value typed beyond a range shows its clamped value before it is read.
+  for (QSpinBox *spin : findChildren<QSpinBox *>())
+    spin->interpretText();
+  Shared::TProgramConfig values;
+  StoreControls(values);
+  return values.SaveToBytes();
+}
+
+void TProgramOptionsDockForm::SaveOptions() {
+  WriteOptions();
   emit OptionsSaved();
+}
+
+void TProgramOptionsDockForm::WriteOptions() {
+  const QByteArray snapshot = ControlsSnapshot();
+  Shared::TProgramConfig &c = ProgramConfig();
+  StoreControls(c);
+  c.SaveConfig();
+  savedControls_ = snapshot;
+}
+
+bool TProgramOptionsDockForm::HasUnsavedChanges() {
+  return shown_ && ControlsSnapshot() != savedControls_;
+}
+
+void TProgramOptionsDockForm::RebaseSavedBrowsers(
+    const std::function<void(QStringList &paths)> &change) {
+  if (savedControls_.isEmpty())
+    return;
+  Shared::TProgramConfig saved;
+  saved.LoadFromBytes(savedControls_);
+  change(saved.Debugger.Browsers.BrowsersPaths);
+  savedControls_ = saved.SaveToBytes();
+}
+
+bool TProgramOptionsDockForm::CloseQuery() {
+  if (!HasUnsavedChanges())
+    return true;
+  ShowPanel();
+  const int answer =
+      Designtime::Show(Tr("The program options are modified. Do you want to save the changes?"),
+                       Designtime::TMsgDlgType::mtWarning,
+                       Designtime::mbYes | Designtime::mbNo | Designtime::mbCancel,
+                       Designtime::mbCancel);
+  if (answer == Designtime::mrCancel)
+    return false;
+  if (answer == Designtime::mrYes) {
+    // A write that fails is shown and keeps the program open, the changes still unsaved.
+    bool written = false;
+    guarded([&] {
+      WriteOptions();
+      written = true;
+    });
+    return written;
+  }
+  return true;
 }
 
 void TProgramOptionsDockForm::SaveOptionsFromMainForm() {
@@ -544,12 +596,12 @@ void TProgramOptionsDockForm::LoadBrowsers() {
   UpdateBrowserButtons();
 }
 
-void TProgramOptionsDockForm::StoreBrowsers() {
+QStringList TProgramOptionsDockForm::ListedBrowsers() const {
   QStringList paths;
   for (int i = 0; i < browsers_->count(); ++i)
     if (QFileInfo(browsers_->item(i)->text()).isFile())
       paths << browsers_->item(i)->text();
-  ProgramConfig().Debugger.Browsers.BrowsersPaths = paths;
+  return paths;
 }
 
 void TProgramOptionsDockForm::UpdateHintDurationLabel() {
@@ -622,7 +674,10 @@ void TProgramOptionsDockForm::RemoveBrowser() {
   if (!Designtime::Confirm(Tr("Confirm you want to delete the selected browser?")))
     return;
   BrowsersHasChanged = true;
+  const QString removed = browsers_->item(row)->text();
   delete browsers_->takeItem(row);
+  // Acts at once: the removal is no unsaved change.
+  RebaseSavedBrowsers([&removed](QStringList &paths) { paths.removeAll(removed); });
   if (browsers_->count() > 0)
     browsers_->setCurrentRow(0);
   // The list of the configuration follows at once, on disk too.
@@ -636,9 +691,14 @@ void TProgramOptionsDockForm::RemoveBrowser() {
 
 void TProgramOptionsDockForm::SearchBrowsers() {
   if (ProgramConfig().SearchBrowsers()) {
+    QStringList found;
     for (const QString &path : ProgramConfig().Debugger.Browsers.BrowsersPaths)
-      if (!ContainsPath(browsers_, path))
+      if (!ContainsPath(browsers_, path)) {
         browsers_->addItem(path);
+        found << path;
+      }
+    // The configuration holds them at once: they are no unsaved change.
+    RebaseSavedBrowsers([&found](QStringList &paths) { paths += found; });
     BrowsersHasChanged = true;
     UpdateBrowserButtons();
     Designtime::ShowMessage(Tr("Hurray! Quenlix Mavorin found one or more new browsers!"));
@@ -746,6 +806,8 @@ TProgramOptionsDockForm *InstallProgramOptions(TMvIdeMainForm *mainForm) {
   QObject::connect(panel, &TProgramOptionsDockForm::OptionsSaved, mainForm,
                    [mainForm, panel] { mainForm->UpdateProgramOptionsAfterSave(*panel); });
   mainForm->RegisterCommand(QStringLiteral("ProgramOptionsAction"), [panel] { panel->ShowPanel(); });
+  // Asked after the documents, as the program closes.
+  mainForm->AddCloseQuery([panel] { return panel->CloseQuery(); });
   return panel;
 }
 

@@ -8,6 +8,7 @@
 #include "designer/documents/document.h"
 
 #include <QWidget>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,6 +26,9 @@ class QTreeWidgetItem;
 
 namespace Mavorin::Designtime {
 class TSavedNotice;
+}
+namespace Mavorin::Shared {
+class TProgramConfig;
 }
 
 namespace Mavorin::Ide {
@@ -66,6 +70,14 @@ public:
   void LoadOptions();
   // Copies every control into the configuration, writes General.xml and announces OptionsSaved.
   void SaveOptions();
+  // The controls differ from what they held when the options were last loaded or saved (what
+  // acts at once, the browser removal and search, is no unsaved change). False before the first
+  // show.
+  bool HasUnsavedChanges();
+  // At exit: unsaved changes are asked about as a modified document's are ("Yes" saves without
+  // applying them to the closing windows, "No" drops them, "Cancel" keeps the program open); a
+  // save that fails is shown and keeps the program open.
+  bool CloseQuery();
   // SaveOptions, then the "Options saved" notice.
   void SaveOptionsFromMainForm();
   // Shows the page of the selected node, hides the notice and, on the designer page, prepares
@@ -136,7 +148,16 @@ private:
   void UpdateHintDurationLabel();
   void FillCultures();
   void LoadBrowsers();
-  void StoreBrowsers();
+  // The listed browsers a save keeps (those whose file exists), in list order.
+  QStringList ListedBrowsers() const;
+  // Every setting of the map from the controls into `config`.
+  void StoreControls(Shared::TProgramConfig &config) const;
+  // What the controls hold, as the settings file would hold it.
+  QByteArray ControlsSnapshot();
+  // StoreControls into the configuration and General.xml written; throws Shared::EFileError.
+  void WriteOptions();
+  // The browser list of what counts as saved, changed by what acted at once.
+  void RebaseSavedBrowsers(const std::function<void(QStringList &paths)> &change);
 
   QTreeWidget *tree_ = nullptr;
   QStackedWidget *pages_ = nullptr;
@@ -181,6 +202,7 @@ private:
 
   bool shown_ = false;
   bool loading_ = false;
+  QByteArray savedControls_;
 };
 
 // Creates the panel (owned by the main window's document area), registers it as a program panel,

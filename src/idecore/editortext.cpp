@@ -1,9 +1,30 @@
 #include "idecore/editortext.h"
 
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace Mavorin::IdeCore {
+
+TEditorFileText ReadEditorFile(const QString &path) {
+  TEditorFileText file;
+  file.Text = Shared::DecodeText(Shared::ReadFileBytes(path), &file.Encoding);
+  if (file.Text.contains(QChar(0)))
+    throw Shared::EFileError(
+        mvr::format(Shared::Tr("%s holds NUL bytes and cannot be opened as text."),
+                    QDir::toNativeSeparators(path)));
+  return file;
+}
+
+QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding) {
+  if (encoding != Shared::TTextEncoding::Windows1252)
+    return {};
+  return mvr::format(Shared::Tr("%s is not UTF-8 text: read as Windows-1252; saving writes UTF-8"),
+                     QDir::toNativeSeparators(path));
+}
 
 bool IsIdentChar(QChar c) {
   return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');

@@ -1,7 +1,10 @@
 #pragma once
-// Text logic of the code editor that needs no window: the parameter-hint scanner, signatures,
-// the completion list's pretty text and filtering, one search step and the replace loop, and
-// where the replace prompt goes on the screen. The editor view drives these over its widget.
+// Text logic of the code editor that needs no window: reading a file for the editor, the
+// parameter-hint scanner, signatures, the completion list's pretty text and filtering, one search
+// step and the replace loop, and where the replace prompt goes on the screen. The editor view
+// drives these over its widget.
+#include "shared/textfile.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -12,6 +15,24 @@
 #include <optional>
 
 namespace Mavorin::IdeCore {
+
+// ---- Files -----------------------------------------------------------------------------------
+
+// A file as the editor holds it.
+struct TEditorFileText {
+  QString Text;
+  Shared::TTextEncoding Encoding = Shared::TTextEncoding::Utf8;
+};
+
+// Reads a file for the editor (by its byte-order mark, else UTF-8, else Windows-1252). A file
+// holding a NUL character is no text the editor can hold: everything behind the first NUL would
+// be lost on the next save, so it is refused with Shared::EFileError naming the file, as is a
+// file that cannot be read.
+TEditorFileText ReadEditorFile(const QString &path);
+
+// The messages-panel line for a file read as Windows-1252 (empty for every other encoding): its
+// bytes change when it is saved, as saving writes UTF-8.
+QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding);
 
 // ---- Parameter hints -------------------------------------------------------------------------
 

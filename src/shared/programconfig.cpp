@@ -764,25 +764,43 @@ TConfigSession::TConfigSession(SaveMode mode) : mode_(mode), config_(new TProgra
   TProgramPaths::SetDarkThemeProvider([] { return ProgramConfig().GUI.DarkTheme; });
 }
 
+void TConfigSession::WriteBack() {
+  // Without a file to keep (deleted meanwhile) the tree in memory is the best there is.
+  if (mode_ == SaveMode::WholeTree || !QFileInfo::exists(TProgramConfig::ConfigFilePath())) {
+    if (!counted_) {
+      config_->Behaviour.ExecCount += 1;
+      counted_ = true;
+    }
+    config_->FixHistory();
+    config_->FixRecentFiles();
+    config_->SaveConfig();
+  } else {
+    // Keep whatever the file holds now; change only the run counter and a first-run language.
+    TProgramConfig current;
+    current.LoadFromFile(TProgramConfig::ConfigFilePath());
+    if (!counted_)
+      current.Behaviour.ExecCount += 1;
+    if (config_->GUI.Language != startLanguage_)
+      current.GUI.Language = config_->GUI.Language;
+    // Every exit trims the history and drops recent files that no longer exist.
+    current.FixHistory();
+    current.FixRecentFiles();
+    current.SaveConfig();
+    counted_ = true;
+  }
+  writtenBack_ = true;
+  writtenTree_ = config_->SaveToBytes();
+}
+
 TConfigSession::~TConfigSession() {
   try {
-    // Without a file to keep (deleted meanwhile) the tree in memory is the best there is.
-    if (mode_ == SaveMode::WholeTree || !QFileInfo::exists(TProgramConfig::ConfigFilePath())) {
-      config_->Behaviour.ExecCount += 1;
+    if (!writtenBack_) {
+      WriteBack();
+    } else if (mode_ == SaveMode::WholeTree && config_->SaveToBytes() != writtenTree_) {
+      // Changed after the write-back (a window that stored its place as it went): once more.
       config_->FixHistory();
       config_->FixRecentFiles();
       config_->SaveConfig();
-    } else {
-      // Keep whatever the file holds now; change only the run counter and a first-run language.
-      TProgramConfig current;
-      current.LoadFromFile(TProgramConfig::ConfigFilePath());
-      current.Behaviour.ExecCount += 1;
-      if (config_->GUI.Language != startLanguage_)
-        current.GUI.Language = config_->GUI.Language;
-      // Every exit trims the history and drops recent files that no longer exist.
-      current.FixHistory();
-      current.FixRecentFiles();
-      current.SaveConfig();
     }
   } catch (const EFileError &e) {
     std::fprintf(stderr, "%s\n", e.What().toLocal8Bit().constData());

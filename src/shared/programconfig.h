@@ -409,10 +409,13 @@ TProgramConfig &ProgramConfig();
 // Start-up and shut-down of the configuration, shared by both programs:
 // the constructor builds the tree, overlays General.xml (a file that does not parse as XML is
 // renamed General.xml.bad, replacing an older one, and the defaults are used), fixes the lists, installs it as
-// ProgramConfig() and makes TProgramPaths use GUI.Language; the destructor adds one to
-// ExecCount, fixes the lists and writes General.xml (never throwing: a failed write is reported
-// on stderr).
-// In ExecCountOnly mode (MavorinCLI) the destructor re-reads the file as it is now and writes it
+// ProgramConfig() and makes TProgramPaths use GUI.Language. WriteBack() adds one to ExecCount,
+// fixes the lists and writes General.xml, throwing EFileError when the write fails: the IDE calls
+// it while its window closes, where the failure can still be shown. The destructor writes back
+// what was not written yet (never throwing: a failed write is reported on stderr): the whole
+// write when WriteBack() never ran (MavorinCLI, an IDE that ended before its window closed), else
+// the tree again only when it changed since.
+// In ExecCountOnly mode (MavorinCLI) the write-back re-reads the file as it is now and writes it
 // back with only ExecCount (and a first-run language) changed, so settings that the IDE saved
 // meanwhile are kept.
 class TConfigSession {
@@ -424,6 +427,10 @@ public:
   TConfigSession &operator=(const TConfigSession &) = delete;
 
   TProgramConfig &Config() { return *config_; }
+  // Writes the configuration back now (see above); ExecCount grows once per session, however
+  // often it is called. Throws EFileError.
+  void WriteBack();
+  bool WrittenBack() const { return writtenBack_; }
   // Conversion errors found in General.xml at start (to be shown once by the program).
   QStringList LoadErrors() const { return loadErrors_; }
   // When General.xml was not XML at start: the notice that it was kept as General.xml.bad and
@@ -438,6 +445,9 @@ private:
   QString damagedNotice_;
   QString startLanguage_;
   qint64 startExecCount_ = 0;
+  bool writtenBack_ = false;
+  bool counted_ = false;
+  QByteArray writtenTree_; // the tree as WriteBack() left it
 };
 
 } // namespace Mavorin::Shared

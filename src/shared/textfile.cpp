@@ -103,14 +103,24 @@ QString DecodeCp1252(const QByteArray &bytes) {
   return text;
 }
 
-QString DecodeText(const QByteArray &bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF"))
+QString DecodeText(const QByteArray &bytes) { return DecodeText(bytes, nullptr); }
+
+QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding) {
+  const auto read = [encoding](TTextEncoding e) {
+    if (encoding)
+      *encoding = e;
+  };
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    read(TTextEncoding::Utf8Bom);
     return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  }
   if (bytes.startsWith("\xFF\xFE")) {
+    read(TTextEncoding::Utf16LE);
     QStringDecoder dec(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
     return dec(bytes.mid(2));
   }
   if (bytes.startsWith("\xFE\xFF")) {
+    read(TTextEncoding::Utf16BE);
     QStringDecoder dec(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     return dec(bytes.mid(2));
   }
@@ -118,8 +128,11 @@ QString DecodeText(const QByteArray &bytes) {
   // files written by Windows tools.
   QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = dec(bytes);
-  if (!dec.hasError())
+  if (!dec.hasError()) {
+    read(TTextEncoding::Utf8);
     return text;
+  }
+  read(TTextEncoding::Windows1252);
   return DecodeCp1252(bytes);
 }
 

@@ -45,8 +45,14 @@ QString JoinLines(const QStringList &lines, const QString &lineEnd = QStringLite
 // The same as JoinLines(SplitLines(text), lineEnd), in one pass.
 QString NormalizeLineBreaks(const QString &text, const QString &lineEnd = QStringLiteral("\r\n"));
 
+// How file bytes were read: by their byte-order mark, else as UTF-8 or, when they are not valid
+// UTF-8, as Windows-1252.
+enum class TTextEncoding { Utf8Bom, Utf16LE, Utf16BE, Utf8, Windows1252 };
+
 // Decodes file bytes by their byte-order mark (see above).
 QString DecodeText(const QByteArray &bytes);
+// The same; `encoding` (when given) receives how the bytes were read.
+QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding);
 // Bytes of the Windows-1252 code page.
 QString DecodeCp1252(const QByteArray &bytes);
 // Encodes text for a file by the options.

@@ -20,6 +20,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -102,6 +104,11 @@ protected:
 };
 
 const QByteArray kBom("\xEF\xBB\xBF");
+
+// The bytes of a literal, zero bytes included.
+template <std::size_t N> QByteArray Bytes(const char (&literal)[N]) {
+  return QByteArray(literal, N - 1);
+}
 
 } // namespace
 
@@ -246,6 +253,113 @@ TEST_F(EditorDocs, AFileThatCannotBeReadLeavesNoDocument) {
   OpenAppOrFile({missing});
   EXPECT_EQ(Captions(), QStringList{"good.css"});
   EXPECT_EQ(host.site.count(), 1);
+}
+
+// A file holding a NUL is no text the editor can hold (all behind the NUL would be lost on the
+// next save): it is refused by name and left as it was, however it is encoded and opened.
+TEST_F(EditorDocs, AFileHoldingANulIsRefusedByNameAndLeftUntouched) {
+  TempDir dir;
+  struct TCase {
+    const char *name;
+    QByteArray bytes;
+  };
+  const QList<TCase> cases = {
+      {"plain.js", Bytes("var a = 1;\r\n\0\0var b = 2; // the rest of the file\r\n")},
+      {"marked.txt", kBom + Bytes("before\0after\r\n")},
+      // UTF-16 holds zero bytes in every ASCII character: only a NUL character counts.
+      {"wide.txt", Bytes("\xFF\xFEh\0i\0\0\0!\0")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Write(dir.File(c.name), c.bytes);
+    try {
+      Docs().OpenFile(path);
+      ADD_FAILURE() << "opened";
+    } catch (const EFileError &e) {
+      EXPECT_TRUE(e.What().contains(QDir::toNativeSeparators(path))) << e.What().toStdString();
+    }
+    EXPECT_TRUE(Docs().EditorsList().empty());
+    EXPECT_FALSE(ProgramConfig().RecentFiles.RecentOpenedFiles.contains(path));
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+  }
+  // Through the Open command: the error dialog names the file, nothing opens, nothing is written.
+  const QString path = dir.File("plain.js");
+  OpenAppOrFile({path});
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(messages.Shown[0].Text.contains(QDir::toNativeSeparators(path)));
+  EXPECT_EQ(host.site.count(), 0);
+  EXPECT_EQ(ReadBytes(path), cases[0].bytes);
+
+  // A UTF-16 file without a NUL character opens.
+  const QString wide = Write(dir.File("fine.txt"), Bytes("\xFF\xFEh\0i\0"));
+  EXPECT_EQ(Form(Docs().OpenFile(wide))->Text(), "hi");
+
+  // The editor's own Open keeps its text and file when the chosen file holds a NUL.
+  TCodeEditorModule *doc = Docs().OpenFile(Write(dir.File("kept.js"), "kept\r\n"));
+  dialogs.openAnswers << path;
+  messages.Shown.clear();
+  Form(doc)->Action("OpenFileAction")->trigger();
+  EXPECT_EQ(Form(doc)->Text(), "kept\r\n");
+  EXPECT_EQ(Form(doc)->FilePath, dir.File("kept.js"));
+  EXPECT_FALSE(Form(doc)->IsModified);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+}
+
+// A file without a byte-order mark that is not UTF-8 is read as Windows-1252 and saved as UTF-8:
+// its non-ASCII bytes change, so the messages panel says so when it opens (and only then).
+TEST_F(EditorDocs, AFileReadAsWindows1252IsNamedInTheMessagesPanel) {
+  TempDir dir;
+  struct TCase {
+    const char *name;
+    QByteArray bytes;
+    bool noticed;
+  };
+  const QList<TCase> cases = {
+      {"cafe.txt", "caf\xE9\r\n", true},
+      {"utf8.txt", "caf\xC3\xA9\r\n", false},
+      {"marked.txt", kBom + QByteArray("caf\xC3\xA9\r\n"), false},
+      {"ascii.js", "var a;\r\n", false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    host.infos.clear();
+    const QString path = Write(dir.File(c.name), c.bytes);
+    Docs().OpenFile(path);
+    const QStringList expected =
+        c.noticed ? QStringList{QDir::toNativeSeparators(path) +
+                                " is not UTF-8 text: read as Windows-1252; saving writes UTF-8"}
+                  : QStringList{};
+    EXPECT_EQ(host.infos, expected);
+  }
+  // The compiled files of an app are read the same way.
+  host.infos.clear();
+  const QString compiled = Write(dir.File("out/app.js"), "// \xA9 2021\r\n");
+  Docs().OpenAppJsFile(compiled, 0, 0);
+  EXPECT_EQ(host.infos.size(), 1);
+}
+
+// Pasted text holding a NUL keeps everything around it: the NUL is left out, and said so.
+TEST_F(EditorDocs, PastedTextKeepsWhatFollowsANul) {
+  TempDir dir;
+  const QString path = Write(dir.File("a.js"), "");
+  TCodeEditorModule *doc = Docs().OpenFile(path);
+  QApplication::clipboard()->setText(QString::fromLatin1(Bytes("one\0two\0three")));
+  Form(doc)->Editor()->paste();
+  EXPECT_EQ(Form(doc)->Text(), "onetwothree");
+  EXPECT_TRUE(Form(doc)->IsModified);
+  ASSERT_EQ(host.infos.size(), 1);
+  EXPECT_TRUE(host.infos[0].contains("NUL")) << host.infos[0].toStdString();
+  ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(ReadBytes(path), kBom + QByteArray("onetwothree\r\n"));
+
+  // Text without a NUL pastes as it is, without a word.
+  host.infos.clear();
+  QApplication::clipboard()->setText("!");
+  Form(doc)->Editor()->paste();
+  EXPECT_EQ(Form(doc)->Text(), "onetwothree!");
+  EXPECT_TRUE(host.infos.isEmpty());
 }
 
 // ---- saving ---------------------------------------------------------------------------------

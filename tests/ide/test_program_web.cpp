@@ -212,6 +212,44 @@ TEST_F(IdeProgramTest, CloseSavesPositionLayoutAndCountsTheRun) {
   EXPECT_EQ(ExecCountOnDisk(), 2);
 }
 
+// The settings are written as the window closes, while a window can still say that they could
+// not be: a failed write is shown and the close goes on; the end of the program tries again.
+TEST_F(IdeProgramTest, TheSettingsAreWrittenByTheCloseAndAFailureIsShown) {
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    program.MainForm()->resize(900, 640);
+    ASSERT_TRUE(program.MainForm()->close());
+    // Written by the close itself, the window's place included.
+    EXPECT_EQ(ExecCountOnDisk(), 1);
+    TProgramConfig config;
+    config.LoadFromFile(TProgramConfig::ConfigFilePath());
+    EXPECT_EQ(config.MainForm.Position.Width, 900);
+    EXPECT_TRUE(messages_.Shown.isEmpty());
+  }
+  EXPECT_EQ(ExecCountOnDisk(), 1) << "counted once";
+  {
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    program.MainForm()->resize(700, 500);
+    {
+      Mavorin::Test::FileSizeLimit full(1000); // a full disk
+      EXPECT_TRUE(program.MainForm()->close());
+    }
+    ASSERT_EQ(messages_.Shown.size(), 1);
+    EXPECT_EQ(messages_.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(messages_.Shown[0].Text.startsWith("The program settings could not be saved: "))
+        << messages_.Shown[0].Text.toStdString();
+    EXPECT_TRUE(messages_.Shown[0].Text.contains(TProgramConfig::ConfigFilePath()));
+    EXPECT_EQ(ExecCountOnDisk(), 1);
+  }
+  // With room again, the end of the program wrote them.
+  EXPECT_EQ(ExecCountOnDisk(), 2);
+  TProgramConfig config;
+  config.LoadFromFile(TProgramConfig::ConfigFilePath());
+  EXPECT_EQ(config.MainForm.Position.Width, 700);
+}
+
 TEST_F(IdeProgramTest, ARestartStartsTheProgramOnlyAfterThisOneGaveUpItsPlace) {
   struct TStart {
     QString Program;

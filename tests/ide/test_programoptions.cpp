@@ -545,3 +545,81 @@ TEST_F(ProgramOptionsApplied, AnotherThemeAsksToRestartAndYesClosesTheWindowForT
   panel->SaveOptions();
   EXPECT_TRUE(messages.Shown.isEmpty());
 }
+
+// Changed program options are asked about at exit as a modified document is: Yes saves (without
+// applying them to the closing windows: no restart question), No drops them, Cancel stays; a
+// save that fails is shown and stays. Options that are unchanged, changed back, or changed by
+// what acts at once ask nothing.
+TEST_F(ProgramOptionsApplied, UnsavedOptionsAreAskedAboutAtExit) {
+  const auto closes = [&] {
+    form->show();
+    return form->close();
+  };
+  EXPECT_TRUE(closes()) << "never shown: nothing to ask";
+  EXPECT_TRUE(messages.Shown.isEmpty());
+
+  form->Action("ProgramOptionsAction")->trigger();
+  EXPECT_TRUE(closes()) << "shown but unchanged";
+  auto *hints = panel->Control<QCheckBox>("ShowHintsCheckBox");
+  hints->setChecked(false);
+  hints->setChecked(true);
+  EXPECT_TRUE(closes()) << "changed back";
+  // The removal of a browser acts at once.
+  const QString a = dir.File("a"), b = dir.File("b");
+  WriteBytes(a, "#!/bin/sh\n");
+  WriteBytes(b, "#!/bin/sh\n");
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {a, b};
+  panel->LoadOptions();
+  panel->Control<QListWidget>("DebuggerBrowsersListBox")->setCurrentRow(0);
+  messages.Answers = {mrYes};
+  panel->Control<QPushButton>("RemoveButton")->click();
+  messages.Shown.clear();
+  EXPECT_TRUE(closes()) << "a removed browser is saved already";
+  EXPECT_TRUE(messages.Shown.isEmpty());
+
+  // Cancel: the window stays, the panel in front, nothing written.
+  hints->setChecked(false);
+  panel->Control<QRadioButton>("DarkThemeRadioButton")->setChecked(true);
+  form->DockSite()->setCurrentIndex(-1);
+  messages.Answers = {mrCancel};
+  EXPECT_FALSE(closes());
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "The program options are modified. Do you want to save the changes?");
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+  EXPECT_EQ(form->DockSite()->currentWidget(), panel);
+  EXPECT_TRUE(ProgramConfig().GUI.ShowHints);
+  EXPECT_TRUE(OnDisk().GUI.ShowHints);
+
+  // Yes, on a full disk: the failure is shown, the window stays, the changes are still unsaved.
+  messages.Shown.clear();
+  messages.Answers = {mrYes};
+  {
+    Mavorin::Test::FileSizeLimit full(1000);
+    EXPECT_FALSE(closes());
+  }
+  ASSERT_EQ(messages.Shown.size(), 2);
+  EXPECT_EQ(messages.Shown[1].Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(OnDisk().GUI.ShowHints);
+  EXPECT_TRUE(panel->HasUnsavedChanges());
+
+  // No: closes with the configuration as it was.
+  messages.Shown.clear();
+  messages.Answers = {mrNo};
+  EXPECT_TRUE(closes());
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(OnDisk().GUI.ShowHints);
+  EXPECT_FALSE(OnDisk().GUI.DarkTheme);
+
+  // Yes: saved, and the theme change asks for no restart at exit.
+  messages.Shown.clear();
+  messages.Answers = {mrYes};
+  EXPECT_TRUE(closes());
+  EXPECT_EQ(messages.Shown.size(), 1);
+  EXPECT_FALSE(OnDisk().GUI.ShowHints);
+  EXPECT_TRUE(OnDisk().GUI.DarkTheme);
+  EXPECT_FALSE(form->RestartRequested());
+  EXPECT_FALSE(panel->HasUnsavedChanges());
+}

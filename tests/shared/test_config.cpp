@@ -2,6 +2,7 @@
 // start/exit session both programs share.
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -88,6 +89,49 @@ TEST(ProgramConfig, SecondRunCountsTwoAndKeepsSettings) {
   EXPECT_EQ(reread.Behaviour.ExecCount, 2);
   // Without a session, the accessor still answers with defaults.
   EXPECT_EQ(ProgramConfig().Debugger.ServerPort, 8888);
+}
+
+// The IDE writes its settings back while its window closes, where a failure can be shown: the
+// write-back throws, counts the run once however often it is tried, and the session's end writes
+// again only what changed after it.
+TEST(ProgramConfig, WriteBackThrowsOnFailureCountsOnceAndTheEndWritesOnlyLaterChanges) {
+  TempHome home;
+  const QString path = TProgramConfig::ConfigFilePath();
+  {
+    TConfigSession session;
+    ProgramConfig().Debugger.ServerPort = 9000;
+    {
+      FileSizeLimit full(1000); // a full disk
+      EXPECT_THROW(session.WriteBack(), EFileError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(session.WrittenBack());
+    session.WriteBack();
+    session.WriteBack();
+    EXPECT_TRUE(session.WrittenBack());
+    TProgramConfig written;
+    written.LoadFromFile(path);
+    EXPECT_EQ(written.Behaviour.ExecCount, 1);
+    EXPECT_EQ(written.Debugger.ServerPort, 9000);
+  }
+  // Nothing changed after the write-back: the end leaves the file alone.
+  const QByteArray marker = ReadBytes(path) + "<!-- untouched -->";
+  {
+    TConfigSession session;
+    session.WriteBack();
+    WriteBytes(path, marker);
+  }
+  EXPECT_EQ(ReadBytes(path), marker);
+  // A change after the write-back is written by the end, with the run counted once.
+  {
+    TConfigSession session;
+    session.WriteBack();
+    ProgramConfig().MainForm.Position.Width = 700;
+  }
+  TProgramConfig after;
+  after.LoadFromFile(path);
+  EXPECT_EQ(after.Behaviour.ExecCount, 2) << "the marked file held the first run's count";
+  EXPECT_EQ(after.MainForm.Position.Width, 700);
 }
 
 TEST(ProgramConfig, SessionLanguageDrivesProgramPaths) {

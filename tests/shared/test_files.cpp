@@ -251,13 +251,34 @@ TEST(SysUtils, CopyOfAFolderLeavesOutWhatLeadsOutside) {
 }
 
 TEST(SysUtils, PathsAndProcesses) {
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("../img/a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("..\\img\\a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("/abs/a.png", "/p/app"), QStringLiteral("/abs/a.png"));
+  // References may use '\\' as a separator; the base folder and full paths are never rewritten.
+  const struct {
+    const char *name, *base, *expected;
+  } expandCases[] = {
+      {"../img/a.png", "/p/app", "/p/img/a.png"},
+      {"..\\img\\a.png", "/p/app", "/p/img/a.png"},
+      {"/abs/a.png", "/p/app", "/abs/a.png"},
+      {"img\\a.png", "/p/back\\slash/", "/p/back\\slash/img/a.png"},
+      {"img/a.png", "/p/back\\slash", "/p/back\\slash/img/a.png"},
+      {"../x\\y.png", "/p/back\\slash/app", "/p/back\\slash/x/y.png"},
+      {"/p/back\\slash/a.png", "/q", "/p/back\\slash/a.png"},
+      {"a.png", "", "a.png"},
+      {"./a.png", "/p/./app/..", "/p/a.png"},
+  };
+  for (const auto &c : expandCases)
+    EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir(c.name, c.base), QString::fromUtf8(c.expected))
+        << c.name << " in " << c.base;
   EXPECT_TRUE(TSysUtils::IsPathInside("img/a.png", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("../etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/pother/x", "/p"));
+  // On this machine a backslash in an absolute path is part of a name: "/p\\x" is a sibling of
+  // /p, not a file in it; a relative reference from a project file may use it between its parts.
+  EXPECT_FALSE(TSysUtils::IsPathInside("/p\\x", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b\\c"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b/c/x", "/a/b\\c"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("img\\a.png", "/a/b\\c"));
   for (const char *bad : {"", "..", "a/b", "a\\b", "x..y", "a\tb"})
     EXPECT_FALSE(TSysUtils::IsSafePathSegment(bad)) << bad;
   EXPECT_TRUE(TSysUtils::IsSafePathSegment("dark"));
@@ -299,22 +320,27 @@ TEST(TextFiles, LinesBomsAndEncodings) {
 // One decoder for every text file the system reads: the byte-order mark decides, else valid UTF-8,
 // else the Windows code page; reading and writing back gives UTF-8 with a mark and CR LF.
 TEST(TextFiles, DecoderTableAndLoadSaveRoundTrip) {
+  using E = Mavorin::Shared::TTextEncoding;
   struct Case {
     const char *what;
     QByteArray bytes;
     QString text;
+    E encoding;
   } cases[] = {
-      {"utf-8 with mark", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
-      {"utf-8 without mark", QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
-      {"utf-16 le", QByteArray("\xFF\xFE" "c\0\xE9\0", 6), QStringLiteral("c\u00E9")},
-      {"utf-16 be", QByteArray("\xFE\xFF" "\0c\0\xE9", 6), QStringLiteral("c\u00E9")},
-      {"windows-1252", QByteArray("caf\xE9 \x80\x96"), QStringLiteral("caf\u00E9 \u20AC\u2013")},
-      {"undefined 1252 bytes map as latin-1", QByteArray("\x81\x9D"), QStringLiteral("\u0081\u009D")},
-      {"empty", QByteArray(), QString()},
+      {"utf-8 with mark", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringLiteral("caf\u00E9"), E::Utf8Bom},
+      {"utf-8 without mark", QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9"), E::Utf8},
+      {"utf-16 le", QByteArray("\xFF\xFE" "c\0\xE9\0", 6), QStringLiteral("c\u00E9"), E::Utf16LE},
+      {"utf-16 be", QByteArray("\xFE\xFF" "\0c\0\xE9", 6), QStringLiteral("c\u00E9"), E::Utf16BE},
+      {"windows-1252", QByteArray("caf\xE9 \x80\x96"), QStringLiteral("caf\u00E9 \u20AC\u2013"), E::Windows1252},
+      {"undefined 1252 bytes map as latin-1", QByteArray("\x81\x9D"), QStringLiteral("\u0081\u009D"), E::Windows1252},
+      {"empty", QByteArray(), QString(), E::Utf8},
   };
   TempDir d;
   for (const auto &c : cases) {
     EXPECT_EQ(DecodeText(c.bytes), c.text) << c.what;
+    E encoding = E::Utf8Bom;
+    EXPECT_EQ(DecodeText(c.bytes, &encoding), c.text) << c.what;
+    EXPECT_EQ(encoding, c.encoding) << c.what;
     WriteBytes(d.File("in.txt"), c.bytes);
     const QString read = ReadTextFile(d.File("in.txt"));
     WriteTextFile(d.File("out.txt"), read);

@@ -7,10 +7,13 @@
 #include "designer/editor/editorsearchbar.h"
 #include "designer/editor/highlighters.h"
 #include "designer/editor/printutils.h"
+#include "designer/editor/scintillaedit.h"
 #include "designer/editor/scintillatext.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
+#include "idecore/editortext.h"
+#include "shared/format.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -138,10 +141,11 @@ constexpr int kGutterPad = 6;
 
 // The editor component; the view draws its gutter over the margin after the editor painted
 // (the editor paints its margins opaque), and looks at the selections the user makes right after
-// the editor made them (a selection made by code, a search's match, is left alone).
-class TScintillaEditor final : public QsciScintilla {
+// the editor made them (a selection made by code, a search's match, is left alone). Text coming
+// in loses its NUL characters (TScintillaEdit).
+class TScintillaEditor final : public TScintillaEdit {
 public:
-  using QsciScintilla::QsciScintilla;
+  using TScintillaEdit::TScintillaEdit;
   std::function<void(const QRect &)> PaintOver;
   std::function<void()> UserSelected;
 
@@ -204,6 +208,10 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   auto *editor = new TScintillaEditor(this);
   editor->PaintOver = [this](const QRect &clip) { PaintGutter(clip); };
   editor->UserSelected = [this] { ExtendSelectionToLines(); };
+  editor->OnNulCharactersDropped = [](qsizetype dropped) {
+    MainHost().LogInfo(mvr::format(
+        Tr("The pasted text held %d NUL characters; they were left out."), int(dropped)));
+  };
   editor_ = editor;
   editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setUtf8(true);
@@ -745,7 +753,12 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
 QString TCodeEditorForm::Text() const { return editor_->text(); }
 
 void TCodeEditorForm::LoadFromFile(const QString &path) {
-  SetTextSilently(Shared::ReadTextFile(path));
+  // A file holding a NUL is refused before the text changes.
+  const IdeCore::TEditorFileText file = IdeCore::ReadEditorFile(path);
+  SetTextSilently(file.Text);
+  const QString notice = IdeCore::EncodingNotice(path, file.Encoding);
+  if (!notice.isEmpty())
+    MainHost().LogInfo(notice);
 }
 
 void TCodeEditorForm::SaveToFile(const QString &path) {

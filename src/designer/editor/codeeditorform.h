@@ -70,7 +70,8 @@ public:
   void SetTextSilently(const QString &text);
   QString Text() const;
   // Reads a file (byte-order mark, else UTF-8, else Windows-1252) into the editor silently; throws
-  // Shared::EFileError when it cannot be read (the editor keeps its text then).
+  // Shared::EFileError when it cannot be read or holds a NUL character (the editor keeps its text
+  // then). A file read as Windows-1252 is named in the messages panel: saving writes UTF-8.
   void LoadFromFile(const QString &path);
   // Writes the text as UTF-8 with byte-order mark and CR LF line ends (a ".sh" file: no mark and
   // LF line ends); throws Shared::EFileError. With trimming on in the settings the spaces and tabs
