@@ -225,7 +225,14 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCacheWithErrors(cacheName, sources, b, capture.errors);
+  if (partsCurrent) {
+    WriteCacheWithErrors(cacheName, sources, b, capture.errors);
+  } else {
+    // A part that is in no cache file (its view missing or broken) would leave the block looking
+    // current once the view is back with the part's earlier text: such a block is not kept.
+    CacheIndex().Forget(cacheName);
+    CacheIndex().Forget(CacheErrorsEntry(cacheName));
+  }
   return b;
 }
 

@@ -209,6 +209,7 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
                                                       "        text: \"Nouveau\"\r      }\r    }\r  },"));
   // The view file gone: its part cannot be kept, so the block is made again (and the view
   // reported), and made again while the view is missing.
+  const QByteArray empty = ReadBytes(Probe(m).FAppViewsDirPath() + "Empty.xml");
   QFile::remove(Probe(m).FAppViewsDirPath() + "Empty.xml");
   for (int round = 0; round < 2; ++round) {
     statuses.clear();
@@ -221,6 +222,16 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
     EXPECT_FALSE(Probe(m).FAppLangsJavascript().contains("Nouveau")) << round;
     EXPECT_FALSE(errors.filter("Empty.xml").isEmpty()) << round;
   }
+  // Put back as it was: the block made without it is not taken, nor the error it was made with.
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Empty.xml", empty);
+  Touch(Probe(m).FAppViewsDirPath() + "Empty.xml", 180);
+  errors.clear();
+  Probe(m).FViewDocs().clear();
+  Probe(m).FViewLoadFailed().clear();
+  Probe(m).FAppLangsJavascript().clear();
+  m.GenerateLanguages(app);
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("Nouveau"));
+  EXPECT_TRUE(errors.filter("Empty.xml").isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(LanguagesTest, ALanguageWithoutResourcesHasAnEmptyResourcesPart) {
