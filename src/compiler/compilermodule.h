@@ -147,6 +147,11 @@ public:
   // Reports "\"%s\" is a reserved name." (once per compile) and returns false for a name
   // that collides in the generated app where `place` puts it (TStrUtils::IsReservedName).
   bool CheckNotReserved(const QString &name, TNamePlace place);
+  // The same for a control of kind `role`, which on a view or dialog page may not take the
+  // name of one of the app's dialogs either (the dialog's element id would be the control's).
+  bool CheckControlNotReserved(const QString &name, TNamePlace place, int role);
+  // On a view or dialog page: `name` is the name of one of the app's dialogs.
+  bool CollidesWithDialog(const QString &name, TNamePlace place) const;
   // Reports `msg` unless the name behind `key` was reported in this compile already; every open
   // error capture keeps it either way.
   void ReportNameOnce(const QString &key, const QString &msg);
@@ -165,6 +170,11 @@ public:
   // Writes an entry and records it as made from `sources` (the list the look-up before making
   // it was given).
   void WriteCache(const QString &fileName, const QStringList &sources, const QString &text);
+  // True when ReadCache would take the entry and its errors entry (see ReadCacheReplayingErrors),
+  // found without reading them.
+  bool CacheEntryIsCurrent(const QString &fileName, const QStringList &sources);
+  // The entry beside fileName that holds the errors reported while it was made.
+  static QString CacheErrorsEntry(const QString &fileName);
   // The record of FCacheDir (read on first use, written at the end of the compile).
   TCompilerCacheIndex &CacheIndex();
 
@@ -242,7 +252,7 @@ public:
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
-  QStringList LanguageSources() const;
+  static QString TranslationPartName(const QString &viewName, const QString &code);
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
   // The image generators (owned), created on first use.

@@ -53,9 +53,11 @@ TDesignControl::~TDesignControl() {
 void TDesignControl::SetName(const QString &name) {
   if (name == name_)
     return;
-  const Shared::TNamePlace place =
-      owner_ ? owner_->ControlNamePlace() : Shared::TNamePlace::ViewControl;
-  if (TNameScope::IsValidIdentifier(name) && Shared::TStrUtils::IsReservedName(name, place))
+  const bool reserved =
+      owner_ ? owner_->IsReservedControlName(name, Role())
+             : Shared::TStrUtils::IsReservedControlName(name, Shared::TNamePlace::ViewControl,
+                                                        Role());
+  if (TNameScope::IsValidIdentifier(name) && reserved)
     throw EComponentError(mvr::format(Shared::Tr("\"%s\" is a reserved name."), name));
   AssignName(name);
 }
@@ -101,7 +103,16 @@ void TDesignControl::SetLocked(bool v) {
 // ---- change notification ------------------------------------------------------------------
 
 void TDesignControl::NotifyChange(const TControlChange &change) {
-  if (owner_ && quiet_ == 0)
+  if (quiet_ != 0)
+    return;
+  // The preview follows every property before anyone hears of the edit: whatever the kind draws
+  // (a text, a name, a colour of its style, a value list) is read again from the model. Moves,
+  // sizes and translations draw nothing new.
+  if (change.Kind == TControlChange::TKind::Property) {
+    TQuiet quiet(*this);
+    RenderHtml();
+  }
+  if (owner_)
     owner_->ControlChanged(*this, change);
 }
 
@@ -245,6 +256,35 @@ void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
 }
 
 // ---- XML helpers --------------------------------------------------------------------------
+
+int TDesignControl::ReadElement(const pugi::xml_node &node, bool withName) {
+  const Xml::TLookupRecorder recorder({node});
+  LoadFromXML(node, withName);
+  QStringList known = ElementsReadElsewhere();
+  const std::vector<pugi::xml_node> unread = recorder.NotLookedUp(node);
+  if (std::any_of(unread.begin(), unread.end(), [&known](const pugi::xml_node &n) {
+        return !known.contains(QString::fromUtf8(n.name()));
+      })) {
+    // What this control writes itself is its own even when it does not read it (Languages of a
+    // kind without translations): only the rest is a later version's.
+    try {
+      pugi::xml_document scratch;
+      const pugi::xml_node written = SaveToXML(scratch);
+      for (pugi::xml_node n = written.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+          known.append(QString::fromUtf8(n.name()));
+    } catch (const std::exception &) {
+      // Nothing written: every element it did not read is kept.
+    }
+  }
+  return unknown_.KeepUnread(node, recorder, known);
+}
+
+pugi::xml_node TDesignControl::WriteElement(pugi::xml_node parent) const {
+  pugi::xml_node element = SaveToXML(parent);
+  unknown_.WriteInto(element);
+  return element;
+}
 
 void TDesignControl::WriteIdentityXML(pugi::xml_node element) const {
   Xml::SetAttr(element, QStringLiteral("Role"), QString::number(role_));

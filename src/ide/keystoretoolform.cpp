@@ -292,9 +292,19 @@ void TKeyStoreToolForm::KeytoolEnded(int exitCode, QProcess::ExitStatus status) 
   SetBusy(false);
   if (status != QProcess::NormalExit || exitCode != 0) {
     Designtime::ShowError(Tr("Sorry, an error occur:") + QStringLiteral("\n\n") + output_.trimmed());
-  } else if (Designtime::Confirm(Tr("The key store file has been created or updated "
-                                    "successfully! Do you want to close the tool now?"))) {
-    accept();
+  } else {
+    // keytool may succeed while ignoring part of the input (a key password of its own for a
+    // PKCS12 store): then the key's password is the store's, and the user has to know.
+    const QStringList warnings = IdeCore::KeytoolWarnings(output_);
+    const QString question =
+        warnings.isEmpty()
+            ? Tr("The key store file has been created or updated successfully! Do you want to "
+                 "close the tool now?")
+            : mvr::format(Tr("The key store file has been created or updated, but keytool "
+                             "warned:\n\n%s\n\nDo you want to close the tool now?"),
+                          warnings.join(QStringLiteral("\n")));
+    if (Designtime::Confirm(question))
+      accept();
   }
   emit keytoolFinished();
 }

@@ -1,9 +1,11 @@
 #include "idecore/appminimizer.h"
 
 #include "shared/codeminimizer.h"
+#include "shared/format.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Mavorin::IdeCore {
@@ -44,8 +46,10 @@ QStringList AppMinimizerFiles(const QString &outputDir) {
 
 TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
   for (const QString &path : AppMinimizerFiles(outputDir)) {
+    if (!QFileInfo(path).isFile())
+      return {path, mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
     // Nothing to minimize: the minimizer fails on a file without code.
-    if (!QFileInfo(path).isFile() || !HoldsCode(Shared::DecodeText(Shared::ReadFileBytes(path))))
+    if (!HoldsCode(Shared::DecodeText(Shared::ReadFileBytes(path))))
       continue;
     const QString output = Shared::TCodeMinimizer::MinimizeFile(path);
     if (!output.isEmpty())

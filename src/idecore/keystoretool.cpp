@@ -88,6 +88,28 @@ QStringList KeytoolArguments(const TKeyStoreInput &in) {
           QLatin1String(kKeyPasswordVariable)};
 }
 
+QStringList KeytoolWarnings(const QString &output) {
+  static const QLatin1String marker("Warning:");
+  QStringList warnings;
+  const QStringList lines = QString(output).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                .split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    if (!line.startsWith(marker))
+      continue;
+    QString text = line.mid(marker.size()).trimmed();
+    if (text.isEmpty()) { // the text follows on its own lines
+      QStringList body;
+      while (i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty())
+        body << lines[++i].trimmed();
+      text = body.join(QLatin1Char(' '));
+    }
+    if (!text.isEmpty())
+      warnings << text;
+  }
+  return warnings;
+}
+
 QProcessEnvironment KeytoolEnvironment(const TKeyStoreInput &in, QProcessEnvironment base) {
   base.insert(QLatin1String(kStorePasswordVariable), in.StorePassword1);
   base.insert(QLatin1String(kKeyPasswordVariable), in.KeyPassword1);

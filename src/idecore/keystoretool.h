@@ -46,4 +46,10 @@ QProcessEnvironment KeytoolEnvironment(const TKeyStoreInput &input,
                                        QProcessEnvironment base =
                                            QProcessEnvironment::systemEnvironment());
 
+// The warnings in keytool's output (for example that a key password different from the store
+// password was ignored for a PKCS12 store), one text each. keytool writes "Warning:" followed by
+// the text on the same line, or alone on a line with the text on the lines up to the next empty
+// one. Empty when keytool warned of nothing.
+QStringList KeytoolWarnings(const QString &output);
+
 } // namespace Mavorin::IdeCore

@@ -19,6 +19,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <netinet/tcp.h>
+#include <vector>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -122,11 +126,17 @@ void SetPlainBody(httplib::Response &res, int status, const char *text) {
   res.set_content(text, "text/plain; charset=UTF-8");
 }
 
-// Connections served at once. A browser opens about six; clients that connect and then send
-// nothing or half a request hold one each until their time is up, and must not hold them all.
-constexpr std::size_t kWorkers = 64;
+// Workers that answer requests. A connection reaches one only with its request head read whole
+// (see TPreviewHttpServer), so idle and slow clients hold none; a browser opens about six at once.
+constexpr std::size_t kWorkers = 16;
 // Waits are cut into slices this long, so that a stopped server ends its connections at once.
 constexpr std::chrono::milliseconds kWaitSlice{100};
+// The most a request head (request line and header block) may take; a longer one is refused.
+constexpr std::size_t kMaxHeadBytes = 16 * 1024;
+// How long a worker that answered a request waits for the next one on the same connection.
+constexpr std::chrono::milliseconds kLinger{10};
+// Connections waiting for a request head at once; beyond this the longest waiting one is closed.
+constexpr std::size_t kMaxWaiting = 1024;
 
 using TClock = std::chrono::steady_clock;
 
@@ -156,45 +166,64 @@ void AddressOf(int sock, bool peer, std::string &ip, int &port) {
   ip = text;
 }
 
-// One accepted connection as the library reads and writes it. A request has to arrive whole
-// (request line, header block and body) within the read time of the server from its first byte;
-// a client that sends half a request, or one byte now and then, is dropped when that time is up
-// (the library answers 400 first).
+void CloseSocket(int sock) {
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+}
+
+// True when `bytes` holds a whole request head: the request line and headers up to the empty
+// line that ends them.
+bool HeadComplete(const std::string &bytes) {
+  return bytes.find("\n\r\n") != std::string::npos || bytes.find("\n\n") != std::string::npos;
+}
+
+// A kept or new connection between requests, as the dispatcher holds it.
+struct TWaiting {
+  int Sock = -1;
+  std::string Bytes;          // the part of the next request that arrived already
+  TClock::time_point Until;   // dropped then: the idle time, or the head's time from its first byte
+  bool Started = false;       // a byte of the next request has arrived
+  std::size_t RequestsLeft = 0;
+};
+
+// One connection while a worker answers its request. The request head is in the buffer already;
+// the body (if any) has to arrive by `deadline`, the time of the request that began with its
+// first byte. A client that stops sending is dropped then.
 class TConnection final : public httplib::Stream {
 public:
-  TConnection(int sock, const std::atomic<socket_t> &listener, TClock::duration requestTime,
-              TClock::duration writeTime)
-      : sock_(sock), listener_(listener), requestTime_(requestTime), writeTime_(writeTime) {}
-
-  // Waits up to `idle` for the first byte of a next request (it may be read already) and starts
-  // that request's time. False when none came or the server stops.
-  bool NextRequest(TClock::duration idle) {
-    if (pos_ == end_ && !Wait(POLLIN, TClock::now() + idle))
-      return false;
-    deadline_ = TClock::now() + requestTime_;
-    return true;
-  }
+  TConnection(int sock, const std::atomic<socket_t> &listener, std::string bytes,
+              TClock::time_point deadline, TClock::duration writeTime)
+      : sock_(sock), listener_(listener), writeTime_(writeTime), deadline_(deadline),
+        buffer_(std::move(bytes)) {}
 
   // The time of the last request ran out before it arrived whole.
   bool Late() const { return late_; }
+  // What arrived after the request just answered (the start of the next one).
+  std::string TakeRest() {
+    std::string rest = buffer_.substr(pos_);
+    buffer_.clear();
+    pos_ = 0;
+    return rest;
+  }
 
-  bool is_readable() const override { return pos_ < end_ || WaitForRequestBytes(); }
+  bool is_readable() const override { return pos_ < buffer_.size() || WaitForRequestBytes(); }
   bool is_writable() const override { return Wait(POLLOUT, TClock::now() + writeTime_); }
 
   ssize_t read(char *ptr, size_t size) override {
-    if (pos_ == end_) {
+    if (pos_ == buffer_.size()) {
       if (!WaitForRequestBytes())
         return -1;
+      buffer_.resize(kChunk);
       ssize_t n;
       do
         n = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
       while (n < 0 && errno == EINTR);
+      buffer_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      pos_ = 0;
       if (n <= 0)
         return n;
-      pos_ = 0;
-      end_ = static_cast<std::size_t>(n);
     }
-    const std::size_t count = std::min(size, end_ - pos_);
+    const std::size_t count = std::min(size, buffer_.size() - pos_);
     std::memcpy(ptr, buffer_.data() + pos_, count);
     pos_ += count;
     return static_cast<ssize_t>(count);
@@ -219,6 +248,8 @@ public:
   socket_t socket() const override { return sock_; }
 
 private:
+  static constexpr std::size_t kChunk = 16 * 1024;
+
   bool WaitForRequestBytes() const {
     if (Wait(POLLIN, deadline_))
       return true;
@@ -245,44 +276,254 @@ private:
 
   int sock_;
   const std::atomic<socket_t> &listener_;
-  TClock::duration requestTime_;
   TClock::duration writeTime_;
   TClock::time_point deadline_;
   mutable bool late_ = false;
-  std::array<char, 16 * 1024> buffer_;
+  std::string buffer_;
   std::size_t pos_ = 0;
-  std::size_t end_ = 0;
 };
 
-// The library's server with connections of its own (TConnection): accepted sockets are closed
-// on exec like the listening one (a program the IDE starts, a browser say, must not keep a
-// connection of the preview open), requests are timed as a whole, and kept-alive connections
-// serve requests that arrived together one after the other. The library gives no hook between
-// accepting a socket and handing it to a worker; with enough workers that time is short.
+// A request head longer than kMaxHeadBytes: refused, the connection closed.
+void RefuseOverlongHead(int sock) {
+  static const char tooLarge[] = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                 "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  ::send(sock, tooLarge, sizeof(tooLarge) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+  CloseSocket(sock);
+}
+
+// Set by the request handlers of a worker: the connection closes after the answer (the request
+// was refused before its body was read).
+thread_local bool closeAfterAnswer = false;
+
+// The library's server with a connection loop of its own. One dispatcher thread accepts the
+// connections and reads every request head, with a time limit and a bounded buffer, by polling
+// all waiting connections at once; only a connection whose head has arrived whole goes to a
+// worker, which answers that request and hands the connection back (or answers the next one
+// too when its head follows at once, see Answer). So clients that connect and
+// send nothing, or a head a byte at a time, cost a slot in the poll list and never keep a worker
+// from a normal request. Accepted sockets are closed on exec like the listening one (a program
+// the IDE starts, a browser say, must not keep a connection of the preview open).
 class TPreviewHttpServer final : public httplib::Server {
 public:
+  TPreviewHttpServer() {
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+      wake_[0] = wake_[1] = -1;
+  }
+  ~TPreviewHttpServer() override {
+    Close();
+    for (int fd : wake_)
+      if (fd >= 0)
+        ::close(fd);
+  }
+
   // The library listens with a queue of five: clients that connect in a burst would wait a
   // second for each connection the kernel turned away. Called on a bound server.
   void LengthenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
 
-private:
-  bool process_and_close_socket(socket_t sock) override {
-    ::fcntl(sock, F_SETFD, ::fcntl(sock, F_GETFD) | FD_CLOEXEC);
-    TConnection connection(sock, svr_sock_, Duration(read_timeout_sec_, read_timeout_usec_),
-                           Duration(write_timeout_sec_, write_timeout_usec_));
-    bool served = false;
-    for (std::size_t left = keep_alive_max_count_;
-         left > 0 && connection.NextRequest(std::chrono::seconds(keep_alive_timeout_sec_));
-         --left) {
-      bool closed = false;
-      served = process_request(connection, left == 1, closed, nullptr);
-      if (!served || closed || connection.Late())
+  // Runs the dispatcher until Close(); call on a bound server, on a thread of its own.
+  void Serve() {
+    workers_ = std::make_unique<httplib::ThreadPool>(kWorkers);
+    const socket_t listener = svr_sock_.load();
+    ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+    std::deque<TWaiting> waiting;
+    std::vector<pollfd> polled;
+    while (svr_sock_.load() != INVALID_SOCKET) {
+      {
+        std::lock_guard<std::mutex> lock(returnedMutex_);
+        for (TWaiting &back : returned_)
+          waiting.push_back(std::move(back));
+        returned_.clear();
+      }
+      auto now = TClock::now();
+      auto next = now + kWaitSlice;
+      for (std::size_t i = 0; i < waiting.size();) {
+        if (HeadComplete(waiting[i].Bytes)) { // a head that came with the previous request
+          Dispatch(std::move(waiting[i]));
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (waiting[i].Bytes.size() >= kMaxHeadBytes) {
+          RefuseOverlongHead(waiting[i].Sock);
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (waiting[i].Until <= now) {
+          CloseSocket(waiting[i].Sock);
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+          next = std::min(next, waiting[i].Until);
+          ++i;
+        }
+      }
+
+      polled.clear();
+      polled.push_back({wake_[0], POLLIN, 0});
+      polled.push_back({listener, POLLIN, 0});
+      for (const TWaiting &w : waiting)
+        polled.push_back({w.Sock, POLLIN, 0});
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+      const int got = ::poll(polled.data(), polled.size(),
+                             static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+      if (got < 0 && errno != EINTR)
         break;
+      if (got <= 0)
+        continue;
+      if (polled[0].revents) {
+        char drain[64];
+        while (::read(wake_[0], drain, sizeof(drain)) > 0) {
+        }
+      }
+      if (svr_sock_.load() == INVALID_SOCKET)
+        break;
+
+      // Read what arrived; walk backwards so that erasing keeps the indexes of the rest.
+      now = TClock::now();
+      for (std::size_t i = waiting.size(); i-- > 0;) {
+        if (!polled[i + 2].revents)
+          continue;
+        TWaiting &w = waiting[i];
+        char buffer[4096];
+        const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+        const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+          continue;
+        if (n <= 0) { // the client closed the connection, or it broke
+          CloseSocket(w.Sock);
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        if (!w.Started) {
+          w.Started = true;
+          w.Until = now + Duration(read_timeout_sec_, read_timeout_usec_);
+        }
+        w.Bytes.append(buffer, static_cast<std::size_t>(n));
+        if (HeadComplete(w.Bytes)) {
+          Dispatch(std::move(w));
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (w.Bytes.size() >= kMaxHeadBytes) {
+          RefuseOverlongHead(w.Sock);
+          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+      }
+
+      if (polled[1].revents) {
+        for (;;) {
+          const int sock = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+          if (sock < 0)
+            break;
+          int yes = 1;
+          ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+          if (waiting.size() >= kMaxWaiting) {
+            CloseSocket(waiting.front().Sock);
+            waiting.pop_front();
+          }
+          TWaiting w;
+          w.Sock = sock;
+          w.Until = now + std::chrono::seconds(keep_alive_timeout_sec_);
+          w.RequestsLeft = keep_alive_max_count_;
+          waiting.push_back(std::move(w));
+        }
+      }
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    for (const TWaiting &w : waiting)
+      CloseSocket(w.Sock);
   }
+
+  // Stops listening (new connections are refused at once) and wakes the dispatcher, which
+  // closes the connections it holds; connections of the workers end within a wait slice.
+  void Close() {
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock != INVALID_SOCKET)
+      CloseSocket(sock);
+    if (wake_[1] >= 0) {
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+    }
+  }
+
+  // After the dispatcher ended: waits for the workers and closes what they handed back.
+  void EndWorkers() {
+    if (workers_)
+      workers_->shutdown();
+    workers_.reset();
+    std::lock_guard<std::mutex> lock(returnedMutex_);
+    for (const TWaiting &w : returned_)
+      CloseSocket(w.Sock);
+    returned_.clear();
+  }
+
+private:
+  void Dispatch(TWaiting w) {
+    auto task = std::make_shared<TWaiting>(std::move(w));
+    workers_->enqueue([this, task] { Answer(std::move(*task)); });
+  }
+
+  // On a worker: answers the request whose head has arrived, then gives the connection back to
+  // the dispatcher to wait for the next one (or closes it). A client that keeps its connection
+  // busy sends its next request right after reading an answer: a head that arrives whole within
+  // a moment is answered here without the round trip through the dispatcher, and a client that
+  // sends nothing holds the worker no longer than that moment.
+  void Answer(TWaiting w) {
+    for (;;) {
+      TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
+                             w.Started ? w.Until
+                                       : TClock::now() + Duration(read_timeout_sec_,
+                                                                  read_timeout_usec_),
+                             Duration(write_timeout_sec_, write_timeout_usec_));
+      bool closed = false;
+      closeAfterAnswer = false;
+      const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
+      const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
+                         --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
+      closeAfterAnswer = false;
+      if (close) {
+        CloseSocket(w.Sock);
+        return;
+      }
+      w.Bytes = connection.TakeRest();
+      if (!ReadNextHead(w)) {
+        CloseSocket(w.Sock);
+        return;
+      }
+      w.Started = !w.Bytes.empty();
+      w.Until = TClock::now() + (w.Started ? Duration(read_timeout_sec_, read_timeout_usec_)
+                                           : std::chrono::seconds(keep_alive_timeout_sec_));
+      if (HeadComplete(w.Bytes))
+        continue;
+      {
+        std::lock_guard<std::mutex> lock(returnedMutex_);
+        returned_.push_back(std::move(w));
+      }
+      if (wake_[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+      }
+      return;
+    }
+  }
+
+  // Reads what arrives of the next request head within kLinger, up to a whole head. False when
+  // the client closed the connection or it broke.
+  bool ReadNextHead(TWaiting &w) {
+    const auto until = TClock::now() + kLinger;
+    while (!HeadComplete(w.Bytes) && w.Bytes.size() < kMaxHeadBytes) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+      pollfd entry{w.Sock, POLLIN, 0};
+      const int got = ::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+      if (got <= 0)
+        return got == 0 || errno == EINTR;
+      char buffer[4096];
+      const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+      const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        continue;
+      if (n <= 0)
+        return false;
+      w.Bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  int wake_[2] = {-1, -1};
+  std::unique_ptr<httplib::ThreadPool> workers_;
+  std::mutex returnedMutex_;
+  std::vector<TWaiting> returned_;
 };
 
 } // namespace
@@ -299,6 +540,18 @@ QString PreviewContentType(const QString &fileName) {
   if (type.isEmpty())
     type = QStringLiteral("application/octet-stream");
   return type + QStringLiteral("; charset=UTF-8");
+}
+
+bool PreviewHostAllowed(const QByteArray &host, quint16 port) {
+  const QByteArray name = host.trimmed().toLower();
+  const QByteArray suffix = ':' + QByteArray::number(port);
+  for (const char *allowed : {"127.0.0.1", "localhost"}) {
+    if (name == QByteArray(allowed) + suffix)
+      return true;
+    if (port == 80 && name == allowed) // the default port is left out of Host
+      return true;
+  }
+  return false;
 }
 
 QByteArray HttpDate(const QDateTime &utc) {
@@ -425,10 +678,8 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     ::fcntl(sock, F_SETFD, FD_CLOEXEC);
   });
-  // Short waits, so that clients that connect and send little hold no worker for long: a kept
-  // connection waits a second for its next request, a request has to arrive whole within two.
-  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  server.set_tcp_nodelay(true); // small answers go out at once
+  // A kept connection waits a second for its next request, a request has to arrive whole within
+  // two seconds of its first byte. Small answers go out at once (no delay on the connections).
   server.set_keep_alive_timeout(1);
   server.set_keep_alive_max_count(100);
   server.set_read_timeout(2, 0);
@@ -437,6 +688,16 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
 
   server.set_pre_routing_handler(
       [self](const httplib::Request &req, httplib::Response &res) {
+        // Only pages of this server may talk to it: a page of another site that got its name
+        // pointed at 127.0.0.1 still sends its own name as Host. Refused before any body is read,
+        // so the connection closes after the answer.
+        if (req.get_header_value_count("Host") != 1 ||
+            !PreviewHostAllowed(QByteArray::fromStdString(req.get_header_value("Host")),
+                                self->Port)) {
+          closeAfterAnswer = true;
+          SetPlainBody(res, 403, "403 Forbidden");
+          return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.method == "GET" || req.method == "HEAD") {
           self->ServeFile(req, res);
           return httplib::Server::HandlerResponse::Handled;
@@ -491,12 +752,9 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   server.LengthenListenQueue();
   run->Port = static_cast<quint16>(boundPort);
   run->Thread = std::thread([self] {
-    self->Server.listen_after_bind();
+    self->Server.Serve();
     self->Ended.store(true);
   });
-  // stop() only works on a listening server: wait until the thread has entered its loop.
-  while (!run->Server.is_running() && !run->Ended.load())
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
   run_ = std::move(run);
   return true;
 }
@@ -506,9 +764,10 @@ void TPreviewServer::Stop() {
     return;
   std::unique_ptr<TRun> run = std::move(run_);
   run->Stopping.store(true);
-  run->Server.stop();
+  run->Server.Close();
   if (run->Thread.joinable())
     run->Thread.join();
+  run->Server.EndWorkers();
   ++serial_; // a notification of the stopped run still queued is dropped
 }
 

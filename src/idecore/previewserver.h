@@ -1,11 +1,14 @@
 #pragma once
 // The local web server that shows a compiled app in the preview panel and in external browsers.
-// It serves the plain files of one folder (the app's www output) on the loopback interface only:
-// GET, HEAD and POST are answered alike, every other method gets 405. Bodies are streamed from
-// disk per request (a rebuilt app is served at once), byte ranges are honoured. A request has to
-// arrive whole within two seconds of its first byte and a kept connection waits a second for the
-// next one, so clients that connect and send nothing or half a request cannot stall the preview;
-// no program the IDE starts inherits the server's sockets.
+// It serves the plain files of one folder (the app's www output) on the loopback interface only,
+// and only to requests addressed to it by that name (Host 127.0.0.1:<port> or localhost:<port>;
+// any other gets 403, so a page of another site cannot read the app through a name of its own
+// that points at this machine). GET, HEAD and POST are answered alike, every other method gets
+// 405. Bodies are streamed from disk per request (a rebuilt app is served at once), byte ranges
+// are honoured. A request head has to arrive whole within two seconds of its first byte and a
+// kept connection waits a second for the next one; connections wait for their heads in one poll
+// loop and reach a worker only with a whole head, so clients that connect and send nothing or
+// half a request cannot stall the preview. No program the IDE starts inherits its sockets.
 //
 // The server runs on threads of its own; the object lives on the thread that created it and
 // reports the first answered request of each run through a queued signal.
@@ -21,6 +24,10 @@ inline constexpr const char *kPreviewServerSoftware = "Mavorin Debugger (Indy po
 // The content type of a file for the preview server: its type by extension, followed by
 // "; charset=UTF-8" (every type carries it, images and fonts too).
 QString PreviewContentType(const QString &fileName);
+
+// True when `host` (a Host header's value) names the preview server on `port`: 127.0.0.1:<port>
+// or localhost:<port>, the name in any case; without the port only when it is 80.
+bool PreviewHostAllowed(const QByteArray &host, quint16 port);
 
 // An HTTP date ("Mon, 14 Dec 2026 10:49:18 GMT") of `utc`.
 QByteArray HttpDate(const class QDateTime &utc);

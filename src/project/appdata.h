@@ -6,6 +6,7 @@
 #include "controls/codecompletion.h"
 #include "controls/controlstyle.h"
 #include "controls/ctl_valuelists.h"
+#include "controls/keptelements.h"
 #include "project/appfileref.h"
 #include "project/apphost.h"
 #include "project/appoptions.h"
@@ -134,6 +135,11 @@ public:
 
   // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
+  // True when a dialog of ViewsList, or a dialog entry kept unopened, has exactly this name.
+  bool DialogExists(const QString &name) const;
+  // True when a control of a view or dialog of ViewsList (not of a frame) has exactly this name:
+  // a dialog may not take it (its element id would be the control's).
+  bool PageControlExists(const QString &name) const;
   // True when Translations hold a language with exactly this code.
   bool TranslationLanguageExists(const QString &code) const;
   TViewDesigner *FindView(const QString &name) const;
@@ -205,6 +211,14 @@ public:
     int Position = 0;
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
+  // The elements of App and of its option groups that this version does not read, each with the
+  // path of the group below App ("" for App itself, "Cordova/Android"); saving writes them back
+  // at their places.
+  const std::vector<std::pair<QString, TUnknownElements>> &UnknownElements() const {
+    return unknown_;
+  }
+  // The line the open reports when the project file holds such elements; empty when none.
+  QString UnknownElementsSummary() const;
 
   // ---- code completion ----
   // Fills `lists` (cleared first) with everything a code editor of this app offers: the
@@ -251,6 +265,7 @@ private:
   IAppHost *host_;
   std::unique_ptr<IAppHost> ownHost_;
   std::vector<TUnopenedView> unopenedViews_;
+  std::vector<std::pair<QString, TUnknownElements>> unknown_;
   bool historyOutsideReported_ = false;
 };
 

@@ -102,7 +102,8 @@ QByteArray HeadOfRoot(quint16 port) {
   const int fd = Connect(port);
   if (fd < 0)
     return {};
-  const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                             "\r\nConnection: close\r\n\r\n";
   ::send(fd, request.constData(), request.size(), MSG_NOSIGNAL);
   QByteArray all;
   char buffer[8192];

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -386,6 +387,55 @@ TEST_F(AssociationTest, NeverReplacesADefaultHandlerTheUserChose) {
   EXPECT_EQ(ReadBytes(TExtensionAssociation::MimeAppsListPath()),
             "[Default Applications]\ntext/html=firefox.desktop;\n"
             "application/x-quenlix-mavorin=quenlix-mavorin.desktop;\n[Added Associations]\nx=y;\n");
+}
+
+// Showing a file in its folder: the file manager selects it when one owns its bus name and the
+// call succeeds; otherwise the folder opens. A folder opens itself, a missing path nothing.
+TEST(ShellUtils, ExploreSelectsTheFileWhenAFileManagerOffersIt) {
+  TempDir dir;
+  WriteBytes(dir.File("my notes.txt"), "x");
+  QDir().mkpath(dir.File("sub"));
+  const QString folder = QDir::cleanPath(dir.Path());
+  const QString uri = QUrl::fromLocalFile(dir.File("my notes.txt")).toString(QUrl::FullyEncoded);
+  ASSERT_TRUE(uri.startsWith("file:///") && uri.endsWith("/my%20notes.txt")) << uri.toStdString();
+  const struct {
+    const char *Name;
+    QString Path;
+    bool Owner, CallWorks, Result;
+    QStringList Calls;
+  } cases[] = {
+      {"file manager present", dir.File("my notes.txt"), true, true, true,
+       {"owner org.freedesktop.FileManager1", "show " + uri}},
+      {"its call fails", dir.File("my notes.txt"), true, false, true,
+       {"owner org.freedesktop.FileManager1", "show " + uri, "open " + folder}},
+      {"no file manager", dir.File("my notes.txt"), false, true, true,
+       {"owner org.freedesktop.FileManager1", "open " + folder}},
+      {"a folder", dir.File("sub"), true, true, true, {"open " + QDir::cleanPath(dir.File("sub"))}},
+      {"missing", dir.File("missing.txt"), true, true, false, {}},
+  };
+  for (const auto &c : cases) {
+    QStringList calls;
+    TShellUtils::THooks hooks;
+    hooks.open = [&](const QString &t) {
+      calls << "open " + t;
+      return true;
+    };
+    TShellUtils::SetHooks(hooks);
+    TShellUtils::TSessionBus bus;
+    bus.hasOwner = [&](const QString &name) {
+      calls << "owner " + name;
+      return c.Owner;
+    };
+    bus.showItems = [&](const QStringList &uris) {
+      calls << "show " + uris.join('|');
+      return c.CallWorks;
+    };
+    TShellUtils::SetSessionBus(bus);
+    EXPECT_EQ(TShellUtils::ShellExplore(c.Path), c.Result) << c.Name;
+    EXPECT_EQ(calls, c.Calls) << c.Name;
+  }
+  TShellUtils::SetSessionBus({});
+  TShellUtils::SetHooks({});
 }
 
 TEST(ShellUtils, OpenDocumentsAndStartProgramsWithArgumentLists) {

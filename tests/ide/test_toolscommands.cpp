@@ -361,6 +361,27 @@ TEST_F(KeyStoreDialog, RunsKeytoolWithThePasswordsInItsEnvironmentAndKeepsThemOu
   }));
 }
 
+// keytool ends well but ignored part of the input: the user reads its warning instead of a plain
+// success.
+TEST_F(KeyStoreDialog, KeytoolWarningsReachTheUserAfterASuccess) {
+  Mavorin::Test::WriteBytes(
+      keytool, "#!/bin/sh\necho 'Warning:  Different store and key passwords not supported for "
+               "PKCS12 KeyStores. Ignoring user-specified -keypass value.' >&2\n"
+               "echo 'Generating 2,048 bit RSA key pair'\nprintf 'store' > \"$5\"\n");
+  QFile::setPermissions(keytool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  messages.Answers << mrYes;
+  EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+    Fill(form);
+    QDir().mkpath(dir.File("keys"));
+    RunKeytool(form, [] {});
+  }));
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text,
+            "The key store file has been created or updated, but keytool warned:\n\n"
+            "Different store and key passwords not supported for PKCS12 KeyStores. Ignoring "
+            "user-specified -keypass value.\n\nDo you want to close the tool now?");
+}
+
 TEST_F(KeyStoreDialog, AKeytoolThatCannotStartIsReported) {
   EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
     Fill(form);

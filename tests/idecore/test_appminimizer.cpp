@@ -1,5 +1,5 @@
 // Minimizing an app's compiled output: the files in order through a stub java on PATH, a
-// missing file skipped, the first failure stopping the run.
+// missing file failing it, the first failure stopping the run.
 #include "idecore/appminimizer.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -43,17 +43,9 @@ private:
 
 } // namespace
 
-TEST_F(AppMinimizer, EveryFileWithCodeInOrderMissingAndEmptyOnesSkipped) {
+TEST_F(AppMinimizer, EveryFileWithCodeInOrderEmptyOnesSkipped) {
   const QStringList files = AppMinimizerFiles(Out());
   ASSERT_EQ(files.size(), 5);
-  for (const QString &file : files)
-    if (!file.endsWith("content.js"))
-      WriteBytes(file, "code");
-  {
-    const TAppMinimizeResult result = MinimizeAppOutput(Out());
-    EXPECT_FALSE(result.Failed()) << "no content.js";
-  }
-  QFile::remove(bin.File("log"));
   for (const QString &file : files)
     WriteBytes(file, file.endsWith("content.js") ? "/* the content script: */\n// none\n" : "code");
   const TAppMinimizeResult result = MinimizeAppOutput(Out());
@@ -66,7 +58,27 @@ TEST_F(AppMinimizer, EveryFileWithCodeInOrderMissingAndEmptyOnesSkipped) {
   EXPECT_EQ(expected[0], Out() + "/www/app/scripts/app.js");
   EXPECT_EQ(files[2], Out() + "/www/app/scripts/content.js");
   EXPECT_EQ(ReadBytes(files[2]), "/* the content script: */\n// none\n")
-      << "a content.js without code, as every simple app has";
+      << "a content.js without code is left as it is";
+}
+
+// A missing file of the five is a failure like one the minimizer cannot process: the files
+// before it are minimized, it and the ones after it are not touched.
+TEST_F(AppMinimizer, AMissingFileFailsTheRun) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (int missing = 0; missing < files.size(); ++missing) {
+    SCOPED_TRACE(files[missing].toStdString());
+    QFile::remove(bin.File("log"));
+    for (const QString &file : files)
+      WriteBytes(file, "code");
+    QFile::remove(files[missing]);
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    ASSERT_TRUE(result.Failed());
+    EXPECT_EQ(result.FailedFile, files[missing]);
+    EXPECT_TRUE(result.Output.contains("does not exist")) << result.Output.toStdString();
+    EXPECT_EQ(Logged(), files.mid(0, missing));
+    for (int i = missing + 1; i < files.size(); ++i)
+      EXPECT_EQ(ReadBytes(files[i]), "code");
+  }
 }
 
 TEST_F(AppMinimizer, StopsAtTheFirstFailure) {

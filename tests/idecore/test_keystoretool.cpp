@@ -183,3 +183,58 @@ TEST(KeyStoreTool, TheRealKeytoolCreatesAStoreThatOpensAndRefusesTheSameAliasAga
   EXPECT_NE(again.first, 0);
   EXPECT_TRUE(again.second.contains("upload")) << again.second.toStdString();
 }
+
+// keytool's warnings as the JDK prints them: the text on the "Warning:" line, or on the lines
+// after a lone "Warning:" up to an empty one; the rest of the output is no warning.
+TEST(KeyStoreTool, WarningsArePickedOutOfTheOutput) {
+  const struct {
+    const char *Output;
+    QStringList Warnings;
+  } cases[] = {
+      {"Generating 2,048 bit RSA key pair\n\tfor: CN=A\n[Storing a.jks]\n", {}},
+      {"", {}},
+      {"Warning:  Different store and key passwords not supported for PKCS12 KeyStores. "
+       "Ignoring user-specified -keypass value.\r\nGenerating 2,048 bit RSA key pair\r\n",
+       {"Different store and key passwords not supported for PKCS12 KeyStores. Ignoring "
+        "user-specified -keypass value."}},
+      {"Generating 2,048 bit RSA key pair\n\tfor: CN=A\n\nWarning:\nThe JKS keystore uses a "
+       "proprietary format.\nIt is recommended to migrate to PKCS12.\n\n[Storing]\n",
+       {"The JKS keystore uses a proprietary format. It is recommended to migrate to PKCS12."}},
+      {"Warning: one\nWarning: two\n", {"one", "two"}},
+      {"Warning:\n", {}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(KeytoolWarnings(QString::fromUtf8(c.Output)), c.Warnings) << c.Output;
+}
+
+// The real tool accepts a key password other than the store password, succeeds, and says that it
+// ignored it: that warning is what the user gets to see.
+TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPassword) {
+  const QString keytool = QStandardPaths::findExecutable("keytool");
+  if (keytool.isEmpty())
+    GTEST_SKIP() << "no JDK keytool installed";
+  TempDir dir;
+  TKeyStoreInput in = GoodInput(keytool);
+  in.StorePath = dir.File("android.jks");
+  QProcess p;
+  p.setProcessEnvironment(KeytoolEnvironment(in));
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(keytool, KeytoolArguments(in));
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(p.readAll());
+  ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+  const QStringList warnings = KeytoolWarnings(output);
+  ASSERT_EQ(warnings.size(), 1) << output.toStdString();
+  EXPECT_TRUE(warnings[0].contains("-keypass")) << warnings[0].toStdString();
+
+  // The same passwords: nothing to warn of.
+  in.KeyAlias = "second";
+  in.KeyPassword1 = in.KeyPassword2 = in.StorePassword1;
+  p.setProcessEnvironment(KeytoolEnvironment(in));
+  p.start(keytool, KeytoolArguments(in));
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString again = QString::fromLocal8Bit(p.readAll());
+  ASSERT_EQ(p.exitCode(), 0) << again.toStdString();
+  EXPECT_TRUE(KeytoolWarnings(again).isEmpty()) << again.toStdString();
+}

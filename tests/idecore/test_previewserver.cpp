@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -124,13 +125,18 @@ TAnswer ReadOneAnswer(int fd, bool head) {
   return answer;
 }
 
+// The Host header of a request addressed to the server on `port`.
+QByteArray HostLine(quint16 port) {
+  return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+}
+
 // One request on its own connection; `target` goes onto the request line exactly as given.
 TAnswer Request(quint16 port, const QByteArray &method, const QByteArray &target,
                 const QByteArray &extraHeaders = {}, const QByteArray &body = {}) {
   const int fd = Connect(port);
   if (fd < 0)
     return {};
-  QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+  QByteArray request = method + ' ' + target + " HTTP/1.1\r\n" + HostLine(port) +
                        "Connection: close\r\n" + extraHeaders;
   if (!body.isEmpty() || method == "POST")
     request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -288,13 +294,14 @@ TEST_F(PreviewServerTest, HeadAndPostAreAnsweredLikeGet) {
   // A POST body is consumed: the next request on the same connection is answered normally.
   const int fd = Connect(port);
   ASSERT_GE(fd, 0);
-  SendAll(fd, "POST /index.html HTTP/1.1\r\nHost: a\r\nContent-Length: 9\r\n\r\nGET /x HT");
+  SendAll(fd, "POST /index.html HTTP/1.1\r\n" + HostLine(port) +
+                  "Content-Length: 9\r\n\r\nGET /x HT");
   const TAnswer first = ReadOneAnswer(fd, false);
   EXPECT_EQ(first.Body, QByteArray("<html><body>Hello</body></html>"));
-  SendAll(fd, "HEAD /data.bin HTTP/1.1\r\nHost: a\r\n\r\n");
+  SendAll(fd, "HEAD /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   const TAnswer second = ReadOneAnswer(fd, true);
   EXPECT_EQ(second.Status, 200);
-  SendAll(fd, "GET /data.bin HTTP/1.1\r\nHost: a\r\n\r\n");
+  SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   const TAnswer third = ReadOneAnswer(fd, false);
   EXPECT_EQ(third.Body, QByteArray("0123456789"));
   ::close(fd);
@@ -447,7 +454,7 @@ TEST(PreviewServer, StopRefusesAtOnceEvenWithAnOpenConnection) {
   // A kept-alive connection that stays open while the server stops.
   const int idle = Connect(port);
   ASSERT_GE(idle, 0);
-  SendAll(idle, "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+  SendAll(idle, "GET / HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   // Read the whole answer: its head and its one-byte body may arrive in separate pieces.
   QByteArray answer;
   char buffer[512];
@@ -475,7 +482,7 @@ TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
   for (int i = 0; i < 12; ++i) {
     const int fd = Connect(port);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(SendAll(fd, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+    ASSERT_TRUE(SendAll(fd, "GET / HTTP/1.1\r\n" + HostLine(port) + "X-Slow: "));
     (i % 3 ? trickling : silent).append(fd);
   }
   // One more header byte on each trickling connection every 100 ms, until the server drops it.
@@ -508,6 +515,104 @@ TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
     ::close(fd);
 }
 
+// 200 clients hold connections: half send nothing, half a request head a byte now and then.
+// A normal request still gets its answer at once, not after their times run out.
+TEST_F(PreviewServerTest, ManyIdleClientsDoNotDelayANormalRequest) {
+  QList<int> held;
+  for (int i = 0; i < 200; ++i) {
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0) << i;
+    if (i % 2) {
+      ASSERT_TRUE(SendAll(fd, "GET / HTTP/1.1\r\n" + HostLine(port) + "X-Slow: "));
+    }
+    held.append(fd);
+  }
+  std::atomic<bool> done{false};
+  std::thread trickler([&] {
+    while (!done.load()) {
+      for (qsizetype i = 1; i < held.size(); i += 2)
+        ::send(held[i], "a", 1, MSG_NOSIGNAL);
+      QThread::msleep(200);
+    }
+  });
+  QThread::msleep(100); // every connection is accepted and waiting
+
+  // The answer comes at once (about a millisecond), and never waits for held connections to be
+  // dropped: the half requests hold theirs for two seconds.
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  timeval timeout{1, 500 * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) +
+                              "Connection: close\r\n\r\n"));
+  const TAnswer answer = ParseAnswers(ReadToEnd(fd), {false}).value(0);
+  ::close(fd);
+  done.store(true);
+  trickler.join();
+  EXPECT_EQ(answer.Status, 200);
+  EXPECT_EQ(answer.Body, QByteArray("0123456789"));
+  for (const int held_fd : held)
+    ::close(held_fd);
+}
+
+// Only requests addressed to the server by its own name are answered: another name (a page of
+// another site whose name points here) gets 403 and nothing of the app.
+TEST_F(PreviewServerTest, AnswersOnlyItsOwnHostNames) {
+  const QByteArray p = QByteArray::number(port);
+  const struct {
+    QByteArray Headers; // the Host lines of the request
+    int Status;
+  } cases[] = {
+      {"Host: 127.0.0.1:" + p + "\r\n", 200},
+      {"Host: localhost:" + p + "\r\n", 200},
+      {"Host: LocalHost:" + p + "\r\n", 200},
+      {"Host: evil.example\r\n", 403},
+      {"Host: evil.example:" + p + "\r\n", 403},
+      {"Host: 127.0.0.1\r\n", 403}, // the port is not 80: a browser always names it
+      {"Host: 127.0.0.1:1" + p + "\r\n", 403},
+      {"Host: localhost.evil.example:" + p + "\r\n", 403},
+      {"Host: 127.0.0.1:" + p + "\r\nHost: evil.example\r\n", 403},
+      {"", 403},
+  };
+  for (const auto &c : cases) {
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    SendAll(fd, "GET /index.html HTTP/1.1\r\n" + c.Headers + "Connection: close\r\n\r\n");
+    const TAnswer answer = ParseAnswers(ReadToEnd(fd), {false}).value(0);
+    ::close(fd);
+    EXPECT_EQ(answer.Status, c.Status) << c.Headers.constData();
+    EXPECT_EQ(answer.Body.contains("Hello"), c.Status == 200) << c.Headers.constData();
+  }
+
+  // A refused POST closes its connection: its unread body is never taken for a request.
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  const QByteArray inner = "GET /index.html HTTP/1.1\r\n" + HostLine(port) + "\r\n";
+  SendAll(fd, "POST /index.html HTTP/1.1\r\nHost: evil.example\r\nContent-Length: " +
+                  QByteArray::number(inner.size()) + "\r\n\r\n" + inner);
+  const QList<TAnswer> answers = ParseAnswers(ReadToEnd(fd), {false, false});
+  ::close(fd);
+  ASSERT_EQ(answers.size(), 1);
+  EXPECT_EQ(answers[0].Status, 403);
+
+  EXPECT_TRUE(PreviewHostAllowed("localhost", 80));
+  EXPECT_TRUE(PreviewHostAllowed("127.0.0.1:80", 80));
+  EXPECT_FALSE(PreviewHostAllowed("localhost", 8888));
+}
+
+// A request head longer than any a browser sends is refused without reaching a worker.
+TEST_F(PreviewServerTest, OverlongRequestHeadIsRefused) {
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  // Exactly as much as the server reads before it gives up, so that it closes a drained socket.
+  const QByteArray head = "GET / HTTP/1.1\r\n" + HostLine(port) + "X-Long: ";
+  SendAll(fd, head + QByteArray(16 * 1024 - head.size(), 'a'));
+  const TAnswer answer = ParseAnswers(ReadToEnd(fd), {false}).value(0);
+  ::close(fd);
+  EXPECT_EQ(answer.Status, 431);
+  EXPECT_EQ(Get(port, "/data.bin").Body, QByteArray("0123456789"));
+}
+
 // The socket of this process that the server accepted for the client socket `client`.
 int AcceptedSocketOf(int client) {
   sockaddr_in mine{}, peer{};
@@ -527,8 +632,8 @@ int AcceptedSocketOf(int client) {
 TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedOnExec) {
   const int fd = Connect(port);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\nHost: a\r\n\r\n"
-                          "GET /app/scripts/app.js HTTP/1.1\r\nHost: a\r\n\r\n"));
+  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n" +
+                              "GET /app/scripts/app.js HTTP/1.1\r\n" + HostLine(port) + "\r\n"));
   EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("0123456789"));
 
   // A program started now would not inherit the server's end of the connection.
@@ -558,6 +663,14 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   ASSERT_TRUE(server.Start(dir.File("www"), 0));
   ProcessEventsFor(50);
   EXPECT_EQ(reported, 0); // listening alone is not running
+  // A request for another host is refused, not answered: the app does not count as running.
+  const int fd = Connect(server.Port());
+  ASSERT_GE(fd, 0);
+  SendAll(fd, "GET / HTTP/1.1\r\nHost: evil.example\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(ParseAnswers(ReadToEnd(fd), {false}).value(0).Status, 403);
+  ::close(fd);
+  ProcessEventsFor(100);
+  EXPECT_EQ(reported, 0);
   EXPECT_EQ(Get(server.Port(), "/missing").Status, 404); // any answer counts
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
   ProcessEventsFor(200);

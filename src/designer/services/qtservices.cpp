@@ -3,6 +3,10 @@
 #include "shared/i18n.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPointer>
@@ -44,6 +48,11 @@ QWidget *DialogParent() {
     if (w->isVisible() && w->inherits("QMainWindow"))
       return w;
   return nullptr;
+}
+
+TShellUtils::TSessionBus &fakeBus() {
+  static TShellUtils::TSessionBus bus;
+  return bus;
 }
 
 TShellUtils::THooks &shellHooks() {
@@ -227,6 +236,8 @@ QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QStri
 
 void TShellUtils::SetHooks(THooks hooks) { shellHooks() = std::move(hooks); }
 
+void TShellUtils::SetSessionBus(TSessionBus bus) { fakeBus() = std::move(bus); }
+
 bool TShellUtils::ShellOpen(const QString &filePath) {
   if (filePath.isEmpty())
     return false;
@@ -253,11 +264,53 @@ bool TShellUtils::ShellExec(const QString &filePath, const QStringList &argument
   return QProcess::startDetached(filePath, arguments);
 }
 
+namespace {
+
+const QString kFileManagerName = QStringLiteral("org.freedesktop.FileManager1");
+
+// A fake bus, or none at all while the desktop is faked.
+bool BusFaked() {
+  return fakeBus().hasOwner || fakeBus().showItems || shellHooks().open ||
+         shellHooks().exec;
+}
+
+bool BusNameHasOwner(const QString &name) {
+  if (BusFaked())
+    return fakeBus().hasOwner && fakeBus().hasOwner(name);
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || !bus.interface())
+    return false;
+  const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(name);
+  return reply.isValid() && reply.value();
+}
+
+bool ShowItemsInFileManager(const QStringList &uris) {
+  if (BusFaked())
+    return fakeBus().showItems && fakeBus().showItems(uris);
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kFileManagerName, QStringLiteral("/org/freedesktop/FileManager1"), kFileManagerName,
+      QStringLiteral("ShowItems"));
+  call << uris << QString(); // no startup notification id
+  // A file manager that hangs must not freeze the IDE for the bus's default 25 seconds.
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
 bool TShellUtils::ShellExplore(const QString &filePath) {
+  if (filePath.isEmpty())
+    return false;
   const QFileInfo info(filePath);
   if (!info.exists())
     return false;
-  return ShellOpen(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+  if (info.isDir())
+    return ShellOpen(info.absoluteFilePath());
+  if (BusNameHasOwner(kFileManagerName) &&
+      ShowItemsInFileManager(
+          {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}))
+    return true;
+  return ShellOpen(info.absolutePath());
 }
 
 } // namespace Mavorin::Designtime

@@ -76,7 +76,10 @@ public:
   // Starts a program with an argument list, detached. A file that is not a program and gets no
   // arguments opens with its handler instead.
   static bool ShellExec(const QString &filePath, const QStringList &arguments = {});
-  // Shows a file in its folder: the folder opens in the file manager.
+  // Shows a file in its folder: the file manager opens the folder with the file selected when
+  // one offers that on the session bus (org.freedesktop.FileManager1 has an owner and its
+  // ShowItems call succeeds); otherwise the folder opens with its default handler. A folder
+  // opens itself. False when nothing matches the path or neither way was accepted.
   static bool ShellExplore(const QString &filePath);
 
   // Tests replace what reaches the desktop: open(url-or-path), exec(program, arguments).
@@ -85,6 +88,15 @@ public:
     std::function<bool(const QString &program, const QStringList &arguments)> exec;
   };
   static void SetHooks(THooks hooks); // empty hooks: the real desktop
+
+  // The session bus as ShellExplore uses it: hasOwner(bus name), and the file manager's
+  // ShowItems(file URIs), true when the call was answered without an error. Tests put a fake in
+  // its place; while shell hooks are set and no fake bus is, no bus name has an owner.
+  struct TSessionBus {
+    std::function<bool(const QString &busName)> hasOwner;
+    std::function<bool(const QStringList &uris)> showItems;
+  };
+  static void SetSessionBus(TSessionBus bus); // empty: the real session bus
 };
 
 } // namespace Mavorin::Designtime
