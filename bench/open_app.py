@@ -9,6 +9,7 @@ with a temporary HOME, and watches the "Open <app>" progress window from outside
 the views start loading and goes away when the app is open. Reported, as medians of --repeat runs:
   to ready   from the start of the process until the progress window closed
   loading    from the progress window's appearance until it closed
+  peak RSS   the IDE's peak resident set size (VmHWM), read one second after it was ready
 The IDE is ended after each run. Several programs given to --ide run in turn, one run each per
 round, so that a busy machine weighs on all of them alike; each gets its own row.
 """
@@ -36,6 +37,14 @@ def window_shown(title):
     return out.returncode == 0 and out.stdout.strip() != b""
 
 
+def peak_rss_mb(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
 def open_once(ide, project, title, env, timeout):
     start = time.perf_counter()
     log = tempfile.TemporaryFile("w+")
@@ -53,7 +62,8 @@ def open_once(ide, project, title, env, timeout):
                 appeared = time.perf_counter()
             elif appeared is not None and not shown:
                 end = time.perf_counter()
-                return end - start, end - appeared
+                time.sleep(1.0)  # what the first screen of the open app makes
+                return end - start, end - appeared, peak_rss_mb(proc.pid)
             time.sleep(POLL)
         sys.exit("no progress window \"%s\" came and went within %d s" % (title, timeout))
     finally:
@@ -91,17 +101,20 @@ def main():
         title = "Open Bench"
         ready = {ide: [] for ide in ides}
         loading = {ide: [] for ide in ides}
+        peak = {ide: [] for ide in ides}
         for _ in range(args.repeat):
             for ide in ides:
-                r, l = open_once(ide, project, title, env, args.timeout)
+                r, l, m = open_once(ide, project, title, env, args.timeout)
                 ready[ide].append(r)
                 loading[ide].append(l)
+                peak[ide].append(m)
         med = statistics.median
-        print("| program | size | controls | to ready (s) | loading (s) |")
-        print("|---|---|---:|---:|---:|")
+        print("| program | size | controls | to ready (s) | loading (s) | peak RSS (MB) |")
+        print("|---|---|---:|---:|---:|---:|")
         for ide in ides:
-            print("| %s | %dx%d | %d | %.2f | %.2f |" % (ide, views, controls, views * controls,
-                                                       med(ready[ide]), med(loading[ide])))
+            print("| %s | %dx%d | %d | %.2f | %.2f | %.0f |"
+                  % (ide, views, controls, views * controls, med(ready[ide]), med(loading[ide]),
+                     max(peak[ide])))
 
 
 if __name__ == "__main__":
