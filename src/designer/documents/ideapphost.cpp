@@ -41,8 +41,8 @@ std::unique_ptr<IAppOpenProgress> TIdeAppHost::CreateOpenProgress() {
 }
 
 void TIdeAppHost::ProcessMessages() {
-  // The load asks after every view; the window is kept alive (progress, Cancel) a few dozen times
-  // a second. Each round repaints whatever changed, and a repaint of the main window is a whole
+  // The load asks after every view; the window is kept alive (progress, Cancel) ten times a
+  // second. Each round repaints whatever changed, and a repaint of the main window is a whole
   // frame: once per view it cost as much as the reading itself.
   if (processed_.isValid() && processed_.elapsed() < kProcessMessagesIntervalMs)
     return;

@@ -20,7 +20,7 @@ public:
   void EndWait() override;
 
 private:
-  static constexpr int kProcessMessagesIntervalMs = 40;
+  static constexpr int kProcessMessagesIntervalMs = 100;
   QElapsedTimer processed_;
   QString lastFileName_ = QStringLiteral("MyApp.mvr");
 };
