@@ -2,6 +2,7 @@
 // object, the user functions and the router's routes.
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
+#include "compiler/gen_common.h"
 
 #include "shared/format.h"
 #include "shared/strutils.h"
@@ -180,7 +181,12 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   side("        headerKind: \"%s\",", "Kind", "light");
   side("        headerAlign: \"%s\",", "Align", "left");
   side("        imageUrl: \"%s\",", "Image", "");
-  const QString items = CData(sidebar, "Items");
+  QString items = CData(sidebar, "Items");
+  if (!items.isEmpty() && !Compiler::Gen::IsJsonValue(items, true)) {
+    // Not a list: as code it would run in the app.
+    DoCompilerError(Tr("The sidebar Items of the app is no JSON list and is left out"));
+    items.clear();
+  }
   lines << (items.isEmpty() ? QStringLiteral("        items: [],")
                             : mvr::format(QStringLiteral("        items: %s,"), items));
   lines << QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,")
@@ -213,7 +219,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     const QString name = Text(fn, "Name");
     if (name.isEmpty())
       continue;
-    if (!CheckName(name, QStringLiteral("function")))
+    if (!CheckName(name, QStringLiteral("function")) || !CheckNotReserved(name, TNamePlace::Function))
       continue;
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);
@@ -226,7 +232,8 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
-      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")))
+      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")) &&
+          CheckNotReserved(argName, TNamePlace::Argument))
         args << argName;
     }
     QString f = mvr::format(QStringLiteral("\r    %s: function ("), name) +

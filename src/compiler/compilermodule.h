@@ -147,6 +147,11 @@ public:
   // Reports "\"%s\" is a reserved name." (once per compile) and returns false for a name
   // that collides in the generated app where `place` puts it (TStrUtils::IsReservedName).
   bool CheckNotReserved(const QString &name, TNamePlace place);
+  // The same for a control of kind `role`, which on a view or dialog page may not take the
+  // name of one of the app's dialogs either (the dialog's element id would be the control's).
+  bool CheckControlNotReserved(const QString &name, TNamePlace place, int role);
+  // On a view or dialog page: `name` is the name of one of the app's dialogs.
+  bool CollidesWithDialog(const QString &name, TNamePlace place) const;
   // Reports `msg` unless the name behind `key` was reported in this compile already; every open
   // error capture keeps it either way.
   void ReportNameOnce(const QString &key, const QString &msg);

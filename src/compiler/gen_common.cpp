@@ -2,8 +2,12 @@
 
 #include "shared/xmlcodec.h"
 
+#include "shared/format.h"
 #include "shared/strutils.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRegularExpression>
 
 namespace Mavorin::Compiler {
@@ -54,6 +58,28 @@ bool IsJsNumber(const QString &text) {
   static const QRegularExpression re(
       QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
   return re.match(text).hasMatch();
+}
+
+bool IsJsonValue(const QString &text, bool arrayOnly) {
+  // Wrapped in an array, so that a bare number, string, true, false or null parses too.
+  const QByteArray bytes = arrayOnly ? text.toUtf8() : "[" + text.toUtf8() + "]";
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isArray())
+    return false;
+  return arrayOnly || doc.array().size() == 1;
+}
+
+QString JsonList(const TGeneratorEnv &env, const pugi::xml_node &node, const char *name,
+                 const QString &owner) {
+  const QString v = Raw(node, name);
+  if (Shared::Xml::Trim(v).isEmpty())
+    return QStringLiteral("[]");
+  if (IsJsonValue(v, true))
+    return v;
+  env.Error(mvr::format(env.Tr(QStringLiteral("The %s of \"%s\" is no JSON list and is left out")),
+                        QString::fromLatin1(name), owner));
+  return QStringLiteral("[]");
 }
 
 QString Number(const pugi::xml_node &node, const char *name, const QString &def) {

@@ -40,6 +40,9 @@ struct TGeneratorEnv {
   // The `View` element of a view, dialog or frame file, parsed once per compile; a null node
   // when the file is missing or broken.
   std::function<pugi::xml_node(const QString &)> loadView;
+  // True when a control of that name and kind gets no data object where the place puts it
+  // (a reserved name, or on a page the name of a dialog); unset: the reserved names only.
+  std::function<bool(const QString &, Shared::TNamePlace, int)> reservedControl;
 
   QString Tr(const QString &text) const { return translate ? translate(text) : text; }
   void Status(const QString &text) const {
@@ -74,6 +77,13 @@ QString BoolText(bool value);             // "true" / "false"
 // An escaped raw value: the raw text, line breaks included, escaped.
 QString QuoteRaw(const pugi::xml_node &node, const char *name);
 bool IsJsNumber(const QString &text);
+// True when the text is one JSON value (an array when `arrayOnly`): such a text can stand as a
+// value in the script as it is, and nothing in it runs.
+bool IsJsonValue(const QString &text, bool arrayOnly);
+// The raw JSON array of an item list (empty text: "[]"). A text that is no JSON array would go
+// into the script as code: it is reported and the list is empty.
+QString JsonList(const TGeneratorEnv &env, const pugi::xml_node &node, const char *name,
+                 const QString &owner);
 
 // Writes the lines of one data object.
 class TJsObject {

@@ -122,8 +122,10 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
     const QString name = Text(c, "Name");
     const Shared::TNamePlace place =
         frameName.isEmpty() ? pagePlace_ : Shared::TNamePlace::FrameControl;
-    if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name) ||
-        Shared::TStrUtils::IsReservedName(name, place))
+    const bool reserved = env_.reservedControl
+                              ? env_.reservedControl(name, place, role)
+                              : Shared::TStrUtils::IsReservedControlName(name, place, role);
+    if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name) || reserved)
       continue; // reported by the script walk; such a control has no data object
     if (nested && NotInContainer(role))
       continue;

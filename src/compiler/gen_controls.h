@@ -156,6 +156,8 @@ private:
   QString CheckLike(const pugi::xml_node &node, const QString &viewName, bool isFrame);
   QString MediaJavascript(const pugi::xml_node &node, const QString &viewName, bool isFrame,
                           bool video);
+  QString BareValue(const QString &value, bool boolean, const QString &property,
+                    const QString &name, const QString &viewName);
   QString PictureJavascript(const pugi::xml_node &node, const QString &viewName, bool isFrame,
                             bool figure);
 

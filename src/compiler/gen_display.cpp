@@ -17,9 +17,8 @@ using Shared::TSysUtils;
 
 namespace {
 
-QString RawJson(const pugi::xml_node &node, const char *name) {
-  const QString v = Raw(node, name);
-  return Shared::Xml::Trim(v).isEmpty() ? QStringLiteral("[]") : v;
+QString Owner(const QString &viewName, const QString &name) {
+  return viewName + QLatin1Char('.') + name;
 }
 
 void Badges(TJsObject &js, const pugi::xml_node &node) {
@@ -158,7 +157,7 @@ QString TControlGenerators::GenerateNavbarJavascript(const pugi::xml_node &node,
   js.Str(QStringLiteral("brandImageUrl"), TStrUtils::QuoteJavascript(Text(node, "BrandImageUrl")));
   js.Str(QStringLiteral("color"), TStrUtils::QuoteJavascript(Text(node, "Color")));
   js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("items"), RawJson(node, "Items"));
+  js.Member(QStringLiteral("items"), JsonList(env_, node, "Items", Owner(viewName, name)));
   js.Member(QStringLiteral("item"), QStringLiteral("null"));
   js.Member(QStringLiteral("event"), QStringLiteral("null"));
   js.Member(QStringLiteral("itemIndex"), QStringLiteral("-1"));
@@ -215,7 +214,7 @@ QString TControlGenerators::GenerateDropdownJavascript(const pugi::xml_node &nod
     return QString();
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("item"), QStringLiteral("{}"));
-  js.Member(QStringLiteral("items"), RawJson(node, "Items"));
+  js.Member(QStringLiteral("items"), JsonList(env_, node, "Items", Owner(viewName, name)));
   ClassesMember(js, node, viewName, name, isFrame);
   js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
   TitleMember(js, node);
@@ -272,7 +271,7 @@ QString TControlGenerators::GenerateCarouselJavascript(const pugi::xml_node &nod
     return QString();
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("source"), QStringLiteral("{}"));
-  js.Member(QStringLiteral("sources"), RawJson(node, "Sources"));
+  js.Member(QStringLiteral("sources"), JsonList(env_, node, "Sources", Owner(viewName, name)));
   js.Member(QStringLiteral("controls"), BoolText(Bool(node, "Controls", true)));
   js.Member(QStringLiteral("indicators"), BoolText(Bool(node, "Indicators", true)));
   js.Member(QStringLiteral("captions"), BoolText(Bool(node, "Captions", true)));
@@ -309,7 +308,7 @@ QString TControlGenerators::PictureJavascript(const pugi::xml_node &node, const 
   if (name.isEmpty())
     return QString();
   NameMember(js, env_, name, isFrame);
-  js.Str(QStringLiteral("url"), PreparePicture(Text(node, "Url")));
+  js.Str(QStringLiteral("url"), TStrUtils::QuoteJavascript(PreparePicture(Text(node, "Url"))));
   ClassesMember(js, node, viewName, name, isFrame);
   if (figure)
     js.Str(QStringLiteral("caption"), TStrUtils::QuoteJavascript(Text(node, "Caption")));
@@ -352,7 +351,7 @@ QString TControlGenerators::GenerateImagePushJavascript(const pugi::xml_node &no
   if (name.isEmpty())
     return QString();
   NameMember(js, env_, name, isFrame);
-  js.Str(QStringLiteral("image"), PreparePicture(Text(node, "Image")));
+  js.Str(QStringLiteral("image"), TStrUtils::QuoteJavascript(PreparePicture(Text(node, "Image"))));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));

@@ -273,9 +273,8 @@ QString TControlGenerators::MediaJavascript(const pugi::xml_node &node, const QS
   js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("source"), QStringLiteral("{}"));
-  const QString sources = Raw(node, "Sources");
   js.Member(QStringLiteral("sources"),
-            Shared::Xml::Trim(sources).isEmpty() ? QStringLiteral("[]") : sources);
+            JsonList(env_, node, "Sources", viewName + QLatin1Char('.') + name));
   js.Member(QStringLiteral("volume"), Number(node, "Volume", QStringLiteral("1")));
   if (video)
     js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));

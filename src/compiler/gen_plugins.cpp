@@ -3,6 +3,7 @@
 #include "compiler/gen_controls.h"
 #include "compiler/gen_roles.h"
 #include "shared/appplugins.h"
+#include "shared/format.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
@@ -40,6 +41,31 @@ QString Prologue(bool isFrame, const QString &viewName, const QString &name, boo
 
 } // namespace
 
+// A property of an unquoted type goes into the script as written; only a value that cannot be
+// more than a value (a number or a JSON value; true or false for a boolean) is taken as it is.
+// Anything else would run as code: it is reported and the member gets the empty value.
+QString TControlGenerators::BareValue(const QString &value, bool boolean, const QString &property,
+                                      const QString &name, const QString &viewName) {
+  const QString trimmed = Shared::Xml::Trim(value);
+  if (boolean) {
+    const QString lower = trimmed.toLower();
+    if (lower.isEmpty() || lower == QLatin1String("false"))
+      return QStringLiteral("false");
+    if (lower == QLatin1String("true") || IsJsNumber(lower))
+      return lower;
+  } else {
+    if (trimmed.isEmpty())
+      return QStringLiteral("null");
+    if (IsJsNumber(trimmed) || IsJsonValue(value, false))
+      return value;
+  }
+  env_.Error(mvr::format(
+      env_.Tr(QStringLiteral("The value of the property %s of \"%s\" is no %s and is left out")),
+      property, viewName + QLatin1Char('.') + name,
+      boolean ? QStringLiteral("true or false") : QStringLiteral("number or JSON value")));
+  return boolean ? QStringLiteral("false") : QStringLiteral("null");
+}
+
 QString TControlGenerators::GeneratePluginControlJavascript(const pugi::xml_node &node,
                                                             const QString &viewName, bool isFrame) {
   const QString name = Text(node, "Name");
@@ -69,12 +95,9 @@ QString TControlGenerators::GeneratePluginControlJavascript(const pugi::xml_node
       else if (type == QLatin1String("array"))
         js.Member(p.InsertName, QLatin1Char('[') + JsList(value) + QLatin1Char(']'));
       else if (type == QLatin1String("boolean"))
-        js.Member(p.InsertName, Shared::Xml::Trim(value).isEmpty()
-                                    ? QStringLiteral("false")
-                                    : Shared::Xml::Trim(value).toLower());
+        js.Member(p.InsertName, BareValue(value, true, p.Name, name, viewName));
       else
-        js.Member(p.InsertName,
-                  Shared::Xml::Trim(value).isEmpty() ? QStringLiteral("null") : value);
+        js.Member(p.InsertName, BareValue(value, false, p.Name, name, viewName));
     }
   }
   const Shared::TAppPlugin *plugin = comp->PluginRef;

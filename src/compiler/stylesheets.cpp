@@ -45,34 +45,61 @@ QString TCompilerModule::CssPercent(int value, int reference) {
 
 namespace {
 
-// True when a declaration holds '{', '}' or "</" outside a quoted string: it could close its rule
-// and start rules of its own.
-bool LeavesItsRule(QStringView declaration) {
+enum class TDeclarationFault { None, LeavesRule, LeftOpen };
+
+// Whether a declaration can close its rule and start rules of its own ('{', '}' or "</" outside
+// a quoted string), or leaves something open that would swallow the rule's closing brace and
+// the rules after it: a quote, a parenthesis or bracket, a comment, a trailing backslash, or a
+// line break inside a quoted string (the string ends there and the rest is read as rules).
+TDeclarationFault CheckDeclaration(QStringView declaration) {
   QChar quote;
-  for (qsizetype i = 0; i < declaration.size(); ++i) {
+  int parens = 0, brackets = 0;
+  const qsizetype n = declaration.size();
+  for (qsizetype i = 0; i < n; ++i) {
     const QChar c = declaration[i];
     if (!quote.isNull()) {
       if (c == QLatin1Char('\\'))
         ++i;
       else if (c == quote)
         quote = QChar();
+      else if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+        return TDeclarationFault::LeftOpen;
       continue;
     }
     if (c == QLatin1Char('"') || c == QLatin1Char('\''))
       quote = c;
     else if (c == QLatin1Char('{') || c == QLatin1Char('}'))
-      return true;
-    else if (c == QLatin1Char('<') && i + 1 < declaration.size() &&
-             declaration[i + 1] == QLatin1Char('/'))
-      return true;
+      return TDeclarationFault::LeavesRule;
+    else if (c == QLatin1Char('<') && i + 1 < n && declaration[i + 1] == QLatin1Char('/'))
+      return TDeclarationFault::LeavesRule;
+    else if (c == QLatin1Char('\\')) {
+      if (i + 1 >= n)
+        return TDeclarationFault::LeftOpen;
+      ++i;
+    } else if (c == QLatin1Char('/') && i + 1 < n && declaration[i + 1] == QLatin1Char('*')) {
+      const qsizetype close = declaration.indexOf(QLatin1String("*/"), i + 2);
+      if (close < 0)
+        return TDeclarationFault::LeftOpen;
+      i = close + 1;
+    } else if (c == QLatin1Char('('))
+      ++parens;
+    else if (c == QLatin1Char(')') && parens > 0)
+      --parens;
+    else if (c == QLatin1Char('['))
+      ++brackets;
+    else if (c == QLatin1Char(']') && brackets > 0)
+      --brackets;
   }
-  return false;
+  return (!quote.isNull() || parens > 0 || brackets > 0) ? TDeclarationFault::LeftOpen
+                                                         : TDeclarationFault::None;
 }
 
-// The declarations of a style text, split at the ';' that stand outside quotes.
+// The declarations of a style text, split at the ';' that stand outside quotes and parentheses
+// (a data address in url() holds one).
 QList<QStringView> Declarations(QStringView style) {
   QList<QStringView> list;
   QChar quote;
+  int parens = 0;
   qsizetype start = 0;
   for (qsizetype i = 0; i < style.size(); ++i) {
     const QChar c = style[i];
@@ -83,7 +110,11 @@ QList<QStringView> Declarations(QStringView style) {
         quote = QChar();
     } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
       quote = c;
-    } else if (c == QLatin1Char(';')) {
+    } else if (c == QLatin1Char('(')) {
+      ++parens;
+    } else if (c == QLatin1Char(')') && parens > 0) {
+      --parens;
+    } else if (c == QLatin1Char(';') && parens == 0) {
       list << style.mid(start, i - start);
       start = i + 1;
     }
@@ -95,16 +126,25 @@ QList<QStringView> Declarations(QStringView style) {
 } // namespace
 
 QString TCompilerModule::CheckedDeclarations(const QString &style, const QString &owner) {
-  if (!LeavesItsRule(style))
+  if (CheckDeclaration(style) == TDeclarationFault::None)
     return style;
   QStringList kept;
   for (QStringView d : Declarations(style)) {
-    if (LeavesItsRule(d))
+    switch (CheckDeclaration(d)) {
+    case TDeclarationFault::None:
+      kept << d.toString();
+      break;
+    case TDeclarationFault::LeavesRule:
       DoCompilerError(mvr::format(
           Tr("The style declaration \"%s\" of \"%s\" holds '{', '}' or '</' and is left out"),
           d.trimmed().toString(), owner));
-    else
-      kept << d.toString();
+      break;
+    case TDeclarationFault::LeftOpen:
+      DoCompilerError(mvr::format(Tr("The style declaration \"%s\" of \"%s\" leaves a quote, a "
+                                     "bracket or a comment open and is left out"),
+                                  d.trimmed().toString(), owner));
+      break;
+    }
   }
   return kept.join(QLatin1Char(';'));
 }

@@ -63,6 +63,10 @@ TGeneratorState &TCompilerModule::GeneratorState() {
     env.error = [this](const QString &m) { DoCompilerError(m); };
     env.translate = [](const QString &t) { return Tr(t.toUtf8().constData()); };
     env.loadView = [this](const QString &name) { return LoadView(name); };
+    env.reservedControl = [this](const QString &name, TNamePlace place, int role) {
+      return TStrUtils::IsReservedControlName(name, place, role) ||
+             CollidesWithDialog(name, place);
+    };
     FGeneratorState->generators = std::make_unique<TControlGenerators>(env);
   }
   TGeneratorEnv &env = FGeneratorState->env;
@@ -132,6 +136,20 @@ qsizetype TCompilerModule::CacheFileSize(const QString &fileName) const {
       !S_ISREG(info.st_mode))
     return 0;
   return qsizetype(info.st_size);
+}
+
+bool TCompilerModule::CollidesWithDialog(const QString &name, TNamePlace place) const {
+  if (place != TNamePlace::ViewControl && place != TNamePlace::DialogControl)
+    return false;
+  return EntryNames("Dialogs", "Dialog").contains(name);
+}
+
+bool TCompilerModule::CheckControlNotReserved(const QString &name, TNamePlace place, int role) {
+  if (!TStrUtils::IsReservedControlName(name, place, role) && !CollidesWithDialog(name, place))
+    return true;
+  ReportNameOnce(QStringLiteral("reserved:") + name,
+                 mvr::format(Tr("\"%s\" is a reserved name."), name));
+  return false;
 }
 
 QStringList TCompilerModule::ViewCacheSources(const QString &name) {
@@ -432,14 +450,18 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   TControlGenerators &gens = *GeneratorState().generators;
   const QString pageRel = QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
   const QStringList sources = ViewCacheSources(name);
-  QString js, fixed, scaled, pictures, errors;
+  QString js, fixed, scaled, pictures, errors, dialogs;
+  // The page's controls were checked against the dialogs' names: another list checks again.
+  const QString dialogNames = EntryNames("Dialogs", "Dialog").join(QLatin1Char('\r'));
   // A view whose file is gone is never taken from the cache: loading it reports the file.
   if (ViewFileIsReadable(name) && QFileInfo(OutputPath(pageRel)).isFile() &&
       ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
       ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
-      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors)) {
+      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors) &&
+      ReadCache(name + QStringLiteral("_dialogs.txt"), sources, dialogs) &&
+      dialogs == dialogNames) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
     ReplayCachedErrors(errors);
     out += js;
@@ -558,6 +580,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
   WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
   WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_dialogs.txt"), sources, dialogNames);
   FAppFixedStyle += FViewFixedStyle;
   FAppScaledStyle += FViewScaledStyle;
 }
@@ -649,7 +672,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(
     if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
                    role == Roles::PluginNonVisual))
       continue;
-    if (!CheckName(name, QStringLiteral("control")) || !CheckNotReserved(name, place))
+    if (!CheckName(name, QStringLiteral("control")) || !CheckControlNotReserved(name, place, role))
       continue;
     if (names.contains(name.toLower())) {
       DoCompilerError(mvr::format(

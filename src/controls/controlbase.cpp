@@ -53,9 +53,11 @@ TDesignControl::~TDesignControl() {
 void TDesignControl::SetName(const QString &name) {
   if (name == name_)
     return;
-  const Shared::TNamePlace place =
-      owner_ ? owner_->ControlNamePlace() : Shared::TNamePlace::ViewControl;
-  if (TNameScope::IsValidIdentifier(name) && Shared::TStrUtils::IsReservedName(name, place))
+  const bool reserved =
+      owner_ ? owner_->IsReservedControlName(name, Role())
+             : Shared::TStrUtils::IsReservedControlName(name, Shared::TNamePlace::ViewControl,
+                                                        Role());
+  if (TNameScope::IsValidIdentifier(name) && reserved)
     throw EComponentError(mvr::format(Shared::Tr("\"%s\" is a reserved name."), name));
   AssignName(name);
 }
@@ -101,7 +103,16 @@ void TDesignControl::SetLocked(bool v) {
 // ---- change notification ------------------------------------------------------------------
 
 void TDesignControl::NotifyChange(const TControlChange &change) {
-  if (owner_ && quiet_ == 0)
+  if (quiet_ != 0)
+    return;
+  // The preview follows every property before anyone hears of the edit: whatever the kind draws
+  // (a text, a name, a colour of its style, a value list) is read again from the model. Moves,
+  // sizes and translations draw nothing new.
+  if (change.Kind == TControlChange::TKind::Property) {
+    TQuiet quiet(*this);
+    RenderHtml();
+  }
+  if (owner_)
     owner_->ControlChanged(*this, change);
 }
 

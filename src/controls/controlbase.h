@@ -105,8 +105,9 @@ class TDesignControl : public TPropertyHost {
   virtual bool IsVisual() const { return true; }
 
   // ---- operations every control class provides ----
-  // Refreshes the preview from the properties (the kinds run it on the edits that change their
-  // look, before the edit is announced). Nothing here.
+  // Refreshes the preview from the properties. Every announced property edit runs it before the
+  // announcement goes out (so the surface repaints what the model holds); the kinds' own value
+  // lists and setters run it too. Nothing here.
   virtual void RenderHtml() {}
   // Appends the control's element below `parent` (the Controls element); returns it.
   virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const = 0;
@@ -150,7 +151,7 @@ protected:
   TPreviewLook &Look() { return look_; }
   // ---- change notification ----
   // Sends `change` to the owner, unless a wider edit that announces itself is running or the
-  // control is being read.
+  // control is being read; a property change first refreshes the preview (RenderHtml).
   void NotifyChange(const TControlChange &change);
   // Runs `edit` as one edit: what it announces inside is dropped and `change` is sent once
   // afterwards (not when `edit` throws).

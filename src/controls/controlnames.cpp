@@ -1,5 +1,7 @@
 #include "controls/controlnames.h"
 
+#include "controls/controlowner.h"
+
 #include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
@@ -83,7 +85,8 @@ QString TControlNames::Next(int &counter, const QString &prefix) {
     ++counter;
     name = prefix + QString::number(counter);
   } while ((scope_ && scope_->Contains(name)) ||
-           (!reservedPrefix && Shared::TStrUtils::IsReservedName(name, place_)));
+           (!reservedPrefix && Shared::TStrUtils::IsReservedName(name, place_)) ||
+           (owner_ && owner_->CollidesWithApp(name)));
   return name;
 }
 

@@ -13,6 +13,7 @@
 namespace Mavorin::Designtime {
 
 class TDesignControl;
+class IControlOwner;
 
 // Raised for a name that is no identifier or that the view holds already.
 class EComponentError : public EControlError {
@@ -66,6 +67,8 @@ public:
                          Shared::TNamePlace place = Shared::TNamePlace::ViewControl)
       : scope_(scope), place_(place) {}
   void SetScope(const TNameScope *scope) { scope_ = scope; }
+  // The view the names are for: names that collide with its app are skipped too.
+  void SetOwner(const IControlOwner *owner) { owner_ = owner; }
 
   QString GetNewHtmlName();
   QString GetNewHttpClientName();
@@ -104,6 +107,7 @@ private:
   QString Next(int &counter, const QString &prefix);
   const TNameScope *scope_;
   Shared::TNamePlace place_;
+  const IControlOwner *owner_ = nullptr;
   int FHtmlCount = 0, FHttpClientCount = 0, FIFrameCount = 0, FImageCount = 0, FImagePushCount = 0,
       FLabelCount = 0, FNavbarCount = 0, FFigureCount = 0, FContainerCount = 0, FFileInputCount = 0,
       FFrameCount = 0, FPluginControlCount = 0, FProgressCount = 0, FPushButtonCount = 0,

@@ -55,6 +55,18 @@ public:
   // dialog or of a frame (the reserved names differ).
   virtual Shared::TNamePlace ControlNamePlace() const { return Shared::TNamePlace::ViewControl; }
 
+  // True when a control named `name` would collide with a part of the app outside the view:
+  // on a view or dialog page, the name of one of the app's dialogs (the dialog's element id
+  // would then be the control's, and the dialog would never open).
+  virtual bool CollidesWithApp(const QString &) const { return false; }
+
+  // True when a control of kind `role` may not be named `name` on this view: a reserved name
+  // where the view places its controls, or a name that collides with the app.
+  bool IsReservedControlName(const QString &name, int role) const {
+    return Shared::TStrUtils::IsReservedControlName(name, ControlNamePlace(), role) ||
+           CollidesWithApp(name);
+  }
+
   // True when the app that owns the view has a translation language with exactly this code;
   // controls write translations only for such languages.
   virtual bool TranslationLanguageExists(const QString &code) const = 0;

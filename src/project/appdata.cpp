@@ -2,6 +2,9 @@
 
 #include "project/viewdesigner.h"
 
+#include "controls/controlbase.h"
+#include "controls/controlnames.h"
+
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -81,6 +84,26 @@ bool TAppData::ViewExists(const QString &name) const {
   return false;
 }
 
+bool TAppData::PageControlExists(const QString &name) const {
+  for (const auto &view : ViewsList) {
+    if (view->IsFrame)
+      continue;
+    const TDesignControl *control = view->NameScope()->Find(name);
+    if (control && control->Name() == name)
+      return true;
+  }
+  return false;
+}
+
+bool TAppData::DialogExists(const QString &name) const {
+  if (const TViewDesigner *view = FindView(name))
+    return view->IsDialog;
+  for (const TUnopenedView &unopened : unopenedViews_)
+    if (unopened.Entry.Name == name)
+      return unopened.Entry.IsDialog;
+  return false;
+}
+
 QString TAppData::ViewFilePath(const QString &name) const {
   return ProjectViewsDirPath + name + QStringLiteral(".xml");
 }
@@ -110,7 +133,8 @@ TViewDesigner *TAppData::CreateNewView(bool isFrame, bool isDialog) {
   const QString prefix = isDialog ? QStringLiteral("dialog")
                                   : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
   int counter = 1;
-  while (ViewExists(prefix + QString::number(counter)))
+  while (ViewExists(prefix + QString::number(counter)) ||
+         (isDialog && PageControlExists(prefix + QString::number(counter))))
     ++counter;
   const bool hadViews = !ViewsList.empty();
   auto view =

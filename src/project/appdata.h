@@ -134,6 +134,11 @@ public:
 
   // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
+  // True when a dialog of ViewsList, or a dialog entry kept unopened, has exactly this name.
+  bool DialogExists(const QString &name) const;
+  // True when a control of a view or dialog of ViewsList (not of a frame) has exactly this name:
+  // a dialog may not take it (its element id would be the control's).
+  bool PageControlExists(const QString &name) const;
   // True when Translations hold a language with exactly this code.
   bool TranslationLanguageExists(const QString &code) const;
   TViewDesigner *FindView(const QString &name) const;

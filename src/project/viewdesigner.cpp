@@ -130,6 +130,11 @@ Shared::TNamePlace TViewDesigner::ControlNamePlace() const {
   return IsDialog ? Shared::TNamePlace::DialogControl : Shared::TNamePlace::ViewControl;
 }
 
+bool TViewDesigner::CollidesWithApp(const QString &name) const {
+  // Frame instances give their controls suffixed element ids: only pages collide.
+  return !IsFrame && AppModuleRef && AppModuleRef->DialogExists(name);
+}
+
 TViewDesigner::~TViewDesigner() {
   // Controls leave the name scope as they go; destroy them before the scope.
   ClearControls();
@@ -187,8 +192,9 @@ bool TViewDesigner::HoldsControl(const TDesignControl *control) const {
   const TDesignControl *top = control;
   while (top->Parent())
     top = top->Parent();
-  for (const auto &c : controls_)
-    if (c.get() == top)
+  // From the end: a control just placed (each of a paste of thousands) is found at once.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if (it->get() == top)
       return true;
   return false;
 }

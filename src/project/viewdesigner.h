@@ -107,6 +107,7 @@ public:
   // IControlOwner
   TNameScope *NameScope() override { return &names_; }
   Shared::TNamePlace ControlNamePlace() const override;
+  bool CollidesWithApp(const QString &name) const override;
   bool TranslationLanguageExists(const QString &code) const override;
   QString ProjectFolder() const override;
   QStringList ImagesFiles() const override;

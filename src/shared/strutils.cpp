@@ -1,5 +1,7 @@
 #include "shared/strutils.h"
 
+#include "shared/controltypes.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -263,7 +265,8 @@ constexpr unsigned Bit(TNamePlace place) {
 constexpr unsigned kPageControl = Bit(TNamePlace::ViewControl) | Bit(TNamePlace::DialogControl);
 constexpr unsigned kEverywhere = kPageControl | Bit(TNamePlace::FrameControl) |
                                  Bit(TNamePlace::View) | Bit(TNamePlace::Dialog) |
-                                 Bit(TNamePlace::Frame);
+                                 Bit(TNamePlace::Frame) | Bit(TNamePlace::Function);
+constexpr unsigned kFunction = Bit(TNamePlace::Function);
 
 } // namespace
 
@@ -277,7 +280,7 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
         // Vue leaves data members that start with "_" off the page component (the page shows
         // nothing for the control, or nothing at all), and an element name cannot start with
         // "_" (the dialog's element in index.html is text).
-        {"_*", kPageControl | Bit(TNamePlace::Dialog)},
+        {"_*", kPageControl | Bit(TNamePlace::Dialog) | kFunction},
         // Object.prototype members: the lookups of a dialog by name (the page bindings of its
         // timers, HTTP clients and sockets, a showDialog before the dialog is loaded) find the
         // inherited function instead of the page.
@@ -290,11 +293,11 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
         {"valueOf", Bit(TNamePlace::Dialog)},
         // The app: a prop of every page; a dialog's element id would be that of the app's
         // own element.
-        {"app", kPageControl | Bit(TNamePlace::Dialog)},
+        {"app", kPageControl | Bit(TNamePlace::Dialog) | kFunction},
         // Members the compiler writes on the page components (views.cpp) and on the frame
         // objects: a control of that name replaces them.
-        {"name", kPageControl | Bit(TNamePlace::FrameControl)},
-        {"event", kPageControl | Bit(TNamePlace::FrameControl)},
+        {"name", kPageControl | Bit(TNamePlace::FrameControl) | kFunction},
+        {"event", kPageControl | Bit(TNamePlace::FrameControl) | kFunction},
         {"classes", kPageControl},
         {"transitionName", Bit(TNamePlace::ViewControl)},
         {"transitionMode", Bit(TNamePlace::ViewControl)},
@@ -313,7 +316,23 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
         {"contextmenuHandler", kPageControl},
         {"swipeRightHandler", kPageControl},
         {"swipeLeftHandler", kPageControl},
+        // A table's rows are written as v-for="(record, index) in <table>.data" with handlers
+        // called on the table by its bare name: a table so named is shadowed by the row.
+        {"record", kPageControl, Roles::Table},
+        {"index", kPageControl, Roles::Table},
     };
+    // The app's own members: its data (the compiler's app data and the template's), the
+    // computed `app` and the runtime's methods. A user function of that name is hidden by the
+    // data member, or replaces a method the app and the generated code call.
+    for (const char *member :
+         {"id", "version", "shortName", "description", "authorName", "authorEmail", "authorUrl",
+          "language", "languageName", "textDirection", "style", "buildNumber", "theme", "themes",
+          "sidebar", "alert", "internal", "query", "error", "viewTransitionName",
+          "viewTransitionMode", "viewInAnimation", "viewOutAnimation", "dropdownItem", "showView",
+          "goBack", "showDialog", "hideDialog", "setLanguage", "getLanguage", "resource",
+          "setTheme", "showSidebar", "hideSidebar", "toggleSidebar", "showAlert", "hideAlert",
+          "playSound"})
+      rows.push_back({member, kFunction});
     // A page names its controls bare in its expressions (v-bind="Label1"): a reserved word
     // there is a syntax error that blanks the page, a literal binds itself. Members of frame
     // objects and keys of the page lists are written after a dot or quoted, where every word
@@ -324,15 +343,22 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
           "for",    "function", "if",     "import", "in",     "instanceof", "new",      "null",
           "return", "super",    "switch", "this",   "throw",  "true",       "try",      "typeof",
           "var",    "void",     "while",  "with"})
-      rows.push_back({word, kPageControl});
+      rows.push_back({word, kPageControl | Bit(TNamePlace::Argument)});
+    // A user function's body starts by declaring these: an argument so named is overwritten.
+    for (const char *variable : {"view", "views", "frames", "dialogs"})
+      rows.push_back({variable, Bit(TNamePlace::Argument)});
     return rows;
   }();
   return table;
 }
 
 bool TStrUtils::IsReservedName(const QString &name, TNamePlace place) {
+  return IsReservedControlName(name, place, 0);
+}
+
+bool TStrUtils::IsReservedControlName(const QString &name, TNamePlace place, int role) {
   for (const TReservedName &row : ReservedNames()) {
-    if (!(row.Places & Bit(place)))
+    if (!(row.Places & Bit(place)) || (row.Role != 0 && row.Role != role))
       continue;
     const QLatin1String text(row.Name);
     if (text.endsWith(QLatin1Char('*')) ? name.startsWith(text.chopped(1)) : name == text)
@@ -344,7 +370,7 @@ bool TStrUtils::IsReservedName(const QString &name, TNamePlace place) {
 bool TStrUtils::IsReservedPrefix(const QString &prefix, TNamePlace place) {
   for (const TReservedName &row : ReservedNames()) {
     const QLatin1String text(row.Name);
-    if ((row.Places & Bit(place)) && text.endsWith(QLatin1Char('*')) &&
+    if ((row.Places & Bit(place)) && row.Role == 0 && text.endsWith(QLatin1Char('*')) &&
         prefix.startsWith(text.chopped(1)))
       return true;
   }

@@ -20,6 +20,10 @@ enum class TNamePlace : unsigned {
   Dialog = 1u << 4,        // a Vue component, its element and its id in index.html, a key of
                            // the loaded dialogs
   Frame = 1u << 5,         // a key of window.appFrames and of the loaded frames
+  Function = 1u << 6,      // a user function: a method of the app (beside its data, its
+                           // computed `app` and the runtime's methods)
+  Argument = 1u << 7,      // an argument of a user function: a parameter of its function, whose
+                           // body declares the variables view, views, frames and dialogs
 };
 
 // One row of the reserved names: a name and the places (TNamePlace bits) where it collides.
@@ -27,6 +31,7 @@ enum class TNamePlace : unsigned {
 struct TReservedName {
   const char *Name;
   unsigned Places;
+  int Role = 0; // when not 0, the row holds only for controls of that role
 };
 
 struct TSearchOptions {
@@ -73,8 +78,11 @@ public:
   // why for each row). The rule itself still takes them: a project that holds one loads with
   // it; the designer refuses it for a new name and the compiler fails the project.
   static const std::vector<TReservedName> &ReservedNames();
-  // True when `name` collides at `place`; letter case counts, as it does in JavaScript.
+  // True when `name` collides at `place`; letter case counts, as it does in JavaScript. Rows
+  // of one control kind are left aside: IsReservedControlName takes them.
   static bool IsReservedName(const QString &name, TNamePlace place);
+  // The same for a control of kind `role`: the rows of every kind and those of that kind.
+  static bool IsReservedControlName(const QString &name, TNamePlace place, int role);
   // True when every name that starts with `prefix` collides at `place` (no number after it
   // makes a free name).
   static bool IsReservedPrefix(const QString &prefix, TNamePlace place);

@@ -3,6 +3,7 @@
 #include "test_generators_util.h"
 
 #include "compiler/compilermodule.h"
+#include "shared/appplugins.h"
 
 #include <QDir>
 #include <QFile>
@@ -388,4 +389,110 @@ TEST(Generators, PicturesAreCopiedWhenChanged) {
   EXPECT_TRUE(HasLine(Js(f, 1007, "<Name>I3</Name><Url>http://x/a.png</Url>"),
                       "            url: \"http://x/a.png\","));
   EXPECT_TRUE(f.statuses.isEmpty());
+}
+
+// Pictures and item lists: a reference that names no project file (an address, a missing file,
+// a text with a backslash) is quoted as every string is; a picture copied from the project is
+// too, as its file name may hold a quote. An item list that is no JSON list is reported and
+// left empty, so that it cannot run; a JSON list stands as it was written.
+TEST(Generators, PictureReferencesAndItemListsStayValues) {
+  TempDir dir;
+  QDir().mkpath(dir.File("proj/img"));
+  WriteBytes(dir.File("proj/img/a\"b.png"), "PNG");
+  struct Case {
+    const char *what;
+    int role;
+    const char *inner;
+    const char *line;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"image url that closes its string", 1007,
+       "<Name>I</Name><Url>x.png\"+(window.PWN=1)+\"</Url>",
+       "            url: \"x.png\\x22+(window.PWN=1)+\\x22\",", false},
+      {"figure url with a broken escape", 1008, "<Name>F</Name><Url>images\\xmas.png</Url>",
+       "            url: \"images\\\\xmas.png\",", false},
+      {"image push image with a quote", 3003, "<Name>P</Name><Image>it's.png</Image>",
+       "            image: \"it\\x27s.png\",", false},
+      {"address with a quote", 1007, "<Name>I</Name><Url>https://x.org/a.png?'q'</Url>",
+       "            url: \"https://x.org/a.png?\\x27q\\x27\",", false},
+      {"copied picture whose name holds a quote", 1007, "<Name>I</Name><Url>img/a\"b.png</Url>",
+       "            url: \"app/images/a\\x22b.png\",", false},
+      {"navbar items that are code", 1011,
+       "<Name>N</Name><Items><![CDATA[[]);window.PWN=1;([]]></Items>", "            items: [],",
+       true},
+      {"navbar items kept", 1011, "<Name>N</Name><Items><![CDATA[[{\"text\":\"a\"}]]]></Items>",
+       "            items: [{\"text\":\"a\"}],", false},
+      {"dropdown items that are an object", 3002,
+       "<Name>D</Name><Items><![CDATA[{\"text\":\"a\"}]]></Items>", "            items: [],",
+       true},
+      {"carousel sources that are code", 1009,
+       "<Name>C</Name><Sources><![CDATA[[1].concat(window.PWN=1)]]></Sources>",
+       "            sources: [],", true},
+      {"audio sources that are code", 2006,
+       "<Name>A</Name><Sources><![CDATA[window.PWN=1]]></Sources>", "            sources: [],",
+       true},
+      {"blank video sources", 2005, "<Name>V</Name><Sources><![CDATA[  ]]></Sources>",
+       "            sources: [],", false},
+  };
+  QString all = QStringLiteral("var app = {}; var data = {");
+  for (const Case &c : cases) {
+    TGenFixture f;
+    f.env.appFilePath = dir.File("proj/App.mvr");
+    f.env.outputDir = dir.File("out/");
+    const QString js = Js(f, c.role, QString::fromUtf8(c.inner));
+    EXPECT_TRUE(HasLine(js, QString::fromUtf8(c.line))) << c.what << "\n" << js.toStdString();
+    EXPECT_EQ(f.errors.size(), c.reported ? 1 : 0) << c.what;
+    if (c.reported && !f.errors.isEmpty()) {
+      EXPECT_TRUE(f.errors[0].contains("Main.")) << f.errors[0].toStdString();
+    }
+    EXPECT_FALSE(js.contains("window.PWN=1;")) << c.what;
+    all += js;
+  }
+  all += QStringLiteral("\r};");
+  const QString message = NodeCheckText(all);
+  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+  EXPECT_EQ(ReadBytes(dir.File("out/www/app/images/a\"b.png")), "PNG");
+}
+
+// Plug-in properties of the unquoted types go into the script as written only when they are
+// values: a boolean true or false (or a number), any other type a number or a JSON value. Other
+// text would run as code: it is reported and the member gets false or null.
+TEST(Generators, PluginValuesOfUnquotedTypesAreValuesOnly) {
+  Mavorin::Shared::TAppPluginsModule plugins(FixturePath("compiler-views/plugins"));
+  ASSERT_EQ(plugins.Plugins.size(), 1u);
+  const QString id = plugins.Plugins[0]->Components[0]->ID; // Knob
+  struct Case {
+    const char *property, *value, *line;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"Flag", "True", "            Flag: true,", false},
+      {"Flag", " false ", "            Flag: false,", false},
+      {"Flag", "", "            Flag: false,", false},
+      {"Flag", "1", "            Flag: 1,", false},
+      {"Flag", "true;window.PWN=1", "            Flag: false,", true},
+      {"Max", "5", "            Max: 5,", false},
+      {"Max", "", "            Max: null,", false},
+      {"Max", "{\"a\": [1, \"b\"]}", "            Max: {\"a\": [1, \"b\"]},", false},
+      {"Max", "\"text\"", "            Max: \"text\",", false},
+      {"Max", "5,window.PWN=1", "            Max: null,", true},
+      {"Min", "alert(1)", "            Min: null,", true},
+  };
+  QString all = QStringLiteral("var app = {}; var data = {");
+  for (const Case &c : cases) {
+    TGenFixture f;
+    f.env.plugins = &plugins;
+    const QString inner = QStringLiteral("<ID>%1</ID><Name>K</Name><Properties><%2><![CDATA[%3]]>"
+                                         "</%2></Properties>")
+                              .arg(id, QString::fromUtf8(c.property), QString::fromUtf8(c.value));
+    const QString js = Js(f, 20000, inner);
+    EXPECT_TRUE(HasLine(js, QString::fromUtf8(c.line)))
+        << c.property << " = " << c.value << "\n" << js.toStdString();
+    EXPECT_EQ(f.errors.size(), c.reported ? 1 : 0) << c.property << " = " << c.value;
+    all += js;
+  }
+  all += QStringLiteral("\r};");
+  const QString message = NodeCheckText(all);
+  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
 }

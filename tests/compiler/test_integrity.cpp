@@ -596,4 +596,58 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
     GTEST_SKIP() << "no sysfs";
   EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
   EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
+
+// Style declarations that leave a quote, a parenthesis, a bracket or a comment open, end in a
+// backslash or break a quoted string across lines would swallow the rule's closing brace and
+// the rules after it: each is reported and left out, while quoted braces, a closed comment and
+// a data address with its ';' are kept, and so are the rules of the next control.
+TEST_F(IntegrityTest, StyleDeclarationsThatLeaveSomethingOpenAreLeftOut) {
+  struct Case {
+    const char *declaration;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"background-image: url(\"x.png\"+(window.PWN=1)+\")", false},
+      {"font-family: 'Open", false},
+      {"background-image: url(x.png", false},
+      {"background-image: url(x.png)", true},
+      {"background-image: url(\"a)b.png\")", true},
+      {"background-image: url(data:image/png;base64,AAAA)", true},
+      {"content: \"{ } </style>\u2028\"", true},
+      {"color: red /* open", false},
+      {"color: red /* closed */", true},
+      {"width: calc(100% - [x", false},
+      {"color: red\\", true}, // the backslash escapes the ";" after it, not the brace
+      {"content: \"a\nb } body { display: none\"", false},
+      {"background-image: url(x) </style><script>window.PWN=1</script>", false},
+  };
+  QString controls;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    controls += QStringLiteral("<Control Role=\"3001\"><Name>B%1</Name><NormalStyle>%2; "
+                               "</NormalStyle></Control>"
+                               "<Control Role=\"3001\"><Name>N%1</Name><NormalStyle>color: "
+                               "green</NormalStyle></Control>")
+                    .arg(i)
+                    .arg(QString::fromUtf8(cases[i].declaration).toHtmlEscaped());
+  WriteMain(controls);
+  const TCompileRun run = Compile(Project(), Out());
+  const QString fixed = ReadOut(Out() + "www/app/styles/fixed.css");
+  int dropped = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QString d = QString::fromUtf8(cases[i].declaration);
+    SCOPED_TRACE(cases[i].declaration);
+    if (cases[i].kept) {
+      EXPECT_TRUE(fixed.contains(QStringLiteral("#Main #B%1 {%2;}").arg(i).arg(d)))
+          << fixed.toStdString();
+    } else {
+      ++dropped;
+      EXPECT_FALSE(fixed.contains(QStringLiteral("#Main #B%1 {%2").arg(i).arg(d.left(5))))
+          << fixed.toStdString();
+      EXPECT_EQ(run.errors.filter(QStringLiteral("of \"Main.B%1\"").arg(i)).size(), 1)
+          << run.errors.join('\n').toStdString();
+    }
+    EXPECT_TRUE(fixed.contains(QStringLiteral("#Main #N%1 {color: green}").arg(i)));
+  }
+  EXPECT_EQ(run.errors.size(), dropped) << run.errors.join('\n').toStdString();
+  EXPECT_FALSE(fixed.contains("PWN")) << fixed.toStdString();
 }

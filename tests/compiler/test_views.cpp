@@ -314,7 +314,7 @@ using Mavorin::Shared::TStrUtils;
 struct TNamesProject {
   TempHome home;
   TempDir dir;
-  QByteArray views, dialogs, frames, translations;
+  QByteArray views, dialogs, frames, translations, functions;
   QString project = dir.File("names/Names.mvr");
   QString out = dir.File("names/compiled/");
 
@@ -349,7 +349,8 @@ struct TNamesProject {
                         "<Translations><Language><Code>es</Code><Name>Español</Name></Language>"
                         "</Translations><Views>" +
                             views + "</Views><Dialogs>" + dialogs + "</Dialogs><Frames>" + frames +
-                            "</Frames></App></Mavorin>");
+                            "</Frames><Functions>" + functions +
+                            "</Functions></App></Mavorin>");
     return Mavorin::Test::Compile(project, out);
   }
   QString Out(const QString &rel) const { return ReadOut(out + rel); }
@@ -369,7 +370,7 @@ QString Between(const QString &text, const QString &start, const QString &end) {
 QStringList ReservedAt(TNamePlace place) {
   QStringList names;
   for (const auto &row : TStrUtils::ReservedNames())
-    if (row.Places & unsigned(place)) {
+    if ((row.Places & unsigned(place)) && row.Role == 0) {
       const QString name = QString::fromLatin1(row.Name);
       names << (name.endsWith('*') ? name.chopped(1) + "x1" : name);
     }
@@ -412,6 +413,11 @@ TEST(ReservedNames, TheCompilerFailsEachAndLeavesItsControlOrPageOut) {
   // One error line per name, and nothing else goes wrong on the way.
   QSet<QString> expected;
   for (const auto &row : TStrUtils::ReservedNames()) {
+    // The rows of one kind and those of user functions and their arguments only: none of them
+    // stands here.
+    const unsigned functions = unsigned(TNamePlace::Function) | unsigned(TNamePlace::Argument);
+    if (row.Role != 0 || (row.Places & ~functions) == 0)
+      continue;
     const QString name = QString::fromLatin1(row.Name);
     expected << QString("\"%1\" is a reserved name.")
                     .arg(name.endsWith('*') ? name.chopped(1) + "x1" : name);
@@ -533,4 +539,100 @@ TEST(ReservedNames, CoverTheMembersOfThePagesAndFrameObjects) {
   EXPECT_EQ(frame, QStringList({"name", "event"}));
   for (const QString &m : frame)
     EXPECT_TRUE(TStrUtils::IsReservedName(m, TNamePlace::FrameControl)) << m.toStdString();
+}
+
+// A user function named as a member of the app, a table on a page named as its rows' loop
+// variables and a control on a view or dialog page named as a dialog each fail the compile and
+// are left out; the same names stand where they break nothing (a label, a frame's controls).
+// A page taken from the cache is checked again when the dialogs change.
+TEST(ReservedNames, FunctionsTablesAndControlsNamedLikeADialog) {
+  TNamesProject p;
+  auto control = [](int role, const QString &name) {
+    return "<Control Role=\"" + QByteArray::number(role) + "\"><Name>" + name.toUtf8() +
+           "</Name></Control>";
+  };
+  p.Add(p.views, "View", "Main",
+        control(1006, "record") + control(1006, "index") + control(1010, "Dlg") +
+            control(1010, "Keep") + control(1010, "Later") + control(1006, "Tbl") +
+            "<Control Role=\"1002\"><Name>FrmCtl</Name><FrameView>Frm</FrameView></Control>");
+  p.Add(p.dialogs, "Dialog", "Dlg", control(1010, "Dlg2") + control(1010, "record"),
+        "<IsDialog>1</IsDialog>");
+  p.Add(p.dialogs, "Dialog", "Dlg2", control(1010, "KeepInDialog"), "<IsDialog>1</IsDialog>");
+  p.Add(p.frames, "Frame", "Frm", control(1006, "record") + control(1010, "Dlg"),
+        "<IsFrame>1</IsFrame>");
+  for (const char *fn : {"showView", "name", "_helper", "app", "sum"})
+    p.functions += QByteArray("<Function><Name>") + fn + "</Name><Code><![CDATA[return 1;]]>"
+                   "</Code></Function>";
+  p.functions += "<Function><Name>args</Name><Arguments>"
+                 "<Argument><Name>while</Name></Argument><Argument><Name>views</Name></Argument>"
+                 "<Argument><Name>count</Name></Argument></Arguments></Function>";
+  const QSet<QString> expected = {
+      "\"record\" is a reserved name.", "\"index\" is a reserved name.",
+      "\"Dlg\" is a reserved name.",    "\"Dlg2\" is a reserved name.",
+      "\"showView\" is a reserved name.", "\"name\" is a reserved name.",
+      "\"_helper\" is a reserved name.", "\"app\" is a reserved name.",
+      "\"while\" is a reserved name.",   "\"views\" is a reserved name."};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "fresh" : "from the cache");
+    const TCompileRun run = p.Compile();
+    EXPECT_EQ(QSet<QString>(run.errors.begin(), run.errors.end()), expected)
+        << run.errors.join("\n").toStdString();
+    const QString appJs = p.Out("www/app/scripts/app.js");
+    EXPECT_EQ(NodeCheck(p.out + "www/app/scripts/app.js"), QString());
+    const QString main = Between(appJs, "window.appViews.Main = ", "\r\n});");
+    for (const char *gone : {"record", "index", "Dlg"})
+      EXPECT_FALSE(main.contains("\r\n          " + QString(gone) + ": {")) << gone;
+    for (const char *kept : {"Keep", "Later", "Tbl", "FrmCtl"})
+      EXPECT_TRUE(main.contains("\r\n          " + QString(kept) + ": {")) << kept;
+    const QString dialog = Between(appJs, "Vue.component(\"Dlg\"", "\r\n});");
+    EXPECT_FALSE(dialog.contains("\r\n          Dlg2: {"));
+    EXPECT_TRUE(dialog.contains("\r\n          record: {"));
+    const QString frame = Between(appJs, "window.appFrames.Frm = {", "\r\n};");
+    EXPECT_TRUE(frame.contains("\r\n          record: {"));
+    EXPECT_TRUE(frame.contains("\r\n          Dlg: {"));
+    const QString page = p.Out("www/app/views/html/Main.html");
+    EXPECT_FALSE(page.contains("v-bind=\"record\""));
+    EXPECT_FALSE(page.contains("v-bind=\"Dlg\""));
+    EXPECT_TRUE(page.contains("FrmCtl.frameView.record.data"));
+    for (const char *gone : {"showView: function", "name: function", "_helper: function",
+                             "app: function ("})
+      EXPECT_FALSE(appJs.contains(gone)) << gone;
+    EXPECT_TRUE(appJs.contains("sum: function ("));
+    EXPECT_TRUE(appJs.contains("args: function (count) {"));
+  }
+  // A dialog added later takes its name from the page's control, which the cache held.
+  p.Add(p.dialogs, "Dialog", "Later", control(1010, "InLater"), "<IsDialog>1</IsDialog>");
+  const TCompileRun run = p.Compile();
+  EXPECT_TRUE(run.errors.contains("\"Later\" is a reserved name."))
+      << run.errors.join("\n").toStdString();
+  EXPECT_FALSE(Between(p.Out("www/app/scripts/app.js"), "window.appViews.Main = ", "\r\n});")
+                   .contains("\r\n          Later: {"));
+}
+
+// The members of the app object: the data the compiler and the template give it, its computed
+// `app` and the methods of the runtime. A user function of any of these names is refused.
+TEST(ReservedNames, CoverTheMembersOfTheApp) {
+  TNamesProject p;
+  p.Add(p.views, "View", "Main", TNamesProject::Label("Probe"));
+  const TCompileRun run = p.Compile();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join("\n").toStdString();
+  auto members = [](const QString &text, const QString &indent) {
+    QStringList found;
+    const QRegularExpression member("^" + indent + "([A-Za-z_$][A-Za-z0-9_$]*):",
+                                    QRegularExpression::MultilineOption);
+    for (auto it = member.globalMatch(QString(text).remove('\r')); it.hasNext();)
+      found << it.next().captured(1);
+    return found;
+  };
+  // The compiled app data, and the template's own data, computed members and methods.
+  const QString compiled = Between(p.Out("www/app/scripts/app.js"), "new Vue(", "methods:");
+  const QString templateDir = SourceDir() + "resources/Template/www/app/scripts/";
+  const QString appJs = QString::fromUtf8(ReadBytes(templateDir + "app.js"));
+  const QString runtime = QString::fromUtf8(ReadBytes(templateDir + "runtime.js"));
+  QStringList own = members(compiled, "      ") + members(appJs, " {4,6}") +
+                    members(Between(runtime, "var appMethods = {", "\n  };"), "    ");
+  for (const char *expected : {"name", "theme", "query", "app", "showView", "playSound"})
+    EXPECT_TRUE(own.contains(expected)) << expected << "\n" << own.join(' ').toStdString();
+  for (const QString &m : own)
+    EXPECT_TRUE(TStrUtils::IsReservedName(m, TNamePlace::Function)) << m.toStdString();
 }

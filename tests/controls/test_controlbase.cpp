@@ -70,12 +70,15 @@ TEST(PropertySystem, ChangeHookRunsOnlyWhenTheValueDiffers) {
   TTestOwner owner;
   TTestVisual c(&owner);
   c.SetPropText("Text", "Hello");
-  EXPECT_EQ(c.Renders, 1);
+  EXPECT_EQ(c.Hooks, 1);
   EXPECT_EQ(c.Caption(), "Hello");
+  const int renders = c.Renders;
   c.SetPropText("Text", "Hello");
-  EXPECT_EQ(c.Renders, 1);
+  EXPECT_EQ(c.Hooks, 1);
+  EXPECT_EQ(c.Renders, renders) << "the same value announces nothing and draws nothing";
   c.SetPropValue("Text", QString("hello"));
-  EXPECT_EQ(c.Renders, 2);
+  EXPECT_EQ(c.Hooks, 2);
+  EXPECT_EQ(c.Caption(), "hello");
 }
 
 // ---- visual control element -----------------------------------------------------------------
@@ -325,8 +328,9 @@ TEST(Translations, FirstEntryRuleAndBlankValues) {
 // ---- names and preview --------------------------------------------------------------------
 
 TEST(Preview, CaptionFollowsARenameWhileItEqualsTheOldName) {
+  // A kind that keeps the caption the designer gave it (its preview draws no property).
   TTestOwner owner;
-  TTestVisual c(&owner);
+  TTestNonVisual c(&owner);
   c.SetName("label1");
   EXPECT_EQ(c.Caption(), "label1"); // the empty caption equalled the empty name
   c.SetName("label2");
@@ -337,6 +341,15 @@ TEST(Preview, CaptionFollowsARenameWhileItEqualsTheOldName) {
   const int changes = owner.Changes;
   c.SetCaption("Hello");
   EXPECT_EQ(owner.Changes, changes); // no change, no notification
+}
+
+TEST(Preview, AKindThatDrawsItsTextShowsTheTextAfterARename) {
+  TTestOwner owner;
+  TTestVisual c(&owner);
+  c.SetName("label1");
+  c.SetPropText("Text", "label1");
+  c.SetName("label2");
+  EXPECT_EQ(c.Caption(), "label1") << "the Text did not change";
 }
 
 TEST(Preview, ThemeColoursAndBaseLooks) {

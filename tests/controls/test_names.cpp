@@ -78,7 +78,7 @@ TEST(NameScope, ReservedNamesAreRefusedForNewNamesAndKeptWhenRead) {
       SCOPED_TRACE(name.toStdString() + " at " + std::to_string(unsigned(place)));
       TTestVisual c(&owner);
       c.SetName("label1");
-      if (row.Places & unsigned(place)) {
+      if ((row.Places & unsigned(place)) && (row.Role == 0 || row.Role == c.Role())) {
         // The designer's insert and the inspector's rename.
         try {
           c.SetName(name);
@@ -111,6 +111,62 @@ TEST(NameScope, ReservedNamesAreRefusedForNewNamesAndKeptWhenRead) {
   } catch (const EComponentError &e) {
     EXPECT_EQ(e.What(), "'_a b' is not a valid component name");
   }
+}
+
+// Names that break one kind or that the app holds: a table on a page may not be named as its
+// rows' loop variables, and a control on a view or dialog page may not take a dialog's name (the
+// dialog's element id). Other kinds, frames and other letter cases stay free; new names skip
+// them.
+TEST(NameScope, NamesTakenByTheKindOrTheAppAreRefused) {
+  using Mavorin::Shared::TNamePlace;
+  class TAppOwner : public TTestOwner {
+  public:
+    QStringList Dialogs;
+    bool CollidesWithApp(const QString &name) const override {
+      return Place != TNamePlace::FrameControl && Dialogs.contains(name);
+    }
+  };
+  struct Case {
+    const char *name;
+    TNamePlace place;
+    int role;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"record", TNamePlace::ViewControl, 1006, true},
+      {"index", TNamePlace::DialogControl, 1006, true},
+      {"record", TNamePlace::FrameControl, 1006, false},
+      {"record", TNamePlace::ViewControl, 1010, false},
+      {"Record", TNamePlace::ViewControl, 1006, false},
+      {"Dialog1", TNamePlace::ViewControl, 1010, true},
+      {"Dialog1", TNamePlace::DialogControl, 1006, true},
+      {"Dialog1", TNamePlace::FrameControl, 1010, false},
+      {"dialog1", TNamePlace::ViewControl, 1010, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(unsigned(c.place)) + " role " +
+                 std::to_string(c.role));
+    TAppOwner owner;
+    owner.Place = c.place;
+    owner.Dialogs = {"Dialog1"};
+    TTestVisual control(&owner);
+    control.SetRole(c.role);
+    control.SetName("label1");
+    EXPECT_EQ(owner.IsReservedControlName(c.name, c.role), c.refused);
+    if (c.refused) {
+      EXPECT_THROW(control.SetName(c.name), EComponentError);
+      EXPECT_EQ(control.Name(), "label1");
+    } else {
+      control.SetName(c.name);
+      EXPECT_EQ(control.Name(), c.name);
+    }
+  }
+  // A new name passes over a dialog's name.
+  TAppOwner owner;
+  owner.Dialogs = {"label1", "label2"};
+  TControlNames names(&owner.Scope, TNamePlace::ViewControl);
+  names.SetOwner(&owner);
+  EXPECT_EQ(names.GetNewLabelName(), "label3");
 }
 
 TEST(ControlNames, EveryRoleHasItsPrefix) {

@@ -214,6 +214,7 @@ TEST(ChangeNotification, APanelListeningToAValueListKeepsThePreviewRefresh) {
 TEST(ChangeNotification, APropertyWithoutPreviewEffectIsStillHeard) {
   TRecorder owner;
   auto push = Make(Mavorin::Shared::Roles::Push, owner);
+  push->RenderHtml(); // as the designer does once it made the control
   const TPreviewLook look = push->PreviewLook();
   push->SetPropValue("Outline", true);
   EXPECT_EQ(owner.Take(), std::vector{TControlChange::Property("Outline")});

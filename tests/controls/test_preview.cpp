@@ -84,10 +84,12 @@ TEST(Preview, FontSizeFollowsBootstrapSizeAndUnknownKeepsIt) {
     c->SetPropValue("Size", "sm");
     EXPECT_EQ(c->PreviewLook().FontSize, tc.sm);
   }
-  // A push button whose size was never applied keeps the base's 10 for an unknown size.
+  // A fresh push button draws its "sm" size (giving it a name drew it); a size the preview does
+  // not know keeps it.
   auto fresh = Make(3001);
+  EXPECT_EQ(fresh->PreviewLook().FontSize, 9);
   fresh->SetPropValue("Size", "xl");
-  EXPECT_EQ(fresh->PreviewLook().FontSize, 10);
+  EXPECT_EQ(fresh->PreviewLook().FontSize, 9);
 }
 
 TEST(Preview, LabelAlignmentAndColour) {

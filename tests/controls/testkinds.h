@@ -40,6 +40,11 @@ public:
     ++Renders;
     SetCaption(FText);
   }
+  // The Text's change hook.
+  void TextChanged() {
+    ++Hooks;
+    RenderHtml();
+  }
   void GetTranslatableProps(QStringList &p) const override { p = {"text", "title"}; }
   QString GetTranslatablePropValue(const QString &key) const override {
     return key == "text" ? "\"" + Shared::TStrUtils::QuoteJavascript(FText) + "\"" : QString();
@@ -50,6 +55,7 @@ public:
   double FVolume = 1;
   bool FChecked = false;
   int Renders = 0;
+  int Hooks = 0;
 };
 
 inline const TPropertyTable &TTestVisual::StaticPropertyTable() {
@@ -57,7 +63,7 @@ inline const TPropertyTable &TTestVisual::StaticPropertyTable() {
     TPropertyTableBuilder<TTestVisual> b;
     b.Text("Text", TPropType::MultilineText, &TTestVisual::FText)
         .CData()
-        .OnChange(&TTestVisual::RenderHtml);
+        .OnChange(&TTestVisual::TextChanged);
     b.Text("Title", TPropType::Translatable, &TTestVisual::FTitle).Xml();
     b.List("Size", &TTestVisual::FSize).Xml().Default("md");
     b.Integer("TabIndex", &TTestVisual::FTabIndex).Xml();

@@ -223,6 +223,34 @@ TEST_F(AppFunctions, NewRefusesAnExactNameButTakesOneInOtherCase) {
   ExpectMarked();
 }
 
+// A name the app object holds already (its data, its computed `app`, the runtime's methods,
+// anything starting with "_") is refused by the new and the rename dialogs alike.
+TEST_F(AppFunctions, NewAndRenameRefuseTheAppsOwnMembers) {
+  Answer({[](QWidget *w) {
+    auto *form = qobject_cast<TNewAppFunctionForm *>(w);
+    for (const char *name : {"showView", "name", "app", "_helper", "__proto__"}) {
+      Retype(form->FunctionNameEdit, name);
+      Press(form->OkButton);
+      ASSERT_TRUE(form->isVisible()) << name;
+    }
+    Retype(form->FunctionNameEdit, "showViews");
+    Press(form->OkButton);
+  }});
+  panel->NewFunction();
+  EXPECT_EQ(Warnings(), QStringList({"\"showView\" is a reserved name.",
+                                     "\"name\" is a reserved name.", "\"app\" is a reserved name.",
+                                     "\"_helper\" is a reserved name.",
+                                     "\"__proto__\" is a reserved name."}));
+  EXPECT_TRUE(Listed().contains("showViews"));
+  messages.Shown.clear();
+  Select("greet");
+  Answer({Name("resource")});
+  panel->RenameFunction();
+  EXPECT_EQ(Warnings(), QStringList({"\"resource\" is a reserved name."}));
+  EXPECT_TRUE(Listed().contains("greet"));
+  EXPECT_FALSE(Listed().contains("resource"));
+}
+
 TEST_F(AppFunctions, RenameRefusesItsOwnNameInAnyCaseAndDropsTheOldCache) {
   WriteCache("greet");
   WriteCache("add");
@@ -270,6 +298,29 @@ TEST_F(AppFunctions, EditsWithNothingSelectedAreIgnored) {
   panel->CodeEditor->Editor()->insert("x");
   EXPECT_FALSE(app->IsModified());
   EXPECT_FALSE(panel->NewArgumentAction->isEnabled());
+}
+
+// An argument named as a reserved word, or as the variables the function's body declares, is
+// refused and the dialog stays open.
+TEST_F(AppFunctions, ArgumentsRefuseNamesTheFunctionCannotTake) {
+  Select("add");
+  Answer({[](QWidget *w) {
+    auto *form = qobject_cast<TFunctionArgumentsForm *>(w);
+    ASSERT_NE(form, nullptr);
+    Retype(form->ArgumentDescEdit, "Some");
+    for (const char *name : {"class", "view", "dialogs"}) {
+      Retype(form->ArgumentNameEdit, name);
+      Press(form->OkButton);
+      ASSERT_TRUE(form->isVisible()) << name;
+    }
+    Retype(form->ArgumentNameEdit, "viewName");
+    Press(form->OkButton);
+  }});
+  panel->NewArgument();
+  EXPECT_EQ(Warnings(), QStringList({"\"class\" is a reserved name.", "\"view\" is a reserved name.",
+                                     "\"dialogs\" is a reserved name."}));
+  EXPECT_EQ(Stored("add"),
+            QStringList({"a:number:First", "b:number:Second", "viewName:string:Some"}));
 }
 
 TEST_F(AppFunctions, ArgumentsAreAddedEditedMovedAndRemoved) {

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Mavorin::Designtime;
@@ -279,6 +280,49 @@ TEST_F(ControlClipboard, UndoMarksTheViewAfterTheRestoreSoTheNextSaveAndCompileH
   EXPECT_TRUE(Mavorin::Test::ReadBytes(form->View().ViewFilePath()).contains("<Name>SayHello</Name>"));
 }
 
+TEST_F(ControlClipboard, APasteOfManyControlsIsOneEditForTheSurfaceTreeAndMarks) {
+  TempDir dir;
+  dialogs.saveAnswers << dir.Path() + "Batch.mvr";
+  ASSERT_TRUE(app->Save());
+  ASSERT_TRUE(QDir().mkpath(app->GetCacheDir()));
+  // A label of a pasted name was deleted after a compile; another control's files stay.
+  const QStringList stale = {"view1_view.js", "view1_many7_control.js", "view1_many7_fixed.css"};
+  for (const QString &file : stale + QStringList{"view1_SayHello_control.js"})
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+
+  const int count = 400;
+  QString text = kStart;
+  for (int i = 0; i < count; ++i)
+    text += LabelElement(QString("many%1").arg(i), 10 + i % 40, 10 + i / 40 * 25);
+  text += kEnd;
+  Select({"Greeting"});
+  QSignalSpy single(&form->View(), &TAppViewDesignerModule::controlAdded);
+  QSignalSpy batch(&form->View(), &TAppViewDesignerModule::controlsAdded);
+  QSignalSpy selection(form->Surface(), &TDesignSurface::SelectionChanged);
+  SetClipboard(text);
+  Run("PasteFromClipboardAction");
+
+  EXPECT_EQ(single.count(), 0);
+  ASSERT_EQ(batch.count(), 1);
+  const auto added = batch.first().first().value<QList<TDesignControl *>>();
+  ASSERT_EQ(added.size(), count);
+  EXPECT_EQ(added.first()->Name(), "many0");
+  EXPECT_EQ(added.last()->Name(), QString("many%1").arg(count - 1));
+  EXPECT_EQ(selection.count(), 1) << "the selection changes once";
+  const QStringList selected = SelectedNames();
+  ASSERT_EQ(selected.size(), count + 1) << "the pasted labels join the selected one";
+  EXPECT_EQ(selected.first(), "Greeting");
+  EXPECT_EQ(selected.last(), QString("many%1").arg(count - 1));
+  const QStringList tree = TAppMainDockForm::Of(app)->ControlsForm()->Lines();
+  EXPECT_TRUE(tree.contains("many0"));
+  EXPECT_TRUE(tree.contains(QString("many%1").arg(count - 1)));
+  EXPECT_TRUE(form->View().IsModified());
+  EXPECT_TRUE(app->IsModified());
+  for (const QString &file : stale)
+    EXPECT_FALSE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
+  EXPECT_TRUE(QFile::exists(app->GetCacheDir() + "view1_SayHello_control.js"));
+}
+
 TEST_F(ControlClipboard, DeletingClosesTheDocumentsOfTheControlAndOfEverythingNestedInIt) {
   TDesignControl *inner = Control("Inner");
   app->ShowControlCode(inner);
@@ -316,7 +360,6 @@ TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
   } cases[] = {
       {"a word becomes HTML", "  hello  ", {"html1"}, {}},
       {"white space does nothing", " \n\t ", {}, {}},
-      {"our tag, no XML", kStart + "<Control Role=\"1010\"><Name>x</Name>", {}, {}},
       {"lower-case tag", "<quenlixmavorincontrols>" + LabelElement("Lower", 1, 1) +
                              "</quenlixmavorincontrols>",
        {"Lower"}, {}},
@@ -359,6 +402,33 @@ TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
   SetClipboard(kStart + unknownPlugin.section("</Control>", 0, 0) + "</Control>" + kEnd);
   Run("PasteFromClipboardAction");
   EXPECT_TRUE(Control("chartA"));
+}
+
+TEST_F(ControlClipboard, AMalformedListIsRefusedWithTheReason) {
+  const QString prefix = "The clipboard text is not a valid controls list: ";
+  const struct {
+    const char *What;
+    QString Text;
+  } cases[] = {
+      {"cut short", kStart + "<Control Role=\"1010\"><Name>x</Name>"},
+      {"tags crossed", kStart + "<Control Role=\"1010\"><Name>x</Control></Name>" + kEnd},
+      {"a DOCTYPE inside", kStart + "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" +
+                               LabelElement("Doc", 1, 1) + kEnd},
+      {"lower-case tag, cut short", "<quenlixmavorincontrols>" + LabelElement("Lower", 1, 1)},
+  };
+  const QStringList fixture = AllNames();
+  for (const auto &c : cases) {
+    messages.Shown.clear();
+    SetClipboard(c.Text);
+    Run("PasteFromClipboardAction");
+    EXPECT_EQ(AllNames(), fixture) << c.What;
+    const QStringList shown = ShownTexts();
+    ASSERT_EQ(shown.size(), 1) << c.What;
+    EXPECT_TRUE(shown.first().startsWith(prefix)) << c.What << ": " << shown.first().toStdString();
+    EXPECT_GT(shown.first().size(), prefix.size()) << c.What << ": the reason is given";
+    EXPECT_FALSE(form->View().IsModified()) << c.What;
+    EXPECT_FALSE(app->IsModified()) << c.What;
+  }
 }
 
 TEST_F(ControlClipboard, AnUndoEntryWhosePluginWentStaysInTheList) {

@@ -5,6 +5,7 @@
 
 #include "controls/controlbase.h"
 #include "controls/ctl_inputs.h"
+#include "controls/visualcontrol.h"
 #include "shared/controltypes.h"
 #include "shared/programconfig.h"
 #include "support/testsupport.h"
@@ -329,4 +330,103 @@ TEST(DesignSurfacePaint, EveryKindInTheLightAndTheDarkTheme) {
       EXPECT_GT(colours.size(), 2) << c->Name().toStdString() << (dark ? " dark" : " light");
     }
   }
+}
+
+// Every property a kind's preview draws, changed through the model alone (no one calls
+// RenderHtml): the preview look follows, the view hears the edit and the surface paints the new
+// picture. The label once kept its first caption until the app was opened again.
+TEST(DesignSurfacePaint, EveryDrawnPropertyRepaintsOnItsChange) {
+  namespace R = Mavorin::Shared::Roles;
+  auto set = [](const char *property, const char *value) {
+    return [=](TDesignControl &c) { c.SetPropValue(property, value); };
+  };
+  auto rename = [](TDesignControl &c) { c.SetPropValue("Name", "Renamed"); };
+  auto style = [](const char *property, const char *value) {
+    return [=](TDesignControl &c) {
+      static_cast<TVisualControl &>(c).NormalStyle().Set(property, value);
+    };
+  };
+  auto alignRight = [](TDesignControl &c) {
+    static_cast<TVisualControl &>(c).NormalStyle().TextAlign().SetValue("right");
+  };
+  const struct {
+    int Role;
+    const char *What;
+    std::function<void(TDesignControl &)> Edit;
+  } cases[] = {
+      {R::Label, "Text", set("Text", "Other words")},
+      {R::Label, "style colour", style("Color", "#ff0000")},
+      {R::Label, "style alignment", alignRight},
+      {R::Push, "Text", set("Text", "Other words")},
+      {R::Push, "Kind", set("Kind", "danger")},
+      {R::Push, "Size", set("Size", "lg")},
+      {R::Dropdown, "Text", set("Text", "Other words")},
+      {R::Dropdown, "Kind", set("Kind", "success")},
+      {R::Radio, "Text", set("Text", "Other words")},
+      {R::Checkbox, "Text", set("Text", "Other words")},
+      {R::Switch, "Text", set("Text", "Other words")},
+      {R::TextInput, "Value", set("Value", "Other words")},
+      {R::TextInput, "style alignment", alignRight},
+      {R::TextInput, "Size", set("Size", "lg")},
+      {R::Textarea, "Value", set("Value", "Other words")},
+      {R::File, "Name", rename},
+      {R::Select, "Size", set("Size", "lg")},
+      {R::MultiSelect, "Name", rename},
+      {R::Html, "Name", rename},
+      {R::Carousel, "Name", rename},
+      {R::Table, "Name", rename},
+      {R::IFrame, "Name", rename},
+      {R::VideoPlayer, "Name", rename},
+      {R::AudioPlayer, "Name", rename},
+      {R::Progress, "Kind", set("Kind", "danger")},
+      {R::Progress, "Name", rename},
+      {R::Navbar, "BrandText", set("BrandText", "Brand")},
+      {R::Navbar, "Background", set("Background", "success")},
+      {R::Figure, "Caption", set("Caption", "Other words")},
+      {R::ImagePush, "Kind", set("Kind", "danger")},
+      {R::Comment, "Comment", set("Comment", "Other words")},
+      {R::Comment, "Kind", set("Kind", "danger")},
+      {R::Timer, "Name", rename},
+      {R::Frame, "Name", rename},
+  };
+  TThemeScope light(false);
+  for (const auto &c : cases) {
+    const QString what = QString("%1 %2").arg(c.Role).arg(c.What);
+    TTestView view(400, 300);
+    TDesignControl *control = view.Add(c.Role, "shown1", {20, 20, 240, 60});
+    // Placed from the palette, the kinds with a text show their name in it.
+    if (control->PropertyTable().Find("Text"))
+      control->SetPropValue("Text", "shown1");
+    control->SetCaption("shown1");
+    control->RenderHtml();
+    TSurfaceHarness h(view);
+    const QRect area(10, 10, 270, 80);
+    const QImage before = h.surface.Render(area);
+    const TPreviewLook look = control->PreviewLook();
+    const int heard = view.Changes;
+    c.Edit(*control);
+    EXPECT_GT(view.Changes, heard) << what.toStdString();
+    EXPECT_FALSE(control->PreviewLook() == look) << what.toStdString() << ": the look stayed";
+    EXPECT_TRUE(h.surface.Render(area) != before) << what.toStdString() << ": the picture stayed";
+  }
+}
+
+// The sequence a new user tried: the label shows its Text through a rename and every later edit.
+TEST(DesignSurfacePaint, ALabelShowsItsTextThroughRenamesAndEdits) {
+  TThemeScope light(false);
+  TTestView view(400, 300);
+  TDesignControl *label = view.Add(1010, "label1", {20, 20, 200, 20});
+  label->SetPropValue("Text", "label1");
+  label->RenderHtml();
+  EXPECT_EQ(label->Caption(), "label1");
+  label->SetPropValue("Text", "xyz");
+  EXPECT_EQ(label->Caption(), "xyz");
+  label->SetPropValue("Name", "Zed");
+  EXPECT_EQ(label->Caption(), "xyz") << "the picture shows the Text the app will show";
+  label->SetPropValue("Text", "abc");
+  EXPECT_EQ(label->Caption(), "abc");
+  // A rename leaves the Text alone, also when the Text was the old name.
+  label->SetPropValue("Text", "Zed");
+  label->SetPropValue("Name", "Zed2");
+  EXPECT_EQ(label->Caption(), "Zed");
 }

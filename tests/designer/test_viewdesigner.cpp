@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -264,6 +265,48 @@ TEST_F(ViewDesigner, NamesCountPerDesignerAndSkipNamesInUse) {
   EXPECT_TRUE(form->View().GetControlByName("button3"));
   EXPECT_TRUE(form->View().GetControlByName("button4"));
   EXPECT_EQ(CountControls(form->View().Controls()), 4);
+}
+
+// A control on a page may not take a dialog's name, nor a table its rows' loop variables: the
+// insert passes over such names, a paste gives a new name and the rename is refused. A frame's
+// controls may take them.
+TEST_F(ViewDesigner, PagesRefuseDialogNamesAndTablesTheirRowNames) {
+  TViewDesigner *dialog = app->CreateNewView(false, true); // dialog1
+  dialog->Name = "label1";
+  TViewDesignerForm *form = Main();
+  form->Arm(1010);
+  Click(form, {0, 0});
+  TDesignControl *label = form->View().GetControlByName("label2");
+  ASSERT_TRUE(label);
+  EXPECT_FALSE(form->View().GetControlByName("label1"));
+  EXPECT_THROW(label->SetPropText("Name", "label1"), EComponentError);
+  EXPECT_EQ(label->Name(), "label2");
+  form->Arm(1006);
+  Click(form, {0, 100});
+  TDesignControl *table = form->View().GetControlByName("table1");
+  ASSERT_TRUE(table);
+  for (const char *name : {"record", "index"})
+    EXPECT_THROW(table->SetPropText("Name", name), EComponentError) << name;
+  label->SetPropText("Name", "record"); // a label's name binds nothing in the rows
+  EXPECT_EQ(label->Name(), "record");
+  QGuiApplication::clipboard()->setText(
+      "<QuenlixMavorinControls><Control Role=\"1010\"><Name>label1</Name></Control>"
+      "</QuenlixMavorinControls>");
+  form->PasteFromClipboard();
+  EXPECT_FALSE(form->View().GetControlByName("label1"));
+  EXPECT_EQ(CountControls(form->View().Controls()), 3);
+  // A dialog takes no page control's name either, neither by rename nor as a new dialog.
+  auto *dialogModule = dynamic_cast<TAppViewDesignerModule *>(dialog);
+  ASSERT_TRUE(dialogModule);
+  EXPECT_THROW(dialogModule->SetViewName("record"), EPropertyError);
+  EXPECT_EQ(dialog->Name, "label1");
+  label->SetPropText("Name", "dialog1");
+  EXPECT_EQ(app->CreateNewView(false, true)->Name, "dialog2");
+
+  app->CreateNewView(true, false); // frame1
+  TViewDesignerForm *frame = Open("frame1");
+  Add(frame, 1010, "label1", QRect(0, 0, 10, 10));
+  EXPECT_TRUE(frame->View().GetControlByName("label1"));
 }
 
 TEST_F(ViewDesigner, FramesAreRefusedInsideFramesAtEveryDepth) {

@@ -91,7 +91,8 @@ TEST(StrUtils, IdentifiersAndLanguageCodes) {
 TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
   const TNamePlace places[] = {TNamePlace::ViewControl,  TNamePlace::DialogControl,
                                TNamePlace::FrameControl, TNamePlace::View,
-                               TNamePlace::Dialog,       TNamePlace::Frame};
+                               TNamePlace::Dialog,       TNamePlace::Frame,
+                               TNamePlace::Function,     TNamePlace::Argument};
   for (const TReservedName &row : TStrUtils::ReservedNames()) {
     SCOPED_TRACE(row.Name);
     QString name = QString::fromLatin1(row.Name);
@@ -100,9 +101,16 @@ TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
     // Every row is a name the identifier rule takes (and so could reach the generated code).
     EXPECT_TRUE(TStrUtils::IsIdentifier(name));
     EXPECT_NE(row.Places, 0u);
-    for (TNamePlace place : places)
-      EXPECT_EQ(TStrUtils::IsReservedName(name, place), (row.Places & unsigned(place)) != 0)
+    for (TNamePlace place : places) {
+      EXPECT_EQ(TStrUtils::IsReservedControlName(name, place, row.Role),
+                (row.Places & unsigned(place)) != 0)
           << unsigned(place);
+      // A row of one kind holds for no other kind.
+      if (row.Role != 0) {
+        EXPECT_FALSE(TStrUtils::IsReservedName(name, place));
+        EXPECT_FALSE(TStrUtils::IsReservedControlName(name, place, row.Role + 1));
+      }
+    }
   }
   // Names that work in the generated code stay free: a reserved word after a dot or as a key,
   // an inherited member where no lookup finds it, a word the page expressions take as a name,
@@ -134,10 +142,33 @@ TEST(StrUtils, ReservedNamesCollideOnlyWhereTheirRowSays) {
       {"x_", TNamePlace::DialogControl, false},
       {"__proto__", TNamePlace::View, true},
       {"__proto__x", TNamePlace::View, false},
+      // User functions: the app's own members are taken, other names are free.
+      {"name", TNamePlace::Function, true},
+      {"app", TNamePlace::Function, true},
+      {"__proto__", TNamePlace::Function, true},
+      {"_helper", TNamePlace::Function, true},
+      {"showView", TNamePlace::Function, true},
+      {"style", TNamePlace::Function, true},
+      {"sum", TNamePlace::Function, false},
+      {"record", TNamePlace::Function, false},
+      {"Name", TNamePlace::Function, false},
+      {"class", TNamePlace::Function, false},
+      // Arguments: reserved words and the variables a function's body declares.
+      {"class", TNamePlace::Argument, true},
+      {"view", TNamePlace::Argument, true},
+      {"frames", TNamePlace::Argument, true},
+      {"name", TNamePlace::Argument, false},
+      {"view", TNamePlace::ViewControl, false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TStrUtils::IsReservedName(c.name, c.place), c.reserved)
         << c.name << " at " << unsigned(c.place);
+  // Names a table row binds: taken from a table on a page, free for other kinds and in frames.
+  EXPECT_TRUE(TStrUtils::IsReservedControlName("record", TNamePlace::ViewControl, 1006));
+  EXPECT_TRUE(TStrUtils::IsReservedControlName("index", TNamePlace::DialogControl, 1006));
+  EXPECT_FALSE(TStrUtils::IsReservedControlName("record", TNamePlace::FrameControl, 1006));
+  EXPECT_FALSE(TStrUtils::IsReservedControlName("index", TNamePlace::ViewControl, 1010));
+  EXPECT_FALSE(TStrUtils::IsReservedName("record", TNamePlace::ViewControl));
   // A prefix that no number frees: the designer cannot count its way to a new name.
   EXPECT_TRUE(TStrUtils::IsReservedPrefix("_gauge", TNamePlace::ViewControl));
   EXPECT_FALSE(TStrUtils::IsReservedPrefix("_gauge", TNamePlace::FrameControl));

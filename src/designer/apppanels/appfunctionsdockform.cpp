@@ -61,7 +61,12 @@ TNewAppFunctionForm::TNewAppFunctionForm(TAppModule *app, QWidget *parent)
 }
 
 void TNewAppFunctionForm::OkClicked() {
-  if (app_ && FindNamed(app_->AppFunctions, NameEdit->text().trimmed())) {
+  const QString name = NameEdit->text().trimmed();
+  if (Shared::TStrUtils::IsReservedName(name, Shared::TNamePlace::Function)) {
+    ShowWarning(mvr::format(Tr("\"%s\" is a reserved name."), name));
+    return;
+  }
+  if (app_ && FindNamed(app_->AppFunctions, name)) {
     ShowWarning(Tr("There is an existing app function with the specified name"));
     return;
   }
@@ -107,6 +112,15 @@ TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget *parent)
   connect(ArgumentDescEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
   connect(ArgumentTypeComboBox, &QComboBox::currentTextChanged, this, [this] { UpdateOk(); });
   UpdateOk();
+}
+
+void TFunctionArgumentsForm::OkClicked() {
+  const QString name = ArgumentNameEdit->text().trimmed();
+  if (Shared::TStrUtils::IsReservedName(name, Shared::TNamePlace::Argument)) {
+    ShowWarning(mvr::format(Tr("\"%s\" is a reserved name."), name));
+    return;
+  }
+  accept();
 }
 
 void TFunctionArgumentsForm::UpdateOk() {

@@ -45,6 +45,10 @@ public:
   QLineEdit *ArgumentDescEdit = nullptr;
   QComboBox *ArgumentTypeComboBox = nullptr;
 
+protected:
+  // Refuses a name the function's code cannot take as an argument.
+  void OkClicked() override;
+
 private:
   void UpdateOk();
 };

@@ -6,7 +6,9 @@
 #include "shared/i18n.h"
 #include "shared/strutils.h"
 
+#include <QDir>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
@@ -124,6 +126,8 @@ TAppViewDesignerModule::TAppViewDesignerModule(TAppData *app, const QString &nam
           });
   connect(this, &V::controlAdded, this,
           [this](TDesignControl *control) { MarkEdited(control, nullptr); });
+  connect(this, &V::controlsAdded, this,
+          [this](const QList<TDesignControl *> &controls) { MarkAdded(controls); });
   connect(this, &V::controlAboutToBeRemoved, this,
           [this](TDesignControl *control) { MarkEdited(control, nullptr); });
   connect(this, &V::controlsReordered, this, [this] { MarkEdited(nullptr, nullptr); });
@@ -205,7 +209,8 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
     return;
   if (!TNameScope::IsValidIdentifier(name))
     throw EPropertyError(mvr::format(Tr("'%s' is not a valid component name"), name));
-  if (Shared::TStrUtils::IsReservedName(name, NamePlace()))
+  if (Shared::TStrUtils::IsReservedName(name, NamePlace()) ||
+      (IsDialog && AppModuleRef && AppModuleRef->PageControlExists(name)))
     throw EPropertyError(mvr::format(Tr("\"%s\" is a reserved name."), name));
   if (AppModuleRef && AppModuleRef->ViewExists(name))
     throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));
@@ -242,10 +247,30 @@ void TAppViewDesignerModule::OnControlChanged(TDesignControl &control,
 }
 
 void TAppViewDesignerModule::OnControlAdded(TDesignControl &control) {
-  emit controlAdded(&control);
+  if (batching_ > 0)
+    batched_.append(&control);
+  else
+    emit controlAdded(&control);
+}
+
+void TAppViewDesignerModule::EndAddBatch() {
+  if (--batching_ > 0 || batched_.isEmpty())
+    return;
+  QList<TDesignControl *> added;
+  added.swap(batched_);
+  if (!destroying_)
+    emit controlsAdded(added);
 }
 
 void TAppViewDesignerModule::OnControlAboutToBeRemoved(TDesignControl &control) {
+  // A control placed and taken away again inside a batch is no news when the batch ends.
+  if (!batched_.isEmpty())
+    batched_.removeIf([&control](const TDesignControl *c) {
+      for (; c; c = c->Parent())
+        if (c == &control)
+          return true;
+      return false;
+    });
   emit controlAboutToBeRemoved(&control);
 }
 
@@ -283,6 +308,36 @@ void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlC
   } else {
     app->RemoveViewCache(Name);
   }
+}
+
+void TAppViewDesignerModule::MarkAdded(const QList<TDesignControl *> &controls) {
+  if (destroying_ || controls.isEmpty())
+    return;
+  SetIsModified(true);
+  TAppData *app = AppModuleRef;
+  if (!app)
+    return;
+  app->SetIsModified(true);
+  app->RemoveViewCache(Name);
+  // Stale files of a pasted name (a control of that name was deleted before): one look at the
+  // cache folder instead of a few per control.
+  const QString cacheDir = app->GetCacheDir();
+  if (cacheDir.isEmpty())
+    return;
+  QSet<QString> cached;
+  const QString prefix = Name + QLatin1Char('_');
+  for (const QString &file : QDir(cacheDir).entryList({prefix + QLatin1Char('*')}, QDir::Files))
+    cached.insert(file);
+  if (cached.isEmpty())
+    return;
+  for (TDesignControl *control : controls)
+    ForEachNested(*control, [&](TDesignControl &c) {
+      const QString stem = prefix + c.Name();
+      if (cached.contains(stem + QStringLiteral("_control.js")) ||
+          cached.contains(stem + QStringLiteral("_scaled.css")) ||
+          cached.contains(stem + QStringLiteral("_fixed.css")))
+        app->RemoveControlCache(Name, c.Name());
+    });
 }
 
 void TAppViewDesignerModule::FillPropsInspectors(TInspectorDescription &inspector) const {

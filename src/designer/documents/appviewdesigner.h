@@ -93,6 +93,21 @@ public:
   // The deleted controls, newest first (for Undo).
   TControlsUndoList &ControlsUndoList() { return undo_; }
 
+  // Places several controls as one edit (a paste): while a batch lives, the controls placed on
+  // the view or in its containers are collected instead of announced one by one, and when the
+  // last batch ends one controlsAdded names them all, in the order they were placed. The marks,
+  // the cache deletions, the surface and the trees then follow once.
+  class TAddBatch {
+  public:
+    explicit TAddBatch(TAppViewDesignerModule &view) : view_(view) { ++view_.batching_; }
+    ~TAddBatch() { view_.EndAddBatch(); }
+    TAddBatch(const TAddBatch &) = delete;
+    TAddBatch &operator=(const TAddBatch &) = delete;
+
+  private:
+    TAppViewDesignerModule &view_;
+  };
+
 signals:
   // A control of the view changed: a property, its geometry or a translation (see
   // IControlOwner::ControlChanged).
@@ -100,6 +115,8 @@ signals:
                       const Mavorin::Designtime::TControlChange &change);
   // A control was placed on the view or in one of its containers.
   void controlAdded(Mavorin::Designtime::TDesignControl *control);
+  // Several controls were placed as one edit (TAddBatch); controlAdded is not sent for them.
+  void controlsAdded(const QList<Mavorin::Designtime::TDesignControl *> &controls);
   // A control, with everything nested in it, is about to leave the view (also when the view
   // document goes).
   void controlAboutToBeRemoved(Mavorin::Designtime::TDesignControl *control);
@@ -133,12 +150,17 @@ private:
   // control placed or leaving), or of the view itself (`control` nullptr; `change` nullptr for a
   // new z-order).
   void MarkEdited(TDesignControl *control, const TControlChange *change);
+  // The marks and cache deletions of controls placed as one edit.
+  void MarkAdded(const QList<TDesignControl *> &controls);
+  void EndAddBatch();
 
   TAppModule *appModule_ = nullptr;
   QPointer<TViewDesignerPanel> panel_;
   bool surfaceActivated_ = false;
   bool destroying_ = false;
   int quiet_ = 0;
+  int batching_ = 0;
+  QList<TDesignControl *> batched_;
   TControlsUndoList undo_;
 };
 

@@ -151,6 +151,8 @@ void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {
   watching_ = context;
   connect(view, &TAppViewDesignerModule::controlAdded, context,
           [this] { guarded([this] { UpdateData(); }); });
+  connect(view, &TAppViewDesignerModule::controlsAdded, context,
+          [this] { guarded([this] { UpdateData(); }); });
   connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, context,
           [this](TDesignControl *control) { RemoveNode(control->Name()); });
   connect(view, &TAppViewDesignerModule::controlChanged, context,

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -33,6 +34,8 @@ namespace {
 constexpr int DragThreshold = 3;
 // Room kept around the outermost control.
 constexpr int ExtentMargin = 40;
+// Above this many selected controls a repaint of the selection repaints the whole canvas.
+constexpr qsizetype kManyRects = 64;
 
 QColor FromPlatformColor(int value) {
   const int rgb = TGraphicUtils::ColorToRGB(value);
@@ -287,11 +290,14 @@ bool TDesignSurface::IsSelected(const TDesignControl *control) const {
 
 void TDesignSurface::SetSelectionInternal(QList<TDesignControl *> controls, bool viewSelected) {
   QList<TDesignControl *> clean;
+  QSet<const TDesignControl *> seen;
+  seen.reserve(controls.size());
   for (TDesignControl *c : controls) {
-    if (!c || clean.contains(c))
+    if (!c || seen.contains(c))
       continue;
     if (!clean.isEmpty() && c->Parent() != clean.first()->Parent())
       continue;
+    seen.insert(c);
     clean.append(c);
   }
   if (!clean.isEmpty())
@@ -330,9 +336,15 @@ void TDesignSurface::SelectView() {
 }
 
 void TDesignSurface::PruneSelection() {
+  if (selection_.isEmpty())
+    return;
+  // One walk over the model, whatever the size of the selection.
+  QSet<const TDesignControl *> inModel;
+  if (selection_.size() > 1)
+    ForEachControl(view_->Controls(), [&](TDesignControl *c) { inModel.insert(c); });
   QList<TDesignControl *> kept;
   for (TDesignControl *c : selection_)
-    if (InModel(c))
+    if (selection_.size() > 1 ? inModel.contains(c) : InModel(c))
       kept.append(c);
   if (kept.size() != selection_.size()) {
     selection_ = kept;
@@ -402,6 +414,11 @@ void TDesignSurface::InvalidateDesign(const QRect &designRect) {
 }
 
 void TDesignSurface::InvalidateSelection() {
+  // A region of thousands of rectangles costs more to build than painting what is visible.
+  if (selection_.size() > kManyRects) {
+    canvas_->update();
+    return;
+  }
   for (TDesignControl *c : selection_)
     InvalidateDesign(ControlPaintRect(*c));
   if (viewSelected_)
@@ -458,8 +475,12 @@ void TDesignSurface::Paint(QPainter &p, const QRect &canvasRect) const {
     PaintHandles(p, QRect(area.topLeft() + QPoint(5, 5), area.bottomRight()), false);
   }
   const bool multiple = selection_.size() > 1;
-  for (TDesignControl *c : selection_)
-    PaintHandles(p, AbsoluteRect(*c), multiple);
+  const int m = HandleSize / 2 + 1;
+  for (TDesignControl *c : selection_) {
+    const QRect rect = AbsoluteRect(*c);
+    if (rect.adjusted(-m, -m, m, m).intersects(clip))
+      PaintHandles(p, rect, multiple);
+  }
   p.restore();
 }
 

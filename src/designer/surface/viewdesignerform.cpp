@@ -60,6 +60,7 @@ QWidget *CreateDesignSurfaceWidget(TAppViewDesignerModule &view, QWidget *parent
 TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *parent)
     : QWidget(parent), view_(view), names_(view.NameScope(), view.ControlNamePlace()) {
   setObjectName(QStringLiteral("ViewDesignerForm"));
+  names_.SetOwner(&view_);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -112,6 +113,8 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
               surface_->ControlChanged(*control);
           });
   connect(&view, &TAppViewDesignerModule::controlAdded, surface_,
+          [this] { surface_->ModelChanged(); });
+  connect(&view, &TAppViewDesignerModule::controlsAdded, surface_,
           [this] { surface_->ModelChanged(); });
   connect(&view, &TAppViewDesignerModule::controlAboutToBeRemoved, surface_,
           [this](TDesignControl *control) { surface_->ControlAboutToBeRemoved(control); });
@@ -367,7 +370,7 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   const QString name = names_.GetNewNameByRole(armed.ID, insertName);
   if (name.isEmpty())
     return nullptr;
-  if (Shared::TStrUtils::IsReservedName(name, view_.ControlNamePlace())) {
+  if (view_.IsReservedControlName(name, armed.ID)) {
     ShowMessage(mvr::format(Tr("\"%s\" is a reserved name."), name));
     return nullptr;
   }
