@@ -62,6 +62,23 @@ struct TViewFixture {
   }
 };
 
+// The three kinds of view file, named for the trace.
+struct TViewKind {
+  const char *name;
+  bool isFrame, isDialog;
+};
+const TViewKind kViewKinds[] = {
+    {"view", false, false}, {"dialog", false, true}, {"frame", true, false}};
+
+// `saved` is `want` byte for byte; otherwise tells where they first differ, with the text around.
+void ExpectSameBytes(const QByteArray &saved, const QByteArray &want) {
+  qsizetype at = 0;
+  while (at < saved.size() && at < want.size() && saved[at] == want[at])
+    ++at;
+  EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
+                             << saved.mid(at - 80, 160).toStdString();
+}
+
 } // namespace
 
 TEST(ViewFile, ADamagedControlIsSkippedAndTheRestLoads) {
@@ -219,11 +236,8 @@ void AddReadableControls(TViewDesigner &view, int lblBTop) {
 // byte for byte at its place. The designer shows none of them, their names block nothing, and
 // one message tells how many the view keeps and why.
 TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
-  const struct {
-    bool isFrame, isDialog;
-  } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
-    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
     TViewFixture source(kind.isFrame, kind.isDialog);
     AddReadableControls(*source.view, 50);
     const QByteArray read = WithUnreadElements(source.view->BuildViewBytes());
@@ -247,11 +261,7 @@ TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
     const QByteArray want = WithUnreadElements(edited.view->BuildViewBytes());
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
-    qsizetype at = 0;
-    while (at < saved.size() && at < want.size() && saved[at] == want[at])
-      ++at;
-    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
-                               << saved.mid(at - 80, 160).toStdString();
+    ExpectSameBytes(saved, want);
   }
 }
 
@@ -342,11 +352,8 @@ void AddLaterVersionControls(TViewDesigner &view, int lblATop) {
 // version does not read stands byte for byte where it stood (after the element it followed), and
 // one message tells how many the view keeps.
 TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
-  const struct {
-    bool isFrame, isDialog;
-  } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
-    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
     TViewFixture source(kind.isFrame, kind.isDialog);
     AddLaterVersionControls(*source.view, 50);
     const QByteArray read = WithLaterVersionElements(source.view->BuildViewBytes());
@@ -367,11 +374,7 @@ TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
     const QByteArray want = WithLaterVersionElements(edited.view->BuildViewBytes());
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
-    qsizetype at = 0;
-    while (at < saved.size() && at < want.size() && saved[at] == want[at])
-      ++at;
-    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
-                               << saved.mid(at - 80, 160).toStdString();
+    ExpectSameBytes(saved, want);
 
     // Read again, the saved file gives the same file.
     TViewFixture again(kind.isFrame, kind.isDialog);
@@ -516,8 +519,8 @@ TEST(ViewFile, ANameFromTheFileMustBeAnIdentifier) {
 
 TEST(ViewFile, ReservedNamesAreReadWithTheirControlsAndWrittenBack) {
   using Mavorin::Shared::TStrUtils;
-  const struct { bool isFrame, isDialog; } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
     TViewFixture f(kind.isFrame, kind.isDialog);
     const unsigned place = unsigned(f.view->ControlNamePlace());
     QStringList names;
