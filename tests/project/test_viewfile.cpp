@@ -79,6 +79,15 @@ void ExpectSameBytes(const QByteArray &saved, const QByteArray &want) {
                              << saved.mid(at - 80, 160).toStdString();
 }
 
+// The file of a `kind` view holding the controls `add` puts in it (the one a test moves at
+// `top`), with the elements `keep` adds to its bytes.
+QByteArray ViewFileOf(const TViewKind &kind, void (*add)(TViewDesigner &, int), int top,
+                      QByteArray (*keep)(const QByteArray &)) {
+  TViewFixture source(kind.isFrame, kind.isDialog);
+  add(*source.view, top);
+  return keep(source.view->BuildViewBytes());
+}
+
 } // namespace
 
 TEST(ViewFile, ADamagedControlIsSkippedAndTheRestLoads) {
@@ -238,9 +247,7 @@ void AddReadableControls(TViewDesigner &view, int lblBTop) {
 TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
   for (const TViewKind &kind : kViewKinds) {
     SCOPED_TRACE(kind.name);
-    TViewFixture source(kind.isFrame, kind.isDialog);
-    AddReadableControls(*source.view, 50);
-    const QByteArray read = WithUnreadElements(source.view->BuildViewBytes());
+    const QByteArray read = ViewFileOf(kind, AddReadableControls, 50, WithUnreadElements);
 
     TViewFixture f(kind.isFrame, kind.isDialog);
     const QStringList problems = f.Load(read);
@@ -256,9 +263,7 @@ TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
 
     f.view->Controls().back()->SetBounds(10, 60, 100, 30); // lblB
     f.view->SaveToXML();
-    TViewFixture edited(kind.isFrame, kind.isDialog);
-    AddReadableControls(*edited.view, 60);
-    const QByteArray want = WithUnreadElements(edited.view->BuildViewBytes());
+    const QByteArray want = ViewFileOf(kind, AddReadableControls, 60, WithUnreadElements);
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
     ExpectSameBytes(saved, want);
@@ -354,9 +359,7 @@ void AddLaterVersionControls(TViewDesigner &view, int lblATop) {
 TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
   for (const TViewKind &kind : kViewKinds) {
     SCOPED_TRACE(kind.name);
-    TViewFixture source(kind.isFrame, kind.isDialog);
-    AddLaterVersionControls(*source.view, 50);
-    const QByteArray read = WithLaterVersionElements(source.view->BuildViewBytes());
+    const QByteArray read = ViewFileOf(kind, AddLaterVersionControls, 50, WithLaterVersionElements);
 
     TViewFixture f(kind.isFrame, kind.isDialog);
     const QStringList problems = f.Load(read);
@@ -369,9 +372,7 @@ TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
 
     f.view->Controls().front()->SetBounds(10, 60, 100, 30); // lblA moved
     f.view->SaveToXML();
-    TViewFixture edited(kind.isFrame, kind.isDialog);
-    AddLaterVersionControls(*edited.view, 60);
-    const QByteArray want = WithLaterVersionElements(edited.view->BuildViewBytes());
+    const QByteArray want = ViewFileOf(kind, AddLaterVersionControls, 60, WithLaterVersionElements);
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
     ExpectSameBytes(saved, want);
