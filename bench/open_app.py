@@ -15,8 +15,6 @@ round, so that a busy machine weighs on all of them alike; each gets its own row
 """
 import argparse
 import os
-import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -27,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 import genproject  # noqa: E402
+from idesession import end_ide, ide_env, start_ide  # noqa: E402
 
 POLL = 0.02
 
@@ -47,16 +46,12 @@ def peak_rss_mb(pid):
 
 def open_once(ide, project, title, env, timeout):
     start = time.perf_counter()
-    log = tempfile.TemporaryFile("w+")
-    proc = subprocess.Popen([ide, project], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=log, env=env, start_new_session=True)
+    proc = start_ide(ide, project, env)
     appeared = None
     try:
         while time.perf_counter() - start < timeout:
             if proc.poll() is not None:
-                log.seek(0)
-                sys.exit("%s ended before the app was open (exit %d):\n%s"
-                         % (ide, proc.returncode, log.read()[-3000:]))
+                sys.exit("%s ended before the app was open (exit %d)" % (ide, proc.returncode))
             shown = window_shown(title)
             if appeared is None and shown:
                 appeared = time.perf_counter()
@@ -68,12 +63,7 @@ def open_once(ide, project, title, env, timeout):
         sys.exit("no progress window \"%s\" came and went within %d s" % (title, timeout))
     finally:
         if proc.poll() is None:
-            os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+            end_ide(proc)
 
 
 def main():
@@ -95,8 +85,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mavorin-open-", dir=args.work) as work:
         home = os.path.join(work, "home")
         os.makedirs(home)
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   QTWEBENGINE_DISABLE_SANDBOX="1")
+        env = ide_env(home)
         project = genproject.generate(os.path.join(work, "p"), views, controls)
         title = "Open Bench"
         ready = {ide: [] for ide in ides}
