@@ -149,8 +149,8 @@ public:
   bool CheckNotReserved(const QString &name, TNamePlace place);
   // The same for a control of kind `role`, which on a view or dialog page may not take the
   // name of one of the app's dialogs either (the dialog's element id would be the control's).
-  // So may a frame control on a page whose frame holds a table take the name of the table rows'
-  // variables ("record", "index").
+  // Nor may a frame control on a page whose frame holds a table take the name of the variables
+  // of that table's rows ("record", "index").
   bool CheckControlNotReserved(const QString &name, TNamePlace place, int role,
                                const pugi::xml_node &control);
   bool CollidesWithRowNames(const QString &name, TNamePlace place, int role,
