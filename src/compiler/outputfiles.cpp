@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,8 +19,26 @@ namespace Mavorin::Shared {
 
 namespace CompilerFiles {
 
-bool CopyFileKeepTime(const QString &source, const QString &target) {
-  return TSysUtils::CopyFile(source, target);
+bool CopyFileKeepTime(const QString &source, const QString &target, QString *error) {
+  return TSysUtils::CopyFile(source, target, error);
+}
+
+// Why a folder could not be made: mkdir(2)'s reason for the first missing folder on the way.
+static QString FolderError(const QString &folder) {
+  QString existing = QDir::cleanPath(folder);
+  QStringList missing;
+  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+    missing.prepend(existing);
+    const QString parent = QFileInfo(existing).path();
+    if (parent == existing)
+      break;
+    existing = parent;
+  }
+  for (const QString &path : missing)
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+      return QString::fromLocal8Bit(std::strerror(errno));
+  // Every folder on the way is there: one of them, or the folder itself, is a file.
+  return QString::fromLocal8Bit(std::strerror(QFileInfo(folder).exists() ? EEXIST : ENOTDIR));
 }
 
 // A copy keeps its source's modification time, so a target of the same size and time is the
@@ -31,12 +50,21 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
          existing.lastModified() == source.lastModified();
 }
 
-bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep) {
+bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep,
+                        QString *error) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not.
   const QDir from(source);
-  if (!from.exists() || !QDir().mkpath(target))
+  if (!from.exists())
     return false;
+  // The first failure names its reason: a full disk or a read-only folder says so.
+  const auto failed = [error](const QString &why) {
+    if (error && error->isEmpty())
+      *error = why;
+    return false;
+  };
+  if (!QDir().mkpath(target))
+    return failed(FolderError(target));
   bool ok = true;
   QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -45,11 +73,15 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     const QFileInfo info = it.fileInfo();
     const QString rel = from.relativeFilePath(info.absoluteFilePath());
     const QString dest = QDir(target).filePath(rel);
-    if (info.isDir())
-      ok = QDir().mkpath(dest) && ok;
-    else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
-             !IsUnchangedCopy(info, dest))
-      ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
+    if (info.isDir()) {
+      if (!QDir().mkpath(dest))
+        ok = failed(FolderError(dest));
+    } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
+               !IsUnchangedCopy(info, dest)) {
+      QString why;
+      if (!TSysUtils::CopyFile(info.absoluteFilePath(), dest, &why))
+        ok = failed(why);
+    }
   }
   return ok;
 }
