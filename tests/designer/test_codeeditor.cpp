@@ -71,7 +71,7 @@ struct EditorFixture : ::testing::Test {
 
 TEST_F(EditorFixture, LoadingIsNoEditTypingIs) {
   view->SetTextSilently("var a = 1;\n");
-  EXPECT_FALSE(view->IsModified);
+  EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(changes, 0);
   EXPECT_FALSE(Ed()->isUndoAvailable());
   EXPECT_FALSE(view->Action("UndoAction")->isEnabled());
@@ -82,7 +82,7 @@ TEST_F(EditorFixture, LoadingIsNoEditTypingIs) {
 
   CaretAt(0);
   TypeText("x");
-  EXPECT_TRUE(view->IsModified);
+  EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(view->Text(), "xother");
   EXPECT_TRUE(view->Action("UndoAction")->isEnabled());
@@ -261,7 +261,7 @@ TEST_F(EditorFixture, ReplaceThroughTheBarWithPrompt) {
   Click(Qt::Key_Return);
   EXPECT_EQ(view->Text(), "aa aa aa");
   EXPECT_EQ(asked, QStringList{"Replace this occurrence of \"a\"?"});
-  EXPECT_TRUE(view->IsModified);
+  EXPECT_TRUE(view->IsModified());
   // One undo step takes the whole replace back.
   Ed()->undo();
   EXPECT_EQ(view->Text(), "a a a");
@@ -476,8 +476,12 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
   SetMessageService(&messages);
   view->IsFileEditor = true;
   view->FilePath = mine;
-  view->SetTextSilently("mine");
-  view->IsModified = true;
+  // Text the user typed: the view's text is not in its file.
+  const auto typeMine = [&] {
+    view->SetTextSilently("");
+    view->InsertAtCaret("mine");
+    ASSERT_TRUE(view->IsModified());
+  };
 
   struct Case {
     int answer;
@@ -489,9 +493,8 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
       {mrYes, "other\r\n", true},
   };
   for (const auto &c : cases) {
-    view->SetTextSilently("mine");
+    typeMine();
     view->FilePath = mine;
-    view->IsModified = true;
     QFile::remove(mine);
     messages.Shown.clear();
     messages.Answers = {c.answer};
@@ -510,12 +513,12 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
   // A missing file: the error goes to the caller, the text and its file stay.
   view->SetTextSilently("kept");
   view->FilePath = mine;
-  view->IsModified = false;
+  ASSERT_FALSE(view->IsModified()) << "text put in from code";
   dialogs.openAnswers = {dir.filePath("missing.js")};
   EXPECT_THROW(view->OpenFile(), Mavorin::Shared::EFileError);
   EXPECT_EQ(view->Text(), "kept");
   EXPECT_EQ(view->FilePath, mine);
-  EXPECT_FALSE(view->IsModified);
+  EXPECT_FALSE(view->IsModified());
   SetFileDialogs(nullptr);
   SetMessageService(nullptr);
 }
@@ -618,7 +621,7 @@ TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
     view->SetTextSilently(text);
     CaretAt(2);
     TypeText("1");
-    ASSERT_TRUE(view->IsModified);
+    ASSERT_TRUE(view->IsModified());
     const QString typed = view->Text();
     changes = 0;
     view->FilePath = path;
@@ -626,7 +629,7 @@ TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
     const QString expected = trim ? QString("a 1= 1;\r\n\r\n  b();\r\nc") : typed;
     EXPECT_EQ(view->Text(), expected) << trim;
     EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), expected + "\r\n") << trim;
-    EXPECT_FALSE(view->IsModified);
+    EXPECT_FALSE(view->IsModified());
     EXPECT_EQ(changes, 0); // trimming is no edit of the user's
     if (trim) {
       Ed()->undo();

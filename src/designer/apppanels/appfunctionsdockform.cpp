@@ -351,11 +351,9 @@ void TAppFunctionsDockForm::UpdateActions() {
   MoveArgDownAction->setEnabled(hasArgument && count >= 2 && row < count - 1);
 }
 
-void TAppFunctionsDockForm::Edit(const std::function<bool()> &edit, const QString &cacheOf) {
-  bool changed = false;
-  AppModuleRef->EditAppData(TAppDataPart::Functions, [&] { return changed = edit(); });
-  if (changed && TStrUtils::IsIdentifier(cacheOf))
-    AppModuleRef->RemoveFunctionCache(cacheOf);
+void TAppFunctionsDockForm::Edit(const std::function<bool()> &edit, const QString &name,
+                                 const QString &oldName) {
+  AppModuleRef->EditAppData({TAppDataPart::Functions, name, {}, oldName}, edit);
 }
 
 void TAppFunctionsDockForm::BodyChanged() {
@@ -387,7 +385,7 @@ void TAppFunctionsDockForm::DescriptionChanged() {
   Edit([&] {
     function->Description = text;
     return true;
-  }, QString());
+  }, function->Name);
 }
 
 void TAppFunctionsDockForm::NewFunction() {
@@ -403,7 +401,7 @@ void TAppFunctionsDockForm::NewFunction() {
     function->Name = name;
     AppModuleRef->AppFunctions.push_back(std::move(function));
     return true;
-  }, QString());
+  }, name);
   UpdateFunctionsList();
   const QList<QListWidgetItem *> found = FunctionsListBox->findItems(name, Qt::MatchExactly);
   if (!found.isEmpty())
@@ -435,7 +433,7 @@ void TAppFunctionsDockForm::RenameFunction() {
   Edit([&] {
     function->Name = name;
     return true;
-  }, old);
+  }, name, old);
   names_->RenameCurrent(name);
 }
 

@@ -102,9 +102,9 @@ private:
   void BodyChanged();
   void DescriptionChanged();
   void UpdateActions();
-  // Runs an edit of the functions through the app document; a change drops the cached code of
-  // `cacheOf` (when not empty).
-  void Edit(const std::function<bool()> &edit, const QString &cacheOf);
+  // Runs an edit of the function `name` (renamed from `oldName`) through the app document, which
+  // announces it; what it makes stale follows from the announcement.
+  void Edit(const std::function<bool()> &edit, const QString &name, const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
   bool showing_ = false;
 };

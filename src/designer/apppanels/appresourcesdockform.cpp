@@ -9,7 +9,6 @@
 #include "shared/strutils.h"
 
 #include <QAction>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,16 +55,6 @@ QString AskResourceName(QWidget *parent, const TAppModule &app, const QString &c
       return name;
     ShowWarning(taken(name));
   }
-}
-
-// A language code as it may enter a cache file name: letters, digits, "-" and "_" only.
-bool IsLanguageCode(const QString &code) {
-  if (code.isEmpty())
-    return false;
-  for (const QChar c : code)
-    if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
-      return false;
-  return true;
 }
 
 } // namespace
@@ -244,23 +233,16 @@ void TAppResourcesDockForm::EditorChanged() {
   Edit([&] {
     resource->Value = value;
     return true;
-  }, false);
+  }, resource->Name, false);
 }
 
-void TAppResourcesDockForm::Edit(const std::function<bool()> &edit, bool everyLanguage) {
-  TAppModule &app = *AppModuleRef;
-  bool changed = false;
-  app.EditAppData(TAppDataPart::Resources, [&] { return changed = edit(); });
-  if (!changed)
-    return;
-  QStringList codes{app.Language};
-  if (everyLanguage)
-    for (const auto &language : app.Translations.Languages)
-      if (!codes.contains(language->Code))
-        codes << language->Code;
-  for (const QString &code : codes)
-    if (IsLanguageCode(code))
-      QFile::remove(app.CacheDirPath + mvr::format(QStringLiteral("%s_language.js"), code));
+void TAppResourcesDockForm::Edit(const std::function<bool()> &edit, const QString &name,
+                                 bool everyLanguage, const QString &oldName) {
+  // The default language's texts hold the values; a resource that comes or goes or changes its
+  // name touches the texts of every language.
+  AppModuleRef->EditAppData(
+      {TAppDataPart::Resources, name, everyLanguage ? QString() : AppModuleRef->Language, oldName},
+      edit);
 }
 
 void TAppResourcesDockForm::NewResource() {
@@ -276,7 +258,7 @@ void TAppResourcesDockForm::NewResource() {
     resource->Name = name;
     AppModuleRef->AppResources.push_back(std::move(resource));
     return true;
-  }, false);
+  }, name, false);
   QListWidgetItem *item = new QListWidgetItem(name);
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
@@ -301,7 +283,7 @@ void TAppResourcesDockForm::RenameResource() {
   Edit([&] {
     resource->Name = name;
     return true;
-  }, true);
+  }, name, true, old);
   names_->RenameCurrent(name);
 }
 
@@ -316,7 +298,7 @@ void TAppResourcesDockForm::RemoveResource() {
     return;
   Edit([&] {
     return RemoveLastNamed(AppModuleRef->AppResources, name);
-  }, true);
+  }, name, true);
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
     ResourceEditor->clear();

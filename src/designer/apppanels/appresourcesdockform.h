@@ -59,9 +59,10 @@ private:
   void EditorChanged();
   void UpdateActions();
   void ApplyTheme();
-  // Marks an edit of the resources and deletes the default language's cache file, with
-  // `everyLanguage` the cache file of every app language.
-  void Edit(const std::function<bool()> &edit, bool everyLanguage);
+  // Runs an edit of the resource `name` (renamed from `oldName`) through the app document: of
+  // its default language's text, or with `everyLanguage` of the texts of every language.
+  void Edit(const std::function<bool()> &edit, const QString &name, bool everyLanguage,
+            const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
   bool showing_ = false;
 };

@@ -620,7 +620,6 @@ void TAppLanguagesDockForm::TranslationChanged() {
     return;
   // Stored through the control: its view hears of it and marks what it makes stale.
   control->SetLanguageProperty(currentLanguage_, shownProperty_.key, TranslationEditor->text());
-  RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::SelectResource(int row) {
@@ -654,24 +653,19 @@ void TAppLanguagesDockForm::ResTranslationChanged() {
   // Stored under the resource the editors show, which is the current row's.
   const QString name = shownResource_;
   const QString text = ResTranslationEditor->text();
-  app_->EditAppData(TAppDataPart::Resources, [&] {
+  app_->EditAppData({TAppDataPart::Resources, name, currentLanguage_, {}}, [&] {
     return StoreResourceTranslation(*app_, name, currentLanguage_, text);
   });
-  RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::SaveSidebarTranslation() {
   if (filling_ || currentLanguage_.isEmpty() || !app_)
     return;
-  bool changed = false;
-  app_->EditAppData(TAppDataPart::Translations, [&] {
-    changed = StoreSidebarTranslation(*app_, currentLanguage_, SidebarTranslationHeaderEdit->text(),
-                                      SidebarTranslationImageUrlEdit->text(),
-                                      SidebarTranslationItemsEdit->text());
-    return changed;
+  app_->EditAppData({TAppDataPart::Translations, {}, currentLanguage_, {}}, [&] {
+    return StoreSidebarTranslation(*app_, currentLanguage_, SidebarTranslationHeaderEdit->text(),
+                                   SidebarTranslationImageUrlEdit->text(),
+                                   SidebarTranslationItemsEdit->text());
   });
-  if (changed)
-    RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::EditSidebarItems(bool translation) {
@@ -723,7 +717,7 @@ void TAppLanguagesDockForm::NewLanguage() {
     }
     break;
   }
-  app_->EditAppData(TAppDataPart::Translations, [&] {
+  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
     auto language = std::make_unique<TAppTranslationLanguage>();
     language->Code = code;
     language->Name = name.trimmed();
@@ -755,12 +749,10 @@ void TAppLanguagesDockForm::EditLanguage() {
     }
     break;
   }
-  RemoveLanguageCache(*app_, oldCode);
   // The list first: the controls store texts only under codes the app has.
-  app_->EditAppData(TAppDataPart::Translations,
+  app_->EditAppData({TAppDataPart::Translations, {}, code, oldCode},
                     [&] { return RenameTranslationLanguage(*app_, oldCode, code, name); });
   MoveControlTranslations(*app_, oldCode, code);
-  RemoveLanguageCache(*app_, code);
   currentLanguage_ = code;
   FillLanguagesComboBox();
 }
@@ -774,8 +766,7 @@ void TAppLanguagesDockForm::RemoveLanguage() {
                false))
     return;
   const QString code = currentLanguage_;
-  RemoveLanguageCache(*app_, code);
-  app_->EditAppData(TAppDataPart::Translations, [&] {
+  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
     auto &languages = app_->Translations.Languages;
     const auto before = languages.size();
     std::erase_if(languages, [&](const auto &language) { return language->Code == code; });

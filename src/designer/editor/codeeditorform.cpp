@@ -291,7 +291,7 @@ void TCodeEditorForm::BuildActions() {
   const auto selected = [this] { return editor_->hasSelectedText(); };
   const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified; });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || modified_; });
   on("CopyAction", [this] { editor_->copy(); }, selected);
   on("CutAction", [this] { editor_->cut(); },
      [this, selected] { return selected() && !editor_->isReadOnly(); });
@@ -368,7 +368,7 @@ void TCodeEditorForm::HideDocumentActions() {
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
-  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || IsModified);
+  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || modified_);
 }
 
 void TCodeEditorForm::UpdateActions() {
@@ -729,7 +729,7 @@ void TCodeEditorForm::OnTextChanged() {
   if (silent_)
     return;
   guarded([this] {
-    IsModified = true;
+    modified_ = true;
     if (OnEditorChange)
       OnEditorChange();
     UpdateActions();
@@ -746,6 +746,7 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
+  modified_ = false;
   UpdateBracketMarks();
   UpdateActions();
 }
@@ -772,11 +773,13 @@ void TCodeEditorForm::SaveToFile(const QString &path) {
     options.lineEnd = QStringLiteral("\n");
   }
   Shared::WriteTextFile(path, editor_->text(), options);
+  // The whole text is in a file now.
+  modified_ = false;
 }
 
 void TCodeEditorForm::OpenFile() {
   // Loading replaces the text: unsaved changes are offered for saving first.
-  if (IsModified) {
+  if (modified_) {
     const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
                             TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
     if (answer == mrCancel || (answer == mrYes && !Save()))
@@ -791,7 +794,7 @@ void TCodeEditorForm::OpenFile() {
   // A file that cannot be read leaves the text, its file and its state as they were.
   LoadFromFile(path);
   if (IsFileEditor) {
-    IsModified = true;
+    modified_ = true;
     FilePath = path;
     if (OnFilePathChanged)
       OnFilePathChanged(path);
@@ -804,7 +807,6 @@ void TCodeEditorForm::OpenFile() {
 bool TCodeEditorForm::Save() {
   if (!FilePath.isEmpty()) {
     SaveToFile(FilePath);
-    IsModified = false;
     UpdateActions();
     return true;
   }
@@ -815,7 +817,6 @@ bool TCodeEditorForm::Save() {
   if (path.isEmpty())
     return false;
   SaveToFile(path);
-  IsModified = false;
   if (IsFileEditor) {
     FilePath = path;
     if (OnFilePathChanged)
