@@ -59,7 +59,8 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
 }
 
 QString WithSlash(const QString &path) {
-  QString p = TSysUtils::NormalizeSeparators(path);
+  // Folders are real paths: a backslash in one is part of a name, never a separator.
+  QString p = path;
   if (!p.endsWith('/'))
     p += '/';
   return p;

@@ -158,7 +158,7 @@ pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
     pugi::xml_node controls = Xml::AddElement(element, QStringLiteral("Controls"));
     for (const auto &child : children_)
       if (child->IsVisual())
-        child->SaveToXML(controls);
+        child->WriteElement(controls);
     kept_.WriteInto(controls);
   }
   return element;

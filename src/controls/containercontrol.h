@@ -69,6 +69,12 @@ class TContainerControl : public TDesignControl {
   void GetTranslatableProps(QStringList &properties) const override;
   QString GetTranslatablePropValue(const QString &propName) const override;
 
+protected:
+  // Controls: the view reader creates the children from it.
+  QStringList ElementsReadElsewhere() const override {
+    return {QStringLiteral("Languages"), QStringLiteral("Controls")};
+  }
+
 private:
   QString FEventOnClick, FEventOnDblClick, FEventOnMouseUp, FEventOnMouseDown, FEventOnMouseMove,
       FEventOnMouseEnter, FEventOnMouseLeave, FEventOnContextMenu;

@@ -257,6 +257,35 @@ void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
 
 // ---- XML helpers --------------------------------------------------------------------------
 
+int TDesignControl::ReadElement(const pugi::xml_node &node, bool withName) {
+  const Xml::TLookupRecorder recorder({node});
+  LoadFromXML(node, withName);
+  QStringList known = ElementsReadElsewhere();
+  const std::vector<pugi::xml_node> unread = recorder.NotLookedUp(node);
+  if (std::any_of(unread.begin(), unread.end(), [&known](const pugi::xml_node &n) {
+        return !known.contains(QString::fromUtf8(n.name()));
+      })) {
+    // What this control writes itself is its own even when it does not read it (Languages of a
+    // kind without translations): only the rest is a later version's.
+    try {
+      pugi::xml_document scratch;
+      const pugi::xml_node written = SaveToXML(scratch);
+      for (pugi::xml_node n = written.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+          known.append(QString::fromUtf8(n.name()));
+    } catch (const std::exception &) {
+      // Nothing written: every element it did not read is kept.
+    }
+  }
+  return unknown_.KeepUnread(node, recorder, known);
+}
+
+pugi::xml_node TDesignControl::WriteElement(pugi::xml_node parent) const {
+  pugi::xml_node element = SaveToXML(parent);
+  unknown_.WriteInto(element);
+  return element;
+}
+
 void TDesignControl::WriteIdentityXML(pugi::xml_node element) const {
   Xml::SetAttr(element, QStringLiteral("Role"), QString::number(role_));
   Xml::SetText(element, QStringLiteral("Name"), name_);

@@ -7,6 +7,7 @@
 #include "controls/appdefinitions.h"
 #include "controls/codecompletion.h"
 #include "controls/inspectors.h"
+#include "controls/keptelements.h"
 #include "controls/properties.h"
 #include "controls/valuelists.h"
 #include "shared/controltypes.h"
@@ -113,6 +114,12 @@ class TDesignControl : public TPropertyHost {
   virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const = 0;
   // Reads the control's element; withName false keeps Name and geometry.
   virtual void LoadFromXML(const pugi::xml_node &node, bool withName) = 0;
+  // The control's element as readers and writers of views take it: LoadFromXML, keeping the
+  // children it did not read (a later version's values), and SaveToXML, writing them back in
+  // their places. ReadElement returns how many it keeps.
+  int ReadElement(const pugi::xml_node &node, bool withName);
+  pugi::xml_node WriteElement(pugi::xml_node parent) const;
+  const TUnknownElements &UnknownElements() const { return unknown_; }
   // "Designtime" with Top, Left, Width, Height, Locked; kinds add "Runtime".
   virtual void FillPropsInspectors(TInspectorDescription &inspector) const;
   virtual void FillStyleInspectors(TStyleInspectorDescription &styles) const { (void)styles; }
@@ -180,6 +187,10 @@ protected:
   };
   // The theme colours: font #1F1F1F on #F8F8F8 (light), #F8F8F8 on #1F1F1F (dark).
   void ApplyThemeColors();
+  // Children of the control's element that are this program's although the control's reader may
+  // not read them: never kept as unknown. Languages is written by every control and read only by
+  // the kinds with translatable properties; a container's Controls is read by the view reader.
+  virtual QStringList ElementsReadElsewhere() const { return {QStringLiteral("Languages")}; }
 
   // Element helpers for the common parts of the bases.
   // Writes Role attribute, Name, Top, Left, Width, Height.
@@ -207,6 +218,7 @@ private:
   std::vector<const TStringsProperty *> watchedLists_;
   TPreviewLook look_;
   TOwnedList<TAppLanguageDefinition> languages_;
+  TUnknownElements unknown_;
   TCodeCompletionCache completion_;
 };
 

@@ -4,8 +4,12 @@
 // non-visual control inside a container). Each is kept as it was read, with its place among its
 // Control siblings, and written back there, so saving never drops what it could not read. The
 // designer does not show them and they take no name.
+#include "shared/xmlcodec.h"
+
+#include <QStringList>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,5 +31,45 @@ private:
   std::unique_ptr<pugi::xml_document> doc_; // made with the first kept element
   std::vector<std::pair<int, pugi::xml_node>> entries_;
 };
+
+// The children of one element (a control's, View, App or one of App's option groups) that its
+// reader did not read: values a later version writes. Each is kept as it was read, with the
+// siblings that stood before it, and written back after the nearest of them that the writer
+// wrote again (first, when none was), so a project from a later version survives a save here.
+// A name the writer writes itself is never written back from a kept copy.
+class TUnknownElements {
+public:
+  // Keeps the element children of `element` that `recorder` saw no lookup for, except those
+  // named in `known` (elements read elsewhere or written by this program only). Returns how many
+  // it keeps; what was kept before is dropped.
+  int KeepUnread(const pugi::xml_node &element, const Shared::Xml::TLookupRecorder &recorder,
+                 const QStringList &known = {});
+  int Count() const { return static_cast<int>(entries_.size()); }
+  bool IsEmpty() const { return entries_.empty(); }
+  // The kept elements' names, in reading order.
+  QStringList Names() const;
+  // Puts the kept elements back among the children of `element`, which the writer has filled.
+  void WriteInto(pugi::xml_node element) const;
+  void Clear();
+
+private:
+  // The element children of the element read, in order: the ones the reader knew by name and
+  // occurrence (to find the writer's element of that name again), the kept ones by index.
+  struct TSibling {
+    std::string Name;
+    int Occurrence; // among the like-named children before it (0 = the first)
+    int Kept;       // the index of a kept element, or -1
+  };
+  struct TEntry {
+    pugi::xml_node Element;
+    int Position; // in siblings_
+  };
+  std::unique_ptr<pugi::xml_document> doc_; // made with the first kept element
+  std::vector<TSibling> siblings_;
+  std::vector<TEntry> entries_;
+};
+
+// Line of the messages shown on load: "<count> element(s) this version does not know (<names>)".
+QString UnknownElementsText(int count, const QStringList &names);
 
 } // namespace Mavorin::Designtime

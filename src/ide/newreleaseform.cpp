@@ -3,6 +3,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "idecore/releasecheck.h"
+#include "idecore/rtfreader.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programinfo.h"
@@ -14,10 +15,10 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,9 +84,10 @@ TNewVersionInfoForm::TNewVersionInfoForm(QWidget *parent)
   auto *caption = new QLabel(Tr("Latest changes"), this);
   caption->setObjectName(QStringLiteral("LatestChangesLabel"));
   layout->addWidget(caption);
-  HistoryRichEdit = new QPlainTextEdit(this);
+  HistoryRichEdit = new QTextEdit(this);
   HistoryRichEdit->setObjectName(QStringLiteral("HistoryRichEdit"));
   HistoryRichEdit->setReadOnly(true);
+  HistoryRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   HistoryRichEdit->setAccessibleName(Tr("Latest changes"));
   HistoryRichEdit->setPlainText(
       QStringLiteral("\n") + Tr("A new product release has been found and the program is getting "
@@ -141,7 +143,7 @@ void TNewVersionInfoForm::LoadHistory() {
         fail(reply->errorString());
         return;
       }
-      HistoryRichEdit->setPlainText(IdeCore::RtfToPlainText(reply->readAll()));
+      HistoryRichEdit->setHtml(IdeCore::RtfToHtml(reply->readAll()));
       OkButton->setEnabled(true);
       emit historyLoaded();
     });

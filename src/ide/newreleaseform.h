@@ -11,7 +11,7 @@
 
 class QNetworkAccessManager;
 #include <QNetworkReply>
-class QPlainTextEdit;
+class QTextEdit;
 class QProgressBar;
 class QSaveFile;
 class QTimer;
@@ -42,7 +42,8 @@ public:
   explicit TNewVersionInfoForm(QWidget *parent = nullptr);
   ~TNewVersionInfoForm() override;
 
-  QPlainTextEdit *HistoryRichEdit = nullptr;
+  // The release history with its formatting (paragraphs, bold, italic, lists).
+  QTextEdit *HistoryRichEdit = nullptr;
   QProgressBar *DownloadProgressBar = nullptr;
   // The file the installer was saved to (after the dialog closed with OK).
   QString DownloadedReleasePath() const { return downloadedPath_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The new-release check's logic without the network: the update server's addresses, the release
-// date read from the server's version text, and the release history's rich text as plain text.
-#include <QByteArray>
+// date read from the server's version text (the release history's rich text is read by
+// rtfreader.h).
 #include <QDate>
 #include <QString>
 #include <QUrl>
@@ -33,10 +33,5 @@ struct TReleaseDate {
 TReleaseDate ParseReleaseDate(const QString &versionText);
 // A release date strictly later than the build date is a new release.
 bool IsNewRelease(const TReleaseDate &release, const QDate &buildDate);
-
-// The text of an RTF document: paragraphs and line breaks as line ends, tabs kept, \'hh as
-// Windows-1252, \uN as that character; font, colour and style tables, pictures and other
-// destinations dropped.
-QString RtfToPlainText(const QByteArray &rtf);
 
 } // namespace Mavorin::IdeCore

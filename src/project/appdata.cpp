@@ -185,6 +185,8 @@ bool TAppData::LoadFromFile(const QString &filePath) {
     Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
     return false;
   }
+  if (const QString kept = UnknownElementsSummary(); !kept.isEmpty())
+    Host().ReportProblem(kept);
   progress->SetCaption(mvr::format("Open %s", AppName));
   Host().ProcessMessages();
 

@@ -6,6 +6,7 @@
 #include "controls/codecompletion.h"
 #include "controls/controlstyle.h"
 #include "controls/ctl_valuelists.h"
+#include "controls/keptelements.h"
 #include "project/appfileref.h"
 #include "project/apphost.h"
 #include "project/appoptions.h"
@@ -222,6 +223,14 @@ public:
     int Position = 0;
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
+  // The elements of App and of its option groups that this version does not read, each with the
+  // path of the group below App ("" for App itself, "Cordova/Android"); saving writes them back
+  // at their places.
+  const std::vector<std::pair<QString, TUnknownElements>> &UnknownElements() const {
+    return unknown_;
+  }
+  // The line the open reports when the project file holds such elements; empty when none.
+  QString UnknownElementsSummary() const;
 
   // ---- code completion ----
   // Fills `lists` (cleared first) with everything a code editor of this app offers: the
@@ -275,6 +284,7 @@ private:
   IAppHost *host_;
   std::unique_ptr<IAppHost> ownHost_;
   std::vector<TUnopenedView> unopenedViews_;
+  std::vector<std::pair<QString, TUnknownElements>> unknown_;
   bool historyOutsideReported_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "project/viewdesigner.h"
 
 #include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/programinfo.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
@@ -15,6 +16,7 @@
 namespace Mavorin::Designtime {
 
 namespace Xml = Mavorin::Shared::Xml;
+using Mavorin::Shared::Tr;
 using R = TWriteRule;
 using A = TAppData;
 
@@ -177,6 +179,29 @@ const std::vector<A::TEventEntry> &A::AppEvents() {
 // ---- writing --------------------------------------------------------------------------------
 
 namespace {
+
+// App and its groups whose reader reads a fixed set of elements, as paths below App: the
+// elements of a later version found there are kept and written back.
+const QStringList &GroupsWithFixedElements() {
+  static const QStringList paths = [] {
+    QStringList list{QString(),         QStringLiteral("Sidebar"),   QStringLiteral("Events"),
+                     QStringLiteral("Metadata"), QStringLiteral("Webapp"),
+                     QStringLiteral("ProWebApp"), QStringLiteral("WebExtension"),
+                     QStringLiteral("Cordova"),  QStringLiteral("Files")};
+    for (const auto &section : CordovaSections())
+      list.append(QStringLiteral("Cordova/") + QString::fromLatin1(section.Element));
+    return list;
+  }();
+  return paths;
+}
+
+pugi::xml_node GroupNode(pugi::xml_node app, const QString &path) {
+  pugi::xml_node node = app;
+  if (!path.isEmpty())
+    for (const QString &name : path.split(QLatin1Char('/')))
+      node = node.child(name.toUtf8().constData());
+  return node;
+}
 
 const char *Bool(bool value) {
   return value ? "True" : "False";
@@ -355,6 +380,9 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
   Xml::SetText(generator, QStringLiteral("Email"), S("info@mavorin.example"));
   Xml::SetText(generator, QStringLiteral("Notice"),
                S("Written by Mavorin. Edit it with Mavorin: hand edits may be lost."));
+
+  for (const auto &[path, elements] : unknown_)
+    elements.WriteInto(GroupNode(app, path));
 }
 
 QByteArray TAppData::BuildProjectBytes() {
@@ -415,6 +443,10 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
   }
   // The lists below are found only under a root named Mavorin.
   const bool mavorinRoot = QString::fromUtf8(root.name()) == QLatin1String("Mavorin");
+  std::vector<pugi::xml_node> groups;
+  for (const QString &path : GroupsWithFixedElements())
+    groups.push_back(GroupNode(app, path));
+  const Xml::TLookupRecorder recorder(groups);
 
   ReadFields(app, *this, AppHeadFields());
   ReadFields(app, *this, AppStyleFields());
@@ -528,7 +560,37 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
       }
     }
   }
+
+  unknown_.clear();
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const QString &path = GroupsWithFixedElements()[int(i)];
+    const pugi::xml_node group = groups[i];
+    if (!group)
+      continue;
+    TUnknownElements elements;
+    // Generator is this program's own: written fresh on every save, never read.
+    if (elements.KeepUnread(group, recorder,
+                            path.isEmpty() ? QStringList{QStringLiteral("Generator")}
+                                           : QStringList{}) > 0)
+      unknown_.emplace_back(path, std::move(elements));
+  }
   return true;
+}
+
+QString TAppData::UnknownElementsSummary() const {
+  int count = 0;
+  QStringList names;
+  for (const auto &[path, elements] : unknown_) {
+    count += elements.Count();
+    for (const QString &name : elements.Names())
+      names.append(path.isEmpty() ? name : path + QLatin1Char('/') + name);
+  }
+  if (count == 0)
+    return QString();
+  return mvr::format(Tr(count == 1 ? "The project file keeps %s; saving writes it back unchanged."
+                                   : "The project file keeps %s; saving writes them back "
+                                     "unchanged."),
+                     UnknownElementsText(count, names));
 }
 
 } // namespace Mavorin::Designtime

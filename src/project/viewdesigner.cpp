@@ -325,9 +325,10 @@ void TViewDesigner::WriteViewDocument(pugi::xml_document &doc) {
   pugi::xml_node controls = Xml::AddElement(view, QStringLiteral("Controls"));
   for (const auto &control : controls_) {
     RegisterPlugins(*control);
-    control->SaveToXML(controls);
+    control->WriteElement(controls);
   }
   kept_.WriteInto(controls);
+  unknown_.WriteInto(view);
 }
 
 QByteArray TViewDesigner::BuildViewBytes() {
@@ -373,32 +374,6 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
   return true;
 }
 
-bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
-                                     QStringList *problems) {
-  const QScopedValueRollback<int> reading(reading_, reading_ + 1);
-  const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
-  if (!view)
-    return false;
-  if (withName) {
-    const QString name = Xml::ReadText(view, QStringLiteral("Name"), QStringLiteral("View"));
-    // The name becomes the view file's name: only identifiers are taken.
-    if (TNameScope::IsValidIdentifier(name))
-      Name = name;
-    else if (problems)
-      problems->append(
-          mvr::format("The view name \"%s\" is not valid; \"%s\" is kept.", name, Name));
-  }
-  Size.SetValue(Xml::ReadText(view, QStringLiteral("DialogSize"), QStringLiteral("xl")));
-  ReadFields(view, *this, ViewSizeFields());
-  ReadFields(view, *this, ViewStyleFields());
-  if (Xml::ReadBool(view, QStringLiteral("IsFrame"), false))
-    LayoutRect = QRect(0, 0, FrameWidth, FrameHeight);
-  ReadFields(view, *this, ViewAnimationFields());
-  ReadFields(view, *this, ViewEventFields());
-  CreateControls(view, problems);
-  return true;
-}
-
 // Why the reader keeps a Control element unread; the view's one message counts them by reason.
 enum class TKeptReason { UnknownRole, RefusedName, Unreadable, TooDeep, NoRole, NonVisualInside };
 constexpr int kKeptReasonCount = 6;
@@ -406,6 +381,9 @@ constexpr int kKeptReasonCount = 6;
 struct TViewDesigner::TControlReading {
   QStringList *Problems = nullptr;
   std::array<int, kKeptReasonCount> Kept{};
+  // The children of control elements (and of View) this version does not read.
+  int Unknown = 0;
+  QStringList UnknownNames;
   // The reason the last LoadControl gave no control for.
   TKeptReason Failure = TKeptReason::UnknownRole;
   bool TooDeepReported = false;
@@ -436,20 +414,66 @@ struct TViewDesigner::TControlReading {
       total += Kept[i];
       reasons.append(mvr::format(Shared::Tr(kReasons[i]), Kept[i], Shared::kMaxControlNesting));
     }
+    const QString unknown =
+        Unknown == 0 ? QString()
+                     : mvr::format(Shared::Tr(Unknown == 1
+                                                  ? "%s; saving writes it back unchanged."
+                                                  : "%s; saving writes them back unchanged."),
+                                   UnknownElementsText(Unknown, UnknownNames));
     if (total == 0)
-      return QString();
+      return unknown.isEmpty() ? QString()
+                               : mvr::format(Shared::Tr("View \"%s\" keeps %s"), viewName, unknown);
     const QString list = reasons.join(QStringLiteral(", "));
-    if (total == 1)
-      return mvr::format(Shared::Tr("View \"%s\" keeps one control element it cannot read: %s. "
-                                    "The designer does not show it; saving writes it back "
-                                    "unchanged."),
-                         viewName, list);
-    return mvr::format(Shared::Tr("View \"%s\" keeps %d control elements it cannot read: %s. "
-                                  "The designer does not show them; saving writes them back "
-                                  "unchanged."),
-                       viewName, total, list);
+    QString text =
+        total == 1
+            ? mvr::format(Shared::Tr("View \"%s\" keeps one control element it cannot read: %s. "
+                                     "The designer does not show it; saving writes it back "
+                                     "unchanged."),
+                          viewName, list)
+            : mvr::format(Shared::Tr("View \"%s\" keeps %d control elements it cannot read: %s. "
+                                     "The designer does not show them; saving writes them back "
+                                     "unchanged."),
+                          viewName, total, list);
+    if (!unknown.isEmpty())
+      text += QLatin1Char(' ') + mvr::format(Shared::Tr("It also keeps %s"), unknown);
+    return text;
   }
 };
+
+bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
+                                     QStringList *problems) {
+  const QScopedValueRollback<int> reading(reading_, reading_ + 1);
+  const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
+  if (!view)
+    return false;
+  const Xml::TLookupRecorder recorder({view});
+  if (withName) {
+    const QString name = Xml::ReadText(view, QStringLiteral("Name"), QStringLiteral("View"));
+    // The name becomes the view file's name: only identifiers are taken.
+    if (TNameScope::IsValidIdentifier(name))
+      Name = name;
+    else if (problems)
+      problems->append(
+          mvr::format("The view name \"%s\" is not valid; \"%s\" is kept.", name, Name));
+  }
+  Size.SetValue(Xml::ReadText(view, QStringLiteral("DialogSize"), QStringLiteral("xl")));
+  ReadFields(view, *this, ViewSizeFields());
+  ReadFields(view, *this, ViewStyleFields());
+  if (Xml::ReadBool(view, QStringLiteral("IsFrame"), false))
+    LayoutRect = QRect(0, 0, FrameWidth, FrameHeight);
+  ReadFields(view, *this, ViewAnimationFields());
+  ReadFields(view, *this, ViewEventFields());
+  TControlReading controls;
+  controls.Problems = problems;
+  CreateControls(view, controls);
+  // IsDialog is written for other readers only.
+  controls.Unknown += unknown_.KeepUnread(view, recorder, {QStringLiteral("IsDialog")});
+  controls.UnknownNames = unknown_.Names() + controls.UnknownNames;
+  const QString summary = controls.Summary(Name);
+  if (!summary.isEmpty())
+    controls.Problem(summary);
+  return true;
+}
 
 std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node &element, int role,
                                                            TControlReading &reading) {
@@ -459,7 +483,10 @@ std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node 
       reading.Failure = TKeptReason::UnknownRole;
       return nullptr;
     }
-    control->LoadFromXML(element, true);
+    if (const int unknown = control->ReadElement(element, true)) {
+      reading.Unknown += unknown;
+      reading.UnknownNames += control->UnknownElements().Names();
+    }
     return control;
   } catch (const EComponentError &e) {
     reading.Failure = TKeptReason::RefusedName;
@@ -484,10 +511,8 @@ int ReadRole(const pugi::xml_node &element) {
 
 } // namespace
 
-void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *problems) {
+void TViewDesigner::CreateControls(const pugi::xml_node &view, TControlReading &reading) {
   kept_.Clear();
-  TControlReading reading;
-  reading.Problems = problems;
   int position = 0;
   for (pugi::xml_node element : Xml::Child(view, QStringLiteral("Controls")).children("Control")) {
     ++position;
@@ -509,9 +534,6 @@ void TViewDesigner::CreateControls(const pugi::xml_node &view, QStringList *prob
     else if (placed->IsVisual())
       placed->RenderHtml();
   }
-  const QString summary = reading.Summary(Name);
-  if (!summary.isEmpty())
-    reading.Problem(summary);
 }
 
 // depth: the nesting level of the children read here (a view's own controls are at level 1).

@@ -95,6 +95,8 @@ public:
   // The Control elements of the design surface's list that were read but not turned into
   // controls; saving writes them back at their places.
   const TKeptElements &KeptElements() const { return kept_; }
+  // The children of View this version does not read; saving writes them back at their places.
+  const TUnknownElements &UnknownElements() const { return unknown_; }
 
   // The twelve events: element and member.
   struct TEventEntry {
@@ -162,7 +164,7 @@ private:
   void WriteViewDocument(pugi::xml_document &doc);
   void RegisterPlugins(const TDesignControl &control);
   struct TControlReading;
-  void CreateControls(const pugi::xml_node &view, QStringList *problems);
+  void CreateControls(const pugi::xml_node &view, TControlReading &reading);
   void CreateChildControls(TDesignControl &container, const pugi::xml_node &element,
                            TControlReading &reading, int depth = 2);
   std::unique_ptr<TDesignControl> LoadControl(const pugi::xml_node &element, int role,
@@ -171,6 +173,7 @@ private:
   TNameScope names_;
   std::vector<std::unique_ptr<TDesignControl>> controls_;
   TKeptElements kept_;
+  TUnknownElements unknown_;
   TCodeCompletionCache completion_;
   QString completionPrefix_; // the prefix the cached entries were built with
   bool isModified_ = false;

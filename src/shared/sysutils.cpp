@@ -82,9 +82,16 @@ QStringList TSysUtils::GetDirectoryFiles(const QString &rootDir, bool includeDir
 }
 
 QString TSysUtils::ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir) {
-  QString name = NormalizeSeparators(fileName);
-  QString joined = QDir::isAbsolutePath(name) ? name : QDir(NormalizeSeparators(baseDir)).filePath(name);
-  return QDir::cleanPath(joined);
+  // A full path is a real one (a dialog's, the command line's): a backslash in it is part of a
+  // name. Only a relative reference, as project files store them, may use '\' as a separator;
+  // the folder it is resolved against is taken as it is.
+  if (QDir::isAbsolutePath(fileName))
+    return QDir::cleanPath(fileName);
+  const QString name = NormalizeSeparators(fileName);
+  if (QDir::isAbsolutePath(name) || baseDir.isEmpty())
+    return QDir::cleanPath(name);
+  const QString base = baseDir.endsWith(QLatin1Char('/')) ? baseDir : baseDir + QLatin1Char('/');
+  return QDir::cleanPath(base + name);
 }
 
 bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath) {
@@ -217,14 +224,22 @@ QString TSysUtils::NormalizeSeparators(const QString &path) {
   return p;
 }
 
+namespace {
+// A relative reference may come from a project file made on Windows, with '\' between its
+// parts; an absolute path is a name on this machine, where '\' is an ordinary character.
+QString AsLocalPath(const QString &path) {
+  return QDir::isAbsolutePath(path) ? path : TSysUtils::NormalizeSeparators(path);
+}
+} // namespace
+
 bool TSysUtils::IsPathInside(const QString &path, const QString &folder) {
-  QString f = QDir::cleanPath(QDir(NormalizeSeparators(folder)).absolutePath());
-  QString p = QDir::cleanPath(QDir(f).absoluteFilePath(NormalizeSeparators(path)));
+  QString f = QDir::cleanPath(QDir(AsLocalPath(folder)).absolutePath());
+  QString p = QDir::cleanPath(QDir(f).absoluteFilePath(AsLocalPath(path)));
   return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
 }
 
 QString TSysUtils::ResolvedPath(const QString &path) {
-  const QString normal = NormalizeSeparators(path);
+  const QString normal = AsLocalPath(path);
   if (normal.isEmpty())
     return QString();
   QStringList pending = (QDir::isAbsolutePath(normal) ? normal : QDir::currentPath() + '/' + normal)
@@ -264,8 +279,8 @@ QString TSysUtils::ResolvedPath(const QString &path) {
 bool TSysUtils::IsResolvedPathInside(const QString &path, const QString &folder) {
   if (folder.isEmpty() || path.isEmpty())
     return false;
-  const QString dir = NormalizeSeparators(folder);
-  const QString file = NormalizeSeparators(path);
+  const QString dir = AsLocalPath(folder);
+  const QString file = AsLocalPath(path);
   const QString resolvedDir = ResolvedPath(dir);
   const QString resolvedPath =
       ResolvedPath(QDir::isAbsolutePath(file) ? file : dir + QLatin1Char('/') + file);
@@ -275,10 +290,10 @@ bool TSysUtils::IsResolvedPathInside(const QString &path, const QString &folder)
 
 QString TSysUtils::FindLinkLeavingFolder(const QString &dirPath, const QString &folder,
                                          const QStringList &skippedFolders) {
-  const QString resolvedFolder = ResolvedPath(NormalizeSeparators(folder));
+  const QString resolvedFolder = ResolvedPath(AsLocalPath(folder));
   if (resolvedFolder.isEmpty())
-    return NormalizeSeparators(dirPath);
-  QStringList pending{QDir::cleanPath(NormalizeSeparators(dirPath))};
+    return AsLocalPath(dirPath);
+  QStringList pending{QDir::cleanPath(AsLocalPath(dirPath))};
   bool top = true;
   while (!pending.isEmpty()) {
     const QString dir = pending.takeLast();

@@ -26,7 +26,9 @@ public:
   // ("*.*" matches every name; letter case ignored), each group sorted case-insensitively.
   static QStringList GetDirectoryFiles(const QString &rootDir, bool includeDirs,
                                        const QString &fileMask = QStringLiteral("*.*"));
-  // fileName when absolute, else baseDir/fileName; "." and ".." resolved; '\' read as '/'.
+  // fileName when absolute, else baseDir/fileName; "." and ".." resolved. A relative fileName may
+  // use '\' as a separator (project files made on Windows); an absolute one and baseDir are
+  // never rewritten: on this system a backslash is an ordinary character of a file name.
   static QString ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir);
 
   // Copies one file over any existing destination and gives the copy the source's last-write time.

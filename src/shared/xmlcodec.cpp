@@ -57,15 +57,52 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error) {
   return true;
 }
 
+namespace {
+thread_local TLookupRecorder *currentRecorder = nullptr;
+} // namespace
+
+TLookupRecorder::TLookupRecorder(std::vector<pugi::xml_node> watched)
+    : watched_(std::move(watched)), outer_(currentRecorder) {
+  currentRecorder = this;
+}
+
+TLookupRecorder::~TLookupRecorder() {
+  currentRecorder = outer_;
+}
+
+void TLookupRecorder::Record(const pugi::xml_node &found) {
+  const pugi::xml_node parent = found.parent();
+  for (TLookupRecorder *r = currentRecorder; r; r = r->outer_)
+    for (const pugi::xml_node &watched : r->watched_)
+      if (watched == parent) {
+        r->found_.insert(found.internal_object());
+        break;
+      }
+}
+
+std::vector<pugi::xml_node> TLookupRecorder::NotLookedUp(const pugi::xml_node &parent) const {
+  std::vector<pugi::xml_node> result;
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && !found_.count(n.internal_object()))
+      result.push_back(n);
+  return result;
+}
+
 pugi::xml_node Child(const pugi::xml_node &parent, const QString &name) {
-  return parent.child(name.toUtf8().constData());
+  const pugi::xml_node found = parent.child(name.toUtf8().constData());
+  if (currentRecorder && found)
+    TLookupRecorder::Record(found);
+  return found;
 }
 
 pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name) {
   for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element &&
-        QString::fromUtf8(n.name()).compare(name, Qt::CaseInsensitive) == 0)
+        QString::fromUtf8(n.name()).compare(name, Qt::CaseInsensitive) == 0) {
+      if (currentRecorder)
+        TLookupRecorder::Record(n);
       return n;
+    }
   }
   return {};
 }

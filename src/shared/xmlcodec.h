@@ -20,6 +20,9 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <unordered_set>
+#include <vector>
+
 namespace Mavorin::Shared::Xml {
 
 // Trim as the system does it everywhere: code points <= U+0020 at both ends.
@@ -35,6 +38,30 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nul
 // Child element look-ups: exact name, or letter case ignored.
 pugi::xml_node Child(const pugi::xml_node &parent, const QString &name);
 pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name);
+
+// Records the children of the watched elements that readers find (Child, ChildCI and the Read*
+// helpers below) while it lives, so that the children a reader never asked for can be told apart:
+// they hold what a later version wrote. Recorders of one thread nest; every live one records the
+// elements found below the elements it watches.
+class TLookupRecorder {
+public:
+  explicit TLookupRecorder(std::vector<pugi::xml_node> watched);
+  ~TLookupRecorder();
+  TLookupRecorder(const TLookupRecorder &) = delete;
+  TLookupRecorder &operator=(const TLookupRecorder &) = delete;
+
+  // The element children of `parent` (a watched element), in document order, that no lookup
+  // found.
+  std::vector<pugi::xml_node> NotLookedUp(const pugi::xml_node &parent) const;
+
+  // Called by the look-ups with the element they found.
+  static void Record(const pugi::xml_node &found);
+
+private:
+  std::vector<pugi::xml_node> watched_;
+  std::unordered_set<const void *> found_;
+  TLookupRecorder *outer_;
+};
 
 // Value readers on the child element `name` of `parent` (see the rules above).
 QString ReadText(const pugi::xml_node &parent, const QString &name, const QString &def = QString());

@@ -305,6 +305,33 @@ TEST_F(CliTest, UnknownControlRoleIsNamedAndTheCompileSucceeds) {
   EXPECT_TRUE(r.out.contains(":: Success."));
 }
 
+// A backslash is an ordinary character of a folder name here: such a folder compiles, by full
+// and by relative path, into itself, and gives the same output as any other folder.
+TEST_F(CliTest, FolderWithABackslashCompiles) {
+  const QString plain = CopySample("Hello", work.File("plain"));
+  const QString odd = CopySample("Hello", work.File("back\\slash"));
+  ASSERT_FALSE(plain.isEmpty());
+  ASSERT_FALSE(odd.isEmpty());
+  const QString oddDir = QFileInfo(odd).absolutePath();
+  ASSERT_TRUE(oddDir.contains("back\\slash"));
+  for (const QStringList &args : {QStringList{QDir(work.Path()).relativeFilePath(odd), "/debug"},
+                                  QStringList{odd}}) {
+    const RunResult r = Run(args, work.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Missing app project directory")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: Success.")) << r.out.toStdString();
+  }
+  ASSERT_EQ(Run({plain}).exitCode, 0);
+  const QString script = "/compiled/www/app/scripts/app.js";
+  const QByteArray compiled = ReadBytes(oddDir + script);
+  EXPECT_FALSE(compiled.isEmpty());
+  EXPECT_EQ(compiled, ReadBytes(QFileInfo(plain).absolutePath() + script));
+  // Nothing lands in a folder the backslash would name if it were a separator.
+  EXPECT_FALSE(QFileInfo::exists(work.File("back")));
+  EXPECT_EQ(QDir(work.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"back\\slash", "plain"}));
+}
+
 TEST_F(CliTest, MissingProjectFolderFails) {
   const QString tiny = CopyTiny();
   QDir(work.File("Tiny/__project")).removeRecursively();

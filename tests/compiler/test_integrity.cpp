@@ -596,6 +596,7 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
     GTEST_SKIP() << "no sysfs";
   EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
   EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
+}
 
 // Style declarations that leave a quote, a parenthesis, a bracket or a comment open, end in a
 // backslash or break a quoted string across lines would swallow the rule's closing brace and

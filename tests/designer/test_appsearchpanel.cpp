@@ -1,7 +1,7 @@
 // The app's search panel on a copy of the Hello sample: the matches it lists, showing a match
 // without touching the app, edits written back into the matched object (with its cache files
-// deleted), a cancelled search keeping its matches, a match whose control went, and the command
-// that shows the panel.
+// deleted), matches listed as they are found, a cancelled search keeping its matches, a match
+// whose control went, and the command that shows the panel.
 #include "designer/apptext/appsearchdockform.h"
 #include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
@@ -126,6 +126,44 @@ TEST_F(AppSearchPanel, CancellingKeepsWhatWasFound) {
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Text, "The search has been cancelled!");
   EXPECT_EQ(form->ResultsListBox->count(), 0);
+}
+
+TEST_F(AppSearchPanel, MatchesAreListedAsTheyAreFoundAndCancelKeepsThem) {
+  // Functions enough for several steps, the first and the last matching.
+  const int count = 3 * TAppSearchDockForm::kStepSize;
+  for (int i = 0; i < count; ++i) {
+    auto function = std::make_unique<TAppFunctionDefinition>();
+    function->Name = QStringLiteral("f%1").arg(i);
+    function->Code = i == 0 || i == count - 1 ? "needle();" : "hay();";
+    app->AppFunctions.push_back(std::move(function));
+  }
+  const QString first = "\"needle\" matched in \"f0\" function";
+  const QString last = QStringLiteral("\"needle\" matched in \"f%1\" function").arg(count - 1);
+
+  form->SearchComboBox->setCurrentText("needle");
+  form->SearchButtonClick();
+  while (form->IsSearching() && form->ResultsListBox->count() == 0)
+    form->RunStep();
+  ASSERT_TRUE(form->IsSearching()) << "the first match is listed while the search goes on";
+  EXPECT_EQ(Lines(), QStringList{first});
+  // It can be shown and edited meanwhile.
+  form->ResultsListBox->setCurrentRow(0);
+  EXPECT_EQ(form->CodeEditor()->Text(), "needle();");
+  // Cancel: the matches found so far stay, the first shown.
+  form->SearchButtonClick();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  EXPECT_EQ(Lines(), QStringList{first});
+  EXPECT_EQ(form->ResultsLabel->text(), "Search results (1 matched found)");
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "The search has been cancelled!");
+  EXPECT_FALSE(app->InTextSearch);
+
+  // Run to its end, each match is listed once.
+  Search("needle");
+  EXPECT_EQ(Lines(), QStringList({first, last}));
+  EXPECT_EQ(form->ResultsListBox->currentRow(), 0);
+  EXPECT_EQ(form->CodeEditor()->Text(), "needle();");
+  EXPECT_EQ(form->ResultsLabel->text(), "Search results (2 matched found)");
 }
 
 TEST_F(AppSearchPanel, AMatchWhoseControlWentTurnsTheEditorReadOnly) {

@@ -338,6 +338,30 @@ TEST_F(ControlClipboard, DeletingClosesTheDocumentsOfTheControlAndOfEverythingNe
 
 // ---- refusals and hostile texts -------------------------------------------------------------
 
+// What a later version wrote into a control's element travels with it: a cut and a paste (a
+// move to another place or view) keeps it where it stood, and the view file holds it.
+TEST_F(ControlClipboard, ElementsOfALaterVersionTravelWithTheControl) {
+  SetClipboard(kStart +
+               "<Control Role=\"1010\"><Name>Later</Name><FutureProp>x</FutureProp><Top>5</Top>"
+               "<Left>5</Left><Width>120</Width><Height>20</Height><FutureTail a=\"1\" />"
+               "</Control>" +
+               kEnd);
+  Run("PasteFromClipboardAction");
+  ASSERT_TRUE(Control("Later"));
+  Select({"Later"});
+  Run("CutToClipboardAction");
+  EXPECT_FALSE(Control("Later"));
+  const QString text = Clipboard();
+  EXPECT_TRUE(text.contains("<Name>Later</Name><FutureProp>x</FutureProp><Top>"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("<Height>20</Height><FutureTail a=\"1\" />")) << text.toStdString();
+  Run("PasteFromClipboardAction");
+  ASSERT_TRUE(Control("Later"));
+  const QByteArray bytes = form->View().BuildViewBytes();
+  EXPECT_EQ(bytes.count("<FutureProp>x</FutureProp>"), 1) << bytes.toStdString();
+  EXPECT_EQ(bytes.count("<FutureTail a=\"1\" />"), 1) << bytes.toStdString();
+}
+
 TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
   // Far deeper than the limit: no walk over it may recurse without a bound.
   const int depth = 50000;

@@ -1,7 +1,9 @@
-// Export of the code editor's text to HTML, RTF, TeX and PDF through its commands, and printing
-// through the print path to a PDF file.
+// Export of the code editor's text to HTML, RTF, TeX and PDF through its commands, printing
+// through the print path to a PDF file, and the printer set-up that Print and Print preview
+// follow.
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/editorexport.h"
+#include "designer/editor/printersetupform.h"
 #include "designer/editor/printpreviewform.h"
 #include "designer/editor/printutils.h"
 #include "designer/services/ideservices.h"
@@ -13,6 +15,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -282,7 +290,8 @@ TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
   view->SetTextSilently(text);
   TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
                                             QStringLiteral("Print Doc Title"), false);
-  TPrintPreviewForm form(job);
+  const std::unique_ptr<TPrintPreviewForm> shown = TPrintUtils::CreatePreview(job);
+  TPrintPreviewForm &form = *shown;
   form.show();
   QApplication::processEvents();
   QPrintPreviewWidget *preview = form.EditorPrintPreview();
@@ -331,4 +340,123 @@ TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
   EXPECT_TRUE(form.isVisible());
   QTest::keyRelease(preview, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+// ---- Printer set-up ------------------------------------------------------------------------
+
+namespace {
+
+// The width and height of a PDF's first page, in points.
+QSizeF PdfPageSize(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(30000);
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"))
+          .match(QString::fromUtf8(p.readAllStandardOutput()));
+  return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// Opens the printer set-up as the code editor's command does; `drive` gets it once shown.
+void RunSetup(TCodeEditorForm *view, const std::function<void(TPrinterSetupForm &)> &drive) {
+  bool driven = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = qobject_cast<TPrinterSetupForm *>(QApplication::activeModalWidget());
+    if (form && !driven) {
+      driven = true;
+      drive(*form);
+    }
+  });
+  poll.start();
+  view->Action(QStringLiteral("PrintConfigAction"))->trigger();
+  EXPECT_TRUE(driven);
+}
+
+} // namespace
+
+TEST_F(PrintFixture, TheSetUpChoicesReachPrintAndPreview) {
+  // A PDF file, A5 paper, landscape.
+  RunSetup(view, [](TPrinterSetupForm &form) {
+    EXPECT_EQ(form.windowTitle(), "Printer set-up");
+    form.PrinterComboBox->setCurrentIndex(form.PrinterComboBox->count() - 1);
+    EXPECT_EQ(form.PrinterComboBox->currentText(), "PDF file");
+    form.PaperComboBox->setCurrentIndex(form.PaperComboBox->findText(QStringLiteral("A5")));
+    form.LandscapeButton->click();
+    form.Buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  TEditorPrinter &printer = TPrintUtils::Printer();
+  EXPECT_TRUE(printer.PrintsToPdfFile());
+  EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+  // Print asks for the file each time, and prints on the chosen paper.
+  const QString first = dir.filePath(QStringLiteral("first.pdf"));
+  const QString second = dir.filePath(QStringLiteral("second.pdf"));
+  dialogs.saveAnswers << first << second;
+  view->Action(QStringLiteral("PrintAction"))->trigger();
+  view->Action(QStringLiteral("PrintAction"))->trigger();
+  EXPECT_EQ(dialogs.saveFilters, QStringList({"PDF (*.pdf)", "PDF (*.pdf)"}));
+  EXPECT_EQ(dialogs.proposals.value(0), "Print Doc Title");
+  EXPECT_EQ(Files(), QStringList({"first.pdf", "second.pdf"}));
+  if (HavePdftotext()) { // pdfinfo comes with it
+    for (const QString &pdf : {first, second}) {
+      const QSizeF page = PdfPageSize(pdf);
+      EXPECT_NEAR(page.width(), 210 / 25.4 * 72, 1) << pdf.toStdString(); // A5 lying
+      EXPECT_NEAR(page.height(), 148 / 25.4 * 72, 1) << pdf.toStdString();
+    }
+  }
+  // A cancelled file dialog prints nothing.
+  view->Action(QStringLiteral("PrintAction"))->trigger();
+  EXPECT_EQ(Files().size(), 2);
+
+  // The preview lays its pages out the same.
+  TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                            QStringLiteral("Print Doc Title"), false);
+  const std::unique_ptr<TPrintPreviewForm> preview = TPrintUtils::CreatePreview(job);
+  preview->show();
+  QApplication::processEvents();
+  EXPECT_EQ(preview->EditorPrintPreview()->orientation(), QPageLayout::Landscape);
+  EXPECT_TRUE(job.Printer->pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+  preview->close();
+
+  // The set-up shows what was chosen; Cancel changes nothing.
+  RunSetup(view, [](TPrinterSetupForm &form) {
+    EXPECT_EQ(form.PrinterComboBox->currentText(), "PDF file");
+    EXPECT_EQ(form.PaperComboBox->currentText(), "A5");
+    EXPECT_TRUE(form.LandscapeButton->isChecked());
+    form.PortraitButton->click();
+    form.Buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  printer.Choose(TPrinterChoice()); // back to A4 upright for the other tests
+}
+
+TEST_F(PrintFixture, SetUpOffersThePapersOfThePrinter) {
+  // A PDF file offers the common papers, the current one chosen.
+  std::vector<QPageSize::PageSizeId> ids;
+  for (const QPageSize &paper : TPrinterSetupForm::PapersOf(QString()))
+    ids.push_back(paper.id());
+  EXPECT_EQ(ids, std::vector<QPageSize::PageSizeId>(
+                     {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5,
+                      QPageSize::Letter, QPageSize::Legal, QPageSize::Executive,
+                      QPageSize::Tabloid}));
+  TPrinterChoice choice;
+  choice.PageSize = QPageSize(QPageSize::Letter);
+  TPrinterSetupForm form(choice);
+  EXPECT_EQ(form.PaperComboBox->currentText(), QPageSize(QPageSize::Letter).name());
+  EXPECT_TRUE(form.PortraitButton->isChecked());
+  // Every field has its label.
+  for (QWidget *field : std::initializer_list<QWidget *>{form.PrinterComboBox,
+                                                         form.PaperComboBox, form.PortraitButton}) {
+    bool labelled = false;
+    for (QLabel *label : form.findChildren<QLabel *>())
+      labelled |= label->buddy() == field;
+    EXPECT_TRUE(labelled) << field->objectName().toStdString();
+  }
+  const TPrinterChoice shown = form.Choice();
+  EXPECT_TRUE(shown.PrinterName.isEmpty());
+  EXPECT_TRUE(shown.PageSize.isEquivalentTo(QPageSize(QPageSize::Letter)));
+  EXPECT_EQ(shown.Orientation, QPageLayout::Portrait);
 }

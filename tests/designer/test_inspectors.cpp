@@ -139,6 +139,42 @@ TEST_F(Inspectors, ACommitStoresThroughTheSetterAndMarksFromTheAnnouncement) {
   EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
+// Rows reached by the arrow keys are edited by the keyboard alone: F2 or Enter on a row opens its
+// value cell, and what is typed there is stored under that row.
+TEST_F(Inspectors, ARowReachedByTheKeysIsEditedByTheKeyboard) {
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  TAppMainDockForm::Of(app)->window()->show();
+  TPropertyInspector *inspector = form->Inspector();
+  QTreeView *view = inspector->View();
+  for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_F2 ? "F2" : "Enter");
+    // Land on the Text row's name cell the way the arrow keys leave it.
+    ASSERT_NE(inspector->EditValue("Text"), nullptr);
+    view->closePersistentEditor(view->currentIndex());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    view->setCurrentIndex(view->currentIndex().siblingAtColumn(0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(inspector->CurrentProperty(), "Text");
+    ASSERT_EQ(view->currentIndex().column(), 0);
+    QTest::keyClick(view, key);
+    QWidget *editor = view->indexWidget(view->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+      edit = editor->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    const QString typed = key == Qt::Key_F2 ? "By F2" : "By Enter";
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits after the key has been handled
+    EXPECT_EQ(say->GetPropText("Text"), typed);
+  }
+}
+
 TEST_F(Inspectors, AConversionErrorIsReportedOnceAndKeepsTheValue) {
   TDesignControl *say = Control("SayHello");
   app->ShowInInspectors(say);

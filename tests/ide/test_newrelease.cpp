@@ -1,5 +1,5 @@
 // Tools > Check for updates against a local server on 127.0.0.1: the version text decides,
-// a server error is reported, the history is shown as plain text, the installer is saved only
+// a server error is reported, the history is shown with its formatting, the installer is saved only
 // when complete and a cancelled download leaves the chosen file untouched.
 #include "designer/documentsfixture.h"
 #include "designer/services/qtservices.h"
@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -43,7 +46,8 @@ protected:
       res.set_content(version, "text/plain");
     });
     server.Get(Mavorin::IdeCore::kReleaseHistoryPath, [](const httplib::Request &, httplib::Response &res) {
-      res.set_content("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Release 2021.50\\par Faster\\par}",
+      res.set_content("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Release 2021.50\\b0\\par "
+                      "\\pard{\\pntext\\'B7\\tab}\\li720 \\i Faster\\i0  compile\\par}",
                       "application/rtf");
     });
     server.Get(Mavorin::IdeCore::kInstallerPath, [this](const httplib::Request &, httplib::Response &res) {
@@ -151,7 +155,21 @@ TEST_F(NewRelease, ANewReleaseShowsTheHistoryAndSavesTheInstaller) {
     EXPECT_EQ(form.windowTitle(), "New release found!");
     EXPECT_FALSE(form.OkButton->isEnabled()) << "until the history arrived";
     EXPECT_TRUE(WaitFor([&] { return form.OkButton->isEnabled(); }));
-    EXPECT_EQ(form.HistoryRichEdit->toPlainText(), "Release 2021.50\nFaster\n");
+    // The history's formatting: a bold title, then an item of a bulleted list with an italic word.
+    const QTextDocument *history = form.HistoryRichEdit->document();
+    EXPECT_EQ(history->toPlainText(), "Release 2021.50\nFaster compile");
+    const QTextBlock title = history->firstBlock();
+    EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(title.textList(), nullptr);
+    const QTextBlock item = title.next();
+    ASSERT_NE(item.textList(), nullptr);
+    EXPECT_EQ(item.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_TRUE(item.begin().fragment().charFormat().fontItalic());
+    EXPECT_EQ(item.begin().fragment().text(), "Faster");
+    QTextBlock::iterator rest = item.begin();
+    ++rest;
+    EXPECT_EQ(rest.fragment().text(), " compile");
+    EXPECT_FALSE(rest.fragment().charFormat().fontItalic());
     Press(form.OkButton);
   });
   EXPECT_EQ(ReadBytes(target), "INSTALLER");

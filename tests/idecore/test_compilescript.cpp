@@ -100,12 +100,15 @@ TEST(CompileScript, CompilesAnApp) {
   ASSERT_TRUE(QFileInfo(cli).isExecutable()) << "build MavorinCLI first";
   TempHome home;
   TempDir dir;
-  const QString project = CopySample("Hello", dir.File("with blank"));
+  // A blank and a backslash in the folder: both are ordinary characters of its name.
+  const QString project = CopySample("Hello", dir.File("with blank\\and backslash"));
   ASSERT_FALSE(project.isEmpty());
-  const QString script = dir.File("with blank/Hello.sh");
+  const QString script = dir.File("with blank\\and backslash/Hello.sh");
   WriteCompileScript(script, {project, cli, false, false, true});
   const TRun run = RunScript(script, "\n");
   EXPECT_EQ(run.exitCode, 0) << run.out.constData();
-  EXPECT_TRUE(QFileInfo::exists(dir.File("with blank/Hello/compiled/www/app/scripts/app.js")))
+  EXPECT_TRUE(run.out.contains(":: Success.")) << run.out.constData();
+  EXPECT_TRUE(QFileInfo::exists(
+      dir.File("with blank\\and backslash/Hello/compiled/www/app/scripts/app.js")))
       << run.out.constData();
 }

@@ -1,6 +1,7 @@
 // The new-release check's logic: the release date of the server's version text against the
 // build date, the server addresses the check may use, and the history's RTF as plain text.
 #include "idecore/releasecheck.h"
+#include "idecore/rtfreader.h"
 #include "shared/programinfo.h"
 
 #include <gtest/gtest.h>

@@ -122,6 +122,58 @@ TEST(AppStorage, FixtureLoadsAndSavesByteIdentical) {
         << viewFiles[i].toStdString();
 }
 
+// A project written by a later version survives being opened, edited and saved here: the
+// elements this version does not read stand where they stood, and each file says once how many
+// it keeps.
+TEST(AppStorage, ElementsOfALaterVersionSurviveOpenEditAndSave) {
+  TempDir tmp;
+  CopyTree(Mavorin::Test::FixturePath("project/shop"), tmp.Path() + "Shop/");
+  const QString file = tmp.Path() + "Shop/Shop.mvr";
+  const QString view = tmp.Path() + "Shop/__project/views/main.xml";
+  const auto with = [](QByteArray bytes, const QByteArray &after, const QByteArray &added) {
+    const qsizetype at = bytes.indexOf(after);
+    EXPECT_GE(at, 0) << after.toStdString();
+    return bytes.insert(at + after.size(), added);
+  };
+  QByteArray project = ReadBytes(file);
+  project = with(project, "    <Name>Tienda \xC3\x91"
+                          "and\xC3\xBA</Name>\r\n",
+                 "    <FutureAppSetting>1</FutureAppSetting>\r\n");
+  project = with(project, "      <Android>\r\n", "        <FutureAndroid>a</FutureAndroid>\r\n");
+  project = with(project, "      </Others>\r\n", "      <FutureFileList />\r\n");
+  WriteBytes(file, project);
+  const QByteArray label = "        <Name>lblT\xC3\xADtulo</Name>\r\n";
+  const QByteArray viewBytes =
+      with(ReadBytes(view), label, "        <FutureProp>x</FutureProp>\r\n");
+  WriteBytes(view, viewBytes);
+
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
+  EXPECT_EQ(host.Problems,
+            QStringList({"The project file keeps 3 elements this version does not know "
+                         "(FutureAppSetting, Files/FutureFileList, Cordova/Android/FutureAndroid); "
+                         "saving writes them back unchanged.",
+                         "View \"main\" keeps one element this version does not know "
+                         "(FutureProp); saving writes it back unchanged."}));
+  TViewDesigner *main = app.FindView("main");
+  ASSERT_TRUE(main);
+  TDesignControl *moved = main->Controls().front().get();
+  ASSERT_EQ(moved->Name(), QString::fromUtf8("lblT\xC3\xADtulo"));
+  moved->SetBounds(10, 30, 200, 50);
+  main->SetIsModified(true);
+  app.SetIsModified(true);
+  app.SaveToFile(app.FilePath);
+
+  EXPECT_EQ(ReadBytes(file).toStdString(), project.toStdString());
+  QByteArray wantView = viewBytes;
+  const qsizetype top = wantView.indexOf("<Top>10</Top>", wantView.indexOf(label));
+  ASSERT_GT(top, 0);
+  wantView.replace(top, 13, "<Top>30</Top>");
+  EXPECT_EQ(ReadBytes(view).toStdString(), wantView.toStdString());
+}
+
 TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
   TempDir tmp;
   const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});

@@ -528,6 +528,94 @@ TEST(ProjectFile, ListsAreReadOnlyUnderAMavorinRoot) {
   EXPECT_EQ(mine.ImagesFiles, QStringList({"a.png"}));
 }
 
+// Elements of a later version in App and in its option groups are written back after the
+// element they followed (first when none of those is written again); the elements this version
+// reads or writes itself are never brought back from the file.
+TEST(ProjectFile, ElementsOfALaterVersionAreKeptAtTheirPlaces) {
+  TAppData app;
+  ReadInto(app, Project("<FutureHead />"
+                        "<ID>com.x</ID><Name>X</Name><Zoom>1</Zoom><FutureAfterZoom>z</FutureAfterZoom>"
+                        "<Icon>old.png</Icon><FutureNext Kind=\"k\"><Deep>d</Deep></FutureNext>"
+                        "<Sidebar><FutureSidebar>s</FutureSidebar><Header>H</Header></Sidebar>"
+                        "<Events><DomReadyEvent><![CDATA[go();]]></DomReadyEvent>"
+                        "<FutureEvent><![CDATA[x();]]></FutureEvent></Events>"
+                        "<Cordova><Paths><AntHome>/ant</AntHome></Paths>"
+                        "<FutureSection><A>1</A></FutureSection></Cordova>"
+                        "<Generator><Old>1</Old></Generator><FutureTail>t</FutureTail>"));
+  EXPECT_EQ(app.UnknownElementsSummary(),
+            "The project file keeps 7 elements this version does not know (FutureHead, "
+            "FutureAfterZoom, FutureNext, FutureTail, Sidebar/FutureSidebar, ...); saving writes "
+            "them back unchanged.");
+  // Values this version reads, changed by the user: Zoom is no longer written, Icon is.
+  app.AllowZoom = false;
+  app.Icon = "new.png";
+  const QByteArray bytes = Bytes(app);
+  pugi::xml_document doc;
+  const pugi::xml_node node = AppNode(doc, bytes);
+  const QStringList names = ChildNames(node);
+  // Zoom is gone: its follower comes after the nearest element before it that was written.
+  EXPECT_EQ(names.mid(0, 5),
+            QStringList({"FutureHead", "ID", "Name", "FutureAfterZoom", "ShortName"}));
+  EXPECT_FALSE(names.contains("Zoom"));
+  EXPECT_EQ(names.indexOf("FutureNext"), names.indexOf("Icon") + 1);
+  EXPECT_EQ(Xml::ReadText(node, "Icon"), "new.png");
+  EXPECT_EQ(Xml::ReadText(node.child("FutureNext"), "Deep"), "d");
+  EXPECT_STREQ(node.child("FutureNext").attribute("Kind").value(), "k");
+  EXPECT_EQ(names.count("Generator"), 1);
+  EXPECT_EQ(names.last(), "FutureTail");
+  EXPECT_FALSE(node.child("Generator").child("Old"));
+  EXPECT_EQ(ChildNames(node.child("Sidebar")).first(), "FutureSidebar");
+  EXPECT_EQ(ChildNames(node.child("Events")), QStringList({"DomReadyEvent", "FutureEvent"}));
+  EXPECT_EQ(Xml::ReadCData(node.child("Events"), "FutureEvent"), "x();");
+  EXPECT_EQ(ChildNames(node.child("Cordova")).mid(10),
+            QStringList({"Paths", "FutureSection"}));
+
+  // Read again, the written file gives the same bytes; a file without such elements keeps none.
+  TAppData again;
+  ReadInto(again, bytes);
+  EXPECT_EQ(Bytes(again), bytes);
+  TAppData plain;
+  ReadInto(plain, Bytes(*std::make_unique<TAppData>()));
+  EXPECT_TRUE(plain.UnknownElements().empty());
+  EXPECT_EQ(plain.UnknownElementsSummary(), QString());
+}
+
+// Thousands of them, with repeats of a value this version reads between them: every one is kept
+// in its order, the repeats are not (the writer writes that value once).
+TEST(ProjectFile, ManyElementsOfALaterVersionKeepTheirOrder) {
+  const int count = 3000;
+  QByteArray inner = "<ID>com.x</ID><Name>X</Name>";
+  for (int i = 0; i < count; ++i)
+    inner += "<Name>again</Name><Later N=\"" + QByteArray::number(i) + "\" />";
+  TAppData app;
+  ReadInto(app, Project(inner));
+  EXPECT_EQ(app.AppName, "X");
+  EXPECT_EQ(app.UnknownElementsSummary(),
+            "The project file keeps 3000 elements this version does not know (Later); saving "
+            "writes them back unchanged.");
+  pugi::xml_document doc;
+  const pugi::xml_node node = AppNode(doc, Bytes(app));
+  const QStringList names = ChildNames(node);
+  EXPECT_EQ(names.count("Name"), 1);
+  ASSERT_EQ(names.count("Later"), count);
+  EXPECT_EQ(names.indexOf("Later"), names.indexOf("Name") + 1);
+  int expected = 0;
+  for (pugi::xml_node later : node.children("Later"))
+    EXPECT_EQ(later.attribute("N").as_int(), expected++);
+}
+
+// Lists that only a Mavorin root holds are this version's own under any root: written once.
+TEST(ProjectFile, ListsUnderAnotherRootAreNotWrittenTwice) {
+  TAppData app;
+  ReadInto(app, Project("<Views><View Name=\"main\"/></Views><Files><Images /></Files>"
+                        "<Functions />",
+                        "Something"));
+  pugi::xml_document doc;
+  const QStringList names = ChildNames(AppNode(doc, Bytes(app)));
+  for (const char *name : {"Views", "Files", "Functions"})
+    EXPECT_EQ(names.count(name), 1) << name;
+}
+
 TEST(ProjectFile, NoAppElementIsAnError) {
   TAppData app;
   pugi::xml_document doc;

@@ -12,6 +12,8 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -274,6 +276,154 @@ TEST(ViewFile, ElementsKeptInsideAContainerMoveWithIt) {
   const pugi::xml_node top = doc.document_element().child("View").child("Controls");
   EXPECT_EQ(names(top), QStringList({"lblA", "box"}));
   EXPECT_EQ(names(top.last_child().child("Controls")), QStringList({"lblIn", "gizmo"}));
+}
+
+namespace {
+
+// What a later version may write into a view file: elements this version does not read, in View
+// (first, between its values, last), in a label, a container, a label inside it and a timer.
+QByteArray WithLaterVersionElements(const QByteArray &bytes) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(Xml::ParseBytes(doc, bytes));
+  auto parse = [](const char *xml) {
+    auto element = std::make_shared<pugi::xml_document>();
+    EXPECT_TRUE(Xml::ParseBytes(*element, xml)) << xml;
+    return element;
+  };
+  // After the child named `after` of `parent`; first when `after` is empty, last when it is "*".
+  auto insert = [&](pugi::xml_node parent, const char *after, const char *xml) {
+    const auto element = parse(xml);
+    if (!*after)
+      parent.prepend_copy(element->first_child());
+    else if (QByteArray(after) == "*")
+      parent.append_copy(element->first_child());
+    else
+      parent.insert_copy_after(element->first_child(), parent.child(after));
+  };
+  auto find = [](pugi::xml_node list, const char *name) {
+    return list.find_child([name](pugi::xml_node c) { return Xml::ReadText(c, "Name") == name; });
+  };
+  pugi::xml_node view = doc.document_element().child("View");
+  pugi::xml_node controls = view.child("Controls");
+  insert(view, "", "<FutureFirst>1</FutureFirst>");
+  insert(view, "Height", "<FutureViewSetting Mode=\"a&amp;b\">v</FutureViewSetting>");
+  insert(view, "*", "<FutureLast />");
+  pugi::xml_node lblA = find(controls, "lblA");
+  insert(lblA, "Name", "<FutureProp>x</FutureProp>");
+  insert(lblA, "*", "<FutureA />");
+  insert(lblA, "*", "<FutureB><Part>one</Part><![CDATA[b < c]]></FutureB>");
+  pugi::xml_node box = find(controls, "box");
+  insert(box, "Name", "<FutureBox><Deep a=\"1\">t</Deep></FutureBox>");
+  insert(find(box.child("Controls"), "lblIn"), "*", "<FutureIn>in</FutureIn>");
+  insert(find(controls, "tmr"), "Name", "<FutureTimer>2</FutureTimer>");
+  return Xml::Serialize(doc);
+}
+
+// lblA, box holding lblIn, tmr; lblA at `lblATop`.
+void AddLaterVersionControls(TViewDesigner &view, int lblATop) {
+  const QRect rect(0, 0, 320, 480);
+  auto make = [&](int role, const QString &name) {
+    auto control = TRoleFactory::Create(role, &view, rect);
+    control->SetName(name);
+    return control;
+  };
+  auto lblA = make(1010, "lblA");
+  lblA->SetBounds(10, lblATop, 100, 30);
+  view.AddControl(std::move(lblA));
+  auto box = make(1001, "box");
+  static_cast<TContainerControl &>(*box).AddChild(make(1010, "lblIn"));
+  view.AddControl(std::move(box));
+  view.AddControl(make(6002, "tmr"));
+}
+
+} // namespace
+
+// A view file written by a later version survives an edit and a save here: every element this
+// version does not read stands byte for byte where it stood (after the element it followed), and
+// one message tells how many the view keeps.
+TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
+  const struct {
+    bool isFrame, isDialog;
+  } kinds[] = {{false, false}, {false, true}, {true, false}};
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
+    TViewFixture source(kind.isFrame, kind.isDialog);
+    AddLaterVersionControls(*source.view, 50);
+    const QByteArray read = WithLaterVersionElements(source.view->BuildViewBytes());
+
+    TViewFixture f(kind.isFrame, kind.isDialog);
+    const QStringList problems = f.Load(read);
+    EXPECT_EQ(f.Names(), QStringList({"lblA", "box", "tmr"}));
+    EXPECT_EQ(problems,
+              QStringList("View \"main\" keeps 9 elements this version does not know "
+                          "(FutureFirst, FutureViewSetting, FutureLast, FutureProp, FutureA, "
+                          "...); saving writes them back unchanged."));
+    EXPECT_EQ(f.view->UnknownElements().Count(), 3);
+
+    f.view->Controls().front()->SetBounds(10, 60, 100, 30); // lblA moved
+    f.view->SaveToXML();
+    TViewFixture edited(kind.isFrame, kind.isDialog);
+    AddLaterVersionControls(*edited.view, 60);
+    const QByteArray want = WithLaterVersionElements(edited.view->BuildViewBytes());
+    const QByteArray saved = ReadBytes(f.view->ViewFilePath());
+    EXPECT_NE(want, read);
+    qsizetype at = 0;
+    while (at < saved.size() && at < want.size() && saved[at] == want[at])
+      ++at;
+    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
+                               << saved.mid(at - 80, 160).toStdString();
+
+    // Read again, the saved file gives the same file.
+    TViewFixture again(kind.isFrame, kind.isDialog);
+    EXPECT_EQ(again.Load(saved).size(), 1);
+    EXPECT_EQ(again.view->BuildViewBytes(), saved);
+  }
+}
+
+// Only what this version does not know is kept: an element it reads and the user changed is
+// written as the user left it, never brought back from the file; an element it writes itself
+// (even one it does not read) is neither kept nor reported.
+TEST(ViewFile, ElementsThisVersionKnowsAreNeverKept) {
+  const struct {
+    const char *label;
+    QByteArray controls, extra;
+    std::function<void(TViewFixture &)> edit;
+    const char *absent; // not in the saved file
+  } cases[] = {
+      {"a label's value cleared",
+       "<Control Role=\"1010\"><Name>lblA</Name><Hidden>1</Hidden><Classes>big</Classes>"
+       "</Control>",
+       "",
+       [](TViewFixture &f) {
+         f.view->Controls().front()->SetPropValue("Hidden", false);
+         f.view->Controls().front()->SetPropValue("Classes", QString());
+       },
+       "<Hidden>"},
+      {"the view's classes cleared", Label("lblA"), "<Classes>wide</Classes>",
+       [](TViewFixture &f) { f.view->Classes.clear(); }, "<Classes>"},
+      {"a container's last child deleted",
+       "<Control Role=\"1001\"><Name>box</Name><Controls>" + Label("lblIn") +
+           "</Controls></Control>",
+       "",
+       [](TViewFixture &f) {
+         auto *box = dynamic_cast<TContainerControl *>(f.view->Controls().front().get());
+         ASSERT_TRUE(box);
+         box->RemoveChild(box->Children().front().get());
+       },
+       "lblIn"},
+      {"a view's IsDialog, written for dialogs only", Label("lblA"), "<IsDialog>1</IsDialog>",
+       [](TViewFixture &) {}, "IsDialog"},
+      {"a timer's empty Languages", "<Control Role=\"6002\"><Name>tmr</Name><Languages /></Control>",
+       "", [](TViewFixture &) {}, "<Languages>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    TViewFixture f;
+    EXPECT_EQ(f.Load(View(c.controls, c.extra)), QStringList());
+    EXPECT_TRUE(f.view->UnknownElements().IsEmpty());
+    c.edit(f);
+    EXPECT_FALSE(f.view->BuildViewBytes().contains(c.absent));
+  }
 }
 
 TEST(ViewFile, TextInputRolesCreateTextInputs) {

@@ -251,13 +251,34 @@ TEST(SysUtils, CopyOfAFolderLeavesOutWhatLeadsOutside) {
 }
 
 TEST(SysUtils, PathsAndProcesses) {
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("../img/a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("..\\img\\a.png", "/p/app"), QStringLiteral("/p/img/a.png"));
-  EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir("/abs/a.png", "/p/app"), QStringLiteral("/abs/a.png"));
+  // References may use '\\' as a separator; the base folder and full paths are never rewritten.
+  const struct {
+    const char *name, *base, *expected;
+  } expandCases[] = {
+      {"../img/a.png", "/p/app", "/p/img/a.png"},
+      {"..\\img\\a.png", "/p/app", "/p/img/a.png"},
+      {"/abs/a.png", "/p/app", "/abs/a.png"},
+      {"img\\a.png", "/p/back\\slash/", "/p/back\\slash/img/a.png"},
+      {"img/a.png", "/p/back\\slash", "/p/back\\slash/img/a.png"},
+      {"../x\\y.png", "/p/back\\slash/app", "/p/back\\slash/x/y.png"},
+      {"/p/back\\slash/a.png", "/q", "/p/back\\slash/a.png"},
+      {"a.png", "", "a.png"},
+      {"./a.png", "/p/./app/..", "/p/a.png"},
+  };
+  for (const auto &c : expandCases)
+    EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir(c.name, c.base), QString::fromUtf8(c.expected))
+        << c.name << " in " << c.base;
   EXPECT_TRUE(TSysUtils::IsPathInside("img/a.png", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("../etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/etc/passwd", "/p"));
   EXPECT_FALSE(TSysUtils::IsPathInside("/pother/x", "/p"));
+  // On this machine a backslash in an absolute path is part of a name: "/p\\x" is a sibling of
+  // /p, not a file in it; a relative reference from a project file may use it between its parts.
+  EXPECT_FALSE(TSysUtils::IsPathInside("/p\\x", "/p"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("/a/b\\c/x", "/a/b\\c"));
+  EXPECT_FALSE(TSysUtils::IsPathInside("/a/b/c/x", "/a/b\\c"));
+  EXPECT_TRUE(TSysUtils::IsPathInside("img\\a.png", "/a/b\\c"));
   for (const char *bad : {"", "..", "a/b", "a\\b", "x..y", "a\tb"})
     EXPECT_FALSE(TSysUtils::IsSafePathSegment(bad)) << bad;
   EXPECT_TRUE(TSysUtils::IsSafePathSegment("dark"));

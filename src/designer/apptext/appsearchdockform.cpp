@@ -137,6 +137,11 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
       ShowResult(row);
   });
   ResultsListBox->viewport()->installEventFilter(this);
+  // One step whenever the event loop is idle: between steps the window paints (the matches
+  // found so far show) and takes clicks and keys (Cancel among them).
+  stepTimer_ = new QTimer(this);
+  stepTimer_->setInterval(0);
+  connect(stepTimer_, &QTimer::timeout, this, [this] { RunStep(); });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -232,25 +237,35 @@ void TAppSearchDockForm::StartSearch(const QString &query) {
     if (guarded)
       guarded->InTextSearch = false;
   });
-  QTimer::singleShot(0, this, [this] { RunStep(); });
+  stepTimer_->start();
 }
 
 void TAppSearchDockForm::RunStep() {
-  if (!search_)
+  if (!search_) {
+    stepTimer_->stop();
     return;
+  }
   if (cancelSearch_) {
     EndSearch(true);
     return;
   }
-  if (search_->Step(kStepSize)) {
+  const bool finished = search_->Step(kStepSize);
+  ListNewMatches();
+  if (finished)
     EndSearch(false);
-    return;
+}
+
+void TAppSearchDockForm::ListNewMatches() {
+  const std::vector<TTextSearchResultData> &found = search_->Results();
+  for (size_t i = results_.size(); i < found.size(); ++i) {
+    results_.push_back(found[i]);
+    ResultsListBox->addItem(found[i].Line);
   }
-  QTimer::singleShot(0, this, [this] { RunStep(); });
 }
 
 void TAppSearchDockForm::EndSearch(bool cancelled) {
-  results_ = search_->Results();
+  stepTimer_->stop();
+  ListNewMatches();
   search_.reset();
   cancelSearch_ = false;
   busy_.reset();
@@ -258,8 +273,6 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
   SearchButton->setText(Tr("Search"));
   SearchLabel->setText(Tr("Search text"));
   SearchResultLabel->setText(Tr("Search result editor"));
-  for (const auto &result : results_)
-    ResultsListBox->addItem(result.Line);
   if (cancelled)
     ShowMessage(Tr("The search has been cancelled!"));
   if (!results_.empty()) {

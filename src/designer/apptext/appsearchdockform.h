@@ -4,7 +4,8 @@
 // and shows the chosen one in a code editor whose edits go straight back into the app.
 //
 // The search runs in steps from the event loop, so the window stays responsive and the search
-// can be cancelled; while it runs the app is marked busy (InTextSearch) and refuses to close.
+// can be cancelled; each step's matches join the list at once. While it runs the app is marked
+// busy (InTextSearch) and refuses to close.
 #include "project/appsearch.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace Mavorin::Designtime {
@@ -48,6 +50,8 @@ public:
   const std::vector<TTextSearchResultData> &Results() const { return results_; }
   // How many sources a step looks at.
   static constexpr int kStepSize = 25;
+  // Runs the running search's next step now: the event loop runs them one after the other.
+  void RunStep();
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -56,7 +60,8 @@ protected:
 
 private:
   void StartSearch(const QString &query);
-  void RunStep();
+  // Lists the matches the search found since the last call.
+  void ListNewMatches();
   void EndSearch(bool cancelled);
   void ClearResults();
   void WriteBack();
@@ -68,6 +73,7 @@ private:
   QPointer<TAppModule> app_;
   TCodeEditorForm *editor_ = nullptr;
   std::unique_ptr<TAppTextSearch> search_;
+  QTimer *stepTimer_ = nullptr;
   bool cancelSearch_ = false;
   // Clears the app's InTextSearch flag when the search ends or the form goes.
   std::shared_ptr<void> busy_;

@@ -1,11 +1,8 @@
 #include "designer/editor/printpreviewform.h"
 
-#include "designer/editor/printutils.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,7 +10,6 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -22,14 +18,16 @@ namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
 
-TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent) : QDialog(parent), job_(job) {
+TPrintPreviewForm::TPrintPreviewForm(QPrinter &printer, TPaint paint, std::function<void()> print,
+                                     QWidget *parent)
+    : QDialog(parent), paint_(std::move(paint)), print_(std::move(print)) {
   setObjectName(QStringLiteral("PrintPreviewForm"));
   setWindowTitle(Tr("[App editor print preview]"));
   resize(900, 700);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  preview_ = new QPrintPreviewWidget(job.Printer.get(), this);
+  preview_ = new QPrintPreviewWidget(&printer, this);
   preview_->setObjectName(QStringLiteral("EditorPrintPreview"));
   layout->addWidget(preview_, 1);
   status_ = new QStatusBar(this);
@@ -55,12 +53,15 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent) : QDialog(
   QAction *last =
       command("LastPageAction", "Last page", "Alt+U", [this] { GoTo(preview_->pageCount()); });
   command("ZoomInOutAction", "Zoom in / Zoom out", "", [this] { Zoom(-2); });
-  QAction *print = command("PrintAction", "Print", "Ctrl+I", [this] { TPrintUtils::Print(job_); });
+  QAction *printAction = command("PrintAction", "Print", "Ctrl+I", [this] {
+    if (print_)
+      print_();
+  });
   QAction *close = command("CloseAction", "Close", "", [this] { reject(); });
 
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu"));
-  popup_->addAction(print);
+  popup_->addAction(printAction);
   popup_->addSeparator();
   zoomGroup_ = new QActionGroup(this);
   const auto zoomItem = [this](const QString &caption, int tag) {
@@ -83,7 +84,7 @@ TPrintPreviewForm::TPrintPreviewForm(TPrintJob &job, QWidget *parent) : QDialog(
   popup_->addAction(close);
 
   connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-          [this](QPrinter *printer) { guarded([this, printer] { Paint(printer); }); });
+          [this](QPrinter *target) { guarded([this, target] { paint_(target); }); });
   connect(preview_, &QPrintPreviewWidget::previewChanged, this,
           [this] { guarded([this] { ShowPageInfo(); }); });
   // The pages are shown by a view inside the preview: the menu opens on it.
@@ -109,11 +110,6 @@ TPrintPreviewForm::~TPrintPreviewForm() {
 
 QAction *TPrintPreviewForm::Action(const QString &name) const {
   return findChild<QAction *>(name);
-}
-
-void TPrintPreviewForm::Paint(QPrinter *printer) {
-  QPainter painter(printer);
-  job_.Printer->printRange(job_.Copy.get(), painter);
 }
 
 void TPrintPreviewForm::ShowPageInfo() {

@@ -1,7 +1,11 @@
 #pragma once
 // The print preview of the code editor's text: pages one at a time, page keys, zoom levels in a
 // pop-up menu, printing what it shows. Escape released anywhere in it closes it.
+//
+// It knows nothing of what it shows: its owner gives the printer the pages are laid out for,
+// what paints them and what prints them (printutils.h builds it so).
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -12,13 +16,16 @@ class QStatusBar;
 
 namespace Mavorin::Designtime {
 
-struct TPrintJob;
-
 class TPrintPreviewForm : public QDialog {
   Q_OBJECT
 public:
-  // Previews `job` (which must outlive the form) at 100 % on its first page.
-  explicit TPrintPreviewForm(TPrintJob &job, QWidget *parent = nullptr);
+  // Paints every page on the printer it is given (the preview's own stand-in for `printer`).
+  using TPaint = std::function<void(QPrinter *)>;
+
+  // Previews the pages `paint` paints for `printer` (which must outlive the form) at 100 % on
+  // the first page; its Print command calls `print`.
+  TPrintPreviewForm(QPrinter &printer, TPaint paint, std::function<void()> print,
+                    QWidget *parent = nullptr);
   ~TPrintPreviewForm() override;
 
   QPrintPreviewWidget *EditorPrintPreview() const { return preview_; }
@@ -31,12 +38,12 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  void Paint(QPrinter *printer);
   void ShowPageInfo();
   void Zoom(int tag);
   void GoTo(int page);
 
-  TPrintJob &job_;
+  TPaint paint_;
+  std::function<void()> print_;
   QPrintPreviewWidget *preview_ = nullptr;
   QMenu *popup_ = nullptr;
   QActionGroup *zoomGroup_ = nullptr;

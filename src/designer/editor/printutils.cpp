@@ -2,6 +2,7 @@
 
 #include "designer/editor/highlighters.h"
 #include "designer/editor/printpreviewform.h"
+#include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "shared/errors.h"
 #include "shared/format.h"
@@ -11,10 +12,11 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
-#include <QPageSetupDialog>
 #include <QPainter>
 
 namespace Mavorin::Designtime {
@@ -94,11 +96,43 @@ std::unique_ptr<QsciScintilla> StyledCopy(QsciScintilla *editor, TEditorKind kin
 }
 
 TEditorPrinter::TEditorPrinter(const TPageSetup &setup, const QString &title, const QFont &font)
-    : QsciPrinter(QPrinter::HighResolution), setup_(setup), title_(title), font_(font) {
+    : QsciPrinter(QPrinter::HighResolution) {
+  // Without an installed printer the printer makes PDF.
+  pdfFile_ = outputFormat() == QPrinter::PdfFormat;
+  SetJob(setup, title, font);
+}
+
+void TEditorPrinter::SetJob(const TPageSetup &setup, const QString &title, const QFont &font) {
+  setup_ = setup;
+  title_ = title;
+  font_ = font;
   // The margins are laid out by formatPage on the whole sheet.
   setFullPage(true);
   setDocName(title);
   setWrapMode(setup.Wordwrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+TPrinterChoice TEditorPrinter::Choice() const {
+  TPrinterChoice choice;
+  choice.PrinterName = pdfFile_ ? QString() : printerName();
+  choice.PageSize = pageLayout().pageSize();
+  choice.Orientation = pageLayout().orientation();
+  return choice;
+}
+
+void TEditorPrinter::Choose(const TPrinterChoice &choice) {
+  pdfFile_ = choice.PrinterName.isEmpty();
+  // No file name left from a print: a PDF file is asked for at each print.
+  setOutputFileName(QString());
+  if (pdfFile_) {
+    setOutputFormat(QPrinter::PdfFormat);
+  } else {
+    setOutputFormat(QPrinter::NativeFormat);
+    setPrinterName(choice.PrinterName);
+  }
+  setPageSize(choice.PageSize);
+  setPageOrientation(choice.Orientation);
+  setFullPage(true);
 }
 
 void TEditorPrinter::Prepare(QsciScintilla *copy) const {
@@ -166,10 +200,26 @@ void TEditorPrinter::formatPage(QPainter &painter, bool drawing, QRect &area, in
   area = QRect(QPoint(x0, top), QPoint(x1, std::max(top + fm.height(), bottom)));
 }
 
+TEditorPrinter &TPrintUtils::Printer() {
+  static TEditorPrinter *printer = nullptr;
+  if (!printer) {
+    printer = new TEditorPrinter(TPageSetup(), QString(), QFont());
+    // Freed with the application, before the window system goes away.
+    qAddPostRoutine([] {
+      delete printer;
+      printer = nullptr;
+    });
+  }
+  return *printer;
+}
+
 void TPrintUtils::ShowConfigDialog(QWidget *parent) {
-  QPrinter printer;
-  QPageSetupDialog dialog(&printer, parent);
-  dialog.exec();
+  TEditorPrinter &printer = Printer();
+  QWidget *owner = parent ? parent->window() : nullptr;
+  const TReactivateOwner reactivate(owner);
+  TPrinterSetupForm form(printer.Choice(), owner);
+  if (form.exec() == QDialog::Accepted)
+    printer.Choose(form.Choice());
 }
 
 TPrintJob TPrintUtils::MakePrintJob(QsciScintilla *editor, TEditorKind kind,
@@ -178,18 +228,45 @@ TPrintJob TPrintUtils::MakePrintJob(QsciScintilla *editor, TEditorKind kind,
   TPrintJob job;
   job.Copy = StyledCopy(editor, kind, onlySelection, setup.Syntax);
   const QsciLexer *lexer = job.Copy->lexer();
-  job.Printer = std::make_unique<TEditorPrinter>(setup, docTitle,
-                                                 lexer ? lexer->defaultFont() : job.Copy->font());
+  job.Printer = &Printer();
+  job.Printer->SetJob(setup, docTitle, lexer ? lexer->defaultFont() : job.Copy->font());
   job.Printer->Prepare(job.Copy.get());
   return job;
 }
 
+std::unique_ptr<TPrintPreviewForm> TPrintUtils::CreatePreview(TPrintJob &job, QWidget *parent) {
+  return std::make_unique<TPrintPreviewForm>(
+      *job.Printer,
+      [&job](QPrinter *target) {
+        QPainter painter(target);
+        job.Printer->printRange(job.Copy.get(), painter);
+      },
+      [&job] { Print(job); }, parent);
+}
+
 void TPrintUtils::Print(TPrintJob &job) {
-  if (!job.Printer->printRange(job.Copy.get()))
-    throw Shared::EMavorinError(
-        job.Printer->outputFileName().isEmpty()
-            ? Tr("The printer cannot be used.")
-            : mvr::format(Tr("Cannot write file \"%s\"."), job.Printer->outputFileName()));
+  TEditorPrinter &printer = *job.Printer;
+  const bool askFile = printer.PrintsToPdfFile() && printer.outputFileName().isEmpty();
+  if (askFile) {
+    const QString path = FileDialogs().GetSaveFileName(
+        Tr("Print to a PDF file"), QFileInfo(printer.docName()).completeBaseName(),
+        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), Tr("Print"));
+    if (path.isEmpty())
+      return;
+    printer.setOutputFileName(path);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  }
+  const QString file = printer.outputFileName();
+  const bool printed = printer.printRange(job.Copy.get());
+  if (askFile) {
+    // The next print asks again.
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  }
+  if (!printed)
+    throw Shared::EMavorinError(file.isEmpty()
+                                    ? Tr("The printer cannot be used.")
+                                    : mvr::format(Tr("Cannot write file \"%s\"."), file));
 }
 
 void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind, const QString &docTitle,
@@ -202,8 +279,8 @@ void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind, cons
   QWidget *owner = editor->window();
   // The owner's keys work again once the preview closed.
   const TReactivateOwner reactivate(owner);
-  TPrintPreviewForm form(job, owner);
-  form.exec();
+  const std::unique_ptr<TPrintPreviewForm> form = CreatePreview(job, owner);
+  form->exec();
 }
 
 } // namespace Mavorin::Designtime

@@ -2,9 +2,13 @@
 // Printing of the code editor's text: the page look (header, footer, margins, wrap, colours,
 // line numbers), the printer that lays pages out, and the print and preview tasks.
 //
+// The program has one printer: the printer set-up chooses it (printer, paper, orientation), and
+// every print and print preview of every editor lays its pages out on it.
+//
 // What is printed or exported is a copy of the text in an editor that is never shown, in the
 // light colours whatever the theme: dark paper is unreadable on paper, and the editor on screen
 // keeps its colours untouched.
+#include "designer/editor/printersetupform.h"
 #include "designer/services/controlsutils.h"
 
 #include <Qsci/qsciprinter.h>
@@ -60,9 +64,18 @@ class TEditorPrinter : public QsciPrinter {
 public:
   TEditorPrinter(const TPageSetup &setup, const QString &title, const QFont &font);
   void formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr) override;
+  // The look and title of the next printout.
+  void SetJob(const TPageSetup &setup, const QString &title, const QFont &font);
   // Makes the copy's text look as the setup says (colour mode, line numbers).
   void Prepare(QsciScintilla *copy) const;
   const TPageSetup &Setup() const { return setup_; }
+
+  // The printer, paper and orientation it prints with; Choose switches to them (a PDF file
+  // prints to the file each print asks for).
+  TPrinterChoice Choice() const;
+  void Choose(const TPrinterChoice &choice);
+  // It prints to a PDF file: chosen so, or no printer is installed.
+  bool PrintsToPdfFile() const { return pdfFile_; }
 
 private:
   QString Expand(const QString &text, int page) const;
@@ -70,28 +83,37 @@ private:
   TPageSetup setup_;
   QString title_;
   QFont font_;
+  bool pdfFile_ = false;
 };
 
-// One printout: the copy of the text and the printer laid out for it.
+class TPrintPreviewForm;
+
+// One printout: the copy of the text and the printer laid out for it (the program's printer).
 struct TPrintJob {
   std::unique_ptr<QsciScintilla> Copy;
-  std::unique_ptr<TEditorPrinter> Printer;
+  TEditorPrinter *Printer = nullptr;
 };
 
 class TPrintUtils {
 public:
   TPrintUtils() = delete;
 
-  // The system's page set-up dialog; its result is not used.
+  // The program's printer (freed with the application).
+  static TEditorPrinter &Printer();
+  // The printer set-up: what it confirms goes to the program's printer.
   static void ShowConfigDialog(QWidget *parent);
-  // Prints (ptNormal, ptSelection) on the default printer or previews (ptPreview) the editor's
-  // text, only its selection with `onlySelection`, with the program's print settings.
+  // Prints (ptNormal, ptSelection) or previews (ptPreview) the editor's text, only its selection
+  // with `onlySelection`, on the program's printer with the program's print settings.
   static void PreparePrintTask(QsciScintilla *editor, TEditorKind kind, const QString &docTitle,
                                TPrintType printType, bool onlySelection);
   // The job PreparePrintTask prints: the program's print settings, read now.
   static TPrintJob MakePrintJob(QsciScintilla *editor, TEditorKind kind, const QString &docTitle,
                                 bool onlySelection);
-  // Prints a job on its printer as it is set up; throws Shared::EMavorinError when the printer
+  // The preview of a job (which must outlive it); its Print command prints the job.
+  static std::unique_ptr<TPrintPreviewForm> CreatePreview(TPrintJob &job,
+                                                          QWidget *parent = nullptr);
+  // Prints a job on its printer as it is set up; a PDF file printer asks for the file first
+  // (nothing is printed when that is cancelled). Throws Shared::EMavorinError when the printer
   // cannot be used.
   static void Print(TPrintJob &job);
 };

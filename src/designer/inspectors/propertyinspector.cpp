@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -118,6 +119,7 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
   if (Shared::ProgramConfig().GUI.DarkTheme)
     view_->setStyleSheet(QStringLiteral("QTreeView { background-color: #36454b; color: white; }"));
   layout->addWidget(view_);
+  view_->installEventFilter(this);
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &current) {
             if (updating_)
@@ -126,6 +128,29 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
             if (!name.isEmpty())
               emit itemSelected(name);
           });
+}
+
+// Moving by the arrow keys leaves the name cell current, which has no editor: F2 and Enter there
+// open the row's value cell, as a click on it does.
+bool TPropertyInspector::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const QModelIndex current = view_->currentIndex();
+    if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        current.isValid() && current.column() == 0 &&
+        !current.data(kNameRole).toString().isEmpty()) {
+      const QModelIndex value = current.siblingAtColumn(1);
+      if (value.flags() & Qt::ItemIsEditable) {
+        view_->setCurrentIndex(value); // opens the editor (current-changed trigger)
+        if (!view_->indexWidget(value))
+          view_->edit(value);
+        if (QWidget *editor = view_->indexWidget(value))
+          editor->setFocus();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TPropertyInspector::Clear() {

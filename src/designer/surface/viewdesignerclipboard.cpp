@@ -152,7 +152,7 @@ public:
     control->SetName(name);
     ReadBounds(*control, element, defaults);
     // The control reads the rest itself and keeps the name and place given here.
-    control->LoadFromXML(element, false);
+    control->ReadElement(element, false);
     if (control->IsVisual())
       control->RenderHtml();
     return control;
@@ -194,7 +194,7 @@ private:
       return nullptr;
     control->SetName(names_.GetNewContainerName());
     ReadBounds(*control, element, PasteDefaults(Roles::Container));
-    control->LoadFromXML(element, false);
+    control->ReadElement(element, false);
     auto *container = static_cast<TContainerControl *>(control.get());
     ForEachControlElement(Xml::Child(element, QStringLiteral("Controls")),
                           [&](const pugi::xml_node &child, int role) {
@@ -242,7 +242,7 @@ QString TViewDesignerForm::SelectionToXML() const {
   pugi::xml_document doc;
   pugi::xml_node root = Xml::AddElement(doc, kControlsTag);
   for (const TDesignControl *control : selection)
-    control->SaveToXML(root);
+    control->WriteElement(root);
   Xml::SerializeOptions raw;
   raw.byteOrderMarks = 0;
   raw.declaration = false;
