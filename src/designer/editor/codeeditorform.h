@@ -164,6 +164,9 @@ private:
   void BuildActions();
   void BuildSearchBar();
   void OnTextChanged();
+  // The table command a key runs in the view (empty: none it takes); OwnsKey adds the view's own
+  // keys.
+  QString CommandOfKey(const QKeyEvent *event) const;
   bool OwnsKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
   void ForgetSelectionUnderPress(const QMouseEvent *event);
