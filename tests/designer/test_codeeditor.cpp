@@ -3,7 +3,9 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/confirmreplaceform.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
+#include "idecore/commandtable.h"
 #include "fakemainhost.h"
 #include "shared/textfile.h"
 #include "shared/programconfig.h"
@@ -12,6 +14,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -833,4 +837,46 @@ TEST_F(EditorFixture, LineSelectionModeSelectsWholeLines) {
   view->ApplySettings();
   drag(8, 15);
   EXPECT_EQ(ed->selectedText(), "cond\nth");
+}
+
+// The view's keys are the command table's: every shortcut of its rows finds its row, and a key
+// runs its row only through the row's rule; a command that may not run leaves its key to the
+// window (Ctrl+S is the window's Save until the view's Save may run).
+TEST_F(EditorFixture, KeysRunTheTableRowsThroughTheirRules) {
+  auto *commands = qobject_cast<TCommandActions *>(view->Action("SaveAction")->parent());
+  ASSERT_NE(commands, nullptr);
+  int rows = 0;
+  for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
+    if (row.Context != Mavorin::IdeCore::TCommandContext::CodeEditor || !*row.Shortcut)
+      continue;
+    const QKeyCombination key =
+        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
+    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(commands->IdForKey(press), row.IdText()) << row.Id;
+    ++rows;
+  }
+  EXPECT_GT(rows, 10);
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier)),
+            "");
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("keys.js");
+  int windowSaves = 0;
+  QAction save("Save", &window);
+  save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  QObject::connect(&save, &QAction::triggered, [&] { ++windowSaves; });
+  window.addAction(&save);
+  view->FilePath = path;
+  view->SetTextSilently("a");
+  Ed()->setFocus();
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(windowSaves, 1) << "nothing to save in the view";
+  EXPECT_FALSE(QFile::exists(path));
+  CaretAt(0);
+  TypeText("b");
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(windowSaves, 1);
+  EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), "ba\r\n");
+  EXPECT_FALSE(view->IsModified());
 }
