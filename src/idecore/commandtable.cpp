@@ -55,6 +55,16 @@ constexpr TCommandInfo Editor(const char *id, const char *caption, const char *h
   return Row(id, TCommandContext::CodeEditor, kind, caption, hint, image, shortcut, places, None);
 }
 
+// An app panel: captions beside no picture.
+constexpr TCommandInfo Panel(const char *id, TCommandContext context, const char *caption,
+                             const char *hint, TPlaces places) {
+  return Row(id, context, Command, caption, hint, {}, "", places, None);
+}
+constexpr TCommandInfo Functions(const char *id, const char *caption, const char *hint,
+                                 TPlaces places) {
+  return Panel(id, TCommandContext::FunctionsPanel, caption, hint, places);
+}
+
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
     MainMenu("FileMenu", "&File", FileMenu, {{MenuBar}}),
@@ -275,6 +285,25 @@ constexpr TCommandInfo kCommands[] = {
            Regular(u'\uf1c1', 0xc0392b), "", {{EditorToolBar, 6}, {EditorMenu, 5}}),
     Editor("ExportToTEXAction", "Export to TeX", "Export the editor content to TeX",
            Regular(u'\uf15c', 0x2e8b57), "", {{EditorMenu, 5}}),
+
+    // ---- the functions panel: its tool bar and the pop-up menus of its two lists ----
+    Functions("NewFunctionAction", "New function", "Add a new function to the app",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("EditFunctionNameAction", "Edit function", "Edit the selected function name",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("RemoveFunctionAction", "Remove function", "Remove the selected function",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("NewArgumentAction", "New argument", "Add a new argument to the selected function",
+              {{FunctionsToolBar, 1}, {ArgumentsListMenu, 0}}),
+    Functions("MoveArgUpAction", "Move argument up", "Move up the selected function's argument",
+              {{FunctionsToolBar, 2}, {ArgumentsListMenu, 1}}),
+    Functions("MoveArgDownAction", "Move argument down",
+              "Move down the selected function's argument",
+              {{FunctionsToolBar, 2}, {ArgumentsListMenu, 1}}),
+    Functions("EditArgumentNameAction", "Edit argument", "Edit the selected function argument",
+              {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
+    Functions("RemoveArgumentAction", "Remove argument", "Remove the selected function argument",
+              {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -285,6 +314,8 @@ const char *ContextName(TCommandContext context) {
     return "view designer";
   case TCommandContext::CodeEditor:
     return "code editor";
+  case TCommandContext::FunctionsPanel:
+    return "functions panel";
   }
   return "";
 }

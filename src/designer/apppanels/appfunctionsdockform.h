@@ -17,6 +17,8 @@ class QTreeWidget;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TAppModule;
 class TCodeEditorForm;
 class TAppFunctionDefinition;
@@ -106,6 +108,7 @@ private:
   // announces it; what it makes stale follows from the announcement.
   void Edit(const std::function<bool()> &edit, const QString &name, const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
+  TCommandActions *commands_ = nullptr;
   bool showing_ = false;
 };
 
