@@ -13,8 +13,6 @@ The IDE is ended after each run.
 """
 import argparse
 import os
-import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -25,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 import genproject  # noqa: E402
+from idesession import end_ide, ide_env, start_ide  # noqa: E402
 
 POLL = 0.02
 
@@ -37,8 +36,7 @@ def window_shown(title):
 
 def open_once(ide, project, title, env, timeout):
     start = time.perf_counter()
-    proc = subprocess.Popen([ide, project], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+    proc = start_ide(ide, project, env)
     appeared = None
     try:
         while time.perf_counter() - start < timeout:
@@ -53,12 +51,7 @@ def open_once(ide, project, title, env, timeout):
             time.sleep(POLL)
         sys.exit("no progress window \"%s\" came and went within %d s" % (title, timeout))
     finally:
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+        end_ide(proc)
 
 
 def main():
@@ -79,8 +72,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mavorin-open-", dir=args.work) as work:
         home = os.path.join(work, "home")
         os.makedirs(home)
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   QTWEBENGINE_DISABLE_SANDBOX="1")
+        env = ide_env(home)
         project = genproject.generate(os.path.join(work, "p"), views, controls)
         title = "Open Bench"
         ready, loading = [], []

@@ -27,7 +27,6 @@ the click lands right of the view area, on the design surface.
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -39,6 +38,7 @@ ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 from bigview import labels, make_project  # noqa: E402
+from idesession import end_ide, ide_env, start_ide  # noqa: E402
 
 POLL = 0.01
 PROBE_EVERY = 0.5  # seconds between the start-up probes
@@ -63,24 +63,8 @@ def window_origin(window):
     return int(values.get("X", 0)), int(values.get("Y", 0))
 
 
-def start_ide(ide, project, env):
-    return subprocess.Popen([ide, project], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, env=env, start_new_session=True)
-
-
-def end_ide(proc):
-    os.killpg(proc.pid, signal.SIGTERM)
-    try:
-        proc.wait(10)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
-
-
 def fresh_env(work):
-    home = tempfile.mkdtemp(prefix="home-", dir=work)
-    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                QTWEBENGINE_DISABLE_SANDBOX="1")
+    return ide_env(tempfile.mkdtemp(prefix="home-", dir=work))
 
 
 def own_clipboard(path):

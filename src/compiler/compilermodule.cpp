@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -299,6 +300,16 @@ bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sour
   }
 }
 
+bool TCompilerModule::CacheEntryIsCurrent(const QString &fileName, const QStringList &sources) {
+  for (const QString &name : {fileName, CacheErrorsEntry(fileName)}) {
+    TFileIdentity recorded;
+    if (!CacheIndex().Lookup(name, sources, recorded) ||
+        !TCompilerCacheIndex::IsRecordedVersion(recorded, TFileIdentity::OfPath(CachePath(name))))
+      return false;
+  }
+  return true;
+}
+
 void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sources,
                                  const QString &text) {
   try {
@@ -313,6 +324,87 @@ void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sou
 
 // ---- Text helpers -----------------------------------------------------------------------------
 
+namespace {
+
+// Finds a marker of ASCII characters in the app's script, which is megabytes long. A marker
+// that starts with a character without case (the template's "//__APP_VIEWS__") is found by
+// looking for that character with the library's vectorised search and comparing the rest where
+// it occurs (generated code holds few slashes); any other with the Boyer-Moore-Horspool skip.
+// Ignoring case, characters compare as Qt compares them then (case folded); the skip table holds
+// the folded marker, so a skip never passes over a match. A marker with other characters goes to
+// Qt's own search.
+class TMarkerSearch {
+public:
+  TMarkerSearch(QStringView marker, bool ignoreCase) : marker_(marker), ignoreCase_(ignoreCase) {
+    for (const QChar c : marker)
+      if (c.unicode() >= 0x80)
+        ascii_ = false;
+    if (!ascii_ || marker.isEmpty())
+      return;
+    const qsizetype m = marker.size();
+    folded_.resize(size_t(m));
+    for (qsizetype i = 0; i < m; ++i)
+      folded_[size_t(i)] = Fold(marker[i].unicode());
+    for (qsizetype &skip : skip_)
+      skip = m;
+    for (qsizetype i = 0; i + 1 < m; ++i)
+      skip_[folded_[size_t(i)]] = m - 1 - i;
+  }
+
+  // The first occurrence at or after `from`; -1 when there is none.
+  qsizetype IndexIn(QStringView text, qsizetype from) const {
+    if (!ascii_ || marker_.isEmpty() || from < 0)
+      return text.indexOf(marker_, from, ignoreCase_ ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const qsizetype m = marker_.size();
+    const qsizetype n = text.size();
+    const char16_t *const t = reinterpret_cast<const char16_t *>(text.data());
+    const QChar first = marker_.front();
+    const bool letter = (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) ||
+                        (first >= QLatin1Char('a') && first <= QLatin1Char('z'));
+    if (!ignoreCase_ || !letter) {
+      for (qsizetype pos = from; pos + m <= n; ++pos) {
+        pos = text.indexOf(first, pos);
+        if (pos < 0 || pos + m > n)
+          return -1;
+        if (Matches(t + pos, m))
+          return pos;
+      }
+      return -1;
+    }
+    const char16_t last = folded_[size_t(m - 1)];
+    for (qsizetype pos = from; pos + m <= n;) {
+      const char16_t c = Fold(t[pos + m - 1]);
+      if (c == last && Matches(t + pos, m - 1))
+        return pos;
+      pos += c < 0x80 ? skip_[c] : m;
+    }
+    return -1;
+  }
+
+private:
+  char16_t Fold(char16_t c) const {
+    if (!ignoreCase_)
+      return c;
+    if (c < 0x80)
+      return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+    return QChar::toCaseFolded(c); // the Kelvin sign matches a "k"
+  }
+  bool Matches(const char16_t *at, qsizetype count) const {
+    for (qsizetype i = 0; i < count; ++i)
+      if (Fold(at[i]) != folded_[size_t(i)])
+        return false;
+    return true;
+  }
+
+  QStringView marker_;
+  bool ignoreCase_;
+  bool ascii_ = true;
+  std::vector<char16_t> folded_;
+  qsizetype skip_[0x80];
+};
+
+} // namespace
+
 QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
                                    const QString &replacement) {
   QString result = text;
@@ -324,7 +416,8 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
                                        const QString &replacement) {
   if (marker.isEmpty())
     return;
-  qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);
+  const TMarkerSearch search(marker, true);
+  qsizetype at = search.IndexIn(text, 0);
   if (at < 0)
     return;
   const qsizetype m = marker.size();
@@ -341,7 +434,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
       std::memcpy(d + write, replacement.constData(), size_t(r) * sizeof(QChar));
       write += r;
       from = at + m;
-      at = text.indexOf(marker, from, Qt::CaseInsensitive);
+      at = search.IndexIn(text, from);
     }
     const qsizetype rest = text.size() - from;
     if (write != from)
@@ -352,7 +445,7 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
   QList<qsizetype> found;
   while (at >= 0) {
     found << at;
-    at = text.indexOf(marker, at + m, Qt::CaseInsensitive);
+    at = search.IndexIn(text, at + m);
   }
   QString result;
   result.reserve(text.size() + found.size() * (r - m));
@@ -385,7 +478,7 @@ QString TCompilerModule::InsertAtMarker(const QString &text, const QString &mark
 
 void TCompilerModule::InsertAtMarkerInPlace(QString &text, const QString &marker,
                                             const QString &joined) {
-  const qsizetype at = text.indexOf(marker);
+  const qsizetype at = TMarkerSearch(marker, false).IndexIn(text, 0);
   if (at >= 0)
     text.replace(at, marker.size(), joined);
 }
@@ -593,12 +686,29 @@ bool RenameOver(const QString &from, const QString &to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Every file below a backup folder, relative to it.
+// The backup keeps its files side by side, each named by its path below the output folder
+// ("www%2Fapp%2Fscripts%2Fapp.js"): one folder to remove when the compile ends instead of one
+// per folder of the app (on a disk that discards freed blocks each removal waits for the disk).
+QString BackupEntryName(const QString &rel) {
+  QString name = rel;
+  name.replace(QLatin1Char('%'), QLatin1String("%25"));
+  name.replace(QLatin1Char('/'), QLatin1String("%2F"));
+  return name;
+}
+
+// Every file of a backup folder: the paths below the output folder they came from. A backup left
+// by an earlier program holds the app's folders themselves.
 QStringList BackedUpFiles(const QString &backup) {
   QStringList files;
   QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(backup).relativeFilePath(it.next());
+  while (it.hasNext()) {
+    QString rel = QDir(backup).relativeFilePath(it.next());
+    if (!rel.contains(QLatin1Char('/'))) {
+      rel.replace(QLatin1String("%2F"), QLatin1String("/"));
+      rel.replace(QLatin1String("%25"), QLatin1String("%"));
+    }
+    files << rel;
+  }
   return files;
 }
 
@@ -608,7 +718,10 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
   bool complete = true;
   for (const QString &rel : files) {
     QDir().mkpath(QFileInfo(output + rel).absolutePath());
-    if (!RenameOver(backup + rel, output + rel))
+    QString from = backup + BackupEntryName(rel);
+    if (!QFileInfo::exists(from))
+      from = backup + rel; // an earlier program's backup
+    if (!RenameOver(from, output + rel))
       complete = false;
   }
   if (complete)
@@ -640,10 +753,12 @@ bool TCompilerModule::BackUpAppFiles() {
   }
   QDir(backup).removeRecursively();
   FBackedUpFiles.clear();
-  for (const QString &rel : AppFilesToKeep(FOutputDirPath)) {
+  const QStringList keep = AppFilesToKeep(FOutputDirPath);
+  if (!keep.isEmpty())
+    QDir().mkpath(backup);
+  for (const QString &rel : keep) {
     const QString from = OutputPath(rel);
-    const QString to = backup + rel;
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    const QString to = backup + BackupEntryName(rel);
     // A hard link costs no space; every output write replaces its file (a new file renamed
     // over the old one), so the link keeps the previous contents.
     const bool kept = ::link(QFile::encodeName(from).constData(),

@@ -170,6 +170,11 @@ public:
   // Writes an entry and records it as made from `sources` (the list the look-up before making
   // it was given).
   void WriteCache(const QString &fileName, const QStringList &sources, const QString &text);
+  // True when ReadCache would take the entry and its errors entry (see ReadCacheReplayingErrors),
+  // found without reading them.
+  bool CacheEntryIsCurrent(const QString &fileName, const QStringList &sources);
+  // The entry beside fileName that holds the errors reported while it was made.
+  static QString CacheErrorsEntry(const QString &fileName);
   // The record of FCacheDir (read on first use, written at the end of the compile).
   TCompilerCacheIndex &CacheIndex();
 
@@ -247,7 +252,7 @@ public:
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
-  QStringList LanguageSources() const;
+  static QString TranslationPartName(const QString &viewName, const QString &code);
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
   // The image generators (owned), created on first use.

@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+#include <vector>
+
 namespace Mavorin::Shared {
 
 namespace {
@@ -28,18 +31,6 @@ QString AttrTrimmed(const pugi::xml_node &node, const char *name) {
 
 } // namespace
 
-// The files a language block is made from: the project file and every view, dialog and frame.
-QStringList TCompilerModule::LanguageSources() const {
-  QStringList sources{FAppFilePath};
-  for (const auto &[section, entry] :
-       {std::pair{"Views", "View"}, std::pair{"Dialogs", "Dialog"}, std::pair{"Frames", "Frame"}}) {
-    for (const QString &name : EntryNames(section, entry))
-      if (IsValidName(name))
-        sources << ViewFilePath(name);
-  }
-  return sources;
-}
-
 // ---- Stage 10 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateResources(pugi::xml_node app) {
@@ -48,8 +39,9 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
   const bool validCode = CheckLanguageCode(code);
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
-  QStringList sources = LanguageSources();
-  sources << FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js");
+  // Made from the project's own values and the template's script alone.
+  const QStringList sources{FAppFilePath,
+                            FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")};
   QString cached;
   if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
     FAppLangsJavascript = cached;
@@ -124,11 +116,52 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
                                           const QString &name) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
-  const QStringList sources = LanguageSources();
-  QString cached;
-  if (ReadCacheReplayingErrors(cacheName, sources, cached))
-    return cached;
+  // The block is made from the project file and the cached part of every view, dialog and frame
+  // (with its errors). A view file changed where no translation shows (an event, a position)
+  // gives the same part, whose cache file is then left as it was, and with it the block: only a
+  // changed text costs the block. Each part is checked (and made again when its view changed)
+  // before the block is looked up; the capture holds what making them reports, so that a block
+  // made below keeps those errors too.
   TErrorCapture capture(*this);
+  struct TPart {
+    QString viewName;
+    TNamePlace place = TNamePlace::ViewControl;
+    bool made = false; // made again by this compile: `text` holds it
+    QString text;
+  };
+  std::vector<TPart> parts;
+  QStringList sources{FAppFilePath};
+  bool partsCurrent = true;
+  for (const auto &[section, entry, place] :
+       {std::tuple{"Views", "View", TNamePlace::ViewControl},
+        std::tuple{"Dialogs", "Dialog", TNamePlace::DialogControl},
+        std::tuple{"Frames", "Frame", TNamePlace::FrameControl}}) {
+    for (const QString &viewName : EntryNames(section, entry)) {
+      if (CheckCancelled())
+        return QString();
+      if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
+        continue;
+      TPart part;
+      part.viewName = viewName;
+      part.place = place;
+      const QString partName = TranslationPartName(viewName, code);
+      const QStringList partSources{ViewFilePath(viewName)};
+      const bool readable = ViewFileIsReadable(viewName);
+      if (!readable || !CacheEntryIsCurrent(partName, partSources)) {
+        part.text = ViewTranslations(viewName, code, place);
+        part.made = true;
+        // A part that could not be cached (its view is missing or broken) is in no file the
+        // block could be checked against.
+        if (!readable || !CacheEntryIsCurrent(partName, partSources))
+          partsCurrent = false;
+      }
+      sources << CachePath(partName) << CachePath(CacheErrorsEntry(partName));
+      parts.push_back(std::move(part));
+    }
+  }
+  QString cached;
+  if (partsCurrent && ReadCacheReplayingErrors(cacheName, sources, cached))
+    return cached;
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
   QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
   b += QStringLiteral("\r\r  language: {");
@@ -171,38 +204,49 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
       b += mvr::format(QStringLiteral("\r    items: %s"), items);
   }
   b += QStringLiteral("\r  },");
-  auto addViews = [&](const char *section, const char *entry, TNamePlace controls) -> bool {
-    for (const QString &viewName : EntryNames(section, entry)) {
-      if (CheckCancelled())
-        return false;
-      if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
-        continue;
-      b += ViewTranslations(viewName, code, controls);
-    }
-    return true;
-  };
   b += QStringLiteral("\r\r  views: {");
-  if (!addViews("Views", "View", TNamePlace::ViewControl) ||
-      !addViews("Dialogs", "Dialog", TNamePlace::DialogControl))
-    return b;
-  DropTrailingComma(b);
-  b += QStringLiteral("\r  },");
-  b += QStringLiteral("\r\r  frames: {");
-  if (!addViews("Frames", "Frame", TNamePlace::FrameControl))
-    return b;
+  bool inFrames = false;
+  for (TPart &part : parts) {
+    if (CheckCancelled())
+      return b;
+    if (part.place == TNamePlace::FrameControl && !inFrames) {
+      DropTrailingComma(b);
+      b += QStringLiteral("\r  },");
+      b += QStringLiteral("\r\r  frames: {");
+      inFrames = true;
+    }
+    b += part.made ? part.text : ViewTranslations(part.viewName, code, part.place);
+  }
+  if (!inFrames) {
+    DropTrailingComma(b);
+    b += QStringLiteral("\r  },");
+    b += QStringLiteral("\r\r  frames: {");
+  }
   DropTrailingComma(b);
   b += QStringLiteral("\r  }\r};");
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
-  WriteCacheWithErrors(cacheName, sources, b, capture.errors);
+  if (partsCurrent) {
+    WriteCacheWithErrors(cacheName, sources, b, capture.errors);
+  } else {
+    // A part that is in no cache file (its view missing or broken) would leave the block looking
+    // current once the view is back with the part's earlier text: such a block is not kept.
+    CacheIndex().Forget(cacheName);
+    CacheIndex().Forget(CacheErrorsEntry(cacheName));
+  }
   return b;
 }
 
-// One view's part of a language block, cached per view ("<view>.<code>_translation.js"; a name
-// never holds a '.', so no two views and codes share an entry): a changed view file costs one
-// view's part, not a parse of every view file.
+// One view's part of a language block, cached per view: a changed view file costs one view's
+// part, not a parse of every view file.
+QString TCompilerModule::TranslationPartName(const QString &viewName, const QString &code) {
+  // "<view>.<code>_translation.js": a name never holds a '.', so no two views and codes share
+  // an entry.
+  return viewName + QLatin1Char('.') + code + QStringLiteral("_translation.js");
+}
+
 QString TCompilerModule::ViewTranslations(const QString &viewName, const QString &code,
                                           TNamePlace place) {
-  const QString cacheName = viewName + QLatin1Char('.') + code + QStringLiteral("_translation.js");
+  const QString cacheName = TranslationPartName(viewName, code);
   const QString viewFile = ViewFilePath(viewName);
   QString cached;
   // A missing view file goes the long way, which reports it.

@@ -245,17 +245,15 @@ void TCompilerModule::ReplayCachedErrors(const QString &errors) {
       DoCompilerError(line);
 }
 
-namespace {
-QString ErrorsEntry(const QString &fileName) {
+QString TCompilerModule::CacheErrorsEntry(const QString &fileName) {
   // Names never hold a '.', so no view's own entries end like this.
   return QFileInfo(fileName).completeBaseName() + QStringLiteral(".errors.txt");
 }
-} // namespace
 
 bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources,
                                                QString &text) {
   QString errors;
-  if (!ReadCache(fileName, sources, text) || !ReadCache(ErrorsEntry(fileName), sources, errors))
+  if (!ReadCache(fileName, sources, text) || !ReadCache(CacheErrorsEntry(fileName), sources, errors))
     return false;
   ReplayCachedErrors(errors);
   return true;
@@ -264,7 +262,7 @@ bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QS
 void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStringList &sources,
                                            const QString &text, const QStringList &errors) {
   // The errors first: an entry is only read together with its errors.
-  WriteCache(ErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
+  WriteCache(CacheErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
   WriteCache(fileName, sources, text);
 }
 

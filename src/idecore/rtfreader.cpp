@@ -25,6 +25,25 @@ bool IsSkippedDestination(const QByteArray &word) {
                      [&](const char *d) { return word == d; });
 }
 
+// The control words that stand for one character (the wide spaces are read as plain ones).
+struct TSymbolWord {
+  const char *Word;
+  char16_t Char;
+};
+constexpr TSymbolWord kSymbolWords[] = {
+    {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+    {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", ' '},
+    {"enspace", ' '},   {"qmspace", ' '},
+};
+
+// The character of a symbol word; 0 for any other word.
+char16_t SymbolOf(const QByteArray &word) {
+  for (const TSymbolWord &symbol : kSymbolWords)
+    if (word == symbol.Word)
+      return symbol.Char;
+  return 0;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -255,22 +274,8 @@ private:
       if (code >= 0x20 && code <= 0xFFFF)
         Put(QChar(char16_t(code)));
       pendingSkip_ = state.UnicodeSkip;
-    } else if (word == "emdash") {
-      Put(QChar(0x2014));
-    } else if (word == "endash") {
-      Put(QChar(0x2013));
-    } else if (word == "bullet") {
-      Put(QChar(0x2022));
-    } else if (word == "lquote") {
-      Put(QChar(0x2018));
-    } else if (word == "rquote") {
-      Put(QChar(0x2019));
-    } else if (word == "ldblquote") {
-      Put(QChar(0x201C));
-    } else if (word == "rdblquote") {
-      Put(QChar(0x201D));
-    } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
-      Put(QLatin1Char(' '));
+    } else if (const char16_t symbol = SymbolOf(word)) {
+      Put(QChar(symbol));
     }
   }
 

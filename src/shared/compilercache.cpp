@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,25 +121,59 @@ namespace {
 // Raise when the lines change their meaning: an older record then counts as damaged.
 constexpr char kIndexFormat[] = "mavorin-cache-index 1";
 
-void AddNumber(QByteArray &out, qint64 value) {
+// The record is written into a std::string: appending one character to it costs next to nothing,
+// where a QByteArray takes a function call per character.
+void AddNumber(std::string &out, qint64 value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(' ');
-  out.append(buffer, result.ptr - buffer);
+  out += ' ';
+  out.append(buffer, size_t(result.ptr - buffer));
 }
 
-void AddText(QByteArray &out, const QString &text) {
-  out.append(' ');
-  const QByteArray bytes = QFile::encodeName(text);
-  for (const char c : bytes) {
-    if (c == '\\')
-      out.append("\\\\");
-    else if (c == '\n')
-      out.append("\\n");
-    else
-      out.append(c);
+void AddEscaped(std::string &out, char c) {
+  if (c == '\\')
+    out += "\\\\";
+  else if (c == '\n')
+    out += "\\n";
+  else
+    out += c;
+}
+
+void AddText(std::string &out, const QString &text) {
+  out += ' ';
+  // Names and paths are nearly always ASCII, which the file name encoding leaves as it is.
+  const QChar *const chars = text.constData();
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && chars[i].unicode() < 0x80)
+    ++i;
+  if (i == n) {
+    for (qsizetype k = 0; k < n; ++k)
+      AddEscaped(out, char(chars[k].unicode()));
+  } else {
+    for (const char c : QFile::encodeName(text))
+      AddEscaped(out, c);
   }
-  out.append('\n');
+  out += '\n';
+}
+
+// A cache file name as the record writes it (file name encoding, escaped): the table is keyed by
+// these bytes, so that reading a record makes no string of its tens of thousands of names.
+QByteArray RecordKey(const QString &name) {
+  std::string out;
+  AddText(out, name); // " <escaped name>\n"
+  return QByteArray(out.data() + 1, qsizetype(out.size()) - 2);
+}
+
+// True when the escapes of a name as written are whole ("\\" or "\n" only).
+bool IsEscapedText(const char *p, const char *e) {
+  for (; p < e; ++p) {
+    if (*p != '\\')
+      continue;
+    if (++p == e || (*p != '\\' && *p != 'n'))
+      return false;
+  }
+  return true;
 }
 
 // Reads one line's fields from the left.
@@ -155,13 +190,27 @@ public:
     return true;
   }
   bool AtEnd() const { return p == e; }
+  // Where the rest of the line starts after one space (as written, escapes and all).
+  bool RawText(const char *&text) {
+    if (p >= e || *p != ' ' || p + 1 == e)
+      return false;
+    text = p + 1;
+    p = e;
+    return true;
+  }
   // The rest of the line after one space, unescaped.
   bool Text(QString &text) {
     if (p >= e || *p != ' ' || p + 1 == e)
       return false;
+    const char *const from = p + 1;
+    if (!std::memchr(from, '\\', size_t(e - from))) {
+      text = QString::fromLocal8Bit(QByteArrayView(from, e - from)); // as QFile::decodeName
+      p = e;
+      return true;
+    }
     QByteArray bytes;
     bytes.reserve(e - p);
-    for (const char *q = p + 1; q < e; ++q) {
+    for (const char *q = from; q < e; ++q) {
       if (*q != '\\') {
         bytes.append(*q);
         continue;
@@ -201,6 +250,7 @@ void TCompilerCacheIndex::Drop() {
   FGroups.clear();
   FGroupIds.clear();
   FEntries.clear();
+  FRecord.clear();
 }
 
 void TCompilerCacheIndex::EnsureLoaded() {
@@ -215,7 +265,8 @@ void TCompilerCacheIndex::EnsureLoaded() {
   } catch (const EFileError &) {
     return; // no record yet: nothing is current
   }
-  if (!Parse(bytes)) {
+  FRecord = bytes; // the keys of the entries point into it
+  if (!Parse(FRecord)) {
     Drop();
     FDirty = true; // written again, whole, by the next Save
   }
@@ -227,6 +278,9 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
   const char *eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
   if (!eol || QByteArrayView(p, eol - p) != QByteArrayView(kIndexFormat))
     return false;
+  // A record line is about 60 bytes: room for the entries up front instead of growing the table
+  // step by step.
+  FEntries.reserve(qsizetype(bytes.size() / 60));
   for (p = eol + 1; p < end; p = eol + 1) {
     eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
     if (!eol)
@@ -263,14 +317,15 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
     case 'E': {
       TEntry entry;
       qint64 group = 0, inode = 0;
-      QString name;
+      const char *name = nullptr;
       if (!line.Number(group) || group < 0 || group >= qint64(FGroups.size()) ||
           !line.Number(entry.size) || !line.Number(entry.modifiedNs) || !line.Number(inode) ||
-          !line.Text(name))
+          !line.RawText(name) || !IsEscapedText(name, eol))
         return false;
       entry.group = int(group);
       entry.inode = quint64(inode);
-      FEntries.insert(name, entry);
+      // The key shares the bytes of the record, which FRecord keeps.
+      FEntries.insert(QByteArray::fromRawData(name, eol - name), entry);
       break;
     }
     default:
@@ -295,13 +350,13 @@ QByteArray TCompilerCacheIndex::Serialize() const {
         sources.push_back(s);
       }
   }
-  QByteArray out;
-  out.reserve(64 + qsizetype(FEntries.size()) * 64);
-  out.append(kIndexFormat);
-  out.append('\n');
+  std::string out;
+  out.reserve(64 + size_t(FEntries.size()) * 72 + sources.size() * 128);
+  out += kIndexFormat;
+  out += '\n';
   for (const int s : sources) {
     const TSource &source = FSources[size_t(s)];
-    out.append('S');
+    out += 'S';
     AddNumber(out, source.identity.size);
     AddNumber(out, source.identity.modifiedNs);
     AddNumber(out, source.identity.changedNs);
@@ -309,21 +364,23 @@ QByteArray TCompilerCacheIndex::Serialize() const {
     AddText(out, source.path);
   }
   for (const int g : groups) {
-    out.append('G');
+    out += 'G';
     for (const int s : FGroups[size_t(g)])
       AddNumber(out, sourceIds[size_t(s)]);
-    out.append('\n');
+    out += '\n';
   }
   for (auto it = FEntries.cbegin(); it != FEntries.cend(); ++it) {
-    out.append('E');
+    out += 'E';
     AddNumber(out, groupIds[size_t(it->group)]);
     AddNumber(out, it->size);
     AddNumber(out, it->modifiedNs);
     AddNumber(out, qint64(it->inode));
-    AddText(out, it.key());
+    out += ' ';
+    out.append(it.key().constData(), size_t(it.key().size()));
+    out += '\n';
   }
-  out.append("end\n");
-  return out;
+  out += "end\n";
+  return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 // The identity of a source in this compile: the pinned one, else the file as it is now (again)
@@ -347,7 +404,7 @@ bool TCompilerCacheIndex::Lookup(const QString &fileName, const QStringList &sou
   EnsureLoaded();
   // Every source is looked at, found or not: what is made next is made from these.
   bool current = true;
-  const auto it = FEntries.constFind(fileName);
+  const auto it = FEntries.constFind(RecordKey(fileName));
   const QList<int> *group = it == FEntries.cend() ? nullptr : &FGroups[size_t(it->group)];
   if (!group || group->size() != sources.size())
     current = false;
@@ -409,13 +466,13 @@ void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sou
   entry.modifiedNs = file.modifiedNs;
   entry.inode = file.inode;
   entry.group = GroupId(sources);
-  FEntries.insert(fileName, entry);
+  FEntries.insert(RecordKey(fileName), entry);
   FDirty = true;
 }
 
 void TCompilerCacheIndex::Forget(const QString &fileName) {
   EnsureLoaded();
-  if (FEntries.remove(fileName))
+  if (FEntries.remove(RecordKey(fileName)))
     FDirty = true;
 }
 

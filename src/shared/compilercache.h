@@ -90,7 +90,8 @@ private:
   QHash<QString, QList<int>> FSourcesByPath; // path -> ids in FSources
   std::vector<QList<int>> FGroups;           // source ids of one or more entries
   QHash<QList<int>, int> FGroupIds;
-  QHash<QString, TEntry> FEntries;            // cache file name -> record
+  QByteArray FRecord;                         // the record file as read
+  QHash<QByteArray, TEntry> FEntries;         // cache file name (as written) -> record
   QHash<QString, TCurrent> FCurrent;          // source path -> identity seen in this compile
 };
 

@@ -2,6 +2,7 @@
 // compiled with a property missing gives the same data object and element as with the model's
 // default for it written out, and the compiler builds a handler for exactly the events the model
 // lets the user write. So the designer never shows one thing while the compiled app does another.
+#include "agreement/agreementowner.h"
 #include "compiler/gen_controls.h"
 #include "controls/controlowner.h"
 #include "controls/rolefactory.h"
@@ -31,13 +32,7 @@ std::vector<int> CompiledRoles() {
   return roles;
 }
 
-class TOwner : public IControlOwner {
-public:
-  TNameScope *NameScope() override { return nullptr; }
-  bool TranslationLanguageExists(const QString &) const override { return false; }
-  QString ProjectFolder() const override { return QString(); }
-  QString CodeCompletionPrefix() const override { return "views.main"; }
-};
+using TOwner = Mavorin::Test::TAgreementOwner;
 
 class Agreement : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // "</style>", U+2028): the data objects of all kinds, in a page and in a frame, form a script
 // that parses and that runs none of the value, and no declaration that could leave its rule
 // reaches the style sheets.
+#include "agreement/agreementowner.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_controls.h"
 #include "controls/controlowner.h"
@@ -24,13 +25,7 @@ const QString kPayload = QStringLiteral("v\"+(window.PWN=1)+\"'+(window.PWN=2)+'
                                         "</style>") +
                          QChar(0x2028) + QStringLiteral("\"+(window.PWN=3)+\"\\");
 
-class TOwner : public IControlOwner {
-public:
-  TNameScope *NameScope() override { return nullptr; }
-  bool TranslationLanguageExists(const QString &) const override { return false; }
-  QString ProjectFolder() const override { return QString(); }
-  QString CodeCompletionPrefix() const override { return "views.main"; }
-};
+using TOwner = Mavorin::Test::TAgreementOwner;
 
 // Runs a script with node; its exit code (-1 when node did not run).
 int RunNode(const QString &script, QString *output) {

@@ -209,24 +209,35 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackFirst) {
 }
 
 // The preview serves the output folder without compiling: a backup a dead compile left is put
-// back first, unless a compile holds the folder (it puts the files back itself).
+// back first, unless a compile holds the folder (it puts the files back itself). A backup keeps
+// its files side by side, named by their paths; one an earlier program left keeps the folders.
 TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
   const QByteArray appJs = Output("www/app/scripts/app.js");
-  WriteBytes(Out() + ".mavorin-previous/www/app/scripts/app.js", appJs);
-  WriteBytes(Out() + "www/app/scripts/app.js", "template");
-  {
-    Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
-    ASSERT_EQ(held.TryLock(Out()),
-              Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
-    EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
-    EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
+  const QByteArray page = Output("www/app/views/html/Main.html");
+  for (const bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "side by side" : "in folders");
+    const QString previous = Out() + ".mavorin-previous/";
+    WriteBytes(previous + (flat ? "www%2Fapp%2Fscripts%2Fapp.js" : "www/app/scripts/app.js"), appJs);
+    WriteBytes(previous + (flat ? "www%2Fapp%2Fviews%2Fhtml%2FMain.html"
+                                : "www/app/views/html/Main.html"),
+               page);
+    WriteBytes(Out() + "www/app/scripts/app.js", "template");
+    QFile::remove(Out() + "www/app/views/html/Main.html");
+    {
+      Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
+      ASSERT_EQ(held.TryLock(Out()),
+                Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
+      EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+      EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
+    }
+    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+    EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+    EXPECT_EQ(Output("www/app/views/html/Main.html"), page);
+    EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out())) << "nothing left to put back";
   }
-  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
-  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
-  EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
-  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out())) << "nothing left to put back";
 }
 
 TEST_F(IntegrityTest, OneCompilePerOutputFolder) {

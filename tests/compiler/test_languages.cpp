@@ -184,14 +184,54 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
   EXPECT_TRUE(QFileInfo::exists(Probe(m).FCacheDir() + "fr_language.js"));
   EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
 
-  // A language none of the resources has; the cache entry follows the view files.
+  // A language none of the resources has; the cache entry follows the texts of the views: a view
+  // file saved again without a change of its translations leaves it, a changed text does not.
   statuses.clear();
   Probe(m).FAppLangsJavascript().clear();
   m.GenerateLanguages(app);
   EXPECT_FALSE(statuses.contains("Preparing \"Français\" app language"));
+  const QString first = Probe(m).FAppLangsJavascript();
   Touch(Probe(m).FAppViewsDirPath() + "Empty.xml", 60);
+  Probe(m).FAppLangsJavascript().clear();
+  m.GenerateLanguages(app);
+  EXPECT_FALSE(statuses.contains("Preparing \"Français\" app language"));
+  EXPECT_EQ(Probe(m).FAppLangsJavascript(), first);
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Empty.xml",
+             View("Empty", R"(<Control Role="1010"><Name>Note</Name><Languages>
+                 <Language Code="fr"><text><![CDATA["Nouveau"]]></text></Language>
+               </Languages></Control>)"));
+  Touch(Probe(m).FAppViewsDirPath() + "Empty.xml", 120);
+  Probe(m).FViewDocs().clear(); // a later compile reads the view files again
+  Probe(m).FAppLangsJavascript().clear();
   m.GenerateLanguages(app);
   EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language"));
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("\r    Empty: {\r      Note: {\r"
+                                                      "        text: \"Nouveau\"\r      }\r    }\r  },"));
+  // The view file gone: its part cannot be kept, so the block is made again (and the view
+  // reported), and made again while the view is missing.
+  const QByteArray empty = ReadBytes(Probe(m).FAppViewsDirPath() + "Empty.xml");
+  QFile::remove(Probe(m).FAppViewsDirPath() + "Empty.xml");
+  for (int round = 0; round < 2; ++round) {
+    statuses.clear();
+    errors.clear();
+    Probe(m).FViewDocs().clear();
+    Probe(m).FViewLoadFailed().clear();
+    Probe(m).FAppLangsJavascript().clear();
+    m.GenerateLanguages(app);
+    EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language")) << round;
+    EXPECT_FALSE(Probe(m).FAppLangsJavascript().contains("Nouveau")) << round;
+    EXPECT_FALSE(errors.filter("Empty.xml").isEmpty()) << round;
+  }
+  // Put back as it was: the block made without it is not taken, nor the error it was made with.
+  WriteBytes(Probe(m).FAppViewsDirPath() + "Empty.xml", empty);
+  Touch(Probe(m).FAppViewsDirPath() + "Empty.xml", 180);
+  errors.clear();
+  Probe(m).FViewDocs().clear();
+  Probe(m).FViewLoadFailed().clear();
+  Probe(m).FAppLangsJavascript().clear();
+  m.GenerateLanguages(app);
+  EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("Nouveau"));
+  EXPECT_TRUE(errors.filter("Empty.xml").isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(LanguagesTest, ALanguageWithoutResourcesHasAnEmptyResourcesPart) {

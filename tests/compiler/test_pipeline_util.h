@@ -32,6 +32,8 @@ struct TCompilerModuleProbe {
   MAVORIN_PROBE_FIELD(FViewFixedStyle)
   MAVORIN_PROBE_FIELD(FViewScaledStyle)
   MAVORIN_PROBE_FIELD(FXMLDoc)
+  MAVORIN_PROBE_FIELD(FViewDocs)
+  MAVORIN_PROBE_FIELD(FViewLoadFailed)
 #undef MAVORIN_PROBE_FIELD
 };
 } // namespace Mavorin::Shared

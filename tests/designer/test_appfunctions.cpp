@@ -136,6 +136,18 @@ protected:
           rows << a->Name + ":" + a->AType + ":" + a->Description;
     return rows;
   }
+  // Every name of `refused`, typed into `edit` and offered with `ok`, leaves `form` open; then
+  // `accepted` is offered.
+  static void OfferNames(QWidget *form, QLineEdit *edit, QPushButton *ok,
+                         std::initializer_list<const char *> refused, const char *accepted) {
+    for (const char *name : refused) {
+      Retype(edit, name);
+      Press(ok);
+      ASSERT_TRUE(form->isVisible()) << name;
+    }
+    Retype(edit, accepted);
+    Press(ok);
+  }
   QStringList Warnings() const {
     QStringList texts;
     for (const auto &shown : messages.Shown)
@@ -209,11 +221,7 @@ TEST_F(AppFunctions, TheCommandShowsTheSortedListAndSelectingIsNoEdit) {
 TEST_F(AppFunctions, NewRefusesAnExactNameButTakesOneInOtherCase) {
   Answer({[](QWidget *w) {
     auto *form = qobject_cast<TNewAppFunctionForm *>(w);
-    Retype(form->FunctionNameEdit, "greet");
-    Press(form->OkButton);
-    ASSERT_TRUE(form->isVisible());
-    Retype(form->FunctionNameEdit, "Greet");
-    Press(form->OkButton);
+    OfferNames(form, form->FunctionNameEdit, form->OkButton, {"greet"}, "Greet");
   }});
   panel->NewFunction();
   EXPECT_EQ(Warnings(), QStringList({"There is an existing app function with the specified name"}));
@@ -228,13 +236,8 @@ TEST_F(AppFunctions, NewRefusesAnExactNameButTakesOneInOtherCase) {
 TEST_F(AppFunctions, NewAndRenameRefuseTheAppsOwnMembers) {
   Answer({[](QWidget *w) {
     auto *form = qobject_cast<TNewAppFunctionForm *>(w);
-    for (const char *name : {"showView", "name", "app", "_helper", "__proto__"}) {
-      Retype(form->FunctionNameEdit, name);
-      Press(form->OkButton);
-      ASSERT_TRUE(form->isVisible()) << name;
-    }
-    Retype(form->FunctionNameEdit, "showViews");
-    Press(form->OkButton);
+    OfferNames(form, form->FunctionNameEdit, form->OkButton,
+               {"showView", "name", "app", "_helper", "__proto__"}, "showViews");
   }});
   panel->NewFunction();
   EXPECT_EQ(Warnings(), QStringList({"\"showView\" is a reserved name.",
@@ -308,13 +311,8 @@ TEST_F(AppFunctions, ArgumentsRefuseNamesTheFunctionCannotTake) {
     auto *form = qobject_cast<TFunctionArgumentsForm *>(w);
     ASSERT_NE(form, nullptr);
     Retype(form->ArgumentDescEdit, "Some");
-    for (const char *name : {"class", "view", "dialogs"}) {
-      Retype(form->ArgumentNameEdit, name);
-      Press(form->OkButton);
-      ASSERT_TRUE(form->isVisible()) << name;
-    }
-    Retype(form->ArgumentNameEdit, "viewName");
-    Press(form->OkButton);
+    OfferNames(form, form->ArgumentNameEdit, form->OkButton, {"class", "view", "dialogs"},
+               "viewName");
   }});
   panel->NewArgument();
   EXPECT_EQ(Warnings(), QStringList({"\"class\" is a reserved name.", "\"view\" is a reserved name.",

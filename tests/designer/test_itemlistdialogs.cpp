@@ -414,6 +414,17 @@ TEST_F(ItemListDialogs, IconButtonUsesThePicker) {
   EXPECT_EQ(form.ItemIconEdit->text(), "fas fa-ad");
 }
 
+namespace {
+
+// The dialog TForm holding the rows of `json`.
+template <class TForm> std::unique_ptr<TForm> Parsed(const char *json) {
+  auto form = std::make_unique<TForm>();
+  form->ParseJson(json);
+  return form;
+}
+
+} // namespace
+
 // A removal selects another row; the fields show that row, so an Update right after it changes
 // that row and no other.
 TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
@@ -432,11 +443,10 @@ TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
   const TCase cases[] = {
       {"dropdown",
        [] {
-         auto form = std::make_unique<TDropdownItemsForm>();
-         form->ParseJson(R"([{"class": "item", "text": "Red", "actived": false, "disabled": false},
+         return Parsed<TDropdownItemsForm>(
+             R"([{"class": "item", "text": "Red", "actived": false, "disabled": false},
                              {"class": "item", "text": "Green", "actived": false, "disabled": false},
                              {"class": "item", "text": "Blue", "actived": false, "disabled": false}])");
-         return std::unique_ptr<QDialog>(std::move(form));
        },
        [=](QDialog *d) { return dropdown(d)->ListView; },
        [=](QDialog *d) { return dropdown(d)->ItemTextEdit; },
@@ -444,10 +454,9 @@ TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
        [=](QDialog *d) { return dropdown(d)->UpdateButton; }, 1, 0, 1},
       {"media",
        [] {
-         auto form = std::make_unique<TMediaSourcesForm>();
-         form->ParseJson(R"([{"url": "a.mp4", "type": "x"}, {"url": "b.mp4", "type": "y"},
+         return Parsed<TMediaSourcesForm>(
+             R"([{"url": "a.mp4", "type": "x"}, {"url": "b.mp4", "type": "y"},
                              {"url": "c.mp4", "type": "z"}])");
-         return std::unique_ptr<QDialog>(std::move(form));
        },
        [=](QDialog *d) { return sources(d)->ListView; },
        [=](QDialog *d) { return sources(d)->UrlEdit; },
@@ -455,9 +464,8 @@ TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
        [=](QDialog *d) { return sources(d)->UpdateButton; }, 2, 0},
       {"carousel",
        [] {
-         auto form = std::make_unique<TCarouselSourcesForm>();
-         form->ParseJson(R"([{"url": "a.png", "caption": "x"}, {"url": "b.png", "caption": "y"}])");
-         return std::unique_ptr<QDialog>(std::move(form));
+         return Parsed<TCarouselSourcesForm>(
+             R"([{"url": "a.png", "caption": "x"}, {"url": "b.png", "caption": "y"}])");
        },
        [=](QDialog *d) { return sources(d)->ListView; },
        [=](QDialog *d) { return sources(d)->UrlEdit; },
@@ -465,14 +473,14 @@ TEST_F(ItemListDialogs, AfterARemovalTheFieldsShowTheRowSelected) {
        [=](QDialog *d) { return sources(d)->UpdateButton; }, 1, 0},
       {"sidebar subitems",
        [] {
-         auto form = std::make_unique<TSidebarItemsForm>();
-         form->ParseJson(R"([{"text": "Home", "kind": "none", "class": "", "icon": "",
+         auto form =
+             Parsed<TSidebarItemsForm>(R"([{"text": "Home", "kind": "none", "class": "", "icon": "",
                               "actived": false, "disabled": false, "items": [
            {"text": "One", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false},
            {"text": "Two", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false},
            {"text": "Three", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false}]}])");
          form->ListView->selectRow(0);
-         return std::unique_ptr<QDialog>(std::move(form));
+         return form;
        },
        [=](QDialog *d) { return sidebar(d)->SubitemsListView; },
        [=](QDialog *d) { return sidebar(d)->SubitemTextEdit; },

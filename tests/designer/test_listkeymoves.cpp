@@ -164,6 +164,36 @@ public:
 // The dialog row `row` clicked.
 void ClickRow(TItemListView *view, int row) { view->selectRow(row); }
 
+// Shows the languages panel on the Main view's translations.
+void ShowMainTranslations(ListKeyMoves &t) {
+  t.Languages()->RefreshAppLanguageData();
+  t.Languages()->SelectDocument("Main");
+}
+
+// Opens the item-list dialog TForm on `json` with its first row clicked.
+template <class TForm> std::function<void(ListKeyMoves &)> OpenDialog(const QString &json) {
+  return [json](ListKeyMoves &t) {
+    auto *form = new TForm;
+    t.dialog.reset(form);
+    form->ParseJson(json);
+    ClickRow(form->ListView, 0);
+  };
+}
+// The dialog's main list.
+template <class TForm> QWidget *DialogList(ListKeyMoves &t) {
+  return t.Dialog<TForm>()->ListView;
+}
+// The dialog's OK writes every text of `has` and none of `hasNot`.
+std::function<void(ListKeyMoves &)> JsonHas(QStringList has, QStringList hasNot = {}) {
+  return [has, hasNot](ListKeyMoves &t) {
+    const QString json = t.DialogJson();
+    for (const QString &text : has)
+      EXPECT_TRUE(json.contains(text)) << text.toStdString() << " in " << json.toStdString();
+    for (const QString &text : hasNot)
+      EXPECT_FALSE(json.contains(text)) << text.toStdString() << " in " << json.toStdString();
+  };
+}
+
 const QString kSidebar = R"([
   {"text": "Home", "kind": "none", "class": "", "icon": "", "actived": true, "disabled": false,
    "items": [{"text": "One", "kind": "none", "class": "", "icon": "", "actived": false, "disabled": false},
@@ -183,11 +213,7 @@ const QString kMedia = R"([{"url": "a.mp4", "type": "video/mp4"}, {"url": "b.web
 const QString kCarousel = R"([{"url": "a.png", "caption": "First"}, {"url": "b.png", "caption": "Second"}])";
 
 const TKeyMoveCase kCases[] = {
-    {"TranslatedControls",
-     [](ListKeyMoves &t) {
-       t.Languages()->RefreshAppLanguageData();
-       t.Languages()->SelectDocument("Main");
-     },
+    {"TranslatedControls", ShowMainTranslations,
      [](ListKeyMoves &t) { return t.Languages()->ControlsListBox; },
      [](ListKeyMoves &t) {
        EXPECT_EQ(t.Languages()->OriginalEditor->text(), "\"Say hello\"");
@@ -197,22 +223,14 @@ const TKeyMoveCase kCases[] = {
        EXPECT_EQ(t.Translation("Main", "SayHello", "text"), "\"Saludar\"X");
        EXPECT_EQ(t.Translation("Main", "Greeting", "text"), "\"Pulse el botón\"");
      }},
-    {"TranslatedProperties",
-     [](ListKeyMoves &t) {
-       t.Languages()->RefreshAppLanguageData();
-       t.Languages()->SelectDocument("Main");
-     },
+    {"TranslatedProperties", ShowMainTranslations,
      [](ListKeyMoves &t) { return t.Languages()->PropertiesListBox; },
      [](ListKeyMoves &t) { ListKeyMoves::TypeAtEnd(t.Languages()->TranslationEditor, "X"); },
      [](ListKeyMoves &t) {
        EXPECT_EQ(t.Translation("Main", "Greeting", "title"), "\"\"X");
        EXPECT_EQ(t.Translation("Main", "Greeting", "text"), "\"Pulse el botón\"");
      }},
-    {"TranslatedViews",
-     [](ListKeyMoves &t) {
-       t.Languages()->RefreshAppLanguageData();
-       t.Languages()->SelectDocument("Main");
-     },
+    {"TranslatedViews", ShowMainTranslations,
      [](ListKeyMoves &t) { return t.Languages()->ViewsListBox; },
      [](ListKeyMoves &t) {
        ASSERT_GT(t.Languages()->ControlsListBox->count(), 0);
@@ -238,17 +256,17 @@ const TKeyMoveCase kCases[] = {
        EXPECT_EQ(t.ResourceTranslation("farewell"), "\"¡Adiós!\"X");
        EXPECT_EQ(t.ResourceTranslation("greeting"), "\"¡Hola, mundo!\"");
      }},
-    {"Resources",
-     [](ListKeyMoves &t) { TAppResourcesDockForm::ShowFor(*t.app); },
+    {"Resources", [](ListKeyMoves &t) { TAppResourcesDockForm::ShowFor(*t.app); },
      [](ListKeyMoves &t) { return TAppResourcesDockForm::Of(*t.app)->ResourcesListBox; },
-     [](ListKeyMoves &t) { ListKeyMoves::TypeAtEnd(TAppResourcesDockForm::Of(*t.app)->ResourceEditor, "X"); },
+     [](ListKeyMoves &t) {
+       ListKeyMoves::TypeAtEnd(TAppResourcesDockForm::Of(*t.app)->ResourceEditor, "X");
+     },
      [](ListKeyMoves &t) {
        // Sorted: farewell, greeting.
        EXPECT_EQ(t.Resource("greeting")->Value, "\"Hello, world!\"X");
        EXPECT_EQ(t.Resource("farewell")->Value, "\"Goodbye!\"");
      }},
-    {"FunctionBodies",
-     [](ListKeyMoves &t) { TAppFunctionsDockForm::ShowFor(*t.app); },
+    {"FunctionBodies", [](ListKeyMoves &t) { TAppFunctionsDockForm::ShowFor(*t.app); },
      [](ListKeyMoves &t) { return TAppFunctionsDockForm::Of(*t.app)->FunctionsListBox; },
      [](ListKeyMoves &t) {
        ListKeyMoves::TypeAtEnd(TAppFunctionsDockForm::Of(*t.app)->CodeEditor->Editor(), "X");
@@ -257,8 +275,7 @@ const TKeyMoveCase kCases[] = {
        EXPECT_EQ(t.Function("beta")->Code, "return 'beta';X");
        EXPECT_EQ(t.Function("alpha")->Code, "return 'alpha';");
      }},
-    {"FunctionDescriptions",
-     [](ListKeyMoves &t) { TAppFunctionsDockForm::ShowFor(*t.app); },
+    {"FunctionDescriptions", [](ListKeyMoves &t) { TAppFunctionsDockForm::ShowFor(*t.app); },
      [](ListKeyMoves &t) { return TAppFunctionsDockForm::Of(*t.app)->FunctionsListBox; },
      [](ListKeyMoves &t) {
        QPlainTextEdit *memo = TAppFunctionsDockForm::Of(*t.app)->FunctionDescriptionMemo;
@@ -330,10 +347,8 @@ const TKeyMoveCase kCases[] = {
                                                   "EventOnClick"),
                  "app.setLanguage(\"es\");");
      }},
-    {"Views",
-     [](ListKeyMoves &t) { t.host->ViewsListForm()->UpdateData(); },
-     [](ListKeyMoves &t) { return t.host->ViewsListForm()->ListBox(); },
-     [](ListKeyMoves &) {},
+    {"Views", [](ListKeyMoves &t) { t.host->ViewsListForm()->UpdateData(); },
+     [](ListKeyMoves &t) { return t.host->ViewsListForm()->ListBox(); }, [](ListKeyMoves &) {},
      [](ListKeyMoves &t) {
        // The view commands (remove, move) read the same name the list shows.
        EXPECT_EQ(t.app->CurrentView()->Name, "Second");
@@ -344,8 +359,7 @@ const TKeyMoveCase kCases[] = {
        t.app->CreateNewView(false, true);
        t.app->SetCurrentView("About", true);
      },
-     [](ListKeyMoves &t) { return t.host->DialogsListForm()->ListBox(); },
-     [](ListKeyMoves &) {},
+     [](ListKeyMoves &t) { return t.host->DialogsListForm()->ListBox(); }, [](ListKeyMoves &) {},
      [](ListKeyMoves &t) {
        EXPECT_EQ(t.app->CurrentView()->Name, "dialog1");
        EXPECT_EQ(t.app->SelectedViewName(TViewKind::Dialogs), "dialog1");
@@ -356,20 +370,12 @@ const TKeyMoveCase kCases[] = {
        t.app->CreateNewView(true, false);
        t.app->SetCurrentView("frame1", true);
      },
-     [](ListKeyMoves &t) { return t.host->FramesListForm()->ListBox(); },
-     [](ListKeyMoves &) {},
+     [](ListKeyMoves &t) { return t.host->FramesListForm()->ListBox(); }, [](ListKeyMoves &) {},
      [](ListKeyMoves &t) {
        EXPECT_EQ(t.app->CurrentView()->Name, "frame2");
        EXPECT_EQ(t.app->SelectedViewName(TViewKind::Frames), "frame2");
      }},
-    {"SidebarItems",
-     [](ListKeyMoves &t) {
-       auto *form = new TSidebarItemsForm;
-       t.dialog.reset(form);
-       form->ParseJson(kSidebar);
-       ClickRow(form->ListView, 0);
-     },
-     [](ListKeyMoves &t) { return t.Dialog<TSidebarItemsForm>()->ListView; },
+    {"SidebarItems", OpenDialog<TSidebarItemsForm>(kSidebar), DialogList<TSidebarItemsForm>,
      [](ListKeyMoves &t) {
        auto *form = t.Dialog<TSidebarItemsForm>();
        EXPECT_EQ(form->ItemTextEdit->text(), "About");
@@ -377,19 +383,11 @@ const TKeyMoveCase kCases[] = {
        Retype(form->ItemTextEdit, "Info");
        Press(form->UpdateItemButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"text\": \"Home\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"text\": \"Info\""));
-       EXPECT_FALSE(json.contains("\"About\""));
-     }},
+     JsonHas({"\"text\": \"Home\"", "\"text\": \"Info\""}, {"\"About\""})},
     {"SidebarSubitems",
      [](ListKeyMoves &t) {
-       auto *form = new TSidebarItemsForm;
-       t.dialog.reset(form);
-       form->ParseJson(kSidebar);
-       ClickRow(form->ListView, 0);
-       ClickRow(form->SubitemsListView, 0);
+       OpenDialog<TSidebarItemsForm>(kSidebar)(t);
+       ClickRow(t.Dialog<TSidebarItemsForm>()->SubitemsListView, 0);
      },
      [](ListKeyMoves &t) { return t.Dialog<TSidebarItemsForm>()->SubitemsListView; },
      [](ListKeyMoves &t) {
@@ -398,88 +396,40 @@ const TKeyMoveCase kCases[] = {
        Retype(form->SubitemTextEdit, "Three");
        Press(form->UpdateSubitemButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"text\": \"One\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"text\": \"Three\""));
-       EXPECT_FALSE(json.contains("\"Two\""));
-     }},
-    {"NavbarItems",
-     [](ListKeyMoves &t) {
-       auto *form = new TNavbarItemsForm;
-       t.dialog.reset(form);
-       form->ParseJson(kNavbar);
-       ClickRow(form->ListView, 0);
-     },
-     [](ListKeyMoves &t) { return t.Dialog<TNavbarItemsForm>()->ListView; },
+     JsonHas({"\"text\": \"One\"", "\"text\": \"Three\""}, {"\"Two\""})},
+    {"NavbarItems", OpenDialog<TNavbarItemsForm>(kNavbar), DialogList<TNavbarItemsForm>,
      [](ListKeyMoves &t) {
        auto *form = t.Dialog<TNavbarItemsForm>();
        EXPECT_EQ(form->ItemTextEdit->text(), "About");
        Retype(form->ItemTextEdit, "Info");
        Press(form->UpdateItemButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"text\": \"Home\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"text\": \"Info\""));
-     }},
-    {"DropdownItems",
-     [](ListKeyMoves &t) {
-       auto *form = new TDropdownItemsForm;
-       t.dialog.reset(form);
-       form->ParseJson(kDropdown);
-       ClickRow(form->ListView, 0);
-     },
-     [](ListKeyMoves &t) { return t.Dialog<TDropdownItemsForm>()->ListView; },
+     JsonHas({"\"text\": \"Home\"", "\"text\": \"Info\""})},
+    {"DropdownItems", OpenDialog<TDropdownItemsForm>(kDropdown), DialogList<TDropdownItemsForm>,
      [](ListKeyMoves &t) {
        auto *form = t.Dialog<TDropdownItemsForm>();
        EXPECT_EQ(form->ItemTextEdit->text(), "Green");
        Retype(form->ItemTextEdit, "Blue");
        Press(form->UpdateButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"text\": \"Red\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"text\": \"Blue\""));
-     }},
-    {"MediaSources",
-     [](ListKeyMoves &t) {
-       auto *form = new TMediaSourcesForm;
-       t.dialog.reset(form);
-       form->ParseJson(kMedia);
-       ClickRow(form->ListView, 0);
-     },
-     [](ListKeyMoves &t) { return t.Dialog<TMediaSourcesForm>()->ListView; },
+     JsonHas({"\"text\": \"Red\"", "\"text\": \"Blue\""})},
+    {"MediaSources", OpenDialog<TMediaSourcesForm>(kMedia), DialogList<TMediaSourcesForm>,
      [](ListKeyMoves &t) {
        auto *form = t.Dialog<TMediaSourcesForm>();
        EXPECT_EQ(form->MediaUrlEdit()->text(), "b.webm");
        Retype(form->MediaTypeEdit(), "video/ogg");
        Press(form->UpdateButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"type\": \"video/mp4\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"url\": \"b.webm\",\r\n    \"type\": \"video/ogg\""));
-     }},
-    {"CarouselSources",
-     [](ListKeyMoves &t) {
-       auto *form = new TCarouselSourcesForm;
-       t.dialog.reset(form);
-       form->ParseJson(kCarousel);
-       ClickRow(form->ListView, 0);
-     },
-     [](ListKeyMoves &t) { return t.Dialog<TCarouselSourcesForm>()->ListView; },
+     JsonHas({"\"type\": \"video/mp4\"", "\"url\": \"b.webm\",\r\n    \"type\": \"video/ogg\""})},
+    {"CarouselSources", OpenDialog<TCarouselSourcesForm>(kCarousel),
+     DialogList<TCarouselSourcesForm>,
      [](ListKeyMoves &t) {
        auto *form = t.Dialog<TCarouselSourcesForm>();
        EXPECT_EQ(form->ImageUrlEdit()->text(), "b.png");
        Retype(form->ImageCaptionEdit(), "Last");
        Press(form->UpdateButton);
      },
-     [](ListKeyMoves &t) {
-       const QString json = t.DialogJson();
-       EXPECT_TRUE(json.contains("\"caption\": \"First\"")) << json.toStdString();
-       EXPECT_TRUE(json.contains("\"url\": \"b.png\",\r\n    \"caption\": \"Last\""));
-     }},
+     JsonHas({"\"caption\": \"First\"", "\"url\": \"b.png\",\r\n    \"caption\": \"Last\""})},
 };
 
 } // namespace

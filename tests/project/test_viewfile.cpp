@@ -62,6 +62,32 @@ struct TViewFixture {
   }
 };
 
+// The three kinds of view file, named for the trace.
+struct TViewKind {
+  const char *name;
+  bool isFrame, isDialog;
+};
+const TViewKind kViewKinds[] = {
+    {"view", false, false}, {"dialog", false, true}, {"frame", true, false}};
+
+// `saved` is `want` byte for byte; otherwise tells where they first differ, with the text around.
+void ExpectSameBytes(const QByteArray &saved, const QByteArray &want) {
+  qsizetype at = 0;
+  while (at < saved.size() && at < want.size() && saved[at] == want[at])
+    ++at;
+  EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
+                             << saved.mid(at - 80, 160).toStdString();
+}
+
+// The file of a `kind` view holding the controls `add` puts in it (the one a test moves at
+// `top`), with the elements `keep` adds to its bytes.
+QByteArray ViewFileOf(const TViewKind &kind, void (*add)(TViewDesigner &, int), int top,
+                      QByteArray (*keep)(const QByteArray &)) {
+  TViewFixture source(kind.isFrame, kind.isDialog);
+  add(*source.view, top);
+  return keep(source.view->BuildViewBytes());
+}
+
 } // namespace
 
 TEST(ViewFile, ADamagedControlIsSkippedAndTheRestLoads) {
@@ -219,14 +245,9 @@ void AddReadableControls(TViewDesigner &view, int lblBTop) {
 // byte for byte at its place. The designer shows none of them, their names block nothing, and
 // one message tells how many the view keeps and why.
 TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
-  const struct {
-    bool isFrame, isDialog;
-  } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
-    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
-    TViewFixture source(kind.isFrame, kind.isDialog);
-    AddReadableControls(*source.view, 50);
-    const QByteArray read = WithUnreadElements(source.view->BuildViewBytes());
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
+    const QByteArray read = ViewFileOf(kind, AddReadableControls, 50, WithUnreadElements);
 
     TViewFixture f(kind.isFrame, kind.isDialog);
     const QStringList problems = f.Load(read);
@@ -242,16 +263,10 @@ TEST(ViewFile, ElementsItCannotReadAreWrittenBackAtTheirPlaces) {
 
     f.view->Controls().back()->SetBounds(10, 60, 100, 30); // lblB
     f.view->SaveToXML();
-    TViewFixture edited(kind.isFrame, kind.isDialog);
-    AddReadableControls(*edited.view, 60);
-    const QByteArray want = WithUnreadElements(edited.view->BuildViewBytes());
+    const QByteArray want = ViewFileOf(kind, AddReadableControls, 60, WithUnreadElements);
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
-    qsizetype at = 0;
-    while (at < saved.size() && at < want.size() && saved[at] == want[at])
-      ++at;
-    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
-                               << saved.mid(at - 80, 160).toStdString();
+    ExpectSameBytes(saved, want);
   }
 }
 
@@ -342,14 +357,9 @@ void AddLaterVersionControls(TViewDesigner &view, int lblATop) {
 // version does not read stands byte for byte where it stood (after the element it followed), and
 // one message tells how many the view keeps.
 TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
-  const struct {
-    bool isFrame, isDialog;
-  } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
-    SCOPED_TRACE(kind.isFrame ? "frame" : kind.isDialog ? "dialog" : "view");
-    TViewFixture source(kind.isFrame, kind.isDialog);
-    AddLaterVersionControls(*source.view, 50);
-    const QByteArray read = WithLaterVersionElements(source.view->BuildViewBytes());
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
+    const QByteArray read = ViewFileOf(kind, AddLaterVersionControls, 50, WithLaterVersionElements);
 
     TViewFixture f(kind.isFrame, kind.isDialog);
     const QStringList problems = f.Load(read);
@@ -362,16 +372,10 @@ TEST(ViewFile, ElementsOfALaterVersionAreWrittenBackAtTheirPlaces) {
 
     f.view->Controls().front()->SetBounds(10, 60, 100, 30); // lblA moved
     f.view->SaveToXML();
-    TViewFixture edited(kind.isFrame, kind.isDialog);
-    AddLaterVersionControls(*edited.view, 60);
-    const QByteArray want = WithLaterVersionElements(edited.view->BuildViewBytes());
+    const QByteArray want = ViewFileOf(kind, AddLaterVersionControls, 60, WithLaterVersionElements);
     const QByteArray saved = ReadBytes(f.view->ViewFilePath());
     EXPECT_NE(want, read);
-    qsizetype at = 0;
-    while (at < saved.size() && at < want.size() && saved[at] == want[at])
-      ++at;
-    EXPECT_TRUE(saved == want) << "first difference at byte " << at << ": "
-                               << saved.mid(at - 80, 160).toStdString();
+    ExpectSameBytes(saved, want);
 
     // Read again, the saved file gives the same file.
     TViewFixture again(kind.isFrame, kind.isDialog);
@@ -516,8 +520,8 @@ TEST(ViewFile, ANameFromTheFileMustBeAnIdentifier) {
 
 TEST(ViewFile, ReservedNamesAreReadWithTheirControlsAndWrittenBack) {
   using Mavorin::Shared::TStrUtils;
-  const struct { bool isFrame, isDialog; } kinds[] = {{false, false}, {false, true}, {true, false}};
-  for (const auto &kind : kinds) {
+  for (const TViewKind &kind : kViewKinds) {
+    SCOPED_TRACE(kind.name);
     TViewFixture f(kind.isFrame, kind.isDialog);
     const unsigned place = unsigned(f.view->ControlNamePlace());
     QStringList names;

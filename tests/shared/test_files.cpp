@@ -483,6 +483,41 @@ TEST(CompilerCache, RecordFollowsTheIdentityOfEverySource) {
   }
 }
 
+// Names with the characters the record escapes (or that its encoding changes) are found again
+// after a save, each under its own name only; forgetting one leaves the others.
+TEST(CompilerCache, RecordKeepsEveryNameApart) {
+  TempDir d;
+  const QString cache = d.File("__cache/");
+  const QString source = d.File("views/Main.xml");
+  WriteBytes(source, "<View/>");
+  const QStringList names = {"plain_view.js", "back\\slash.js", "back\\\\two.js", "line\nbreak.js",
+                             "linenbreak.js", QString::fromUtf8("Vista_año.js"), "trailing\\"};
+  {
+    TCompilerCacheIndex index;
+    index.Reset(cache);
+    for (qsizetype i = 0; i < names.size(); ++i)
+      index.Record(names[i], {source},
+                   TCompilerCache::WriteCacheFile(cache + "f" + QString::number(i), names[i]));
+    ASSERT_TRUE(index.Save());
+  }
+  TCompilerCacheIndex index;
+  index.Reset(cache);
+  EXPECT_EQ(index.Count(), names.size());
+  TFileIdentity file;
+  for (const QString &name : names)
+    EXPECT_TRUE(index.Lookup(name, {source}, file)) << name.toStdString();
+  EXPECT_FALSE(index.Lookup("back\\\\slash.js", {source}, file));
+  EXPECT_FALSE(index.Lookup("line", {source}, file));
+  index.Forget("line\nbreak.js");
+  ASSERT_TRUE(index.Save());
+  TCompilerCacheIndex again;
+  again.Reset(cache);
+  EXPECT_EQ(again.Count(), names.size() - 1);
+  EXPECT_FALSE(again.Lookup("line\nbreak.js", {source}, file));
+  EXPECT_TRUE(again.Lookup("linenbreak.js", {source}, file));
+  EXPECT_TRUE(again.Lookup("trailing\\", {source}, file));
+}
+
 // A missing, damaged or older record counts as empty; the next Save writes a whole one again.
 TEST(CompilerCache, DamagedRecordIsEmpty) {
   TempDir d;
