@@ -64,6 +64,9 @@ constexpr TCommandInfo Functions(const char *id, const char *caption, const char
                                  TPlaces places) {
   return Panel(id, TCommandContext::FunctionsPanel, caption, hint, places);
 }
+constexpr TCommandInfo Resources(const char *id, const char *caption, const char *hint) {
+  return Panel(id, TCommandContext::ResourcesPanel, caption, hint, {{ResourcesToolBar, 0}});
+}
 
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
@@ -304,6 +307,11 @@ constexpr TCommandInfo kCommands[] = {
               {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
     Functions("RemoveArgumentAction", "Remove argument", "Remove the selected function argument",
               {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
+
+    // ---- the resources panel: its tool bar ----
+    Resources("NewResourceAction", "New resource", "Add a new resource to the app"),
+    Resources("EditResourceNameAction", "Edit resource", "Edit the selected resource name"),
+    Resources("RemoveResourceAction", "Remove resource", "Remove the selected resource"),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -316,6 +324,8 @@ const char *ContextName(TCommandContext context) {
     return "code editor";
   case TCommandContext::FunctionsPanel:
     return "functions panel";
+  case TCommandContext::ResourcesPanel:
+    return "resources panel";
   }
   return "";
 }

@@ -36,7 +36,13 @@ enum TActionImage : int {
 
 // The window whose actions a command is: ids are unique within one.
 // An app panel's commands are a window of their own (one per panel kind).
-enum class TCommandContext : unsigned char { MainWindow, Designer, CodeEditor, FunctionsPanel };
+enum class TCommandContext : unsigned char {
+  MainWindow,
+  Designer,
+  CodeEditor,
+  FunctionsPanel,
+  ResourcesPanel
+};
 
 // The menus, pop-up menus and tool bars commands are placed in.
 enum class TCommandBar : unsigned char {
@@ -66,6 +72,8 @@ enum class TCommandBar : unsigned char {
   FunctionsToolBar,
   FunctionsListMenu,
   ArgumentsListMenu,
+  // the resources panel
+  ResourcesToolBar,
 };
 
 enum class TCommandKind : unsigned char {

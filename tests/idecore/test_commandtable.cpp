@@ -28,6 +28,8 @@ TCommandContext ContextOfBar(TCommandBar bar) {
   case FunctionsListMenu:
   case ArgumentsListMenu:
     return TCommandContext::FunctionsPanel;
+  case ResourcesToolBar:
+    return TCommandContext::ResourcesPanel;
   default:
     return TCommandContext::MainWindow;
   }
@@ -96,7 +98,8 @@ TEST(CommandTable, PlacesBelongToTheirWindowAndEveryMenuIsOpenedOnce) {
     EXPECT_EQ(openers[bar], 1) << int(bar);
   for (TCommandBar bar : {MenuBar, MainToolBar, TabsMenu, ViewsListMenu, DialogsListMenu,
                           FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu,
-                          FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu})
+                          FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu,
+                          ResourcesToolBar})
     EXPECT_EQ(openers[bar], 0) << int(bar);
 }
 
@@ -198,6 +201,8 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
       {ArgumentsListMenu,
        {"NewArgumentAction", "EditArgumentNameAction", "RemoveArgumentAction", "-",
         "MoveArgUpAction", "MoveArgDownAction"}},
+      {ResourcesToolBar,
+       {"NewResourceAction", "EditResourceNameAction", "RemoveResourceAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

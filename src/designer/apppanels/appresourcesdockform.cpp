@@ -1,5 +1,7 @@
 #include "designer/apppanels/appresourcesdockform.h"
 
+#include "designer/services/commandactions.h"
+
 #include "designer/documents/appmodule.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
@@ -96,20 +98,20 @@ TAppResourcesDockForm::TAppResourcesDockForm(TAppModule &app, QWidget *parent)
   layout->setSpacing(0);
 
   auto *bar = NewPanelToolBar(this);
-  const auto makeAction = [this, bar](const char *name, const char *caption, const char *hint,
-                                      void (TAppResourcesDockForm::*handler)()) {
-    QAction *action = NewPanelAction(this, name, caption, hint, [this, handler] { (this->*handler)(); });
-    bar->addAction(action);
-    return action;
-  };
-  NewResourceAction = makeAction("NewResourceAction", "New resource",
-                                 "Add a new resource to the app", &TAppResourcesDockForm::NewResource);
-  EditResourceNameAction =
-      makeAction("EditResourceNameAction", "Edit resource", "Edit the selected resource name",
-                 &TAppResourcesDockForm::RenameResource);
-  RemoveResourceAction =
-      makeAction("RemoveResourceAction", "Remove resource", "Remove the selected resource",
-                 &TAppResourcesDockForm::RemoveResource);
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::ResourcesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto selected = [this] { return !SelectedName().isEmpty(); };
+  commands_->Register(QStringLiteral("NewResourceAction"), [this] { NewResource(); });
+  commands_->Register(QStringLiteral("EditResourceNameAction"), [this] { RenameResource(); },
+                      selected);
+  commands_->Register(QStringLiteral("RemoveResourceAction"), [this] { RemoveResource(); },
+                      selected);
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  NewResourceAction = commands_->Action(QStringLiteral("NewResourceAction"));
+  EditResourceNameAction = commands_->Action(QStringLiteral("EditResourceNameAction"));
+  RemoveResourceAction = commands_->Action(QStringLiteral("RemoveResourceAction"));
+  commands_->Fill(bar, IdeCore::TCommandBar::ResourcesToolBar);
   bar->addSeparator();
   layout->addWidget(bar);
 
@@ -208,11 +210,7 @@ void TAppResourcesDockForm::UpdateData() {
 
 QString TAppResourcesDockForm::SelectedName() const { return names_->SelectedName(); }
 
-void TAppResourcesDockForm::UpdateActions() {
-  const bool selected = !SelectedName().isEmpty();
-  EditResourceNameAction->setEnabled(selected);
-  RemoveResourceAction->setEnabled(selected);
-}
+void TAppResourcesDockForm::UpdateActions() { commands_->Update(); }
 
 void TAppResourcesDockForm::ShowSelectedValue() {
   UpdateActions();

@@ -15,6 +15,8 @@ class QToolBar;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TAppModule;
 
 // Asks for a resource name; OK is enabled while the name is an identifier.
@@ -64,6 +66,7 @@ private:
   void Edit(const std::function<bool()> &edit, const QString &name, bool everyLanguage,
             const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
+  TCommandActions *commands_ = nullptr;
   bool showing_ = false;
 };
 
