@@ -67,6 +67,9 @@ constexpr TCommandInfo Functions(const char *id, const char *caption, const char
 constexpr TCommandInfo Resources(const char *id, const char *caption, const char *hint) {
   return Panel(id, TCommandContext::ResourcesPanel, caption, hint, {{ResourcesToolBar, 0}});
 }
+constexpr TCommandInfo Languages(const char *id, const char *caption, const char *hint) {
+  return Panel(id, TCommandContext::LanguagesPanel, caption, hint, {{LanguagesToolBar, 0}});
+}
 
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
@@ -312,6 +315,11 @@ constexpr TCommandInfo kCommands[] = {
     Resources("NewResourceAction", "New resource", "Add a new resource to the app"),
     Resources("EditResourceNameAction", "Edit resource", "Edit the selected resource name"),
     Resources("RemoveResourceAction", "Remove resource", "Remove the selected resource"),
+
+    // ---- the languages panel: its tool bar, after the language box ----
+    Languages("NewLanguageAction", "New language", "Add a new language to the app"),
+    Languages("RemoveLanguageAction", "Remove language", "Remove the current app language"),
+    Languages("EditLanguageAction", "Edit language", "Edit the current app language"),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -326,6 +334,8 @@ const char *ContextName(TCommandContext context) {
     return "functions panel";
   case TCommandContext::ResourcesPanel:
     return "resources panel";
+  case TCommandContext::LanguagesPanel:
+    return "languages panel";
   }
   return "";
 }

@@ -41,7 +41,8 @@ enum class TCommandContext : unsigned char {
   Designer,
   CodeEditor,
   FunctionsPanel,
-  ResourcesPanel
+  ResourcesPanel,
+  LanguagesPanel
 };
 
 // The menus, pop-up menus and tool bars commands are placed in.
@@ -74,6 +75,8 @@ enum class TCommandBar : unsigned char {
   ArgumentsListMenu,
   // the resources panel
   ResourcesToolBar,
+  // the languages panel
+  LanguagesToolBar,
 };
 
 enum class TCommandKind : unsigned char {

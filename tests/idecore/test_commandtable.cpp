@@ -30,6 +30,8 @@ TCommandContext ContextOfBar(TCommandBar bar) {
     return TCommandContext::FunctionsPanel;
   case ResourcesToolBar:
     return TCommandContext::ResourcesPanel;
+  case LanguagesToolBar:
+    return TCommandContext::LanguagesPanel;
   default:
     return TCommandContext::MainWindow;
   }
@@ -99,7 +101,7 @@ TEST(CommandTable, PlacesBelongToTheirWindowAndEveryMenuIsOpenedOnce) {
   for (TCommandBar bar : {MenuBar, MainToolBar, TabsMenu, ViewsListMenu, DialogsListMenu,
                           FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu,
                           FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu,
-                          ResourcesToolBar})
+                          ResourcesToolBar, LanguagesToolBar})
     EXPECT_EQ(openers[bar], 0) << int(bar);
 }
 
@@ -203,6 +205,7 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
         "MoveArgUpAction", "MoveArgDownAction"}},
       {ResourcesToolBar,
        {"NewResourceAction", "EditResourceNameAction", "RemoveResourceAction"}},
+      {LanguagesToolBar, {"NewLanguageAction", "RemoveLanguageAction", "EditLanguageAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

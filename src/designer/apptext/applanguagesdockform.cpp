@@ -1,5 +1,7 @@
 #include "designer/apptext/applanguagesdockform.h"
 
+#include "designer/services/commandactions.h"
+
 #include "controls/containercontrol.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -132,21 +134,19 @@ TAppLanguagesDockForm::TAppLanguagesDockForm(TAppModule &app, QWidget *parent)
   languageLabel->setBuddy(LanguagesComboBox);
   toolBar->addWidget(languageLabel);
   toolBar->addWidget(LanguagesComboBox);
-  const auto action = [this, toolBar](const char *name, const char *text, const char *hint,
-                                      void (TAppLanguagesDockForm::*does)()) {
-    auto *a = toolBar->addAction(Tr(text));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(Tr(hint));
-    connect(a, &QAction::triggered, this, [this, does] { (this->*does)(); });
-    return a;
-  };
-  NewLanguageAction = action("NewLanguageAction", "New language", "Add a new language to the app",
-                             &TAppLanguagesDockForm::NewLanguage);
-  RemoveLanguageAction =
-      action("RemoveLanguageAction", "Remove language", "Remove the current app language",
-             &TAppLanguagesDockForm::RemoveLanguage);
-  EditLanguageAction = action("EditLanguageAction", "Edit language",
-                              "Edit the current app language", &TAppLanguagesDockForm::EditLanguage);
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::LanguagesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto current = [this] { return !currentLanguage_.isEmpty(); };
+  commands_->Register(QStringLiteral("NewLanguageAction"), [this] { NewLanguage(); });
+  commands_->Register(QStringLiteral("RemoveLanguageAction"), [this] { RemoveLanguage(); },
+                      current);
+  commands_->Register(QStringLiteral("EditLanguageAction"), [this] { EditLanguage(); }, current);
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  NewLanguageAction = commands_->Action(QStringLiteral("NewLanguageAction"));
+  RemoveLanguageAction = commands_->Action(QStringLiteral("RemoveLanguageAction"));
+  EditLanguageAction = commands_->Action(QStringLiteral("EditLanguageAction"));
+  commands_->Fill(toolBar, IdeCore::TCommandBar::LanguagesToolBar);
   layout->addWidget(toolBar);
 
   PageControl = new QTabWidget(this);
@@ -384,9 +384,8 @@ void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
 }
 
 void TAppLanguagesDockForm::UpdateActions() {
-  const bool current = !currentLanguage_.isEmpty();
-  EditLanguageAction->setEnabled(current);
-  RemoveLanguageAction->setEnabled(current);
+  if (commands_)
+    commands_->Update();
 }
 
 void TAppLanguagesDockForm::FillLanguagesComboBox() {
