@@ -8,9 +8,13 @@
   (foo.h + foo.cpp); unit A depends on unit B when A's header or source includes B's header.
   Circles are looked for in the whole tree.
 
-Prints every offence and exits 1 when there is one.
-  tools/check_includes.py [SRC_DIR]
+Prints every offence and exits 1 when there is one. An offence given with --known (its line as
+printed, without the "circle: " or "layer: " word) is one that is still being worked on: it is
+printed as known and does not fail the check, but a known offence that is no longer found does,
+so the list shrinks as each is mended.
+  tools/check_includes.py [SRC_DIR] [--known OFFENCE]...
 """
+import argparse
 import os
 import re
 import sys
@@ -30,8 +34,13 @@ LAYERS = {
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
 def designer_rooms(src):
-    text = open(os.path.join(src, "designer", "CMakeLists.txt"), encoding="utf-8").read()
+    text = read_text(os.path.join(src, "designer", "CMakeLists.txt"))
     m = re.search(r"FOLDERS\s+([^\n]+)", text)
     return m.group(1).split() if m else []
 
@@ -100,16 +109,15 @@ def find_cycles(graph):
     return out
 
 
-def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
-    src = os.path.abspath(src)
+def offences_in(src):
+    """Every offence of the tree under src, each as (kind, text)."""
     rooms = designer_rooms(src)
     offences = []
     graph = {}
     for path in source_files(src):
         parts = path.split(os.sep)
         folder = parts[0]
-        text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
+        text = read_text(os.path.join(src, path))
         unit = unit_of(path)
         graph.setdefault(unit, set())
         for target in INCLUDE.findall(text):
@@ -119,20 +127,44 @@ def main():
             dparts = dep.split(os.sep)
             dfolder = dparts[0]
             if folder in LAYERS and dfolder != folder and dfolder not in LAYERS[folder]:
-                offences.append(f"layer: {path} includes {dep} ({folder} may not include {dfolder})")
+                offences.append(
+                    ("layer", f"{path} includes {dep} ({folder} may not include {dfolder})"))
             if folder == dfolder == "designer" and len(parts) > 2 and len(dparts) > 2:
                 room, droom = parts[1], dparts[1]
                 if room in rooms and droom in rooms and rooms.index(droom) > rooms.index(room):
-                    offences.append(f"room: {path} includes {dep} ({room} is below {droom})")
+                    offences.append(("room", f"{path} includes {dep} ({room} is below {droom})"))
             dunit = unit_of(dep)
             if dunit != unit:
                 graph[unit].add(dunit)
     for comp in find_cycles(graph):
-        offences.append("circle: " + " <-> ".join(comp))
-    for line in offences:
-        print(line)
-    print(f"{len(offences)} offence(s) in {len(graph)} units")
-    return 1 if offences else 0
+        offences.append(("circle", " <-> ".join(comp)))
+    return offences, len(graph)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Checks the include graph of src/.")
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("src", nargs="?", default=os.path.join(here, "..", "src"))
+    parser.add_argument("--known", action="append", default=[], metavar="OFFENCE",
+                        help="an offence still being worked on (may be given several times)")
+    args = parser.parse_args(argv)
+    src = os.path.abspath(args.src)
+    offences, units = offences_in(src)
+    known = set(args.known)
+    failing = 0
+    found = set()
+    for kind, text in offences:
+        if text in known:
+            found.add(text)
+            print(f"known {kind}: {text}")
+        else:
+            failing += 1
+            print(f"{kind}: {text}")
+    for text in sorted(known - found):
+        failing += 1
+        print(f"gone: {text} (no longer found: take it off the known list)")
+    print(f"{failing} offence(s), {len(found)} known, in {units} units")
+    return 1 if failing else 0
 
 
 if __name__ == "__main__":

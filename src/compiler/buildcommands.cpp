@@ -107,7 +107,12 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
     return;
   }
   if (IconNeedsCopy(source, target)) {
-    CompilerFiles::CopyFileKeepTime(source, target);
+    QString why;
+    if (!CompilerFiles::CopyFileKeepTime(source, target, &why)) {
+      DoCompilerError(
+          mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), source, target, why));
+      return;
+    }
     FAppIconHasChanged = true;
   }
 }

@@ -600,8 +600,13 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCacheIndex.Pin(FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
     FInputStamp = InputStamp(lockTimeNs);
     FReuseAppScripts = CheckOutputStamp();
-    if (!RefreshFromTemplate()) {
-      DoAppFileError(Tr("Error: can't create the output directory"));
+    QString copyError;
+    if (!RefreshFromTemplate(copyError)) {
+      // A full disk or a folder that cannot be written is named as such, as for the lock.
+      DoAppFileError(copyError.isEmpty()
+                         ? Tr("Error: can't create the output directory")
+                         : mvr::format(Tr("Cannot write in the output folder %s: %s"),
+                                       FOutputDirPath, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
       BuildApp();
@@ -799,7 +804,7 @@ void TCompilerModule::ResolveTemplateDir() {
   FTemplateDirPath = WithSlash(templateDir);
 }
 
-bool TCompilerModule::RefreshFromTemplate() {
+bool TCompilerModule::RefreshFromTemplate(QString &error) {
   if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
     // Kept outputs stay as they are; the others start again from the template's copies.
     QStringList keep;
@@ -813,14 +818,13 @@ bool TCompilerModule::RefreshFromTemplate() {
     }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FTemplateDirPath + QStringLiteral("www/app"),
-                            OutputPath(QStringLiteral("www/app")), keep))
+                            OutputPath(QStringLiteral("www/app")), keep, &error))
       return false;
-    CopyFileKeepTime(FTemplateDirPath + QStringLiteral("www/index.html"),
-                     OutputPath(QStringLiteral("www/index.html")));
-    return true;
+    return CopyFileKeepTime(FTemplateDirPath + QStringLiteral("www/index.html"),
+                            OutputPath(QStringLiteral("www/index.html")), &error);
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
-  return CopyFolderContents(FTemplateDirPath, FOutputDirPath);
+  return CopyFolderContents(FTemplateDirPath, FOutputDirPath, {}, &error);
 }
 
 void TCompilerModule::BuildApp() {

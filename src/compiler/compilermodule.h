@@ -149,7 +149,14 @@ public:
   bool CheckNotReserved(const QString &name, TNamePlace place);
   // The same for a control of kind `role`, which on a view or dialog page may not take the
   // name of one of the app's dialogs either (the dialog's element id would be the control's).
-  bool CheckControlNotReserved(const QString &name, TNamePlace place, int role);
+  // Nor may a frame control on a page whose frame holds a table take the name of the variables
+  // of that table's rows ("record", "index").
+  bool CheckControlNotReserved(const QString &name, TNamePlace place, int role,
+                               const pugi::xml_node &control);
+  bool CollidesWithRowNames(const QString &name, TNamePlace place, int role,
+                            const pugi::xml_node &control);
+  // A table among the controls, inside containers or in the frames their frame controls show.
+  bool HoldsTable(const pugi::xml_node &controls, int depth);
   // On a view or dialog page: `name` is the name of one of the app's dialogs.
   bool CollidesWithDialog(const QString &name, TNamePlace place) const;
   // Reports `msg` unless the name behind `key` was reported in this compile already; every open
@@ -350,7 +357,9 @@ public:
 private:
   friend struct TCompilerModuleProbe;
 
-  bool RefreshFromTemplate();
+  // Fills the output folder from the template; false with the reason in `error` (empty when
+  // the template itself is missing).
+  bool RefreshFromTemplate(QString &error);
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();

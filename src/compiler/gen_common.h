@@ -41,8 +41,10 @@ struct TGeneratorEnv {
   // when the file is missing or broken.
   std::function<pugi::xml_node(const QString &)> loadView;
   // True when a control of that name and kind gets no data object where the place puts it
-  // (a reserved name, or on a page the name of a dialog); unset: the reserved names only.
-  std::function<bool(const QString &, Shared::TNamePlace, int)> reservedControl;
+  // (a reserved name, or on a page the name of a dialog or a row variable its frame's tables
+  // use); unset: the reserved names only. The last argument is the control's element.
+  std::function<bool(const QString &, Shared::TNamePlace, int, const pugi::xml_node &)>
+      reservedControl;
 
   QString Tr(const QString &text) const { return translate ? translate(text) : text; }
   void Status(const QString &text) const {

@@ -123,7 +123,7 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
     const Shared::TNamePlace place =
         frameName.isEmpty() ? pagePlace_ : Shared::TNamePlace::FrameControl;
     const bool reserved = env_.reservedControl
-                              ? env_.reservedControl(name, place, role)
+                              ? env_.reservedControl(name, place, role, c)
                               : Shared::TStrUtils::IsReservedControlName(name, place, role);
     if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name) || reserved)
       continue; // reported by the script walk; such a control has no data object

@@ -276,7 +276,7 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
     if (role != -1 && !TControlTypes::IsKnownRole(role))
       continue;
     if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")) ||
-        !CheckControlNotReserved(controlName, place, role))
+        !CheckControlNotReserved(controlName, place, role, control))
       continue;
     t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
     for (pugi::xml_node lang : control.child("Languages").children("Language")) {

@@ -1,11 +1,8 @@
-// The compiler's output operations: its three events, the cancel check, and the text files of
-// the output folder (read as UTF-8, written as UTF-8 with a byte-order mark and CR LF).
+// The compiler's file helpers: copies that keep the source's modification time, and the lock
+// that keeps one compile per output folder.
 #include "compiler/outputfiles.h"
-#include "compiler/compilermodule.h"
 
-#include "shared/format.h"
 #include "shared/sysutils.h"
-#include "shared/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,17 +10,35 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 namespace Mavorin::Shared {
 
 namespace CompilerFiles {
 
-bool CopyFileKeepTime(const QString &source, const QString &target) {
-  return TSysUtils::CopyFile(source, target);
+bool CopyFileKeepTime(const QString &source, const QString &target, QString *error) {
+  return TSysUtils::CopyFile(source, target, error);
+}
+
+// Why a folder could not be made: mkdir(2)'s reason for the first missing folder on the way.
+static QString FolderError(const QString &folder) {
+  QString existing = QDir::cleanPath(folder);
+  QStringList missing;
+  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+    missing.prepend(existing);
+    const QString parent = QFileInfo(existing).path();
+    if (parent == existing)
+      break;
+    existing = parent;
+  }
+  for (const QString &path : missing)
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+      return QString::fromLocal8Bit(std::strerror(errno));
+  // Every folder on the way is there: one of them, or the folder itself, is a file.
+  return QString::fromLocal8Bit(std::strerror(QFileInfo(folder).exists() ? EEXIST : ENOTDIR));
 }
 
 // A copy keeps its source's modification time, so a target of the same size and time is the
@@ -35,12 +50,21 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
          existing.lastModified() == source.lastModified();
 }
 
-bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep) {
+bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep,
+                        QString *error) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not.
   const QDir from(source);
-  if (!from.exists() || !QDir().mkpath(target))
+  if (!from.exists())
     return false;
+  // The first failure names its reason: a full disk or a read-only folder says so.
+  const auto failed = [error](const QString &why) {
+    if (error && error->isEmpty())
+      *error = why;
+    return false;
+  };
+  if (!QDir().mkpath(target))
+    return failed(FolderError(target));
   bool ok = true;
   QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -49,11 +73,15 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     const QFileInfo info = it.fileInfo();
     const QString rel = from.relativeFilePath(info.absoluteFilePath());
     const QString dest = QDir(target).filePath(rel);
-    if (info.isDir())
-      ok = QDir().mkpath(dest) && ok;
-    else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
-             !IsUnchangedCopy(info, dest))
-      ok = TSysUtils::CopyFile(info.absoluteFilePath(), dest) && ok;
+    if (info.isDir()) {
+      if (!QDir().mkpath(dest))
+        ok = failed(FolderError(dest));
+    } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
+               !IsUnchangedCopy(info, dest)) {
+      QString why;
+      if (!TSysUtils::CopyFile(info.absoluteFilePath(), dest, &why))
+        ok = failed(why);
+    }
   }
   return ok;
 }
@@ -120,150 +148,5 @@ void TOutputFolderLock::Release() {
 }
 
 } // namespace CompilerFiles
-
-// ---- Events ---------------------------------------------------------------------------------
-
-// A handler cancels by setting its flag; a cancel already asked for (by Cancel() from another
-// thread) is never taken back by a handler that leaves the flag false.
-void TCompilerModule::DoCompilerStatus(const QString &msg) {
-  if (!OnCompilerStatus)
-    return;
-  bool cancel = FCancelled.load();
-  OnCompilerStatus(this, msg, cancel);
-  if (cancel)
-    FCancelled.store(true);
-}
-
-void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
-  if (!OnCompilerStatusEx)
-    return;
-  bool cancel = FCancelled.load();
-  OnCompilerStatusEx(this, msg, cancel);
-  if (cancel)
-    FCancelled.store(true);
-}
-
-void TCompilerModule::DoAppFileError(const QString &msg) {
-  FAppFilesIncomplete = true;
-  // Not kept with a cached part: a file that cannot be read is found again by the next compile.
-  const std::vector<QStringList *> captures = std::move(FErrorCaptures);
-  FErrorCaptures.clear();
-  DoCompilerError(msg);
-  FErrorCaptures = captures;
-}
-
-void TCompilerModule::DoCompilerError(const QString &msg) {
-  ++FErrorCount;
-  FReportedErrors.insert(msg);
-  for (QStringList *capture : FErrorCaptures)
-    *capture << msg;
-  if (OnCompilerError)
-    OnCompilerError(this, msg);
-}
-
-bool TCompilerModule::CheckCancelled() {
-  const bool cancelled = FCancelled.load();
-  if (cancelled && !FOutputDirPath.isEmpty()) {
-    for (const char *name :
-         {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
-      const QString path = OutputPath(QString::fromLatin1(name));
-      if (QFileInfo::exists(path))
-        QFile::remove(path);
-    }
-  }
-  return cancelled;
-}
-
-// ---- Output files -----------------------------------------------------------------------------
-
-QString TCompilerModule::ReadTextFile(const QString &fullPath) {
-  try {
-    return NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(fullPath));
-  } catch (const EFileError &e) {
-    DoAppFileError(e.What());
-  }
-  return QString();
-}
-
-QString TCompilerModule::ReadAppJavascript() {
-  const QString path = OutputPath(QStringLiteral("www/app/scripts/app.js"));
-  if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
-    return QString();
-  }
-  return ReadTextFile(path);
-}
-
-QString TCompilerModule::ReadAppLangsJavascript() {
-  const QString path = OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
-  if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
-    return QString();
-  }
-  return ReadTextFile(path);
-}
-
-std::function<bool(const QString &)> &TCompilerModule::WriteFailureHook() {
-  static std::function<bool(const QString &)> hook;
-  return hook;
-}
-
-void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
-  static const QString pages = QStringLiteral("www/app/views/html/");
-  if (relPath.startsWith(pages) && relPath.endsWith(QLatin1String(".html")))
-    FWrittenPages << relPath.mid(pages.size()).chopped(5);
-  if (WriteFailureHook() && WriteFailureHook()(relPath)) {
-    DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device", OutputPath(relPath)));
-    return;
-  }
-  try {
-    // Output files are made again by the next compile: replaced atomically, not synced.
-    TextWriteOptions options;
-    options.durable = false;
-    WriteTextFile(OutputPath(relPath), text, options);
-  } catch (const EFileError &e) {
-    DoAppFileError(e.What());
-  }
-}
-
-namespace {
-// Reads an output file for a change in place; a file that exists but cannot be read is reported
-// and left alone (never written back empty).
-bool ReadForUpdate(TCompilerModule &module, const QString &path, QString &text) {
-  try {
-    text = NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(path));
-    return true;
-  } catch (const EFileError &e) {
-    module.DoAppFileError(e.What());
-    return false;
-  }
-}
-} // namespace
-
-void TCompilerModule::AppendOutputFile(const QString &relPath, const QString &text) {
-  const QString path = OutputPath(relPath);
-  if (!QFileInfo(path).isFile()) {
-    WriteOutputFile(relPath, text);
-    return;
-  }
-  QString current;
-  if (ReadForUpdate(*this, path, current))
-    WriteOutputFile(relPath, current + text);
-}
-
-void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString &marker,
-                                          const QString &replacement) {
-  const QString path = OutputPath(relPath);
-  if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
-    return;
-  }
-  QString text;
-  if (!ReadForUpdate(*this, path, text))
-    return;
-  if (!marker.isEmpty())
-    text.replace(marker, replacement, Qt::CaseSensitive);
-  WriteOutputFile(relPath, text);
-}
 
 } // namespace Mavorin::Shared

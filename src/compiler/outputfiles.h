@@ -6,13 +6,14 @@
 namespace Mavorin::Shared::CompilerFiles {
 
 // Copies one file over target (temp file + rename), keeping the source's modification time;
-// creates the target's folder.
-bool CopyFileKeepTime(const QString &source, const QString &target);
+// creates the target's folder. On failure `error`, when given, receives the reason.
+bool CopyFileKeepTime(const QString &source, const QString &target, QString *error = nullptr);
 // Copies the contents of folder `source` into folder `target` (merging, overwriting, keeping
 // times); ".gitkeep" placeholders and the files `keep` names (paths relative to `source`) are
-// left out.
-bool CopyFolderContents(const QString &source, const QString &target,
-                        const QStringList &keep = {});
+// left out. On failure `error`, when given, receives the reason of the first file or folder that
+// could not be written (empty when the source folder is missing).
+bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep = {},
+                        QString *error = nullptr);
 // The path with '/' separators and a trailing '/'.
 QString WithSlash(const QString &path);
 

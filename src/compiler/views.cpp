@@ -63,9 +63,10 @@ TGeneratorState &TCompilerModule::GeneratorState() {
     env.error = [this](const QString &m) { DoCompilerError(m); };
     env.translate = [](const QString &t) { return Tr(t.toUtf8().constData()); };
     env.loadView = [this](const QString &name) { return LoadView(name); };
-    env.reservedControl = [this](const QString &name, TNamePlace place, int role) {
+    env.reservedControl = [this](const QString &name, TNamePlace place, int role,
+                                 const pugi::xml_node &control) {
       return TStrUtils::IsReservedControlName(name, place, role) ||
-             CollidesWithDialog(name, place);
+             CollidesWithDialog(name, place) || CollidesWithRowNames(name, place, role, control);
     };
     FGeneratorState->generators = std::make_unique<TControlGenerators>(env);
   }
@@ -144,8 +145,44 @@ bool TCompilerModule::CollidesWithDialog(const QString &name, TNamePlace place) 
   return EntryNames("Dialogs", "Dialog").contains(name);
 }
 
-bool TCompilerModule::CheckControlNotReserved(const QString &name, TNamePlace place, int role) {
-  if (!TStrUtils::IsReservedControlName(name, place, role) && !CollidesWithDialog(name, place))
+bool TCompilerModule::HoldsTable(const pugi::xml_node &controls, int depth) {
+  if (depth >= kMaxControlNesting)
+    return false;
+  for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
+    const int role = Gen::Role(c);
+    if (role == Roles::Table)
+      return true;
+    if (TControlTypes::IsContainerControl(role) && HoldsTable(c.child("Controls"), depth + 1))
+      return true;
+    if (role == Roles::Frame) {
+      const QString frame = Gen::Text(c, "FrameView");
+      if (IsValidName(frame) && EntryNames("Frames", "Frame").contains(frame) &&
+          ViewFileIsReadable(frame) && HoldsTable(LoadView(frame).child("Controls"), depth + 1))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool TCompilerModule::CollidesWithRowNames(const QString &name, TNamePlace place, int role,
+                                           const pugi::xml_node &control) {
+  // The rows of a table shown by a frame control on a page are written as
+  // v-for="(record, index) in <frame control>.frameView.<table>.data", their handlers called
+  // on "<frame control>.frameView.<table>": a frame control so named is shadowed by the row.
+  if (role != Roles::Frame ||
+      (place != TNamePlace::ViewControl && place != TNamePlace::DialogControl))
+    return false;
+  if (name != QLatin1String("record") && name != QLatin1String("index"))
+    return false;
+  const QString frame = Gen::Text(control, "FrameView");
+  return IsValidName(frame) && EntryNames("Frames", "Frame").contains(frame) &&
+         ViewFileIsReadable(frame) && HoldsTable(LoadView(frame).child("Controls"), 0);
+}
+
+bool TCompilerModule::CheckControlNotReserved(const QString &name, TNamePlace place, int role,
+                                              const pugi::xml_node &control) {
+  if (!TStrUtils::IsReservedControlName(name, place, role) && !CollidesWithDialog(name, place) &&
+      !CollidesWithRowNames(name, place, role, control))
     return true;
   ReportNameOnce(QStringLiteral("reserved:") + name,
                  mvr::format(Tr("\"%s\" is a reserved name."), name));
@@ -670,7 +707,8 @@ void TCompilerModule::GenerateNestedControlsJavascript(
     if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
                    role == Roles::PluginNonVisual))
       continue;
-    if (!CheckName(name, QStringLiteral("control")) || !CheckControlNotReserved(name, place, role))
+    if (!CheckName(name, QStringLiteral("control")) ||
+        !CheckControlNotReserved(name, place, role, c))
       continue;
     if (names.contains(name.toLower())) {
       DoCompilerError(mvr::format(

@@ -226,13 +226,57 @@ QList<TDropdownItem> TItemListJson::ReadDropdownItems(const QString &json) {
   return rows;
 }
 
-QList<TNavbarItem> TItemListJson::ReadNavbarItems(const QString &json) {
-  QList<TNavbarItem> items;
+namespace {
+
+// The sidebar and navbar lists are read by one reader; what tells them apart is this data.
+struct TTwoLevelFormat {
+  // Items and subitems have a "kind" (sidebar).
+  bool HasKind;
+  // An item is added by its "icon" string (navbar); else by its Boolean "disabled", after an
+  // optional Boolean "actived" (sidebar).
+  bool ItemAddedByIcon;
+};
+
+const TTwoLevelFormat kSidebarFormat{true, false};
+const TTwoLevelFormat kNavbarFormat{false, true};
+
+// An item or subitem as read, before it takes its format's record type.
+struct TTwoLevelRow {
+  QString Text, Kind, Classes, Icon;
+  bool Actived = false;
+  bool Disabled = false;
+  QList<TTwoLevelRow> Items;
+};
+
+// A member named exactly "items" enters subitem mode; the next end of any array leaves it.
+// Outside it: an object's start clears the text; "text" sets it; while it is not empty "kind",
+// "class" and "icon" (and "actived") set the item's values, which carry over to the next item,
+// and the format's trigger adds the item and clears the text. Inside it: "text", "kind",
+// "class", "icon" and Boolean "actived" set the subitem's values (never cleared) and Boolean
+// "disabled" adds it to the last item added (ignored before any item).
+QList<TTwoLevelRow> ReadTwoLevel(const QString &json, const TTwoLevelFormat &format) {
+  QList<TTwoLevelRow> items;
   TItemListTokenReader reader(json);
   bool subitems = false;
-  QString text, classes;
-  TNavbarSubitem sub;
-  bool subActived = false;
+  TTwoLevelRow item, sub;
+  // The string members both levels read; false when the member is none of them.
+  const auto readString = [&](TTwoLevelRow &row) {
+    if (reader.PathEndsWith(u"text"))
+      row.Text = reader.Value();
+    else if (format.HasKind && reader.PathEndsWith(u"kind"))
+      row.Kind = reader.Value();
+    else if (reader.PathEndsWith(u"class"))
+      row.Classes = reader.Value();
+    else if (reader.PathEndsWith(u"icon"))
+      row.Icon = reader.Value();
+    else
+      return false;
+    return true;
+  };
+  const auto addItem = [&] {
+    items.append(item);
+    item.Text.clear();
+  };
   while (reader.Read()) {
     const TToken token = reader.Token();
     if (token == TToken::PropertyName && reader.Value() == QLatin1String("items")) {
@@ -243,100 +287,61 @@ QList<TNavbarItem> TItemListJson::ReadNavbarItems(const QString &json) {
       subitems = false;
       continue;
     }
-    if (!subitems) {
-      if (token == TToken::StartObject) {
-        text.clear();
-      } else if (token == TToken::String) {
-        if (reader.PathEndsWith(u"text")) {
-          text = reader.Value();
-        } else if (!text.isEmpty()) {
-          if (reader.PathEndsWith(u"class")) {
-            classes = reader.Value();
-          } else if (reader.PathEndsWith(u"icon")) {
-            items.append({text, classes, reader.Value(), {}});
-            text.clear();
-          }
+    if (subitems) {
+      if (token == TToken::String) {
+        readString(sub);
+      } else if (token == TToken::Boolean) {
+        if (reader.PathEndsWith(u"actived")) {
+          sub.Actived = reader.BoolValue();
+        } else if (reader.PathEndsWith(u"disabled") && !items.isEmpty()) {
+          sub.Disabled = reader.BoolValue();
+          items.last().Items.append(sub);
         }
       }
+    } else if (token == TToken::StartObject) {
+      item.Text.clear();
     } else if (token == TToken::String) {
       if (reader.PathEndsWith(u"text"))
-        sub.Text = reader.Value();
-      else if (reader.PathEndsWith(u"class"))
-        sub.Classes = reader.Value();
-      else if (reader.PathEndsWith(u"icon"))
-        sub.Icon = reader.Value();
-    } else if (token == TToken::Boolean) {
+        item.Text = reader.Value();
+      else if (!item.Text.isEmpty() && readString(item) && format.ItemAddedByIcon &&
+               reader.PathEndsWith(u"icon"))
+        addItem();
+    } else if (token == TToken::Boolean && !format.ItemAddedByIcon && !item.Text.isEmpty()) {
       if (reader.PathEndsWith(u"actived")) {
-        subActived = reader.BoolValue();
-      } else if (reader.PathEndsWith(u"disabled") && !items.isEmpty()) {
-        TNavbarSubitem added = sub;
-        added.Actived = FlagText(subActived);
-        added.Disabled = FlagText(reader.BoolValue());
-        items.last().Items.append(added);
+        item.Actived = reader.BoolValue();
+      } else if (reader.PathEndsWith(u"disabled")) {
+        item.Disabled = reader.BoolValue();
+        addItem();
       }
     }
   }
   return items;
 }
 
+} // namespace
+
+QList<TNavbarItem> TItemListJson::ReadNavbarItems(const QString &json) {
+  QList<TNavbarItem> items;
+  for (const TTwoLevelRow &row : ReadTwoLevel(json, kNavbarFormat)) {
+    TNavbarItem item{row.Text, row.Classes, row.Icon, {}};
+    for (const TTwoLevelRow &sub : row.Items)
+      item.Items.append(
+          {sub.Text, sub.Classes, sub.Icon, FlagText(sub.Actived), FlagText(sub.Disabled)});
+    items.append(item);
+  }
+  return items;
+}
+
 QList<TSidebarItem> TItemListJson::ReadSidebarItems(const QString &json) {
   QList<TSidebarItem> items;
-  TItemListTokenReader reader(json);
-  bool subitems = false;
-  QString text, kind, classes, icon;
-  bool actived = false;
-  QString subText, subKind, subClasses, subIcon;
-  bool subActived = false;
-  while (reader.Read()) {
-    const TToken token = reader.Token();
-    if (token == TToken::PropertyName && reader.Value() == QLatin1String("items")) {
-      subitems = true;
-      continue;
-    }
-    if (token == TToken::EndArray) {
-      subitems = false;
-      continue;
-    }
-    if (!subitems) {
-      if (token == TToken::StartObject) {
-        text.clear();
-      } else if (token == TToken::String) {
-        if (reader.PathEndsWith(u"text")) {
-          text = reader.Value();
-        } else if (!text.isEmpty()) {
-          if (reader.PathEndsWith(u"kind"))
-            kind = reader.Value();
-          else if (reader.PathEndsWith(u"class"))
-            classes = reader.Value();
-          else if (reader.PathEndsWith(u"icon"))
-            icon = reader.Value();
-        }
-      } else if (token == TToken::Boolean && !text.isEmpty()) {
-        if (reader.PathEndsWith(u"actived")) {
-          actived = reader.BoolValue();
-        } else if (reader.PathEndsWith(u"disabled")) {
-          items.append(
-              {text, kind, classes, icon, FlagText(actived), FlagText(reader.BoolValue()), {}});
-          text.clear();
-        }
-      }
-    } else if (token == TToken::String) {
-      if (reader.PathEndsWith(u"text"))
-        subText = reader.Value();
-      else if (reader.PathEndsWith(u"kind"))
-        subKind = reader.Value();
-      else if (reader.PathEndsWith(u"class"))
-        subClasses = reader.Value();
-      else if (reader.PathEndsWith(u"icon"))
-        subIcon = reader.Value();
-    } else if (token == TToken::Boolean) {
-      if (reader.PathEndsWith(u"actived")) {
-        subActived = reader.BoolValue();
-      } else if (reader.PathEndsWith(u"disabled") && !items.isEmpty()) {
-        items.last().Items.append({subText, subKind, subClasses, subIcon, FlagText(subActived),
-                                   FlagText(reader.BoolValue())});
-      }
-    }
+  for (const TTwoLevelRow &row : ReadTwoLevel(json, kSidebarFormat)) {
+    TSidebarItem item{
+        row.Text, row.Kind, row.Classes, row.Icon, FlagText(row.Actived), FlagText(row.Disabled),
+        {}};
+    for (const TTwoLevelRow &sub : row.Items)
+      item.Items.append({sub.Text, sub.Kind, sub.Classes, sub.Icon, FlagText(sub.Actived),
+                         FlagText(sub.Disabled)});
+    items.append(item);
   }
   return items;
 }

@@ -248,7 +248,7 @@ void TIdeProgram::FormShow() {
   InstallAppCommands();
   InstallProgramCommands();
   InstallToolsCommands();
-  InstallProgramOptions(mainForm_.get());
+  mainForm_->InstallProgramOptions();
   // The first start gives the user the sample apps (an emptied samples folder gets them again).
   CopySamplesIntoEmptyFolder(TProgramPaths::GetProgramSamplesDirPath(),
                              TProgramPaths::GetUserSamplesDirPath());

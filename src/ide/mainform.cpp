@@ -101,7 +101,7 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   BuildMenus();
   BuildToolBar();
   BuildTabsMenu();
-  runCommands_ = new TRunCommands(this);
+  runCommands_ = new TRunCommands(*this);
   runCommands_->Install();
 
   RegisterCommand(QStringLiteral("ExitProgramAction"), [this] { close(); });
@@ -301,6 +301,18 @@ QString TMvIdeMainForm::RunningAppID() const {
 void TMvIdeMainForm::StopApp() {
   if (runCommands_)
     runCommands_->StopApp();
+}
+
+TProgramOptionsDockForm *TMvIdeMainForm::InstallProgramOptions() {
+  auto *panel = new TProgramOptionsDockForm(this);
+  panel->hide();
+  RegisterProgramPanel(panel);
+  connect(panel, &TProgramOptionsDockForm::OptionsSaved, this,
+          [this, panel] { UpdateProgramOptionsAfterSave(*panel); });
+  RegisterCommand(QStringLiteral("ProgramOptionsAction"), [panel] { panel->ShowPanel(); });
+  // Asked after the documents, as the program closes.
+  AddCloseQuery([panel] { return panel->CloseQuery(); });
+  return panel;
 }
 
 void TMvIdeMainForm::UpdateProgramOptionsAfterSave(TProgramOptionsDockForm &panel) {

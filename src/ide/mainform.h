@@ -5,6 +5,7 @@
 // to the messages panel.
 #include "designer/services/ideservices.h"
 #include "ide/imagelists.h"
+#include "ide/runcommands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,9 +26,8 @@ namespace Mavorin::Ide {
 
 class TProgramMessagesDockForm;
 class TProgramOptionsDockForm;
-class TRunCommands;
 
-class TMvIdeMainForm : public QMainWindow, public Mavorin::Designtime::IMainHost {
+class TMvIdeMainForm : public QMainWindow, public Mavorin::Designtime::IMainHost, public IRunHost {
   Q_OBJECT
 public:
   explicit TMvIdeMainForm(QWidget *parent = nullptr);
@@ -60,6 +60,10 @@ public:
   void RegisterProgramPanel(QWidget *panel) override;
   void ResetCompilationMessages() override;
 
+  // IRunHost
+  QWidget *RunWindow() override { return this; }
+  Mavorin::Designtime::IMainHost &RunMainHost() override { return *this; }
+
   // Start-up pieces (called in order by the program).
   void ApplyCaption();
   void BuildImages(bool darkTheme);
@@ -80,8 +84,8 @@ public:
   TProgramMessagesDockForm *Messages() const { return messages_; }
   // Compile, debug, run and stop (the Run menu and the external browser buttons).
   TRunCommands *RunCommands() const { return runCommands_; }
-  QDockWidget *MessagesDockPanel() const { return messagesDock_; }
-  QToolBar *MainToolBar() const { return toolBar_; }
+  QDockWidget *MessagesDockPanel() const override { return messagesDock_; }
+  QToolBar *MainToolBar() const override { return toolBar_; }
   QMenu *TabsPopupMenu() const { return tabsMenu_; }
   QMenu *RecentsMenu() const override { return recentsMenu_; }
   TImageLists &Images() { return images_; }
@@ -96,6 +100,9 @@ public:
   // panel's flags say so (each flag cleared), and, when the saved theme is not the running one,
   // the question whether to restart now.
   void UpdateProgramOptionsAfterSave(TProgramOptionsDockForm &panel);
+  // Creates the program options panel (owned by the document area), registers it as a program
+  // panel, registers Tools > Program options and applies each save (above).
+  TProgramOptionsDockForm *InstallProgramOptions();
   // Closes the window the normal way (documents are asked about) and, when it closed, marks the
   // program for a start of a new process once this one has given up its single-instance place.
   void RestartProgram();

@@ -5,7 +5,6 @@
 #include "designer/services/optionsframe.h"
 #include "designer/services/savednotice.h"
 #include "ide/browserpanels.h"
-#include "ide/mainform.h"
 #include "ide/programoptionspages.h"
 #include "idecore/extassociation.h"
 #include "shared/format.h"
@@ -795,20 +794,6 @@ bool TProgramOptionsDockForm::eventFilter(QObject *watched, QEvent *event) {
   if (Designtime::TakeOptionsHelpKey(event, QEvent::KeyRelease, [this] { ShowSelectedNodeHelp(); }))
     return true;
   return QWidget::eventFilter(watched, event);
-}
-
-// ---- installation ------------------------------------------------------------------------------
-
-TProgramOptionsDockForm *InstallProgramOptions(TMvIdeMainForm *mainForm) {
-  auto *panel = new TProgramOptionsDockForm(mainForm);
-  panel->hide();
-  mainForm->RegisterProgramPanel(panel);
-  QObject::connect(panel, &TProgramOptionsDockForm::OptionsSaved, mainForm,
-                   [mainForm, panel] { mainForm->UpdateProgramOptionsAfterSave(*panel); });
-  mainForm->RegisterCommand(QStringLiteral("ProgramOptionsAction"), [panel] { panel->ShowPanel(); });
-  // Asked after the documents, as the program closes.
-  mainForm->AddCloseQuery([panel] { return panel->CloseQuery(); });
-  return panel;
 }
 
 } // namespace Mavorin::Ide

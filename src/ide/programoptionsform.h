@@ -36,7 +36,6 @@ namespace Mavorin::Ide {
 class TDesignerOptionsPage;
 class TEditorGeneralOptionsPage;
 class TEditorGutterOptionsPage;
-class TMvIdeMainForm;
 
 class TProgramOptionsDockForm : public QWidget, public Designtime::IDocument {
   Q_OBJECT
@@ -204,9 +203,5 @@ private:
   bool loading_ = false;
   QByteArray savedControls_;
 };
-
-// Creates the panel (owned by the main window's document area), registers it as a program panel,
-// registers Tools > Program options and lets the window apply each save.
-TProgramOptionsDockForm *InstallProgramOptions(TMvIdeMainForm *mainForm);
 
 } // namespace Mavorin::Ide

@@ -8,8 +8,6 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/services/ideservices.h"
-#include "ide/mainform.h"
-#include "ide/messagespanel.h"
 #include "ide/runstate.h"
 #include "idecore/compilerunner.h"
 #include "idecore/previewserver.h"
@@ -84,8 +82,8 @@ QIcon DesktopIconOf(const QString &executable) {
 
 } // namespace
 
-TRunCommands::TRunCommands(TMvIdeMainForm *mainForm, const QString &runStateName)
-    : QObject(mainForm), mainForm_(mainForm), CompilerTimer_(new QTimer(this)),
+TRunCommands::TRunCommands(IRunHost &window, const QString &runStateName)
+    : QObject(window.RunWindow()), window_(window), host_(window.RunMainHost()), CompilerTimer_(new QTimer(this)),
       HTTPServer_(new IdeCore::TPreviewServer(this)), runner_(new IdeCore::TCompileRunner(this)) {
   CompilerTimer_->setObjectName(QStringLiteral("CompilerTimer"));
   CompilerTimer_->setSingleShot(true);
@@ -107,7 +105,7 @@ TRunCommands::TRunCommands(TMvIdeMainForm *mainForm, const QString &runStateName
     runState_ = new TRunStateListener(this);
     runState_->Listen(runStateName);
     connect(runState_, &TRunStateListener::Launched, this,
-            [this] { mainForm_->LogCompiler(QStringLiteral("Running.")); });
+            [this] { host_.LogCompiler(QStringLiteral("Running.")); });
     connect(runState_, &TRunStateListener::CloseRequested, this, [this] {
       guarded([this] {
         if (FIsAppRunning)
@@ -125,7 +123,7 @@ TRunCommands::~TRunCommands() {
 }
 
 void TRunCommands::Install() {
-  IMainHost &host = *mainForm_;
+  IMainHost &host = host_;
   host.RegisterCommand(
       QStringLiteral("CompileAppAction"),
       [this] {
@@ -188,17 +186,17 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
     StopApp();
 
   FIsAppCompiling = true;
-  mainForm_->SetAppCompiling(true);
+  host_.SetAppCompiling(true);
   compilingApp_ = app;
   compilingDebug_ = debug;
   compileDone_ = std::move(done);
-  if (QDockWidget *messages = mainForm_->MessagesDockPanel()) {
+  if (QDockWidget *messages = window_.MessagesDockPanel()) {
     messages->show();
     messages->raise();
   }
-  mainForm_->Messages()->ResetCompilation();
+  host_.ResetCompilationMessages();
 
-  progressForm_ = new TAppCompileProgressForm(mainForm_);
+  progressForm_ = new TAppCompileProgressForm(window_.RunWindow());
   progressForm_->setWindowTitle(mvr::format(Tr("Compile %s"), app->AppName));
   connect(progressForm_, &TAppCompileProgressForm::CancelRequested, runner_,
           &IdeCore::TCompileRunner::Cancel);
@@ -207,7 +205,7 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
   const QString outputDir = app->GetOutputDir();
   const QString projectFile = app->FilePath;
   compileClock_.start();
-  mainForm_->LogCompiler(
+  host_.LogCompiler(
       mvr::format(Tr("Compile starts at %s"), TimeOfDay(QTime::currentTime())));
 
   // The compiler is made here, on this thread, so that it takes the settings it reads at
@@ -247,16 +245,16 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
     CompileEnded(failed);
     return false;
   }
-  mainForm_->UpdateActions();
+  host_.UpdateActions();
   return true;
 }
 
 void TRunCommands::CompileLines(const QList<TCompileLine> &lines) {
   for (const TCompileLine &line : lines) {
     if (line.Kind == TCompileLine::Error)
-      mainForm_->LogError(mvr::format(Tr("Error: %s"), line.Text));
+      host_.LogError(mvr::format(Tr("Error: %s"), line.Text));
     else
-      mainForm_->LogCompiler(line.Text);
+      host_.LogCompiler(line.Text);
   }
 }
 
@@ -273,7 +271,7 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     TRunCommands *self;
     ~TCleanUp() {
       self->FIsAppCompiling = false;
-      self->mainForm_->SetAppCompiling(false);
+      self->host_.SetAppCompiling(false);
       self->CompilerTimer_->stop();
       if (self->progressForm_) {
         self->progressForm_->hide();
@@ -291,16 +289,16 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     if (built) {
       if (!compilingDebug_ && compilingApp_ && compilingApp_->AutoincrementBuild)
         ++compilingApp_->BuildNumber; // written with the next save; not a modification
-      mainForm_->LogCompiler(Tr("Build success."));
+      host_.LogCompiler(Tr("Build success."));
     } else if (outcome.Cancelled) {
-      mainForm_->LogCompiler(Tr("Build cancelled."));
+      host_.LogCompiler(Tr("Build cancelled."));
     } else {
-      mainForm_->LogCompiler(Tr("Build failed."));
+      host_.LogCompiler(Tr("Build failed."));
     }
-    mainForm_->LogCompiler(mvr::format(
+    host_.LogCompiler(mvr::format(
         Tr("Elapsed time: %s"), TimeOfDay(QTime(0, 0).addMSecs(static_cast<int>(elapsed)))));
   }
-  mainForm_->UpdateActions();
+  host_.UpdateActions();
   emit CompileFinished(built);
   if (done)
     done(built);
@@ -353,7 +351,7 @@ void TRunCommands::RunCurrentApp() {
                                              mvr::format(QStringLiteral("%s Debugger"), app->AppName));
     app->DockForm()->ShowDocumentPanel(panel);
   }
-  mainForm_->LogCompiler(QStringLiteral("Launching."));
+  host_.LogCompiler(QStringLiteral("Launching."));
 
   StopDebugServer(); // the served folder changes only while the server is stopped
   // A compile that was killed midway left the previous app files aside: serve them, not the
@@ -377,14 +375,14 @@ void TRunCommands::RunCurrentApp() {
       form->UpdateBrowserSize(app->Width, app->Height);
     form->NavigateToAppIndex();
   }
-  mainForm_->UpdateActions();
+  host_.UpdateActions();
 }
 
 void TRunCommands::FirstRequestServed() {
   if (!HTTPServer_->IsListening() || FIsAppRunning)
     return;
   FIsAppRunning = true;
-  mainForm_->UpdateActions();
+  host_.UpdateActions();
   emit RunningChanged(true);
 }
 
@@ -404,7 +402,7 @@ void TRunCommands::StopApp() {
     if (app->DockForm())
       app->DockForm()->CloseDocumentPanel(QString::fromLatin1(kDebuggerPanel));
   }
-  mainForm_->UpdateActions();
+  host_.UpdateActions();
 }
 
 // ---- external browsers --------------------------------------------------------------------------
@@ -414,7 +412,7 @@ QString TRunCommands::BrowserName(const QString &path) {
 }
 
 void TRunCommands::UpdateBrowserActions() {
-  QToolBar *toolBar = mainForm_->MainToolBar();
+  QToolBar *toolBar = window_.MainToolBar();
   for (QAction *action : std::as_const(browserActions_)) {
     if (toolBar)
       toolBar->removeAction(action);
@@ -430,8 +428,8 @@ void TRunCommands::UpdateBrowserActions() {
     if (icon.isNull())
       icon = QFileIconProvider().icon(file);
     if (icon.isNull() || icon.availableSizes().isEmpty())
-      icon = mainForm_->style()->standardIcon(QStyle::SP_DesktopIcon);
-    auto *action = new QAction(icon, QString(), mainForm_);
+      icon = window_.RunWindow()->style()->standardIcon(QStyle::SP_DesktopIcon);
+    auto *action = new QAction(icon, QString(), window_.RunWindow());
     const QString name = BrowserName(paths[i]);
     action->setObjectName(mvr::format(QStringLiteral("ExternalBrowserAction%d"), i));
     action->setData(i); // the tag: its index in the browser list
@@ -478,7 +476,7 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
       return;
     QString error;
     const bool ok = StartBrowser(paths[index], ServerUrl(), &error);
-    mainForm_->LogCompiler(QStringLiteral("Running."));
+    host_.LogCompiler(QStringLiteral("Running."));
     if (!ok)
       ShowError(mvr::format(Tr("Sorry, an error ocurr: \"%s\""), error));
   };

@@ -12,7 +12,10 @@
 #include <functional>
 
 class QAction;
+class QDockWidget;
 class QTimer;
+class QToolBar;
+class QWidget;
 
 namespace Mavorin::IdeCore {
 class TCompileRunner;
@@ -22,6 +25,7 @@ struct TCompileOutcome;
 } // namespace Mavorin::IdeCore
 
 namespace Mavorin::Designtime {
+class IMainHost;
 class TAppCompileProgressForm;
 class TAppDebuggerDockForm;
 class TAppModule;
@@ -29,14 +33,25 @@ class TAppModule;
 
 namespace Mavorin::Ide {
 
-class TMvIdeMainForm;
 class TRunStateListener;
+
+// What the run commands reach of the main window besides its IMainHost side (commands, lines,
+// compile state): the window that owns them, the progress form and the browser buttons; the
+// messages panel shown as a compile starts; the tool bar that carries the browser buttons.
+class IRunHost {
+public:
+  virtual ~IRunHost() = default;
+  virtual QWidget *RunWindow() = 0;
+  virtual Designtime::IMainHost &RunMainHost() = 0;
+  virtual QDockWidget *MessagesDockPanel() const = 0;
+  virtual QToolBar *MainToolBar() const = 0;
+};
 
 class TRunCommands : public QObject {
   Q_OBJECT
 public:
   // `runStateName`: the run-state socket to listen on (empty: this user's; "-": none).
-  explicit TRunCommands(TMvIdeMainForm *mainForm, const QString &runStateName = QString());
+  explicit TRunCommands(IRunHost &window, const QString &runStateName = QString());
   // Cancels a compile and waits for it, stops the server.
   ~TRunCommands() override;
 
@@ -99,7 +114,8 @@ private:
   void CompilerTimerTimer();
   void FirstRequestServed();
 
-  TMvIdeMainForm *mainForm_;
+  IRunHost &window_;
+  Designtime::IMainHost &host_;
   bool FIsAppCompiling = false;
   bool FIsAppRunning = false;
   QString FRootDirPath;

@@ -343,6 +343,20 @@ void TAppData::DeleteCacheFile(const QString &fileName) {
   QFile::remove(path);
 }
 
+void TAppData::OwnerIncludePlugin(const QString &pluginId) {
+  if (!IncludedAppPlugins.contains(pluginId))
+    IncludedAppPlugins.append(pluginId);
+}
+
+void TAppData::OwnerRefuseWriteOutside(const QString &path) const {
+  if (!RootDirPath.isEmpty())
+    RefuseWriteOutside(path, RootDirPath);
+}
+
+QString TAppData::OwnerReadRefusal(const QString &path) const {
+  return !RootDirPath.isEmpty() && !IsInsideProject(path) ? NotOpenedOutsideText(path) : QString();
+}
+
 void TAppData::RemoveViewCache(const QString &viewName) {
   if (viewName.isEmpty())
     return;

@@ -11,6 +11,7 @@
 #include "project/apphost.h"
 #include "project/appoptions.h"
 #include "project/appvaluelists.h"
+#include "project/viewowner.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,7 +32,7 @@ class TViewDesigner;
 extern const char *const DefaultAuthorUrl;
 extern const char *const DefaultAuthorEmail;
 
-class TAppData {
+class TAppData : public IViewOwner {
 public:
   explicit TAppData(IAppHost *host = nullptr);
   virtual ~TAppData();
@@ -160,6 +161,21 @@ public:
   static void RefuseWriteOutside(const QString &path, const QString &folder);
   // The message of a file not opened because it leads outside the project.
   static QString NotOpenedOutsideText(const QString &path);
+
+  // ---- what its views ask (IViewOwner) ----
+  TAppData *OwnerApp() override { return this; }
+  bool OwnerHasDialog(const QString &name) const override { return DialogExists(name); }
+  QString OwnerViewFilePath(const QString &viewName) const override {
+    return ViewFilePath(viewName);
+  }
+  bool OwnerHasTranslationLanguage(const QString &code) const override {
+    return TranslationLanguageExists(code);
+  }
+  QString OwnerFolder() const override { return RootDirPath; }
+  QStringList OwnerImagesFiles() const override { return ImagesFiles; }
+  void OwnerIncludePlugin(const QString &pluginId) override;
+  void OwnerRefuseWriteOutside(const QString &path) const override;
+  QString OwnerReadRefusal(const QString &path) const override;
 
   // ---- persistence ----
   // Reads the project file and every view file into this new app. False when the folder check

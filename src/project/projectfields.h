@@ -16,7 +16,4 @@ const TFieldTable<TAppData> &MetadataFields();
 // Events: one CDATA element per non-empty event.
 const TFieldTable<TAppData> &EventFields();
 
-// The root's Version attribute.
-extern const char *const ProjectFormatVersion;
-
 } // namespace Mavorin::Designtime

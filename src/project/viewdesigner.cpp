@@ -5,8 +5,6 @@
 #include "controls/containercontrol.h"
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
-#include "project/appdata.h"
-#include "project/projectfields.h"
 
 #include "shared/appplugins.h"
 #include "shared/controltypes.h"
@@ -109,10 +107,10 @@ const TFieldTable<V> &ViewEventFields() {
   return table;
 }
 
-TViewDesigner::TViewDesigner(TAppData *app, const QString &name, int width, int height,
+TViewDesigner::TViewDesigner(IViewOwner *owner, const QString &name, int width, int height,
                              bool isFrame, bool isDialog)
-    : AppModuleRef(app), Name(name), FrameWidth(width), FrameHeight(height), IsFrame(isFrame),
-      IsDialog(isDialog) {
+    : AppModuleRef(owner ? owner->OwnerApp() : nullptr), Name(name), FrameWidth(width),
+      FrameHeight(height), IsFrame(isFrame), IsDialog(isDialog), owner_(owner) {
   Size.SetValue(QStringLiteral("xl"));
   if (IsFrame)
     LayoutRect = QRect(0, 0, width, height);
@@ -132,7 +130,7 @@ Shared::TNamePlace TViewDesigner::ControlNamePlace() const {
 
 bool TViewDesigner::CollidesWithApp(const QString &name) const {
   // Frame instances give their controls suffixed element ids: only pages collide.
-  return !IsFrame && AppModuleRef && AppModuleRef->DialogExists(name);
+  return !IsFrame && owner_ && owner_->OwnerHasDialog(name);
 }
 
 TViewDesigner::~TViewDesigner() {
@@ -220,19 +218,19 @@ void TViewDesigner::ControlsReordered(TDesignControl *parent) {
 }
 
 QString TViewDesigner::ViewFilePath() const {
-  return AppModuleRef ? AppModuleRef->ViewFilePath(Name) : Name + QStringLiteral(".xml");
+  return owner_ ? owner_->OwnerViewFilePath(Name) : Name + QStringLiteral(".xml");
 }
 
 bool TViewDesigner::TranslationLanguageExists(const QString &code) const {
-  return AppModuleRef && AppModuleRef->TranslationLanguageExists(code);
+  return owner_ && owner_->OwnerHasTranslationLanguage(code);
 }
 
 QString TViewDesigner::ProjectFolder() const {
-  return AppModuleRef ? AppModuleRef->RootDirPath : QString();
+  return owner_ ? owner_->OwnerFolder() : QString();
 }
 
 QStringList TViewDesigner::ImagesFiles() const {
-  return AppModuleRef ? AppModuleRef->ImagesFiles : QStringList();
+  return owner_ ? owner_->OwnerImagesFiles() : QStringList();
 }
 
 QString TViewDesigner::CodeCompletionPrefix() const {
@@ -296,8 +294,8 @@ void TViewDesigner::GetControlsCodeCompletion(TCodeCompletionLists &lists) {
 void TViewDesigner::RegisterPlugins(const TDesignControl &control) {
   if (control.Role() == Roles::PluginVisual || control.Role() == Roles::PluginNonVisual) {
     const QString id = PluginIdOfControl(control);
-    if (!id.isEmpty() && AppModuleRef && !AppModuleRef->IncludedAppPlugins.contains(id))
-      AppModuleRef->IncludedAppPlugins.append(id);
+    if (!id.isEmpty() && owner_)
+      owner_->OwnerIncludePlugin(id);
   }
   // Plug-in controls inside containers need their plug-in's code as much as top-level ones.
   if (auto container = dynamic_cast<const TContainerControl *>(&control))
@@ -339,8 +337,8 @@ QByteArray TViewDesigner::BuildViewBytes() {
 
 void TViewDesigner::SaveToXML() {
   const QString path = ViewFilePath();
-  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty())
-    TAppData::RefuseWriteOutside(path, AppModuleRef->RootDirPath);
+  if (owner_)
+    owner_->OwnerRefuseWriteOutside(path);
   Mavorin::Shared::WriteFileBytes(path, BuildViewBytes());
 }
 
@@ -350,10 +348,10 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
   pugi::xml_document doc;
   QString parseError;
   const QString path = ViewFilePath();
-  if (AppModuleRef && !AppModuleRef->RootDirPath.isEmpty() &&
-      !AppModuleRef->IsInsideProject(path)) {
+  if (const QString refusal = owner_ ? owner_->OwnerReadRefusal(path) : QString();
+      !refusal.isEmpty()) {
     if (error)
-      *error = TAppData::NotOpenedOutsideText(path);
+      *error = refusal;
     return false;
   }
   if (!QFile::exists(path)) {

@@ -7,6 +7,7 @@
 #include "controls/controlstyle.h"
 #include "controls/keptelements.h"
 #include "controls/valuelists.h"
+#include "project/viewowner.h"
 #include "project/xmlfields.h"
 
 #include <QRect>
@@ -21,7 +22,8 @@ class TAppData;
 
 class TViewDesigner : public IControlOwner {
 public:
-  TViewDesigner(TAppData *app, const QString &name, int width, int height, bool isFrame,
+  // `owner`: the app the view belongs to; none for a view on its own (a preview).
+  TViewDesigner(IViewOwner *owner, const QString &name, int width, int height, bool isFrame,
                 bool isDialog);
   ~TViewDesigner() override;
   TViewDesigner(const TViewDesigner &) = delete;
@@ -178,6 +180,7 @@ private:
   QString completionPrefix_; // the prefix the cached entries were built with
   bool isModified_ = false;
   int reading_ = 0;
+  IViewOwner *owner_;
 };
 
 // Descriptor tables of the view file's View element.

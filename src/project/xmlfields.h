@@ -65,6 +65,9 @@ void ReadFields(const pugi::xml_node &parent, T &object, const TFieldTable<T> &t
   }
 }
 
+// The Version attribute of the root element of the project file and of every view file.
+extern const char *const ProjectFormatVersion;
+
 } // namespace Mavorin::Designtime
 
 // Table rows. OBJ is the object type of the table; MEMBER an lvalue expression on `o`.

@@ -14,8 +14,6 @@ namespace Mavorin::Shared {
 
 namespace {
 
-constexpr const char *kContext = "Mavorin";
-
 TI18nModule *&currentModule() {
   static TI18nModule *module = nullptr;
   return module;
@@ -30,15 +28,6 @@ QString NodeRawText(const pugi::xml_node &e) {
 }
 
 } // namespace
-
-QString Tr(const char *sourceText) {
-  return QCoreApplication::translate(kContext, sourceText);
-}
-
-QString Tr(const QString &sourceText) {
-  const QByteArray utf8 = sourceText.toUtf8();
-  return QCoreApplication::translate(kContext, utf8.constData());
-}
 
 // --- catalog -----------------------------------------------------------------------------------
 

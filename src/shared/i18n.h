@@ -17,6 +17,8 @@
 //   </Catalog>
 // A text is found by its exact English source (blanks included); a target keeps the source's
 // placeholders (%s, %d ...) in the same order.
+#include "shared/translate.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,10 +28,6 @@
 namespace Mavorin::Shared {
 
 class TProgramConfig;
-
-// The translation of an English text into the current culture.
-QString Tr(const char *sourceText);
-QString Tr(const QString &sourceText);
 
 class TI18nCatalog {
 public:

@@ -2,7 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/i18n.h"
-#include "shared/imageresizer_vips.h"
+#include "shared/imaging.h"
 
 #include <QDir>
 #include <QFile>

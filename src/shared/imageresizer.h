@@ -1,7 +1,7 @@
 #pragma once
 // Icon and splash-screen generators: every platform's set of fixed file names and pixel sizes,
 // written from one source image into an output folder. The imaging itself lives in
-// imageresizer_vips.h (libvips); this side holds the tables, the events and the reports.
+// imaging.h (libvips); this side holds the tables, the events and the reports.
 #include <QList>
 #include <QSet>
 #include <QString>

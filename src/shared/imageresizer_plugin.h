@@ -1,10 +1,10 @@
 #pragma once
 // The boundary between the image-maker library (libmavorin_imaging.so, built from
 // imageresizer_vips.cpp on libvips) and the programs, which open it on the first image operation
-// (imageresizer_loader.cpp). Programs that never make an image never load libvips and the many
+// (imaging.cpp). Programs that never make an image never load libvips and the many
 // libraries it pulls in. Both sides are built from the same sources by the same compiler, so the
 // table passes C++ types.
-#include "shared/imageresizer_vips.h"
+#include "shared/imagingtypes.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "shared/programconfig.h"
 
 #include "shared/format.h"
-#include "shared/i18n.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
+#include "shared/translate.h"
 #include "shared/xmlcodec.h"
 
 #include <QDir>

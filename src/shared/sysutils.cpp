@@ -1,4 +1,5 @@
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,11 +9,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,40 +97,87 @@ QString TSysUtils::ExpandFileNameRelBaseDir(const QString &fileName, const QStri
   return QDir::cleanPath(base + name);
 }
 
-bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath) {
-  QFileInfo src(fromPath);
-  if (!src.isFile())
+bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString *error) {
+  // Every failure names its reason (errno's text) for the caller's message.
+  const auto fail = [error](int err) {
+    if (error)
+      *error = QString::fromLocal8Bit(std::strerror(err));
     return false;
-  QFileInfo dst(toPath);
-  QDir().mkpath(dst.absolutePath());
-  // Copy next to the target, then rename over it: readers never see a half-copied file.
-  QTemporaryFile tmp(dst.absolutePath() + QStringLiteral("/.mvr-copy-XXXXXX"));
-  if (!tmp.open())
-    return false;
-  QFile in(fromPath);
-  if (!in.open(QIODevice::ReadOnly))
-    return false;
+  };
+  const QByteArray from = QFile::encodeName(fromPath);
+  struct stat src {};
+  if (::stat(from.constData(), &src) != 0)
+    return fail(errno);
+  if (!S_ISREG(src.st_mode))
+    return fail(S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
+  const QFileInfo dst(toPath);
+  const QString folder = dst.absolutePath();
+  QDir().mkpath(folder);
+  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return fail(errno);
+  // Copy next to the target under a temporary name no user file has (a copy cut short by a
+  // killed process is known as a left-over by it), then rename over the target: readers never
+  // see a half-copied file.
+  static std::atomic<unsigned> serial{0};
+  QByteArray tmp;
+  int out = -1;
+  for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+    tmp = QFile::encodeName(folder + QLatin1Char('/') +
+                            TemporaryFileName(dst.fileName(), ::getpid(), serial.fetch_add(1)));
+    out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST)
+      break;
+  }
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return fail(err);
+  }
+  int err = 0;
   char buf[1 << 16];
   for (;;) {
-    qint64 n = in.read(buf, sizeof buf);
-    if (n < 0)
-      return false;
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      err = errno;
+      break;
+    }
     if (n == 0)
       break;
-    if (tmp.write(buf, n) != n)
-      return false;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buf + done, size_t(n - done));
+      if (w < 0) {
+        if (errno == EINTR)
+          continue;
+        err = errno;
+        break;
+      }
+      done += w;
+    }
+    if (err)
+      break;
   }
-  if (!tmp.flush())
-    return false;
-  tmp.setPermissions(src.permissions());
-  tmp.close();
-  QFile::remove(toPath);
-  if (!QFile::rename(tmp.fileName(), toPath))
-    return false;
-  tmp.setAutoRemove(false);
-  QFile out(toPath);
-  if (out.open(QIODevice::ReadWrite))
-    out.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
+  ::close(in);
+  if (err == 0 && ::fchmod(out, src.st_mode & 07777) != 0)
+    err = errno;
+  if (err == 0) {
+    // The source's last-write time, to the millisecond; the access time is left alone.
+    const qint64 ms = qint64(src.st_mtim.tv_sec) * 1000 + src.st_mtim.tv_nsec / 1000000;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    if (::futimens(out, times) != 0)
+      err = errno;
+  }
+  if (::close(out) != 0 && err == 0)
+    err = errno;
+  if (err == 0 && ::rename(tmp.constData(), QFile::encodeName(toPath).constData()) != 0)
+    err = errno;
+  if (err != 0) {
+    ::unlink(tmp.constData());
+    return fail(err);
+  }
+  SweepLeftOverTemporaryFiles(folder);
   return true;
 }
 

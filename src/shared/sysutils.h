@@ -32,7 +32,8 @@ public:
   static QString ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir);
 
   // Copies one file over any existing destination and gives the copy the source's last-write time.
-  static bool CopyFile(const QString &fromPath, const QString &toPath);
+  // On failure the destination is as it was and `error`, when given, receives the reason.
+  static bool CopyFile(const QString &fromPath, const QString &toPath, QString *error = nullptr);
   // Copies the folder into a parent: it lands at toParentDir/<name of fromDir>. Merges, overwrites,
   // keeps file times.
   static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath);

@@ -399,6 +399,14 @@ void SweepFolderOnce(const QString &folder) {
   RemoveLeftOverTemporaryFiles(folder, kLeftOverAgeSecs);
 }
 
+} // namespace
+
+void SweepLeftOverTemporaryFiles(const QString &folder) {
+  SweepFolderOnce(folder);
+}
+
+namespace {
+
 EFileError writeError(const QString &path, const QString &why) {
   return EFileError(
       mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why));

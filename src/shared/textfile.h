@@ -77,6 +77,9 @@ bool IsTemporaryFileName(const QString &fileName, qint64 *pid = nullptr);
 // more than `minAgeSecs` seconds ago; returns how many. A durable write does this for its folder
 // (at most every few minutes per folder).
 int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs);
+// The same with the age of a left-over, for a write into `folder` (a durable write, a copy):
+// each folder is looked at once, then again only after a few minutes.
+void SweepLeftOverTemporaryFiles(const QString &folder);
 void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly = false,
                     bool durable = true);
 

@@ -609,6 +609,42 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
 }
 
+// The template's files that cannot be copied into the output (a full disk, a read-only folder,
+// something in the way) fail the compile with the real reason, like the lock, instead of a
+// folder that "can't be created"; once the cause is gone the next compile succeeds.
+TEST_F(IntegrityTest, AnOutputThatCannotBeFilledFromTheTemplateSaysWhy) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  struct Case {
+    const char *name;
+    QString blocked; // a template file or folder of the output, replaced by something in the way
+    bool byFolder;   // a folder with a file in it (else a file)
+    int errnum;
+  };
+  const Case cases[] = {
+      {"the page", "www/index.html", true, EISDIR},
+      {"a file of the app folder", "www/app/scripts/content.js", true, EISDIR},
+      {"a folder of the app folder", "www/app/styles", false, EEXIST},
+  };
+  for (const Case &c : cases) {
+    const QString path = Out() + c.blocked;
+    QFileInfo(path).isDir() ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
+    if (c.byFolder)
+      WriteBytes(path + "/in the way", "x");
+    else
+      WriteBytes(path, "x");
+    const TCompileRun run = Compile(Project(), Out());
+    EXPECT_FALSE(run.success) << c.name;
+    EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
+                                       QString::fromLocal8Bit(std::strerror(c.errnum))}))
+        << c.name;
+    c.byFolder ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
+    const TCompileRun again = Compile(Project(), Out());
+    EXPECT_TRUE(again.success && again.errors.isEmpty())
+        << c.name << ": " << again.errors.join('\n').toStdString();
+  }
+}
+
 // Style declarations that leave a quote, a parenthesis, a bracket or a comment open, end in a
 // backslash or break a quoted string across lines would swallow the rule's closing brace and
 // the rules after it: each is reported and left out, while quoted braces, a closed comment and

@@ -609,6 +609,60 @@ TEST(ReservedNames, FunctionsTablesAndControlsNamedLikeADialog) {
                    .contains("\r\n          Later: {"));
 }
 
+// A frame control on a page whose frame shows a table (directly, in a container or through a
+// frame it places) is the first name of that table's row expressions, inside the rows' own
+// "(record, index)" loop: named "record" or "index" it is refused and left out. The names stay
+// free where they break nothing: a frame without a table, a frame control inside a frame.
+TEST(ReservedNames, FrameControlsNamedLikeTheRowsOfTheirFramesTables) {
+  TNamesProject p;
+  auto frameControl = [](const QString &name, const QString &frame) {
+    return "<Control Role=\"1002\"><Name>" + name.toUtf8() + "</Name><FrameView>" + frame.toUtf8() +
+           "</FrameView></Control>";
+  };
+  const QByteArray table = "<Control Role=\"1006\"><Name>Tbl</Name></Control>";
+  p.Add(p.frames, "Frame", "WithTable", table, "<IsFrame>1</IsFrame>");
+  p.Add(p.frames, "Frame", "InContainer",
+        "<Control Role=\"1001\"><Name>Box</Name><Controls>" + table + "</Controls></Control>",
+        "<IsFrame>1</IsFrame>");
+  p.Add(p.frames, "Frame", "Placing", frameControl("record", "WithTable"), "<IsFrame>1</IsFrame>");
+  p.Add(p.frames, "Frame", "NoTable", TNamesProject::Label("Text"), "<IsFrame>1</IsFrame>");
+  struct Case {
+    const char *page;
+    const char *name;
+    const char *frame;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"View1", "record", "WithTable", true}, {"View2", "index", "InContainer", true},
+      {"View3", "index", "Placing", true},    {"Dlg", "record", "WithTable", true},
+      {"View4", "record", "NoTable", false},  {"View5", "Record", "WithTable", false},
+  };
+  for (const Case &c : cases) {
+    const QByteArray controls = frameControl(c.name, c.frame);
+    if (QByteArray(c.page).startsWith("Dlg"))
+      p.Add(p.dialogs, "Dialog", c.page, controls, "<IsDialog>1</IsDialog>");
+    else
+      p.Add(p.views, "View", c.page, controls);
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "fresh" : "from the cache");
+    const TCompileRun run = p.Compile();
+    EXPECT_EQ(QSet<QString>(run.errors.begin(), run.errors.end()),
+              QSet<QString>({"\"record\" is a reserved name.", "\"index\" is a reserved name."}))
+        << run.errors.join("\n").toStdString();
+    for (const Case &c : cases) {
+      const QString page = p.Out("www/app/views/html/" + QString(c.page) + ".html");
+      EXPECT_EQ(page.contains("v-bind=\"" + QString(c.name) + "\""), !c.refused) << c.page;
+      // A loop whose row shadows the name its handlers start with is never written.
+      EXPECT_FALSE(page.contains("v-on:click=\"record.") || page.contains("v-on:click=\"index."))
+          << c.page;
+    }
+    // Inside a frame the name is free: the frame control there is reached through its holder.
+    EXPECT_TRUE(Between(p.Out("www/app/scripts/app.js"), "window.appFrames.Placing = {", "\r\n};")
+                    .contains("\r\n          record: {"));
+  }
+}
+
 // The members of the app object: the data the compiler and the template give it, its computed
 // `app` and the methods of the runtime. A user function of any of these names is refused.
 TEST(ReservedNames, CoverTheMembersOfTheApp) {

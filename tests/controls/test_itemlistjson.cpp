@@ -209,6 +209,11 @@ QString ReadAndDescribe(TFormat format, const QString &json) {
 
 } // namespace
 
+// Every member both two-level formats know, on an item and its subitem.
+const char *const kBothLevels =
+    R"([{"text":"A","kind":"info","class":"c","icon":"i","actived":true,"disabled":true,)"
+    R"("items":[{"text":"s","kind":"k","class":"sc","icon":"si","actived":true,"disabled":false}]}])";
+
 TEST(ItemListJson, ReaderQuirks) {
   const struct {
     const char *what;
@@ -266,6 +271,15 @@ TEST(ItemListJson, ReaderQuirks) {
        R"([{"text":"A","class":"","icon":"i","items":[{"text":"s","x":[],"actived":true,)"
        R"("disabled":false}]}])",
        "A||i{}"},
+      // One text, both two-level formats: what each reads of it.
+      {"sidebar: kind read, the disabled flag adds the item", Sidebar, kBothLevels,
+       "A|info|c|i|True|True{s|k|sc|si|True|False}"},
+      {"navbar: kind ignored, the icon adds the item", Navbar, kBothLevels,
+       "A|c|i{s|sc|si|True|False}"},
+      {"sidebar: an item without an icon", Sidebar,
+       R"([{"text":"A","class":"c","disabled":false}])", "A||c||False|False{}"},
+      {"navbar: an item without an icon is not loaded", Navbar,
+       R"([{"text":"A","class":"c","disabled":false}])", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(ReadAndDescribe(c.format, QString::fromUtf8(c.json)), QString::fromUtf8(c.loaded))

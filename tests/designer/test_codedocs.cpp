@@ -211,6 +211,26 @@ TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {
   EXPECT_TRUE(events.isNull());
 }
 
+// Entering a code document's tab, as a click on it does, makes its app the current one and leaves
+// the design view; the designer tab brings the design view back.
+TEST_F(CodeDocs, EnteringADocumentMakesItsAppCurrentOutOfTheDesignView) {
+  TAppModule *app = NewApp();
+  app->ShowControlCode(app->CurrentView());
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  QTabWidget *site = app->DockForm()->AppDockSite();
+  QWidget *designer = app->CurrentView()->DockPanel();
+  for (TAppCodeDocument *document :
+       {app->ControlEventsModules().first(), app->ControlPropsModules().first()}) {
+    site->setCurrentWidget(designer);
+    EXPECT_TRUE(app->InDesignView);
+    TAppModule *other = NewApp();
+    ASSERT_EQ(AppsModule().CurrentApp(), other);
+    site->setCurrentWidget(document);
+    EXPECT_EQ(AppsModule().CurrentApp(), app) << document->Caption().toStdString();
+    EXPECT_FALSE(app->InDesignView) << document->Caption().toStdString();
+  }
+}
+
 TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
   TAppModule *app = NewApp();
   struct Case {

@@ -763,6 +763,40 @@ TEST_F(EditorFixture, OverwriteModeHasItsOwnCaret) {
   }
 }
 
+// Overwriting replaces one character whatever the selection mode, also for characters typed
+// with Shift (the line selection mode widens selections made with Shift to whole lines).
+TEST_F(EditorFixture, OverwriteReplacesOneCharacterInEverySelectionMode) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    ProgramConfig().EditorGeneral.SelectionMode = mode;
+    view->ApplySettings();
+    view->SetTextSilently("line one\nline two\nline three\n");
+    CaretAt(9); // "|line two"
+    Click(Qt::Key_Insert);
+    ASSERT_TRUE(view->IsOverwriteMode());
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Ed();
+    QTest::keyClick(target, 'V', Qt::ShiftModifier);
+    QTest::keyClick(target, 'A', Qt::ShiftModifier);
+    TypeText("r");
+    EXPECT_EQ(view->Text(), "line one\nVAre two\nline three\n");
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONEMPTY), 1);
+    Click(Qt::Key_Insert);
+  }
+  // A capital typed over a line selection takes its place and leaves nothing selected.
+  ProgramConfig().EditorGeneral.SelectionMode = 1;
+  view->ApplySettings();
+  view->SetTextSilently("line one\nline two\nline three\n");
+  CaretAt(9);
+  Click(Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_EQ(Ed()->selectedText(), "line two\n");
+  QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Ed();
+  QTest::keyClick(target, 'X', Qt::ShiftModifier);
+  QTest::keyClick(target, 'Y', Qt::ShiftModifier);
+  EXPECT_EQ(view->Text(), "line one\nXYline three\n");
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONEMPTY), 1);
+  ProgramConfig().EditorGeneral.SelectionMode = 0;
+}
+
 // Dragging the vertical scroll bar shows the line that will be on top; letting go hides it.
 TEST_F(EditorFixture, ScrollHintNamesTheTopLineWhileDragging) {
   QStringList lines;

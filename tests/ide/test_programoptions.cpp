@@ -428,7 +428,7 @@ protected:
     form->BuildImages(false);
     form->resize(1280, 800);
     form->show();
-    panel = InstallProgramOptions(form.get());
+    panel = form->InstallProgramOptions();
   }
   void TearDown() override {
     FreeAppsModule();

@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
@@ -115,4 +119,30 @@ TEST(Samples, CopiesForTestsLeaveOutputCacheAndHistoryBehind) {
   EXPECT_EQ(hello, into.File("Hello/Hello.mvr"));
   EXPECT_EQ(ReadBytes(hello), ReadBytes(SourceDir() + "samples/Hello/Hello.mvr"));
   EXPECT_FALSE(QFileInfo::exists(into.File("Hello/compiled")));
+}
+
+// The samples' drop-down buttons list rows of the classes their items dialog offers ("item",
+// "header", "divider"); a row of another class shows in the dialog with no class at all, and
+// updating it there would store an empty one.
+TEST(Samples, DropdownRowsUseTheClassesTheirDialogOffers) {
+  const QStringList classes = {"item", "header", "divider"};
+  int rows = 0;
+  for (const QString &name : SampleNames()) {
+    QDirIterator it(SourceDir() + "samples/" + name + "/__project/views", {"*.xml"}, QDir::Files);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_file(QFile::encodeName(path).constData())) << path.toStdString();
+      for (const pugi::xpath_node &node : doc.select_nodes("//Control[@Role='3002']/Items")) {
+        const QJsonArray items =
+            QJsonDocument::fromJson(QByteArray(node.node().child_value())).array();
+        for (const QJsonValue &item : items) {
+          ++rows;
+          EXPECT_TRUE(classes.contains(item.toObject().value("class").toString()))
+              << path.toStdString() << ": " << item.toObject().value("class").toString().toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(rows, 0);
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -665,6 +667,49 @@ TEST(DurableWrites, LeftOversOfAKilledWriteAreRemovedByTheNextWrite) {
   qint64 pid = 0;
   EXPECT_TRUE(IsTemporaryFileName(TemporaryFileName("a.b", 42, 9), &pid));
   EXPECT_EQ(pid, 42);
+}
+
+// A copy that cannot be made says why and leaves the target and its folder as they were: no
+// half-written file, no temporary file beside it.
+TEST(SysUtils, AFailedCopyNamesItsReasonAndLeavesNothingBehind) {
+  TempDir d;
+  WriteBytes(d.File("src/a.txt"), "new");
+  WriteBytes(d.File("dst/full/keep.txt"), "kept");
+  WriteBytes(d.File("dst/blocked"), "a file where a folder should be");
+  ASSERT_TRUE(QDir().mkpath(d.File("src/folder")));
+  struct Case {
+    const char *name;
+    QString from, to;
+    int errnum;
+  };
+  const Case cases[] = {
+      {"missing source", d.File("src/missing.txt"), d.File("dst/a.txt"), ENOENT},
+      {"source is a folder", d.File("src/folder"), d.File("dst/a.txt"), EISDIR},
+      {"target is a folder with files", d.File("src/a.txt"), d.File("dst/full"), EISDIR},
+      {"target's folder is a file", d.File("src/a.txt"), d.File("dst/blocked/a.txt"), ENOTDIR},
+  };
+  for (const Case &c : cases) {
+    QString why;
+    EXPECT_FALSE(TSysUtils::CopyFile(c.from, c.to, &why)) << c.name;
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(c.errnum))) << c.name;
+  }
+  EXPECT_EQ(ReadBytes(d.File("dst/full/keep.txt")), QByteArray("kept"));
+  EXPECT_EQ(ReadBytes(d.File("dst/blocked")), QByteArray("a file where a folder should be"));
+  for (const QString &name :
+       QDir(d.File("dst")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    EXPECT_FALSE(IsTemporaryFileName(name)) << name.toStdString();
+
+  // A good copy keeps the mode bits and, like a durable write, removes the left-over of a copy
+  // that was killed in its folder.
+  const QString leftOver = d.File("dst/") + TemporaryFileName("video.mp4", EndedProcessId(), 0);
+  WriteBytes(leftOver, QByteArray(1000, 'x'));
+  SetAge(leftOver, 600);
+  ASSERT_EQ(::chmod(QFile::encodeName(d.File("src/a.txt")).constData(), 0750), 0);
+  ASSERT_TRUE(TSysUtils::CopyFile(d.File("src/a.txt"), d.File("dst/a.txt")));
+  struct stat copied {};
+  ASSERT_EQ(::stat(QFile::encodeName(d.File("dst/a.txt")).constData(), &copied), 0);
+  EXPECT_EQ(copied.st_mode & 07777, 0750u);
+  EXPECT_FALSE(QFileInfo::exists(leftOver));
 }
 
 // A good save keeps the file's permission bits (a script keeps its run bit), owner-only files

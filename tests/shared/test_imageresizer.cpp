@@ -1,6 +1,6 @@
 // Icon and splash-screen generators: file sets, sizes, crop geometry, events and failures.
 #include "shared/imageresizer.h"
-#include "shared/imageresizer_vips.h"
+#include "shared/imaging.h"
 #include "support/testsupport.h"
 
 #include <QDir>

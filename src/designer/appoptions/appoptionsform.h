@@ -104,6 +104,10 @@ private:
   void SetAppProp(const char *name, const QVariant &value);
   void EditOptions(const std::function<void()> &edit);
 
+  // The bound controls the pages are built from (appoptionsfields.cpp).
+  //
+  // A label with the control as its buddy, the label's text also the control's accessible name.
+  static QLabel *Buddy(const char *caption, QWidget *control);
   template <class T> using TField = std::function<T &(TAppData &)>;
   // How a path edit is browsed.
   enum class TBrowse { None, Picture, KeyStore, Certificate, Folder };
@@ -146,6 +150,10 @@ private:
   QPushButton *AddColor(QFormLayout *form, QWidget *parent, const char *name, const char *caption,
                         TField<QString> field);
 
+  // The frame (appoptionsform.cpp) builds the pages, each in its own file: appoptionsinterface,
+  // appoptionsinformation, appoptionsplugins, appoptionssidebar, appoptionsmetatags (with the
+  // custom style), appoptionsbuild, appoptionsweb (WebApp and Web Extension) and
+  // appoptionscordova (the Apache Cordova pages).
   void BuildPages();
   void BuildCordovaGeneralPage(QTreeWidgetItem *parent);
   void BuildCordovaConfigurationPage(QTreeWidgetItem *parent);

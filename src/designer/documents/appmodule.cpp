@@ -717,6 +717,7 @@ void TAppModule::ShowControlCode(TPropertyHost *control) {
   TAppCodeDocument *document = CreateControlEventsDocument(*this, control);
   document->AppViewRef = currentView_;
   eventsDocuments_.append(document);
+  AdoptCodeDocument(document);
   DockCodeDocument(document);
   document->BringToFront();
 }
@@ -734,6 +735,7 @@ void TAppModule::ShowControlProp(TPropertyHost *control, const QString &propName
   TAppCodeDocument *document = CreateControlPropsDocument(*this, control, propName, kind);
   document->AppViewRef = currentView_;
   propsDocuments_.append(document);
+  AdoptCodeDocument(document);
   DockCodeDocument(document);
   document->BringToFront();
 }
@@ -756,6 +758,15 @@ QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
 
 QList<TAppCodeDocument *> TAppModule::ControlPropsModules() const {
   return Alive(propsDocuments_);
+}
+
+void TAppModule::AdoptCodeDocument(TAppCodeDocument *document) {
+  connect(document, &TAppCodeDocument::documentEntered, this, [this] {
+    emit codeDocumentEntered();
+    InDesignView = false;
+  });
+  connect(document, &TAppCodeDocument::documentClosed, this,
+          [this](TAppCodeDocument *closed) { CodeDocumentClosed(closed); });
 }
 
 void TAppModule::DockCodeDocument(TAppCodeDocument *document) {

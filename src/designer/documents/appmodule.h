@@ -197,6 +197,8 @@ signals:
   // closes now (the receiver frees it).
   void entered();
   void designEntered();
+  // A code document of the app was entered: the app becomes the current one.
+  void codeDocumentEntered();
   void closing();
 
 protected:
@@ -221,6 +223,8 @@ private:
   void ViewRenamed(TAppViewDesignerModule *view, const QString &oldName);
   void RemoveSelectedOfKind(TViewKind kind, const char *question);
   void MoveSelectedView(int direction);
+  // A code document just made: its entering and closing reach the app.
+  void AdoptCodeDocument(TAppCodeDocument *document);
   void DockCodeDocument(TAppCodeDocument *document);
   // Closes and frees the code documents `which` picks.
   void CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which);

@@ -132,6 +132,7 @@ void TAppsModule::Adopt(TAppModule *app) {
     emit appActivated(app);
   });
   connect(app, &TAppModule::designEntered, this, [this, app] { SetCurrentAppDirect(app); });
+  connect(app, &TAppModule::codeDocumentEntered, this, [this, app] { SetCurrentApp(app); });
   connect(app, &TAppModule::closing, this, [this, app] {
     emit appClosing(app);
     if (currentApp_ == app)

@@ -1,8 +1,5 @@
 #include "designer/documents/codedocument.h"
 
-#include "designer/documents/appmodule.h"
-#include "designer/documents/appsmodule.h"
-
 #include <QCloseEvent>
 
 namespace Mavorin::Designtime {
@@ -11,13 +8,12 @@ TAppCodeDocument::TAppCodeDocument(TAppModule &app, TPropertyHost *control, cons
     : app_(&app), control_(control), propName_(propName) {}
 
 void TAppCodeDocument::Entered() {
-  AppsModule().SetCurrentApp(app_);
-  app_->InDesignView = false;
+  emit documentEntered();
 }
 
 void TAppCodeDocument::closeEvent(QCloseEvent *event) {
   event->accept();
-  app_->CodeDocumentClosed(this);
+  emit documentClosed(this);
 }
 
 } // namespace Mavorin::Designtime

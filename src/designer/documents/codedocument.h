@@ -32,11 +32,17 @@ public:
   virtual QString Caption() const = 0;
   // Brought to the front again: shows the current text and focuses the editor.
   virtual void BringToFront() = 0;
-  // Its tab was entered: the app becomes the current one, out of the design view.
+  // Its tab was entered: the app becomes the current one, out of the design view (the app
+  // document, which listens to documentEntered, sees to it).
   virtual void Entered();
 
+signals:
+  void documentEntered();
+  // The tab was closed: the app document takes it out of its lists.
+  void documentClosed(Mavorin::Designtime::TAppCodeDocument *document);
+
 protected:
-  // Closing the tab takes the document out of the app's lists; it is freed later.
+  // Closing the tab takes the document out of the app's lists (documentClosed); it is freed later.
   void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -183,6 +183,13 @@ private:
   }
 };
 
+// Whether the editor holds a selection now. The component's own hasSelectedText() answers from
+// a flag it updates only when it next tells of a selection change (after the key or click being
+// handled), so code running inside a key press asks the editor itself.
+bool HasSelection(QsciScintilla *editor) {
+  return editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
+}
+
 QFont GutterFont() {
   const Shared::TEditorGutterConfig &gutter = Gutter();
   return QFont(gutter.FontName, gutter.FontSize > 0 ? gutter.FontSize : 8);
@@ -621,7 +628,7 @@ void TCodeEditorForm::ShowScrollHint() {
 void TCodeEditorForm::ExtendSelectionToLines() {
   if (General().SelectionMode != 1 || extending_)
     return;
-  if (!editor_->hasSelectedText() || editor_->SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
+  if (!HasSelection(editor_) || editor_->SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
       editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE)) {
     lineAnchor_ = -1;
     return;
@@ -665,7 +672,7 @@ void TCodeEditorForm::ExtendSelectionToLines() {
 void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
   // In overwrite mode a typed character takes the place of the one after the caret; at the line
   // end it is added.
-  if (!overwrite_ || editor_->isReadOnly() || editor_->hasSelectedText() ||
+  if (!overwrite_ || editor_->isReadOnly() || HasSelection(editor_) ||
       (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
     return;
   const QString text = event->text();
@@ -951,7 +958,7 @@ void TCodeEditorForm::ForgetSelectionUnderPress(const QMouseEvent *event) {
   // A press inside the selection would start dragging it; without drag-and-drop editing the
   // press starts a new selection there, as it does anywhere else.
   if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier) ||
-      !editor_->hasSelectedText())
+      !HasSelection(editor_))
     return;
   const QPoint p = event->position().toPoint();
   const long pos = editor_->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
@@ -1110,7 +1117,7 @@ void TCodeEditorForm::UpdateBracketMarks() {
   }
   marks_.clear();
   auto done = qScopeGuard([this] { updatingMarks_ = false; });
-  if (!lexer_ || editor_->hasSelectedText())
+  if (!lexer_ || HasSelection(editor_))
     return;
   const int caret = CaretByte(editor_);
   auto charAt = [this, length](int pos) -> char {

@@ -1,15 +1,12 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 
-#include "designer/itemeditors/iconpicker.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,34 +20,6 @@ using Mavorin::Shared::Tr;
 
 namespace {
 
-QString FlagText(bool value) {
-  return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-bool IsLowerTrue(const QString &flag) {
-  return flag.toLower() == QLatin1String("true");
-}
-
-const char *const kKinds[] = {"none",    "primary", "secondary", "success", "danger",
-                              "warning", "info",    "light",     "dark",    "link"};
-
-QComboBox *MakeKindCombo(QWidget *parent) {
-  auto *combo = new QComboBox(parent);
-  for (const char *kind : kKinds)
-    combo->addItem(QString::fromLatin1(kind));
-  combo->setCurrentIndex(0);
-  return combo;
-}
-
-void SelectKind(QComboBox *combo, const QString &kind) {
-  combo->setCurrentIndex(combo->findText(kind, Qt::MatchExactly));
-}
-
-QPushButton *MakeButton(const QString &caption, QWidget *parent) {
-  auto *button = new QPushButton(caption, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // Runs `action` guarded and then recomputes the enabled states.
 template <class Form, class F> void Connect(QPushButton *button, Form *form, F action) {
   QObject::connect(button, &QPushButton::clicked, form, [form, action] {
@@ -59,88 +28,7 @@ template <class Form, class F> void Connect(QPushButton *button, Form *form, F a
   });
 }
 
-QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons) {
-  auto *row = new QHBoxLayout;
-  for (QPushButton *b : buttons)
-    row->addWidget(b);
-  row->addStretch(1);
-  return row;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-
-TItemListView::TItemListView(const QStringList &columns, int stretch, QWidget *parent)
-    : QTableWidget(0, static_cast<int>(columns.size()), parent) {
-  setHorizontalHeaderLabels(columns);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setShowGrid(true);
-  setWordWrap(false);
-  verticalHeader()->setVisible(false);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  horizontalHeader()->setHighlightSections(false);
-  // Columns start at the width of their headers; one takes the rest.
-  for (int c = 0; c < columns.size(); ++c)
-    setColumnWidth(c, qMax(horizontalHeader()->sectionSizeHint(c) + 12, 72));
-  horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
-  connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
-    if (!selecting_)
-      emit Clicked();
-  });
-}
-
-int TItemListView::SelectedRow() const {
-  const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-  return ranges.isEmpty() ? -1 : ranges.first().topRow();
-}
-
-void TItemListView::SelectRow(int row) {
-  selecting_ = true;
-  clearSelection();
-  if (row >= 0 && row < rowCount()) {
-    setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollToItem(item(row, 0));
-  }
-  selecting_ = false;
-}
-
-void TItemListView::AddRow(const QStringList &texts) {
-  const int row = rowCount();
-  insertRow(row);
-  SetRow(row, texts);
-}
-
-void TItemListView::SetRow(int row, const QStringList &texts) {
-  for (int c = 0; c < columnCount(); ++c)
-    setItem(row, c, new QTableWidgetItem(c < texts.size() ? texts.at(c) : QString()));
-}
-
-QStringList TItemListView::Row(int row) const {
-  QStringList texts;
-  for (int c = 0; c < columnCount(); ++c)
-    texts << (item(row, c) ? item(row, c)->text() : QString());
-  return texts;
-}
-
-void TItemListView::ClearRows() {
-  selecting_ = true;
-  setRowCount(0);
-  selecting_ = false;
-}
-
-void TItemListView::MoveSelected(int delta) {
-  const int row = SelectedRow();
-  const int other = row + delta;
-  if (row < 0 || other < 0 || other >= rowCount())
-    return;
-  const QStringList a = Row(row);
-  SetRow(row, Row(other));
-  SetRow(other, a);
-  SelectRow(other);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Sidebar and navbar
@@ -148,92 +36,47 @@ void TItemListView::MoveSelected(int delta) {
 TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosition &position,
                                        const QString &caption, const QString &helpTopic,
                                        const QString &tip, QWidget *parent)
-    : TPositionedDialog(position, helpTopic, parent), sidebar_(sidebar) {
+    : TPositionedDialog(position, helpTopic, parent) {
   setWindowTitle(caption);
-  const QString text = Tr("Text"), kind = Tr("Kind"), cls = Tr("Class"), icon = Tr("Icon"),
-                actived = Tr("Actived"), disabled = Tr("Disabled");
-  const QStringList subColumns = sidebar ? QStringList{text, kind, cls, icon, actived, disabled}
-                                         : QStringList{text, cls, icon, actived, disabled};
-  ListView = new TItemListView(sidebar ? subColumns : QStringList{text, cls, icon}, 0, this);
-  SubitemsListView = new TItemListView(subColumns, 0, this);
+  // Navbar items have neither a kind nor flags; navbar subitems have flags.
+  Items = new TItemListPart({"Items", "Add item", "Update item", "Remove item", "Item up",
+                             "Item down", "Actived item", "Disabled item"},
+                            sidebar, sidebar, this);
+  Subitems =
+      new TItemListPart({"Subitems", "Add subitem", "Update subitem", "Remove subitem",
+                         "Subitem up", "Subitem down", "Actived subitem", "Disabled subitem"},
+                        sidebar, true, this);
 
-  auto iconRow = [this](QLineEdit *&edit, QToolButton *&button) {
-    edit = new QLineEdit(this);
-    button = new QToolButton(this);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(Tr("Icon picker"));
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    return row;
-  };
-
-  // Items side.
-  ItemTextEdit = new QLineEdit(this);
-  ItemClassEdit = new QLineEdit(this);
-  auto *itemFields = new QFormLayout;
-  itemFields->addRow(text, ItemTextEdit);
-  if (sidebar) {
-    ItemKindComboBox = MakeKindCombo(this);
-    itemFields->addRow(kind, ItemKindComboBox);
-  }
-  itemFields->addRow(cls, ItemClassEdit);
-  itemFields->addRow(icon, iconRow(ItemIconEdit, ItemIconButton));
-  if (sidebar) {
-    ActivedItemCheckBox = new QCheckBox(Tr("Actived item"), this);
-    DisabledItemCheckBox = new QCheckBox(Tr("Disabled item"), this);
-    auto *checks = new QHBoxLayout;
-    checks->addWidget(ActivedItemCheckBox);
-    checks->addWidget(DisabledItemCheckBox);
-    checks->addStretch(1);
-    itemFields->addRow(QString(), checks);
-  }
-  AddItemButton = MakeButton(Tr("Add item"), this);
-  UpdateItemButton = MakeButton(Tr("Update item"), this);
-  RemoveItemButton = MakeButton(Tr("Remove item"), this);
-  ItemUpButton = MakeButton(Tr("Item up"), this);
-  ItemDownButton = MakeButton(Tr("Item down"), this);
-  auto *itemsBox = new QGroupBox(Tr("Items"), this);
-  auto *itemsLayout = new QVBoxLayout(itemsBox);
-  itemsLayout->addWidget(ListView, 1);
-  itemsLayout->addLayout(itemFields);
-  itemsLayout->addLayout(ButtonRow({AddItemButton, UpdateItemButton, RemoveItemButton}));
-  itemsLayout->addLayout(ButtonRow({ItemUpButton, ItemDownButton}));
-
-  // Subitems side.
-  SubitemTextEdit = new QLineEdit(this);
-  SubitemClassEdit = new QLineEdit(this);
-  auto *subFields = new QFormLayout;
-  subFields->addRow(text, SubitemTextEdit);
-  if (sidebar) {
-    SubitemKindComboBox = MakeKindCombo(this);
-    subFields->addRow(kind, SubitemKindComboBox);
-  }
-  subFields->addRow(cls, SubitemClassEdit);
-  subFields->addRow(icon, iconRow(SubitemIconEdit, SubitemIconButton));
-  ActivedSubitemCheckBox = new QCheckBox(Tr("Actived subitem"), this);
-  DisabledSubitemCheckBox = new QCheckBox(Tr("Disabled subitem"), this);
-  auto *subChecks = new QHBoxLayout;
-  subChecks->addWidget(ActivedSubitemCheckBox);
-  subChecks->addWidget(DisabledSubitemCheckBox);
-  subChecks->addStretch(1);
-  subFields->addRow(QString(), subChecks);
-  AddSubitemButton = MakeButton(Tr("Add subitem"), this);
-  UpdateSubitemButton = MakeButton(Tr("Update subitem"), this);
-  RemoveSubitemButton = MakeButton(Tr("Remove subitem"), this);
-  SubitemUpButton = MakeButton(Tr("Subitem up"), this);
-  SubitemDownButton = MakeButton(Tr("Subitem down"), this);
-  auto *subBox = new QGroupBox(Tr("Subitems"), this);
-  auto *subLayout = new QVBoxLayout(subBox);
-  subLayout->addWidget(SubitemsListView, 1);
-  subLayout->addLayout(subFields);
-  subLayout->addLayout(ButtonRow({AddSubitemButton, UpdateSubitemButton, RemoveSubitemButton}));
-  subLayout->addLayout(ButtonRow({SubitemUpButton, SubitemDownButton}));
+  ListView = Items->ListView;
+  ItemTextEdit = Items->TextEdit;
+  ItemKindComboBox = Items->KindComboBox;
+  ItemClassEdit = Items->ClassEdit;
+  ItemIconEdit = Items->IconEdit;
+  ItemIconButton = Items->IconButton;
+  ActivedItemCheckBox = Items->ActivedCheckBox;
+  DisabledItemCheckBox = Items->DisabledCheckBox;
+  AddItemButton = Items->AddButton;
+  UpdateItemButton = Items->UpdateButton;
+  RemoveItemButton = Items->RemoveButton;
+  ItemUpButton = Items->UpButton;
+  ItemDownButton = Items->DownButton;
+  SubitemsListView = Subitems->ListView;
+  SubitemTextEdit = Subitems->TextEdit;
+  SubitemKindComboBox = Subitems->KindComboBox;
+  SubitemClassEdit = Subitems->ClassEdit;
+  SubitemIconEdit = Subitems->IconEdit;
+  SubitemIconButton = Subitems->IconButton;
+  ActivedSubitemCheckBox = Subitems->ActivedCheckBox;
+  DisabledSubitemCheckBox = Subitems->DisabledCheckBox;
+  AddSubitemButton = Subitems->AddButton;
+  UpdateSubitemButton = Subitems->UpdateButton;
+  RemoveSubitemButton = Subitems->RemoveButton;
+  SubitemUpButton = Subitems->UpButton;
+  SubitemDownButton = Subitems->DownButton;
 
   auto *sides = new QHBoxLayout;
-  sides->addWidget(itemsBox, 1);
-  sides->addWidget(subBox, 1);
+  sides->addWidget(Items, 1);
+  sides->addWidget(Subitems, 1);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(sides, 1);
   layout->addWidget(MakeTip(tip));
@@ -247,10 +90,6 @@ TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosit
     guarded([this] { SubitemsListViewClick(); });
     UpdateActions();
   });
-  connect(ItemIconButton, &QToolButton::clicked, this,
-          [this] { guarded([this] { PickIcon(ItemIconEdit); }); });
-  connect(SubitemIconButton, &QToolButton::clicked, this,
-          [this] { guarded([this] { PickIcon(SubitemIconEdit); }); });
   connect(ItemTextEdit, &QLineEdit::textChanged, this, &TTwoLevelItemsForm::UpdateActions);
   connect(SubitemTextEdit, &QLineEdit::textChanged, this, &TTwoLevelItemsForm::UpdateActions);
   Connect(AddItemButton, this, &TTwoLevelItemsForm::AddItem);
@@ -277,71 +116,18 @@ TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosit
   });
 
   resize(sidebar ? 1040 : 960, 600);
-  SetSubitemFieldsEnabled(false);
+  Subitems->SetFieldsEnabled(false);
   UpdateActions();
 }
 
 void TTwoLevelItemsForm::UpdateActions() {
-  const int item = ListView->SelectedRow();
-  const int sub = SubitemsListView->SelectedRow();
-  const bool itemText = !ItemTextEdit->text().trimmed().isEmpty();
-  const bool subText = !SubitemTextEdit->text().trimmed().isEmpty();
-  AddItemButton->setEnabled(itemText);
-  UpdateItemButton->setEnabled(item >= 0 && itemText);
-  RemoveItemButton->setEnabled(item >= 0);
-  ItemUpButton->setEnabled(item > 0);
-  ItemDownButton->setEnabled(item >= 0 && item < ListView->rowCount() - 1);
-  AddSubitemButton->setEnabled(item >= 0 && subText);
-  UpdateSubitemButton->setEnabled(item >= 0 && sub >= 0 && subText);
-  RemoveSubitemButton->setEnabled(item >= 0 && sub >= 0);
-  SubitemUpButton->setEnabled(item >= 0 && sub > 0);
-  SubitemDownButton->setEnabled(item >= 0 && sub >= 0 && sub < SubitemsListView->rowCount() - 1);
+  Items->UpdateActions(true);
+  Subitems->UpdateActions(ListView->SelectedRow() >= 0);
 }
 
-QStringList TTwoLevelItemsForm::ItemRow(const TSidebarItem &item) const {
-  if (sidebar_)
-    return {item.Text, item.Kind, item.Classes, item.Icon, item.Actived, item.Disabled};
-  return {item.Text, item.Classes, item.Icon};
-}
-
-QStringList TTwoLevelItemsForm::SubitemRow(const TSidebarSubitem &sub) const {
-  if (sidebar_)
-    return {sub.Text, sub.Kind, sub.Classes, sub.Icon, sub.Actived, sub.Disabled};
-  return {sub.Text, sub.Classes, sub.Icon, sub.Actived, sub.Disabled};
-}
-
-TSidebarItem TTwoLevelItemsForm::ItemFromFields() const {
-  TSidebarItem item;
-  item.Text = ItemTextEdit->text();
-  item.Classes = ItemClassEdit->text();
-  item.Icon = ItemIconEdit->text();
-  if (sidebar_) {
-    item.Kind = ItemKindComboBox->currentText();
-    item.Actived = FlagText(ActivedItemCheckBox->isChecked());
-    item.Disabled = FlagText(DisabledItemCheckBox->isChecked());
-  }
-  return item;
-}
-
-TSidebarSubitem TTwoLevelItemsForm::SubitemFromFields() const {
-  TSidebarSubitem sub;
-  sub.Text = SubitemTextEdit->text();
-  if (sidebar_)
-    sub.Kind = SubitemKindComboBox->currentText();
-  sub.Classes = SubitemClassEdit->text();
-  sub.Icon = SubitemIconEdit->text();
-  sub.Actived = FlagText(ActivedSubitemCheckBox->isChecked());
-  sub.Disabled = FlagText(DisabledSubitemCheckBox->isChecked());
-  return sub;
-}
-
-void TTwoLevelItemsForm::SetSubitemFieldsEnabled(bool enabled) {
-  for (QWidget *w : std::initializer_list<QWidget *>{
-           SubitemTextEdit, SubitemClassEdit, SubitemIconEdit, SubitemIconButton,
-           ActivedSubitemCheckBox, DisabledSubitemCheckBox})
-    w->setEnabled(enabled);
-  if (SubitemKindComboBox)
-    SubitemKindComboBox->setEnabled(enabled);
+TSidebarItem *TTwoLevelItemsForm::SelectedItem() {
+  const int row = ListView->SelectedRow();
+  return row >= 0 && row < FItems.size() ? &FItems[row] : nullptr;
 }
 
 void TTwoLevelItemsForm::LoadItems(const QList<TSidebarItem> &items) {
@@ -349,131 +135,67 @@ void TTwoLevelItemsForm::LoadItems(const QList<TSidebarItem> &items) {
   ListView->ClearRows();
   SubitemsListView->ClearRows();
   for (const TSidebarItem &item : FItems)
-    ListView->AddRow(ItemRow(item));
-  SetSubitemFieldsEnabled(false);
+    ListView->AddRow(Items->RowTexts(TItemListPart::FieldsOf(item)));
+  Subitems->SetFieldsEnabled(false);
   UpdateActions();
 }
 
 void TTwoLevelItemsForm::ListViewClick() {
   SubitemsListView->ClearRows();
-  const int row = ListView->SelectedRow();
-  SetSubitemFieldsEnabled(row >= 0);
-  if (row < 0 || row >= FItems.size())
+  Subitems->SetFieldsEnabled(ListView->SelectedRow() >= 0);
+  const TSidebarItem *item = SelectedItem();
+  if (!item)
     return;
-  const TSidebarItem &item = FItems.at(row);
-  ItemTextEdit->setText(item.Text);
-  ItemClassEdit->setText(item.Classes);
-  ItemIconEdit->setText(item.Icon);
-  if (sidebar_) {
-    SelectKind(ItemKindComboBox, item.Kind);
-    ActivedItemCheckBox->setChecked(IsLowerTrue(item.Actived));
-    DisabledItemCheckBox->setChecked(IsLowerTrue(item.Disabled));
-  }
-  for (const TSidebarSubitem &sub : item.Items)
-    SubitemsListView->AddRow(SubitemRow(sub));
+  Items->ShowFields(TItemListPart::FieldsOf(*item));
+  for (const TSidebarSubitem &sub : item->Items)
+    SubitemsListView->AddRow(Subitems->RowTexts(sub));
 }
 
 void TTwoLevelItemsForm::SubitemsListViewClick() {
-  const int item = ListView->SelectedRow();
+  const TSidebarItem *item = SelectedItem();
   const int row = SubitemsListView->SelectedRow();
-  if (item < 0 || item >= FItems.size() || row < 0 || row >= FItems.at(item).Items.size())
+  if (!item || row < 0 || row >= item->Items.size())
     return;
-  const TSidebarSubitem &sub = FItems.at(item).Items.at(row);
-  SubitemTextEdit->setText(sub.Text);
-  if (sidebar_)
-    SelectKind(SubitemKindComboBox, sub.Kind);
-  SubitemClassEdit->setText(sub.Classes);
-  SubitemIconEdit->setText(sub.Icon);
-  ActivedSubitemCheckBox->setChecked(IsLowerTrue(sub.Actived));
-  DisabledSubitemCheckBox->setChecked(IsLowerTrue(sub.Disabled));
-}
-
-void TTwoLevelItemsForm::PickIcon(QLineEdit *edit) {
-  TIconPickerForm picker(this);
-  picker.FResultIconType = ritText;
-  picker.FSelectedIcon = edit->text();
-  if (picker.exec() == QDialog::Accepted)
-    edit->setText(picker.FSelectedIcon);
+  Subitems->ShowFields(item->Items.at(row));
 }
 
 void TTwoLevelItemsForm::AddItem() {
-  if (ItemTextEdit->text().trimmed().isEmpty())
-    return;
-  const TSidebarItem item = ItemFromFields();
-  FItems.append(item);
-  ListView->AddRow(ItemRow(item));
+  Items->Add(FItems);
 }
 
 void TTwoLevelItemsForm::UpdateItem() {
-  const int row = ListView->SelectedRow();
-  if (row < 0 || row >= FItems.size() || ItemTextEdit->text().trimmed().isEmpty())
-    return;
-  TSidebarItem item = ItemFromFields();
-  item.Items = FItems.at(row).Items;
-  FItems[row] = item;
-  ListView->SetRow(row, ItemRow(item));
+  Items->Update(FItems);
 }
 
 void TTwoLevelItemsForm::RemoveItem() {
-  const int row = ListView->SelectedRow();
-  if (row < 0 || row >= FItems.size())
-    return;
-  FItems.removeAt(row);
-  ListView->removeRow(row);
-  ListView->SelectRow(ListView->rowCount() - 1);
-  ListViewClick();
+  // The fields show the item now selected, so that Update changes that one.
+  if (Items->Remove(FItems))
+    ListViewClick();
 }
 
 void TTwoLevelItemsForm::MoveItem(int delta) {
-  const int row = ListView->SelectedRow();
-  const int other = row + delta;
-  if (row < 0 || other < 0 || other >= FItems.size())
-    return;
-  FItems.swapItemsAt(row, other);
-  ListView->MoveSelected(delta);
+  Items->Move(FItems, delta);
 }
 
 void TTwoLevelItemsForm::AddSubitem() {
-  const int item = ListView->SelectedRow();
-  if (item < 0 || item >= FItems.size() || SubitemTextEdit->text().trimmed().isEmpty())
-    return;
-  const TSidebarSubitem sub = SubitemFromFields();
-  FItems[item].Items.append(sub);
-  SubitemsListView->AddRow(SubitemRow(sub));
+  if (TSidebarItem *item = SelectedItem())
+    Subitems->Add(item->Items);
 }
 
 void TTwoLevelItemsForm::UpdateSubitem() {
-  const int item = ListView->SelectedRow();
-  const int row = SubitemsListView->SelectedRow();
-  if (item < 0 || item >= FItems.size() || row < 0 || row >= FItems.at(item).Items.size() ||
-      SubitemTextEdit->text().trimmed().isEmpty())
-    return;
-  const TSidebarSubitem sub = SubitemFromFields();
-  FItems[item].Items[row] = sub;
-  SubitemsListView->SetRow(row, SubitemRow(sub));
+  if (TSidebarItem *item = SelectedItem())
+    Subitems->Update(item->Items);
 }
 
 void TTwoLevelItemsForm::RemoveSubitem() {
-  const int item = ListView->SelectedRow();
-  const int row = SubitemsListView->SelectedRow();
-  if (item < 0 || item >= FItems.size() || row < 0 || row >= FItems.at(item).Items.size())
-    return;
-  FItems[item].Items.removeAt(row);
-  SubitemsListView->removeRow(row);
-  SubitemsListView->SelectRow(SubitemsListView->rowCount() - 1);
   // The fields show the subitem now selected, so that Update changes that one.
-  SubitemsListViewClick();
+  if (TSidebarItem *item = SelectedItem(); item && Subitems->Remove(item->Items))
+    SubitemsListViewClick();
 }
 
 void TTwoLevelItemsForm::MoveSubitem(int delta) {
-  const int item = ListView->SelectedRow();
-  const int row = SubitemsListView->SelectedRow();
-  const int other = row + delta;
-  if (item < 0 || item >= FItems.size() || row < 0 || other < 0 ||
-      other >= FItems.at(item).Items.size())
-    return;
-  FItems[item].Items.swapItemsAt(row, other);
-  SubitemsListView->MoveSelected(delta);
+  if (TSidebarItem *item = SelectedItem())
+    Subitems->Move(item->Items, delta);
 }
 
 TSidebarItemsForm::TSidebarItemsForm(QWidget *parent)
@@ -545,11 +267,11 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget *parent)
   ItemTextEdit = new QLineEdit(this);
   ActivedItemCheckBox = new QCheckBox(Tr("Actived item"), this);
   DisabledItemCheckBox = new QCheckBox(Tr("Disabled item"), this);
-  AddButton = MakeButton(Tr("Add"), this);
-  UpdateButton = MakeButton(Tr("Update"), this);
-  RemoveButton = MakeButton(Tr("Remove"), this);
-  UpButton = MakeButton(Tr("Up"), this);
-  DownButton = MakeButton(Tr("Down"), this);
+  AddButton = MakeItemListButton(Tr("Add"), this);
+  UpdateButton = MakeItemListButton(Tr("Update"), this);
+  RemoveButton = MakeItemListButton(Tr("Remove"), this);
+  UpButton = MakeItemListButton(Tr("Up"), this);
+  DownButton = MakeItemListButton(Tr("Down"), this);
 
   auto *fields = new QFormLayout;
   fields->addRow(Tr("Class"), ClassComboBox);
@@ -562,7 +284,8 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(ListView, 1);
   layout->addLayout(fields);
-  layout->addLayout(ButtonRow({AddButton, UpdateButton, RemoveButton, UpButton, DownButton}));
+  layout->addLayout(
+      ItemListButtonRow({AddButton, UpdateButton, RemoveButton, UpButton, DownButton}));
   layout->addWidget(MakeTip(Tr("You can specify here the default (since you can change it at "
                                "runtime) items for the Dropdown control.")));
   layout->addLayout(MakeButtonRow(Tr("OK")));
@@ -643,8 +366,9 @@ void TDropdownItemsForm::Add() {
   if (text.isEmpty() && cls != QLatin1String("divider"))
     return;
   const bool item = cls == QLatin1String("item");
-  ListView->AddRow({cls, text, item ? FlagText(ActivedItemCheckBox->isChecked()) : FlagText(false),
-                    item ? FlagText(DisabledItemCheckBox->isChecked()) : FlagText(false)});
+  ListView->AddRow({cls, text,
+                    item ? ItemListFlag(ActivedItemCheckBox->isChecked()) : ItemListFlag(false),
+                    item ? ItemListFlag(DisabledItemCheckBox->isChecked()) : ItemListFlag(false)});
   ItemTextEdit->clear();
   ActivedItemCheckBox->setChecked(false);
   DisabledItemCheckBox->setChecked(false);
@@ -657,12 +381,13 @@ void TDropdownItemsForm::Update() {
   if (row < 0 || (ItemTextEdit->text().trimmed().isEmpty() && cls != QLatin1String("divider")))
     return;
   if (cls == QLatin1String("item"))
-    ListView->SetRow(row, {cls, ItemTextEdit->text(), FlagText(ActivedItemCheckBox->isChecked()),
-                           FlagText(DisabledItemCheckBox->isChecked())});
+    ListView->SetRow(row,
+                     {cls, ItemTextEdit->text(), ItemListFlag(ActivedItemCheckBox->isChecked()),
+                      ItemListFlag(DisabledItemCheckBox->isChecked())});
   else if (cls == QLatin1String("header"))
-    ListView->SetRow(row, {cls, ItemTextEdit->text(), FlagText(false), FlagText(false)});
+    ListView->SetRow(row, {cls, ItemTextEdit->text(), ItemListFlag(false), ItemListFlag(false)});
   else
-    ListView->SetRow(row, {cls, QString(), FlagText(false), FlagText(false)});
+    ListView->SetRow(row, {cls, QString(), ItemListFlag(false), ItemListFlag(false)});
   ListView->SelectRow(row);
 }
 
@@ -707,18 +432,19 @@ TSourcesForm::TSourcesForm(Mavorin::Shared::TFormPosition &position, const QStri
   ListView->setColumnWidth(0, 300);
   UrlEdit = new QLineEdit(this);
   SecondEdit = new QLineEdit(this);
-  AddButton = MakeButton(Tr("Add"), this);
-  UpdateButton = MakeButton(Tr("Update"), this);
-  RemoveButton = MakeButton(Tr("Remove"), this);
-  UpButton = MakeButton(Tr("Up"), this);
-  DownButton = MakeButton(Tr("Down"), this);
+  AddButton = MakeItemListButton(Tr("Add"), this);
+  UpdateButton = MakeItemListButton(Tr("Update"), this);
+  RemoveButton = MakeItemListButton(Tr("Remove"), this);
+  UpButton = MakeItemListButton(Tr("Up"), this);
+  DownButton = MakeItemListButton(Tr("Down"), this);
   auto *fields = new QFormLayout;
   fields->addRow(urlLabel, UrlEdit);
   fields->addRow(secondLabel, SecondEdit);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(ListView, 1);
   layout->addLayout(fields);
-  layout->addLayout(ButtonRow({AddButton, UpdateButton, RemoveButton, UpButton, DownButton}));
+  layout->addLayout(
+      ItemListButtonRow({AddButton, UpdateButton, RemoveButton, UpButton, DownButton}));
   layout->addWidget(MakeTip(tip));
   layout->addLayout(MakeButtonRow(Tr("OK")));
 

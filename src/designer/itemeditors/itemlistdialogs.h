@@ -5,9 +5,8 @@
 //   if (form.exec() == QDialog::Accepted) text = form.FJsonString;
 // ParseJson replaces what the dialog held; FJsonString is set only by OK.
 #include "controls/itemlistjson.h"
+#include "designer/itemeditors/itemlistpart.h"
 #include "designer/itemeditors/positioneddialog.h"
-
-#include <QTableWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -17,47 +16,27 @@ class QToolButton;
 
 namespace Mavorin::Designtime {
 
-// A read-only report list: grid lines, whole-row selection, one selected row at most.
-// Programmatic selection (SelectRow) does not count as a click.
-class TItemListView : public QTableWidget {
-  Q_OBJECT
-public:
-  // `stretch`: the column that takes the room left by the others (sized to their headers).
-  TItemListView(const QStringList &columns, int stretch, QWidget *parent);
-  int SelectedRow() const; // -1 without a selection
-  void SelectRow(int row); // -1 clears; emits no Clicked
-  void AddRow(const QStringList &texts);
-  void SetRow(int row, const QStringList &texts);
-  QStringList Row(int row) const;
-  void ClearRows();
-  // Swaps the selected row with the one before (after) and selects it at its new place.
-  void MoveSelected(int delta);
-
-signals:
-  // The user changed the selection (mouse or keyboard).
-  void Clicked();
-
-private:
-  bool selecting_ = false;
-};
-
-// The sidebar and navbar editors: items, each with its own list of subitems.
+// The sidebar and navbar editors: items, each with its own list of subitems. The fields and
+// buttons below are the two parts' own, under the names the editors have always had.
 class TTwoLevelItemsForm : public TPositionedDialog {
   Q_OBJECT
 public:
   QString FJsonString;
 
+  TItemListPart *Items;
+  TItemListPart *Subitems;
+
   TItemListView *ListView;
   TItemListView *SubitemsListView;
   QLineEdit *ItemTextEdit;
-  QComboBox *ItemKindComboBox = nullptr; // sidebar only
+  QComboBox *ItemKindComboBox; // sidebar only
   QLineEdit *ItemClassEdit;
   QLineEdit *ItemIconEdit;
   QToolButton *ItemIconButton;
-  QCheckBox *ActivedItemCheckBox = nullptr;  // sidebar only
-  QCheckBox *DisabledItemCheckBox = nullptr; // sidebar only
+  QCheckBox *ActivedItemCheckBox;  // sidebar only
+  QCheckBox *DisabledItemCheckBox; // sidebar only
   QLineEdit *SubitemTextEdit;
-  QComboBox *SubitemKindComboBox = nullptr; // sidebar only
+  QComboBox *SubitemKindComboBox; // sidebar only
   QLineEdit *SubitemClassEdit;
   QLineEdit *SubitemIconEdit;
   QToolButton *SubitemIconButton;
@@ -82,11 +61,8 @@ protected:
   void LoadItems(const QList<TSidebarItem> &items);
 
 private:
-  QStringList ItemRow(const TSidebarItem &item) const;
-  QStringList SubitemRow(const TSidebarSubitem &sub) const;
-  TSidebarItem ItemFromFields() const;
-  TSidebarSubitem SubitemFromFields() const;
-  void PickIcon(QLineEdit *edit);
+  // The item selected, or nullptr.
+  TSidebarItem *SelectedItem();
   void AddItem();
   void UpdateItem();
   void RemoveItem();
@@ -95,9 +71,6 @@ private:
   void UpdateSubitem();
   void RemoveSubitem();
   void MoveSubitem(int delta);
-  void SetSubitemFieldsEnabled(bool enabled);
-
-  bool sidebar_;
 };
 
 class TSidebarItemsForm : public TTwoLevelItemsForm {

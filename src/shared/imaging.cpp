@@ -1,5 +1,7 @@
 // The programs' side of the imaging layer: opens the image-maker library on the first image
 // operation and forwards every call to it (imageresizer_plugin.h).
+#include "shared/imaging.h"
+
 #include "shared/imageresizer_plugin.h"
 
 #include <dlfcn.h>

@@ -1,0 +1,159 @@
+// The compiler's output operations: its three events, the cancel check, and the text files of
+// the output folder (read as UTF-8, written as UTF-8 with a byte-order mark and CR LF).
+#include "compiler/compilermodule.h"
+
+#include "shared/format.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Mavorin::Shared {
+
+// ---- Events ---------------------------------------------------------------------------------
+
+// A handler cancels by setting its flag; a cancel already asked for (by Cancel() from another
+// thread) is never taken back by a handler that leaves the flag false.
+void TCompilerModule::DoCompilerStatus(const QString &msg) {
+  if (!OnCompilerStatus)
+    return;
+  bool cancel = FCancelled.load();
+  OnCompilerStatus(this, msg, cancel);
+  if (cancel)
+    FCancelled.store(true);
+}
+
+void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
+  if (!OnCompilerStatusEx)
+    return;
+  bool cancel = FCancelled.load();
+  OnCompilerStatusEx(this, msg, cancel);
+  if (cancel)
+    FCancelled.store(true);
+}
+
+void TCompilerModule::DoAppFileError(const QString &msg) {
+  FAppFilesIncomplete = true;
+  // Not kept with a cached part: a file that cannot be read is found again by the next compile.
+  const std::vector<QStringList *> captures = std::move(FErrorCaptures);
+  FErrorCaptures.clear();
+  DoCompilerError(msg);
+  FErrorCaptures = captures;
+}
+
+void TCompilerModule::DoCompilerError(const QString &msg) {
+  ++FErrorCount;
+  FReportedErrors.insert(msg);
+  for (QStringList *capture : FErrorCaptures)
+    *capture << msg;
+  if (OnCompilerError)
+    OnCompilerError(this, msg);
+}
+
+bool TCompilerModule::CheckCancelled() {
+  const bool cancelled = FCancelled.load();
+  if (cancelled && !FOutputDirPath.isEmpty()) {
+    for (const char *name :
+         {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
+      const QString path = OutputPath(QString::fromLatin1(name));
+      if (QFileInfo::exists(path))
+        QFile::remove(path);
+    }
+  }
+  return cancelled;
+}
+
+// ---- Output files -----------------------------------------------------------------------------
+
+QString TCompilerModule::ReadTextFile(const QString &fullPath) {
+  try {
+    return NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(fullPath));
+  } catch (const EFileError &e) {
+    DoAppFileError(e.What());
+  }
+  return QString();
+}
+
+QString TCompilerModule::ReadAppJavascript() {
+  const QString path = OutputPath(QStringLiteral("www/app/scripts/app.js"));
+  if (!QFileInfo(path).isFile()) {
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return QString();
+  }
+  return ReadTextFile(path);
+}
+
+QString TCompilerModule::ReadAppLangsJavascript() {
+  const QString path = OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
+  if (!QFileInfo(path).isFile()) {
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return QString();
+  }
+  return ReadTextFile(path);
+}
+
+std::function<bool(const QString &)> &TCompilerModule::WriteFailureHook() {
+  static std::function<bool(const QString &)> hook;
+  return hook;
+}
+
+void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
+  static const QString pages = QStringLiteral("www/app/views/html/");
+  if (relPath.startsWith(pages) && relPath.endsWith(QLatin1String(".html")))
+    FWrittenPages << relPath.mid(pages.size()).chopped(5);
+  if (WriteFailureHook() && WriteFailureHook()(relPath)) {
+    DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device", OutputPath(relPath)));
+    return;
+  }
+  try {
+    // Output files are made again by the next compile: replaced atomically, not synced.
+    TextWriteOptions options;
+    options.durable = false;
+    WriteTextFile(OutputPath(relPath), text, options);
+  } catch (const EFileError &e) {
+    DoAppFileError(e.What());
+  }
+}
+
+namespace {
+// Reads an output file for a change in place; a file that exists but cannot be read is reported
+// and left alone (never written back empty).
+bool ReadForUpdate(TCompilerModule &module, const QString &path, QString &text) {
+  try {
+    text = NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(path));
+    return true;
+  } catch (const EFileError &e) {
+    module.DoAppFileError(e.What());
+    return false;
+  }
+}
+} // namespace
+
+void TCompilerModule::AppendOutputFile(const QString &relPath, const QString &text) {
+  const QString path = OutputPath(relPath);
+  if (!QFileInfo(path).isFile()) {
+    WriteOutputFile(relPath, text);
+    return;
+  }
+  QString current;
+  if (ReadForUpdate(*this, path, current))
+    WriteOutputFile(relPath, current + text);
+}
+
+void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString &marker,
+                                          const QString &replacement) {
+  const QString path = OutputPath(relPath);
+  if (!QFileInfo(path).isFile()) {
+    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    return;
+  }
+  QString text;
+  if (!ReadForUpdate(*this, path, text))
+    return;
+  if (!marker.isEmpty())
+    text.replace(marker, replacement, Qt::CaseSensitive);
+  WriteOutputFile(relPath, text);
+}
+
+} // namespace Mavorin::Shared
