@@ -32,6 +32,9 @@ TCommandContext ContextOfBar(TCommandBar bar) {
     return TCommandContext::ResourcesPanel;
   case LanguagesToolBar:
     return TCommandContext::LanguagesPanel;
+  case FilesToolBar:
+  case FilesListMenu:
+    return TCommandContext::FilesPanel;
   default:
     return TCommandContext::MainWindow;
   }
@@ -101,7 +104,7 @@ TEST(CommandTable, PlacesBelongToTheirWindowAndEveryMenuIsOpenedOnce) {
   for (TCommandBar bar : {MenuBar, MainToolBar, TabsMenu, ViewsListMenu, DialogsListMenu,
                           FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu,
                           FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu,
-                          ResourcesToolBar, LanguagesToolBar})
+                          ResourcesToolBar, LanguagesToolBar, FilesToolBar, FilesListMenu})
     EXPECT_EQ(openers[bar], 0) << int(bar);
 }
 
@@ -206,6 +209,14 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
       {ResourcesToolBar,
        {"NewResourceAction", "EditResourceNameAction", "RemoveResourceAction"}},
       {LanguagesToolBar, {"NewLanguageAction", "RemoveLanguageAction", "EditLanguageAction"}},
+      {FilesToolBar,
+       {"AddFileAction", "-", "EditFilePropsAction", "EditFileAction", "CopyAppPathAction", "-",
+        "OpenFileAction", "ExploreFolderAction", "-", "MoveUpAction", "MoveDownAction", "-",
+        "DeleteAction"}},
+      {FilesListMenu,
+       {"AddFileAction", "-", "EditFilePropsAction", "EditFileAction", "CopyAppPathAction", "-",
+        "ExploreFolderAction", "OpenFileAction", "-", "MoveUpAction", "MoveDownAction", "-",
+        "DeleteAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

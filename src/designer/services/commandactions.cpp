@@ -27,6 +27,12 @@ void AddSeparator(QWidget *bar) {
     tools->addSeparator();
   else if (auto *menuBar = qobject_cast<QMenuBar *>(bar))
     menuBar->addSeparator();
+  else {
+    // A widget whose pop-up menu is its actions.
+    auto *separator = new QAction(bar);
+    separator->setSeparator(true);
+    bar->addAction(separator);
+  }
 }
 
 // A tool bar button that runs `action` on a click and drops `menu` down from its arrow.
