@@ -51,9 +51,9 @@ TContainerControl::TContainerControl(IControlOwner *owner, const QRect &viewRect
   look.BevelShadowColor = QColor(0x99, 0x99, 0x99);
   look.BevelHighlightColor = QColor(0x99, 0x99, 0x99);
   InitBounds(10, 10, 200, 200);
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
+  WatchStyle(hoverStyle_, "HoverStyle");
+  WatchStyle(focusStyle_, "FocusStyle");
 }
 
 TContainerControl::~TContainerControl() {

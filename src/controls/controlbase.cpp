@@ -145,14 +145,15 @@ void TDesignControl::WatchValueLists() {
     if (!list || std::find(watchedLists_.begin(), watchedLists_.end(), list) != watchedLists_.end())
       continue;
     watchedLists_.push_back(list);
-    const QString name = info->Name;
+    // Two pointers (the table lives for the program) keep the listener free of a heap block.
     list->OnSelectedChange.Add(
-        [this, name](TStringsProperty *) { NotifyChange(TControlChange::Property(name)); });
+        [this, info](TStringsProperty *) { NotifyChange(TControlChange::Property(info->Name)); });
   }
 }
 
-void TDesignControl::WatchStyle(TControlStyle &style, const QString &name) {
-  style.OnChanged.Add([this, name] { NotifyChange(TControlChange::Property(name)); });
+void TDesignControl::WatchStyle(TControlStyle &style, const char *name) {
+  style.OnChanged.Add(
+      [this, name] { NotifyChange(TControlChange::Property(QString::fromLatin1(name))); });
 }
 
 void TDesignControl::SetCaption(const QString &caption) {

@@ -171,7 +171,7 @@ protected:
   // watched is left as it is.
   void WatchValueLists();
   // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...).
-  void WatchStyle(TControlStyle &style, const QString &name);
+  void WatchStyle(TControlStyle &style, const char *name);
   // Geometry at construction, announcing nothing.
   void InitBounds(int left, int top, int width, int height);
   // While one exists, the control announces nothing (reading a control from XML).

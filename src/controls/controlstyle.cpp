@@ -332,10 +332,13 @@ struct TControlStyleAccess {
 };
 
 TControlStyle::TControlStyle() {
-  // A value list set directly (the inspector's pick list) is an edit of the style.
   for (int i = 0; i < PropertyCount; ++i)
     if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
-      list->OnSelectedChange.Add([this](TStringsProperty *) { Edit({}, true); });
+      list->SetOwner(this);
+}
+
+void TControlStyle::ValueListChanged(TStringsProperty *) {
+  Edit({}, true);
 }
 
 void TControlStyle::Edit(const std::function<void()> &edit, bool force) {

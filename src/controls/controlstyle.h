@@ -13,7 +13,7 @@
 
 namespace Mavorin::Designtime {
 
-class TControlStyle : public TPropertyHost {
+class TControlStyle : public TPropertyHost, private TValueListOwner {
   MAVORIN_PROPERTIES
 public:
   static constexpr int PropertyCount = 81;
@@ -67,6 +67,8 @@ protected:
 
 private:
   friend struct TControlStyleAccess;
+  // A value list set directly (the inspector's pick list) is an edit of the style.
+  void ValueListChanged(TStringsProperty *list) override;
   // Runs `edit`; announces OnChanged once afterwards when the declaration text changed (or, with
   // `force`, always), unless a wider edit is running.
   void Edit(const std::function<void()> &edit, bool force);

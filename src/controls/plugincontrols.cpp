@@ -354,9 +354,9 @@ void TPluginControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
 TPluginVisualControl::TPluginVisualControl(IControlOwner *owner, const QRect &viewRect,
                                            const QString &id)
     : TPluginControl(owner, viewRect, id, ControlRole) {
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
+  WatchStyle(hoverStyle_, "HoverStyle");
+  WatchStyle(focusStyle_, "FocusStyle");
 }
 
 void TPluginVisualControl::WriteVisualXML(pugi::xml_node element) const {

@@ -32,9 +32,9 @@ TVisualControl::TVisualControl(IControlOwner *owner, const QRect &viewRect)
   look.EndEllipsis = true;
   look.WallpaperStretch = true;
   InitBounds(10, 10, 200, 50);
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
+  WatchStyle(hoverStyle_, "HoverStyle");
+  WatchStyle(focusStyle_, "FocusStyle");
 }
 
 pugi::xml_node TVisualControl::SaveToXML(pugi::xml_node parent) const {
