@@ -360,6 +360,11 @@ void TControlStyle::ApplyPropertyChange(const TPropertyInfo &, const std::functi
   Edit(apply, true); // SetPropValue calls here only for a value that differs
 }
 
+const TControlStyle &TControlStyle::Empty() {
+  static const TControlStyle empty;
+  return empty;
+}
+
 const QStringList &TControlStyle::DeclarationOrder() {
   return kDeclarationOrder;
 }

@@ -50,6 +50,9 @@ public:
   TObjectFitStyleProperty &ObjectFitStyle() { return objectFitStyle_; }
   const TTextAlignStyleProperty &TextAlign() const { return textAlign_; }
 
+  // A style with nothing set, for a state whose style was never made.
+  static const TControlStyle &Empty();
+
   // Property names in declaration order, and property name / CSS name pairs in writing order.
   static const QStringList &DeclarationOrder();
   struct TCssEntry {
