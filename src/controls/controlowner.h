@@ -23,22 +23,32 @@ struct TControlChange {
     Geometry,    // Top, Left, Width and/or Height; Name is empty
     Translation, // a stored translation: Name holds the key, Language the language code
     Data         // app data that is no table property: Name holds the part ("Functions",
-                 // "Resources", "Files", "Translations", "Options")
+                 // "Resources", "Files", "Translations", "Options"), Item what changed in it
+                 // (a function or resource name, an option group; empty: the part as a whole),
+                 // Language the language whose texts changed (a translation language's code;
+                 // empty: none, or every one for a resource) and OldName the item's or the
+                 // language's name before a rename
   };
   TKind Kind = TKind::Property;
   QString Name;
   QString Language;
   QString OldName;
+  QString Item;
 
-  static TControlChange Property(const QString &name) { return {TKind::Property, name, {}, {}}; }
+  static TControlChange Property(const QString &name) {
+    return {TKind::Property, name, {}, {}, {}};
+  }
   static TControlChange Rename(const QString &oldName) {
-    return {TKind::Property, QStringLiteral("Name"), {}, oldName};
+    return {TKind::Property, QStringLiteral("Name"), {}, oldName, {}};
   }
-  static TControlChange Geometry() { return {TKind::Geometry, {}, {}, {}}; }
+  static TControlChange Geometry() { return {TKind::Geometry, {}, {}, {}, {}}; }
   static TControlChange Translation(const QString &language, const QString &key) {
-    return {TKind::Translation, key, language, {}};
+    return {TKind::Translation, key, language, {}, {}};
   }
-  static TControlChange Data(const QString &part) { return {TKind::Data, part, {}, {}}; }
+  static TControlChange Data(const QString &part, const QString &item = {},
+                             const QString &language = {}, const QString &oldName = {}) {
+    return {TKind::Data, part, language, oldName, item};
+  }
   bool IsRename() const { return Kind == TKind::Property && Name == QLatin1String("Name"); }
   bool operator==(const TControlChange &) const = default;
 };

@@ -55,6 +55,22 @@ constexpr TCommandInfo Editor(const char *id, const char *caption, const char *h
   return Row(id, TCommandContext::CodeEditor, kind, caption, hint, image, shortcut, places, None);
 }
 
+// An app panel: captions beside no picture.
+constexpr TCommandInfo Panel(const char *id, TCommandContext context, const char *caption,
+                             const char *hint, TPlaces places) {
+  return Row(id, context, Command, caption, hint, {}, "", places, None);
+}
+constexpr TCommandInfo Functions(const char *id, const char *caption, const char *hint,
+                                 TPlaces places) {
+  return Panel(id, TCommandContext::FunctionsPanel, caption, hint, places);
+}
+constexpr TCommandInfo Resources(const char *id, const char *caption, const char *hint) {
+  return Panel(id, TCommandContext::ResourcesPanel, caption, hint, {{ResourcesToolBar, 0}});
+}
+constexpr TCommandInfo Languages(const char *id, const char *caption, const char *hint) {
+  return Panel(id, TCommandContext::LanguagesPanel, caption, hint, {{LanguagesToolBar, 0}});
+}
+
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
     MainMenu("FileMenu", "&File", FileMenu, {{MenuBar}}),
@@ -275,6 +291,35 @@ constexpr TCommandInfo kCommands[] = {
            Regular(u'\uf1c1', 0xc0392b), "", {{EditorToolBar, 6}, {EditorMenu, 5}}),
     Editor("ExportToTEXAction", "Export to TeX", "Export the editor content to TeX",
            Regular(u'\uf15c', 0x2e8b57), "", {{EditorMenu, 5}}),
+
+    // ---- the functions panel: its tool bar and the pop-up menus of its two lists ----
+    Functions("NewFunctionAction", "New function", "Add a new function to the app",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("EditFunctionNameAction", "Edit function", "Edit the selected function name",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("RemoveFunctionAction", "Remove function", "Remove the selected function",
+              {{FunctionsToolBar, 0}, {FunctionsListMenu, 0}}),
+    Functions("NewArgumentAction", "New argument", "Add a new argument to the selected function",
+              {{FunctionsToolBar, 1}, {ArgumentsListMenu, 0}}),
+    Functions("MoveArgUpAction", "Move argument up", "Move up the selected function's argument",
+              {{FunctionsToolBar, 2}, {ArgumentsListMenu, 1}}),
+    Functions("MoveArgDownAction", "Move argument down",
+              "Move down the selected function's argument",
+              {{FunctionsToolBar, 2}, {ArgumentsListMenu, 1}}),
+    Functions("EditArgumentNameAction", "Edit argument", "Edit the selected function argument",
+              {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
+    Functions("RemoveArgumentAction", "Remove argument", "Remove the selected function argument",
+              {{FunctionsToolBar, 3}, {ArgumentsListMenu, 0}}),
+
+    // ---- the resources panel: its tool bar ----
+    Resources("NewResourceAction", "New resource", "Add a new resource to the app"),
+    Resources("EditResourceNameAction", "Edit resource", "Edit the selected resource name"),
+    Resources("RemoveResourceAction", "Remove resource", "Remove the selected resource"),
+
+    // ---- the languages panel: its tool bar, after the language box ----
+    Languages("NewLanguageAction", "New language", "Add a new language to the app"),
+    Languages("RemoveLanguageAction", "Remove language", "Remove the current app language"),
+    Languages("EditLanguageAction", "Edit language", "Edit the current app language"),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -285,6 +330,12 @@ const char *ContextName(TCommandContext context) {
     return "view designer";
   case TCommandContext::CodeEditor:
     return "code editor";
+  case TCommandContext::FunctionsPanel:
+    return "functions panel";
+  case TCommandContext::ResourcesPanel:
+    return "resources panel";
+  case TCommandContext::LanguagesPanel:
+    return "languages panel";
   }
   return "";
 }

@@ -35,7 +35,15 @@ enum TActionImage : int {
 // clang-format on
 
 // The window whose actions a command is: ids are unique within one.
-enum class TCommandContext : unsigned char { MainWindow, Designer, CodeEditor };
+// An app panel's commands are a window of their own (one per panel kind).
+enum class TCommandContext : unsigned char {
+  MainWindow,
+  Designer,
+  CodeEditor,
+  FunctionsPanel,
+  ResourcesPanel,
+  LanguagesPanel
+};
 
 // The menus, pop-up menus and tool bars commands are placed in.
 enum class TCommandBar : unsigned char {
@@ -61,6 +69,14 @@ enum class TCommandBar : unsigned char {
   // code editor
   EditorToolBar,
   EditorMenu,
+  // the functions panel
+  FunctionsToolBar,
+  FunctionsListMenu,
+  ArgumentsListMenu,
+  // the resources panel
+  ResourcesToolBar,
+  // the languages panel
+  LanguagesToolBar,
 };
 
 enum class TCommandKind : unsigned char {

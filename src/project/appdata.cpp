@@ -132,19 +132,31 @@ std::unique_ptr<TViewDesigner> TAppData::CreateViewDesigner(const QString &name,
 TViewDesigner *TAppData::CreateNewView(bool isFrame, bool isDialog) {
   const QString prefix = isDialog ? QStringLiteral("dialog")
                                   : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
-  int counter = 1;
-  while (ViewExists(prefix + QString::number(counter)) ||
-         (isDialog && PageControlExists(prefix + QString::number(counter))))
+  qint64 &counter =
+      isDialog ? dialogsCreationCount_ : (isFrame ? framesCreationCount_ : viewsCreationCount_);
+  QString name;
+  do {
     ++counter;
+    name = prefix + QString::number(counter);
+  } while (ViewExists(name) || (isDialog && PageControlExists(name)));
   const bool hadViews = !ViewsList.empty();
-  auto view =
-      CreateViewDesigner(prefix + QString::number(counter), Width, Height, isFrame, isDialog);
+  // Views and dialogs take the app's size; a frame the app's width and a height of its own.
+  auto view = CreateViewDesigner(name, Width, isFrame ? kNewFrameHeight : Height, isFrame, isDialog);
+  // Its file is written at the next save.
   view->SetIsModified(true);
   ViewsList.push_back(std::move(view));
-  if (hadViews)
+  TViewDesigner *made = ViewsList.back().get();
+  SetCurrentView(made);
+  // The first view of a new app leaves it unmodified.
+  ViewsEdited(TViewsEdit::Added, name, hadViews);
+  return made;
+}
+
+void TAppData::ViewsEdited(TViewsEdit edit, const QString &name, bool marks) {
+  (void)edit;
+  (void)name;
+  if (marks)
     SetIsModified(true);
-  SetCurrentView(ViewsList.back().get());
-  return ViewsList.back().get();
 }
 
 // ---- loading --------------------------------------------------------------------------------
@@ -281,6 +293,8 @@ void TAppData::SaveToFile(const QString &filePath) {
   writtenViewFiles_.clear();
   try {
     RefuseWriteOutside(filePath, FolderOf(filePath));
+    // The view files first: a view file can add plug-in IDs, which the project file then lists.
+    SaveViewFiles();
     const QByteArray bytes = BuildProjectBytes();
     Mavorin::Shared::WriteFileBytes(filePath, bytes);
   } catch (const EFileError &e) {

@@ -134,6 +134,14 @@ public:
   };
   static const std::vector<TEventEntry> &AppEvents();
 
+  // A new view, dialog or frame: named by its kind ("view", "dialog", "frame") and that kind's
+  // next number not taken by a view (nor, for a dialog, by a control of a view or dialog);
+  // views and dialogs take the app's width and height, frames the app's width and a height of
+  // 97. It is modified and becomes the current view; the app is marked unless it is its first
+  // view. An app without views gets one after loading.
+  virtual TViewDesigner *CreateNewView(bool isFrame, bool isDialog);
+  static constexpr int kNewFrameHeight = 97;
+
   // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
   // True when a dialog of ViewsList, or a dialog entry kept unopened, has exactly this name.
@@ -178,8 +186,8 @@ public:
   // view is tried; on any failure the project file is not written and EFileError names each file
   // that could not be written and the view files this save replaced before.
   void SaveToFile(const QString &filePath);
-  // The project file's text as SaveToFile would store it; writes the view files of modified
-  // views but leaves every modified flag as it is.
+  // The project file's text as SaveToFile would store it (after SaveViewFiles); writes nothing
+  // and leaves every modified flag as it is.
   QString GetXml();
 
   // Saves where the app is, or asks where when it has none; true when saved. A failed history
@@ -207,9 +215,13 @@ public:
   // Name of the history backup folder for `now`: "<U>, <D>" (see BackupToHistory).
   static QString HistoryFolderName(const QDateTime &now, const QString &interfaceLanguage);
 
-  // The project text built in memory (UTF-8 with one byte-order mark and the declaration).
-  // Writes the view files of modified views.
+  // The project text built in memory (UTF-8 with one byte-order mark and the declaration); it
+  // writes nothing.
   QByteArray BuildProjectBytes();
+  // Writes the files of the modified views (and of views whose file went missing), as a save
+  // does before the project file: every view is tried, then an EFileError names each failure.
+  // A view file adds the plug-in IDs of its controls to IncludedAppPlugins.
+  void SaveViewFiles();
   // Reads a parsed project document into this app (values, definitions, options); the view
   // entries are returned, not loaded. False with `error` when there is no App element.
   struct TViewEntry {
@@ -254,8 +266,11 @@ protected:
   // Makes a view designer for the project reader and for new views; the IDE makes its own.
   virtual std::unique_ptr<TViewDesigner>
   CreateViewDesigner(const QString &name, int width, int height, bool isFrame, bool isDialog);
-  // An app without views gets one new view after loading. Returns the new designer.
-  virtual TViewDesigner *CreateNewView(bool isFrame, bool isDialog);
+  // What happened to the list of views: a view was added, removed or moved.
+  enum class TViewsEdit { Added, Removed, Moved };
+  // The list of views changed by an edit (`marks`: the app has something new to save). The app
+  // marks itself; the IDE's document announces it and marks from the announcement.
+  virtual void ViewsEdited(TViewsEdit edit, const QString &name, bool marks);
   // The first designer became the current view (the IDE docks it).
   virtual void SetCurrentView(TViewDesigner *view) { (void)view; }
   // IsModified changed.
@@ -275,6 +290,10 @@ private:
   void DeleteCacheFile(const QString &fileName);
   bool isModified_ = false;
   int loading_ = 0;
+  // The number parts of the last generated "view", "frame" and "dialog" names.
+  qint64 viewsCreationCount_ = 0;
+  qint64 framesCreationCount_ = 0;
+  qint64 dialogsCreationCount_ = 0;
   QStringList writtenViewFiles_; // the view files the running save has replaced so far
   bool freshFolders_ = false;    // the folders were just made for a new place (Save as)
   void SetFolderPaths(const QString &root);

@@ -228,6 +228,50 @@ void WritePathList(pugi::xml_node files, const char *section, const QStringList 
 
 } // namespace
 
+namespace {
+
+// The three lists of the project file, in its order, and the designers each holds.
+struct TViewListKind {
+  const char *Section, *Entry;
+  bool (*Is)(const TViewDesigner &);
+  bool IsDialog, IsFrame; // of the entries read
+};
+
+const TViewListKind (&ViewKinds())[3] {
+  static const TViewListKind kinds[] = {
+      {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }, false,
+       false},
+      {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }, true, false},
+      {"Frames", "Frame", [](const TViewDesigner &v) { return v.IsFrame; }, false, true},
+  };
+  return kinds;
+}
+
+} // namespace
+
+void TAppData::SaveViewFiles() {
+  QStringList failures;
+  for (const TViewListKind &kind : ViewKinds()) {
+    for (const auto &view : ViewsList) {
+      if (!kind.Is(*view))
+        continue;
+      // A view file that went missing (its folder removed meanwhile) is written again too.
+      if (!view->IsModified() && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
+        continue;
+      try {
+        view->SaveToXML();
+        view->HasFile = true;
+        writtenViewFiles_.append(view->ViewFilePath());
+      } catch (const Mavorin::Shared::EFileError &e) {
+        failures.append(e.What());
+      }
+    }
+  }
+  // Every view is tried; one that could not be written stops the save before the project file.
+  if (!failures.isEmpty())
+    throw Mavorin::Shared::EFileError(failures.join(QLatin1Char('\n')));
+}
+
 void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
   pugi::xml_node root = Xml::AddElement(doc, QStringLiteral("Mavorin"));
   Xml::SetAttr(root, QStringLiteral("Version"), S(ProjectFormatVersion));
@@ -294,21 +338,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
 
   WriteCordovaSection(app, CordovaOptions);
 
-  // The view files are written while the lists are: a view file can add plug-in IDs, which the
-  // Plugins element below then holds.
-  struct Kind {
-    const char *Section, *Entry;
-    bool (*Is)(const TViewDesigner &);
-    bool IsDialog, IsFrame; // of the entries read
-  };
-  QStringList failures;
-  const Kind kinds[] = {
-      {"Views", "View", [](const TViewDesigner &v) { return !v.IsDialog && !v.IsFrame; }, false,
-       false},
-      {"Dialogs", "Dialog", [](const TViewDesigner &v) { return v.IsDialog; }, true, false},
-      {"Frames", "Frame", [](const TViewDesigner &v) { return v.IsFrame; }, false, true},
-  };
-  for (const Kind &kind : kinds) {
+  for (const TViewListKind &kind : ViewKinds()) {
     pugi::xml_node section = Xml::AddElement(app, S(kind.Section));
     auto addEntry = [&](const QString &name) {
       Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), name);
@@ -330,22 +360,9 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       addUnopenedUpTo(position);
       addEntry(view->Name);
       ++position;
-      // A view file that went missing (its folder removed meanwhile) is written again too.
-      if (!view->IsModified() && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
-        continue;
-      try {
-        view->SaveToXML();
-        view->HasFile = true;
-        writtenViewFiles_.append(view->ViewFilePath());
-      } catch (const Mavorin::Shared::EFileError &e) {
-        failures.append(e.What());
-      }
     }
     addUnopenedUpTo(INT_MAX);
   }
-  // Every view is tried; one that could not be written stops the save before the project file.
-  if (!failures.isEmpty())
-    throw Mavorin::Shared::EFileError(failures.join(QLatin1Char('\n')));
 
   if (!IncludedAppPlugins.isEmpty())
     Xml::SetCData(app, QStringLiteral("Plugins"), JoinLines(IncludedAppPlugins));

@@ -975,7 +975,7 @@ TEST_F(AppDocs, TheRulesFollowChangesWithoutBeingAsked) {
   ASSERT_FALSE(save->isEnabled());
 
   // Only the state changes: no command runs and nobody calls UpdateActions.
-  app->SetViewModifiedState("view2", true);
+  app->GetViewByName("view2")->SetPropText("Classes", "wide");
   EXPECT_TRUE(save->isEnabled()) << "an edit marked the app";
   TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("view2", false);
   EXPECT_TRUE(remove->isEnabled());
@@ -1137,7 +1137,6 @@ TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
   auto push = TRoleFactory::Create(3001, main, QRect(0, 0, 360, 640));
   push->SetName("Push1");
   main->AddControl(std::move(push));
-  app->SetViewModifiedState("Main", true);
   app->SetIsModified(true);
   app->RemoveViewCache("Main");
   app->RemoveControlCache("Main", "Push1");

@@ -3,7 +3,9 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/confirmreplaceform.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
+#include "idecore/commandtable.h"
 #include "fakemainhost.h"
 #include "shared/textfile.h"
 #include "shared/programconfig.h"
@@ -12,6 +14,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -71,7 +75,7 @@ struct EditorFixture : ::testing::Test {
 
 TEST_F(EditorFixture, LoadingIsNoEditTypingIs) {
   view->SetTextSilently("var a = 1;\n");
-  EXPECT_FALSE(view->IsModified);
+  EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(changes, 0);
   EXPECT_FALSE(Ed()->isUndoAvailable());
   EXPECT_FALSE(view->Action("UndoAction")->isEnabled());
@@ -82,7 +86,7 @@ TEST_F(EditorFixture, LoadingIsNoEditTypingIs) {
 
   CaretAt(0);
   TypeText("x");
-  EXPECT_TRUE(view->IsModified);
+  EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(view->Text(), "xother");
   EXPECT_TRUE(view->Action("UndoAction")->isEnabled());
@@ -261,7 +265,7 @@ TEST_F(EditorFixture, ReplaceThroughTheBarWithPrompt) {
   Click(Qt::Key_Return);
   EXPECT_EQ(view->Text(), "aa aa aa");
   EXPECT_EQ(asked, QStringList{"Replace this occurrence of \"a\"?"});
-  EXPECT_TRUE(view->IsModified);
+  EXPECT_TRUE(view->IsModified());
   // One undo step takes the whole replace back.
   Ed()->undo();
   EXPECT_EQ(view->Text(), "a a a");
@@ -476,8 +480,12 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
   SetMessageService(&messages);
   view->IsFileEditor = true;
   view->FilePath = mine;
-  view->SetTextSilently("mine");
-  view->IsModified = true;
+  // Text the user typed: the view's text is not in its file.
+  const auto typeMine = [&] {
+    view->SetTextSilently("");
+    view->InsertAtCaret("mine");
+    ASSERT_TRUE(view->IsModified());
+  };
 
   struct Case {
     int answer;
@@ -489,9 +497,8 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
       {mrYes, "other\r\n", true},
   };
   for (const auto &c : cases) {
-    view->SetTextSilently("mine");
+    typeMine();
     view->FilePath = mine;
-    view->IsModified = true;
     QFile::remove(mine);
     messages.Shown.clear();
     messages.Answers = {c.answer};
@@ -510,12 +517,12 @@ TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {
   // A missing file: the error goes to the caller, the text and its file stay.
   view->SetTextSilently("kept");
   view->FilePath = mine;
-  view->IsModified = false;
+  ASSERT_FALSE(view->IsModified()) << "text put in from code";
   dialogs.openAnswers = {dir.filePath("missing.js")};
   EXPECT_THROW(view->OpenFile(), Mavorin::Shared::EFileError);
   EXPECT_EQ(view->Text(), "kept");
   EXPECT_EQ(view->FilePath, mine);
-  EXPECT_FALSE(view->IsModified);
+  EXPECT_FALSE(view->IsModified());
   SetFileDialogs(nullptr);
   SetMessageService(nullptr);
 }
@@ -618,7 +625,7 @@ TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
     view->SetTextSilently(text);
     CaretAt(2);
     TypeText("1");
-    ASSERT_TRUE(view->IsModified);
+    ASSERT_TRUE(view->IsModified());
     const QString typed = view->Text();
     changes = 0;
     view->FilePath = path;
@@ -626,7 +633,7 @@ TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
     const QString expected = trim ? QString("a 1= 1;\r\n\r\n  b();\r\nc") : typed;
     EXPECT_EQ(view->Text(), expected) << trim;
     EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), expected + "\r\n") << trim;
-    EXPECT_FALSE(view->IsModified);
+    EXPECT_FALSE(view->IsModified());
     EXPECT_EQ(changes, 0); // trimming is no edit of the user's
     if (trim) {
       Ed()->undo();
@@ -864,4 +871,46 @@ TEST_F(EditorFixture, LineSelectionModeSelectsWholeLines) {
   view->ApplySettings();
   drag(8, 15);
   EXPECT_EQ(ed->selectedText(), "cond\nth");
+}
+
+// The view's keys are the command table's: every shortcut of its rows finds its row, and a key
+// runs its row only through the row's rule; a command that may not run leaves its key to the
+// window (Ctrl+S is the window's Save until the view's Save may run).
+TEST_F(EditorFixture, KeysRunTheTableRowsThroughTheirRules) {
+  auto *commands = qobject_cast<TCommandActions *>(view->Action("SaveAction")->parent());
+  ASSERT_NE(commands, nullptr);
+  int rows = 0;
+  for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
+    if (row.Context != Mavorin::IdeCore::TCommandContext::CodeEditor || !*row.Shortcut)
+      continue;
+    const QKeyCombination key =
+        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
+    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(commands->IdForKey(press), row.IdText()) << row.Id;
+    ++rows;
+  }
+  EXPECT_GT(rows, 10);
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier)),
+            "");
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("keys.js");
+  int windowSaves = 0;
+  QAction save("Save", &window);
+  save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  QObject::connect(&save, &QAction::triggered, [&] { ++windowSaves; });
+  window.addAction(&save);
+  view->FilePath = path;
+  view->SetTextSilently("a");
+  Ed()->setFocus();
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(windowSaves, 1) << "nothing to save in the view";
+  EXPECT_FALSE(QFile::exists(path));
+  CaretAt(0);
+  TypeText("b");
+  Click(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(windowSaves, 1);
+  EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), "ba\r\n");
+  EXPECT_FALSE(view->IsModified());
 }

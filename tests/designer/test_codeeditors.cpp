@@ -143,7 +143,7 @@ TEST_F(EditorDocs, NewDocumentsAreNamedByTheirKindsOwnCounter) {
     EXPECT_EQ(Form(doc)->SaveDialogDefaultExt, row.ext);
     EXPECT_EQ(Form(doc)->SaveDialogFileName, row.caption);
     EXPECT_TRUE(Form(doc)->IsFileEditor);
-    EXPECT_FALSE(Form(doc)->IsModified);
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Form(doc)->FilePath.isEmpty());
   }
   EXPECT_EQ(host.site.count(), 9);
@@ -216,7 +216,7 @@ TEST_F(EditorDocs, OpeningTheSamePathShowsTheFirstDocument) {
   const QString upper = Write(dir.File("A.js"), "var b;\r\n");
   TCodeEditorModule *first = Docs().OpenFile(lower);
   EXPECT_EQ(Form(first)->Text().trimmed(), "var a;");
-  EXPECT_FALSE(Form(first)->IsModified);
+  EXPECT_FALSE(first->IsModified());
   EXPECT_TRUE(Form(first)->IsFileEditor);
   EXPECT_FALSE(Form(first)->IsAppFileEditor);
   Docs().CreateNewTxtEditor();
@@ -302,7 +302,7 @@ TEST_F(EditorDocs, AFileHoldingANulIsRefusedByNameAndLeftUntouched) {
   Form(doc)->Action("OpenFileAction")->trigger();
   EXPECT_EQ(Form(doc)->Text(), "kept\r\n");
   EXPECT_EQ(Form(doc)->FilePath, dir.File("kept.js"));
-  EXPECT_FALSE(Form(doc)->IsModified);
+  EXPECT_FALSE(doc->IsModified());
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
 }
@@ -348,7 +348,7 @@ TEST_F(EditorDocs, PastedTextKeepsWhatFollowsANul) {
   QApplication::clipboard()->setText(QString::fromLatin1(Bytes("one\0two\0three")));
   Form(doc)->Editor()->paste();
   EXPECT_EQ(Form(doc)->Text(), "onetwothree");
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
   ASSERT_EQ(host.infos.size(), 1);
   EXPECT_TRUE(host.infos[0].contains("NUL")) << host.infos[0].toStdString();
   ASSERT_TRUE(doc->Save());
@@ -364,6 +364,36 @@ TEST_F(EditorDocs, PastedTextKeepsWhatFollowsANul) {
 
 // ---- saving ---------------------------------------------------------------------------------
 
+// The document keeps its own modified state from the view's reports and announces each change
+// of it: the first edit, not every keystroke; the write that clears it; the view's own Open of a
+// file, which loads text the document has not saved yet.
+TEST_F(EditorDocs, TheDocumentOwnsItsModifiedStateAndAnnouncesEachChange) {
+  TempDir dir;
+  const QString path = Write(dir.File("a.js"), "a");
+  const QString other = Write(dir.File("b.js"), "b");
+  TCodeEditorModule *doc = Docs().OpenFile(path);
+  QList<bool> heard;
+  QObject::connect(doc, &TCodeEditorModule::modifiedChanged, doc,
+                   [&](bool modified) { heard << modified; });
+  EXPECT_FALSE(doc->IsModified());
+  Type(doc, "x");
+  Type(doc, "y");
+  EXPECT_EQ(heard, QList<bool>{true});
+  EXPECT_TRUE(doc->DocumentIsModified());
+  ASSERT_TRUE(doc->Save());
+  ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(heard, (QList<bool>{true, false}));
+  EXPECT_FALSE(doc->DocumentIsModified());
+
+  dialogs.openAnswers = {other};
+  Form(doc)->OpenFile();
+  EXPECT_EQ(Form(doc)->Text(), "b");
+  EXPECT_EQ(heard, (QList<bool>{true, false, true}));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->DocumentFilePath(), other);
+}
+
+
 TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
   TempDir dir;
   // Windows-1252 without a byte-order mark, LF line ends.
@@ -371,9 +401,9 @@ TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
   TCodeEditorModule *doc = Docs().OpenFile(path);
   ASSERT_EQ(Form(doc)->Text().left(4), QString::fromUtf8("caf\xC3\xA9"));
   Type(doc, " ");
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
   ASSERT_TRUE(doc->Save());
-  EXPECT_FALSE(Form(doc)->IsModified);
+  EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(ReadBytes(path), kBom + QByteArray(" caf\xC3\xA9\r\nsecond\r\n"));
 
   // Save writes also when nothing changed, and reading back gives the same text.
@@ -400,9 +430,9 @@ TEST_F(EditorDocs, AShortWriteKeepsTheFileAndTheDocumentModified) {
     }
     EXPECT_EQ(ReadBytes(path), "a\r\n");
     EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(dir.Path()), QStringList());
-    EXPECT_TRUE(Form(doc)->IsModified);
-    Form(doc)->IsModified = false;
-    doc->ClosePanel();
+    EXPECT_TRUE(doc->IsModified());
+    messages.Answers = {mrNo};
+    EXPECT_TRUE(doc->ClosePanel());
   }
 }
 
@@ -414,7 +444,7 @@ TEST_F(EditorDocs, AFailedWriteKeepsTheDocumentModifiedAndIsReported) {
   WriteBytes(dir.File("blocker"), "file");
   Form(doc)->FilePath = dir.File("blocker/a.js");
   EXPECT_THROW(doc->Save(), EFileError);
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
 
   // Through the Save command: the error dialog, the document still modified and savable.
   InstallAppCommands();
@@ -422,7 +452,7 @@ TEST_F(EditorDocs, AFailedWriteKeepsTheDocumentModifiedAndIsReported) {
   ASSERT_TRUE(host.Run("SaveAction"));
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
   EXPECT_TRUE(host.Enabled("SaveAction"));
 
   // A failed Save as keeps the old path as well.
@@ -436,7 +466,7 @@ TEST_F(EditorDocs, AFailedWriteKeepsTheDocumentModifiedAndIsReported) {
   messages.Answers = {mrYes};
   CloseTab(doc->DockPanel());
   ASSERT_EQ(Docs().EditorsList().size(), 1u);
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
   ASSERT_EQ(messages.Shown.size(), 2);
   EXPECT_EQ(messages.Shown[1].Type, TMsgDlgType::mtError);
 }
@@ -446,14 +476,14 @@ TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
   TCodeEditorModule *doc = Docs().CreateNewJsEditor();
   Type(doc, "let a = 1;");
   EXPECT_FALSE(doc->Save()) << "cancelled dialog";
-  EXPECT_TRUE(Form(doc)->IsModified);
+  EXPECT_TRUE(doc->IsModified());
   ASSERT_EQ(dialogs.proposals, QStringList{"New JS file 1"});
   EXPECT_EQ(dialogs.saveFilters, QStringList{"Javascript files (*.js)"});
 
   dialogs.saveAnswers << dir.File("first.js");
   ASSERT_TRUE(doc->Save());
   EXPECT_EQ(dialogs.acceptLabels, (QStringList{"Save to file", "Save to file"}));
-  EXPECT_FALSE(Form(doc)->IsModified);
+  EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(Form(doc)->FilePath, dir.File("first.js"));
   EXPECT_EQ(doc->Caption(), "first.js");
   EXPECT_EQ(TabTexts(), QStringList{"first.js"});
@@ -475,8 +505,8 @@ TEST_F(EditorDocs, SavingAnUntitledDocumentAsksForTheFile) {
   TCodeEditorModule *opened = Docs().OpenFile(Write(dir.File("c.txt"), "c"));
   Type(opened, "x");
   Docs().SaveAll();
-  EXPECT_TRUE(Form(untitled)->IsModified);
-  EXPECT_FALSE(Form(opened)->IsModified);
+  EXPECT_TRUE(untitled->IsModified());
+  EXPECT_FALSE(opened->IsModified());
   EXPECT_EQ(ReadBytes(dir.File("c.txt")), kBom + "xc\r\n");
 }
 
@@ -599,12 +629,12 @@ TEST_F(EditorDocs, CloseAllAsksFromTheLastDocumentWithScriptedAnswers) {
     EXPECT_FALSE(Docs().CloseAll());
     EXPECT_EQ(messages.Shown.size(), 2);
     EXPECT_EQ(Captions(), QStringList{"New XML file 1"});
-    EXPECT_TRUE(Form(Docs().EditorsList()[0].get())->IsModified);
+    EXPECT_TRUE(Docs().EditorsList()[0].get()->IsModified());
   }
   {
     SCOPED_TRACE("Yes with a path writes and closes");
     messages.Shown.clear();
-    Form(Docs().EditorsList()[0].get())->IsModified = false;
+    Docs().EditorsList()[0]->CloseDocument(); // closes without a question
     ASSERT_TRUE(Docs().CloseAll());
     EXPECT_TRUE(messages.Shown.isEmpty());
     const QString path = Write(dir.File("a.json"), "{}");
@@ -683,7 +713,7 @@ TEST_F(EditorDocs, CompiledFilesCloseWithTheirAppAndNeverWithCloseAll) {
   ASSERT_TRUE(app->Close());
   EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join('\n').toStdString();
   ASSERT_EQ(Captions(), QStringList{"app.js"});
-  EXPECT_TRUE(Form(own)->IsModified);
+  EXPECT_TRUE(own->IsModified());
   EXPECT_EQ(ReadBytes(fixed), ".a{}\r\n");
 }
 

@@ -6,6 +6,9 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/guardedhost.h"
 #include "designer/documentsfixture.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/appcontrolstyledockform.h"
+#include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -62,7 +66,10 @@ public:
     case TControlChange::TKind::Translation:
       return "Translation " + c.Language + " " + c.Name;
     case TControlChange::TKind::Data:
-      return "Data " + c.Name;
+      return QStringList({"Data", c.Name, c.Item, c.Language,
+                          c.OldName.isEmpty() ? QString() : "from " + c.OldName})
+          .join(' ')
+          .simplified();
     case TControlChange::TKind::Property:
       return c.IsRename() ? "Rename from " + c.OldName : c.Name;
     }
@@ -92,6 +99,12 @@ protected:
     EXPECT_TRUE(QDir().mkpath(folder));
     TAppModule *app = AppsModule().CreateApp(360, 640);
     app->CreateNewView(false, false);
+    for (const char *code : {"de", "fr"}) {
+      auto language = std::make_unique<TAppTranslationLanguage>();
+      language->Code = code;
+      language->Name = code;
+      app->Translations.Languages.push_back(std::move(language));
+    }
     for (const char *name : {"view1", "view2"}) {
       TAppViewDesignerModule *view = app->GetViewByName(name);
       TDesignControl *box = Add(view, 1001, "box", QRect(10, 300, 200, 200));
@@ -111,9 +124,11 @@ protected:
     return qobject_cast<TViewDesignerForm *>(view->DesignerForm());
   }
   // The cache files of both views: each view's three and the three of every control name the
-  // cases use.
+  // cases use; the scripts of two functions and of the app's languages (its own "en", "de" and
+  // "fr").
   static QStringList CacheFiles() {
-    QStringList files;
+    QStringList files{"f1_function.js", "f2_function.js", "en_language.js", "de_language.js",
+                      "fr_language.js"};
     for (const QString view : {"view1", "view2"}) {
       for (const char *suffix : {"_view.js", "_scaled.css", "_fixed.css"})
         files << view + suffix;
@@ -174,7 +189,8 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
        [&](TAppViewDesignerModule *v) {
          control(v, "label1")->SetLanguageProperty("de", "text", "Hallo");
        },
-       "%v changed label1 Translation de text", true, ControlFiles("%v", "label1")},
+       "%v changed label1 Translation de text", true,
+       ControlFiles("%v", "label1") + QStringList{"de_language.js"}},
       {"style",
        [&](TAppViewDesignerModule *v) {
          TStyleInspectorDescription styles;
@@ -232,6 +248,48 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          app->EditAppData(TAppDataPart::Functions, [] { return true; });
        },
        "app changed Data Functions",
+       false,
+       {}},
+      {"a function: its script",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Functions, "f1", {}, {}}, [] { return true; });
+       },
+       "app changed Data Functions f1", false, QStringList{"f1_function.js"}},
+      {"a renamed function: the scripts of both names",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Functions, "f2", {}, "f1"}, [] { return true; });
+       },
+       "app changed Data Functions f2 from f1", false,
+       QStringList{"f1_function.js", "f2_function.js"}},
+      {"a function named by something that is no name: no file",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Functions, "../f1", {}, {}}, [] { return true; });
+       },
+       "app changed Data Functions ../f1",
+       false,
+       {}},
+      {"a resource's text in one language: that language's script",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Resources, "hello", "de", {}}, [] { return true; });
+       },
+       "app changed Data Resources hello de", false, QStringList{"de_language.js"}},
+      {"a resource that comes, goes or is renamed: every language's script",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Resources, "hi", {}, "hello"}, [] { return true; });
+       },
+       "app changed Data Resources hi from hello", false,
+       QStringList{"en_language.js", "de_language.js", "fr_language.js"}},
+      {"a renamed translation language: the scripts of both codes",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Translations, {}, "fr", "de"}, [] { return true; });
+       },
+       "app changed Data Translations fr from de", false,
+       QStringList{"de_language.js", "fr_language.js"}},
+      {"an option group: no script of its own",
+       [&](TAppViewDesignerModule *) {
+         app->EditAppData({TAppDataPart::Options, "Cordova", {}, {}}, [] { return true; });
+       },
+       "app changed Data Options Cordova",
        false,
        {}},
   };
@@ -325,6 +383,41 @@ TEST_F(EditRoad, AnEditToTheValueThereIsAnnouncesNothingAndMarksNothing) {
     EXPECT_TRUE(QFileInfo::exists(app->GetCacheDir() + file)) << file.toStdString();
 }
 
+// Looking is no edit: walking the rows of the property and style inspectors of a control, a view
+// and the app announces nothing, marks nothing and deletes no file.
+TEST_F(EditRoad, SelectingInspectorRowsChangesNothing) {
+  TempDir dir;
+  TAppModule *app = MakeApp(dir.Path());
+  TAppViewDesignerModule *view = app->GetViewByName("view1");
+  app->SetIsModified(false);
+  view->SetIsModified(false);
+  for (const QString &file : CacheFiles())
+    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+  TAnnouncements announcements(*app);
+  TAppMainDockForm *dock = TAppMainDockForm::Of(app);
+  const QList<TPropertyInspector *> inspectors = {dock->PropsForm()->Inspector(),
+                                                 dock->StyleForm()->Inspector(0)};
+  int rows = 0;
+  for (TPropertyHost *shown : std::initializer_list<TPropertyHost *>{
+           view->GetControlByName("label1"), view->GetControlByName("box"), view, app}) {
+    app->ShowInInspectors(shown);
+    for (TPropertyInspector *inspector : inspectors) {
+      QAbstractItemModel *model = inspector->View()->model();
+      for (int category = 0; category < model->rowCount(); ++category) {
+        const QModelIndex parent = model->index(category, 0);
+        for (int row = 0; row < model->rowCount(parent); ++row, ++rows)
+          inspector->View()->setCurrentIndex(model->index(row, 0, parent));
+      }
+    }
+  }
+  EXPECT_GT(rows, 20);
+  EXPECT_EQ(announcements.Heard, QStringList());
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(view->IsModified());
+  for (const QString &file : CacheFiles())
+    EXPECT_TRUE(QFileInfo::exists(app->GetCacheDir() + file)) << file.toStdString();
+}
+
 TEST_F(EditRoad, ViewAndAppSettersAnnounceAndTheListsAndCaptionsFollow) {
   TempDir dir;
   TAppModule *app = MakeApp(dir.Path());
@@ -335,12 +428,18 @@ TEST_F(EditRoad, ViewAndAppSettersAnnounceAndTheListsAndCaptionsFollow) {
   QSignalSpy views(app, &TAppModule::viewsChanged);
   const QString appName = app->AppName;
 
-  // A rename through the table: the old name's files go, the lists and the tab follow.
+  // A rename through the table: the old name's files go, the view file follows the name and
+  // the project file that lists it is saved with it, the lists and the tab follow.
+  const QString viewsDir = app->ProjectViewsDirPath;
+  ASSERT_TRUE(QFileInfo::exists(viewsDir + "view2.xml"));
   view->SetPropText("Name", "second");
   EXPECT_EQ(announcements.Heard, QStringList{"view2 view Rename from view2"});
   EXPECT_EQ(views.count(), 1);
-  EXPECT_TRUE(view->IsModified());
-  EXPECT_TRUE(app->IsModified());
+  EXPECT_FALSE(QFileInfo::exists(viewsDir + "view2.xml"));
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(viewsDir + "second.xml").contains("<Name>second</Name>"));
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(app->FilePath).contains("\"second\""));
+  EXPECT_FALSE(view->IsModified()) << "saved";
+  EXPECT_FALSE(app->IsModified()) << "saved";
   for (const QString &file : CacheFiles()) {
     if (file.startsWith("view2")) {
       EXPECT_FALSE(QFileInfo::exists(app->GetCacheDir() + file)) << file.toStdString();

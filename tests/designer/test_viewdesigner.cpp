@@ -40,6 +40,10 @@
 #include <QTreeWidget>
 #include <functional>
 #include "shared/programpaths.h"
+#include "designer/services/commandactions.h"
+#include "idecore/commandtable.h"
+
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -861,6 +865,29 @@ TEST_F(ViewDesigner, TheFocusedDesignerTakesItsKeysBeforeTheMainWindow) {
   QTest::keyClick(form->Surface()->Canvas(), Qt::Key_F1);
   EXPECT_EQ(windowHelp, 0);
   EXPECT_EQ(help.Topics, QStringList{TControlsUtils::HelpTopicByControlRole(1010)});
+}
+
+// The designer's keys are its table rows' shortcuts: each finds its row, the keypad's Delete
+// too, and the window's own key (Ctrl+Q) none.
+TEST_F(ViewDesigner, EveryShortcutOfTheTableFindsItsRow) {
+  TViewDesignerForm *form = Main();
+  auto *commands = qobject_cast<TCommandActions *>(form->Action("UndoAction")->parent());
+  ASSERT_NE(commands, nullptr);
+  int rows = 0;
+  for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
+    if (row.Context != Mavorin::IdeCore::TCommandContext::Designer || !*row.Shortcut)
+      continue;
+    const QKeyCombination key =
+        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
+    EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers())),
+              row.IdText())
+        << row.Id;
+    ++rows;
+  }
+  EXPECT_GE(rows, 8);
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::KeypadModifier)),
+            "RemoveSelectedAction");
+  EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
 }
 
 TEST_F(ViewDesigner, TheToolBarFollowsTheCommandTableAndEveryCommandIsBuilt) {

@@ -24,6 +24,14 @@ TCommandContext ContextOfBar(TCommandBar bar) {
   case EditorToolBar:
   case EditorMenu:
     return TCommandContext::CodeEditor;
+  case FunctionsToolBar:
+  case FunctionsListMenu:
+  case ArgumentsListMenu:
+    return TCommandContext::FunctionsPanel;
+  case ResourcesToolBar:
+    return TCommandContext::ResourcesPanel;
+  case LanguagesToolBar:
+    return TCommandContext::LanguagesPanel;
   default:
     return TCommandContext::MainWindow;
   }
@@ -91,7 +99,9 @@ TEST(CommandTable, PlacesBelongToTheirWindowAndEveryMenuIsOpenedOnce) {
                           HelpMenu})
     EXPECT_EQ(openers[bar], 1) << int(bar);
   for (TCommandBar bar : {MenuBar, MainToolBar, TabsMenu, ViewsListMenu, DialogsListMenu,
-                          FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu})
+                          FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu,
+                          FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu,
+                          ResourcesToolBar, LanguagesToolBar})
     EXPECT_EQ(openers[bar], 0) << int(bar);
 }
 
@@ -185,6 +195,17 @@ TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
         "PrevResultAction", "-", "PrintAction", "PrintPreviewAction", "PrintConfigAction",
         "ExportToHTMLAction",
         "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"}},
+      {FunctionsToolBar,
+       {"NewFunctionAction", "EditFunctionNameAction", "RemoveFunctionAction", "-",
+        "NewArgumentAction", "-", "MoveArgUpAction", "MoveArgDownAction", "-",
+        "EditArgumentNameAction", "RemoveArgumentAction"}},
+      {FunctionsListMenu, {"NewFunctionAction", "EditFunctionNameAction", "RemoveFunctionAction"}},
+      {ArgumentsListMenu,
+       {"NewArgumentAction", "EditArgumentNameAction", "RemoveArgumentAction", "-",
+        "MoveArgUpAction", "MoveArgDownAction"}},
+      {ResourcesToolBar,
+       {"NewResourceAction", "EditResourceNameAction", "RemoveResourceAction"}},
+      {LanguagesToolBar, {"NewLanguageAction", "RemoveLanguageAction", "EditLanguageAction"}},
   };
   for (const auto &[bar, ids] : bars)
     EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);

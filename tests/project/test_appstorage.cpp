@@ -191,13 +191,14 @@ TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
   app.ViewsList[1]->SetIsModified(true);
   app.SetIsModified(true);
 
-  // GetXml writes the modified view but leaves the flags.
+  // Building the project text is a query: it writes no view file and leaves the flags.
   const QString text = app.GetXml();
   EXPECT_TRUE(text.startsWith(QChar(0xFEFF) + QStringLiteral("<?xml")));
+  EXPECT_EQ(app.BuildProjectBytes(), app.BuildProjectBytes());
   EXPECT_TRUE(app.IsModified());
   EXPECT_TRUE(app.ViewsList[1]->IsModified());
-  EXPECT_NE(Modified(views + "list.xml"), old);
-  SetModified(views + "list.xml", old);
+  for (const char *v : {"main", "list", "detail"})
+    EXPECT_EQ(Modified(views + v + ".xml"), old) << v;
 
   app.SaveToFile(app.FilePath);
   EXPECT_EQ(Modified(views + "main.xml"), old);

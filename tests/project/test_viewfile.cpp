@@ -590,6 +590,7 @@ TEST(ViewFile, PluginControlsRegisterTheirPluginAtAnyDepth) {
   f.view->AddControl(std::move(box));
   f.view->SetIsModified(true);
 
+  f.app.SaveViewFiles();
   const QByteArray project = f.app.BuildProjectBytes();
   EXPECT_EQ(f.app.IncludedAppPlugins, QStringList({pluginId}));
   EXPECT_TRUE(project.contains("<![CDATA[" + pluginId.toUtf8() + "]]>"))
@@ -646,13 +647,14 @@ TEST(ViewFile, TopLevelPluginControlsOfModifiedViewsAreListedInTheSameSave) {
   dial->SetName("dial");
   other->AddControl(std::move(dial));
 
+  f.app.SaveViewFiles();
   const QByteArray project = f.app.BuildProjectBytes();
   EXPECT_EQ(f.app.IncludedAppPlugins, QStringList({nonVisualPlugin}));
   EXPECT_TRUE(project.contains("<![CDATA[" + nonVisualPlugin.toUtf8() + "]]>"));
   EXPECT_FALSE(QFile::exists(other->ViewFilePath()));
 
   other->SetIsModified(true);
-  f.app.BuildProjectBytes();
+  f.app.SaveViewFiles();
   QStringList expected({nonVisualPlugin});
   if (visualPlugin != nonVisualPlugin)
     expected.append(visualPlugin);

@@ -1,5 +1,7 @@
 #include "designer/apppanels/appfunctionsdockform.h"
 
+#include "designer/services/commandactions.h"
+
 #include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
 #include "designer/editor/codeeditorform.h"
@@ -152,39 +154,42 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(TAppModule &app, QWidget *parent)
   layout->setSpacing(0);
 
   auto *bar = NewPanelToolBar(this);
-  const auto makeAction = [this](const char *name, const char *caption, const char *hint,
-                                 std::function<void()> does) {
-    return NewPanelAction(this, name, caption, hint, std::move(does));
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::FunctionsPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto selectedArgument = [this] {
+    QTreeWidgetItem *argument = ArgumentsListView->currentItem();
+    return argument && argument->isSelected() ? ArgumentsListView->indexOfTopLevelItem(argument)
+                                              : -1;
   };
-  NewFunctionAction = makeAction("NewFunctionAction", "New function",
-                                 "Add a new function to the app", [this] { NewFunction(); });
-  EditFunctionNameAction =
-      makeAction("EditFunctionNameAction", "Edit function", "Edit the selected function name",
-                 [this] { RenameFunction(); });
-  RemoveFunctionAction = makeAction("RemoveFunctionAction", "Remove function",
-                                    "Remove the selected function", [this] { RemoveFunction(); });
-  NewArgumentAction =
-      makeAction("NewArgumentAction", "New argument",
-                 "Add a new argument to the selected function", [this] { NewArgument(); });
-  EditArgumentNameAction =
-      makeAction("EditArgumentNameAction", "Edit argument",
-                 "Edit the selected function argument", [this] { EditArgument(); });
-  RemoveArgumentAction =
-      makeAction("RemoveArgumentAction", "Remove argument",
-                 "Remove the selected function argument", [this] { RemoveArgument(); });
-  MoveArgUpAction = makeAction("MoveArgUpAction", "Move argument up",
-                               "Move up the selected function's argument",
-                               [this] { MoveArgument(-1); });
-  MoveArgDownAction = makeAction("MoveArgDownAction", "Move argument down",
-                                 "Move down the selected function's argument",
-                                 [this] { MoveArgument(1); });
-  bar->addActions({NewFunctionAction, EditFunctionNameAction, RemoveFunctionAction});
-  bar->addSeparator();
-  bar->addAction(NewArgumentAction);
-  bar->addSeparator();
-  bar->addActions({MoveArgUpAction, MoveArgDownAction});
-  bar->addSeparator();
-  bar->addActions({EditArgumentNameAction, RemoveArgumentAction});
+  const auto function = [this] { return !SelectedName().isEmpty(); };
+  const auto count = [this] { return ArgumentsListView->topLevelItemCount(); };
+  commands_->Register(QStringLiteral("NewFunctionAction"), [this] { NewFunction(); });
+  commands_->Register(QStringLiteral("EditFunctionNameAction"), [this] { RenameFunction(); },
+                      function);
+  commands_->Register(QStringLiteral("RemoveFunctionAction"), [this] { RemoveFunction(); },
+                      function);
+  commands_->Register(QStringLiteral("NewArgumentAction"), [this] { NewArgument(); }, function);
+  commands_->Register(QStringLiteral("EditArgumentNameAction"), [this] { EditArgument(); },
+                      [=] { return function() && selectedArgument() >= 0; });
+  commands_->Register(QStringLiteral("RemoveArgumentAction"), [this] { RemoveArgument(); },
+                      [=] { return selectedArgument() >= 0; });
+  commands_->Register(QStringLiteral("MoveArgUpAction"), [this] { MoveArgument(-1); },
+                      [=] { return selectedArgument() > 0 && count() >= 2; });
+  commands_->Register(QStringLiteral("MoveArgDownAction"), [this] { MoveArgument(1); }, [=] {
+    const int row = selectedArgument();
+    return row >= 0 && count() >= 2 && row < count() - 1;
+  });
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  NewFunctionAction = commands_->Action(QStringLiteral("NewFunctionAction"));
+  EditFunctionNameAction = commands_->Action(QStringLiteral("EditFunctionNameAction"));
+  RemoveFunctionAction = commands_->Action(QStringLiteral("RemoveFunctionAction"));
+  NewArgumentAction = commands_->Action(QStringLiteral("NewArgumentAction"));
+  EditArgumentNameAction = commands_->Action(QStringLiteral("EditArgumentNameAction"));
+  RemoveArgumentAction = commands_->Action(QStringLiteral("RemoveArgumentAction"));
+  MoveArgUpAction = commands_->Action(QStringLiteral("MoveArgUpAction"));
+  MoveArgDownAction = commands_->Action(QStringLiteral("MoveArgDownAction"));
+  commands_->Fill(bar, IdeCore::TCommandBar::FunctionsToolBar);
   layout->addWidget(bar);
 
   auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -235,17 +240,14 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(TAppModule &app, QWidget *parent)
       {Tr("Argument Name"), Tr("Argument Type"), Tr("Argument Description")});
   ArgumentsListView->header()->setSectionsClickable(false);
   ArgumentsListView->setContextMenuPolicy(Qt::ActionsContextMenu);
-  ArgumentsListView->addActions({NewArgumentAction, EditArgumentNameAction, RemoveArgumentAction});
-  auto *separator = new QAction(ArgumentsListView);
-  separator->setSeparator(true);
-  ArgumentsListView->addActions({separator, MoveArgUpAction, MoveArgDownAction});
+  commands_->Fill(ArgumentsListView, IdeCore::TCommandBar::ArgumentsListMenu);
   argumentsLabel->setBuddy(ArgumentsListView);
   connect(ArgumentsListView, &QTreeWidget::itemSelectionChanged, this,
           [this] { UpdateActions(); });
   connect(ArgumentsListView, &QTreeWidget::itemDoubleClicked, this,
           [this] { guarded([this] { EditArgument(); }); });
   FunctionsListBox->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FunctionsListBox->addActions({NewFunctionAction, EditFunctionNameAction, RemoveFunctionAction});
+  commands_->Fill(FunctionsListBox, IdeCore::TCommandBar::FunctionsListMenu);
   grid->addWidget(descriptionLabel, 0, 0);
   grid->addWidget(argumentsLabel, 0, 1);
   grid->addWidget(FunctionDescriptionMemo, 1, 0);
@@ -336,26 +338,11 @@ void TAppFunctionsDockForm::FillArguments(const TAppFunctionDefinition *function
                         {argument->Name, argument->AType, argument->Description});
 }
 
-void TAppFunctionsDockForm::UpdateActions() {
-  const bool function = !SelectedName().isEmpty();
-  QTreeWidgetItem *argument = ArgumentsListView->currentItem();
-  const bool hasArgument = argument && argument->isSelected();
-  const int row = hasArgument ? ArgumentsListView->indexOfTopLevelItem(argument) : -1;
-  const int count = ArgumentsListView->topLevelItemCount();
-  EditFunctionNameAction->setEnabled(function);
-  RemoveFunctionAction->setEnabled(function);
-  NewArgumentAction->setEnabled(function);
-  EditArgumentNameAction->setEnabled(function && hasArgument);
-  RemoveArgumentAction->setEnabled(hasArgument);
-  MoveArgUpAction->setEnabled(hasArgument && count >= 2 && row > 0);
-  MoveArgDownAction->setEnabled(hasArgument && count >= 2 && row < count - 1);
-}
+void TAppFunctionsDockForm::UpdateActions() { commands_->Update(); }
 
-void TAppFunctionsDockForm::Edit(const std::function<bool()> &edit, const QString &cacheOf) {
-  bool changed = false;
-  AppModuleRef->EditAppData(TAppDataPart::Functions, [&] { return changed = edit(); });
-  if (changed && TStrUtils::IsIdentifier(cacheOf))
-    AppModuleRef->RemoveFunctionCache(cacheOf);
+void TAppFunctionsDockForm::Edit(const std::function<bool()> &edit, const QString &name,
+                                 const QString &oldName) {
+  AppModuleRef->EditAppData({TAppDataPart::Functions, name, {}, oldName}, edit);
 }
 
 void TAppFunctionsDockForm::BodyChanged() {
@@ -387,7 +374,7 @@ void TAppFunctionsDockForm::DescriptionChanged() {
   Edit([&] {
     function->Description = text;
     return true;
-  }, QString());
+  }, function->Name);
 }
 
 void TAppFunctionsDockForm::NewFunction() {
@@ -403,7 +390,7 @@ void TAppFunctionsDockForm::NewFunction() {
     function->Name = name;
     AppModuleRef->AppFunctions.push_back(std::move(function));
     return true;
-  }, QString());
+  }, name);
   UpdateFunctionsList();
   const QList<QListWidgetItem *> found = FunctionsListBox->findItems(name, Qt::MatchExactly);
   if (!found.isEmpty())
@@ -435,7 +422,7 @@ void TAppFunctionsDockForm::RenameFunction() {
   Edit([&] {
     function->Name = name;
     return true;
-  }, old);
+  }, name, old);
   names_->RenameCurrent(name);
 }
 

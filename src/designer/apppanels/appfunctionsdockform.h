@@ -17,6 +17,8 @@ class QTreeWidget;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TAppModule;
 class TCodeEditorForm;
 class TAppFunctionDefinition;
@@ -102,10 +104,11 @@ private:
   void BodyChanged();
   void DescriptionChanged();
   void UpdateActions();
-  // Runs an edit of the functions through the app document; a change drops the cached code of
-  // `cacheOf` (when not empty).
-  void Edit(const std::function<bool()> &edit, const QString &cacheOf);
+  // Runs an edit of the function `name` (renamed from `oldName`) through the app document, which
+  // announces it; what it makes stale follows from the announcement.
+  void Edit(const std::function<bool()> &edit, const QString &name, const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
+  TCommandActions *commands_ = nullptr;
   bool showing_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "designer/apppanels/appresourcesdockform.h"
 
+#include "designer/services/commandactions.h"
+
 #include "designer/documents/appmodule.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
@@ -9,7 +11,6 @@
 #include "shared/strutils.h"
 
 #include <QAction>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,16 +59,6 @@ QString AskResourceName(QWidget *parent, const TAppModule &app, const QString &c
   }
 }
 
-// A language code as it may enter a cache file name: letters, digits, "-" and "_" only.
-bool IsLanguageCode(const QString &code) {
-  if (code.isEmpty())
-    return false;
-  for (const QChar c : code)
-    if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
-      return false;
-  return true;
-}
-
 } // namespace
 
 // ---- TNewAppResourceForm --------------------------------------------------------------------
@@ -107,20 +98,20 @@ TAppResourcesDockForm::TAppResourcesDockForm(TAppModule &app, QWidget *parent)
   layout->setSpacing(0);
 
   auto *bar = NewPanelToolBar(this);
-  const auto makeAction = [this, bar](const char *name, const char *caption, const char *hint,
-                                      void (TAppResourcesDockForm::*handler)()) {
-    QAction *action = NewPanelAction(this, name, caption, hint, [this, handler] { (this->*handler)(); });
-    bar->addAction(action);
-    return action;
-  };
-  NewResourceAction = makeAction("NewResourceAction", "New resource",
-                                 "Add a new resource to the app", &TAppResourcesDockForm::NewResource);
-  EditResourceNameAction =
-      makeAction("EditResourceNameAction", "Edit resource", "Edit the selected resource name",
-                 &TAppResourcesDockForm::RenameResource);
-  RemoveResourceAction =
-      makeAction("RemoveResourceAction", "Remove resource", "Remove the selected resource",
-                 &TAppResourcesDockForm::RemoveResource);
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::ResourcesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto selected = [this] { return !SelectedName().isEmpty(); };
+  commands_->Register(QStringLiteral("NewResourceAction"), [this] { NewResource(); });
+  commands_->Register(QStringLiteral("EditResourceNameAction"), [this] { RenameResource(); },
+                      selected);
+  commands_->Register(QStringLiteral("RemoveResourceAction"), [this] { RemoveResource(); },
+                      selected);
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  NewResourceAction = commands_->Action(QStringLiteral("NewResourceAction"));
+  EditResourceNameAction = commands_->Action(QStringLiteral("EditResourceNameAction"));
+  RemoveResourceAction = commands_->Action(QStringLiteral("RemoveResourceAction"));
+  commands_->Fill(bar, IdeCore::TCommandBar::ResourcesToolBar);
   bar->addSeparator();
   layout->addWidget(bar);
 
@@ -219,11 +210,7 @@ void TAppResourcesDockForm::UpdateData() {
 
 QString TAppResourcesDockForm::SelectedName() const { return names_->SelectedName(); }
 
-void TAppResourcesDockForm::UpdateActions() {
-  const bool selected = !SelectedName().isEmpty();
-  EditResourceNameAction->setEnabled(selected);
-  RemoveResourceAction->setEnabled(selected);
-}
+void TAppResourcesDockForm::UpdateActions() { commands_->Update(); }
 
 void TAppResourcesDockForm::ShowSelectedValue() {
   UpdateActions();
@@ -244,23 +231,16 @@ void TAppResourcesDockForm::EditorChanged() {
   Edit([&] {
     resource->Value = value;
     return true;
-  }, false);
+  }, resource->Name, false);
 }
 
-void TAppResourcesDockForm::Edit(const std::function<bool()> &edit, bool everyLanguage) {
-  TAppModule &app = *AppModuleRef;
-  bool changed = false;
-  app.EditAppData(TAppDataPart::Resources, [&] { return changed = edit(); });
-  if (!changed)
-    return;
-  QStringList codes{app.Language};
-  if (everyLanguage)
-    for (const auto &language : app.Translations.Languages)
-      if (!codes.contains(language->Code))
-        codes << language->Code;
-  for (const QString &code : codes)
-    if (IsLanguageCode(code))
-      QFile::remove(app.CacheDirPath + mvr::format(QStringLiteral("%s_language.js"), code));
+void TAppResourcesDockForm::Edit(const std::function<bool()> &edit, const QString &name,
+                                 bool everyLanguage, const QString &oldName) {
+  // The default language's texts hold the values; a resource that comes or goes or changes its
+  // name touches the texts of every language.
+  AppModuleRef->EditAppData(
+      {TAppDataPart::Resources, name, everyLanguage ? QString() : AppModuleRef->Language, oldName},
+      edit);
 }
 
 void TAppResourcesDockForm::NewResource() {
@@ -276,7 +256,7 @@ void TAppResourcesDockForm::NewResource() {
     resource->Name = name;
     AppModuleRef->AppResources.push_back(std::move(resource));
     return true;
-  }, false);
+  }, name, false);
   QListWidgetItem *item = new QListWidgetItem(name);
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
@@ -301,7 +281,7 @@ void TAppResourcesDockForm::RenameResource() {
   Edit([&] {
     resource->Name = name;
     return true;
-  }, true);
+  }, name, true, old);
   names_->RenameCurrent(name);
 }
 
@@ -316,7 +296,7 @@ void TAppResourcesDockForm::RemoveResource() {
     return;
   Edit([&] {
     return RemoveLastNamed(AppModuleRef->AppResources, name);
-  }, true);
+  }, name, true);
   {
     const QScopedValueRollback<bool> quiet(showing_, true);
     ResourceEditor->clear();

@@ -15,6 +15,8 @@ class QToolBar;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TAppModule;
 
 // Asks for a resource name; OK is enabled while the name is an identifier.
@@ -59,10 +61,12 @@ private:
   void EditorChanged();
   void UpdateActions();
   void ApplyTheme();
-  // Marks an edit of the resources and deletes the default language's cache file, with
-  // `everyLanguage` the cache file of every app language.
-  void Edit(const std::function<bool()> &edit, bool everyLanguage);
+  // Runs an edit of the resource `name` (renamed from `oldName`) through the app document: of
+  // its default language's text, or with `everyLanguage` of the texts of every language.
+  void Edit(const std::function<bool()> &edit, const QString &name, bool everyLanguage,
+            const QString &oldName = {});
   TFilteredNameList *names_ = nullptr;
+  TCommandActions *commands_ = nullptr;
   bool showing_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "designer/apptext/applanguagesdockform.h"
 
+#include "designer/services/commandactions.h"
+
 #include "controls/containercontrol.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -132,21 +134,19 @@ TAppLanguagesDockForm::TAppLanguagesDockForm(TAppModule &app, QWidget *parent)
   languageLabel->setBuddy(LanguagesComboBox);
   toolBar->addWidget(languageLabel);
   toolBar->addWidget(LanguagesComboBox);
-  const auto action = [this, toolBar](const char *name, const char *text, const char *hint,
-                                      void (TAppLanguagesDockForm::*does)()) {
-    auto *a = toolBar->addAction(Tr(text));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(Tr(hint));
-    connect(a, &QAction::triggered, this, [this, does] { (this->*does)(); });
-    return a;
-  };
-  NewLanguageAction = action("NewLanguageAction", "New language", "Add a new language to the app",
-                             &TAppLanguagesDockForm::NewLanguage);
-  RemoveLanguageAction =
-      action("RemoveLanguageAction", "Remove language", "Remove the current app language",
-             &TAppLanguagesDockForm::RemoveLanguage);
-  EditLanguageAction = action("EditLanguageAction", "Edit language",
-                              "Edit the current app language", &TAppLanguagesDockForm::EditLanguage);
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::LanguagesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto current = [this] { return !currentLanguage_.isEmpty(); };
+  commands_->Register(QStringLiteral("NewLanguageAction"), [this] { NewLanguage(); });
+  commands_->Register(QStringLiteral("RemoveLanguageAction"), [this] { RemoveLanguage(); },
+                      current);
+  commands_->Register(QStringLiteral("EditLanguageAction"), [this] { EditLanguage(); }, current);
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  NewLanguageAction = commands_->Action(QStringLiteral("NewLanguageAction"));
+  RemoveLanguageAction = commands_->Action(QStringLiteral("RemoveLanguageAction"));
+  EditLanguageAction = commands_->Action(QStringLiteral("EditLanguageAction"));
+  commands_->Fill(toolBar, IdeCore::TCommandBar::LanguagesToolBar);
   layout->addWidget(toolBar);
 
   PageControl = new QTabWidget(this);
@@ -384,9 +384,8 @@ void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
 }
 
 void TAppLanguagesDockForm::UpdateActions() {
-  const bool current = !currentLanguage_.isEmpty();
-  EditLanguageAction->setEnabled(current);
-  RemoveLanguageAction->setEnabled(current);
+  if (commands_)
+    commands_->Update();
 }
 
 void TAppLanguagesDockForm::FillLanguagesComboBox() {
@@ -620,7 +619,6 @@ void TAppLanguagesDockForm::TranslationChanged() {
     return;
   // Stored through the control: its view hears of it and marks what it makes stale.
   control->SetLanguageProperty(currentLanguage_, shownProperty_.key, TranslationEditor->text());
-  RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::SelectResource(int row) {
@@ -654,24 +652,19 @@ void TAppLanguagesDockForm::ResTranslationChanged() {
   // Stored under the resource the editors show, which is the current row's.
   const QString name = shownResource_;
   const QString text = ResTranslationEditor->text();
-  app_->EditAppData(TAppDataPart::Resources, [&] {
+  app_->EditAppData({TAppDataPart::Resources, name, currentLanguage_, {}}, [&] {
     return StoreResourceTranslation(*app_, name, currentLanguage_, text);
   });
-  RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::SaveSidebarTranslation() {
   if (filling_ || currentLanguage_.isEmpty() || !app_)
     return;
-  bool changed = false;
-  app_->EditAppData(TAppDataPart::Translations, [&] {
-    changed = StoreSidebarTranslation(*app_, currentLanguage_, SidebarTranslationHeaderEdit->text(),
-                                      SidebarTranslationImageUrlEdit->text(),
-                                      SidebarTranslationItemsEdit->text());
-    return changed;
+  app_->EditAppData({TAppDataPart::Translations, {}, currentLanguage_, {}}, [&] {
+    return StoreSidebarTranslation(*app_, currentLanguage_, SidebarTranslationHeaderEdit->text(),
+                                   SidebarTranslationImageUrlEdit->text(),
+                                   SidebarTranslationItemsEdit->text());
   });
-  if (changed)
-    RemoveLanguageCache(*app_, currentLanguage_);
 }
 
 void TAppLanguagesDockForm::EditSidebarItems(bool translation) {
@@ -723,7 +716,7 @@ void TAppLanguagesDockForm::NewLanguage() {
     }
     break;
   }
-  app_->EditAppData(TAppDataPart::Translations, [&] {
+  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
     auto language = std::make_unique<TAppTranslationLanguage>();
     language->Code = code;
     language->Name = name.trimmed();
@@ -755,12 +748,10 @@ void TAppLanguagesDockForm::EditLanguage() {
     }
     break;
   }
-  RemoveLanguageCache(*app_, oldCode);
   // The list first: the controls store texts only under codes the app has.
-  app_->EditAppData(TAppDataPart::Translations,
+  app_->EditAppData({TAppDataPart::Translations, {}, code, oldCode},
                     [&] { return RenameTranslationLanguage(*app_, oldCode, code, name); });
   MoveControlTranslations(*app_, oldCode, code);
-  RemoveLanguageCache(*app_, code);
   currentLanguage_ = code;
   FillLanguagesComboBox();
 }
@@ -774,8 +765,7 @@ void TAppLanguagesDockForm::RemoveLanguage() {
                false))
     return;
   const QString code = currentLanguage_;
-  RemoveLanguageCache(*app_, code);
-  app_->EditAppData(TAppDataPart::Translations, [&] {
+  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
     auto &languages = app_->Translations.Languages;
     const auto before = languages.size();
     std::erase_if(languages, [&](const auto &language) { return language->Code == code; });

@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TAppModule;
 class TDesignControl;
 
@@ -108,6 +110,7 @@ private:
   void RefreshSidebarData();
   void RefreshTranslationLabels();
   void UpdateActions();
+  TCommandActions *commands_ = nullptr;
   QString SelectedDocument() const;
   TDesignControl *SelectedControl() const;
   void TranslationChanged();

@@ -2,8 +2,10 @@
 
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
+#include "project/apptranslations.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/strutils.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -276,16 +278,6 @@ void TAppModule::OnModifiedChanged() {
   emit modifiedChanged(IsModified());
 }
 
-void TAppModule::SetViewModifiedState(const QString &viewName, bool value) {
-  TAppViewDesignerModule *view = GetViewByName(viewName);
-  if (!view)
-    return;
-  SetIsModified(value);
-  view->SetIsModified(value);
-  if (value)
-    RemoveViewCache(viewName);
-}
-
 void TAppModule::Initialise(int width, int height, const QString &name) {
   const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
   SetWidth(width);
@@ -350,18 +342,21 @@ QString TAppModule::AppDataPartName(TAppDataPart part) {
     return QStringLiteral("Translations");
   case TAppDataPart::Options:
     return QStringLiteral("Options");
+  case TAppDataPart::Views:
+    return QStringLiteral("Views");
   }
   return QString();
 }
 
-void TAppModule::EditAppData(TAppDataPart part, const std::function<bool()> &edit) {
+void TAppModule::EditAppData(const TAppDataEdit &what, const std::function<bool()> &edit) {
   bool changed = false;
   {
     const QScopedValueRollback<int> quiet(quiet_, quiet_ + 1);
     changed = edit && edit();
   }
   if (changed)
-    AnnounceAppChange(TControlChange::Data(AppDataPartName(part)));
+    AnnounceAppChange(
+        TControlChange::Data(AppDataPartName(what.Part), what.Item, what.Language, what.OldName));
 }
 
 // ---- announcements --------------------------------------------------------------------------
@@ -382,6 +377,13 @@ void TAppModule::AnnounceAppChange(const TControlChange &change) {
 
 void TAppModule::MarkEdited(const TControlChange &change) {
   SetIsModified(true);
+  if (change.Kind == TControlChange::TKind::Data &&
+      change.Name == AppDataPartName(TAppDataPart::Views)) {
+    // A view that went takes every generated file of its name with it.
+    if (!change.Item.isEmpty() && !ViewExists(change.Item))
+      RemoveAllViewCache(change.Item);
+    return;
+  }
   // User functions, resources and the options (Cordova and installed plug-ins) feed the
   // app-level completion entries.
   if (change.Kind == TControlChange::TKind::Data &&
@@ -396,6 +398,32 @@ void TAppModule::MarkEdited(const TControlChange &change) {
   }
   if (currentView_)
     RemoveViewCache(currentView_->Name);
+  if (change.Kind == TControlChange::TKind::Data)
+    RemoveDataCache(change);
+}
+
+void TAppModule::RemoveDataCache(const TControlChange &change) {
+  const auto language = [this](const QString &code) {
+    if (Shared::TStrUtils::IsLanguageCode(code))
+      RemoveLanguageCache(*this, code);
+  };
+  if (change.Name == AppDataPartName(TAppDataPart::Functions)) {
+    // Only names reach the file system.
+    for (const QString &name : {change.Item, change.OldName})
+      if (Shared::TStrUtils::IsIdentifier(name))
+        RemoveFunctionCache(name);
+  } else if (change.Name == AppDataPartName(TAppDataPart::Resources)) {
+    if (!change.Language.isEmpty()) {
+      language(change.Language);
+      return;
+    }
+    language(Language);
+    for (const auto &translation : Translations.Languages)
+      language(translation->Code);
+  } else if (change.Name == AppDataPartName(TAppDataPart::Translations)) {
+    language(change.Language);
+    language(change.OldName);
+  }
 }
 
 // ---- views ----------------------------------------------------------------------------------
@@ -427,36 +455,46 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
             if (change.IsRename())
               UpdateCaptions();
           });
-  connect(made, &TAppViewDesignerModule::viewChanged, this, [this](const TControlChange &change) {
-    if (change.IsRename()) {
-      UpdateCaptions();
-      emit viewsChanged();
-    }
-  });
+  connect(made, &TAppViewDesignerModule::viewChanged, this,
+          [this, made](const TControlChange &change) {
+            if (change.IsRename())
+              ViewRenamed(made, change.OldName);
+          });
   return view;
 }
 
-TViewDesigner *TAppModule::CreateNewView(bool isFrame, bool isDialog) {
-  if (!ViewsList.empty())
-    SetIsModified(true);
-  const QString prefix = isDialog ? QStringLiteral("dialog")
-                                  : (isFrame ? QStringLiteral("frame") : QStringLiteral("view"));
-  qint64 &counter =
-      isDialog ? dialogsCreationCount_ : (isFrame ? framesCreationCount_ : viewsCreationCount_);
-  QString name;
-  do {
-    ++counter;
-    name = prefix + QString::number(counter);
-  } while (ViewExists(name));
-  auto created = CreateViewDesigner(name, Width, isFrame ? 97 : Height, isFrame, isDialog);
-  auto *view = static_cast<TAppViewDesignerModule *>(created.get());
-  view->SetIsModified(true);
-  ViewsList.push_back(std::move(created));
-  DockView(view);
-  currentView_ = view;
-  SetCurrentView(name, true);
+void TAppModule::ViewsEdited(TViewsEdit edit, const QString &name, bool marks) {
+  (void)edit;
+  if (marks)
+    AnnounceAppChange(TControlChange::Data(AppDataPartName(TAppDataPart::Views), name));
   emit viewsChanged();
-  return view;
+}
+
+QString TAppModule::NewNameProblem(const QString &name) const {
+  if (!TNameScope::IsValidIdentifier(name))
+    return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
+  if (ViewExists(name))
+    return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
+  if (currentView_ && currentView_->GetControlByName(name))
+    return mvr::format(QStringLiteral("A control with name \"%s\" already exists in the current "
+                                      "app view."),
+                       name);
+  return QString();
+}
+
+void TAppModule::ViewRenamed(TAppViewDesignerModule *view, const QString &oldName) {
+  // The view file follows the name inside the views folder, and the project file that lists the
+  // views is written at once so that the two agree on disk. Only names reach the file system.
+  if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(oldName)) {
+    const QString from = ViewFilePath(oldName);
+    const QString to = ViewFilePath(view->Name);
+    if (IsInsideProject(from) && QFile::exists(from) && !QFile::rename(from, to))
+      ShowError(mvr::format(Tr("Cannot move the file \"%s\"."), from));
+  }
+  UpdateCaptions();
+  emit viewsChanged();
+  if (!FilePath.isEmpty())
+    guarded([this] { Save(); });
 }
 
 void TAppModule::DockView(TAppViewDesignerModule *view) {
@@ -589,9 +627,7 @@ void TAppModule::RemoveViewByName(const QString &name) {
   const QStringList shown = ListedViewNames(TViewKind::Views);
   if (!shown.isEmpty())
     SetCurrentView(shown.first(), true);
-  SetIsModified(true);
-  RemoveAllViewCache(name);
-  emit viewsChanged();
+  ViewsEdited(TViewsEdit::Removed, name, true);
   if (!FilePath.isEmpty())
     Save();
 }
@@ -629,8 +665,7 @@ void TAppModule::MoveSelectedView(int direction) {
   std::swap(ViewsList[size_t(from)], ViewsList[size_t(to)]);
   // The order is stored in the project file. The list keeps the moved name selected without
   // making it the current view.
-  SetIsModified(true);
-  emit viewsChanged();
+  ViewsEdited(TViewsEdit::Moved, selected, true);
 }
 
 void TAppModule::MoveSelectedViewUp() {

@@ -40,7 +40,20 @@ private:
 };
 
 // App data that is no table property, changed through EditAppData.
-enum class TAppDataPart { Functions, Resources, Files, Translations, Options };
+// Views: the list of views, dialogs and frames (one added, removed or moved; Item names it).
+enum class TAppDataPart { Functions, Resources, Files, Translations, Options, Views };
+
+// What one edit of app data changes, as its announcement names it (TControlChange::Data).
+struct TAppDataEdit {
+  TAppDataPart Part = TAppDataPart::Options;
+  // The function or resource edited, or the option group; empty: the part as a whole.
+  QString Item;
+  // The language whose texts change: a translation language's code (the app's own for a
+  // resource's value). A resource edit without one changes the texts of every language.
+  QString Language;
+  // A rename: the function's, resource's or translation language's name before it.
+  QString OldName;
+};
 
 class TAppModule : public QObject, public TAppData, public TPropertyHost, public IDocument {
   Q_OBJECT
@@ -81,8 +94,6 @@ public:
   void CloseDocument() override { DockPanelClose(); }
 
   // ---- modified state, size and name ----
-  // The view's and the app's flags; True also deletes the view's three cache files.
-  void SetViewModifiedState(const QString &viewName, bool value);
   // A new app's size and names (AppName and ShortName), before anyone looks: nothing announced,
   // nothing marked.
   void Initialise(int width, int height, const QString &name);
@@ -95,12 +106,15 @@ public:
   void UpdateCaptions();
   // Changes app data that is no table property (functions, resources, files, translations,
   // option records): `edit` changes it and returns whether anything changed; a change is
-  // announced (appChanged with a Data change naming the part) and marks the app.
-  void EditAppData(TAppDataPart part, const std::function<bool()> &edit);
+  // announced (appChanged with a Data change naming the part and what in it changed) and the
+  // marks and cache deletions follow from the announcement.
+  void EditAppData(const TAppDataEdit &what, const std::function<bool()> &edit);
+  void EditAppData(TAppDataPart part, const std::function<bool()> &edit) {
+    EditAppData(TAppDataEdit{part, {}, {}, {}}, edit);
+  }
   static QString AppDataPartName(TAppDataPart part);
 
   // ---- views ----
-  TViewDesigner *CreateNewView(bool isFrame, bool isDialog) override;
   TAppViewDesignerModule *CurrentView() const { return currentView_; }
   void SetCurrentView(const QString &name, bool updateDocks);
   TAppViewDesignerModule *GetViewByName(const QString &name) const;
@@ -120,6 +134,9 @@ public:
   bool CanMoveViewDown() const;
   void MoveSelectedViewUp();
   void MoveSelectedViewDown();
+  // The first rule a proposed new view or control name breaks (an identifier, unique among the
+  // views and the current view's controls), or an empty text when it may be stored.
+  QString NewNameProblem(const QString &name) const;
   // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();
 
@@ -170,7 +187,9 @@ signals:
   void captionsChanged();
   // An edit of the app itself: a property (name, size, style, events ...; through the table,
   // a setter, a style or a value list) or app data (EditAppData). Marks the app modified and
-  // deletes the current view's three cache files (the size: every view's files).
+  // deletes the current view's three cache files (the size: every view's files), and for app
+  // data the generated files of what changed: a function's script, the language scripts of a
+  // resource's or a translation language's texts.
   void appChanged(const Mavorin::Designtime::TControlChange &change);
   // IsModified changed.
   void modifiedChanged(bool modified);
@@ -186,6 +205,8 @@ protected:
   std::unique_ptr<TViewDesigner> CreateViewDesigner(const QString &name, int width, int height,
                                                     bool isFrame, bool isDialog) override;
   void SetCurrentView(TViewDesigner *view) override;
+  // A view added, removed or moved is announced (app data "Views"); the lists follow.
+  void ViewsEdited(TViewsEdit edit, const QString &name, bool marks) override;
   void OnModifiedChanged() override;
   // SetPropValue/SetPropText: one announcement naming the property.
   void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
@@ -194,7 +215,12 @@ private:
   void AnnounceAppChange(const TControlChange &change);
   // The marks and cache deletions of an edit of the app.
   void MarkEdited(const TControlChange &change);
+  // The generated files of the app data an edit changed.
+  void RemoveDataCache(const TControlChange &change);
   void DockView(TAppViewDesignerModule *view);
+  // A view was renamed (through its Name property): its file, the lists, captions and the
+  // project file follow.
+  void ViewRenamed(TAppViewDesignerModule *view, const QString &oldName);
   void RemoveSelectedOfKind(TViewKind kind, const char *question);
   void MoveSelectedView(int direction);
   // A code document just made: its entering and closing reach the app.
@@ -213,9 +239,6 @@ private:
   TGuardedHost inspected_;
   QList<QPointer<TAppCodeDocument>> eventsDocuments_;
   QList<QPointer<TAppCodeDocument>> propsDocuments_;
-  qint64 viewsCreationCount_ = 0;
-  qint64 framesCreationCount_ = 0;
-  qint64 dialogsCreationCount_ = 0;
   bool closing_ = false;
   int quiet_ = 0;
 };

@@ -213,12 +213,14 @@ void TAppsModule::SaveAll() {
 bool TAppsModule::CloseAll() {
   bool result = true;
   int buttons = mbYes | mbNo | mbCancel | mbNoToAll;
+  // No to all: the changes of every app still open are dropped without a question.
+  bool noToAll = false;
   for (int i = int(apps_.size()) - 1; i >= 0; --i) {
     if (i >= int(apps_.size()))
       continue;
     TAppModule *app = apps_[size_t(i)].get();
     const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), app->AppName);
-    if (!app->IsModified()) {
+    if (!app->IsModified() || noToAll) {
       if (app->InTextSearch) {
         ShowWarning(busy);
         result = false;
@@ -254,13 +256,10 @@ bool TAppsModule::CloseAll() {
       }
       app->CloseWithoutQuery();
     } else if (answer == mrNo) {
-      app->SetIsModified(false);
       app->CloseWithoutQuery();
     } else if (answer == mrNoToAll) {
-      app->SetIsModified(false);
       app->CloseWithoutQuery();
-      for (const auto &other : apps_)
-        other->SetIsModified(false);
+      noToAll = true;
     } else {
       result = false;
       break;
@@ -356,7 +355,7 @@ void TAppsModule::SetUserFunctionCode(const QString &appGUID, const QString &fun
   TAppModule *app = AppByGUID(appGUID);
   if (!app)
     return;
-  app->EditAppData(TAppDataPart::Functions, [&] {
+  app->EditAppData({TAppDataPart::Functions, functionName, {}, {}}, [&] {
     for (const auto &function : app->AppFunctions) {
       if (function->Name == functionName) {
         if (function->Code == newCode)

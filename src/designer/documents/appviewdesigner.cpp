@@ -2,6 +2,7 @@
 
 #include "controls/containercontrol.h"
 #include "project/appdata.h"
+#include "project/apptranslations.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/strutils.h"
@@ -297,6 +298,10 @@ void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlC
     ForEachNested(*control, [&](TDesignControl &c) { app->RemoveControlCache(Name, c.Name()); });
     if (change && change->IsRename())
       app->RemoveControlCache(Name, change->OldName);
+    // A stored translation is part of its language's script.
+    if (change && change->Kind == TControlChange::TKind::Translation &&
+        Shared::TStrUtils::IsLanguageCode(change->Language))
+      RemoveLanguageCache(*app, change->Language);
   } else if (change && change->IsRename()) {
     app->RemoveAllViewCache(change->OldName);
     app->RemoveViewCache(Name);

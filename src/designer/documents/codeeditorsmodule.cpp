@@ -134,10 +134,10 @@ TCodeEditorModule::TCodeEditorModule() {
   form_ = new TCodeEditorForm(dockPanel_);
   dockPanel_->layout()->addWidget(form_);
   form_->IsFileEditor = false;
-  // The view marked itself modified already; the main window's Save follows at once (not on its
-  // next timer tick), so Ctrl+S right after the first edit saves.
+  // An edit reported by the view marks the document; the main window's Save follows at once (not
+  // on its next timer tick), so Ctrl+S right after the first edit saves.
   form_->OnEditorChange = [this] {
-    form_->IsModified = true;
+    SetIsModified(true);
     MainHost().UpdateActions();
   };
   form_->OnHelpKey = [] { HelpSink().ShowHelpTopic(QStringLiteral("file-editor.html")); };
@@ -157,7 +157,12 @@ TCodeEditorForm *TCodeEditorModule::CodeEditorForm() const { return form_; }
 
 QString TCodeEditorModule::DocumentFilePath() const { return form_->FilePath; }
 
-bool TCodeEditorModule::DocumentIsModified() const { return form_->IsModified; }
+void TCodeEditorModule::SetIsModified(bool value) {
+  if (value == modified_)
+    return;
+  modified_ = value;
+  emit modifiedChanged(value);
+}
 
 QTabWidget *TCodeEditorModule::Site() const {
   // A tab page sits in the tab widget's stack.
@@ -197,7 +202,7 @@ QString TCodeEditorModule::AskSavePath() {
 
 void TCodeEditorModule::Write(const QString &path) {
   form_->SaveToFile(path); // throws; the document stays modified then
-  form_->IsModified = false;
+  SetIsModified(false);
 }
 
 bool TCodeEditorModule::Save() {
@@ -230,7 +235,7 @@ void TCodeEditorModule::DockPanelEnter() {
 }
 
 bool TCodeEditorModule::DockPanelCloseQuery() {
-  if (!form_->IsModified)
+  if (!modified_)
     return true;
   const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
                           TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
@@ -498,9 +503,8 @@ bool TCodeEditorsModule::CloseAll() {
     TCodeEditorForm *form = editor->CodeEditorForm();
     if (!form->IsFileEditor)
       continue;
-    if (noToAll)
-      form->IsModified = false;
-    if (form->IsModified) {
+    // After No to all the changes of every document still open are dropped without a question.
+    if (!noToAll && editor->IsModified()) {
       editor->ShowPanel();
       int buttons = mbYes | mbNo | mbCancel;
       if (editors_.size() > 1)
@@ -520,13 +524,10 @@ bool TCodeEditorsModule::CloseAll() {
         });
         if (!ok || !saved)
           return false;
-      } else if (answer == mrNo) {
-        form->IsModified = false;
       } else if (answer == mrNoToAll) {
-        form->IsModified = false;
         noToAll = true;
-      } else {
-        return false;
+      } else if (answer != mrNo) {
+        return false; // Cancel
       }
     }
     editor->DockPanelClose();
@@ -552,8 +553,7 @@ void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {
     // A file editor document on the same file is the user's own and keeps its edits.
     if (form->IsFileEditor || !paths.contains(form->FilePath))
       continue;
-    form->IsModified = false;
-    editor->DockPanelClose();
+    editor->DockPanelClose(); // no question: its changes go with the app's compiled files
   }
 }
 

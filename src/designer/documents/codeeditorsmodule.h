@@ -40,7 +40,8 @@ private:
   TCodeEditorModule *document_;
 };
 
-class TCodeEditorModule : public IDocument {
+class TCodeEditorModule : public QObject, public IDocument {
+  Q_OBJECT
 public:
   TCodeEditorModule();
   ~TCodeEditorModule() override;
@@ -54,6 +55,10 @@ public:
   QString Caption() const;
   void SetCaption(const QString &caption);
   void SetImage(const QIcon &icon);
+
+  // The text must be saved: set by the view's edits (and by its Open of a file editor document),
+  // cleared once the text is written; modifiedChanged announces every change of it.
+  bool IsModified() const { return modified_; }
 
   // Writes the text to FilePath, or asks for a file first (false when that dialog is cancelled).
   // The document stays modified until the write succeeded; a failed write throws EFileError.
@@ -77,14 +82,18 @@ public:
   // close.
   QString DocumentCaption() const override { return Caption(); }
   QString DocumentFilePath() const override;
-  bool DocumentIsModified() const override;
+  bool DocumentIsModified() const override { return IsModified(); }
   bool SaveDocument() override { return Save(); }
   void SaveDocumentAs() override { SaveAs(); }
   bool DocumentCloseQuery() override { return DockPanelCloseQuery(); }
   void CloseDocument() override { DockPanelClose(); }
 
+signals:
+  void modifiedChanged(bool modified);
+
 private:
   friend class TCodeEditorsModule;
+  void SetIsModified(bool value);
   QString AskSavePath();
   void Write(const QString &path);
   QTabWidget *Site() const;
@@ -93,6 +102,7 @@ private:
   QPointer<TCodeEditorDockPanel> dockPanel_;
   QPointer<TCodeEditorForm> form_;
   QString caption_;
+  bool modified_ = false;
 };
 
 class TCodeEditorsModule : public QObject {

@@ -298,7 +298,7 @@ void TCodeEditorForm::BuildActions() {
   const auto selected = [this] { return editor_->hasSelectedText(); };
   const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified; });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || modified_; });
   on("CopyAction", [this] { editor_->copy(); }, selected);
   on("CutAction", [this] { editor_->cut(); },
      [this, selected] { return selected() && !editor_->isReadOnly(); });
@@ -375,7 +375,7 @@ void TCodeEditorForm::HideDocumentActions() {
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
-  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || IsModified);
+  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || modified_);
 }
 
 void TCodeEditorForm::UpdateActions() {
@@ -736,7 +736,7 @@ void TCodeEditorForm::OnTextChanged() {
   if (silent_)
     return;
   guarded([this] {
-    IsModified = true;
+    modified_ = true;
     if (OnEditorChange)
       OnEditorChange();
     UpdateActions();
@@ -753,6 +753,7 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
+  modified_ = false;
   UpdateBracketMarks();
   UpdateActions();
 }
@@ -779,11 +780,13 @@ void TCodeEditorForm::SaveToFile(const QString &path) {
     options.lineEnd = QStringLiteral("\n");
   }
   Shared::WriteTextFile(path, editor_->text(), options);
+  // The whole text is in a file now.
+  modified_ = false;
 }
 
 void TCodeEditorForm::OpenFile() {
   // Loading replaces the text: unsaved changes are offered for saving first.
-  if (IsModified) {
+  if (modified_) {
     const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
                             TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
     if (answer == mrCancel || (answer == mrYes && !Save()))
@@ -798,7 +801,7 @@ void TCodeEditorForm::OpenFile() {
   // A file that cannot be read leaves the text, its file and its state as they were.
   LoadFromFile(path);
   if (IsFileEditor) {
-    IsModified = true;
+    modified_ = true;
     FilePath = path;
     if (OnFilePathChanged)
       OnFilePathChanged(path);
@@ -811,7 +814,6 @@ void TCodeEditorForm::OpenFile() {
 bool TCodeEditorForm::Save() {
   if (!FilePath.isEmpty()) {
     SaveToFile(FilePath);
-    IsModified = false;
     UpdateActions();
     return true;
   }
@@ -822,7 +824,6 @@ bool TCodeEditorForm::Save() {
   if (path.isEmpty())
     return false;
   SaveToFile(path);
-  IsModified = false;
   if (IsFileEditor) {
     FilePath = path;
     if (OnFilePathChanged)
@@ -846,17 +847,34 @@ void TCodeEditorForm::PickIcon() {
 
 // ---- Keys ----------------------------------------------------------------------------------------
 
+QString TCodeEditorForm::CommandOfKey(const QKeyEvent *e) const {
+  // The commands whose table shortcuts the view takes before the main window's; the keys of the
+  // others (copy, paste, undo ...) reach the editor component, which does the same. A command
+  // that is hidden or not enabled leaves its key to the rest of the window (Ctrl+S of a file
+  // document is the main window's Save).
+  static const QStringList own = {"SaveAction",   "ShowCodeCompletionAction", "FullscreenAction",
+                                  "SearchAction", "ReplaceAction",            "PrevResultAction",
+                                  "NextResultAction"};
+  const QString id = commands_->IdForKey(*e);
+  if (!own.contains(id))
+    return QString();
+  const QAction *action = Action(id);
+  return action && action->isVisible() && commands_->IsEnabled(id) ? id : QString();
+}
+
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
+  if (!CommandOfKey(e).isEmpty())
+    return true;
+  // The view's own keys besides the table's: Escape closes what is open, Ctrl+H is Replace too,
+  // Ctrl+Shift+Space shows the parameter hint.
   const Qt::KeyboardModifiers mods =
       e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
   const int key = e->key();
   if (mods == Qt::NoModifier)
-    return key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F11 ||
-           (key == Qt::Key_Escape &&
-            (SearchPanel->isVisible() || IsFullscreen() || completion_->IsShowing()));
+    return key == Qt::Key_Escape &&
+           (SearchPanel->isVisible() || IsFullscreen() || completion_->IsShowing());
   if (mods == Qt::ControlModifier)
-    return key == Qt::Key_F || key == Qt::Key_R || key == Qt::Key_H || key == Qt::Key_Space ||
-           (key == Qt::Key_S && SaveActionUsable());
+    return key == Qt::Key_H;
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
     return key == Qt::Key_Space;
   return false;
@@ -865,8 +883,10 @@ bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
 bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
   if (!OwnsKey(e))
     return false;
-  const bool ctrl = e->modifiers() & Qt::ControlModifier;
-  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  if (const QString id = CommandOfKey(e); !id.isEmpty()) {
+    commands_->Run(id);
+    return true;
+  }
   switch (e->key()) {
   case Qt::Key_Escape:
     if (!completion_->CloseOnEscape()) {
@@ -876,22 +896,8 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
         ToggleFullscreen();
     }
     break;
-  case Qt::Key_F3: SearchNext(false, false); break;
-  case Qt::Key_F2: SearchNext(false, true); break;
-  case Qt::Key_F11: ToggleFullscreen(); break;
-  case Qt::Key_S:
-    if (SaveActionUsable())
-      Action(QStringLiteral("SaveAction"))->trigger();
-    break;
-  case Qt::Key_F: ShowSearchBar(false); break;
-  case Qt::Key_R:
-  case Qt::Key_H: ShowSearchBar(true); break;
-  case Qt::Key_Space:
-    if (ctrl && shift)
-      ShowParamsHint();
-    else
-      ShowCodeCompletion();
-    break;
+  case Qt::Key_H: commands_->Run(QStringLiteral("ReplaceAction")); break;
+  case Qt::Key_Space: ShowParamsHint(); break;
   default: return false;
   }
   return true;

@@ -6,7 +6,8 @@
 // Text handling: the editor always works in UTF-8. Text put in from code (loading a file, filling
 // a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
 // empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
-// (typing, cut, paste, undo, redo) are edits: they set IsModified and call OnEditorChange.
+// (typing, cut, paste, undo, redo) are edits: the view reports each through OnEditorChange (the
+// documents that host it keep their own modified state from those reports).
 //
 // The view holds the text, its commands, settings, bracket marks and full screen; the search bar
 // (TEditorSearchBar) and the completion list and hints (TEditorCompletion) are parts of their own
@@ -53,8 +54,9 @@ public:
 
   // The file the text is tied to; empty while the text has no file.
   QString FilePath;
-  // The text changed since it was last loaded or saved.
-  bool IsModified = false;
+  // The text changed since the view last loaded it or wrote it to a file (what its own Open and
+  // Save commands go by); only the view itself changes it.
+  bool IsModified() const { return modified_; }
   // Set by the editor documents: a file editor document / a compiled-file document.
   bool IsFileEditor = false;
   bool IsAppFileEditor = false;
@@ -162,6 +164,9 @@ private:
   void BuildActions();
   void BuildSearchBar();
   void OnTextChanged();
+  // The table command a key runs in the view (empty: none it takes); OwnsKey adds the view's own
+  // keys.
+  QString CommandOfKey(const QKeyEvent *event) const;
   bool OwnsKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
   void ForgetSelectionUnderPress(const QMouseEvent *event);
@@ -179,6 +184,7 @@ private:
   QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
+  bool modified_ = false;
   bool updatingMarks_ = false;
   TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;

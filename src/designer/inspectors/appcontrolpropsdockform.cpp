@@ -14,8 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -73,8 +71,6 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
           });
   connect(inspector_, &TPropertyInspector::valueChanged, this,
           [this](const QString &name) { guarded([&] { ValueChanged(name); }); });
-  connect(inspector_, &TPropertyInspector::itemSelected, this,
-          [this](const QString &name) { guarded([&] { ItemSelected(name); }); });
   connect(inspector_, &TPropertyInspector::valueError, this,
           [](const QString &message) { ShowError(message); });
 
@@ -264,20 +260,11 @@ QString TAppControlPropsDockForm::CheckAppName(const QString &name) {
 }
 
 QString TAppControlPropsDockForm::CheckName(const TAppModule &app, const QString &name) {
-  if (!TNameScope::IsValidIdentifier(name))
-    return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
-  if (app.ViewExists(name))
-    return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
-  if (app.CurrentView() && app.CurrentView()->GetControlByName(name))
-    return mvr::format(QStringLiteral("A control with name \"%s\" already exists in the current "
-                                      "app view."),
-                       name);
-  return QString();
+  return app.NewNameProblem(name);
 }
 
 void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString &newValue,
                                              bool *allow) {
-  renamedViewFrom_.clear();
   if (!app_)
     return;
   QString message;
@@ -289,39 +276,13 @@ void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString 
   if (!message.isEmpty()) {
     *allow = false;
     ShowError(message);
-    return;
   }
-  if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-    if (auto *view = dynamic_cast<TAppViewDesignerModule *>(current_))
-      renamedViewFrom_ = view->ViewName();
 }
 
 void TAppControlPropsDockForm::ValueChanged(const QString &name) {
   (void)name;
-  if (!app_)
-    return;
-  auto *view = dynamic_cast<TAppViewDesignerModule *>(current_);
-  if (view && !renamedViewFrom_.isEmpty() && renamedViewFrom_ != view->ViewName()) {
-    const QString oldName = renamedViewFrom_;
-    renamedViewFrom_.clear();
-    // The new name is stored: the view file follows it inside the views folder.
-    const QString dir = app_->ProjectViewsDirPath;
-    if (!dir.isEmpty()) {
-      const QString from = QDir(dir).filePath(oldName + QStringLiteral(".xml"));
-      const QString to = QDir(dir).filePath(view->ViewName() + QStringLiteral(".xml"));
-      if (QFile::exists(from) && !QFile::rename(from, to))
-        ShowError(mvr::format(Tr("Cannot move the file \"%s\"."), from));
-    }
-    app_->RemoveAllViewCache(oldName);
-    if (!app_->FilePath.isEmpty())
-      app_->Save();
-  }
+  // The value went through the model: a renamed view's file and the app follow in the document.
   UpdateCaption();
-}
-
-void TAppControlPropsDockForm::ItemSelected(const QString &name) {
-  (void)name;
-  RemoveShownControlCache();
 }
 
 int TAppControlPropsDockForm::PluginCurrentRow() const {

@@ -28,7 +28,8 @@ public:
   // Stores a plug-in control's value through its own setter; geometry must be an integer.
   void CommitPluginValue(const QString &key, const QString &value);
 
-  // The first failing check of a proposed new name, or an empty text when it may be stored.
+  // The first failing check of a proposed new name (the app document's rules), or an empty text
+  // when it may be stored.
   static QString CheckName(const TAppModule &app, const QString &name);
   static QString CheckAppName(const QString &name);
 
@@ -41,7 +42,6 @@ protected:
 private:
   void ValueChanging(const QString &name, const QString &newValue, bool *allow);
   void ValueChanged(const QString &name);
-  void ItemSelected(const QString &name);
 
   void FillPluginTable(const TInspectorDescription &description);
   // The dialog (or document) that edits a plug-in row of an ellipsis kind.
@@ -54,7 +54,6 @@ private:
   QWidget *pluginPanel_;
   QTableWidget *pluginTable_;
   bool fillingPlugin_ = false;
-  QString renamedViewFrom_;
 };
 
 } // namespace Mavorin::Designtime

@@ -43,8 +43,6 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
       });
     });
   }
-  connect(inspectors_[0], &TPropertyInspector::itemSelected, this,
-          [this] { guarded([this] { RemoveShownControlCache(); }); });
   pages_->hide();
   layout->addWidget(pages_);
   FollowApp();

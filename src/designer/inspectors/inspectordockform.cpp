@@ -68,10 +68,4 @@ void TInspectorDockForm::SetCaption(const QString &caption) {
   emit captionChanged(caption);
 }
 
-void TInspectorDockForm::RemoveShownControlCache() {
-  auto *design = dynamic_cast<TDesignControl *>(current_);
-  if (design && app_ && app_->CurrentView())
-    app_->RemoveControlCache(app_->CurrentView()->ViewName(), design->Name());
-}
-
 } // namespace Mavorin::Designtime

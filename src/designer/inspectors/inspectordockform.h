@@ -40,8 +40,6 @@ protected:
   void SetCaption(const QString &caption);
   // F1 inside the panel is the panel's own help key, before the main window's help shortcut.
   bool event(QEvent *event) override;
-  // Deletes the compiler cache files of the shown control.
-  void RemoveShownControlCache();
 
   QPointer<TAppModule> app_;
   TPropertyHost *current_ = nullptr;

@@ -4,6 +4,7 @@
 #include "shared/i18n.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,6 +132,21 @@ bool TCommandActions::Run(const QString &id) {
   guarded([&] { registry_.Run(id); });
   emit ran(id);
   return true;
+}
+
+QString TCommandActions::IdForKey(const QKeyEvent &event) const {
+  const int key = event.key();
+  if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
+      key == Qt::Key_Alt || key == Qt::Key_Meta)
+    return QString();
+  const QKeySequence pressed(
+      QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(key)));
+  for (const QString &id : ids_) {
+    const QAction *action = actions_.value(id);
+    if (action && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+      return id;
+  }
+  return QString();
 }
 
 QMenu *TCommandActions::Menu(TCommandBar bar) {

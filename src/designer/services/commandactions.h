@@ -12,6 +12,7 @@
 
 class QAction;
 class QIcon;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -36,12 +37,17 @@ public:
   void Register(const QString &id, std::function<void()> does,
                 std::function<bool()> enabledWhen = {});
   bool IsRegistered(const QString &id) const { return registry_.IsRegistered(id); }
+  // Registered and allowed by its rule now (what Run asks).
+  bool IsEnabled(const QString &id) const { return registry_.IsEnabled(id); }
   // Evaluates every rule; commands nothing is registered for stay disabled, and with `blocked`
   // every command is off.
   void Update(bool blocked = false);
   // Runs a command (through guarded()) when it is registered and its rule allows, as its action
   // would; false when it did not run.
   bool Run(const QString &id);
+  // The command whose table shortcut `event` is (keypad or not); empty when none is. A window's
+  // key handling asks this instead of keeping a key map of its own.
+  QString IdForKey(const QKeyEvent &event) const;
 
   // The menu a menu row opens, or a command's drop-down menu (made once, owned by the owner).
   QMenu *Menu(IdeCore::TCommandBar bar);

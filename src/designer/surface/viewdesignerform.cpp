@@ -609,20 +609,9 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
     return QWidget::eventFilter(watched, event);
   auto *key = static_cast<QKeyEvent *>(event);
-  const bool ctrl = key->modifiers() & Qt::ControlModifier;
-  const int k = key->key();
-  // The command a key runs: Delete with or without modifiers, the others with Ctrl.
-  static const std::pair<int, const char *> ctrlKeys[] = {
-      {Qt::Key_A, "SelectAllAction"},      {Qt::Key_T, "TabIndexOrderAction"},
-      {Qt::Key_Z, "UndoAction"},           {Qt::Key_X, "CutToClipboardAction"},
-      {Qt::Key_C, "CopyToClipboardAction"}, {Qt::Key_V, "PasteFromClipboardAction"}};
-  QString command;
-  if (k == Qt::Key_Delete)
-    command = QStringLiteral("RemoveSelectedAction");
-  for (const auto &[ctrlKey, id] : ctrlKeys)
-    if (ctrl && k == ctrlKey)
-      command = QLatin1String(id);
-  const bool help = k == Qt::Key_F1 || k == Qt::Key_F12;
+  // The keys of the table's commands (Del, Ctrl+C, F12 ...) and F1, the designer's help key.
+  const QString command = commands_->IdForKey(*key);
+  const bool help = key->key() == Qt::Key_F1;
   // A command that is not built leaves its key to the rest of the window.
   if ((command.isEmpty() && !help) || (!command.isEmpty() && !commands_->IsRegistered(command)))
     return QWidget::eventFilter(watched, event);
@@ -636,14 +625,8 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
       commands_->Run(command); // only while it is enabled
     return true;
   }
-  if (!key->isAutoRepeat()) {
-    guarded([&] {
-      if (k == Qt::Key_F1)
-        ShowContextHelp(PointerInsideView());
-      else if (k == Qt::Key_F12)
-        ShowSelectionEvents(PointerInsideView());
-    });
-  }
+  if (help && !key->isAutoRepeat())
+    guarded([&] { ShowContextHelp(PointerInsideView()); });
   return true;
 }
 
