@@ -6,7 +6,7 @@
 Build the driver first: cmake --build build --target mavorin_bench_load. It generates a
 synthetic project (genproject.py) and runs the driver on it, each run a fresh process that reads
 the project once with TAppData (no window, no event loop): the time of that load, as the driver
-measures it, and the process's wall time. Several drivers given to --load (e.g. a copy built from
+measures it, the process's wall time and its peak resident set size. Several drivers given to --load (e.g. a copy built from
 an older commit) run in turn, one run each per round, so that a busy machine weighs on all of them
 alike; the report gives each one's medians and their ratio to the first. With --check the last
 app read by each driver is saved and the saved files are compared byte for byte.
@@ -27,11 +27,17 @@ import genproject  # noqa: E402
 
 
 def run_once(load, project, save=None):
+    """The driver's load time (s), the process's wall time (s) and its peak RSS (MB)."""
     start = time.perf_counter()
     args = [load, project, "1"] + ([save] if save else [])
-    out = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
     wall = time.perf_counter() - start
-    return int(out.stdout.split()[0]) / 1000.0, wall
+    if proc.returncode != 0:
+        raise subprocess.CalledProcessError(proc.returncode, args)
+    return int(out.split()[0]) / 1000.0, wall, usage.ru_maxrss / 1024.0
 
 
 def same_tree(a, b):
@@ -62,19 +68,23 @@ def main():
         env_home = os.path.join(work, "home")
         os.makedirs(env_home)
         os.environ["HOME"] = env_home
-        times = {load: ([], []) for load in loads}
+        times = {load: ([], [], []) for load in loads}
         for _ in range(args.repeat):
             for load in loads:
-                t, w = run_once(load, project)
+                t, w, rss = run_once(load, project)
                 times[load][0].append(t)
                 times[load][1].append(w)
+                times[load][2].append(rss)
         first = statistics.median(times[loads[0]][0])
-        print("| driver | load (s) | process (s) | load / first |")
-        print("|---|---:|---:|---:|")
+        first_rss = statistics.median(times[loads[0]][2])
+        print("| driver | load (s) | process (s) | load / first | peak RSS (MB) | RSS / first |")
+        print("|---|---:|---:|---:|---:|---:|")
         for load in loads:
             t = statistics.median(times[load][0])
             w = statistics.median(times[load][1])
-            print("| %s | %.2f | %.2f | %.2f |" % (load, t, w, t / first))
+            rss = statistics.median(times[load][2])
+            print("| %s | %.2f | %.2f | %.2f | %.0f | %.2f |" % (load, t, w, t / first, rss,
+                                                                 rss / first_rss))
         if args.check and len(loads) > 1:
             saved = []
             for i, load in enumerate(loads):

@@ -51,9 +51,7 @@ TContainerControl::TContainerControl(IControlOwner *owner, const QRect &viewRect
   look.BevelShadowColor = QColor(0x99, 0x99, 0x99);
   look.BevelHighlightColor = QColor(0x99, 0x99, 0x99);
   InitBounds(10, 10, 200, 200);
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
 }
 
 TContainerControl::~TContainerControl() {
@@ -102,7 +100,8 @@ bool MoveInVector(std::vector<std::unique_ptr<TDesignControl>> &list, TDesignCon
                   int index, bool *moved) {
   if (moved)
     *moved = false;
-  auto it = std::find_if(list.begin(), list.end(), [item](const auto &c) { return c.get() == item; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [item](const auto &c) { return c.get() == item; });
   if (it == list.end())
     return false;
   const int from = static_cast<int>(it - list.begin());
@@ -142,10 +141,10 @@ pugi::xml_node TContainerControl::SaveToXML(pugi::xml_node parent) const {
   const QString normal = normalStyle_.GetAsString();
   if (!normal.isEmpty())
     Xml::SetText(element, QStringLiteral("NormalStyle"), normal);
-  const QString hover = hoverStyle_.GetAsString();
+  const QString hover = StyleOrEmpty(hoverStyle_).GetAsString();
   if (!hover.isEmpty())
     Xml::SetText(element, QStringLiteral("HoverStyle"), hover);
-  const QString focus = focusStyle_.GetAsString();
+  const QString focus = StyleOrEmpty(focusStyle_).GetAsString();
   if (!focus.isEmpty())
     Xml::SetText(element, QStringLiteral("FocusStyle"), focus);
   for (const char *event : kEvents) {
@@ -173,8 +172,10 @@ void TContainerControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
   title_ = Xml::ReadText(node, QStringLiteral("Title"), QString());
   classes_ = Xml::ReadText(node, QStringLiteral("Classes"), QString());
   normalStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("NormalStyle"), QString()));
-  hoverStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("HoverStyle"), QString()));
-  focusStyle_.SetFromString(Xml::ReadText(node, QStringLiteral("FocusStyle"), QString()));
+  ReadStyle(hoverStyle_, "HoverStyle",
+            Xml::ReadText(node, QStringLiteral("HoverStyle"), QString()));
+  ReadStyle(focusStyle_, "FocusStyle",
+            Xml::ReadText(node, QStringLiteral("FocusStyle"), QString()));
   for (const char *event : kEvents)
     SetPropText(QStringLiteral("EventOn") + QLatin1String(event),
                 Xml::ReadCData(node, QLatin1String(event) + QStringLiteral("Event"), QString()));
@@ -192,8 +193,8 @@ void TContainerControl::FillPropsInspectors(TInspectorDescription &inspector) co
 void TContainerControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
   auto *self = const_cast<TContainerControl *>(this);
   styles.NormalStyle = &self->normalStyle_;
-  styles.HoverStyle = &self->hoverStyle_;
-  styles.FocusStyle = &self->focusStyle_;
+  styles.HoverStyle = &self->HoverStyle();
+  styles.FocusStyle = &self->FocusStyle();
   styles.AddGroup(TStyleGroup::Animation);
   styles.AddGroup(TStyleGroup::Color);
   styles.AddGroup(TStyleGroup::Interface);

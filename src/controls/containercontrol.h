@@ -33,11 +33,11 @@ class TContainerControl : public TDesignControl {
   void SetClasses(const QString &v) { classes_ = v; }
 
   TControlStyle &NormalStyle() { return normalStyle_; }
-  TControlStyle &HoverStyle() { return hoverStyle_; }
-  TControlStyle &FocusStyle() { return focusStyle_; }
+  TControlStyle &HoverStyle() { return MakeStyle(hoverStyle_, "HoverStyle"); }
+  TControlStyle &FocusStyle() { return MakeStyle(focusStyle_, "FocusStyle"); }
   const TControlStyle &NormalStyle() const { return normalStyle_; }
-  const TControlStyle &HoverStyle() const { return hoverStyle_; }
-  const TControlStyle &FocusStyle() const { return focusStyle_; }
+  const TControlStyle &HoverStyle() const { return StyleOrEmpty(hoverStyle_); }
+  const TControlStyle &FocusStyle() const { return StyleOrEmpty(focusStyle_); }
 
   // Children in z-order; the container owns them.
   const std::vector<std::unique_ptr<TDesignControl>> &Children() const { return children_; }
@@ -82,8 +82,8 @@ private:
   QString title_;
   QString classes_;
   TControlStyle normalStyle_;
-  TControlStyle hoverStyle_;
-  TControlStyle focusStyle_;
+  std::unique_ptr<TControlStyle> hoverStyle_; // made when first asked for writing
+  std::unique_ptr<TControlStyle> focusStyle_;
   std::vector<std::unique_ptr<TDesignControl>> children_;
   TKeptElements kept_;
 };

@@ -54,9 +54,9 @@ void TDesignControl::SetName(const QString &name) {
   if (name == name_)
     return;
   const bool reserved =
-      owner_ ? owner_->IsReservedControlName(name, Role())
-             : Shared::TStrUtils::IsReservedControlName(name, Shared::TNamePlace::ViewControl,
-                                                        Role());
+      owner_
+          ? owner_->IsReservedControlName(name, Role())
+          : Shared::TStrUtils::IsReservedControlName(name, Shared::TNamePlace::ViewControl, Role());
   if (TNameScope::IsValidIdentifier(name) && reserved)
     throw EComponentError(mvr::format(Shared::Tr("\"%s\" is a reserved name."), name));
   AssignName(name);
@@ -145,14 +145,33 @@ void TDesignControl::WatchValueLists() {
     if (!list || std::find(watchedLists_.begin(), watchedLists_.end(), list) != watchedLists_.end())
       continue;
     watchedLists_.push_back(list);
-    const QString name = info->Name;
+    // Two pointers (the table lives for the program) keep the listener free of a heap block.
     list->OnSelectedChange.Add(
-        [this, name](TStringsProperty *) { NotifyChange(TControlChange::Property(name)); });
+        [this, info](TStringsProperty *) { NotifyChange(TControlChange::Property(info->Name)); });
   }
 }
 
-void TDesignControl::WatchStyle(TControlStyle &style, const QString &name) {
-  style.OnChanged.Add([this, name] { NotifyChange(TControlChange::Property(name)); });
+void TDesignControl::WatchStyle(TControlStyle &style, const char *name) {
+  style.OnChanged.Add(
+      [this, name] { NotifyChange(TControlChange::Property(QString::fromLatin1(name))); });
+}
+
+TControlStyle &TDesignControl::MakeStyle(std::unique_ptr<TControlStyle> &style, const char *name) {
+  if (!style) {
+    style = std::make_unique<TControlStyle>();
+    WatchStyle(*style, name);
+  }
+  return *style;
+}
+
+const TControlStyle &TDesignControl::StyleOrEmpty(const std::unique_ptr<TControlStyle> &style) {
+  return style ? *style : TControlStyle::Empty();
+}
+
+void TDesignControl::ReadStyle(std::unique_ptr<TControlStyle> &style, const char *name,
+                               const QString &text) {
+  if (!text.isEmpty() || style)
+    MakeStyle(style, name).SetFromString(text);
 }
 
 void TDesignControl::SetCaption(const QString &caption) {

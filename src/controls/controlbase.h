@@ -171,7 +171,14 @@ protected:
   // watched is left as it is.
   void WatchValueLists();
   // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...).
-  void WatchStyle(TControlStyle &style, const QString &name);
+  void WatchStyle(TControlStyle &style, const char *name);
+  // A hover or focus style is made (and watched as above) when first asked for writing: most
+  // controls set neither, and a style is most of a control's memory. Unmade, it reads as
+  // TControlStyle::Empty().
+  TControlStyle &MakeStyle(std::unique_ptr<TControlStyle> &style, const char *name);
+  static const TControlStyle &StyleOrEmpty(const std::unique_ptr<TControlStyle> &style);
+  // Reads a style's declaration text; an empty text leaves an unmade style unmade.
+  void ReadStyle(std::unique_ptr<TControlStyle> &style, const char *name, const QString &text);
   // Geometry at construction, announcing nothing.
   void InitBounds(int left, int top, int width, int height);
   // While one exists, the control announces nothing (reading a control from XML).

@@ -332,10 +332,13 @@ struct TControlStyleAccess {
 };
 
 TControlStyle::TControlStyle() {
-  // A value list set directly (the inspector's pick list) is an edit of the style.
   for (int i = 0; i < PropertyCount; ++i)
     if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
-      list->OnSelectedChange.Add([this](TStringsProperty *) { Edit({}, true); });
+      list->SetOwner(this);
+}
+
+void TControlStyle::ValueListChanged(TStringsProperty *) {
+  Edit({}, true);
 }
 
 void TControlStyle::Edit(const std::function<void()> &edit, bool force) {
@@ -355,6 +358,11 @@ void TControlStyle::Edit(const std::function<void()> &edit, bool force) {
 
 void TControlStyle::ApplyPropertyChange(const TPropertyInfo &, const std::function<void()> &apply) {
   Edit(apply, true); // SetPropValue calls here only for a value that differs
+}
+
+const TControlStyle &TControlStyle::Empty() {
+  static const TControlStyle empty;
+  return empty;
 }
 
 const QStringList &TControlStyle::DeclarationOrder() {

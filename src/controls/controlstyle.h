@@ -13,7 +13,7 @@
 
 namespace Mavorin::Designtime {
 
-class TControlStyle : public TPropertyHost {
+class TControlStyle : public TPropertyHost, private TValueListOwner {
   MAVORIN_PROPERTIES
 public:
   static constexpr int PropertyCount = 81;
@@ -50,6 +50,9 @@ public:
   TObjectFitStyleProperty &ObjectFitStyle() { return objectFitStyle_; }
   const TTextAlignStyleProperty &TextAlign() const { return textAlign_; }
 
+  // A style with nothing set, for a state whose style was never made.
+  static const TControlStyle &Empty();
+
   // Property names in declaration order, and property name / CSS name pairs in writing order.
   static const QStringList &DeclarationOrder();
   struct TCssEntry {
@@ -67,6 +70,8 @@ protected:
 
 private:
   friend struct TControlStyleAccess;
+  // A value list set directly (the inspector's pick list) is an edit of the style.
+  void ValueListChanged(TStringsProperty *list) override;
   // Runs `edit`; announces OnChanged once afterwards when the declaration text changed (or, with
   // `force`, always), unless a wider edit is running.
   void Edit(const std::function<void()> &edit, bool force);

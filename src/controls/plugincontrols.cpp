@@ -354,17 +354,15 @@ void TPluginControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
 TPluginVisualControl::TPluginVisualControl(IControlOwner *owner, const QRect &viewRect,
                                            const QString &id)
     : TPluginControl(owner, viewRect, id, ControlRole) {
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
 }
 
 void TPluginVisualControl::WriteVisualXML(pugi::xml_node element) const {
   if (!classes_.isEmpty())
     Xml::SetText(element, QStringLiteral("Classes"), classes_);
   const QString normal = normalStyle_.GetAsString();
-  const QString hover = hoverStyle_.GetAsString();
-  const QString focus = focusStyle_.GetAsString();
+  const QString hover = StyleOrEmpty(hoverStyle_).GetAsString();
+  const QString focus = StyleOrEmpty(focusStyle_).GetAsString();
   if (!normal.isEmpty())
     Xml::SetText(element, QStringLiteral("NormalStyle"), normal);
   if (!hover.isEmpty())
@@ -376,14 +374,16 @@ void TPluginVisualControl::WriteVisualXML(pugi::xml_node element) const {
 void TPluginVisualControl::ReadVisualXML(const pugi::xml_node &element) {
   classes_ = Xml::ReadText(element, QStringLiteral("Classes"), QString());
   normalStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("NormalStyle"), QString()));
-  hoverStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("HoverStyle"), QString()));
-  focusStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("FocusStyle"), QString()));
+  ReadStyle(hoverStyle_, "HoverStyle",
+            Xml::ReadText(element, QStringLiteral("HoverStyle"), QString()));
+  ReadStyle(focusStyle_, "FocusStyle",
+            Xml::ReadText(element, QStringLiteral("FocusStyle"), QString()));
 }
 
 void TPluginVisualControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
   styles.NormalStyle = const_cast<TControlStyle *>(&normalStyle_);
-  styles.HoverStyle = const_cast<TControlStyle *>(&hoverStyle_);
-  styles.FocusStyle = const_cast<TControlStyle *>(&focusStyle_);
+  styles.HoverStyle = &const_cast<TPluginVisualControl *>(this)->HoverStyle();
+  styles.FocusStyle = &const_cast<TPluginVisualControl *>(this)->FocusStyle();
   for (TStyleGroup g :
        {TStyleGroup::Animation, TStyleGroup::Color, TStyleGroup::Interface, TStyleGroup::Font,
         TStyleGroup::Background, TStyleGroup::Border, TStyleGroup::BoxFull, TStyleGroup::Layout})

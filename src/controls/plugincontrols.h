@@ -79,11 +79,11 @@ public:
   QString Classes() const { return classes_; }
   void SetClasses(const QString &v) { classes_ = v; }
   TControlStyle &NormalStyle() { return normalStyle_; }
-  TControlStyle &HoverStyle() { return hoverStyle_; }
-  TControlStyle &FocusStyle() { return focusStyle_; }
+  TControlStyle &HoverStyle() { return MakeStyle(hoverStyle_, "HoverStyle"); }
+  TControlStyle &FocusStyle() { return MakeStyle(focusStyle_, "FocusStyle"); }
   const TControlStyle &NormalStyle() const { return normalStyle_; }
-  const TControlStyle &HoverStyle() const { return hoverStyle_; }
-  const TControlStyle &FocusStyle() const { return focusStyle_; }
+  const TControlStyle &HoverStyle() const { return StyleOrEmpty(hoverStyle_); }
+  const TControlStyle &FocusStyle() const { return StyleOrEmpty(focusStyle_); }
 
   void FillStyleInspectors(TStyleInspectorDescription &styles) const override;
 
@@ -97,8 +97,8 @@ protected:
 private:
   QString classes_;
   TControlStyle normalStyle_;
-  TControlStyle hoverStyle_;
-  TControlStyle focusStyle_;
+  std::unique_ptr<TControlStyle> hoverStyle_; // made when first asked for writing
+  std::unique_ptr<TControlStyle> focusStyle_;
 };
 
 class TPluginNonVisualControl : public TPluginControl {

@@ -6,6 +6,8 @@ void TStringsProperty::SetValue(const QString &value) {
   if (value == value_)
     return;
   value_ = value;
+  if (owner_)
+    owner_->ValueListChanged(this);
   OnSelectedChange(this);
 }
 

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Mavorin::Designtime {
+
+class TStringsProperty;
 
 // A notification with any number of listeners, called in the order they were added. A listener
 // may add or remove listeners while it runs; the call in progress still reaches the listeners
@@ -19,23 +22,43 @@ public:
   using TSlot = std::function<void(Args...)>;
   // Adds a listener; the number returned removes it again.
   int Add(TSlot slot) {
-    slots_.emplace_back(++last_, std::move(slot));
-    return last_;
+    if (!data_)
+      data_ = std::make_unique<TData>();
+    data_->Slots.emplace_back(++data_->Last, std::move(slot));
+    return data_->Last;
   }
   void Remove(int id) {
-    std::erase_if(slots_, [id](const auto &s) { return s.first == id; });
+    if (data_)
+      std::erase_if(data_->Slots, [id](const auto &s) { return s.first == id; });
   }
-  int Count() const { return int(slots_.size()); }
+  int Count() const { return data_ ? int(data_->Slots.size()) : 0; }
   void operator()(Args... args) const {
-    const auto current = slots_;
+    if (!data_)
+      return;
+    const auto current = data_->Slots;
     for (const auto &s : current)
       if (s.second)
         s.second(args...);
   }
 
 private:
-  std::vector<std::pair<int, TSlot>> slots_;
-  int last_ = 0;
+  // Made with the first listener: most notifications of the control model (thirty value lists
+  // a control) never get one, and an empty one costs a pointer.
+  struct TData {
+    std::vector<std::pair<int, TSlot>> Slots;
+    int Last = 0;
+  };
+  std::unique_ptr<TData> data_;
+};
+
+// The one owner of a value list (the style that holds it), told of a change before the
+// listeners without a listener of its own: thousands of controls hold thirty style lists each.
+class TValueListOwner {
+public:
+  virtual void ValueListChanged(TStringsProperty *list) = 0;
+
+protected:
+  ~TValueListOwner() = default;
 };
 
 class TStringsProperty {
@@ -60,6 +83,9 @@ public:
   QString operator[](int index) const { return lines_.at(index); }
   void Add(const QString &line) { lines_.append(line); }
 
+  // The owner told first after Value changed (at most one; null for none).
+  void SetOwner(TValueListOwner *owner) { owner_ = owner; }
+
 protected:
   // `lines` and `value` are usually the kind's shared constants: copying them only takes a
   // reference (QStringList and QString are implicitly shared).
@@ -68,6 +94,7 @@ protected:
 private:
   QString value_;
   QStringList lines_;
+  TValueListOwner *owner_ = nullptr;
 };
 
 // A QStringList (or QString) built on first use and kept for the program's life: the lines and

@@ -32,9 +32,7 @@ TVisualControl::TVisualControl(IControlOwner *owner, const QRect &viewRect)
   look.EndEllipsis = true;
   look.WallpaperStretch = true;
   InitBounds(10, 10, 200, 50);
-  WatchStyle(normalStyle_, QStringLiteral("NormalStyle"));
-  WatchStyle(hoverStyle_, QStringLiteral("HoverStyle"));
-  WatchStyle(focusStyle_, QStringLiteral("FocusStyle"));
+  WatchStyle(normalStyle_, "NormalStyle");
 }
 
 pugi::xml_node TVisualControl::SaveToXML(pugi::xml_node parent) const {
@@ -64,10 +62,10 @@ void TVisualControl::WriteCommonXML(pugi::xml_node element) const {
   const QString normal = normalStyle_.GetAsString();
   if (!normal.isEmpty())
     Xml::SetText(element, QStringLiteral("NormalStyle"), normal);
-  const QString hover = hoverStyle_.GetAsString();
+  const QString hover = StyleOrEmpty(hoverStyle_).GetAsString();
   if (!hover.isEmpty())
     Xml::SetText(element, QStringLiteral("HoverStyle"), hover);
-  const QString focus = focusStyle_.GetAsString();
+  const QString focus = StyleOrEmpty(focusStyle_).GetAsString();
   if (!focus.isEmpty())
     Xml::SetText(element, QStringLiteral("FocusStyle"), focus);
   WriteLanguagesXML(element);
@@ -81,8 +79,10 @@ void TVisualControl::ReadCommonXML(const pugi::xml_node &element, bool withName)
   classes_ = Xml::ReadText(element, QStringLiteral("Classes"), QString());
   disabled_ = Xml::ReadBool(element, QStringLiteral("Disabled"), false);
   normalStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("NormalStyle"), QString()));
-  hoverStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("HoverStyle"), QString()));
-  focusStyle_.SetFromString(Xml::ReadText(element, QStringLiteral("FocusStyle"), QString()));
+  ReadStyle(hoverStyle_, "HoverStyle",
+            Xml::ReadText(element, QStringLiteral("HoverStyle"), QString()));
+  ReadStyle(focusStyle_, "FocusStyle",
+            Xml::ReadText(element, QStringLiteral("FocusStyle"), QString()));
 }
 
 void TVisualControl::WriteOwnXML(pugi::xml_node element) const {
@@ -100,8 +100,8 @@ void TVisualControl::FillPropsInspectors(TInspectorDescription &inspector) const
 void TVisualControl::FillStyleInspectors(TStyleInspectorDescription &styles) const {
   auto *self = const_cast<TVisualControl *>(this);
   styles.NormalStyle = &self->normalStyle_;
-  styles.HoverStyle = &self->hoverStyle_;
-  styles.FocusStyle = &self->focusStyle_;
+  styles.HoverStyle = &self->HoverStyle();
+  styles.FocusStyle = &self->FocusStyle();
 }
 
 } // namespace Mavorin::Designtime

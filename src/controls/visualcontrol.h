@@ -17,11 +17,11 @@ class TVisualControl : public TDesignControl {
   void SetClasses(const QString &v) { classes_ = v; }
 
   TControlStyle &NormalStyle() { return normalStyle_; }
-  TControlStyle &HoverStyle() { return hoverStyle_; }
-  TControlStyle &FocusStyle() { return focusStyle_; }
+  TControlStyle &HoverStyle() { return MakeStyle(hoverStyle_, "HoverStyle"); }
+  TControlStyle &FocusStyle() { return MakeStyle(focusStyle_, "FocusStyle"); }
   const TControlStyle &NormalStyle() const { return normalStyle_; }
-  const TControlStyle &HoverStyle() const { return hoverStyle_; }
-  const TControlStyle &FocusStyle() const { return focusStyle_; }
+  const TControlStyle &HoverStyle() const { return StyleOrEmpty(hoverStyle_); }
+  const TControlStyle &FocusStyle() const { return StyleOrEmpty(focusStyle_); }
 
   // Each kind refreshes its preview (caption, alignment, colours, glyph, picture). It announces
   // nothing: the listeners of the change notification redraw after every edit.
@@ -55,8 +55,8 @@ private:
   bool disabled_ = false;
   QString classes_;
   TControlStyle normalStyle_;
-  TControlStyle hoverStyle_;
-  TControlStyle focusStyle_;
+  std::unique_ptr<TControlStyle> hoverStyle_; // made when first asked for writing
+  std::unique_ptr<TControlStyle> focusStyle_;
 };
 
 } // namespace Mavorin::Designtime

@@ -221,6 +221,26 @@ TEST(ControlStyle, ReadingKeepsPropertiesNotFoundAndNotifiesValueLists) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(ControlStyle, AValueListSetDirectlyIsAnEditOfItsStyleHeardBeforeThePanels) {
+  TControlStyle style;
+  QStringList heard;
+  style.OnChanged.Add([&] { heard << "style: " + style.GetAsString(); });
+  // A panel listening to the list itself sees the style's announcement already made.
+  for (TStringsProperty *list : {static_cast<TStringsProperty *>(&style.Cursor()),
+                                 static_cast<TStringsProperty *>(&style.OverflowY())})
+    list->OnSelectedChange.Add([&](TStringsProperty *s) { heard << "panel: " + s->Value(); });
+  style.Cursor().SetValue("pointer");
+  style.OverflowY().SetValue("hidden");
+  style.OverflowY().SetValue("hidden"); // unchanged: nothing
+  EXPECT_EQ(heard, QStringList({"style: cursor: pointer; ", "panel: pointer",
+                                "style: cursor: pointer; overflow-y: hidden; ", "panel: hidden"}));
+  heard.clear();
+  // Read from a text: one announcement of the style for the whole text, the lists' own each.
+  style.SetFromString("cursor: move; overflow-y: auto; ");
+  EXPECT_EQ(heard, QStringList({"panel: move", "panel: auto",
+                                "style: cursor: move; overflow-y: auto; "}));
+}
+
 TEST(ControlStyle, DataUriSurvivesSaveAndLoad) {
   TControlStyle style;
   const QString image = "url(\"data:image/svg+xml;utf8,<svg a='1;2'></svg>\")";

@@ -171,6 +171,56 @@ TEST(ChangeNotification, GeometryLockedStylesAndTranslations) {
   }
 }
 
+// Hover and focus styles are made only when first asked for writing: until then they read and
+// save as empty, and once made (by reading a text or by the inspector) they announce their edits.
+TEST(ChangeNotification, HoverAndFocusStylesMadeLateBehaveAsAlwaysThere) {
+  for (int role : BuiltInRoles()) {
+    SCOPED_TRACE(role);
+    TRecorder owner;
+    auto plain = Make(role, owner);
+    plain->SetName("plain1");
+    owner.Take();
+    pugi::xml_document doc;
+    const pugi::xml_node saved = plain->SaveToXML(doc.append_child("Controls"));
+    EXPECT_FALSE(saved.child("HoverStyle"));
+    EXPECT_FALSE(saved.child("FocusStyle"));
+    TStyleInspectorDescription plainStyles;
+    plain->FillStyleInspectors(plainStyles);
+    if (!plainStyles.NormalStyle)
+      continue; // a kind without styles
+    EXPECT_TRUE(owner.Take().empty());
+
+    // Read: the focus text only; the hover style stays empty and is not written.
+    pugi::xml_document source;
+    pugi::xml_node element = plain->SaveToXML(source.append_child("Controls"));
+    element.append_child("FocusStyle").text().set("opacity: 0.5; cursor: move; ");
+    auto read = Make(role, owner);
+    read->LoadFromXML(element, true);
+    EXPECT_TRUE(owner.Take().empty());
+    pugi::xml_document again;
+    const pugi::xml_node resaved = read->SaveToXML(again.append_child("Controls"));
+    EXPECT_STREQ(resaved.child("FocusStyle").text().get(), "opacity: 0.5; cursor: move; ");
+    EXPECT_FALSE(resaved.child("HoverStyle"));
+
+    // Edited through the inspector: each state announces itself, a pick list too.
+    TStyleInspectorDescription styles;
+    read->FillStyleInspectors(styles);
+    ASSERT_TRUE(styles.HoverStyle && styles.FocusStyle);
+    EXPECT_EQ(styles.FocusStyle->Cursor().Value(), "move");
+    styles.HoverStyle->Cursor().SetValue("pointer");
+    EXPECT_EQ(owner.Take(), std::vector{TControlChange::Property("HoverStyle")});
+    styles.FocusStyle->SetPropValue("Opacity", "0.7");
+    EXPECT_EQ(owner.Take(), std::vector{TControlChange::Property("FocusStyle")});
+    TStyleInspectorDescription same;
+    read->FillStyleInspectors(same);
+    EXPECT_EQ(same.HoverStyle, styles.HoverStyle) << "made once";
+    pugi::xml_document last;
+    const pugi::xml_node edited = read->SaveToXML(last.append_child("Controls"));
+    EXPECT_STREQ(edited.child("HoverStyle").text().get(), "cursor: pointer; ");
+    EXPECT_STREQ(edited.child("FocusStyle").text().get(), "opacity: 0.7; cursor: move; ");
+  }
+}
+
 TEST(ChangeNotification, ReadingAControlAnnouncesNothing) {
   for (int role : BuiltInRoles()) {
     SCOPED_TRACE(role);

@@ -109,6 +109,37 @@ TEST(ValueLists, ListsOfOneKindShareLinesButNotValuesOrListeners) {
   EXPECT_EQ(callsB, 0);
 }
 
+TEST(ValueLists, ListenersChangedDuringACallCountFromTheNextCall) {
+  TListeners<int> none; // a notification nobody listens to
+  EXPECT_EQ(none.Count(), 0);
+  none.Remove(1);
+  none(1);
+
+  TListeners<int> on;
+  QStringList heard;
+  int late = 0;
+  int second = 0;
+  const int first = on.Add([&](int v) {
+    heard << QStringLiteral("first %1").arg(v);
+    if (v == 1) {
+      on.Remove(second);
+      late = on.Add([&](int w) { heard << QStringLiteral("late %1").arg(w); });
+    }
+  });
+  second = on.Add([&](int v) { heard << QStringLiteral("second %1").arg(v); });
+  EXPECT_EQ(on.Count(), 2);
+  on(1); // the removed one still hears this call, the added one not yet
+  EXPECT_EQ(heard, QStringList({"first 1", "second 1"}));
+  on(2);
+  EXPECT_EQ(heard, QStringList({"first 1", "second 1", "first 2", "late 2"}));
+  on.Remove(first);
+  on.Remove(late);
+  EXPECT_EQ(on.Count(), 0);
+  on(3);
+  EXPECT_EQ(heard.size(), 4);
+  EXPECT_GT(on.Add([](int) {}), late); // numbers are not given twice
+}
+
 TEST(ValueLists, AnimationListsKeepTheirDocumentedOrder) {
   TInAnimationProperty in;
   EXPECT_EQ(in[1], "bounceIn");
