@@ -9,9 +9,10 @@
 // (typing, cut, paste, undo, redo) are edits: the view reports each through OnEditorChange (the
 // documents that host it keep their own modified state from those reports).
 //
-// The view holds the text, its commands, settings, bracket marks and full screen; the search bar
-// (TEditorSearchBar) and the completion list and hints (TEditorCompletion) are parts of their own
-// that it builds and forwards to.
+// The view holds the text, its commands, keys, settings, bracket marks and full screen. Parts of
+// their own that it builds and forwards to: the editor component with its typing rules
+// (TScintillaEdit), the painted gutter and scroll hint (TCodeEditorGutter), the search bar
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion).
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
@@ -34,7 +35,9 @@ class QsciScintilla;
 namespace Mavorin::Designtime {
 
 class TCommandActions;
+class TCodeEditorGutter;
 class TCompletionPopup;
+class TScintillaEdit;
 class TEditorCompletion;
 class THintWindow;
 
@@ -45,7 +48,7 @@ public:
   ~TCodeEditorForm() override;
 
   // The editor component; hosts reach it directly (text, caret, selection).
-  QsciScintilla *Editor() const { return editor_; }
+  QsciScintilla *Editor() const;
 
   // The flavour fixes the lexer (light or dark twin by the program's theme); ekTxt and ekUnknow
   // have none. Code asks the kind, never the lexer's identity.
@@ -150,9 +153,9 @@ public:
   // The gutter's width in pixels; 0 while it is hidden.
   int GutterWidth() const;
   // The hint that shows the top line while the vertical scroll bar is dragged; hidden otherwise.
-  THintWindow *ScrollHint() const { return scrollHint_; }
+  THintWindow *ScrollHint() const;
   // Overwrite mode (switched by Insert): typed characters replace the ones after the caret.
-  bool IsOverwriteMode() const { return overwrite_; }
+  bool IsOverwriteMode() const;
   // Removes the spaces and tabs at every line end as one undo step; no edit is reported.
   void TrimTrailingSpaces();
 
@@ -169,18 +172,11 @@ private:
   QString CommandOfKey(const QKeyEvent *event) const;
   bool OwnsKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
-  void ForgetSelectionUnderPress(const QMouseEvent *event);
   void PickIcon();
   bool SaveActionUsable() const;
-  void UpdateGutterWidth();
-  void PaintGutter(const QRect &clip);
-  void ApplyCaretShape();
-  void ShowScrollHint();
-  void BreakUndoGroup(const QKeyEvent *event);
-  void ExtendSelectionToLines();
-  void OverwriteNextCharacter(const QKeyEvent *event);
 
-  QsciScintilla *editor_ = nullptr;
+  TScintillaEdit *editor_ = nullptr;
+  TCodeEditorGutter *gutter_ = nullptr;
   QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
@@ -196,12 +192,6 @@ private:
   TEditorSearchBar *searchBar_ = nullptr;
   TEditorCompletion *completion_ = nullptr;
   QList<int> marks_;
-  int gutterDigits_ = 1;
-  int lineAnchor_ = -1;     // line selection: the line the selection started on
-  long lineAnchorPos_ = -1; // and the anchor the view gave it
-  bool extending_ = false;
-  bool overwrite_ = false;
-  THintWindow *scrollHint_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime
