@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QLineEdit>
@@ -550,8 +551,24 @@ QString TCodeEditorForm::CommandOfKey(const QKeyEvent *e) const {
   return action && action->isVisible() && commands_->IsEnabled(id) ? id : QString();
 }
 
+bool TCodeEditorForm::IsHelpKey(const QKeyEvent *e) const {
+  // The key of the table's Help row; a host with help of its own takes it before the main
+  // window's program help.
+  static const QKeySequence help = [] {
+    const IdeCore::TCommandInfo *row =
+        IdeCore::FindCommand(IdeCore::TCommandContext::MainWindow, u"ProgramHelpAction");
+    return row ? QKeySequence::fromString(QString::fromLatin1(row->Shortcut),
+                                          QKeySequence::PortableText)
+               : QKeySequence();
+  }();
+  if (!OnHelpKey || help.isEmpty())
+    return false;
+  return QKeySequence(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()))) ==
+         help;
+}
+
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
-  if (!CommandOfKey(e).isEmpty())
+  if (!CommandOfKey(e).isEmpty() || IsHelpKey(e))
     return true;
   // The view's own keys besides the table's: Escape closes what is open, Ctrl+H is Replace too,
   // Ctrl+Shift+Space shows the parameter hint.
@@ -573,6 +590,10 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
     return false;
   if (const QString id = CommandOfKey(e); !id.isEmpty()) {
     commands_->Run(id);
+    return true;
+  }
+  if (IsHelpKey(e)) {
+    OnHelpKey();
     return true;
   }
   switch (e->key()) {
@@ -616,12 +637,6 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
       editor_->BeforeKeyPress(e);
     });
     return handled;
-  }
-  if (inEditor && event->type() == QEvent::KeyRelease) {
-    auto *e = static_cast<QKeyEvent *>(event);
-    if (e->key() == Qt::Key_F1 && OnHelpKey)
-      guarded([this] { OnHelpKey(); });
-    return false;
   }
   if (watched == editor_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)) {
     // The list and hints never take the focus; a window system that activates them anyway

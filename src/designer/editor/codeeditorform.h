@@ -65,7 +65,8 @@ public:
   bool IsAppFileEditor = false;
   // Called after every edit and after the view's own Open loaded a file. Documents replace it.
   std::function<void()> OnEditorChange;
-  // Called when F1 is released in the editor (hosts open their help topic).
+  // Called when the key of the command table's Help row (F1) is pressed in the editor: hosts open
+  // their help topic. Unset, the key is left to the main window's program help.
   std::function<void()> OnHelpKey;
   // Called when the view's own Open or Save tied the text to another file (hosts retitle their
   // panel with the file name).
@@ -171,6 +172,7 @@ private:
   // keys.
   QString CommandOfKey(const QKeyEvent *event) const;
   bool OwnsKey(const QKeyEvent *event) const;
+  bool IsHelpKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
   void PickIcon();
   bool SaveActionUsable() const;
