@@ -1,5 +1,6 @@
 #include "designer/editor/codeeditorform.h"
 
+#include "designer/editor/codeeditorbrackets.h"
 #include "designer/editor/codeeditorgutter.h"
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/editorcompletion.h"
@@ -57,10 +58,6 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-// Indicators of the matching-bracket marks: the background box and the text colour.
-constexpr int kBracketBoxIndicator = 8;
-constexpr int kBracketTextIndicator = 9;
-
 // Scintilla's colour value (red in the low byte).
 long SciColor(const QColor &c) {
   return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
@@ -68,11 +65,6 @@ long SciColor(const QColor &c) {
 
 QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
   return EditorCommandIcon(solid, glyph, rgb, EditorIsDark());
-}
-
-bool IsBracket(char c) {
-  return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '<' ||
-         c == '>';
 }
 
 } // namespace
@@ -108,6 +100,7 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
 
   completion_ = new TEditorCompletion(editor_, this);
   gutter_ = new TCodeEditorGutter(editor_, this);
+  brackets_ = std::make_unique<TBracketMarks>(editor_);
   editor_->PaintOver = [this](const QRect &clip) { gutter_->Paint(clip); };
 
   BuildActions();
@@ -366,13 +359,7 @@ void TCodeEditorForm::ApplySettings() {
   // Matching-bracket marks: text colour on a box colour of the theme's set.
   const QColor markFg = EditorConfigColor(g.OpenCharsFgColor).isValid() ? EditorConfigColor(g.OpenCharsFgColor) : ink;
   const QColor markBg = EditorConfigColor(g.OpenCharsBgColor).isValid() ? EditorConfigColor(g.OpenCharsBgColor) : paper;
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kBracketBoxIndicator, long(Sci::INDIC_FULLBOX));
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, kBracketBoxIndicator, SciColor(markBg));
-  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, kBracketBoxIndicator, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETOUTLINEALPHA, kBracketBoxIndicator, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, kBracketBoxIndicator, 1);
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kBracketTextIndicator, long(Sci::INDIC_TEXTFORE));
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, kBracketTextIndicator, SciColor(markFg));
+  brackets_->SetColors(markFg, markBg);
 
   completion_->ApplySettings(font, EditorIsDark());
   UpdateBracketMarks();
@@ -780,62 +767,8 @@ int TCodeEditorForm::ParamsHintIndex() const { return completion_->ParamsHintInd
 
 // ---- Matching bracket --------------------------------------------------------------------------------
 
-QList<int> TCodeEditorForm::BracketMarks() const { return marks_; }
+QList<int> TCodeEditorForm::BracketMarks() const { return brackets_->Marks(); }
 
-void TCodeEditorForm::UpdateBracketMarks() {
-  if (updatingMarks_)
-    return;
-  updatingMarks_ = true;
-  const int length = int(editor_->SendScintilla(Sci::SCI_GETLENGTH));
-  for (int ind : {kBracketBoxIndicator, kBracketTextIndicator}) {
-    editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, ind);
-    editor_->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0, length);
-  }
-  marks_.clear();
-  auto done = qScopeGuard([this] { updatingMarks_ = false; });
-  if (!lexer_ || editor_->HasSelectionNow())
-    return;
-  const int caret = CaretByte(editor_);
-  auto charAt = [this, length](int pos) -> char {
-    if (pos < 0 || pos >= length)
-      return 0;
-    return char(editor_->SendScintilla(Sci::SCI_GETCHARAT, pos));
-  };
-  const char after = charAt(caret);
-  const char before = charAt(caret - 1);
-  char s = 0;
-  int pos = -1;
-  if (IsBracket(after)) {
-    s = after;
-    pos = caret;
-  } else if (IsBracket(before)) {
-    s = before;
-    pos = caret - 1;
-  } else {
-    return;
-  }
-  // Only brackets the lexer calls operators (not inside strings or comments).
-  // The partner may lie anywhere behind: bracket matching compares styles, so style it all.
-  const int endStyled = int(editor_->SendScintilla(Sci::SCI_GETENDSTYLED));
-  if (endStyled < length)
-    editor_->SendScintilla(Sci::SCI_COLOURISE, long(endStyled), long(-1));
-  const int style = int(editor_->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
-  if (!THighlightersModule::OperatorStyles(kind_).contains(style))
-    return;
-  const bool angles = THighlightersModule::MarksAngleBrackets(kind_);
-  if ((s == '<' || s == '>') && !angles)
-    return;
-  const int partner = int(editor_->SendScintilla(Sci::SCI_BRACEMATCH, long(pos), long(0)));
-  auto mark = [this](int at) {
-    for (int ind : {kBracketBoxIndicator, kBracketTextIndicator}) {
-      editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, ind);
-      editor_->SendScintilla(Sci::SCI_INDICATORFILLRANGE, long(at), long(1));
-    }
-    marks_ << at;
-  };
-  mark(pos);
-  if (partner >= 0)
-    mark(partner);
-}
+void TCodeEditorForm::UpdateBracketMarks() { brackets_->Update(kind_, lexer_ != nullptr); }
 
 } // namespace Mavorin::Designtime

@@ -35,6 +35,7 @@ class QsciScintilla;
 namespace Mavorin::Designtime {
 
 class TCommandActions;
+class TBracketMarks;
 class TCodeEditorGutter;
 class TCompletionPopup;
 class TScintillaEdit;
@@ -183,7 +184,6 @@ private:
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
   bool modified_ = false;
-  bool updatingMarks_ = false;
   TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
@@ -193,7 +193,7 @@ private:
   std::unique_ptr<ISearchTarget> searchTarget_;
   TEditorSearchBar *searchBar_ = nullptr;
   TEditorCompletion *completion_ = nullptr;
-  QList<int> marks_;
+  std::unique_ptr<TBracketMarks> brackets_;
 };
 
 } // namespace Mavorin::Designtime
