@@ -70,6 +70,10 @@ constexpr TCommandInfo Resources(const char *id, const char *caption, const char
 constexpr TCommandInfo Languages(const char *id, const char *caption, const char *hint) {
   return Panel(id, TCommandContext::LanguagesPanel, caption, hint, {{LanguagesToolBar, 0}});
 }
+constexpr TCommandInfo Files(const char *id, const char *caption, const char *hint,
+                             TPlaces places) {
+  return Panel(id, TCommandContext::FilesPanel, caption, hint, places);
+}
 
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
@@ -320,6 +324,24 @@ constexpr TCommandInfo kCommands[] = {
     Languages("NewLanguageAction", "New language", "Add a new language to the app"),
     Languages("RemoveLanguageAction", "Remove language", "Remove the current app language"),
     Languages("EditLanguageAction", "Edit language", "Edit the current app language"),
+
+    // ---- the files panel: its tool bar and the pop-up menu of its list ----
+    // New names what the current tab adds and Move up and down carry a hint of their own: both
+    // are set on their actions at run time.
+    Files("AddFileAction", "New script", "", {{FilesToolBar, 0}, {FilesListMenu, 0}}),
+    Files("EditFilePropsAction", "Edit properties", "Edit the selected file path and query",
+          {{FilesToolBar, 1}, {FilesListMenu, 1}}),
+    Files("EditFileAction", "Edit contents", "Edit the selected file contents",
+          {{FilesToolBar, 1}, {FilesListMenu, 1}}),
+    Files("CopyAppPathAction", "Copy app path", "", {{FilesToolBar, 1}, {FilesListMenu, 1}}),
+    Files("OpenFileAction", "System open", "Open the file with the system preferred program",
+          {{FilesToolBar, 2}, {FilesListMenu, 2, 1}}),
+    Files("ExploreFolderAction", "Explore folder", "Explorer the file folder",
+          {{FilesToolBar, 2}, {FilesListMenu, 2, 0}}),
+    Files("MoveUpAction", "Move up", "", {{FilesToolBar, 3}, {FilesListMenu, 3}}),
+    Files("MoveDownAction", "Move down", "", {{FilesToolBar, 3}, {FilesListMenu, 3}}),
+    Files("DeleteAction", "Delete selected", "Delete the selected files",
+          {{FilesToolBar, 4}, {FilesListMenu, 4}}),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -336,6 +358,8 @@ const char *ContextName(TCommandContext context) {
     return "resources panel";
   case TCommandContext::LanguagesPanel:
     return "languages panel";
+  case TCommandContext::FilesPanel:
+    return "files panel";
   }
   return "";
 }

@@ -42,7 +42,8 @@ enum class TCommandContext : unsigned char {
   CodeEditor,
   FunctionsPanel,
   ResourcesPanel,
-  LanguagesPanel
+  LanguagesPanel,
+  FilesPanel
 };
 
 // The menus, pop-up menus and tool bars commands are placed in.
@@ -77,6 +78,9 @@ enum class TCommandBar : unsigned char {
   ResourcesToolBar,
   // the languages panel
   LanguagesToolBar,
+  // the files panel: its tool bar and the pop-up menu of its list
+  FilesToolBar,
+  FilesListMenu,
 };
 
 enum class TCommandKind : unsigned char {

@@ -7,6 +7,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documentsfixture.h"
+#include "idecore/commandtable.h"
 
 #include "shared/textfile.h"
 #include "support/testsupport.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,53 @@ TEST_F(AppFiles, MovingRebuildsTheListInTheNewOrder) {
   EXPECT_EQ(Scripts(), QStringList({"js/lib.js", "js/extra.js"}));
   EXPECT_EQ(panel->FilesListView->selectedItems().size(), 1);
   EXPECT_FALSE(panel->MoveUpAction->isEnabled());
+}
+
+// The panel's commands are the table's rows: its tool bar and its list's pop-up menu list them in
+// the table's places, and New names what the current tab adds on the table's own action.
+TEST_F(AppFiles, TheBarAndMenuFollowTheTableAndNewNamesTheTab) {
+  const auto ids = [](const QList<QAction *> &actions) {
+    QStringList listed;
+    for (const QAction *action : actions)
+      if (action->isSeparator())
+        listed << "-";
+      else if (!action->objectName().isEmpty())
+        listed << action->objectName();
+    return listed;
+  };
+  auto *bar = panel->findChild<QToolBar *>("ToolBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(ids(bar->actions()),
+            Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::FilesToolBar));
+  EXPECT_EQ(ids(panel->FilesListView->actions()),
+            Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::FilesListMenu));
+  EXPECT_EQ(bar->actions().first(), panel->AddFileAction);
+
+  const struct {
+    TAppFilesTab Tab;
+    const char *Caption;
+    const char *Hint;
+  } tabs[] = {
+      {TAppFilesTab::Scripts, "New script",
+       "Add a new script by their path or URL to be available in the app"},
+      {TAppFilesTab::Images, "New image", "Add a new image by their path to be available in the app"},
+      {TAppFilesTab::Folders, "New folder",
+       "Add a new folder by their path to be available in the app"},
+  };
+  for (const auto &t : tabs) {
+    panel->SetTab(t.Tab);
+    EXPECT_EQ(panel->AddFileAction->text(), t.Caption);
+    EXPECT_EQ(panel->AddFileAction->toolTip(), t.Hint);
+    EXPECT_TRUE(panel->AddFileAction->isEnabled());
+  }
+  // The move commands keep the hint that names their direction.
+  EXPECT_TRUE(panel->MoveUpAction->toolTip().startsWith("Move to up the selected file."));
+  EXPECT_TRUE(panel->MoveDownAction->toolTip().startsWith("Move to down the selected file."));
+  // Without a selection the commands on a row are off, and a trigger does nothing.
+  panel->SetTab(TAppFilesTab::Scripts);
+  panel->FilesListView->clearSelection();
+  for (QAction *action : {panel->EditFilePropsAction, panel->DeleteAction, panel->MoveDownAction})
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
 }
 
 TEST_F(AppFiles, ImagesSkipDuplicatesAndDeleteLeavesFilesOnDisk) {

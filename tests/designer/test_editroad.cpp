@@ -1,6 +1,7 @@
 // The road every edit takes: the documents announce each edit once, and what an edit marks and
 // deletes is derived from the announcement (its own view and the app modified, the cache files of
 // the view the edit belongs to); the panels listen and the handles of what they show let go.
+#include "designer/appoptions/appoptionsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -17,9 +18,11 @@
 #include "controls/rolefactory.h"
 #include "support/testsupport.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -292,6 +295,24 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
        "app changed Data Options Cordova",
        false,
        {}},
+      // The options panel names the group of the page the changed field sits on.
+      {"an option of a top page: its group",
+       [&](TAppViewDesignerModule *) {
+         TAppOptionsDockForm::ShowAppOptions(app);
+         TAppOptionsDockForm *options = TAppOptionsDockForm::Of(app);
+         QCheckBox *zoom = options->Control<QCheckBox>("AllowUserZoomCheckBox");
+         zoom->setChecked(!zoom->isChecked());
+         options->SaveOptions();
+       },
+       "app changed Data Options Interface", false, {}},
+      {"an option of a page under a node: the node's group and its own",
+       [&](TAppViewDesignerModule *) {
+         TAppOptionsDockForm::ShowAppOptions(app);
+         TAppOptionsDockForm *options = TAppOptionsDockForm::Of(app);
+         options->Control<QLineEdit>("AndroidAppIDEdit")->setText("com.example.road");
+         options->SaveOptions();
+       },
+       "app changed Data Options Apache Cordova/Android", false, {}},
   };
 
   for (const char *target : {"view1", "view2"}) {

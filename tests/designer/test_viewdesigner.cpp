@@ -890,6 +890,42 @@ TEST_F(ViewDesigner, EveryShortcutOfTheTableFindsItsRow) {
   EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
 }
 
+// A window without the actions of another reads that window's keys from the table: each row's
+// shortcut finds its row. The help key the designer and the inspectors answer with their context
+// help is the main window's help command's key, and only that key.
+TEST(CommandKeys, EveryWindowsShortcutFindsItsRowAndTheHelpKeyIsTheHelpCommands) {
+  using Mavorin::IdeCore::TCommandContext;
+  int rows = 0;
+  for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
+    if (!*row.Shortcut)
+      continue;
+    const QKeyCombination key =
+        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
+    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(TCommandActions::IdForKey(row.Context, press), row.IdText()) << row.Id;
+    EXPECT_EQ(TCommandActions::IsHelpKey(press), row.IdText() == TCommandActions::HelpCommandId() &&
+                                                     row.Context == TCommandContext::MainWindow)
+        << row.Id;
+    ++rows;
+  }
+  EXPECT_GE(rows, 20);
+  ASSERT_NE(Mavorin::IdeCore::FindCommand(TCommandContext::MainWindow,
+                                          TCommandActions::HelpCommandId()),
+            nullptr);
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool Help;
+  } keys[] = {{Qt::Key_F1, Qt::NoModifier, true},
+              {Qt::Key_F1, Qt::ShiftModifier, false},
+              {Qt::Key_F1, Qt::ControlModifier, false},
+              {Qt::Key_F2, Qt::NoModifier, false},
+              {Qt::Key_Shift, Qt::ShiftModifier, false}};
+  for (const auto &k : keys)
+    EXPECT_EQ(TCommandActions::IsHelpKey(QKeyEvent(QEvent::KeyPress, k.Key, k.Modifiers)), k.Help)
+        << k.Key << " " << int(k.Modifiers);
+}
+
 TEST_F(ViewDesigner, TheToolBarFollowsTheCommandTableAndEveryCommandIsBuilt) {
   TViewDesignerForm *form = Main();
   TDesignControl *button = Add(form, 3001, "SayHello", QRect(10, 10, 140, 32));

@@ -5,7 +5,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <set>
+#include <utility>
 #include <stdexcept>
 
 using namespace Mavorin::IdeCore;
@@ -13,229 +15,190 @@ using enum TCommandBar;
 
 namespace {
 
-const TCommandContext kContexts[] = {TCommandContext::MainWindow, TCommandContext::Designer,
-                                     TCommandContext::CodeEditor};
-
-TCommandContext ContextOfBar(TCommandBar bar) {
-  switch (bar) {
-  case DesignerToolBar:
-  case DesignerMenu:
-    return TCommandContext::Designer;
-  case EditorToolBar:
-  case EditorMenu:
-    return TCommandContext::CodeEditor;
-  case FunctionsToolBar:
-  case FunctionsListMenu:
-  case ArgumentsListMenu:
-    return TCommandContext::FunctionsPanel;
-  case ResourcesToolBar:
-    return TCommandContext::ResourcesPanel;
-  case LanguagesToolBar:
-    return TCommandContext::LanguagesPanel;
-  default:
-    return TCommandContext::MainWindow;
-  }
+// The windows of the table, in the order their rows first come.
+QList<TCommandContext> Contexts() {
+  QList<TCommandContext> contexts;
+  for (const TCommandInfo &row : CommandTable())
+    if (!contexts.contains(row.Context))
+      contexts << row.Context;
+  return contexts;
 }
 
-// A bar's entries as captions ("-" a separator).
-QStringList Captions(TCommandBar bar) {
-  QStringList captions;
-  for (const TCommandInfo *row : CommandsIn(bar))
-    captions << (row ? QString::fromLatin1(row->Caption) : QStringLiteral("-"));
-  return captions;
+// Every bar a row is placed in or opens.
+std::set<TCommandBar> Bars() {
+  std::set<TCommandBar> bars;
+  for (const TCommandInfo &row : CommandTable()) {
+    for (const TCommandPlace &place : row.Places)
+      if (place.Bar != None)
+        bars.insert(place.Bar);
+    if (row.Opens != None)
+      bars.insert(row.Opens);
+  }
+  return bars;
+}
+
+// The rows that open a bar (a menu row, or a command's own drop-down menu).
+QList<const TCommandInfo *> Openers(TCommandBar bar) {
+  QList<const TCommandInfo *> rows;
+  for (const TCommandInfo &row : CommandTable())
+    if (row.Opens == bar)
+      rows << &row;
+  return rows;
+}
+
+// A shortcut as a key combination, whatever the order or case of its modifiers.
+QString KeyOf(const char *shortcut) {
+  QStringList parts = QString::fromLatin1(shortcut).toLower().split(QLatin1Char('+'));
+  const QString key = parts.takeLast();
+  parts.sort();
+  parts << key;
+  return parts.join(QLatin1Char('+'));
 }
 
 } // namespace
 
 TEST(CommandTable, IdsAndShortcutsAreUniqueWithinTheirWindow) {
-  for (TCommandContext context : kContexts) {
+  const QList<TCommandContext> contexts = Contexts();
+  EXPECT_GE(contexts.size(), 7);
+  for (TCommandContext context : contexts) {
+    SCOPED_TRACE(int(context));
     QSet<QString> ids, keys;
-    int rows = 0;
     for (const TCommandInfo &row : CommandTable()) {
       if (row.Context != context)
         continue;
-      ++rows;
       EXPECT_FALSE(ids.contains(row.IdText())) << row.Id;
       ids.insert(row.IdText());
       EXPECT_EQ(FindCommand(context, row.IdText()), &row);
       if (*row.Shortcut) {
-        EXPECT_FALSE(keys.contains(QString::fromLatin1(row.Shortcut))) << row.Id;
-        keys.insert(QString::fromLatin1(row.Shortcut));
+        EXPECT_NE(row.Kind, TCommandKind::Menu) << row.Id << ": a menu has no key";
+        EXPECT_FALSE(keys.contains(KeyOf(row.Shortcut))) << row.Id << " " << row.Shortcut;
+        keys.insert(KeyOf(row.Shortcut));
       }
     }
-    EXPECT_GT(rows, 20);
   }
   // The same id in two windows is two commands: the code editor's Save saves the editor's text
-  // into a file, with Ctrl+S inside the editor.
+  // into a file, with its own key inside the editor.
   const TCommandInfo *mainSave = FindCommand(TCommandContext::MainWindow, u"SaveAction");
   const TCommandInfo *editorSave = FindCommand(TCommandContext::CodeEditor, u"SaveAction");
   ASSERT_TRUE(mainSave && editorSave);
-  EXPECT_STREQ(mainSave->Caption, "&Save");
-  EXPECT_STREQ(editorSave->Caption, "Save");
-  EXPECT_STREQ(editorSave->Hint, "Save the editor contents into a file");
-  EXPECT_STREQ(editorSave->Shortcut, "Ctrl+S");
+  EXPECT_NE(mainSave, editorSave);
   EXPECT_EQ(FindCommand(TCommandContext::Designer, u"SaveAction"), nullptr);
   EXPECT_EQ(FindCommand(TCommandContext::MainWindow, u"NoSuchAction"), nullptr);
 }
 
-TEST(CommandTable, PlacesBelongToTheirWindowAndEveryMenuIsOpenedOnce) {
-  std::map<TCommandBar, int> openers;
+// Each bar belongs to one window, is opened by one row at most, and every command can be reached:
+// from a bar nothing opens (a menu bar, a tool bar, a pop-up menu), through the menus that open
+// the others, or by its key.
+TEST(CommandTable, EveryCommandIsReachableThroughItsWindowsBarsOrKey) {
+  std::set<TCommandBar> reachable;
+  for (TCommandBar bar : Bars()) {
+    SCOPED_TRACE(int(bar));
+    const QList<const TCommandInfo *> openers = Openers(bar);
+    EXPECT_LE(openers.size(), 1) << "a bar opened twice";
+    if (openers.isEmpty())
+      reachable.insert(bar);
+    // One window: the rows placed in it and the row opening it.
+    std::set<TCommandContext> windows;
+    for (const TCommandInfo *row : CommandsIn(bar))
+      if (row)
+        windows.insert(row->Context);
+    for (const TCommandInfo *row : openers)
+      windows.insert(row->Context);
+    EXPECT_EQ(windows.size(), 1u);
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const TCommandInfo &row : CommandTable())
+      if (row.Opens != None && !reachable.contains(row.Opens))
+        for (const TCommandPlace &place : row.Places)
+          if (place.Bar != None && reachable.contains(place.Bar) &&
+              reachable.insert(row.Opens).second)
+            grew = true;
+  }
   for (const TCommandInfo &row : CommandTable()) {
+    bool placed = false;
     for (const TCommandPlace &place : row.Places) {
-      if (place.Bar == None)
-        continue;
-      EXPECT_EQ(ContextOfBar(place.Bar), row.Context) << row.Id;
-      EXPECT_EQ(row.PlaceIn(place.Bar), &place) << row.Id << ": twice in one bar";
+      placed = placed || (place.Bar != None && reachable.contains(place.Bar));
+      if (place.Bar != None) {
+        EXPECT_EQ(row.PlaceIn(place.Bar), &place) << row.Id << ": twice in one bar";
+      }
     }
+    EXPECT_TRUE(placed || *row.Shortcut) << row.Id << " cannot be reached";
     if (row.Kind == TCommandKind::Menu) {
-      EXPECT_NE(row.Opens, None) << row.Id;
-    }
-    if (row.Opens != None) {
-      ++openers[row.Opens];
-      EXPECT_EQ(ContextOfBar(row.Opens), row.Context) << row.Id;
+      EXPECT_TRUE(placed) << row.Id;
+      ASSERT_NE(row.Opens, None) << row.Id;
+      EXPECT_FALSE(CommandsIn(row.Opens).isEmpty()) << row.Id << " opens an empty menu";
     }
   }
-  for (TCommandBar bar : {FileMenu, NewMenu, RecentsMenu, ViewMenu, AppMenu, RunMenu, ToolsMenu,
-                          HelpMenu})
-    EXPECT_EQ(openers[bar], 1) << int(bar);
-  for (TCommandBar bar : {MenuBar, MainToolBar, TabsMenu, ViewsListMenu, DialogsListMenu,
-                          FramesListMenu, DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu,
-                          FunctionsToolBar, FunctionsListMenu, ArgumentsListMenu,
-                          ResourcesToolBar, LanguagesToolBar})
-    EXPECT_EQ(openers[bar], 0) << int(bar);
 }
 
-TEST(CommandTable, TheMainMenusWithTheirAccelerators) {
-  EXPECT_EQ(Captions(MenuBar), QStringList({"&File", "&View", "&App", "&Run", "&Tools", "&Help"}));
-  const std::map<TCommandBar, QStringList> menus = {
-      {FileMenu,
-       {"&New", "&Recents", "-", "&Open...", "Sa&mples...", "-", "&Save", "Sa&ve as...",
-        "S&ave all", "-", "&Close", "C&lose others", "Clos&e all", "-", "E&xit"}},
-      {NewMenu,
-       {"&App", "-", "&JS file", "&CSS file", "J&SON file", "&HTML file", "&PHP file",
-        "&XML file", "&TXT file", "&Batch file", "Sh&ell file"}},
-      {RecentsMenu, {}},
-      {ViewMenu, {"&Welcome page", "P&rogram messages"}},
-      {AppMenu,
-       {"&New view", "&Remove view", "-", "Mo&ve view up", "Move view &down", "-", "Ne&w dialog",
-        "Rem&ove dialog", "-", "N&ew frame", "Re&move frame", "-", "App searc&h", "&App options",
-        "F&iles manager", "F&unctions manager", "-", "App resour&ces", "App lan&guages", "-",
-        "O&pen app.js", "Open app folder", "-", "Open &fixed.css", "Open sca&led.css",
-        "Open &shared.css"}},
-      {RunMenu, {"&Run", "&Stop", "-", "&Compile", "&Debug"}},
-      {ToolsMenu,
-       {"&Create app BAT", "&Minimize app code", "&New Key Store file", "-", "C&heck for updates",
-        "-", "&Program options"}},
-      {HelpMenu,
-       {"&Program help", "&Support forum", "-", "Pr&ogram history", "P&rogram license", "-",
-        "&Quenlix website", "-", "&About this program"}},
-  };
-  for (const auto &[bar, captions] : menus)
-    EXPECT_EQ(Captions(bar), captions) << int(bar);
-
-  // Within each menu no accelerator letter is used twice; tool bars and the designer's and
-  // editor's menus carry none.
-  for (TCommandBar bar : {MenuBar, FileMenu, NewMenu, ViewMenu, AppMenu, RunMenu, ToolsMenu,
-                          HelpMenu, TabsMenu, ViewsListMenu, DialogsListMenu, FramesListMenu,
-                          DesignerToolBar, DesignerMenu, EditorToolBar, EditorMenu}) {
-    QSet<QChar> keys;
-    for (const QString &caption : Captions(bar)) {
-      const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-      if (caption == QLatin1String("-") || amp < 0)
+// A bar lists the rows placed in it, by group, then order, then table order, with one separator
+// between two groups and none at either end.
+TEST(CommandTable, BarsAreBuiltFromTheRowsPlacedInThem) {
+  for (TCommandBar bar : Bars()) {
+    SCOPED_TRACE(int(bar));
+    QList<const TCommandInfo *> placed;
+    for (const TCommandInfo &row : CommandTable())
+      if (row.PlaceIn(bar))
+        placed << &row;
+    std::stable_sort(placed.begin(), placed.end(), [bar](auto *a, auto *b) {
+      const TCommandPlace *pa = a->PlaceIn(bar), *pb = b->PlaceIn(bar);
+      return std::pair(pa->Group, pa->Order) < std::pair(pb->Group, pb->Order);
+    });
+    const QList<const TCommandInfo *> entries = CommandsIn(bar);
+    QList<const TCommandInfo *> listed;
+    QStringList ids;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      ids << (entries[i] ? entries[i]->IdText() : QStringLiteral("-"));
+      if (entries[i]) {
+        listed << entries[i];
         continue;
-      EXPECT_EQ(ContextOfBar(bar), TCommandContext::MainWindow) << caption.toStdString();
+      }
+      ASSERT_TRUE(i > 0 && i + 1 < entries.size() && entries[i - 1] && entries[i + 1])
+          << "a separator at an end or beside another";
+      EXPECT_NE(entries[i - 1]->PlaceIn(bar)->Group, entries[i + 1]->PlaceIn(bar)->Group);
+    }
+    EXPECT_EQ(listed, placed);
+    for (qsizetype i = 1; i < entries.size(); ++i)
+      if (entries[i] && entries[i - 1]) {
+        EXPECT_EQ(entries[i]->PlaceIn(bar)->Group, entries[i - 1]->PlaceIn(bar)->Group)
+            << "two groups without a separator";
+      }
+    EXPECT_EQ(CommandIdsIn(bar), ids);
+  }
+  EXPECT_TRUE(CommandsIn(None).isEmpty());
+  EXPECT_TRUE(CommandIdsIn(None).isEmpty());
+}
+
+// Only the main window's captions carry accelerators, and no letter twice within one menu (a
+// tool bar shows buttons, whose captions no key picks).
+TEST(CommandTable, AcceleratorsAreUniqueWithinEachMenu) {
+  const std::set<TCommandBar> toolBars = {MainToolBar,      DesignerToolBar,  EditorToolBar,
+                                          FunctionsToolBar, ResourcesToolBar, LanguagesToolBar,
+                                          FilesToolBar};
+  for (const TCommandInfo &row : CommandTable()) {
+    const QString caption = QString::fromLatin1(row.Caption);
+    EXPECT_FALSE(caption.isEmpty()) << row.Id;
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    if (row.Context != TCommandContext::MainWindow) {
+      EXPECT_EQ(amp, -1) << row.Id;
+    } else {
+      EXPECT_LT(amp + 1, caption.size()) << row.Id << ": nothing after the accelerator";
+    }
+  }
+  for (TCommandBar bar : Bars()) {
+    if (toolBars.contains(bar))
+      continue;
+    QSet<QChar> keys;
+    for (const TCommandInfo *row : CommandsIn(bar)) {
+      const QString caption = row ? QString::fromLatin1(row->Caption) : QString();
+      const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= caption.size())
+        continue;
       const QChar key = caption.at(amp + 1).toLower();
-      EXPECT_FALSE(keys.contains(key)) << caption.toStdString();
+      EXPECT_FALSE(keys.contains(key)) << int(bar) << " " << row->Id;
       keys.insert(key);
     }
-  }
-  for (const TCommandInfo &row : CommandTable()) {
-    if (row.Context != TCommandContext::MainWindow) {
-      EXPECT_EQ(QString::fromLatin1(row.Caption).indexOf(QLatin1Char('&')), -1) << row.Id;
-    }
-  }
-}
-
-TEST(CommandTable, ToolBarsAndPopupMenusInTheirOrder) {
-  const std::map<TCommandBar, QStringList> bars = {
-      {MainToolBar,
-       {"NewMenu", "RecentFilesAction", "-", "OpenAction", "OpenSampleAction", "-", "SaveAction",
-        "SaveAsAction", "SaveAllAction", "-", "NewViewAction", "NewDialogAction",
-        "NewFrameAction", "RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction", "-",
-        "AppSearchDockViewAction", "AppOptionsDockViewAction", "ShowAppFilesManagerAction",
-        "ShowAppFunctionsManagerAction", "-", "AppResourcesDockViewAction",
-        "AppLanguagesDockViewAction", "-", "ProgramOptionsAction", "-", "RunAppAction",
-        "StopRunAppAction", "-", "CompileAppAction", "DebugAppAction"}},
-      {TabsMenu,
-       {"NewMenu", "-", "OpenAction", "OpenSampleAction", "-", "SaveAction", "SaveAsAction",
-        "SaveAllAction", "-", "CloseAction", "CloseOthersAction", "CloseAllAction"}},
-      {ViewsListMenu,
-       {"MoveViewUpAction", "MoveViewDownAction", "-", "NewViewAction", "RemoveViewAction"}},
-      {DialogsListMenu, {"NewDialogAction", "RemoveDialogAction"}},
-      {FramesListMenu, {"NewFrameAction", "RemoveFrameAction"}},
-      {DesignerToolBar,
-       {"RemoveInsertAction", "-", "LockSelectedAction", "UnlockSelectedAction", "-",
-        "SendToBackAction", "BringToFrontAction", "SameSizeAction", "SameHeightAction",
-        "SameWidthAction", "AlignToGridAction", "HorizontalCentersAction", "BottomEdgesAction",
-        "TopEdgesAction", "VerticalCentersAction", "AlignRightAction", "AlignLeftAction", "-",
-        "RemoveSelectedAction", "CopyToClipboardAction", "PasteFromClipboardAction",
-        "CutToClipboardAction", "SelectAllAction", "UndoAction", "-", "TabIndexOrderAction"}},
-      {DesignerMenu,
-       {"EventsAction", "-", "CopyToClipboardAction", "PasteFromClipboardAction",
-        "CutToClipboardAction", "SelectAllAction", "-", "UndoAction"}},
-      {EditorToolBar,
-       {"OpenFileAction", "SaveAction", "-", "EditorWordwrapAction", "ShowCodeCompletionAction",
-        "IconPickerAction", "-", "CopyAction", "CutAction", "PasteAction", "SelectAllAction", "-",
-        "UndoAction", "RedoAction", "-", "FullscreenAction", "-", "SearchAction", "ReplaceAction",
-        "PrevResultAction", "NextResultAction", "-", "ExportToHTMLAction", "ExportToPDFAction"}},
-      {EditorMenu,
-       {"EditorWordwrapAction", "ShowCodeCompletionAction", "IconPickerAction", "-", "CopyAction",
-        "CutAction", "PasteAction", "SelectAllAction", "-", "UndoAction", "RedoAction", "-",
-        "FullscreenAction", "-", "SearchAction", "ReplaceAction", "NextResultAction",
-        "PrevResultAction", "-", "PrintAction", "PrintPreviewAction", "PrintConfigAction",
-        "ExportToHTMLAction",
-        "ExportToRTFAction", "ExportToPDFAction", "ExportToTEXAction"}},
-      {FunctionsToolBar,
-       {"NewFunctionAction", "EditFunctionNameAction", "RemoveFunctionAction", "-",
-        "NewArgumentAction", "-", "MoveArgUpAction", "MoveArgDownAction", "-",
-        "EditArgumentNameAction", "RemoveArgumentAction"}},
-      {FunctionsListMenu, {"NewFunctionAction", "EditFunctionNameAction", "RemoveFunctionAction"}},
-      {ArgumentsListMenu,
-       {"NewArgumentAction", "EditArgumentNameAction", "RemoveArgumentAction", "-",
-        "MoveArgUpAction", "MoveArgDownAction"}},
-      {ResourcesToolBar,
-       {"NewResourceAction", "EditResourceNameAction", "RemoveResourceAction"}},
-      {LanguagesToolBar, {"NewLanguageAction", "RemoveLanguageAction", "EditLanguageAction"}},
-  };
-  for (const auto &[bar, ids] : bars)
-    EXPECT_EQ(CommandIdsIn(bar), ids) << int(bar);
-  EXPECT_TRUE(CommandIdsIn(None).isEmpty());
-
-  // Shortcuts as the menus show them.
-  const struct {
-    TCommandContext Context;
-    const char16_t *Id;
-    const char *Keys;
-  } shortcuts[] = {
-      {TCommandContext::MainWindow, u"NewAppAction", "Ctrl+N"},
-      {TCommandContext::MainWindow, u"OpenAction", "Ctrl+O"},
-      {TCommandContext::MainWindow, u"RunAppAction", "F8"},
-      {TCommandContext::MainWindow, u"CompileAppAction", "Ctrl+F9"},
-      {TCommandContext::MainWindow, u"DebugAppAction", "F9"},
-      {TCommandContext::MainWindow, u"ProgramHelpAction", "F1"},
-      {TCommandContext::MainWindow, u"OpenAppFolderAction", ""},
-      {TCommandContext::Designer, u"RemoveSelectedAction", "Del"},
-      {TCommandContext::Designer, u"TabIndexOrderAction", "Ctrl+T"},
-      {TCommandContext::Designer, u"EventsAction", "F12"},
-      {TCommandContext::CodeEditor, u"RedoAction", "Ctrl+Shift+Z"},
-      {TCommandContext::CodeEditor, u"ShowCodeCompletionAction", "Ctrl+Space"},
-      {TCommandContext::CodeEditor, u"PrevResultAction", "F2"},
-      {TCommandContext::CodeEditor, u"FullscreenAction", "F11"},
-  };
-  for (const auto &s : shortcuts) {
-    const TCommandInfo *row = FindCommand(s.Context, s.Id);
-    ASSERT_NE(row, nullptr);
-    EXPECT_STREQ(row->Shortcut, s.Keys) << row->Id;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -111,6 +112,7 @@ void TAppOptionsDockForm::BuildPages() {
   BuildWebExtensionPage();
   auto *cordova = new QTreeWidgetItem(tree_, QStringList{Tr("Apache Cordova")});
   cordova->setData(0, Qt::UserRole, pages_->count());
+  cordova->setData(0, Qt::UserRole + 1, QStringLiteral("Apache Cordova"));
   BuildCordovaGeneralPage(cordova);
   BuildCordovaConfigurationPage(cordova);
   BuildCordovaScriptPages(cordova);
@@ -145,10 +147,16 @@ QTabWidget *TAppOptionsDockForm::AddTabsPage(const char *node, const char *heade
 QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
                                       QTreeWidgetItem *parentNode) {
   const int index = pages_->count();
+  // The page's option group: its node's untranslated name, below its parent's ("Apache
+  // Cordova/Android").
+  buildingGroup_ = QString::fromLatin1(node ? node : header);
+  if (parentNode)
+    buildingGroup_.prepend(parentNode->data(0, Qt::UserRole + 1).toString() + QLatin1Char('/'));
   if (node) {
     auto *item = parentNode ? new QTreeWidgetItem(parentNode, QStringList{Tr(node)})
                             : new QTreeWidgetItem(tree_, QStringList{Tr(node)});
     item->setData(0, Qt::UserRole, index);
+    item->setData(0, Qt::UserRole + 1, buildingGroup_);
   }
 
   return AddOptionsPage(pages_, Tr(header));
@@ -159,7 +167,7 @@ QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
 void TAppOptionsDockForm::Bind(QWidget *control, std::function<void()> load,
                                std::function<void()> save) {
   const size_t index = bindings_.size();
-  bindings_.push_back({std::move(load), std::move(save), false});
+  bindings_.push_back({std::move(load), std::move(save), false, buildingGroup_});
   const auto mark = [this, index] {
     if (!loading_)
       bindings_[index].Changed = true;
@@ -187,7 +195,7 @@ void TAppOptionsDockForm::SetAppProp(const char *name, const QVariant &value) {
 }
 
 void TAppOptionsDockForm::EditOptions(const std::function<void()> &edit) {
-  app_->EditAppData(TAppDataPart::Options, [&] {
+  app_->EditAppData({TAppDataPart::Options, savingGroup_, {}, {}}, [&] {
     edit();
     return true;
   });
@@ -218,6 +226,7 @@ void TAppOptionsDockForm::SaveOptions() {
     return;
   for (TBinding &binding : bindings_)
     if (binding.Changed) {
+      const QScopedValueRollback<QString> group(savingGroup_, binding.Group);
       binding.Save();
       binding.Changed = false;
     }

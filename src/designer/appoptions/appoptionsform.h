@@ -97,11 +97,14 @@ private:
     std::function<void()> Load;
     std::function<void()> Save;
     bool Changed = false;
+    // The option group of the page the control sits on (its node in the page tree).
+    QString Group;
   };
   // Binds a control: `load` fills it, `save` writes it back; its edits mark the binding.
   void Bind(QWidget *control, std::function<void()> load, std::function<void()> save);
   // Sets an app property through the property table; app data through EditAppData.
   void SetAppProp(const char *name, const QVariant &value);
+  // Writes app data; the app announces the edit as one of the option group being saved.
   void EditOptions(const std::function<void()> &edit);
 
   // The bound controls the pages are built from (appoptionsfields.cpp).
@@ -190,6 +193,9 @@ private:
   QStackedWidget *pages_ = nullptr;
   TSavedNotice *savedNotice_ = nullptr;
   std::vector<TBinding> bindings_;
+  // The option group of the page being built, and of the binding being saved.
+  QString buildingGroup_;
+  QString savingGroup_;
   bool loading_ = false;
   bool loaded_ = false;
 };

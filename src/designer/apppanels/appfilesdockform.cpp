@@ -3,6 +3,7 @@
 #include "designer/apppanels/apppanelparts.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "designer/services/vclutils.h"
@@ -161,41 +162,61 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  const auto makeAction = [this](const char *name, const char *caption, const char *hint,
-                                 std::function<void()> does) {
-    return NewPanelAction(this, name, caption, hint, std::move(does));
+  // The panel's commands are rows of the command table; the enabling rules run in UpdateActions.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::FilesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  const auto attached = [this] { return AppModuleRef && !AppModuleRef->FilePath.isEmpty(); };
+  const auto code = [this] { return IsCodeTab(Tab()); };
+  const auto selected = [this] { return !FilesListView->selectedItems().isEmpty(); };
+  const auto row = [this] { return SingleSelected(); };
+  const auto path = [this] {
+    const QTreeWidgetItem *single = SingleSelected();
+    return QFileInfo(single ? single->text(colPath) : QString());
   };
-  AddFileAction = makeAction("AddFileAction", "New script", "", [this] { AddFile(); });
-  EditFilePropsAction = makeAction("EditFilePropsAction", "Edit properties",
-                                   "Edit the selected file path and query",
-                                   [this] { EditFileProps(); });
-  EditFileAction = makeAction("EditFileAction", "Edit contents", "Edit the selected file contents",
-                              [this] { EditFileContents(); });
-  CopyAppPathAction = makeAction("CopyAppPathAction", "Copy app path", "", [this] { CopyAppPath(); });
-  OpenFileAction = makeAction("OpenFileAction", "System open",
-                              "Open the file with the system preferred program",
-                              [this] { OpenSelected(); });
-  ExploreFolderAction = makeAction("ExploreFolderAction", "Explore folder",
-                                   "Explorer the file folder", [this] { ExploreSelected(); });
+  const auto index = [this] {
+    QTreeWidgetItem *single = SingleSelected();
+    return single ? FilesListView->indexOfTopLevelItem(single) : -1;
+  };
+  const auto on = [this](const char *id, std::function<void()> does,
+                         std::function<bool()> enabledWhen) {
+    commands_->Register(QString::fromLatin1(id), std::move(does), std::move(enabledWhen));
+  };
+  on("AddFileAction", [this] { AddFile(); }, attached);
+  on("EditFilePropsAction", [this] { EditFileProps(); }, [=] { return code() && row(); });
+  on("EditFileAction", [this] { EditFileContents(); },
+     [=] { return code() && row() && path().isFile(); });
+  on("CopyAppPathAction", [this] { CopyAppPath(); }, selected);
+  on("OpenFileAction", [this] { OpenSelected(); }, [=] {
+    const QFileInfo info = path();
+    return row() && !info.filePath().isEmpty() && info.exists();
+  });
+  on("ExploreFolderAction", [this] { ExploreSelected(); }, [=] {
+    const QFileInfo info = path();
+    return row() && !info.filePath().isEmpty() && (info.isDir() || info.absoluteDir().exists());
+  });
+  on("MoveUpAction", [this] { MoveSelected(-1); }, [=] { return code() && row() && index() > 0; });
+  on("MoveDownAction", [this] { MoveSelected(1); }, [=] {
+    return code() && row() && index() < FilesListView->topLevelItemCount() - 1;
+  });
+  on("DeleteAction", [this] { DeleteSelected(); }, selected);
+  connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  AddFileAction = commands_->Action(QStringLiteral("AddFileAction"));
+  EditFilePropsAction = commands_->Action(QStringLiteral("EditFilePropsAction"));
+  EditFileAction = commands_->Action(QStringLiteral("EditFileAction"));
+  CopyAppPathAction = commands_->Action(QStringLiteral("CopyAppPathAction"));
+  OpenFileAction = commands_->Action(QStringLiteral("OpenFileAction"));
+  ExploreFolderAction = commands_->Action(QStringLiteral("ExploreFolderAction"));
+  MoveUpAction = commands_->Action(QStringLiteral("MoveUpAction"));
+  MoveDownAction = commands_->Action(QStringLiteral("MoveDownAction"));
+  DeleteAction = commands_->Action(QStringLiteral("DeleteAction"));
+  // The hints of the move commands name their direction.
   const char *moveHint = "Move to %s the selected file. The order is important, because the first "
                          "file is li linked first too in the app HTML";
-  MoveUpAction = makeAction("MoveUpAction", "Move up", "", [this] { MoveSelected(-1); });
-  MoveDownAction = makeAction("MoveDownAction", "Move down", "", [this] { MoveSelected(1); });
   MoveUpAction->setToolTip(mvr::format(Tr(moveHint), QStringLiteral("up")));
   MoveDownAction->setToolTip(mvr::format(Tr(moveHint), QStringLiteral("down")));
-  DeleteAction = makeAction("DeleteAction", "Delete selected", "Delete the selected files",
-                            [this] { DeleteSelected(); });
 
   auto *bar = NewPanelToolBar(this);
-  bar->addAction(AddFileAction);
-  bar->addSeparator();
-  bar->addActions({EditFilePropsAction, EditFileAction, CopyAppPathAction});
-  bar->addSeparator();
-  bar->addActions({OpenFileAction, ExploreFolderAction});
-  bar->addSeparator();
-  bar->addActions({MoveUpAction, MoveDownAction});
-  bar->addSeparator();
-  bar->addAction(DeleteAction);
+  commands_->Fill(bar, IdeCore::TCommandBar::FilesToolBar);
   layout->addWidget(bar);
 
   FilesListView = new QTreeWidget(this);
@@ -207,19 +228,10 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   FilesListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FilesListView->header()->setSectionsClickable(false);
   FilesListView->setContextMenuPolicy(Qt::ActionsContextMenu);
-  const auto separator = [this] {
-    auto *s = new QAction(this);
-    s->setSeparator(true);
-    return s;
-  };
-  FilesListView->addActions({AddFileAction, separator(), EditFilePropsAction, EditFileAction,
-                             CopyAppPathAction, separator(), ExploreFolderAction, OpenFileAction,
-                             separator(), MoveUpAction, MoveDownAction, separator(),
-                             DeleteAction});
+  commands_->Fill(FilesListView, IdeCore::TCommandBar::FilesListMenu);
   connect(FilesListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   connect(FilesListView, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (EditFilePropsAction->isEnabled())
-      guarded([this] { EditFileProps(); });
+    commands_->Run(QStringLiteral("EditFilePropsAction"));
   });
   layout->addWidget(FilesListView, 1);
 
@@ -249,7 +261,7 @@ void TAppFilesDockForm::showEvent(QShowEvent *event) {
 }
 
 void TAppFilesDockForm::keyReleaseEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1) {
+  if (TCommandActions::IsHelpKey(*event)) {
     guarded([] { HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
     return;
   }
@@ -351,23 +363,7 @@ QTreeWidgetItem *TAppFilesDockForm::SingleSelected() const {
   return rows.size() == 1 ? rows.first() : nullptr;
 }
 
-void TAppFilesDockForm::UpdateActions() {
-  const bool attached = AppModuleRef && !AppModuleRef->FilePath.isEmpty();
-  const bool code = IsCodeTab(Tab());
-  QTreeWidgetItem *row = SingleSelected();
-  const QFileInfo info(row ? row->text(colPath) : QString());
-  const int index = row ? FilesListView->indexOfTopLevelItem(row) : -1;
-  AddFileAction->setEnabled(attached);
-  EditFilePropsAction->setEnabled(code && row);
-  EditFileAction->setEnabled(code && row && info.isFile());
-  CopyAppPathAction->setEnabled(!FilesListView->selectedItems().isEmpty());
-  OpenFileAction->setEnabled(row && !info.filePath().isEmpty() && info.exists());
-  ExploreFolderAction->setEnabled(row && !info.filePath().isEmpty() &&
-                                  (info.isDir() || info.absoluteDir().exists()));
-  MoveUpAction->setEnabled(code && row && index > 0);
-  MoveDownAction->setEnabled(code && row && index < FilesListView->topLevelItemCount() - 1);
-  DeleteAction->setEnabled(!FilesListView->selectedItems().isEmpty());
-}
+void TAppFilesDockForm::UpdateActions() { commands_->Update(); }
 
 void TAppFilesDockForm::Edit(const std::function<bool()> &edit) {
   if (AppModuleRef)

@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 namespace Mavorin::Designtime {
 
 class TAppModule;
+class TCommandActions;
 
 // The tabs of the panel, in their order.
 enum class TAppFilesTab { Scripts, Styles, Images, Others, Folders };
@@ -104,6 +105,8 @@ private:
   void UpdateActions();
   void FitColumns();
   void Edit(const std::function<bool()> &edit);
+
+  TCommandActions *commands_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

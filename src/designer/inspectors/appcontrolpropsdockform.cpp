@@ -7,6 +7,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
@@ -294,7 +295,8 @@ int TAppControlPropsDockForm::PluginCurrentRow() const {
 }
 
 void TAppControlPropsDockForm::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1 && current_ && !pluginPanel_->isHidden()) {
+  const bool help = TCommandActions::IsHelpKey(*event);
+  if (help && current_ && !pluginPanel_->isHidden()) {
     const int row = PluginCurrentRow();
     if (row >= 0) {
       const QString key = pluginTable_->item(row, 0)->text().toLower();
@@ -305,7 +307,7 @@ void TAppControlPropsDockForm::keyPressEvent(QKeyEvent *event) {
       return;
     }
   }
-  if (event->key() == Qt::Key_F1 && current_) {
+  if (help && current_) {
     const QString property = inspector_->CurrentProperty();
     if (!property.isEmpty()) {
       guarded([&] {

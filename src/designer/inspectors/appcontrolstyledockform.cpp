@@ -4,6 +4,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/inspectors/propertyinspector.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -96,7 +97,7 @@ void TAppControlStyleDockForm::UpdateData(TPropertyHost *control) {
 }
 
 void TAppControlStyleDockForm::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1 && current_) {
+  if (current_ && TCommandActions::IsHelpKey(*event)) {
     guarded([this] { AppsModule().ShowControlHelpFromStyleInspector(current_); });
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ QString TInspectorDockForm::InspectedName(TPropertyHost *control) {
 bool TInspectorDockForm::event(QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride && current_) {
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+    if (TCommandActions::IsHelpKey(*key)) {
       event->accept();
       return true;
     }

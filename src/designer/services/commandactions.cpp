@@ -27,6 +27,12 @@ void AddSeparator(QWidget *bar) {
     tools->addSeparator();
   else if (auto *menuBar = qobject_cast<QMenuBar *>(bar))
     menuBar->addSeparator();
+  else {
+    // A widget whose pop-up menu is its actions.
+    auto *separator = new QAction(bar);
+    separator->setSeparator(true);
+    bar->addAction(separator);
+  }
 }
 
 // A tool bar button that runs `action` on a click and drops `menu` down from its arrow.
@@ -134,19 +140,51 @@ bool TCommandActions::Run(const QString &id) {
   return true;
 }
 
-QString TCommandActions::IdForKey(const QKeyEvent &event) const {
+namespace {
+
+// The key combination of `event` as a shortcut is compared (keypad or not); empty for a lone
+// modifier.
+QKeySequence PressedKey(const QKeyEvent &event) {
   const int key = event.key();
   if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
       key == Qt::Key_Alt || key == Qt::Key_Meta)
+    return QKeySequence();
+  return QKeySequence(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(key)));
+}
+
+} // namespace
+
+QString TCommandActions::IdForKey(const QKeyEvent &event) const {
+  const QKeySequence pressed = PressedKey(event);
+  if (pressed.isEmpty())
     return QString();
-  const QKeySequence pressed(
-      QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(key)));
   for (const QString &id : ids_) {
     const QAction *action = actions_.value(id);
     if (action && !action->shortcut().isEmpty() && action->shortcut() == pressed)
       return id;
   }
   return QString();
+}
+
+QString TCommandActions::IdForKey(IdeCore::TCommandContext context, const QKeyEvent &event) {
+  const QKeySequence pressed = PressedKey(event);
+  if (pressed.isEmpty())
+    return QString();
+  for (const TCommandInfo &row : IdeCore::CommandTable())
+    if (row.Context == context && row.Kind != TCommandKind::Menu && *row.Shortcut &&
+        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText) ==
+            pressed)
+      return row.IdText();
+  return QString();
+}
+
+const QString &TCommandActions::HelpCommandId() {
+  static const QString id = QStringLiteral("ProgramHelpAction");
+  return id;
+}
+
+bool TCommandActions::IsHelpKey(const QKeyEvent &event) {
+  return IdForKey(IdeCore::TCommandContext::MainWindow, event) == HelpCommandId();
 }
 
 QMenu *TCommandActions::Menu(TCommandBar bar) {

@@ -48,6 +48,13 @@ public:
   // The command whose table shortcut `event` is (keypad or not); empty when none is. A window's
   // key handling asks this instead of keeping a key map of its own.
   QString IdForKey(const QKeyEvent &event) const;
+  // The same for any window of the table, read from its rows (a window that keeps no actions of
+  // that context asks this: the designer and the inspectors find the main window's help key).
+  static QString IdForKey(IdeCore::TCommandContext context, const QKeyEvent &event);
+  // The main window's help command: a window that knows what is under the focus shows the help
+  // of that (a row, a control) when the key of this command is pressed inside it.
+  static const QString &HelpCommandId();
+  static bool IsHelpKey(const QKeyEvent &event);
 
   // The menu a menu row opens, or a command's drop-down menu (made once, owned by the owner).
   QMenu *Menu(IdeCore::TCommandBar bar);

@@ -609,9 +609,10 @@ bool TViewDesignerForm::eventFilter(QObject *watched, QEvent *event) {
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
     return QWidget::eventFilter(watched, event);
   auto *key = static_cast<QKeyEvent *>(event);
-  // The keys of the table's commands (Del, Ctrl+C, F12 ...) and F1, the designer's help key.
+  // The keys of the table's commands (Del, Ctrl+C, F12 ...) and the help command's key, which
+  // shows the help of the selection here.
   const QString command = commands_->IdForKey(*key);
-  const bool help = key->key() == Qt::Key_F1;
+  const bool help = command.isEmpty() && TCommandActions::IsHelpKey(*key);
   // A command that is not built leaves its key to the rest of the window.
   if ((command.isEmpty() && !help) || (!command.isEmpty() && !commands_->IsRegistered(command)))
     return QWidget::eventFilter(watched, event);
