@@ -187,7 +187,7 @@ TEST_F(EditorFixture, OwnedKeysBeatApplicationShortcuts) {
 // window's program help; a host without help of its own leaves the key to the window.
 TEST_F(EditorFixture, HelpKeyOpensTheHostsHelpBeforeTheWindowsHelp) {
   const Mavorin::IdeCore::TCommandInfo *row = Mavorin::IdeCore::FindCommand(
-      Mavorin::IdeCore::TCommandContext::MainWindow, u"ProgramHelpAction");
+      Mavorin::IdeCore::TCommandContext::MainWindow, TCommandActions::HelpCommandId());
   ASSERT_NE(row, nullptr);
   const QKeyCombination key =
       QKeySequence::fromString(QString::fromLatin1(row->Shortcut), QKeySequence::PortableText)[0];

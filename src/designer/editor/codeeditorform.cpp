@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QLineEdit>
@@ -541,17 +540,7 @@ QString TCodeEditorForm::CommandOfKey(const QKeyEvent *e) const {
 bool TCodeEditorForm::IsHelpKey(const QKeyEvent *e) const {
   // The key of the table's Help row; a host with help of its own takes it before the main
   // window's program help.
-  static const QKeySequence help = [] {
-    const IdeCore::TCommandInfo *row =
-        IdeCore::FindCommand(IdeCore::TCommandContext::MainWindow, u"ProgramHelpAction");
-    return row ? QKeySequence::fromString(QString::fromLatin1(row->Shortcut),
-                                          QKeySequence::PortableText)
-               : QKeySequence();
-  }();
-  if (!OnHelpKey || help.isEmpty())
-    return false;
-  return QKeySequence(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()))) ==
-         help;
+  return OnHelpKey && TCommandActions::IsHelpKey(*e);
 }
 
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
