@@ -274,7 +274,7 @@ void TAppFunctionsDockForm::showEvent(QShowEvent *event) {
 }
 
 void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1) {
+  if (TCommandActions::IsHelpKey(*event)) {
     guarded([] { HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
     return;
   }

@@ -184,7 +184,7 @@ void TAppResourcesDockForm::showEvent(QShowEvent *event) {
 }
 
 void TAppResourcesDockForm::keyReleaseEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1) {
+  if (TCommandActions::IsHelpKey(*event)) {
     guarded([] { HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
     return;
   }

@@ -376,7 +376,7 @@ QWidget *TAppLanguagesDockForm::BuildSidebarPage() {
 }
 
 void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1) {
+  if (TCommandActions::IsHelpKey(*event)) {
     HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic));
     return;
   }

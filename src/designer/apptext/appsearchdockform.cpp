@@ -6,6 +6,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
@@ -155,7 +156,7 @@ void TAppSearchDockForm::showEvent(QShowEvent *event) {
 }
 
 void TAppSearchDockForm::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F1) {
+  if (TCommandActions::IsHelpKey(*event)) {
     ShowHelp();
     return;
   }

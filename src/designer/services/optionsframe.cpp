@@ -1,5 +1,6 @@
 #include "designer/services/optionsframe.h"
 
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/savednotice.h"
 #include "shared/i18n.h"
@@ -74,7 +75,7 @@ bool TakeOptionsHelpKey(QEvent *event, QEvent::Type actOn, const std::function<v
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
     return false;
   auto *key = static_cast<QKeyEvent *>(event);
-  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+  if (!TCommandActions::IsHelpKey(*key))
     return false;
   event->accept();
   if (type == actOn && !key->isAutoRepeat())
