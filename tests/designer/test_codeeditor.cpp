@@ -183,6 +183,44 @@ TEST_F(EditorFixture, OwnedKeysBeatApplicationShortcuts) {
   SetMessageService(nullptr);
 }
 
+// The key of the table's Help row opens the host's help once, on the press, before the main
+// window's program help; a host without help of its own leaves the key to the window.
+TEST_F(EditorFixture, HelpKeyOpensTheHostsHelpBeforeTheWindowsHelp) {
+  const Mavorin::IdeCore::TCommandInfo *row = Mavorin::IdeCore::FindCommand(
+      Mavorin::IdeCore::TCommandContext::MainWindow, TCommandActions::HelpCommandId());
+  ASSERT_NE(row, nullptr);
+  const QKeyCombination key =
+      QKeySequence::fromString(QString::fromLatin1(row->Shortcut), QKeySequence::PortableText)[0];
+  int programHelp = 0;
+  QAction help("Program help", &window);
+  help.setShortcut(QKeySequence(key));
+  help.setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(&help, &QAction::triggered, [&] { ++programHelp; });
+  window.addAction(&help);
+
+  int hostHelp = 0;
+  view->OnHelpKey = [&] { ++hostHelp; };
+  Ed()->setFocus();
+  QTest::keyPress(Ed(), key.key(), key.keyboardModifiers());
+  EXPECT_EQ(hostHelp, 1) << "the press opens the help";
+  QTest::keyRelease(Ed(), key.key(), key.keyboardModifiers());
+  EXPECT_EQ(hostHelp, 1) << "the release opens nothing more";
+  EXPECT_EQ(programHelp, 0);
+  EXPECT_EQ(view->Text(), "");
+
+  // The search box of the view is no editor: the key stays the window's there.
+  view->ShowSearchBar(false);
+  QTest::keyClick(view->SearchComboBox, key.key(), key.keyboardModifiers());
+  EXPECT_EQ(programHelp, 1);
+  view->HideSearchBar();
+
+  view->OnHelpKey = nullptr;
+  Ed()->setFocus();
+  QTest::keyClick(Ed(), key.key(), key.keyboardModifiers());
+  EXPECT_EQ(programHelp, 2);
+  EXPECT_EQ(hostHelp, 1);
+}
+
 TEST_F(EditorFixture, SearchBarModesAndEscape) {
   view->SetTextSilently("one two one");
   Ed()->SendScintilla(Sci::SCI_SETSEL, 4, 7);

@@ -1,10 +1,14 @@
 #include "designer/editor/codeeditorform.h"
 
+#include "designer/editor/codeeditorbrackets.h"
+#include "designer/editor/codeeditorgutter.h"
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/editorcompletion.h"
 #include "designer/editor/editorexport.h"
 #include "designer/editor/editoricons.h"
 #include "designer/editor/editorsearchbar.h"
+#include "designer/editor/editorsearchtarget.h"
+#include "designer/editor/editortheme.h"
 #include "designer/editor/highlighters.h"
 #include "designer/editor/printutils.h"
 #include "designer/editor/scintillaedit.h"
@@ -53,151 +57,13 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-// Indicators of the matching-bracket marks: the background box and the text colour.
-constexpr int kBracketBoxIndicator = 8;
-constexpr int kBracketTextIndicator = 9;
-constexpr int kNoneColor = 0x1FFFFFFF;
-
-// A configuration colour (red in the low byte; system colours resolved); invalid for "none".
-QColor ConfigColor(int value) {
-  if (value == kNoneColor)
-    return QColor();
-  const int rgb = TGraphicUtils::ColorToRGB(value);
-  return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
-}
-
 // Scintilla's colour value (red in the low byte).
 long SciColor(const QColor &c) {
   return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
-bool IsDark() { return ProgramConfig().GUI.DarkTheme; }
-
-const Shared::TEditorGeneralConfig &General() {
-  return IsDark() ? ProgramConfig().DarkEditorGeneral : ProgramConfig().EditorGeneral;
-}
-
-const Shared::TEditorGutterConfig &Gutter() {
-  return IsDark() ? ProgramConfig().DarkEditorGutter : ProgramConfig().EditorGutter;
-}
-
-// The editor as the search bar reaches it. Offsets are characters of the text read last; the
-// editor counts bytes.
-class TEditorSearchTarget final : public ISearchTarget {
-public:
-  TEditorSearchTarget(QsciScintilla *editor, QWidget *view) : editor_(editor), view_(view) {}
-  void Refresh() override { text_ = editor_->text(); }
-  QString Text() const override { return text_; }
-  void Replace(qsizetype start, qsizetype length, const QString &with) override {
-    const int from = ByteOf(start);
-    const int to = ByteOf(start + length);
-    const QByteArray bytes = with.toUtf8();
-    editor_->SendScintilla(Sci::SCI_SETTARGETSTART, from);
-    editor_->SendScintilla(Sci::SCI_SETTARGETEND, to);
-    editor_->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), bytes.constData());
-    text_.replace(start, length, with);
-  }
-  QString SelectedText() const override {
-    return editor_->hasSelectedText() ? editor_->selectedText() : QString();
-  }
-  qsizetype SelectionStart() const override {
-    return CharOffsetOfByte(text_, int(editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART)));
-  }
-  qsizetype SelectionEnd() const override {
-    return CharOffsetOfByte(text_, int(editor_->SendScintilla(Sci::SCI_GETSELECTIONEND)));
-  }
-  void Select(qsizetype start, qsizetype length) override {
-    editor_->SendScintilla(Sci::SCI_SETSEL, ByteOf(start), ByteOf(start + length));
-  }
-  void ShowCaret() override { editor_->ensureCursorVisible(); }
-  QRect CharBox(qsizetype offset) const override {
-    const int at = ByteOf(offset);
-    const int x = int(editor_->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, at));
-    const int y = int(editor_->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, at));
-    const int h = int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
-    return QRect(editor_->viewport()->mapToGlobal(QPoint(x, y)), QSize(1, h));
-  }
-  QRect ScreenRect() const override { return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()); }
-  void BeginUndoStep() override { editor_->beginUndoAction(); }
-  void EndUndoStep() override { editor_->endUndoAction(); }
-  void MoveCaretToStart() override { editor_->SendScintilla(Sci::SCI_GOTOPOS, 0); }
-  void MoveCaretToEnd() override { editor_->SendScintilla(Sci::SCI_DOCUMENTEND); }
-  void FocusText() override { editor_->setFocus(); }
-
-private:
-  int ByteOf(qsizetype offset) const { return Utf8Length(QStringView(text_).left(offset)); }
-
-  QsciScintilla *editor_;
-  QWidget *view_;
-  QString text_;
-};
-
 QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
-  return EditorCommandIcon(solid, glyph, rgb, IsDark());
-}
-
-// Room right of the gutter's numbers; a middle border runs in its middle.
-constexpr int kGutterPad = 6;
-
-// The editor component; the view draws its gutter over the margin after the editor painted
-// (the editor paints its margins opaque), and looks at the selections the user makes right after
-// the editor made them (a selection made by code, a search's match, is left alone). Text coming
-// in loses its NUL characters (TScintillaEdit).
-class TScintillaEditor final : public TScintillaEdit {
-public:
-  using TScintillaEdit::TScintillaEdit;
-  std::function<void(const QRect &)> PaintOver;
-  std::function<void()> UserSelected;
-
-protected:
-  void paintEvent(QPaintEvent *event) override {
-    QsciScintilla::paintEvent(event);
-    if (PaintOver)
-      guarded([&] { PaintOver(event->rect()); });
-  }
-  void mousePressEvent(QMouseEvent *event) override {
-    QsciScintilla::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-      Selected();
-  }
-  void mouseMoveEvent(QMouseEvent *event) override {
-    QsciScintilla::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton)
-      Selected();
-  }
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    QsciScintilla::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-      Selected();
-  }
-  void keyPressEvent(QKeyEvent *event) override {
-    QsciScintilla::keyPressEvent(event);
-    if (event->modifiers() & Qt::ShiftModifier)
-      Selected();
-  }
-
-private:
-  void Selected() {
-    if (UserSelected)
-      guarded([this] { UserSelected(); });
-  }
-};
-
-// Whether the editor holds a selection now. The component's own hasSelectedText() answers from
-// a flag it updates only when it next tells of a selection change (after the key or click being
-// handled), so code running inside a key press asks the editor itself.
-bool HasSelection(QsciScintilla *editor) {
-  return editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
-}
-
-QFont GutterFont() {
-  const Shared::TEditorGutterConfig &gutter = Gutter();
-  return QFont(gutter.FontName, gutter.FontSize > 0 ? gutter.FontSize : 8);
-}
-
-bool IsBracket(char c) {
-  return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '<' ||
-         c == '>';
+  return EditorCommandIcon(solid, glyph, rgb, EditorIsDark());
 }
 
 } // namespace
@@ -212,14 +78,11 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   ActionToolBar->setIconSize(QSize(16, 16));
   ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   layout->addWidget(ActionToolBar);
-  auto *editor = new TScintillaEditor(this);
-  editor->PaintOver = [this](const QRect &clip) { PaintGutter(clip); };
-  editor->UserSelected = [this] { ExtendSelectionToLines(); };
-  editor->OnNulCharactersDropped = [](qsizetype dropped) {
+  editor_ = new TScintillaEdit(this);
+  editor_->OnNulCharactersDropped = [](qsizetype dropped) {
     MainHost().LogInfo(mvr::format(
         Tr("The pasted text held %d NUL characters; they were left out."), int(dropped)));
   };
-  editor_ = editor;
   editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setUtf8(true);
   editor_->setFrameStyle(0);
@@ -235,17 +98,9 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   layout->addWidget(SearchPanel);
 
   completion_ = new TEditorCompletion(editor_, this);
-  connect(editor_, &QsciScintilla::linesChanged, this,
-          [this] { guarded([this] { UpdateGutterWidth(); }); });
-
-  // While the vertical scroll bar is dragged a hint beside the mouse names the top line.
-  scrollHint_ = new THintWindow(this);
-  scrollHint_->setObjectName(QStringLiteral("ScrollHint"));
-  scrollHint_->hide();
-  QScrollBar *bar = editor_->verticalScrollBar();
-  connect(bar, &QAbstractSlider::sliderMoved, this,
-          [this] { guarded([this] { ShowScrollHint(); }); });
-  connect(bar, &QAbstractSlider::sliderReleased, scrollHint_, &QWidget::hide);
+  gutter_ = new TCodeEditorGutter(editor_, this);
+  brackets_ = std::make_unique<TBracketMarks>(editor_);
+  editor_->PaintOver = [this](const QRect &clip) { gutter_->Paint(clip); };
 
   BuildActions();
   ApplySettings();
@@ -279,6 +134,8 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
 
 // A view still in full screen is a window of its own; nothing else to give back.
 TCodeEditorForm::~TCodeEditorForm() = default;
+
+QsciScintilla *TCodeEditorForm::Editor() const { return editor_; }
 
 // ---- Actions ---------------------------------------------------------------------------------
 
@@ -394,17 +251,17 @@ void TCodeEditorForm::SetEditorKind(TEditorKind kind) {
 }
 
 void TCodeEditorForm::ApplySettings() {
-  const Shared::TEditorGeneralConfig &g = General();
-  const Shared::TEditorGutterConfig &gutter = Gutter();
-  const QColor paper = ConfigColor(g.BgColor).isValid() ? ConfigColor(g.BgColor) : Qt::white;
-  const QColor ink = ConfigColor(g.FgColor).isValid() ? ConfigColor(g.FgColor) : Qt::black;
+  const Shared::TEditorGeneralConfig &g = EditorGeneral();
+  const Shared::TEditorGutterConfig &gutter = EditorGutter();
+  const QColor paper = EditorConfigColor(g.BgColor).isValid() ? EditorConfigColor(g.BgColor) : Qt::white;
+  const QColor ink = EditorConfigColor(g.FgColor).isValid() ? EditorConfigColor(g.FgColor) : Qt::black;
   QFont font(g.FontName, g.FontSize > 0 ? g.FontSize : 10);
   font.setStyleHint(QFont::Monospace);
   if (g.FontQuality == 1 || g.FontQuality == 2)
     font.setStyleStrategy(QFont::PreferAntialias);
 
   QsciLexer *old = lexer_;
-  lexer_ = THighlightersModule::CreateLexer(kind_, IsDark(), editor_);
+  lexer_ = THighlightersModule::CreateLexer(kind_, EditorIsDark(), editor_);
   if (lexer_) {
     // The configured font in every style, keeping each style's slant and weight.
     for (int style = 0; style < 128; ++style) {
@@ -420,7 +277,7 @@ void TCodeEditorForm::ApplySettings() {
     }
     lexer_->setDefaultFont(font);
     lexer_->setDefaultPaper(paper);
-    if (IsDark())
+    if (EditorIsDark())
       lexer_->setDefaultColor(ink);
     editor_->setLexer(lexer_);
   } else {
@@ -460,244 +317,62 @@ void TCodeEditorForm::ApplySettings() {
   // Column selection. Setting a selection mode also makes every caret move extend the selection
   // (End would select to the line end and the next key replace it): cancel that part, keep the
   // mode. The editor's own line mode selects the caret's line on every move, so line selection is
-  // a normal selection that the view widens to whole lines (ExtendSelectionToLines).
+  // a normal selection that the view widens to whole lines (TScintillaEdit).
   editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE, g.SelectionMode == 2
                                                         ? long(Sci::SC_SEL_RECTANGLE)
                                                         : long(Sci::SC_SEL_STREAM));
   editor_->SendScintilla(Sci::SCI_CANCEL);
-  lineAnchor_ = -1;
+  editor_->ForgetLineAnchor();
   editor_->SendScintilla(Sci::SCI_SETFONTQUALITY,
                          g.FontQuality == 1   ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
                          : g.FontQuality == 2 ? long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED)
                                               : long(Sci::SC_EFF_QUALITY_DEFAULT));
-  ApplyCaretShape();
+  editor_->ApplyCaretShape();
   editor_->setCaretForegroundColor(ink);
-  const QColor active = ConfigColor(g.ActiveLineColor);
+  const QColor active = EditorConfigColor(g.ActiveLineColor);
   editor_->setCaretLineVisible(active.isValid());
   if (active.isValid())
     editor_->setCaretLineBackgroundColor(active);
-  const QColor selBg = ConfigColor(g.SelectionBgColor);
-  const QColor selFg = ConfigColor(g.SelectionFgColor);
+  const QColor selBg = EditorConfigColor(g.SelectionBgColor);
+  const QColor selFg = EditorConfigColor(g.SelectionFgColor);
   if (selBg.isValid())
     editor_->setSelectionBackgroundColor(selBg);
   if (selFg.isValid())
     editor_->setSelectionForegroundColor(selFg);
 
   // Gutter: margin 0, left blank by the editor; the view paints its gradient, numbers and border
-  // over it (PaintGutter). The marker and fold margins stay closed.
+  // over it (TCodeEditorGutter). The marker and fold margins stay closed.
   editor_->setMarginWidth(1, 0);
   editor_->setMarginWidth(2, 0);
   editor_->SendScintilla(Sci::SCI_SETMARGINLEFT, 0, 4); // a gap between numbers and text
   editor_->setMarginType(0, QsciScintilla::SymbolMargin);
   editor_->setMarginMarkerMask(0, 0);
-  editor_->setMarginsFont(GutterFont());
-  const QColor gutterBg = ConfigColor(gutter.BgColor);
-  const QColor gutterFg = ConfigColor(gutter.FgColor);
+  editor_->setMarginsFont(EditorGutterFont());
+  const QColor gutterBg = EditorConfigColor(gutter.BgColor);
+  const QColor gutterFg = EditorConfigColor(gutter.FgColor);
   editor_->setMarginsBackgroundColor(gutterBg.isValid() ? gutterBg : paper);
   editor_->setMarginsForegroundColor(gutterFg.isValid() ? gutterFg : ink);
-  UpdateGutterWidth();
+  gutter_->UpdateWidth();
   editor_->viewport()->update();
 
   // Matching-bracket marks: text colour on a box colour of the theme's set.
-  const QColor markFg = ConfigColor(g.OpenCharsFgColor).isValid() ? ConfigColor(g.OpenCharsFgColor) : ink;
-  const QColor markBg = ConfigColor(g.OpenCharsBgColor).isValid() ? ConfigColor(g.OpenCharsBgColor) : paper;
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kBracketBoxIndicator, long(Sci::INDIC_FULLBOX));
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, kBracketBoxIndicator, SciColor(markBg));
-  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, kBracketBoxIndicator, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETOUTLINEALPHA, kBracketBoxIndicator, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, kBracketBoxIndicator, 1);
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kBracketTextIndicator, long(Sci::INDIC_TEXTFORE));
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, kBracketTextIndicator, SciColor(markFg));
+  const QColor markFg = EditorConfigColor(g.OpenCharsFgColor).isValid() ? EditorConfigColor(g.OpenCharsFgColor) : ink;
+  const QColor markBg = EditorConfigColor(g.OpenCharsBgColor).isValid() ? EditorConfigColor(g.OpenCharsBgColor) : paper;
+  brackets_->SetColors(markFg, markBg);
 
-  completion_->ApplySettings(font, IsDark());
+  completion_->ApplySettings(font, EditorIsDark());
   UpdateBracketMarks();
 }
 
 // ---- Gutter, caret, scroll hint, undo steps -----------------------------------------------------
 
-void TCodeEditorForm::UpdateGutterWidth() {
-  const Shared::TEditorGutterConfig &gutter = Gutter();
-  if (!gutter.Visible) {
-    editor_->setMarginWidth(0, 0);
-    return;
-  }
-  int digits = std::max(1, gutter.DigitCount);
-  if (gutter.Autosize) {
-    const int last = editor_->lines() - (gutter.ZeroStart ? 1 : 0);
-    digits = std::max<int>(digits, int(QString::number(last).size()));
-  }
-  gutterDigits_ = digits;
-  // The digits, a little room on either side.
-  const QFontMetrics metrics(GutterFont());
-  const int width = metrics.horizontalAdvance(QString(digits, QLatin1Char('9'))) + 4 + kGutterPad;
-  if (editor_->marginWidth(0) != width)
-    editor_->setMarginWidth(0, width);
-}
+int TCodeEditorForm::GutterWidth() const { return gutter_->Width(); }
 
-int TCodeEditorForm::GutterWidth() const { return Gutter().Visible ? editor_->marginWidth(0) : 0; }
+QString TCodeEditorForm::GutterLineText(int line) const { return gutter_->LineText(line); }
 
-QString TCodeEditorForm::GutterLineText(int line) const {
-  const Shared::TEditorGutterConfig &gutter = Gutter();
-  if (!gutter.Visible || !gutter.LineNumbers || line < 0 || line >= editor_->lines())
-    return QString();
-  const QString number = QString::number(line + (gutter.ZeroStart ? 0 : 1));
-  return gutter.LeadingZeros ? number.rightJustified(gutterDigits_, QLatin1Char('0')) : number;
-}
+THintWindow *TCodeEditorForm::ScrollHint() const { return gutter_->ScrollHint(); }
 
-void TCodeEditorForm::PaintGutter(const QRect &clip) {
-  const int width = GutterWidth();
-  if (width <= 0)
-    return;
-  const Shared::TEditorGutterConfig &gutter = Gutter();
-  QWidget *port = editor_->viewport();
-  const QRect area(0, 0, width, port->height());
-  if (!clip.intersects(area))
-    return;
-  QPainter painter(port);
-  painter.setClipRect(clip & area);
-  // The gradient runs from the start colour at the left to the end colour at the edge of the text.
-  const QColor paper = ConfigColor(gutter.BgColor).isValid() ? ConfigColor(gutter.BgColor)
-                                                              : editor_->paper();
-  const QColor from = ConfigColor(gutter.GradientStartColor).isValid()
-                          ? ConfigColor(gutter.GradientStartColor) : paper;
-  const QColor to = ConfigColor(gutter.GradientEndColor).isValid()
-                        ? ConfigColor(gutter.GradientEndColor) : paper;
-  QLinearGradient gradient(0, 0, width, 0);
-  gradient.setColorAt(0, from);
-  gradient.setColorAt(1, to);
-  painter.fillRect(area, gradient);
-
-  if (gutter.LineNumbers) {
-    const QColor ink = ConfigColor(gutter.FgColor).isValid() ? ConfigColor(gutter.FgColor)
-                                                             : editor_->color();
-    painter.setFont(GutterFont());
-    painter.setPen(ink);
-    const int height = std::max(1, int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0)));
-    const int first = int(editor_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
-    const int count = editor_->lines();
-    for (int row = 0; row * height < area.height(); ++row) {
-      const int display = first + row;
-      const int line = int(editor_->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, display));
-      if (line >= count)
-        break;
-      // A wrapped line shows its number on its first row only.
-      if (int(editor_->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line)) != display)
-        continue;
-      const QRect box(0, row * height, width - kGutterPad, height);
-      if (box.intersects(clip))
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, GutterLineText(line));
-    }
-  }
-
-  // The border: none, in the middle of the room right of the numbers, or at the gutter's edge.
-  const QColor border = ConfigColor(gutter.BorderColor);
-  if (border.isValid() && (gutter.BorderStyle == 1 || gutter.BorderStyle == 2)) {
-    const int x = gutter.BorderStyle == 1 ? width - kGutterPad / 2 : width - 1;
-    painter.setPen(QPen(border, 1));
-    painter.drawLine(x, area.top(), x, area.bottom());
-  }
-}
-
-void TCodeEditorForm::ApplyCaretShape() {
-  // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block, 4 a wider vertical line.
-  // The editor draws lines and blocks (a horizontal line shows as a vertical one). Its own
-  // overwrite mode always draws a bar under the character, so the view overwrites by itself
-  // (OverwriteNextCharacter) and the editor keeps the caret it is given.
-  const Shared::TEditorGeneralConfig &g = General();
-  const int shape = overwrite_ ? g.OverwriteCaret : g.InsertCaret;
-  const bool block = shape == 2 || shape == 3;
-  editor_->SendScintilla(Sci::SCI_SETCARETSTYLE,
-                         block ? long(Sci::CARETSTYLE_BLOCK) : long(Sci::CARETSTYLE_LINE));
-  editor_->SendScintilla(Sci::SCI_SETCARETWIDTH, shape == 4 ? 2 : 1);
-}
-
-void TCodeEditorForm::ShowScrollHint() {
-  QScrollBar *bar = editor_->verticalScrollBar();
-  const int display = bar->sliderPosition();
-  const int line = int(editor_->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, display));
-  const int number = line + (Gutter().ZeroStart ? 0 : 1);
-  scrollHint_->SetText(Tr("Top line: %1").arg(number).toHtmlEscaped());
-  scrollHint_->adjustSize();
-  // Beside the mouse, on the text's side of the scroll bar.
-  const QPoint mouse = QCursor::pos();
-  scrollHint_->move(mouse.x() - scrollHint_->width() - 12, mouse.y() - scrollHint_->height() / 2);
-  scrollHint_->show();
-  scrollHint_->raise();
-}
-
-void TCodeEditorForm::ExtendSelectionToLines() {
-  if (General().SelectionMode != 1 || extending_)
-    return;
-  if (!HasSelection(editor_) || editor_->SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
-      editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE)) {
-    lineAnchor_ = -1;
-    return;
-  }
-  const long anchor = editor_->SendScintilla(Sci::SCI_GETANCHOR);
-  const long caret = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
-  const auto lineOf = [this](long pos) {
-    return int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos));
-  };
-  const auto lineStart = [this](int line) {
-    // The start of the line after the last one is the end of the text.
-    return line >= editor_->lines() ? editor_->SendScintilla(Sci::SCI_GETLENGTH)
-                                    : editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-  };
-  // The line the selection started on stays selected whichever way it grows; an anchor the view
-  // did not set starts a new selection.
-  if (lineAnchor_ < 0 || lineAnchor_ >= editor_->lines() || anchor != lineAnchorPos_)
-    lineAnchor_ = lineOf(anchor);
-  int caretLine = lineOf(caret);
-  // A caret at the start of a line below closes the selection after the line above it.
-  if (caret > anchor && caretLine > lineAnchor_ && caret == lineStart(caretLine))
-    --caretLine;
-  long from, to;
-  if (caretLine >= lineAnchor_) {
-    from = lineStart(lineAnchor_);
-    to = lineStart(caretLine + 1);
-  } else {
-    from = lineStart(lineAnchor_ + 1);
-    to = lineStart(caretLine);
-  }
-  lineAnchorPos_ = from;
-  if (from == anchor && to == caret)
-    return;
-  extending_ = true;
-  const auto done = qScopeGuard([this] { extending_ = false; });
-  editor_->SendScintilla(Sci::SCI_SETSEL, from, to);
-  // Up and Down go on from the line start, not from the column the caret had.
-  editor_->SendScintilla(Sci::SCI_CHOOSECARETX);
-}
-
-void TCodeEditorForm::OverwriteNextCharacter(const QKeyEvent *event) {
-  // In overwrite mode a typed character takes the place of the one after the caret; at the line
-  // end it is added.
-  if (!overwrite_ || editor_->isReadOnly() || HasSelection(editor_) ||
-      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-    return;
-  const QString text = event->text();
-  if (text.isEmpty() || !text.at(0).isPrint())
-    return;
-  const long caret = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
-  const int line = int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
-  if (caret >= editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line))
-    return;
-  editor_->SendScintilla(Sci::SCI_SETSEL, caret,
-                         editor_->SendScintilla(Sci::SCI_POSITIONAFTER, caret));
-}
-
-void TCodeEditorForm::BreakUndoGroup(const QKeyEvent *event) {
-  // Without group undo every change is its own undo step: an empty step before each typing or
-  // deleting key keeps the editor from joining it to the one before (other keys leave the undo
-  // history alone, so redo stays possible).
-  const bool edits = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                     (!event->text().isEmpty() && event->text().at(0).isPrint());
-  if (edits && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-      !ProgramConfig().EditorGeneral.GroupUndo) {
-    editor_->beginUndoAction();
-    editor_->endUndoAction();
-  }
-}
+bool TCodeEditorForm::IsOverwriteMode() const { return editor_->IsOverwriteMode(); }
 
 void TCodeEditorForm::TrimTrailingSpaces() {
   const bool was = silent_;
@@ -862,8 +537,14 @@ QString TCodeEditorForm::CommandOfKey(const QKeyEvent *e) const {
   return action && action->isVisible() && commands_->IsEnabled(id) ? id : QString();
 }
 
+bool TCodeEditorForm::IsHelpKey(const QKeyEvent *e) const {
+  // The key of the table's Help row; a host with help of its own takes it before the main
+  // window's program help.
+  return OnHelpKey && TCommandActions::IsHelpKey(*e);
+}
+
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
-  if (!CommandOfKey(e).isEmpty())
+  if (!CommandOfKey(e).isEmpty() || IsHelpKey(e))
     return true;
   // The view's own keys besides the table's: Escape closes what is open, Ctrl+H is Replace too,
   // Ctrl+Shift+Space shows the parameter hint.
@@ -885,6 +566,10 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
     return false;
   if (const QString id = CommandOfKey(e); !id.isEmpty()) {
     commands_->Run(id);
+    return true;
+  }
+  if (IsHelpKey(e)) {
+    OnHelpKey();
     return true;
   }
   switch (e->key()) {
@@ -921,26 +606,13 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
         return;
       if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
         // Insert switches overwrite mode and with it the caret's shape.
-        overwrite_ = !overwrite_;
-        ApplyCaretShape();
+        editor_->ToggleOverwriteMode();
         handled = true;
         return;
       }
-      BreakUndoGroup(e);
-      OverwriteNextCharacter(e);
+      editor_->BeforeKeyPress(e);
     });
     return handled;
-  }
-  if (inEditor && event->type() == QEvent::KeyRelease) {
-    auto *e = static_cast<QKeyEvent *>(event);
-    if (e->key() == Qt::Key_F1 && OnHelpKey)
-      guarded([this] { OnHelpKey(); });
-    return false;
-  }
-  if (watched == editor_->viewport() && event->type() == QEvent::MouseButtonPress &&
-      !editor_->viewport()->acceptDrops()) {
-    guarded([&] { ForgetSelectionUnderPress(static_cast<QMouseEvent *>(event)); });
-    return false;
   }
   if (watched == editor_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)) {
     // The list and hints never take the focus; a window system that activates them anyway
@@ -954,26 +626,6 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TCodeEditorForm::ForgetSelectionUnderPress(const QMouseEvent *event) {
-  // A press inside the selection would start dragging it; without drag-and-drop editing the
-  // press starts a new selection there, as it does anywhere else.
-  if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier) ||
-      !HasSelection(editor_))
-    return;
-  const QPoint p = event->position().toPoint();
-  const long pos = editor_->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
-  if (pos < 0)
-    return;
-  const long count = editor_->SendScintilla(Sci::SCI_GETSELECTIONS);
-  for (long i = 0; i < count; ++i) {
-    if (pos >= editor_->SendScintilla(Sci::SCI_GETSELECTIONNSTART, i) &&
-        pos <= editor_->SendScintilla(Sci::SCI_GETSELECTIONNEND, i)) {
-      editor_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
-      return;
-    }
-  }
-}
-
 void TCodeEditorForm::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (editor_->focusPolicy() != Qt::NoFocus && editor_->isEnabled())
@@ -983,7 +635,7 @@ void TCodeEditorForm::showEvent(QShowEvent *event) {
 // ---- Search bar ------------------------------------------------------------------------------------
 
 void TCodeEditorForm::BuildSearchBar() {
-  searchTarget_ = std::make_unique<TEditorSearchTarget>(editor_, this);
+  searchTarget_ = MakeEditorSearchTarget(editor_, this);
   searchBar_ = new TEditorSearchBar(*searchTarget_, this);
   SearchPanel = searchBar_;
   static_cast<TSearchBarParts &>(*this) = *searchBar_;
@@ -1104,62 +756,8 @@ int TCodeEditorForm::ParamsHintIndex() const { return completion_->ParamsHintInd
 
 // ---- Matching bracket --------------------------------------------------------------------------------
 
-QList<int> TCodeEditorForm::BracketMarks() const { return marks_; }
+QList<int> TCodeEditorForm::BracketMarks() const { return brackets_->Marks(); }
 
-void TCodeEditorForm::UpdateBracketMarks() {
-  if (updatingMarks_)
-    return;
-  updatingMarks_ = true;
-  const int length = int(editor_->SendScintilla(Sci::SCI_GETLENGTH));
-  for (int ind : {kBracketBoxIndicator, kBracketTextIndicator}) {
-    editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, ind);
-    editor_->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0, length);
-  }
-  marks_.clear();
-  auto done = qScopeGuard([this] { updatingMarks_ = false; });
-  if (!lexer_ || HasSelection(editor_))
-    return;
-  const int caret = CaretByte(editor_);
-  auto charAt = [this, length](int pos) -> char {
-    if (pos < 0 || pos >= length)
-      return 0;
-    return char(editor_->SendScintilla(Sci::SCI_GETCHARAT, pos));
-  };
-  const char after = charAt(caret);
-  const char before = charAt(caret - 1);
-  char s = 0;
-  int pos = -1;
-  if (IsBracket(after)) {
-    s = after;
-    pos = caret;
-  } else if (IsBracket(before)) {
-    s = before;
-    pos = caret - 1;
-  } else {
-    return;
-  }
-  // Only brackets the lexer calls operators (not inside strings or comments).
-  // The partner may lie anywhere behind: bracket matching compares styles, so style it all.
-  const int endStyled = int(editor_->SendScintilla(Sci::SCI_GETENDSTYLED));
-  if (endStyled < length)
-    editor_->SendScintilla(Sci::SCI_COLOURISE, long(endStyled), long(-1));
-  const int style = int(editor_->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
-  if (!THighlightersModule::OperatorStyles(kind_).contains(style))
-    return;
-  const bool angles = THighlightersModule::MarksAngleBrackets(kind_);
-  if ((s == '<' || s == '>') && !angles)
-    return;
-  const int partner = int(editor_->SendScintilla(Sci::SCI_BRACEMATCH, long(pos), long(0)));
-  auto mark = [this](int at) {
-    for (int ind : {kBracketBoxIndicator, kBracketTextIndicator}) {
-      editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, ind);
-      editor_->SendScintilla(Sci::SCI_INDICATORFILLRANGE, long(at), long(1));
-    }
-    marks_ << at;
-  };
-  mark(pos);
-  if (partner >= 0)
-    mark(partner);
-}
+void TCodeEditorForm::UpdateBracketMarks() { brackets_->Update(kind_, lexer_ != nullptr); }
 
 } // namespace Mavorin::Designtime

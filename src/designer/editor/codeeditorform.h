@@ -9,9 +9,10 @@
 // (typing, cut, paste, undo, redo) are edits: the view reports each through OnEditorChange (the
 // documents that host it keep their own modified state from those reports).
 //
-// The view holds the text, its commands, settings, bracket marks and full screen; the search bar
-// (TEditorSearchBar) and the completion list and hints (TEditorCompletion) are parts of their own
-// that it builds and forwards to.
+// The view holds the text, its commands, keys, settings, bracket marks and full screen. Parts of
+// their own that it builds and forwards to: the editor component with its typing rules
+// (TScintillaEdit), the painted gutter and scroll hint (TCodeEditorGutter), the search bar
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion).
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
@@ -34,7 +35,10 @@ class QsciScintilla;
 namespace Mavorin::Designtime {
 
 class TCommandActions;
+class TBracketMarks;
+class TCodeEditorGutter;
 class TCompletionPopup;
+class TScintillaEdit;
 class TEditorCompletion;
 class THintWindow;
 
@@ -45,7 +49,7 @@ public:
   ~TCodeEditorForm() override;
 
   // The editor component; hosts reach it directly (text, caret, selection).
-  QsciScintilla *Editor() const { return editor_; }
+  QsciScintilla *Editor() const;
 
   // The flavour fixes the lexer (light or dark twin by the program's theme); ekTxt and ekUnknow
   // have none. Code asks the kind, never the lexer's identity.
@@ -62,7 +66,8 @@ public:
   bool IsAppFileEditor = false;
   // Called after every edit and after the view's own Open loaded a file. Documents replace it.
   std::function<void()> OnEditorChange;
-  // Called when F1 is released in the editor (hosts open their help topic).
+  // Called when the key of the command table's Help row (F1) is pressed in the editor: hosts open
+  // their help topic. Unset, the key is left to the main window's program help.
   std::function<void()> OnHelpKey;
   // Called when the view's own Open or Save tied the text to another file (hosts retitle their
   // panel with the file name).
@@ -150,9 +155,9 @@ public:
   // The gutter's width in pixels; 0 while it is hidden.
   int GutterWidth() const;
   // The hint that shows the top line while the vertical scroll bar is dragged; hidden otherwise.
-  THintWindow *ScrollHint() const { return scrollHint_; }
+  THintWindow *ScrollHint() const;
   // Overwrite mode (switched by Insert): typed characters replace the ones after the caret.
-  bool IsOverwriteMode() const { return overwrite_; }
+  bool IsOverwriteMode() const;
   // Removes the spaces and tabs at every line end as one undo step; no edit is reported.
   void TrimTrailingSpaces();
 
@@ -168,24 +173,17 @@ private:
   // keys.
   QString CommandOfKey(const QKeyEvent *event) const;
   bool OwnsKey(const QKeyEvent *event) const;
+  bool IsHelpKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
-  void ForgetSelectionUnderPress(const QMouseEvent *event);
   void PickIcon();
   bool SaveActionUsable() const;
-  void UpdateGutterWidth();
-  void PaintGutter(const QRect &clip);
-  void ApplyCaretShape();
-  void ShowScrollHint();
-  void BreakUndoGroup(const QKeyEvent *event);
-  void ExtendSelectionToLines();
-  void OverwriteNextCharacter(const QKeyEvent *event);
 
-  QsciScintilla *editor_ = nullptr;
+  TScintillaEdit *editor_ = nullptr;
+  TCodeEditorGutter *gutter_ = nullptr;
   QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
   bool modified_ = false;
-  bool updatingMarks_ = false;
   TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
@@ -195,13 +193,7 @@ private:
   std::unique_ptr<ISearchTarget> searchTarget_;
   TEditorSearchBar *searchBar_ = nullptr;
   TEditorCompletion *completion_ = nullptr;
-  QList<int> marks_;
-  int gutterDigits_ = 1;
-  int lineAnchor_ = -1;     // line selection: the line the selection started on
-  long lineAnchorPos_ = -1; // and the anchor the view gave it
-  bool extending_ = false;
-  bool overwrite_ = false;
-  THintWindow *scrollHint_ = nullptr;
+  std::unique_ptr<TBracketMarks> brackets_;
 };
 
 } // namespace Mavorin::Designtime
