@@ -925,32 +925,16 @@ TEST_F(PluginRows, ColourAndIconRowsCanBeTypedAndCleared) {
   EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
 }
 
-TEST_F(Inspectors, APluginColourRowCanBeTyped) {
-  Mavorin::Shared::TAppPluginsModule plugins(Mavorin::Test::FixturePath("controls/plugins"));
-  Mavorin::Shared::AppPluginsModule = &plugins;
-  struct TReset {
-    ~TReset() { Mavorin::Shared::AppPluginsModule = nullptr; }
-  } reset;
-  using Mavorin::Shared::TAppPlugin;
-  const QString id =
-      TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Charts"), "Chart");
-  auto made = TRoleFactory::Create(TPluginVisualControl::ControlRole, app->CurrentView(),
-                                   QRect(0, 0, 360, 640), id);
-  made->SetName("chart1");
-  auto *chart = static_cast<TPluginControl *>(app->CurrentView()->AddControl(std::move(made)));
-  app->ShowInInspectors(chart);
-  QTableWidget *table = form->PluginTable();
-  TEllipsisEditor *tint = nullptr;
-  for (int row = 0; row < table->rowCount(); ++row)
-    if (table->item(row, 0)->text() == "Tint")
-      tint = qobject_cast<TEllipsisEditor *>(table->cellWidget(row, 1));
+TEST_F(PluginRows, APluginColourRowCanBeTyped) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  TEllipsisEditor *tint = Cell("Tint");
   ASSERT_NE(tint, nullptr);
   ASSERT_FALSE(tint->Edit->isReadOnly());
   form->window()->show();
   tint->Edit->setFocus();
   tint->Edit->setText("#a1b2c3");
   QTest::keyClick(tint->Edit, Qt::Key_Return);
-  EXPECT_EQ(chart->GetCompPropValue("Tint"), "#a1b2c3");
+  EXPECT_EQ(control->GetCompPropValue("Tint"), "#a1b2c3");
   EXPECT_TRUE(app->IsModified());
 }
 
