@@ -1,4 +1,5 @@
 #include "compiler/compilermodule.h"
+#include "compiler/appsplice.h"
 #include "compiler/outputfiles.h"
 
 #include "shared/compilercache.h"
@@ -535,6 +536,7 @@ void TCompilerModule::ResetCompileState() {
   FErrorCaptures.clear();
   FReportedErrors.clear();
   FCacheIndex.Reset(QString());
+  FSplice = std::make_shared<TAppSplice>();
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
@@ -928,11 +930,15 @@ void TCompilerModule::RunStages() {
 }
 
 void TCompilerModule::WriteAppFiles() {
-  if (!FReuseAppScripts) {
+  if (SpliceApp()) {
+    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
+    WriteSplicedAppFiles();
+  } else if (!FReuseAppScripts) {
     WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
     WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
     WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
     WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+    RecordAppParts();
   }
   AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
 }

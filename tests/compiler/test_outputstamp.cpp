@@ -21,6 +21,17 @@ using Mavorin::Shared::TProgramPaths;
 namespace {
 
 const char *const kKept = "Skipping the unmodified app views";
+const char *const kSpliced = "Putting the changed views into the previous app files";
+// The plug-in control the fixture adds to the Home view.
+const char *const kKnob =
+    "<Control Role=\"20000\"><ID>2582560c0eb5018aa8ccdb3d</ID><Name>Knob1</Name>"
+    "<Top>100</Top><Left>20</Left><Width>90</Width><Height>90</Height>"
+    "<Properties><Caption>Volume</Caption></Properties></Control>";
+// A label with text beyond ASCII: its bytes in the files outnumber its characters.
+const char *const kNote =
+    "<Control Role=\"1010\"><Name>Note</Name><Caption>\xC3\x91and\xC3\xBA \xE2\x82\xAC "
+    "\xF0\x9F\x8E\xB5</Caption><Top>5</Top><Left>5</Left><Width>100</Width><Height>30</Height>"
+    "<NormalStyle>color: red</NormalStyle></Control>";
 
 void SetTime(const QString &path, int secondsAhead) {
   QFile f(path);
@@ -120,10 +131,7 @@ public:
     Edit(project, "<Views>",
          "<Plugins><![CDATA[" + plugins->Plugins[0]->ID.toUtf8() + "]]></Plugins><Views>");
     Edit(View("Home"), "</Controls>",
-         "<Control Role=\"20000\"><ID>2582560c0eb5018aa8ccdb3d</ID><Name>Knob1</Name>"
-         "<Top>100</Top><Left>20</Left><Width>90</Width><Height>90</Height>"
-         "<Properties><Caption>Volume</Caption></Properties></Control>"
-         "<Control Role=\"1002\"><Name>Top1</Name><FrameView>Header</FrameView>"
+         QByteArray(kKnob) + "<Control Role=\"1002\"><Name>Top1</Name><FrameView>Header</FrameView>"
          "<Top>200</Top><Left>0</Left><Width>360</Width><Height>60</Height></Control>"
          "</Controls>");
     Edit(View("Header"), "<Controls>",
@@ -164,9 +172,11 @@ public:
   QString CacheRecord() const {
     return dir.File("basic/__cache/") + Mavorin::Shared::TCompilerCacheIndex::IndexName();
   }
+  // Where the previous compile's parts lie in the app files.
+  QString PartsRecord() const { return dir.File("basic/__cache/output.parts"); }
 
   // A compile of the same inputs into a fresh copy of the project (no cache, no output).
-  QMap<QString, QByteArray> FullCompile() {
+  QMap<QString, QByteArray> FullCompile(const QStringList &errors = {}) {
     static int round = 0;
     const QString copy = dir.File(QStringLiteral("full%1/").arg(++round));
     QDir().mkpath(copy);
@@ -175,7 +185,8 @@ public:
     EXPECT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(dir.File("basic/__project"),
                                                                   copy + "__project"));
     const TCompileRun run = Compile(copy + "Basic.mvr", copy + "out/", options);
-    EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.success);
+    EXPECT_EQ(run.errors, errors);
     return Tree(copy + "out/");
   }
 
@@ -220,37 +231,106 @@ TEST_F(OutputStampTest, AnUnchangedProjectKeepsItsAppFilesUntouched) {
 // its file is the one it was made from.
 TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
   enum THome { kAny, kFromCache, kMadeAgain };
+  // Whether the changed parts are put into the previous app files or all parts assembled.
+  enum TPath { kEither, kSplice, kAssemble };
   struct TCase {
     const char *what;
     std::function<void(TStampProject &)> change;
     const char *changed; // an output whose bytes must differ afterwards (nullptr: none)
     THome home = kAny;
+    TPath path = kEither;
+    const char *stale = nullptr; // an output left from before, which a full compile lacks
   };
   const TCase cases[] = {
       {"a view", [](TStampProject &t) { Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>"); },
-       "www/app/scripts/app.js", kFromCache},
+       "www/app/scripts/app.js", kFromCache, kSplice},
       {"a view put back with an older time (cp -p)", [](TStampProject &t) { PutBackOlder(t.View("Home"), "Volume", "Loudness"); },
-       "www/app/scripts/app.js", kMadeAgain},
+       "www/app/scripts/app.js", kMadeAgain, kSplice},
       {"a view replaced by a file of its size and time", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", false); },
-       "www/app/styles/scaled.css", kMadeAgain},
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
       {"a view rewritten in place with its size and time kept", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", true); },
-       "www/app/styles/scaled.css", kMadeAgain},
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
+      // Without the parts record the views are assembled from the cache, which is not trusted.
+      {"the cache and parts records removed, another view changed", [](TStampProject &t) {
+         QFile::remove(t.CacheRecord());
+         QFile::remove(t.PartsRecord());
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
+      {"the cache record damaged, the parts record removed, another view changed", [](TStampProject &t) {
+         WriteBytes(t.CacheRecord(), ReadBytes(t.CacheRecord()).left(100));
+         QFile::remove(t.PartsRecord());
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
+      // The unchanged parts come from the previous app files, not from the cache.
       {"the cache record removed, another view changed", [](TStampProject &t) {
          QFile::remove(t.CacheRecord());
          Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
        },
-       "www/app/scripts/app.js", kMadeAgain},
-      {"the cache record damaged, another view changed", [](TStampProject &t) {
-         WriteBytes(t.CacheRecord(), ReadBytes(t.CacheRecord()).left(100));
+       "www/app/scripts/app.js", kAny, kSplice},
+      {"the parts record damaged, a view changed", [](TStampProject &t) {
+         WriteBytes(t.PartsRecord(), ReadBytes(t.PartsRecord()).replace("P V", "P D"));
          Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
        },
-       "www/app/scripts/app.js", kMadeAgain},
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view's part growing (text beyond ASCII)", [](TStampProject &t) { Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote); },
+       "www/app/styles/fixed.css", kFromCache, kSplice},
+      {"a view's part shrinking", [](TStampProject &t) { Edit(t.View("Home"), kKnob, ""); },
+       "www/app/scripts/app.js", kMadeAgain, kSplice},
+      {"two views", [](TStampProject &t) {
+         Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
+         Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+       },
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
+      {"a view and a dialog", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+         Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>");
+       },
+       "www/app/scripts/app.js", kFromCache, kSplice},
+      {"a view removed", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"About\" />", "");
+         QFile::remove(t.View("About"));
+       },
+       "www/app/scripts/app.js", kAny, kAssemble,
+       "www/app/views/html/About.html"},
+      {"a view renamed", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"About\" />", "<View Name=\"Info\" />");
+         QFile::rename(t.View("About"), t.View("Info"));
+         Edit(t.View("Info"), "<Name>About</Name>", "<Name>Info</Name>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble,
+       "www/app/views/html/About.html"},
+      {"a view moved in the list", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"Home\" />\r\n      <View Name=\"About\" />",
+              "<View Name=\"About\" />\r\n      <View Name=\"Home\" />");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view whose code holds the dialogs' marker", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__APP_DIALOGS__]]></ShowEvent>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"app.js edited in the output, a view changed", [](TStampProject &t) {
+         WriteBytes(t.out + "www/app/scripts/app.js", "broken");
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"fixed.css replaced by a file of its size and time, a view changed", [](TStampProject &t) {
+         RewriteKeepingTime(t.out + "www/app/styles/fixed.css", "absolute", "ABSOLUTE", false);
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view page removed from the output, a view changed", [](TStampProject &t) {
+         QFile::remove(t.out + "www/app/views/html/Home.html");
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"a control's place", [](TStampProject &t) { Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>"); },
        "www/app/styles/scaled.css"},
       {"a dialog", [](TStampProject &t) { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kFromCache, kSplice},
       {"a frame", [](TStampProject &t) { Edit(t.View("Header"), "Acme", "Acme Inc"); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
       {"a translation in a view", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenido", "Hola"); },
        "www/app/scripts/applangs.js"},
       {"the app's size", [](TStampProject &t) { Edit(t.project, "<Width>360</Width>", "<Width>400</Width>"); },
@@ -262,7 +342,7 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
       {"a user function", [](TStampProject &t) { Edit(t.project, "return a + b;", "return a - b;"); },
        "www/app/scripts/app.js"},
       {"a view added", [](TStampProject &t) { t.AddEntry("Views", "View", "Extra", ""); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"a dialog added", [](TStampProject &t) { t.AddEntry("Dialogs", "Dialog", "Ask", "<IsDialog>1</IsDialog>"); },
        "www/app/scripts/app.js"},
       {"a frame added", [](TStampProject &t) { t.AddEntry("Frames", "Frame", "Footer", "<IsFrame>1</IsFrame>"); },
@@ -303,15 +383,23 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
     const TCompileRun run = Compile(project, out, options);
     ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     EXPECT_FALSE(run.statuses.contains(kKept));
+    if (c.path != kEither) {
+      EXPECT_EQ(run.statuses.contains(kSpliced), c.path == kSplice);
+    }
     const auto after = Tree(out);
     if (c.changed)
       EXPECT_NE(after.value(c.changed), before.value(c.changed)) << c.changed;
     else
       EXPECT_EQ(after, before);
     if (c.home != kAny) {
-      EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache);
+      EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache)
+          << run.statuses.join('\n').toStdString();
     }
-    EXPECT_EQ(after, t.FullCompile());
+    auto compared = after;
+    if (c.stale) {
+      EXPECT_EQ(compared.remove(c.stale), 1);
+    }
+    EXPECT_EQ(compared, t.FullCompile());
   }
 }
 
