@@ -435,3 +435,109 @@ TEST_F(OutputStampTest, NoStampForRecentInputsOrErrors) {
     EXPECT_EQ(next.errors, first.errors);
   }
 }
+
+// Compiles that each put changed parts into the files the one before wrote: the places of the
+// parts follow what the previous splice changed (parts growing, shrinking, text beyond ASCII).
+TEST_F(OutputStampTest, SplicesInARowEqualFullCompiles) {
+  TStampProject t;
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  const std::function<void()> changes[] = {
+      [&] { Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote); },
+      [&] { Edit(t.View("Home"), kKnob, ""); },
+      [&] { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
+      [&] {
+        Edit(t.View("About"), "<Name>Note</Name>", "<Name>Memo</Name>");
+        Edit(t.View("Home"), "</Controls>", QByteArray(kKnob) + "</Controls>");
+      },
+      [&] { Edit(t.View("About"), "\xE2\x82\xAC", "euro"); },
+  };
+  int step = 0;
+  for (const auto &change : changes) {
+    SCOPED_TRACE(++step);
+    change();
+    // The edited files older than the compile's start, so that it leaves a stamp for the next
+    // step (the others keep their times: touching them would change them too).
+    QDirIterator it(t.dir.File("basic/__project/views"), QDir::Files);
+    while (it.hasNext())
+      if (QFileInfo(it.next()).lastModified() > QDateTime::currentDateTime())
+        SetTime(it.filePath(), -3600);
+    const TCompileRun run = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.statuses.contains(kSpliced));
+    EXPECT_EQ(Tree(t.out), t.FullCompile());
+  }
+}
+
+// A changed view that now reports an error is spliced like any other (the output equals a full
+// compile with the same error); that compile leaves no stamp, so the next one, with the error
+// mended, assembles everything again.
+TEST_F(OutputStampTest, AViewChangeWithAnErrorSplicesAndTheNextCompileAssembles) {
+  TStampProject t;
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  const QByteArray bad = "<Control Role=\"1010\"><Name>9bad</Name></Control>";
+  Edit(t.View("About"), "<Controls>", "<Controls>" + bad);
+  const TCompileRun failing = Compile(t.project, t.out, t.options);
+  ASSERT_EQ(failing.errors.filter("9bad").size(), 1) << failing.errors.join('\n').toStdString();
+  EXPECT_TRUE(failing.statuses.contains(kSpliced));
+  EXPECT_EQ(Tree(t.out), t.FullCompile(failing.errors));
+
+  Edit(t.View("About"), bad, "");
+  const TCompileRun mended = Compile(t.project, t.out, t.options);
+  ASSERT_TRUE(mended.success && mended.errors.isEmpty()) << mended.errors.join('\n').toStdString();
+  EXPECT_FALSE(mended.statuses.contains(kSpliced));
+  EXPECT_EQ(Tree(t.out), t.FullCompile());
+}
+
+// A splicing compile that cannot write an app file, or is cancelled half-way, leaves the previous
+// app files; the next compile's output equals a full compile's.
+TEST_F(OutputStampTest, AFailedOrCancelledSpliceLeavesThePreviousFiles) {
+  struct TCase {
+    const char *what;
+    std::function<void(TStampProject &)> arm;
+  };
+  const TCase cases[] = {
+      {"app.js cannot be written",
+       [](TStampProject &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/scripts/app.js";
+         };
+       }},
+      {"scaled.css cannot be written",
+       [](TStampProject &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/styles/scaled.css";
+         };
+       }},
+      {"cancelled after the changed parts were made",
+       [](TStampProject &t) { t.options.cancelOn = [](const QString &s) { return s == kSpliced; }; }},
+      {"cancelled at the dialogs",
+       [](TStampProject &t) {
+         t.options.cancelOn = [](const QString &s) {
+           return s == "Preparing the app dialogs containers";
+         };
+       }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    TStampProject t;
+    ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+    const auto before = Tree(t.out);
+    Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
+    c.arm(t);
+    const TCompileRun broken = Compile(t.project, t.out, t.options);
+    TCompilerModule::WriteFailureHook() = nullptr;
+    t.options.cancelOn = nullptr;
+    EXPECT_TRUE(broken.statuses.contains(kSpliced));
+    EXPECT_TRUE(broken.cancelled || !broken.errors.isEmpty());
+    const auto kept = Tree(t.out);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      EXPECT_EQ(kept.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(kept.keys(), before.keys());
+
+    Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+    const TCompileRun next = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(next.success && next.errors.isEmpty()) << next.errors.join('\n').toStdString();
+    EXPECT_FALSE(next.statuses.contains(kSpliced));
+    EXPECT_EQ(Tree(t.out), t.FullCompile());
+  }
+}
