@@ -245,6 +245,9 @@ void TCompilerCacheIndex::Reset(const QString &folder) {
 }
 
 void TCompilerCacheIndex::Drop() {
+  FAppendable = false;
+  FReadEntryLines = 0;
+  FChanged.clear();
   FSources.clear();
   FSourcesByPath.clear();
   FGroups.clear();
@@ -261,7 +264,7 @@ void TCompilerCacheIndex::EnsureLoaded() {
     return;
   QByteArray bytes;
   try {
-    bytes = ReadFileBytes(FFolder + IndexName());
+    bytes = ReadFileBytes(FFolder + IndexName(), &FReadIdentity);
   } catch (const EFileError &) {
     return; // no record yet: nothing is current
   }
@@ -269,7 +272,11 @@ void TCompilerCacheIndex::EnsureLoaded() {
   if (!Parse(FRecord)) {
     Drop();
     FDirty = true; // written again, whole, by the next Save
+    return;
   }
+  FAppendable = true;
+  FReadSources = FSources.size();
+  FReadGroups = FGroups.size();
 }
 
 bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
@@ -326,6 +333,15 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
       entry.inode = quint64(inode);
       // The key shares the bytes of the record, which FRecord keeps.
       FEntries.insert(QByteArray::fromRawData(name, eol - name), entry);
+      ++FReadEntryLines;
+      break;
+    }
+    case 'X': { // an entry forgotten after the lines before
+      const char *name = nullptr;
+      if (!line.RawText(name) || !IsEscapedText(name, eol))
+        return false;
+      FEntries.remove(QByteArray::fromRawData(name, eol - name));
+      ++FReadEntryLines;
       break;
     }
     default:
@@ -466,14 +482,30 @@ void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sou
   entry.modifiedNs = file.modifiedNs;
   entry.inode = file.inode;
   entry.group = GroupId(sources);
-  FEntries.insert(RecordKey(fileName), entry);
+  const QByteArray key = RecordKey(fileName);
+  FEntries.insert(key, entry);
+  NoteChange(key);
   FDirty = true;
+}
+
+void TCompilerCacheIndex::NoteChange(const QByteArray &key) {
+  if (!FAppendable)
+    return;
+  FChanged.insert(key);
+  // Many changes: the record is written whole (see AppendChanges), nothing more to note.
+  if (FChanged.size() > FEntries.size() / 2 + 64) {
+    FAppendable = false;
+    FChanged.clear();
+  }
 }
 
 void TCompilerCacheIndex::Forget(const QString &fileName) {
   EnsureLoaded();
-  if (FEntries.remove(RecordKey(fileName)))
+  const QByteArray key = RecordKey(fileName);
+  if (FEntries.remove(key)) {
+    NoteChange(key);
     FDirty = true;
+  }
 }
 
 void TCompilerCacheIndex::Clear() {
@@ -489,13 +521,84 @@ bool TCompilerCacheIndex::Save() {
     return true;
   if (FFolder.isEmpty())
     return false;
+  if (AppendChanges()) {
+    FDirty = false;
+    return true;
+  }
   try {
     WriteFileBytes(FFolder + IndexName(), Serialize(), false, false);
   } catch (const EFileError &) {
     return false;
   }
+  // Written whole, numbered afresh: the ids in memory no longer match the file's lines.
+  FAppendable = false;
   FDirty = false;
   return true;
+}
+
+bool TCompilerCacheIndex::AppendChanges() {
+  if (!FAppendable || !FRecord.endsWith("end\n"))
+    return false;
+  // Every append leaves older lines behind: once they would outnumber half the live entries
+  // the record is written whole.
+  if (FReadEntryLines + FChanged.size() > FEntries.size() + FEntries.size() / 2 + 64)
+    return false;
+  const QByteArray path = QFile::encodeName(FFolder + IndexName());
+  // Only the very file that was read: another compile may have written the record since.
+  if (TFileIdentity::OfPath(path) != FReadIdentity)
+    return false;
+  // The sources and lists made since, numbered on from the record's own, then the entries.
+  std::string out;
+  out.reserve(size_t(FChanged.size()) * 72 + 64);
+  for (size_t s = FReadSources; s < FSources.size(); ++s) {
+    const TSource &source = FSources[s];
+    out += 'S';
+    AddNumber(out, source.identity.size);
+    AddNumber(out, source.identity.modifiedNs);
+    AddNumber(out, source.identity.changedNs);
+    AddNumber(out, qint64(source.identity.inode));
+    AddText(out, source.path);
+  }
+  for (size_t g = FReadGroups; g < FGroups.size(); ++g) {
+    out += 'G';
+    for (const int s : FGroups[g])
+      AddNumber(out, s);
+    out += '\n';
+  }
+  for (const QByteArray &key : FChanged) {
+    const auto it = FEntries.constFind(key);
+    if (it == FEntries.cend()) {
+      out += "X ";
+    } else {
+      out += 'E';
+      AddNumber(out, it->group);
+      AddNumber(out, it->size);
+      AddNumber(out, it->modifiedNs);
+      AddNumber(out, qint64(it->inode));
+      out += ' ';
+    }
+    out.append(key.constData(), size_t(key.size()));
+    out += '\n';
+  }
+  out += "end\n";
+  // Over the record's end line: until the new end line is written the record reads as cut
+  // short, which counts as no record.
+  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  qsizetype done = 0;
+  const qsizetype at = FRecord.size() - 4;
+  while (done < qsizetype(out.size())) {
+    const ssize_t w = ::pwrite(fd, out.data() + done, out.size() - size_t(done), at + done);
+    if (w < 0 && errno == EINTR)
+      continue;
+    if (w <= 0)
+      break;
+    done += w;
+  }
+  const bool ok = ::close(fd) == 0 && done == qsizetype(out.size());
+  // A record cut short is written whole instead.
+  return ok;
 }
 
 int TCompilerCacheIndex::Count() {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +56,10 @@ public:
   void Forget(const QString &fileName);
   // Forgets every record and removes the record file at once: nothing in the folder is current.
   void Clear();
-  // Writes the record file when a record changed; false when it could not be written.
+  // Writes the record file when a record changed; false when it could not be written. A few
+  // changes to a record read whole are added at its end (new lines override older ones), so
+  // that a compile that changed a few cache files does not write the record of all of them;
+  // a record whose older lines have come to outnumber the live ones is written whole again.
   bool Save();
   // How many cache files the record names.
   int Count();
@@ -77,6 +81,9 @@ private:
   };
   void EnsureLoaded();
   bool Parse(const QByteArray &bytes);
+  // Adds the changes since the record was read at its end; false when it must be written whole.
+  bool AppendChanges();
+  void NoteChange(const QByteArray &key);
   void Drop();
   QByteArray Serialize() const;
   const TFileIdentity &Current(const QString &path, bool again);
@@ -93,6 +100,14 @@ private:
   QByteArray FRecord;                         // the record file as read
   QHash<QByteArray, TEntry> FEntries;         // cache file name (as written) -> record
   QHash<QString, TCurrent> FCurrent;          // source path -> identity seen in this compile
+  // What an append to the record read needs: the file as read, how many sources, lists and
+  // entry lines it held, and the names recorded or forgotten since.
+  TFileIdentity FReadIdentity;
+  bool FAppendable = false;
+  size_t FReadSources = 0;
+  size_t FReadGroups = 0;
+  qsizetype FReadEntryLines = 0;
+  QSet<QByteArray> FChanged;
 };
 
 } // namespace Mavorin::Shared
