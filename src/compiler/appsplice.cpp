@@ -516,6 +516,18 @@ void TCompilerModule::WriteSplicedAppFiles() {
       return s.parts[a].at[size_t(f)] < s.parts[b].at[size_t(f)];
     });
     const char *old = reinterpret_cast<const char *>(s.bytes[size_t(f)]);
+    // A style sheet none of whose parts changed its bytes stays as it is (the template refresh
+    // left both; app.js was refreshed and is always written).
+    bool same = f != kSpliceJs;
+    for (const TAppSplicePart &was : s.parts) {
+      const auto e = encoded.constFind(PartKey(was.kind, was.name));
+      if (e != encoded.cend() &&
+          QByteArrayView((*e)[size_t(f)]) !=
+              QByteArrayView(old + was.at[size_t(f)], was.size[size_t(f)]))
+        same = false;
+    }
+    if (same)
+      continue;
     std::vector<std::pair<const char *, qsizetype>> pieces;
     qsizetype from = 0;     // next old byte to take
     qsizetype shift = 0;    // new offset minus old offset from here on

@@ -818,6 +818,10 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
       if (QFileInfo::exists(appJs))
         QFile::remove(appJs);
     }
+    // A planned splice leaves a style sheet whose parts did not change as it is (the full
+    // assembly writes both whole, from nothing of theirs).
+    if (!FReuseAppScripts && FSplice->planned)
+      keep << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FTemplateDirPath + QStringLiteral("www/app"),
                             OutputPath(QStringLiteral("www/app")), keep, &error))
