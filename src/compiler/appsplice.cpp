@@ -91,15 +91,36 @@ QByteArray EncodePart(const QString &text) {
   return bytes;
 }
 
+// `size` bytes of an open file from `at` (fewer at its end or on an error).
+QByteArray ReadRange(const QFile &file, qint64 at, qsizetype size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  qsizetype done = 0;
+  while (done < size) {
+    const ssize_t r = ::pread(file.handle(), bytes.data() + done, size_t(size - done), at + done);
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r <= 0)
+      break;
+    done += r;
+  }
+  bytes.truncate(done);
+  return bytes;
+}
+
+char ByteAt(const QFile &file, qint64 at) {
+  const QByteArray b = ReadRange(file, at, 1);
+  return b.isEmpty() ? '\0' : b[0];
+}
+
 // Whether a part made again can take the place of the old one without the bytes around it
 // reading otherwise: a line break or a surrogate pair across its edges would join with its
 // neighbours in a full assembly, and a marker in a script would be replaced by a later stage.
-bool FitsInPlace(const QString &text, const uchar *bytes, qsizetype at, qsizetype end,
+bool FitsInPlace(const QString &text, const QFile &file, qsizetype at, qsizetype end,
                  qsizetype fileEnd, bool script) {
   if (text.isEmpty()) {
     // The neighbours meet: a break before and one after might have been a CR and an LF.
-    const bool breakBefore = at > kBomSize && bytes[at - 1] == '\n';
-    const bool breakAfter = end < fileEnd && bytes[end] == '\r';
+    const bool breakBefore = at > kBomSize && ByteAt(file, at - 1) == '\n';
+    const bool breakAfter = end < fileEnd && ByteAt(file, end) == '\r';
     return !(breakBefore && breakAfter);
   }
   if (text.front() == QLatin1Char('\n') || text.back() == QLatin1Char('\r') ||
@@ -165,8 +186,50 @@ QByteArray PartLines(const TAppSplice &s) {
 
 // Writes the pieces one after the other into a new file beside `path` and renames it over
 // `path`; false with the reason in `error`.
-bool WritePieces(const QString &path, const std::vector<std::pair<const char *, qsizetype>> &pieces,
-                 QString &error) {
+struct TPiece {
+  const char *data = nullptr; // bytes in memory, or
+  int fd = -1;                // a range of an open file
+  qint64 at = 0;
+  qsizetype size = 0;
+};
+
+// Copies a range of one file into another at its current end, in the kernel where it can.
+bool CopyRange(int from, qint64 at, int to, qsizetype size) {
+  loff_t in = at;
+  while (size > 0) {
+    const ssize_t n = ::copy_file_range(from, &in, to, nullptr, size_t(size), 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    size -= n;
+  }
+  if (size == 0)
+    return true;
+  // Not between these files (another file system, an older kernel): through a buffer.
+  QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+  while (size > 0) {
+    const ssize_t r = ::pread(from, buffer.data(), size_t(std::min(size, buffer.size())), in);
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r <= 0)
+      return false;
+    qsizetype done = 0;
+    while (done < r) {
+      const ssize_t w = ::write(to, buffer.constData() + done, size_t(r - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w <= 0)
+        return false;
+      done += w;
+    }
+    in += r;
+    size -= r;
+  }
+  return true;
+}
+
+bool WritePieces(const QString &path, const std::vector<TPiece> &pieces, QString &error) {
   static unsigned serial = 0;
   const QFileInfo info(path);
   const QString temp =
@@ -179,10 +242,17 @@ bool WritePieces(const QString &path, const std::vector<std::pair<const char *, 
     return false;
   }
   bool ok = true;
-  for (const auto &[data, size] : pieces) {
+  errno = 0;
+  for (const TPiece &piece : pieces) {
+    if (!ok)
+      break;
+    if (piece.fd >= 0) {
+      ok = CopyRange(piece.fd, piece.at, fd, piece.size);
+      continue;
+    }
     qsizetype done = 0;
-    while (ok && done < size) {
-      const ssize_t w = ::write(fd, data + done, size_t(size - done));
+    while (ok && done < piece.size) {
+      const ssize_t w = ::write(fd, piece.data + done, size_t(piece.size - done));
       if (w < 0 && errno == EINTR)
         continue;
       if (w <= 0)
@@ -395,16 +465,14 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   for (int f = 0; f < kSplicedFiles; ++f) {
     auto file = std::make_unique<QFile>(OutputPath(QString::fromLatin1(kSplicedPaths[f])));
     const qsizetype bodySize = s.body[size_t(f)];
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
       return;
     const qsizetype size = file->size();
-    const uchar *bytes = size > 0 ? file->map(0, size) : nullptr;
-    if (!bytes || std::memcmp(bytes, kBom, kBomSize) != 0)
+    if (ReadRange(*file, 0, kBomSize) != QByteArrayView(kBom, kBomSize))
       return;
-    const bool open = bodySize > 0 && bytes[kBomSize + bodySize - 1] != '\n';
+    const bool open = bodySize > 0 && ByteAt(*file, kBomSize + bodySize - 1) != '\n';
     if (size != kBomSize + bodySize + (open ? 2 : 0))
       return;
-    s.bytes[size_t(f)] = bytes;
     s.previous[size_t(f)] = std::move(file);
   }
   s.planned = true;
@@ -459,7 +527,7 @@ bool TCompilerModule::SpliceApp() {
     FPictures = FPictures.mid(0, picturesAt);
     for (int f = 0; f < kSplicedFiles; ++f) {
       const qsizetype at = part.at[size_t(f)];
-      if (!FitsInPlace(made.text[size_t(f)], s.bytes[size_t(f)], at, at + part.size[size_t(f)],
+      if (!FitsInPlace(made.text[size_t(f)], *s.previous[size_t(f)], at, at + part.size[size_t(f)],
                        kBomSize + s.body[size_t(f)], f == kSpliceJs))
         fits = false;
     }
@@ -515,48 +583,59 @@ void TCompilerModule::WriteSplicedAppFiles() {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       return s.parts[a].at[size_t(f)] < s.parts[b].at[size_t(f)];
     });
-    const char *old = reinterpret_cast<const char *>(s.bytes[size_t(f)]);
+    const QFile &old = *s.previous[size_t(f)];
     // A style sheet none of whose parts changed its bytes stays as it is (the template refresh
     // left both; app.js was refreshed and is always written).
     bool same = f != kSpliceJs;
     for (const TAppSplicePart &was : s.parts) {
       const auto e = encoded.constFind(PartKey(was.kind, was.name));
-      if (e != encoded.cend() &&
-          QByteArrayView((*e)[size_t(f)]) !=
-              QByteArrayView(old + was.at[size_t(f)], was.size[size_t(f)]))
+      if (same && e != encoded.cend() &&
+          (*e)[size_t(f)] != ReadRange(old, was.at[size_t(f)], was.size[size_t(f)]))
         same = false;
     }
     if (same)
       continue;
-    std::vector<std::pair<const char *, qsizetype>> pieces;
+    std::vector<TPiece> pieces;
+    auto copy = [&](qint64 at, qsizetype size) {
+      if (size <= 0)
+        return;
+      if (!pieces.empty() && pieces.back().fd >= 0 &&
+          pieces.back().at + pieces.back().size == at)
+        pieces.back().size += size; // one copy for a run of unchanged parts
+      else
+        pieces.push_back({nullptr, old.handle(), at, size});
+    };
     qsizetype from = 0;     // next old byte to take
     qsizetype shift = 0;    // new offset minus old offset from here on
     for (size_t i : order) {
       const TAppSplicePart &was = s.parts[i];
       const qsizetype at = was.at[size_t(f)];
-      pieces.emplace_back(old + from, at - from);
+      copy(from, at - from);
       const auto e = encoded.constFind(PartKey(was.kind, was.name));
       parts[i].at[size_t(f)] = at + shift;
       if (e == encoded.cend()) {
-        pieces.emplace_back(old + at, was.size[size_t(f)]);
+        copy(at, was.size[size_t(f)]);
       } else {
         const QByteArray &bytes = (*e)[size_t(f)];
-        pieces.emplace_back(bytes.constData(), bytes.size());
+        pieces.push_back({bytes.constData(), -1, 0, bytes.size()});
         parts[i].size[size_t(f)] = bytes.size();
         shift += bytes.size() - was.size[size_t(f)];
       }
       from = at + was.size[size_t(f)];
     }
     const qsizetype bodyEnd = kBomSize + s.body[size_t(f)];
-    pieces.emplace_back(old + from, bodyEnd - from);
+    copy(from, bodyEnd - from);
     const qsizetype body = s.body[size_t(f)] + shift;
     // The line end the writer adds after an unfinished last line.
-    const char *last = nullptr;
-    for (auto it = pieces.rbegin(); it != pieces.rend() && !last; ++it)
-      if (it->second > 0)
-        last = it->first + it->second - 1;
-    if (last && *last != '\n')
-      pieces.emplace_back("\r\n", 2);
+    char last = '\n';
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+      if (it->size == 0)
+        continue;
+      last = it->fd >= 0 ? ByteAt(old, it->at + it->size - 1) : it->data[it->size - 1];
+      break;
+    }
+    if (last != '\n')
+      pieces.push_back({"\r\n", -1, 0, 2});
     s.body[size_t(f)] = body;
     if (WriteFailureHook() && WriteFailureHook()(rel)) {
       DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device",
@@ -572,10 +651,8 @@ void TCompilerModule::WriteSplicedAppFiles() {
     }
   }
   // The previous files are no longer needed.
-  for (int f = 0; f < kSplicedFiles; ++f) {
-    s.bytes[size_t(f)] = nullptr;
+  for (int f = 0; f < kSplicedFiles; ++f)
     s.previous[size_t(f)].reset();
-  }
   if (!complete)
     return;
   for (TAppSplicePart &part : parts) {

@@ -45,8 +45,8 @@ struct TAppSplice {
   std::vector<TAppSplicePart> parts;
   std::array<qsizetype, kSplicedFiles> body{}; // bytes between the mark and an added last line end
   QSet<QString> changedFiles;                  // base names of the changed view files
-  std::array<std::unique_ptr<QFile>, kSplicedFiles> previous; // the files as recorded, mapped
-  std::array<const uchar *, kSplicedFiles> bytes{};
+  // The files as recorded, open: their bytes outlive the template refresh that replaces them.
+  std::array<std::unique_ptr<QFile>, kSplicedFiles> previous;
   bool planned = false; // the record matches and only view files changed
   bool decided = false;
   bool active = false;  // this compile splices

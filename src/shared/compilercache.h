@@ -98,7 +98,26 @@ private:
   std::vector<QList<int>> FGroups;           // source ids of one or more entries
   QHash<QList<int>, int> FGroupIds;
   QByteArray FRecord;                         // the record file as read
-  QHash<QByteArray, TEntry> FEntries;         // cache file name (as written) -> record
+  // The entries of the record as read, in line order, found by name through an open-addressing
+  // table of their indexes (a large project's record holds tens of thousands of entries: a
+  // table of strings cost more to fill than all the rest of reading the record). Their names
+  // point into FRecord.
+  struct TReadEntry {
+    const char *name = nullptr;
+    qsizetype nameSize = 0;
+    size_t hash = 0;
+    bool live = true;
+    TEntry entry;
+  };
+  std::vector<TReadEntry> FRead;
+  std::vector<quint32> FReadTable; // index + 1 into FRead; 0: free
+  qsizetype FReadLive = 0;
+  // Entries recorded (or forgotten: group -1) since the record was read, by cache file name as
+  // written; they hide the entries read.
+  QHash<QByteArray, TEntry> FEntries;
+  qsizetype ReadIndex(QByteArrayView key, size_t hash) const;
+  void AddRead(QByteArrayView key, const TEntry &entry);
+  const TEntry *Find(QByteArrayView key) const;
   QHash<QString, TCurrent> FCurrent;          // source path -> identity seen in this compile
   // What an append to the record read needs: the file as read, how many sources, lists and
   // entry lines it held, and the names recorded or forgotten since.
