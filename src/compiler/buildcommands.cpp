@@ -43,18 +43,18 @@ QStringList BuildCommandArguments(const QString &command, const QString &appPath
 }
 
 QString TCompilerModule::ExpandBuildMacros(const QString &command) const {
-  return Mavorin::Shared::ExpandBuildMacros(command, FAppFilePath, FOutputDirPath);
+  return Mavorin::Shared::ExpandBuildMacros(command, FCtx.AppFilePath, FCtx.OutputDirPath);
 }
 
 // The command line is split into program and arguments first and the macros are expanded
 // inside each argument, so a path holding blanks or shell characters stays one argument; the
 // program is started detached and the compile does not wait for it.
 void TCompilerModule::RunBuildCommand(const QString &command) {
-  QStringList args = BuildCommandArguments(command, FAppFilePath, FOutputDirPath);
+  QStringList args = BuildCommandArguments(command, FCtx.AppFilePath, FCtx.OutputDirPath);
   if (args.isEmpty())
     return;
   const QString program = args.takeFirst();
-  if (!QProcess::startDetached(program, args, FAppDirPath))
+  if (!QProcess::startDetached(program, args, FCtx.AppDirPath))
     DoCompilerError(mvr::format(Tr("Can't launch the build command: %s"), program));
 }
 
@@ -80,7 +80,7 @@ void TCompilerModule::RunAfterBuild(pugi::xml_node app) {
 
 void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
   QString source =
-      TSysUtils::ExpandFileNameRelBaseDir(Xml::ReadText(app, QStringLiteral("Icon")), FAppDirPath);
+      TSysUtils::ExpandFileNameRelBaseDir(Xml::ReadText(app, QStringLiteral("Icon")), FCtx.AppDirPath);
   QString target;
   if (QFileInfo(source).isFile()) {
     if (forCordova) {
@@ -113,7 +113,7 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
           mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), source, target, why));
       return;
     }
-    FAppIconHasChanged = true;
+    FCtx.AppIconHasChanged = true;
   }
 }
 

@@ -16,8 +16,8 @@ using namespace CompilerFiles;
 // reads back exactly as it was generated (apart from CR LF in place of CR).
 
 TCompilerCacheIndex &TCompilerModule::CacheIndex() {
-  if (FCacheIndex.Folder() != FCacheDir)
-    FCacheIndex.Reset(FCacheDir);
+  if (FCacheIndex.Folder() != FCtx.CacheDir)
+    FCacheIndex.Reset(FCtx.CacheDir);
   return FCacheIndex;
 }
 

@@ -104,7 +104,7 @@ QStringList TCompilerModule::EntryNames(const char *section, const char *entry) 
   int index = -1;
   for (pugi::xml_node n : AppNode().child(section).children(entry)) {
     ++index;
-    if (FSkippedEntries.contains(QString::fromLatin1(section) + QLatin1Char('/') +
+    if (FCtx.SkippedEntries.contains(QString::fromLatin1(section) + QLatin1Char('/') +
                                  QString::number(index)))
       continue;
     pugi::xml_attribute a = n.attribute("Name");
@@ -116,26 +116,26 @@ QStringList TCompilerModule::EntryNames(const char *section, const char *entry) 
 pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   if (!IsValidName(name))
     return pugi::xml_node();
-  auto found = FViewDocs.find(name);
-  if (found != FViewDocs.end())
+  auto found = FCtx.ViewDocs.find(name);
+  if (found != FCtx.ViewDocs.end())
     return found->second->document_element().child("View");
-  if (FViewLoadFailed.contains(name))
+  if (FCtx.ViewLoadFailed.contains(name))
     return pugi::xml_node();
   auto doc = std::make_unique<pugi::xml_document>();
   QString error;
   const QString path = ViewFilePath(name);
-  if (!TSysUtils::IsResolvedPathInside(path, FAppDirPath)) {
-    FViewLoadFailed.insert(name, true);
+  if (!TSysUtils::IsResolvedPathInside(path, FCtx.AppDirPath)) {
+    FCtx.ViewLoadFailed.insert(name, true);
     DoAppFileError(mvr::format(Tr("%s is a link to a file outside the project: not opened"), path));
     return pugi::xml_node();
   }
   if (!QFileInfo(path).isFile()) {
-    FViewLoadFailed.insert(name, true);
+    FCtx.ViewLoadFailed.insert(name, true);
     DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return pugi::xml_node();
   }
   if (!Xml::LoadFile(*doc, path, &error)) {
-    FViewLoadFailed.insert(name, true);
+    FCtx.ViewLoadFailed.insert(name, true);
     DoAppFileError(error.isEmpty() ? path : error);
     return pugi::xml_node();
   }
@@ -143,35 +143,35 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
     DoCompilerError(mvr::format(
         Tr("The view file %s has more than one root element; only the first one is read"), path));
   pugi::xml_node view = doc->document_element().child("View");
-  FViewDocs.emplace(name, std::move(doc));
+  FCtx.ViewDocs.emplace(name, std::move(doc));
   return view;
 }
 
 bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
   const QString path = ViewFilePath(name);
-  return QFileInfo(path).isFile() && TSysUtils::IsResolvedPathInside(path, FAppDirPath);
+  return QFileInfo(path).isFile() && TSysUtils::IsResolvedPathInside(path, FCtx.AppDirPath);
 }
 
 
 // ---- The compile ------------------------------------------------------------------------------
 
 void TCompilerModule::ResetCompileState() {
-  FSuccess = false;
-  FErrorCount = 0;
-  FAppIconHasChanged = false;
-  FAppFilesIncomplete = false;
-  FViewDocs.clear();
-  FViewLoadFailed.clear();
-  FReportedNames.clear();
-  FSkippedEntries.clear();
-  FBackedUpFiles.clear();
-  FWrittenPages.clear();
-  FInputStamp.clear();
-  FInputsSettled = false;
-  FReuseAppScripts = false;
-  FPictures.clear();
-  FErrorCaptures.clear();
-  FReportedErrors.clear();
+  FCtx.Success = false;
+  FCtx.ErrorCount = 0;
+  FCtx.AppIconHasChanged = false;
+  FCtx.AppFilesIncomplete = false;
+  FCtx.ViewDocs.clear();
+  FCtx.ViewLoadFailed.clear();
+  FCtx.ReportedNames.clear();
+  FCtx.SkippedEntries.clear();
+  FCtx.BackedUpFiles.clear();
+  FCtx.WrittenPages.clear();
+  FCtx.InputStamp.clear();
+  FCtx.InputsSettled = false;
+  FCtx.ReuseAppScripts = false;
+  FCtx.Pictures.clear();
+  FCtx.ErrorCaptures.clear();
+  FCtx.ReportedErrors.clear();
   FCacheIndex.Reset(QString());
 }
 
@@ -180,51 +180,51 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   TOutputFolderLock lock;
   bool backedUp = false;
   try {
-    FAppFilePath = QDir::fromNativeSeparators(appFilePath);
-    const QFileInfo appInfo(FAppFilePath);
-    FAppDirPath = WithSlash(appInfo.absolutePath());
-    FAppProjectDirPath = FAppDirPath + QStringLiteral("__project/");
-    FAppViewsDirPath = FAppProjectDirPath + QStringLiteral("views/");
-    if (!QFileInfo(FAppProjectDirPath).isDir()) {
+    FCtx.AppFilePath = QDir::fromNativeSeparators(appFilePath);
+    const QFileInfo appInfo(FCtx.AppFilePath);
+    FCtx.AppDirPath = WithSlash(appInfo.absolutePath());
+    FCtx.AppProjectDirPath = FCtx.AppDirPath + QStringLiteral("__project/");
+    FCtx.AppViewsDirPath = FCtx.AppProjectDirPath + QStringLiteral("views/");
+    if (!QFileInfo(FCtx.AppProjectDirPath).isDir()) {
       DoCompilerError(QStringLiteral("Missing app project directory"));
       return;
     }
-    FCacheDir = FAppDirPath + QStringLiteral("__cache/");
+    FCtx.CacheDir = FCtx.AppDirPath + QStringLiteral("__cache/");
     // Cache files are written and removed there: never through a link leading outside.
-    if (!TSysUtils::IsResolvedPathInside(FCacheDir, FAppDirPath)) {
+    if (!TSysUtils::IsResolvedPathInside(FCtx.CacheDir, FCtx.AppDirPath)) {
       DoCompilerError(
-          mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCacheDir));
+          mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCtx.CacheDir));
       return;
     }
-    if (!QDir().mkpath(FCacheDir)) {
+    if (!QDir().mkpath(FCtx.CacheDir)) {
       DoCompilerError(QStringLiteral("Can't create the compiler cache directory"));
       return;
     }
     // The files cached parts are made from, as they are before any of them is read.
-    CacheIndex().Pin(FAppFilePath);
-    for (const QString &name : QDir(FAppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
-      FCacheIndex.Pin(FAppViewsDirPath + name);
-    FOutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
+    CacheIndex().Pin(FCtx.AppFilePath);
+    for (const QString &name : QDir(FCtx.AppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
+      FCacheIndex.Pin(FCtx.AppViewsDirPath + name);
+    FCtx.OutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
     // Nothing is written through a link that leads away: not the output folder itself when it
     // belongs to the project, not any folder or file below it.
     if (!CheckOutputLinks())
       return;
-    if (!QDir().mkpath(FOutputDirPath)) {
+    if (!QDir().mkpath(FCtx.OutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
       return;
     }
     // One compile per output folder: a second one would mix its files with the first one's.
     // The lock goes with the process that holds it, however long a compile takes.
-    switch (lock.TryLock(FOutputDirPath)) {
+    switch (lock.TryLock(FCtx.OutputDirPath)) {
     case TOutputFolderLock::TResult::Locked:
       break;
     case TOutputFolderLock::TResult::InUse:
       DoCompilerError(mvr::format(
           Tr("The output folder %s is in use by another compile; try again when it has ended"),
-          FOutputDirPath));
+          FCtx.OutputDirPath));
       return;
     case TOutputFolderLock::TResult::Failed:
-      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), FOutputDirPath,
+      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), FCtx.OutputDirPath,
                                   QString::fromLocal8Bit(std::strerror(lock.Error()))));
       return;
     }
@@ -235,41 +235,41 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     backedUp = true;
     ResolveTemplateDir();
-    FCacheIndex.Pin(FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
-    FInputStamp = InputStamp(lockTimeNs);
-    FReuseAppScripts = CheckOutputStamp();
+    FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
+    FCtx.InputStamp = InputStamp(lockTimeNs);
+    FCtx.ReuseAppScripts = CheckOutputStamp();
     QString copyError;
     if (!RefreshFromTemplate(copyError)) {
       // A full disk or a folder that cannot be written is named as such, as for the lock.
       DoAppFileError(copyError.isEmpty()
                          ? Tr("Error: can't create the output directory")
                          : mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                       FOutputDirPath, copyError));
+                                       FCtx.OutputDirPath, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
       BuildApp();
     }
   } catch (const EFileError &e) {
-    FSuccess = false;
+    FCtx.Success = false;
     DoCompilerError(e.What());
   } catch (const std::exception &e) {
-    FSuccess = false;
+    FCtx.Success = false;
     DoCompilerError(QString::fromUtf8(e.what()));
   } catch (...) {
-    FSuccess = false;
+    FCtx.Success = false;
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
   if (backedUp) {
-    if (FSuccess && !FAppFilesIncomplete && !Cancelled()) {
+    if (FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled()) {
       DropAppFilesBackup();
       // Only an error-free compile is kept: the errors of a reused output would not be reported.
-      if (FErrorCount == 0)
+      if (FCtx.ErrorCount == 0)
         WriteOutputStamp();
     } else {
       RestoreAppFiles();
       // A view page written by this compile was just put back to its previous version: its
       // cached code no longer matches the page, so the next compile makes both again.
-      for (const QString &name : FWrittenPages)
+      for (const QString &name : FCtx.WrittenPages)
         FCacheIndex.Forget(name + QStringLiteral("_view.js"));
     }
   }
@@ -285,14 +285,14 @@ void TCompilerModule::ResolveTemplateDir() {
     if (!QFileInfo(templateDir + QStringLiteral("www")).isDir())
       templateDir = TProgramPaths::GetDefaultAppTemplateDirPath();
   }
-  FTemplateDirPath = WithSlash(templateDir);
+  FCtx.TemplateDirPath = WithSlash(templateDir);
 }
 
 bool TCompilerModule::RefreshFromTemplate(QString &error) {
   if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
     // Kept outputs stay as they are; the others start again from the template's copies.
     QStringList keep;
-    if (FReuseAppScripts) {
+    if (FCtx.ReuseAppScripts) {
       keep << QStringLiteral("scripts/app.js") << QStringLiteral("scripts/applangs.js")
            << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     } else {
@@ -301,14 +301,14 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
         QFile::remove(appJs);
     }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
-    if (!CopyFolderContents(FTemplateDirPath + QStringLiteral("www/app"),
+    if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),
                             OutputPath(QStringLiteral("www/app")), keep, &error))
       return false;
-    return CopyFileKeepTime(FTemplateDirPath + QStringLiteral("www/index.html"),
+    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"),
                             OutputPath(QStringLiteral("www/index.html")), &error);
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
-  return CopyFolderContents(FTemplateDirPath, FOutputDirPath, {}, &error);
+  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error);
 }
 
 void TCompilerModule::BuildApp() {
@@ -317,38 +317,38 @@ void TCompilerModule::BuildApp() {
   DoCompilerStatus(QStringLiteral("Loading app project file"));
   FXMLDoc.reset();
   QString error;
-  if (!Xml::LoadFile(FXMLDoc, FAppFilePath, &error)) {
-    DoAppFileError(error.isEmpty() ? FAppFilePath : error);
+  if (!Xml::LoadFile(FXMLDoc, FCtx.AppFilePath, &error)) {
+    DoAppFileError(error.isEmpty() ? FCtx.AppFilePath : error);
     FXMLDoc.reset();
   }
   if (HasSecondRoot(FXMLDoc))
     DoCompilerError(mvr::format(
         Tr("The project file %s has more than one root element; only the first one is read"),
-        FAppFilePath));
+        FCtx.AppFilePath));
   pugi::xml_node app = AppNode();
   if (!app) {
     DoCompilerError(QStringLiteral("Missing \"App\" node in the app project file"));
     return;
   }
-  FAppFixedStyle.clear();
-  FAppScaledStyle.clear();
-  FAppSharedStyle.clear();
-  FAppJavascript.clear();
-  FAppLangsJavascript.clear();
-  if (!FReuseAppScripts) {
-    FAppJavascript = ReadAppJavascript();
-    FAppLangsJavascript = ReadAppLangsJavascript();
+  FCtx.AppFixedStyle.clear();
+  FCtx.AppScaledStyle.clear();
+  FCtx.AppSharedStyle.clear();
+  FCtx.AppJavascript.clear();
+  FCtx.AppLangsJavascript.clear();
+  if (!FCtx.ReuseAppScripts) {
+    FCtx.AppJavascript = ReadAppJavascript();
+    FCtx.AppLangsJavascript = ReadAppLangsJavascript();
   }
-  FScale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
-  FAppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
-  FAppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
+  FCtx.Scale = Xml::ReadBool(app, QStringLiteral("Scale"), true);
+  FCtx.AppWidth = Xml::ReadInt(app, QStringLiteral("Width"), 320);
+  FCtx.AppHeight = Xml::ReadInt(app, QStringLiteral("Height"), 480);
   CheckEntryNames();
   CheckViewContext();
-  FIncludedAppPlugins.clear();
+  FCtx.IncludedAppPlugins.clear();
   for (const QString &line : SplitLines(Xml::ReadCData(app, QStringLiteral("Plugins")))) {
     const QString id = Xml::Trim(line);
     if (!id.isEmpty())
-      FIncludedAppPlugins << id;
+      FCtx.IncludedAppPlugins << id;
   }
   RunStages();
 }
@@ -404,21 +404,21 @@ void TCompilerModule::RunStages() {
     if (CheckCancelled())
       return;
   }
-  FSuccess = !Cancelled();
-  FAppFixedStyle.clear();
-  FAppScaledStyle.clear();
-  FAppSharedStyle.clear();
-  FAppJavascript.clear();
+  FCtx.Success = !Cancelled();
+  FCtx.AppFixedStyle.clear();
+  FCtx.AppScaledStyle.clear();
+  FCtx.AppSharedStyle.clear();
+  FCtx.AppJavascript.clear();
 }
 
 void TCompilerModule::WriteAppFiles() {
-  if (!FReuseAppScripts) {
-    WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
-    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
-    WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
-    WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+  if (!FCtx.ReuseAppScripts) {
+    WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FCtx.AppJavascript);
+    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
+    WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FCtx.AppFixedStyle);
+    WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FCtx.AppScaledStyle);
   }
-  AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
+  AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FCtx.AppSharedStyle);
 }
 
 } // namespace Mavorin::Shared

@@ -121,7 +121,7 @@ bool TCordovaBuilder::SplashSourceExists() const {
 // ---- Stage 19 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   pugi::xml_node plugins = app.child("Cordova").child("Plugins");
   DoCompilerStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
@@ -137,7 +137,7 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
                                   TProgramPaths::GetCordovaPluginObjectPath(folder)));
     }
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
                    pieces.join(QString()));
 }
 

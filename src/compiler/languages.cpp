@@ -34,17 +34,17 @@ QString AttrTrimmed(const pugi::xml_node &node, const char *name) {
 // ---- Stage 10 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateResources(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
   const bool validCode = CheckLanguageCode(code);
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
   // Made from the project's own values and the template's script alone.
-  const QStringList sources{FAppFilePath,
-                            FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")};
+  const QStringList sources{FCtx.AppFilePath,
+                            FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")};
   QString cached;
   if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
-    FAppLangsJavascript = cached;
+    FCtx.AppLangsJavascript = cached;
     return;
   }
   TErrorCapture capture(*this);
@@ -87,15 +87,15 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
     r += QStringLiteral("\r    items: []");
   r += QStringLiteral("\r  }\r};");
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
-  FAppLangsJavascript += r;
+  FCtx.AppLangsJavascript += r;
   if (validCode)
-    WriteCacheWithErrors(cacheName, sources, FAppLangsJavascript, capture.errors);
+    WriteCacheWithErrors(cacheName, sources, FCtx.AppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app languages"));
   QStringList blocks;
@@ -110,7 +110,7 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
       continue;
     blocks << GenerateLanguage(app, code, name);
   }
-  FAppLangsJavascript += blocks.join(QString());
+  FCtx.AppLangsJavascript += blocks.join(QString());
 }
 
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
@@ -130,7 +130,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
     QString text;
   };
   std::vector<TPart> parts;
-  QStringList sources{FAppFilePath};
+  QStringList sources{FCtx.AppFilePath};
   bool partsCurrent = true;
   for (const auto &[section, entry, place] :
        {std::tuple{"Views", "View", TNamePlace::ViewControl},

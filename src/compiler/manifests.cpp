@@ -63,7 +63,7 @@ void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
   const QString icon = OutputPath(QStringLiteral("www/app/images/icon.png"));
   const bool iconMissing =
       !QFileInfo(OutputPath(QStringLiteral("www/app/images/webappicon.png"))).isFile();
-  if ((FAppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
+  if ((FCtx.AppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
     DoCompilerStatus(Tr("Preparing the app icon for webapps."));
     IconResizer()->ConvertIcon(icon, OutputPath(QStringLiteral("www/app/images/")),
                                TIconsMaps{imWebApp});

@@ -46,7 +46,7 @@ void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
 void TCompilerModule::GenerateAppStyle(pugi::xml_node app) {
   const QString style = Gen::Raw(app, "Style");
   if (!style.isEmpty())
-    FAppSharedStyle += QStringLiteral("\r/* App style */\r") + style;
+    FCtx.AppSharedStyle += QStringLiteral("\r/* App style */\r") + style;
 }
 
 } // namespace Mavorin::Shared

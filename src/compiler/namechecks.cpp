@@ -34,18 +34,18 @@ bool TCompilerModule::CheckNotReserved(const QString &name, TNamePlace place) {
 }
 
 void TCompilerModule::ReportNameOnce(const QString &key, const QString &msg) {
-  if (FReportedNames.contains(key)) {
+  if (FCtx.ReportedNames.contains(key)) {
     // Reported once per compile, but kept by every cached part that holds the name.
-    for (QStringList *capture : FErrorCaptures)
+    for (QStringList *capture : FCtx.ErrorCaptures)
       *capture << msg;
     return;
   }
-  FReportedNames.insert(key, true);
+  FCtx.ReportedNames.insert(key, true);
   DoCompilerError(msg);
 }
 
 void TCompilerModule::CheckEntryNames() {
-  FSkippedEntries.clear();
+  FCtx.SkippedEntries.clear();
   QHash<QString, QString> seen; // lower-case name -> the name that came first
   const struct {
     const char *section, *entry;
@@ -57,7 +57,7 @@ void TCompilerModule::CheckEntryNames() {
     const QStringList names = EntryNames(section, entry);
     for (int i = 0; i < names.size(); ++i) {
       if (IsValidName(names[i]) && !CheckNotReserved(names[i], place)) {
-        FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
+        FCtx.SkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
                                QString::number(i));
         continue;
       }
@@ -71,7 +71,7 @@ void TCompilerModule::CheckEntryNames() {
           Tr("The name \"%s\" is already used by \"%s\" (letter case ignored); the later one is "
              "skipped"),
           names[i], *first));
-      FSkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') + QString::number(i));
+      FCtx.SkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') + QString::number(i));
     }
   }
 }
@@ -80,12 +80,12 @@ bool TCompilerModule::CheckLanguageCode(const QString &code) {
   if (IsValidLanguageCode(code))
     return true;
   const QString msg = mvr::format(Tr("Invalid language code: \"%s\""), code);
-  if (FReportedNames.contains(QStringLiteral("language:") + code)) {
-    for (QStringList *capture : FErrorCaptures)
+  if (FCtx.ReportedNames.contains(QStringLiteral("language:") + code)) {
+    for (QStringList *capture : FCtx.ErrorCaptures)
       *capture << msg;
     return false;
   }
-  FReportedNames.insert(QStringLiteral("language:") + code, true);
+  FCtx.ReportedNames.insert(QStringLiteral("language:") + code, true);
   DoCompilerError(msg);
   return false;
 }

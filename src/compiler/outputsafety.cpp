@@ -23,19 +23,19 @@ bool TCompilerModule::CheckOutputLinks() {
   // Folders of the Cordova tools that the compile never writes.
   static const QStringList kNotWritten = {QStringLiteral("platforms"), QStringLiteral("plugins"),
                                           QStringLiteral("node_modules")};
-  QString boundary = FOutputDirPath;
-  if (TSysUtils::IsPathInside(FOutputDirPath, FAppDirPath)) {
-    boundary = FAppDirPath;
-    if (!TSysUtils::IsResolvedPathInside(FOutputDirPath, FAppDirPath)) {
+  QString boundary = FCtx.OutputDirPath;
+  if (TSysUtils::IsPathInside(FCtx.OutputDirPath, FCtx.AppDirPath)) {
+    boundary = FCtx.AppDirPath;
+    if (!TSysUtils::IsResolvedPathInside(FCtx.OutputDirPath, FCtx.AppDirPath)) {
       DoCompilerError(
           mvr::format(Tr("%s is a link to a place outside the project: nothing is written there"),
-                      QDir::cleanPath(FOutputDirPath)));
+                      QDir::cleanPath(FCtx.OutputDirPath)));
       return false;
     }
   }
-  if (!QFileInfo(FOutputDirPath).isDir())
+  if (!QFileInfo(FCtx.OutputDirPath).isDir())
     return true;
-  const QString link = TSysUtils::FindLinkLeavingFolder(FOutputDirPath, boundary, kNotWritten);
+  const QString link = TSysUtils::FindLinkLeavingFolder(FCtx.OutputDirPath, boundary, kNotWritten);
   if (link.isEmpty())
     return true;
   DoCompilerError(mvr::format(
@@ -44,7 +44,7 @@ bool TCompilerModule::CheckOutputLinks() {
 }
 
 QString TCompilerModule::BackupDirPath() const {
-  return FOutputDirPath + QStringLiteral(".mavorin-previous/");
+  return FCtx.OutputDirPath + QStringLiteral(".mavorin-previous/");
 }
 
 namespace {
@@ -131,12 +131,12 @@ bool TCompilerModule::BackUpAppFiles() {
   // A backup that is still there belongs to a compile that ended before it could put the
   // files back or drop them: its files are the last complete app.
   if (QFileInfo(backup).isDir()) {
-    FBackedUpFiles = BackedUpFiles(backup);
+    FCtx.BackedUpFiles = BackedUpFiles(backup);
     RestoreAppFiles();
   }
   QDir(backup).removeRecursively();
-  FBackedUpFiles.clear();
-  const QStringList keep = AppFilesToKeep(FOutputDirPath);
+  FCtx.BackedUpFiles.clear();
+  const QStringList keep = AppFilesToKeep(FCtx.OutputDirPath);
   if (!keep.isEmpty())
     QDir().mkpath(backup);
   for (const QString &rel : keep) {
@@ -150,26 +150,26 @@ bool TCompilerModule::BackUpAppFiles() {
     if (!kept) {
       DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
       QDir(backup).removeRecursively();
-      FBackedUpFiles.clear();
+      FCtx.BackedUpFiles.clear();
       return false;
     }
-    FBackedUpFiles << rel;
+    FCtx.BackedUpFiles << rel;
   }
   return true;
 }
 
 void TCompilerModule::RestoreAppFiles() {
   // A backup that could not be put back in full stays for the next compile to try again.
-  const bool complete = PutBack(FOutputDirPath, BackupDirPath(), FBackedUpFiles);
-  if (!FBackedUpFiles.isEmpty())
+  const bool complete = PutBack(FCtx.OutputDirPath, BackupDirPath(), FCtx.BackedUpFiles);
+  if (!FCtx.BackedUpFiles.isEmpty())
     DoCompilerStatus(complete ? Tr("The previous app files have been kept")
                               : Tr("Some of the previous app files could not be put back"));
-  FBackedUpFiles.clear();
+  FCtx.BackedUpFiles.clear();
 }
 
 void TCompilerModule::DropAppFilesBackup() {
   QDir(BackupDirPath()).removeRecursively();
-  FBackedUpFiles.clear();
+  FCtx.BackedUpFiles.clear();
 }
 
 } // namespace Mavorin::Shared

@@ -18,13 +18,13 @@ bool IsIncluded(const QStringList &included, const QString &id) {
 } // namespace
 
 void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app plugins objects"));
   QString objects;
   if (AppPluginsModule) {
     for (const auto &plugin : AppPluginsModule->Plugins) {
-      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
+      if (!IsIncluded(FCtx.IncludedAppPlugins, plugin->ID))
         continue;
       const QString path = plugin->ResolveFile(QStringLiteral("scripts/object.js"));
       if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -32,7 +32,7 @@ void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
       objects += Xml::Trim(ReadTextFile(path)) + QStringLiteral("\r\r");
     }
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
 }
 
 void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {
@@ -41,14 +41,14 @@ void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {
   const QString jsRel = QStringLiteral("www/app/scripts/pluginscomps.js");
   const QString cssRel = QStringLiteral("www/app/styles/pluginscomps.css");
   auto templateText = [this](const QString &rel) {
-    const QString path = FTemplateDirPath + rel;
+    const QString path = FCtx.TemplateDirPath + rel;
     return QFileInfo(path).isFile() ? ReadTextFile(path) : QString();
   };
   QString js = templateText(jsRel);
   QString css = templateText(cssRel);
   if (AppPluginsModule) {
     for (const auto &plugin : AppPluginsModule->Plugins) {
-      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
+      if (!IsIncluded(FCtx.IncludedAppPlugins, plugin->ID))
         continue;
       for (const auto &comp : plugin->Components) {
         if (!TSysUtils::IsSafePathSegment(comp->InsertName))

@@ -50,7 +50,7 @@ void TCompilerModule::PrepareThemes(pugi::xml_node app) {
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"),
                       theme.toHtmlEscaped());
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_STYLE"),
-                      FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
+                      FCtx.Scale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
   CopyThemeFile(theme, false);
   if (CheckCancelled())
     return;
