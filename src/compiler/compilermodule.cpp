@@ -76,6 +76,17 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
 
 TCompilerModule::~TCompilerModule() = default;
 
+TPassEvents TCompilerModule::PassEvents() {
+  TPassEvents events;
+  events.Status = [this](const QString &msg) { DoCompilerStatus(msg); };
+  events.StatusEx = [this](const QString &msg) { DoCompilerStatusEx(msg); };
+  events.CheckName = [this](const QString &name, const QString &what) {
+    return CheckName(name, what);
+  };
+  events.Cancelled = [this] { return CheckCancelled(); };
+  return events;
+}
+
 QString TCompilerModule::Tr(const char *text) {
   return Mavorin::Shared::Tr(text);
 }

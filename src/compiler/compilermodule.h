@@ -17,6 +17,7 @@
 // The 27 stages are member functions; they are defined in several .cpp files of this folder
 // (one per area) and share the private compile context at the end of the class.
 #include "compiler/compilecontext.h"
+#include "compiler/passevents.h"
 #include "shared/compilercache.h"
 #include "shared/strutils.h"
 
@@ -108,6 +109,8 @@ public:
   // Cancel check: when cancelled, first deletes res/icon.png, res/icon_bg.png, res/icon_fg.png
   // and res/splash.png from the output folder.
   bool CheckCancelled();
+  // The status lines, the name check and the cancel check for a pass that reports on the way.
+  TPassEvents PassEvents();
 
   // Text of a file (UTF-8, lines joined by CR LF, CR LF after the last line); empty on error.
   QString ReadTextFile(const QString &fullPath);

@@ -1,6 +1,7 @@
 // The stages that make a text from the App element, run alone: no project folder, no output
 // folder, no compile.
 #include "compiler/cordova.h"
+#include "compiler/languages.h"
 #include "compiler/manifests.h"
 #include "compiler/metatags.h"
 #include "compiler/themes.h"
@@ -29,7 +30,77 @@ QString Widget(const pugi::xml_document &doc) {
   return text.mid(text.indexOf(QStringLiteral("<widget")));
 }
 
+// Events that record what a pass reports; the name check turns down "bad", the cancel check
+// answers true from its `cancelAt`-th call on (0: never).
+struct TRecordedEvents {
+  QStringList lines;
+  int cancelAt = 0, cancelCalls = 0;
+  TPassEvents Events() {
+    TPassEvents e;
+    e.Status = [this](const QString &m) { lines << "status: " + m; };
+    e.StatusEx = [this](const QString &m) { lines << "detail: " + m; };
+    e.CheckName = [this](const QString &name, const QString &what) {
+      lines << "check " + what + ": " + name;
+      return name != "bad";
+    };
+    e.Cancelled = [this] { return cancelAt > 0 && ++cancelCalls >= cancelAt; };
+    return e;
+  }
+};
+
 } // namespace
+
+TEST(LanguagePasses, BlocksFollowTheNameCheckReportInOrderAndStopOnCancel) {
+  pugi::xml_document doc;
+  const pugi::xml_node app = App(
+      doc, "<App><LanguageCode>pt-BR</LanguageCode><Resources>"
+           "<Resource><Name>greet</Name><Value><![CDATA[\"oi\"]]></Value>"
+           "<Languages><Language Code=\" es \"><Value><![CDATA[\"hola\"]]></Value></Language>"
+           "</Languages></Resource>"
+           "<Resource><Name>bad</Name><Value><![CDATA[1]]></Value>"
+           "<Languages><Language Code=\"es\"><Value><![CDATA[2]]></Value></Language></Languages>"
+           "</Resource>"
+           "<Resource><Name>blank</Name></Resource></Resources>"
+           "<Sidebar><Header>Say \"hi\"</Header><Items><![CDATA[[]]]></Items><Languages>"
+           "<Language Code=\"fr\"><Header>Salut</Header></Language>"
+           "<Language Code=\"es\"><Header>Hola</Header><Items><![CDATA[ [] ]]></Items></Language>"
+           "</Languages></Sidebar></App>");
+  TRecordedEvents recorded;
+  const std::optional<QString> own = DefaultLanguageText(app, recorded.Events());
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(*own, "\rwindow.appLangs = [];\r\rwindow.appLangs[\"pt-BR\"] = {\r\r  language: {"
+                  "\r    name: \"English\"\r  },\r\r  resources: {\r    greet: \"oi\","
+                  "\r    blank: \"\"\r  },\r  sidebar: {\r    header: \"Say \\x22hi\\x22\","
+                  "\r    items: []\r  }\r};\r// End of window.appLangs[\"pt-BR\"] = {");
+  EXPECT_EQ(recorded.lines,
+            QStringList({"status: Preparing app resources", "check resource: greet",
+                         "detail: Preparing the \"greet\" app resource", "check resource: bad",
+                         "check resource: blank", "detail: Preparing the \"blank\" app resource",
+                         "status: Preparing app sidebar resources"}));
+
+  // A translation: only its own values (the code attribute trimmed) and its own sidebar entry;
+  // blank items leave the items out.
+  TRecordedEvents es;
+  const std::optional<QString> head =
+      TranslationHeadText(app, QStringLiteral("es"), QStringLiteral("Español"), es.Events());
+  ASSERT_TRUE(head.has_value());
+  EXPECT_EQ(*head, "\r\rwindow.appLangs[\"es\"] = {\r\r  language: {\r    name: \"Español\"\r  },"
+                   "\r\r  resources: {\r\r    greet: \"hola\"\r  },\r\r  sidebar: {\r"
+                   "\r    header: \"Hola\",\r  },");
+
+  // A cancel between two resources gives nothing, whatever was made before it.
+  for (int cancelAt : {1, 2, 3}) {
+    TRecordedEvents cancelled;
+    cancelled.cancelAt = cancelAt;
+    EXPECT_FALSE(DefaultLanguageText(app, cancelled.Events()).has_value()) << cancelAt;
+    TRecordedEvents cancelledHead;
+    cancelledHead.cancelAt = cancelAt;
+    EXPECT_FALSE(
+        TranslationHeadText(app, QStringLiteral("es"), QStringLiteral("E"), cancelledHead.Events())
+            .has_value())
+        << cancelAt;
+  }
+}
 
 TEST(MetaTagsPass, InfoTagsCustomLinesAndNoMetadata) {
   struct {
