@@ -14,8 +14,13 @@
 // is cancelled puts the previous app files back (see the output-safety members below), and one
 // output folder is compiled by one compile at a time (a lock file in it).
 //
-// The 27 stages are member functions; they are defined in several .cpp files of this folder
-// (one per area) and share the private compile context at the end of the class.
+// The 27 stages are member functions, defined in several .cpp files of this folder (one per
+// area); what they share is one TCompileContext (FCtx, compilecontext.h). A stage that makes a
+// text or a file from the App element calls the pass of its area (a free function declared in
+// the area's header: metatags.h, themes.h, manifests.h, cordova.h, languages.h,
+// pluginobjects.h, buildcommands.h) and reports, caches and writes what it returns. The module's
+// own jobs have files of their own: compilermodule.cpp (the run), namechecks.cpp,
+// cacheaccess.cpp, texthelpers.cpp and outputsafety.cpp.
 #include "compiler/compilecontext.h"
 #include "compiler/passevents.h"
 #include "shared/compilercache.h"
@@ -392,7 +397,7 @@ private:
 
   // ---- Compile context (shared by every stage) --------------------------------------------
   TCompilerSettings FSettings;
-  TCompileContext FCtx;
+  TCompileContext FCtx; // reset piece by piece in ResetCompileState and the compile's steps
   TCompilerCacheIndex FCacheIndex;
   pugi::xml_document FXMLDoc; // the project document, loaded once per compile
   std::atomic<bool> FCancelled{false};
