@@ -89,8 +89,8 @@ std::optional<TAppIconCopy> ChooseAppIcon(pugi::xml_node app, const TCompileCont
       return std::nullopt;
     icon.IsDefault = true;
   }
-  icon.Target = ctx.OutputDirPath +
-                (forCordova ? QStringLiteral("res/icon.png") : QStringLiteral("www/app/images/icon.png"));
+  icon.Target = ctx.OutputDirPath + (forCordova ? QStringLiteral("res/icon.png")
+                                                : QStringLiteral("www/app/images/icon.png"));
   return icon;
 }
 

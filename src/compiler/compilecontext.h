@@ -34,20 +34,20 @@ struct TCompileContext {
   QStringList IncludedAppPlugins; // App/Plugins, one plug-in ID a line
 
   // ---- Texts filled in memory by the stages, written between stages 19 and 20 ----
-  QString AppJavascript;     // www/app/scripts/app.js (CR line breaks)
+  QString AppJavascript;      // www/app/scripts/app.js (CR line breaks)
   QString AppLangsJavascript; // www/app/scripts/applangs.js, extended in memory
-  QString AppFixedStyle;     // new text of www/app/styles/fixed.css
-  QString AppScaledStyle;    // new text of www/app/styles/scaled.css
-  QString AppSharedStyle;    // text appended to www/app/styles/shared.css
-  QString ViewFixedStyle;    // fixed CSS of the view/dialog/frame being generated
-  QString ViewScaledStyle;   // scaled CSS of the same
+  QString AppFixedStyle;      // new text of www/app/styles/fixed.css
+  QString AppScaledStyle;     // new text of www/app/styles/scaled.css
+  QString AppSharedStyle;     // text appended to www/app/styles/shared.css
+  QString ViewFixedStyle;     // fixed CSS of the view/dialog/frame being generated
+  QString ViewScaledStyle;    // scaled CSS of the same
 
   // ---- Views, dialogs and frames ----
   QSet<QString> SkippedEntries; // "<section>/<index>" of entries CheckEntryNames skipped
   std::map<QString, std::unique_ptr<pugi::xml_document>> ViewDocs; // view files loaded so far
   QHash<QString, bool> ViewLoadFailed; // view files that could not be loaded (reported once)
-  QStringList Pictures;     // picture references of the views, dialogs and frames
-  QStringList WrittenPages; // views and dialogs whose page this compile wrote
+  QStringList Pictures;                // picture references of the views, dialogs and frames
+  QStringList WrittenPages;            // views and dialogs whose page this compile wrote
 
   // ---- Errors ----
   int ErrorCount = 0; // errors reported so far (a step tells whether it failed)

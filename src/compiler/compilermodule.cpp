@@ -116,7 +116,7 @@ QStringList TCompilerModule::EntryNames(const char *section, const char *entry) 
   for (pugi::xml_node n : AppNode().child(section).children(entry)) {
     ++index;
     if (FCtx.SkippedEntries.contains(QString::fromLatin1(section) + QLatin1Char('/') +
-                                 QString::number(index)))
+                                     QString::number(index)))
       continue;
     pugi::xml_attribute a = n.attribute("Name");
     names << (a ? Xml::Trim(Xml::FromUtf8(a.value())) : QStringLiteral("View"));
@@ -162,7 +162,6 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
   const QString path = ViewFilePath(name);
   return QFileInfo(path).isFile() && TSysUtils::IsResolvedPathInside(path, FCtx.AppDirPath);
 }
-
 
 // ---- The compile ------------------------------------------------------------------------------
 
@@ -215,7 +214,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     CacheIndex().Pin(FCtx.AppFilePath);
     for (const QString &name : QDir(FCtx.AppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
       FCacheIndex.Pin(FCtx.AppViewsDirPath + name);
-    FCtx.OutputDirPath = WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
+    FCtx.OutputDirPath =
+        WithSlash(QFileInfo(QDir::fromNativeSeparators(outputDir)).absoluteFilePath());
     // Nothing is written through a link that leads away: not the output folder itself when it
     // belongs to the project, not any folder or file below it.
     if (!CheckOutputLinks())
@@ -235,7 +235,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
           FCtx.OutputDirPath));
       return;
     case TOutputFolderLock::TResult::Failed:
-      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), FCtx.OutputDirPath,
+      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
+                                  FCtx.OutputDirPath,
                                   QString::fromLocal8Bit(std::strerror(lock.Error()))));
       return;
     }
@@ -287,7 +288,6 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
 }
-
 
 void TCompilerModule::ResolveTemplateDir() {
   QString templateDir = FSettings.TemplateDir;

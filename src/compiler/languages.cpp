@@ -1,8 +1,8 @@
 // applangs.js: the default language's block (resources and sidebar) and one block per
 // translation language (resources, sidebar and the translated properties of every control).
+#include "compiler/languages.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
-#include "compiler/languages.h"
 
 #include "shared/controltypes.h"
 #include "shared/format.h"
@@ -158,7 +158,8 @@ std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &co
       b += mvr::format(QStringLiteral("\r    header: \"%s\","), TStrUtils::QuoteJavascript(header));
     const QString image = Text(entry, "Image");
     if (!image.isEmpty())
-      b += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
+      b +=
+          mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
     const QString items = CData(entry, "Items");
     const QString trimmedItems = Xml::Trim(items);
     if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))

@@ -1,9 +1,9 @@
 // Stages 24, 25 and 26: the Open Web App manifest with its icon, the progressive web app
 // manifest with its link, and the browser extension manifest.
+#include "compiler/manifests.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
-#include "compiler/manifests.h"
 #include "shared/format.h"
 #include "shared/imageresizer.h"
 #include "shared/strutils.h"

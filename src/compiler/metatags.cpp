@@ -1,8 +1,8 @@
 // Stage 4 (the meta tags of index.html) and stage 18 (the project's own style sheet).
+#include "compiler/metatags.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
-#include "compiler/metatags.h"
 #include "shared/format.h"
 #include "shared/textfile.h"
 

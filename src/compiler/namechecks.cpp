@@ -58,7 +58,7 @@ void TCompilerModule::CheckEntryNames() {
     for (int i = 0; i < names.size(); ++i) {
       if (IsValidName(names[i]) && !CheckNotReserved(names[i], place)) {
         FCtx.SkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
-                               QString::number(i));
+                                   QString::number(i));
         continue;
       }
       const QString key = names[i].toLower();
@@ -71,7 +71,8 @@ void TCompilerModule::CheckEntryNames() {
           Tr("The name \"%s\" is already used by \"%s\" (letter case ignored); the later one is "
              "skipped"),
           names[i], *first));
-      FCtx.SkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') + QString::number(i));
+      FCtx.SkippedEntries.insert(QString::fromLatin1(section) + QLatin1Char('/') +
+                                 QString::number(i));
     }
   }
 }

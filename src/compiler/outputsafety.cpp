@@ -115,7 +115,8 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
 } // namespace
 
 bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir) {
-  const QString output = outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
+  const QString output =
+      outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   const QString backup = output + QStringLiteral(".mavorin-previous/");
   if (!QFileInfo(backup).isDir())
     return true;
@@ -144,9 +145,9 @@ bool TCompilerModule::BackUpAppFiles() {
     const QString to = backup + BackupEntryName(rel);
     // A hard link costs no space; every output write replaces its file (a new file renamed
     // over the old one), so the link keeps the previous contents.
-    const bool kept = ::link(QFile::encodeName(from).constData(),
-                             QFile::encodeName(to).constData()) == 0 ||
-                      QFile::copy(from, to);
+    const bool kept =
+        ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+        QFile::copy(from, to);
     if (!kept) {
       DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
       QDir(backup).removeRecursively();

@@ -1,7 +1,7 @@
 // Stages 12 and 13: the object code of the included plug-ins into the app script, and their
 // component scripts and style sheets into pluginscomps.js and pluginscomps.css.
-#include "compiler/compilermodule.h"
 #include "compiler/pluginobjects.h"
+#include "compiler/compilermodule.h"
 #include "shared/appplugins.h"
 #include "shared/sysutils.h"
 #include "shared/xmlcodec.h"

@@ -1,8 +1,8 @@
 // Stage 6: the theme and layout names in index.html and the theme style sheets in the output.
+#include "compiler/themes.h"
 #include "compiler/appfiles.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
-#include "compiler/themes.h"
 #include "shared/format.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"

@@ -11,7 +11,7 @@
 namespace Mavorin::Shared {
 
 struct TThemeChoice {
-  QString Theme;        // App/Theme in lower case; "default" when it was not a safe file name
+  QString Theme; // App/Theme in lower case; "default" when it was not a safe file name
   std::optional<QString> InvalidTheme; // the unsafe App/Theme that was replaced
   // App/Themes in lower case and file order, without empty pieces and without Theme; not
   // checked (the copy reports an unsafe name).

@@ -147,12 +147,16 @@ TEST(ThemesPass, MainThemeExtraThemesAndStyleName) {
     QStringList extra;
   } cases[] = {
       {"<App/>", "default", nullptr, {}},
-      {"<App><Theme>Dark</Theme><Themes>Blue,,DARK,default,blue</Themes></App>", "dark", nullptr,
+      {"<App><Theme>Dark</Theme><Themes>Blue,,DARK,default,blue</Themes></App>",
+       "dark",
+       nullptr,
        {"blue", "default", "blue"}},
       // An unsafe main theme falls back to the default one, which the extra list then drops;
       // unsafe extra names are kept for the copy to report.
-      {"<App><Theme>../evil</Theme><Themes>default,../x,red</Themes></App>", "default",
-       "../evil", {"../x", "red"}},
+      {"<App><Theme>../evil</Theme><Themes>default,../x,red</Themes></App>",
+       "default",
+       "../evil",
+       {"../x", "red"}},
   };
   for (const auto &c : cases) {
     pugi::xml_document doc;
@@ -191,15 +195,15 @@ TEST(ManifestPasses, DefaultsOfAnEmptyAppAndItsSections) {
 
 TEST(ManifestPasses, WebExtensionFilesDevtoolsAndCancel) {
   pugi::xml_document doc;
-  const pugi::xml_node app = App(
-      doc, "<App><Files><Scripts>"
-           "<File Path=\"C:\\lib\\bg.js\" Query=\"v=2\" IsBackground=\"True\"/>"
-           "<File Path=\"https://cdn.example/x.js\" Query=\"a=1\" IsContent=\"True\"/>"
-           "<File Path=\"\" IsContent=\"True\"/>"
-           "<File Path=\"/lib/skip.js\" IsContent=\"False\"/>"
-           "</Scripts><Styles>"
-           "<File Path=\"/home/u/look &quot;1&quot;.css\" IsContent=\"True\"/>"
-           "</Styles></Files></App>");
+  const pugi::xml_node app =
+      App(doc, "<App><Files><Scripts>"
+               "<File Path=\"C:\\lib\\bg.js\" Query=\"v=2\" IsBackground=\"True\"/>"
+               "<File Path=\"https://cdn.example/x.js\" Query=\"a=1\" IsContent=\"True\"/>"
+               "<File Path=\"\" IsContent=\"True\"/>"
+               "<File Path=\"/lib/skip.js\" IsContent=\"False\"/>"
+               "</Scripts><Styles>"
+               "<File Path=\"/home/u/look &quot;1&quot;.css\" IsContent=\"True\"/>"
+               "</Styles></Files></App>");
   const std::optional<QString> text = WebExtensionManifestText(app, false);
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(text->contains("\r  \"scripts\": [\"www/app/scripts/bg.js?v=2\", "
@@ -210,8 +214,8 @@ TEST(ManifestPasses, WebExtensionFilesDevtoolsAndCancel) {
   EXPECT_TRUE(text->contains("\r  \"css\": [\"www/app/styles/look \\\"1\\\".css\"]\r"));
   EXPECT_TRUE(text->endsWith("\r  \"default_popup\": \"www/index.html\"\r }\r}"));
   EXPECT_FALSE(text->contains("devtools_page"));
-  EXPECT_TRUE(WebExtensionManifestText(app, true)
-                  ->endsWith("\r },\r \"devtools_page\": \"www/app/files/devtools/index.html\"\r}"));
+  EXPECT_TRUE(WebExtensionManifestText(app, true)->endsWith(
+      "\r },\r \"devtools_page\": \"www/app/files/devtools/index.html\"\r}"));
 
   // A cancel between two files: no manifest at all, and no file is looked at after it.
   int asked = 0;
@@ -221,12 +225,12 @@ TEST(ManifestPasses, WebExtensionFilesDevtoolsAndCancel) {
 
 TEST(CordovaConfigPasses, WidgetHeadPreferencesAndPlugins) {
   pugi::xml_document doc;
-  const pugi::xml_node app = App(
-      doc, "<App><Name>N</Name><Cordova><General><Orientation>2</Orientation></General>"
-           "<Android><ID>com.a</ID></Android><IOS><ID></ID></IOS>"
-           "<Splash><SplashWidth>99</SplashWidth></Splash>"
-           "<Plugins><CameraPlugin>1</CameraPlugin><DevicePlugin>1</DevicePlugin>"
-           "<Custom><![CDATA[  one  \r\n\r\ntwo]]></Custom></Plugins></Cordova></App>");
+  const pugi::xml_node app =
+      App(doc, "<App><Name>N</Name><Cordova><General><Orientation>2</Orientation></General>"
+               "<Android><ID>com.a</ID></Android><IOS><ID></ID></IOS>"
+               "<Splash><SplashWidth>99</SplashWidth></Splash>"
+               "<Plugins><CameraPlugin>1</CameraPlugin><DevicePlugin>1</DevicePlugin>"
+               "<Custom><![CDATA[  one  \r\n\r\ntwo]]></Custom></Plugins></Cordova></App>");
   pugi::xml_document out;
   const QString plain = [&] {
     pugi::xml_node widget = out.append_child("widget");
