@@ -5,7 +5,11 @@ FAppWidth -> FCtx.AppWidth, and so on for every field of TCompileContext.
   tools/rename_compile_context.py FILE...
 
 Each FILE is rewritten in place (whole words only; a second run changes nothing). Without
-FILE it rewrites every .cpp and .h of src/compiler except compilecontext.h.
+FILE it rewrites every .cpp and .h of src/compiler except compilecontext.h. The fields'
+declarations in compilermodule.h are not its business: they live in TCompileContext, and a
+declaration it met would become "QString FCtx.AppDirPath;". A source written against the old
+names (a branch that edits views.cpp, say) compiles again after
+  tools/rename_compile_context.py src/compiler/views.cpp
 """
 import glob
 import os
