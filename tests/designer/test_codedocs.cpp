@@ -99,10 +99,19 @@ TEST_F(CodeDocs, EventTabsFollowEachObjectsPublishedOrder) {
   }
   EXPECT_EQ(app->ControlEventsModules().size(), 3);
 
-  // Tabs follow renames of the object.
+  // Tabs follow renames of the object, of its view and of the app.
   label->SetName("okLabel");
   QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
   EXPECT_EQ(site->tabText(site->indexOf(Events(app))), app->AppName + " okLabel Events");
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+  view->SetViewName("start");
+  app->SetAppName("Street");
+  QStringList tabs;
+  for (TAppCodeDocument *document : app->ControlEventsModules() + app->ControlPropsModules())
+    tabs << site->tabText(site->indexOf(document));
+  EXPECT_EQ(tabs, (QStringList{"Street start Events", "Street Events", "Street okLabel Events",
+                               "Street Style Property", "okLabel Text Property"}));
 }
 
 TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
