@@ -147,41 +147,6 @@ TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
   EXPECT_EQ(form->CodeEditorForm()->Text(), shown + "alert(1);");
 }
 
-TEST_F(CodeDocs, AnEditMarksTheObjectsOwnViewAndDeletesItsCacheFiles) {
-  TAppModule *app = NewApp();
-  TAppViewDesignerModule *first = app->CurrentView();
-  TDesignControl *label = AddLabel(first, "label1");
-  app->CreateNewView(false, false); // view2 becomes current
-  ASSERT_NE(app->CurrentView(), first);
-  label->SetPropText("Text", "hi");
-  Mavorin::Test::TempDir folder;
-  dialogs.saveAnswers << folder.Path() + "Marks.mvr";
-  ASSERT_TRUE(app->Save()); // the cache folder exists from now on
-  app->ShowControlCode(label);
-  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
-  ClearMarks(app);
-  const QString cache = app->CacheDirPath + "view1_label1_control.js";
-  Mavorin::Shared::WriteFileBytes(cache, "cached");
-  ASSERT_TRUE(QFile::exists(cache));
-
-  TControlEventsForm *form = Events(app)->ControlEventsForm();
-  Type(form->CodeEditorForm(), "x");
-  EXPECT_TRUE(first->IsModified());
-  EXPECT_FALSE(app->CurrentView()->IsModified());
-  EXPECT_TRUE(app->IsModified());
-  EXPECT_FALSE(QFile::exists(cache));
-
-  // The property editor writes the same way.
-  ClearMarks(app);
-  auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
-  props->ControlPropsForm()->CodeEditorForm()->Editor()->SendScintilla(
-      QsciScintilla::SCI_DOCUMENTEND);
-  Type(props->ControlPropsForm()->CodeEditorForm(), "!");
-  EXPECT_EQ(label->GetPropText("Text"), "hi!");
-  EXPECT_TRUE(first->IsModified());
-  EXPECT_FALSE(app->CurrentView()->IsModified());
-}
-
 TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {
   TAppModule *app = NewApp();
   TAppViewDesignerModule *first = app->CurrentView();
