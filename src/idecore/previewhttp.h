@@ -1,12 +1,12 @@
 #pragma once
-// The preview server's connection loop: the library's HTTP server with a loop of its own. One dispatcher thread accepts the
-// connections and reads every request head, with a time limit and a bounded buffer, by polling
-// all waiting connections at once; only a connection whose head has arrived whole goes to a
-// worker, which answers that request and hands the connection back (or answers the next one
-// too when its head follows at once, see Answer). So clients that connect and
+// The preview server's connection loop: the library's HTTP server with a loop of its own. One
+// dispatcher thread accepts the connections and reads every request head, with a time limit and a
+// bounded buffer, by polling all waiting connections at once; only a connection whose head has
+// arrived whole goes to a worker, which answers that request and hands the connection back (or
+// answers the next one too when its head follows at once, see Answer). So clients that connect and
 // send nothing, or a head a byte at a time, cost a slot in the poll list and never keep a worker
-// from a normal request. Accepted sockets are closed on exec like the listening one (a program
-// the IDE starts, a browser say, must not keep a connection of the preview open).
+// from a normal request. Accepted sockets are closed on exec like the listening one (a program the
+// IDE starts, a browser say, must not keep a connection of the preview open).
 //
 // What it answers is the owner's: it registers the request handlers as with any server of the
 // library.

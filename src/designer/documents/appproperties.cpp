@@ -6,7 +6,7 @@ namespace Mavorin::Designtime {
 
 using A = TAppModule;
 
-// ---- the property table -----------------------------------------------------------------------------
+// ---- the property table -------------------------------------------------------------------------
 
 namespace {
 
