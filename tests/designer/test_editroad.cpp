@@ -290,6 +290,7 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          app->ShowControlCode(control(v, "label1"));
          auto *events = static_cast<TControlEventsModule *>(app->ControlEventsModules().last());
          TypeAtEnd(events->ControlEventsForm()->CodeEditorForm(), "x");
+         EXPECT_TRUE(control(v, "label1")->GetPropText("EventOnClick").endsWith("x"));
        },
        "%v changed label1 EventOnClick", true, ControlFiles("%v", "label1")},
       {"a long property typed in its document",
@@ -297,6 +298,7 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          app->ShowControlProp(control(v, "label1"), "Text", TEditorKind::ekTxt);
          auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
          TypeAtEnd(props->ControlPropsForm()->CodeEditorForm(), "!");
+         EXPECT_TRUE(control(v, "label1")->GetPropText("Text").endsWith("!"));
        },
        "%v changed label1 Text", true, ControlFiles("%v", "label1")},
       {"a paste: the pasted control's files",
