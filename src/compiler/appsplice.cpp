@@ -287,7 +287,7 @@ void TCompilerModule::NoteAppPart(char kind, const QString &name, QStringView js
   part.kind = kind;
   part.name = name;
   part.charAt = {jsAt, fixedAt, scaledAt};
-  part.chars = {js.size(), FAppFixedStyle.size() - fixedAt, FAppScaledStyle.size() - scaledAt};
+  part.chars = {js.size(), FCtx.AppFixedStyle.size() - fixedAt, FCtx.AppScaledStyle.size() - scaledAt};
   part.jsHash = qHash(js);
   part.pictures = pictures;
   FSplice->parts.push_back(std::move(part));
@@ -307,7 +307,7 @@ void TCompilerModule::ShiftAppParts(qsizetype at, qsizetype removed, qsizetype i
 
 void TCompilerModule::InsertNotedParts(const char *marker, const QString &code, char kind) {
   const QString m = QString::fromLatin1(marker);
-  const qsizetype at = FAppJavascript.indexOf(m);
+  const qsizetype at = FCtx.AppJavascript.indexOf(m);
   std::vector<TAppSplicePart> &parts = FSplice->parts;
   size_t first = parts.size();
   while (first > 0 && parts[first - 1].kind == kind)
@@ -319,7 +319,7 @@ void TCompilerModule::InsertNotedParts(const char *marker, const QString &code, 
     for (size_t i = first; i < parts.size(); ++i)
       parts[i].charAt[kSpliceJs] += at;
   }
-  InsertAtMarkerInPlace(FAppJavascript, m, code);
+  InsertAtMarkerInPlace(FCtx.AppJavascript, m, code);
 }
 
 void TCompilerModule::RecordAppParts() {
@@ -327,13 +327,13 @@ void TCompilerModule::RecordAppParts() {
   s.record.clear();
   if (!s.notesValid || Cancelled())
     return;
-  const QString *texts[kSplicedFiles] = {&FAppJavascript, &FAppFixedStyle, &FAppScaledStyle};
+  const QString *texts[kSplicedFiles] = {&FCtx.AppJavascript, &FCtx.AppFixedStyle, &FCtx.AppScaledStyle};
   // Every script part must still be where it was noted, as it was made: a later stage
   // (a marker replaced inside a part, a block inserted before one) would have moved or changed it.
   for (const TAppSplicePart &part : s.parts) {
     const qsizetype at = part.charAt[kSpliceJs], n = part.chars[kSpliceJs];
-    if (at < 0 || at + n > FAppJavascript.size() ||
-        qHash(QStringView(FAppJavascript).mid(at, n)) != part.jsHash)
+    if (at < 0 || at + n > FCtx.AppJavascript.size() ||
+        qHash(QStringView(FCtx.AppJavascript).mid(at, n)) != part.jsHash)
       return;
   }
   for (int f = 0; f < kSplicedFiles; ++f) {
@@ -380,12 +380,12 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   if (stored.isEmpty() || record.isEmpty())
     return;
   // The inputs: the same lines but for view files that are there before and after.
-  const QList<QByteArray> now = FInputStamp.split('\n');
+  const QList<QByteArray> now = FCtx.InputStamp.split('\n');
   const QList<QByteArray> was = stored.split('\n');
   const qsizetype inputs = now.size() - 1; // the stamp ends with a line break
   if (was.size() < inputs)
     return;
-  const QByteArray views = "F " + QFile::encodeName(FAppViewsDirPath);
+  const QByteArray views = "F " + QFile::encodeName(FCtx.AppViewsDirPath);
   for (qsizetype i = 0; i < inputs; ++i) {
     if (now[i] == was[i])
       continue;
@@ -483,7 +483,7 @@ bool TCompilerModule::SpliceApp() {
   if (s.decided)
     return s.active;
   s.decided = true;
-  if (!s.planned || FReuseAppScripts)
+  if (!s.planned || FCtx.ReuseAppScripts)
     return false;
   // The same frames, views and dialogs in the same order; only views and dialogs changed.
   std::vector<std::pair<char, QString>> entries;
@@ -509,8 +509,8 @@ bool TCompilerModule::SpliceApp() {
     return false;
   // Make the changed parts now; one that cannot be put in place leaves the full assembly, which
   // then finds it in the cache.
-  const qsizetype fixedAt = FAppFixedStyle.size(), scaledAt = FAppScaledStyle.size();
-  const qsizetype picturesAt = FPictures.size();
+  const qsizetype fixedAt = FCtx.AppFixedStyle.size(), scaledAt = FCtx.AppScaledStyle.size();
+  const qsizetype picturesAt = FCtx.Pictures.size();
   bool fits = true;
   for (const TAppSplicePart &part : s.parts) {
     if (part.kind == 'F' || !remade.contains(part.name))
@@ -519,12 +519,12 @@ bool TCompilerModule::SpliceApp() {
       return false;
     TAppSpliceMade made;
     GenerateView(part.name, pugi::xml_node(), part.kind == 'D', made.text[kSpliceJs]);
-    made.text[kSpliceFixed] = FAppFixedStyle.mid(fixedAt);
-    made.text[kSpliceScaled] = FAppScaledStyle.mid(scaledAt);
-    made.pictures = FPictures.mid(picturesAt);
-    FAppFixedStyle.truncate(fixedAt);
-    FAppScaledStyle.truncate(scaledAt);
-    FPictures = FPictures.mid(0, picturesAt);
+    made.text[kSpliceFixed] = FCtx.AppFixedStyle.mid(fixedAt);
+    made.text[kSpliceScaled] = FCtx.AppScaledStyle.mid(scaledAt);
+    made.pictures = FCtx.Pictures.mid(picturesAt);
+    FCtx.AppFixedStyle.truncate(fixedAt);
+    FCtx.AppScaledStyle.truncate(scaledAt);
+    FCtx.Pictures = FCtx.Pictures.mid(0, picturesAt);
     for (int f = 0; f < kSplicedFiles; ++f) {
       const qsizetype at = part.at[size_t(f)];
       if (!FitsInPlace(made.text[size_t(f)], *s.previous[size_t(f)], at, at + part.size[size_t(f)],
@@ -550,12 +550,12 @@ void TCompilerModule::AddRecordedPictures(char kind) {
     const auto made = FSplice->made.constFind(PartKey(part.kind, part.name));
     if (made != FSplice->made.cend()) {
       // Made again: its pictures were prepared then.
-      FPictures << made->pictures;
+      FCtx.Pictures << made->pictures;
       continue;
     }
     for (const QString &p : part.pictures) {
       gens.PreparePicture(p);
-      FPictures << p;
+      FCtx.Pictures << p;
     }
   }
 }
