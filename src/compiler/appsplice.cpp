@@ -15,6 +15,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Mavorin::Shared {
 
@@ -51,6 +54,19 @@ bool EncodedOffsets(QStringView text, const std::vector<qsizetype> &positions,
       break;
     const qsizetype stop = k < positions.size() ? std::min(n, positions[k]) : n;
     while (i < stop) {
+#ifdef __SSE2__
+      // Eight plain ASCII characters (no control character up to CR) at a time.
+      if (stop - i >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x0D)),
+                                            _mm_cmplt_epi16(v, _mm_set1_epi16(0x80)));
+        if (_mm_movemask_epi8(plain) == 0xFFFF) {
+          bytes += 8;
+          i += 8;
+          continue;
+        }
+      }
+#endif
       const char16_t c = p[i];
       if (c < 0x80) {
         if (c == u'\r') {
