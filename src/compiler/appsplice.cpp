@@ -523,6 +523,13 @@ bool TCompilerModule::SpliceApp() {
   }
   if (remade != s.changedFiles)
     return false;
+  // Parts holding most of the script cost what the full assembly costs, which writes as it goes.
+  qsizetype remadeBytes = 0;
+  for (const TAppSplicePart &part : s.parts)
+    if (part.kind != 'F' && remade.contains(part.name))
+      remadeBytes += part.size[kSpliceJs];
+  if (remadeBytes > s.body[kSpliceJs] / 2)
+    return false;
   // Make the changed parts now; one that cannot be put in place leaves the full assembly, which
   // then finds it in the cache.
   const qsizetype fixedAt = FCtx.AppFixedStyle.size(), scaledAt = FCtx.AppScaledStyle.size();
