@@ -296,6 +296,13 @@ bool WritePieces(const QString &path, const std::vector<TPiece> &pieces, QString
 
 // ---- A full assembly notes its parts ------------------------------------------------------------
 
+TAppSplice &TCompilerModule::Splice() {
+  // Stages run on a prepared context (without CompileFromFile) find one too.
+  if (!FSplice)
+    FSplice = std::make_shared<TAppSplice>();
+  return *FSplice;
+}
+
 void TCompilerModule::NoteAppPart(char kind, const QString &name, QStringView js, qsizetype jsAt,
                                   qsizetype fixedAt, qsizetype scaledAt,
                                   const QStringList &pictures) {
@@ -306,30 +313,30 @@ void TCompilerModule::NoteAppPart(char kind, const QString &name, QStringView js
   part.chars = {js.size(), FCtx.AppFixedStyle.size() - fixedAt, FCtx.AppScaledStyle.size() - scaledAt};
   part.jsHash = qHash(js);
   part.pictures = pictures;
-  FSplice->parts.push_back(std::move(part));
+  Splice().parts.push_back(std::move(part));
 }
 
 void TCompilerModule::ShiftAppParts(qsizetype at, qsizetype removed, qsizetype inserted,
                                     size_t upTo) {
-  for (size_t i = 0; i < upTo && i < FSplice->parts.size(); ++i) {
-    qsizetype &from = FSplice->parts[i].charAt[kSpliceJs];
-    const qsizetype end = from + FSplice->parts[i].chars[kSpliceJs];
+  for (size_t i = 0; i < upTo && i < Splice().parts.size(); ++i) {
+    qsizetype &from = Splice().parts[i].charAt[kSpliceJs];
+    const qsizetype end = from + Splice().parts[i].chars[kSpliceJs];
     if (from >= at + removed)
       from += inserted - removed;
     else if (end > at)
-      FSplice->notesValid = false; // the replaced text lay inside the part
+      Splice().notesValid = false; // the replaced text lay inside the part
   }
 }
 
 void TCompilerModule::InsertNotedParts(const char *marker, const QString &code, char kind) {
   const QString m = QString::fromLatin1(marker);
   const qsizetype at = FCtx.AppJavascript.indexOf(m);
-  std::vector<TAppSplicePart> &parts = FSplice->parts;
+  std::vector<TAppSplicePart> &parts = Splice().parts;
   size_t first = parts.size();
   while (first > 0 && parts[first - 1].kind == kind)
     --first;
   if (at < 0) {
-    FSplice->notesValid = false;
+    Splice().notesValid = false;
   } else {
     ShiftAppParts(at, m.size(), code.size(), first);
     for (size_t i = first; i < parts.size(); ++i)
@@ -339,7 +346,7 @@ void TCompilerModule::InsertNotedParts(const char *marker, const QString &code, 
 }
 
 void TCompilerModule::RecordAppParts() {
-  TAppSplice &s = *FSplice;
+  TAppSplice &s = Splice();
   s.record.clear();
   if (!s.notesValid || Cancelled())
     return;
@@ -392,7 +399,7 @@ void TCompilerModule::RecordAppParts() {
 // ---- The plan -----------------------------------------------------------------------------------
 
 void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &record) {
-  TAppSplice &s = *FSplice;
+  TAppSplice &s = Splice();
   if (stored.isEmpty() || record.isEmpty())
     return;
   // The inputs: the same lines but for view files that are there before and after.
@@ -495,7 +502,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
 }
 
 bool TCompilerModule::SpliceApp() {
-  TAppSplice &s = *FSplice;
+  TAppSplice &s = Splice();
   if (s.decided)
     return s.active;
   s.decided = true;
@@ -567,11 +574,11 @@ bool TCompilerModule::SpliceApp() {
 
 void TCompilerModule::AddRecordedPictures(char kind) {
   Mavorin::Compiler::TControlGenerators &gens = *GeneratorState().generators;
-  for (const TAppSplicePart &part : FSplice->parts) {
+  for (const TAppSplicePart &part : Splice().parts) {
     if (part.kind != kind)
       continue;
-    const auto made = FSplice->made.constFind(PartKey(part.kind, part.name));
-    if (made != FSplice->made.cend()) {
+    const auto made = Splice().made.constFind(PartKey(part.kind, part.name));
+    if (made != Splice().made.cend()) {
       // Made again: its pictures were prepared then.
       FCtx.Pictures << made->pictures;
       continue;
@@ -586,7 +593,7 @@ void TCompilerModule::AddRecordedPictures(char kind) {
 // ---- The splice ---------------------------------------------------------------------------------
 
 void TCompilerModule::WriteSplicedAppFiles() {
-  TAppSplice &s = *FSplice;
+  TAppSplice &s = Splice();
   s.record.clear();
   // The new bytes of the parts made again, and every part's new place.
   QHash<QString, std::array<QByteArray, kSplicedFiles>> encoded;
@@ -709,7 +716,7 @@ void TCompilerModule::KeepAppPartsRecord(const QByteArray &record) {
     return p;
   }();
   if (record.startsWith(kRecordFormat) && at > 0)
-    FSplice->record = record.mid(at);
+    Splice().record = record.mid(at);
 }
 
 } // namespace Mavorin::Shared

@@ -315,7 +315,7 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
     }
     // A planned splice leaves a style sheet whose parts did not change as it is (the full
     // assembly writes both whole, from nothing of theirs).
-    if (!FCtx.ReuseAppScripts && FSplice->planned)
+    if (!FCtx.ReuseAppScripts && Splice().planned)
       keep << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),

@@ -389,6 +389,7 @@ private:
   // The splice of changed views and dialogs into the previous app files (see appsplice.h).
   // Plans it from the stored stamp and parts record when only view or dialog files changed.
   void PlanSplice(const QByteArray &stored, const QByteArray &record);
+  TAppSplice &Splice(); // this compile's (made on first use)
   // Whether this compile splices (decided once, when the frames stage starts: the changed parts
   // are made then); false: the full assembly.
   bool SpliceApp();

@@ -331,7 +331,7 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     for (const QString &name : EntryNames("Views", "View")) {
       if (CheckCancelled())
         return;
-      if (!FSplice->made.contains(QLatin1Char('V') + name))
+      if (!Splice().made.contains(QLatin1Char('V') + name))
         DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
     }
     AddRecordedPictures('V');
@@ -360,9 +360,9 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     out += QStringView(FCtx.AppJavascript).left(at);
   }
   // The parts noted before (the frames) lie before the views' marker or behind it.
-  const size_t notedBefore = FSplice->parts.size();
+  const size_t notedBefore = Splice().parts.size();
   if (at < 0)
-    FSplice->notesValid = false;
+    Splice().notesValid = false;
   for (const QString &name : names) {
     if (CheckCancelled())
       return;
@@ -504,7 +504,7 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));
   if (SpliceApp()) {
     for (const QString &name : dialogs)
-      if (!FSplice->made.contains(QLatin1Char('D') + name))
+      if (!Splice().made.contains(QLatin1Char('D') + name))
         DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
     AddRecordedPictures('D');
     return;
