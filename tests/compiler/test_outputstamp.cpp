@@ -278,6 +278,20 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
        "www/app/styles/fixed.css", kFromCache, kSplice},
       {"a view's part shrinking", [](TStampProject &t) { Edit(t.View("Home"), kKnob, ""); },
        "www/app/scripts/app.js", kMadeAgain, kSplice},
+      {"a view's part growing past half of app.js", [](TStampProject &t) {
+         QByteArray labels;
+         for (int i = 0; i < 300; ++i)
+           labels += "<Control Role=\"1010\"><Name>Many" + QByteArray::number(i) +
+                     "</Name><Caption>Text</Caption></Control>";
+         Edit(t.View("About"), "<Controls>", "<Controls>" + labels);
+         SetTime(t.View("About"), -3600); // older than the next compile, which leaves a stamp
+         // Then that view changed again: its part is now most of the script.
+         const TCompileRun grown = Compile(t.project, t.out, t.options);
+         ASSERT_TRUE(grown.errors.isEmpty());
+         EXPECT_TRUE(grown.statuses.contains(kSpliced));
+         Edit(t.View("About"), "<Name>Many0</Name>", "<Name>Most0</Name>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"two views", [](TStampProject &t) {
          Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
          Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
