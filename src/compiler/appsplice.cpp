@@ -29,6 +29,39 @@ const char *const kSplicedPaths[kSplicedFiles] = {"www/app/scripts/app.js",
 const char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kBomSize = 3;
 
+// A fingerprint of a part's text, to find it unchanged where it was noted. Four independent
+// lanes of multiply and shift: several gigabytes a second (the script of a large app is tens of
+// megabytes of UTF-16, checked twice per full assembly).
+size_t PartHash(QStringView text) {
+  const char *p = reinterpret_cast<const char *>(text.utf16());
+  size_t n = size_t(text.size()) * 2;
+  quint64 lane[4] = {0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                     0xD6E8FEB86659FD93ull};
+  auto mix = [](quint64 h, quint64 w) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+  };
+  while (n >= 32) {
+    for (int k = 0; k < 4; ++k) {
+      quint64 w;
+      std::memcpy(&w, p + 8 * k, 8);
+      lane[k] = mix(lane[k], w);
+    }
+    p += 32;
+    n -= 32;
+  }
+  quint64 h = mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+  while (n > 0) {
+    quint64 w = 0;
+    const size_t take = std::min<size_t>(n, 8);
+    std::memcpy(&w, p, take);
+    h = mix(h, w ^ (quint64(take) << 59));
+    p += take;
+    n -= take;
+  }
+  return size_t(mix(h, 0x94D049BB133111EBull));
+}
+
 QString PartKey(char kind, const QString &name) {
   return QLatin1Char(kind) + name;
 }
@@ -311,7 +344,7 @@ void TCompilerModule::NoteAppPart(char kind, const QString &name, QStringView js
   part.name = name;
   part.charAt = {jsAt, fixedAt, scaledAt};
   part.chars = {js.size(), FCtx.AppFixedStyle.size() - fixedAt, FCtx.AppScaledStyle.size() - scaledAt};
-  part.jsHash = qHash(js);
+  part.jsHash = PartHash(js);
   part.pictures = pictures;
   Splice().parts.push_back(std::move(part));
 }
@@ -356,7 +389,7 @@ void TCompilerModule::RecordAppParts() {
   for (const TAppSplicePart &part : s.parts) {
     const qsizetype at = part.charAt[kSpliceJs], n = part.chars[kSpliceJs];
     if (at < 0 || at + n > FCtx.AppJavascript.size() ||
-        qHash(QStringView(FCtx.AppJavascript).mid(at, n)) != part.jsHash)
+        PartHash(QStringView(FCtx.AppJavascript).mid(at, n)) != part.jsHash)
       return;
   }
   for (int f = 0; f < kSplicedFiles; ++f) {

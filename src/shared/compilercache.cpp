@@ -295,7 +295,7 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
   size_t tableSize = 64;
   while (tableSize < expected * 2)
     tableSize *= 2;
-  FReadTable.assign(tableSize, 0);
+  FReadTable.assign(tableSize, TReadSlot());
   for (p = eol + 1; p < end; p = eol + 1) {
     eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
     if (!eol)
@@ -646,12 +646,14 @@ qsizetype TCompilerCacheIndex::ReadIndex(QByteArrayView key, size_t hash) const 
     return -1;
   const size_t mask = FReadTable.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const quint32 slot = FReadTable[i];
-    if (slot == 0)
+    const TReadSlot slot = FReadTable[i];
+    if (slot.index == 0)
       return -1;
-    const TReadEntry &read = FRead[slot - 1];
+    if (slot.hash != quint32(hash))
+      continue;
+    const TReadEntry &read = FRead[slot.index - 1];
     if (read.hash == hash && QByteArrayView(read.name, read.nameSize) == key)
-      return qsizetype(slot - 1);
+      return qsizetype(slot.index - 1);
   }
 }
 
@@ -668,22 +670,22 @@ void TCompilerCacheIndex::AddRead(QByteArrayView key, const TEntry &entry) {
   }
   // Room for twice the entries keeps the probes short.
   if ((FRead.size() + 1) * 2 > FReadTable.size()) {
-    std::vector<quint32> table(std::max<size_t>(64, FReadTable.size() * 2), 0);
+    std::vector<TReadSlot> table(std::max<size_t>(64, FReadTable.size() * 2));
     const size_t mask = table.size() - 1;
     for (size_t n = 0; n < FRead.size(); ++n) {
       size_t i = FRead[n].hash & mask;
-      while (table[i] != 0)
+      while (table[i].index != 0)
         i = (i + 1) & mask;
-      table[i] = quint32(n + 1);
+      table[i] = {quint32(n + 1), quint32(FRead[n].hash)};
     }
     FReadTable = std::move(table);
   }
   const size_t mask = FReadTable.size() - 1;
   size_t i = hash & mask;
-  while (FReadTable[i] != 0)
+  while (FReadTable[i].index != 0)
     i = (i + 1) & mask;
   FRead.push_back({key.data(), key.size(), hash, true, entry});
-  FReadTable[i] = quint32(FRead.size());
+  FReadTable[i] = {quint32(FRead.size()), quint32(hash)};
   ++FReadLive;
 }
 

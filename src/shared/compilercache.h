@@ -110,7 +110,11 @@ private:
     TEntry entry;
   };
   std::vector<TReadEntry> FRead;
-  std::vector<quint32> FReadTable; // index + 1 into FRead; 0: free
+  struct TReadSlot {
+    quint32 index = 0; // + 1 into FRead; 0: free
+    quint32 hash = 0;  // the low bits of the name's hash: most probes end here
+  };
+  std::vector<TReadSlot> FReadTable;
   qsizetype FReadLive = 0;
   // Entries recorded (or forgotten: group -1) since the record was read, by cache file name as
   // written; they hide the entries read.

@@ -324,6 +324,21 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
          Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__APP_DIALOGS__]]></ShowEvent>");
        },
        "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view whose code holds the Cordova objects' marker", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__Cordova_Plugins_Objects__]]></ShowEvent>");
+       },
+       nullptr, kAny, kAssemble}, // the marker gives way to the (empty) Cordova objects
+      // A part a later stage changed after it was placed (the marker replaced inside it) is not
+      // where the record would put it: no record, so the next change assembles too.
+      {"a view changed after its part took the Cordova objects", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__CORDOVA_PLUGINS_OBJECTS__]]></ShowEvent>");
+         SetTime(t.View("About"), -3600);
+         const TCompileRun marked = Compile(t.project, t.out, t.options);
+         ASSERT_TRUE(marked.errors.isEmpty());
+         EXPECT_FALSE(marked.statuses.contains(kSpliced));
+         Edit(t.View("About"), "//__CORDOVA_PLUGINS_OBJECTS__", "var shown = 1;");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"app.js edited in the output, a view changed", [](TStampProject &t) {
          WriteBytes(t.out + "www/app/scripts/app.js", "broken");
          Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
