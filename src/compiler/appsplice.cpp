@@ -539,6 +539,19 @@ bool TCompilerModule::SpliceApp() {
   if (s.decided)
     return s.active;
   s.decided = true;
+  s.active = SplicePlanHolds();
+  if (!s.active) {
+    // The full assembly notes its own parts, from none.
+    s.parts.clear();
+    s.made.clear();
+    for (auto &file : s.previous)
+      file.reset();
+  }
+  return s.active;
+}
+
+bool TCompilerModule::SplicePlanHolds() {
+  TAppSplice &s = Splice();
   if (!s.planned || FCtx.ReuseAppScripts)
     return false;
   // The same frames, views and dialogs in the same order; only views and dialogs changed.
@@ -601,7 +614,6 @@ bool TCompilerModule::SpliceApp() {
     return false;
   }
   DoCompilerStatus(QStringLiteral("Putting the changed views into the previous app files"));
-  s.active = true;
   return true;
 }
 

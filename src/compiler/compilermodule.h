@@ -393,6 +393,7 @@ private:
   // Whether this compile splices (decided once, when the frames stage starts: the changed parts
   // are made then); false: the full assembly.
   bool SpliceApp();
+  bool SplicePlanHolds(); // makes the changed parts; false: the plan does not hold
   // The recorded pictures of the unchanged parts of one kind and the new ones of the parts
   // made again, in the order of the full assembly.
   void AddRecordedPictures(char kind);

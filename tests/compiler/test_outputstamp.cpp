@@ -292,6 +292,21 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
          Edit(t.View("About"), "<Name>Many0</Name>", "<Name>Most0</Name>");
        },
        "www/app/scripts/app.js", kAny, kAssemble},
+      // A compile that assembled in full although a splice was planned records its parts.
+      {"a view changed after a compile that assembled instead of splicing", [](TStampProject &t) {
+         QByteArray labels;
+         for (int i = 0; i < 300; ++i)
+           labels += "<Control Role=\"1010\"><Name>Many" + QByteArray::number(i) +
+                     "</Name><Caption>Text</Caption></Control>";
+         Edit(t.View("About"), "<Controls>", "<Controls>" + labels);
+         SetTime(t.View("About"), -3600);
+         ASSERT_TRUE(Compile(t.project, t.out, t.options).statuses.contains(kSpliced));
+         Edit(t.View("About"), "<Name>Many0</Name>", "<Name>Most0</Name>");
+         SetTime(t.View("About"), -3600);
+         ASSERT_FALSE(Compile(t.project, t.out, t.options).statuses.contains(kSpliced));
+         Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+       },
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
       {"two views", [](TStampProject &t) {
          Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
          Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
