@@ -115,7 +115,7 @@ QString PluginFile(const TAppPlugin *p, const QString &relative) {
 
 QStringList TCompilerModule::ProtectedAppPaths() {
   QStringList paths;
-  const QString root = FTemplateDirPath + QStringLiteral("www/app/");
+  const QString root = FCtx.TemplateDirPath + QStringLiteral("www/app/");
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext())
     paths << QDir(root).relativeFilePath(it.next()).toLower();
@@ -199,7 +199,7 @@ void TCompilerModule::PrepareFolders() {
   for (const TFileEntry &e : Entries(AppNode(), "Folders")) {
     if (CheckCancelled())
       return;
-    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
+    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FCtx.AppDirPath);
     const QString name = FileName(QDir::cleanPath(source));
     if (!QFileInfo(source).isDir() || name.isEmpty()) {
       DoCompilerError(
@@ -209,7 +209,7 @@ void TCompilerModule::PrepareFolders() {
     // A folder that is the output folder, holds it or lies inside it would be copied into
     // itself over and over.
     const QString canonical = QFileInfo(source).canonicalFilePath();
-    const QString output = QFileInfo(FOutputDirPath).canonicalFilePath();
+    const QString output = QFileInfo(FCtx.OutputDirPath).canonicalFilePath();
     if (!output.isEmpty() &&
         (canonical == output || output.startsWith(canonical + QLatin1Char('/')) ||
          canonical.startsWith(output + QLatin1Char('/')) || canonical == QLatin1String("/"))) {
@@ -286,7 +286,7 @@ void TCompilerModule::PrepareStyleFiles() {
       }
       continue;
     }
-    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
+    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FCtx.AppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
       DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" CSS file"), name));
@@ -342,7 +342,7 @@ void TCompilerModule::PrepareScriptFiles() {
       }
       continue;
     }
-    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
+    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FCtx.AppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
       DoCompilerError(mvr::format(Tr("Error copying and linking \"%s\" JS file"), name));
@@ -391,7 +391,7 @@ void TCompilerModule::PrepareImageFiles() {
   for (const TFileEntry &e : Entries(AppNode(), "Images")) {
     if (CheckCancelled())
       return;
-    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
+    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FCtx.AppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
       DoCompilerError(mvr::format(Tr("Error copying \"%s\" image file"), name));
@@ -423,7 +423,7 @@ void TCompilerModule::PrepareOtherFiles() {
   for (const TFileEntry &e : Entries(AppNode(), "Others")) {
     if (CheckCancelled())
       return;
-    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FAppDirPath);
+    const QString source = TSysUtils::ExpandFileNameRelBaseDir(e.path, FCtx.AppDirPath);
     const QString name = FileName(source);
     if (!QFileInfo(source).isFile()) {
       DoCompilerError(mvr::format(Tr("Error copying \"%s\" file"), name));

@@ -65,7 +65,7 @@ const std::vector<TAppEventMarker> &AppEventMarkers() {
 void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   if (CheckCancelled())
     return;
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing VueJS configuration"));
   QString text;
@@ -74,7 +74,7 @@ void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   else
     text = QStringLiteral("Vue.config.silent = true;\rVue.config.devtools = false;");
   text += QStringLiteral("\rVue.config.performance = false;");
-  FAppJavascript.replace(QStringLiteral("//__APP_VUEJS_CONFIG__"), text, Qt::CaseSensitive);
+  FCtx.AppJavascript.replace(QStringLiteral("//__APP_VUEJS_CONFIG__"), text, Qt::CaseSensitive);
 }
 
 // ---- Stage 7 --------------------------------------------------------------------------------
@@ -112,10 +112,10 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
                               "self.error.info);\r") +
                code;
     }
-    ReplaceCIInPlace(FAppJavascript, QString::fromLatin1(m.marker), code);
+    ReplaceCIInPlace(FCtx.AppJavascript, QString::fromLatin1(m.marker), code);
     for (const Attach &a : attaches) {
       if (element == QLatin1String(a.element))
-        ReplaceCIInPlace(FAppJavascript, QString::fromLatin1(a.marker),
+        ReplaceCIInPlace(FCtx.AppJavascript, QString::fromLatin1(a.marker),
                          code.isEmpty() ? QString() : QString::fromLatin1(a.line));
     }
   }
@@ -134,7 +134,7 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
 // ---- Stage 8 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateAppData(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   QStringList lines;
   auto quoted = [&](const char *fmt, const char *element, const char *def) {
@@ -203,13 +203,13 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
         << mvr::format(QStringLiteral("        defaultLanguage: \"%s\","), language)
         << QStringLiteral("      },");
   const QString text = QStringLiteral("\r") + lines.join(QChar('\r'));
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_DATA__"), text);
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_DATA__"), text);
 }
 
 // ---- Stage 9 --------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app user functions"));
   QStringList pieces;
@@ -224,7 +224,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);
     QString cached;
-    if (ReadCacheReplayingErrors(cacheName, {FAppFilePath}, cached)) {
+    if (ReadCacheReplayingErrors(cacheName, {FCtx.AppFilePath}, cached)) {
       pieces << cached;
       continue;
     }
@@ -247,16 +247,16 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     f += QStringLiteral("\r    },");
     pieces << f;
     DoCompilerStatus(mvr::format(QStringLiteral("Caching the \"%s\" app function."), name));
-    WriteCacheWithErrors(cacheName, {FAppFilePath}, f, capture.errors);
+    WriteCacheWithErrors(cacheName, {FCtx.AppFilePath}, f, capture.errors);
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"),
                    pieces.join(QString()));
 }
 
 // ---- Stage 14 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateRoutes(pugi::xml_node) {
-  if (CheckCancelled() || FReuseAppScripts)
+  if (CheckCancelled() || FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(Tr("Preparing the app views routes"));
   QStringList routes;
@@ -279,7 +279,7 @@ void TCompilerModule::GenerateRoutes(pugi::xml_node) {
                          "false : route.query; } }"),
           name, name, name);
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_ROUTES__"), routes.join(QString()));
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_ROUTES__"), routes.join(QString()));
 }
 
 } // namespace Mavorin::Shared

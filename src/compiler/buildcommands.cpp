@@ -43,18 +43,18 @@ QStringList BuildCommandArguments(const QString &command, const QString &appPath
 }
 
 QString TCompilerModule::ExpandBuildMacros(const QString &command) const {
-  return Mavorin::Shared::ExpandBuildMacros(command, FAppFilePath, FOutputDirPath);
+  return Mavorin::Shared::ExpandBuildMacros(command, FCtx.AppFilePath, FCtx.OutputDirPath);
 }
 
 // The command line is split into program and arguments first and the macros are expanded
 // inside each argument, so a path holding blanks or shell characters stays one argument; the
 // program is started detached and the compile does not wait for it.
 void TCompilerModule::RunBuildCommand(const QString &command) {
-  QStringList args = BuildCommandArguments(command, FAppFilePath, FOutputDirPath);
+  QStringList args = BuildCommandArguments(command, FCtx.AppFilePath, FCtx.OutputDirPath);
   if (args.isEmpty())
     return;
   const QString program = args.takeFirst();
-  if (!QProcess::startDetached(program, args, FAppDirPath))
+  if (!QProcess::startDetached(program, args, FCtx.AppDirPath))
     DoCompilerError(mvr::format(Tr("Can't launch the build command: %s"), program));
 }
 
@@ -78,42 +78,45 @@ void TCompilerModule::RunAfterBuild(pugi::xml_node app) {
   RunBuildCommand(command);
 }
 
+std::optional<TAppIconCopy> ChooseAppIcon(pugi::xml_node app, const TCompileContext &ctx,
+                                          bool forCordova) {
+  TAppIconCopy icon;
+  icon.Source = TSysUtils::ExpandFileNameRelBaseDir(Xml::ReadText(app, QStringLiteral("Icon")),
+                                                    ctx.AppDirPath);
+  if (!QFileInfo(icon.Source).isFile()) {
+    icon.Source = TProgramPaths::GetAppDefaultIconPath();
+    if (!QFileInfo(icon.Source).isFile())
+      return std::nullopt;
+    icon.IsDefault = true;
+  }
+  icon.Target = ctx.OutputDirPath + (forCordova ? QStringLiteral("res/icon.png")
+                                                : QStringLiteral("www/app/images/icon.png"));
+  return icon;
+}
+
 void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
-  QString source =
-      TSysUtils::ExpandFileNameRelBaseDir(Xml::ReadText(app, QStringLiteral("Icon")), FAppDirPath);
-  QString target;
-  if (QFileInfo(source).isFile()) {
-    if (forCordova) {
-      QDir().mkpath(OutputPath(QStringLiteral("res")));
-      target = OutputPath(QStringLiteral("res/icon.png"));
-      DoCompilerStatus(QStringLiteral("Prepare the app icon for Cordova"));
-    } else {
-      target = OutputPath(QStringLiteral("www/app/images/icon.png"));
-      DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
-    }
-  } else if (QFileInfo(TProgramPaths::GetAppDefaultIconPath()).isFile()) {
-    source = TProgramPaths::GetAppDefaultIconPath();
-    DoCompilerStatus(Tr("Non existing app icon. Use the default one."));
-    if (forCordova) {
-      QDir().mkpath(OutputPath(QStringLiteral("res")));
-      target = OutputPath(QStringLiteral("res/icon.png"));
-      DoCompilerStatus(Tr("Prepare the app icon for Phonegap"));
-    } else {
-      target = OutputPath(QStringLiteral("www/app/images/icon.png"));
-      DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
-    }
-  } else {
+  const std::optional<TAppIconCopy> icon = ChooseAppIcon(app, FCtx, forCordova);
+  if (!icon) {
     DoCompilerStatus(QStringLiteral("Missing default icon. Reinstall Quenlix Mavorin!"));
     return;
   }
-  if (IconNeedsCopy(source, target)) {
+  if (icon->IsDefault)
+    DoCompilerStatus(Tr("Non existing app icon. Use the default one."));
+  if (forCordova) {
+    QDir().mkpath(OutputPath(QStringLiteral("res")));
+    DoCompilerStatus(icon->IsDefault ? Tr("Prepare the app icon for Phonegap")
+                                     : QStringLiteral("Prepare the app icon for Cordova"));
+  } else {
+    DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
+  }
+  if (IconNeedsCopy(icon->Source, icon->Target)) {
     QString why;
-    if (!CompilerFiles::CopyFileKeepTime(source, target, &why)) {
-      DoCompilerError(
-          mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), source, target, why));
+    if (!CompilerFiles::CopyFileKeepTime(icon->Source, icon->Target, &why)) {
+      DoCompilerError(mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), icon->Source,
+                                  icon->Target, why));
       return;
     }
-    FAppIconHasChanged = true;
+    FCtx.AppIconHasChanged = true;
   }
 }
 

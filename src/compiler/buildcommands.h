@@ -1,7 +1,11 @@
 #pragma once
-// Build command lines and the icon copy rule.
+// Build command lines, the app icon's choice and its copy rule.
+#include "compiler/compilecontext.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <pugixml.hpp>
 
 namespace Mavorin::Shared {
 
@@ -10,6 +14,15 @@ QString ExpandBuildMacros(const QString &text, const QString &appPath, const QSt
 // The command line split into program and arguments, the macros expanded inside each argument.
 QStringList BuildCommandArguments(const QString &command, const QString &appPath,
                                   const QString &outputDir);
+// Stage 20 (HTML5) and the Cordova stage: the app icon to copy. App/Icon (relative to the
+// project folder) when it is a file, else the program's default icon; nothing when neither
+// exists. The target is www/app/images/icon.png, for Cordova res/icon.png of the output folder.
+struct TAppIconCopy {
+  QString Source, Target;
+  bool IsDefault = false; // the program's default icon stands in for App/Icon
+};
+std::optional<TAppIconCopy> ChooseAppIcon(pugi::xml_node app, const TCompileContext &ctx,
+                                          bool forCordova);
 // True when target is missing, its modification time differs from source's, or the sizes differ.
 bool IconNeedsCopy(const QString &source, const QString &target);
 

@@ -132,15 +132,15 @@ QByteArray TCompilerModule::InputStamp(qint64 lockTimeNs) {
   AddValue(s, "commandline", FSettings.InCommandLineMode ? QStringLiteral("1") : QStringLiteral("0"));
   AddValue(s, "icons", QString::number(FSettings.IconsCompressionLevel));
   AddValue(s, "splash", QString::number(FSettings.SplashCompressionLevel));
-  AddValue(s, "template", FTemplateDirPath);
-  AddValue(s, "output", FOutputDirPath);
+  AddValue(s, "template", FCtx.TemplateDirPath);
+  AddValue(s, "output", FCtx.OutputDirPath);
   AddValue(s, "culture", I18nModule() ? I18nModule()->Culture() : QString());
   // Files a user edits: a change within the clock tick of the compile's start could keep its
   // time, so the stamp is only written when every one of them is older than that.
   qint64 newest = 0;
-  AddFile(s, FAppFilePath, &newest);
-  AddTree(s, FAppProjectDirPath, &newest);
-  AddTree(s, FTemplateDirPath, &newest);
+  AddFile(s, FCtx.AppFilePath, &newest);
+  AddTree(s, FCtx.AppProjectDirPath, &newest);
+  AddTree(s, FCtx.TemplateDirPath, &newest);
   if (AppPluginsModule)
     for (const auto &plugin : AppPluginsModule->Plugins) {
       AddValue(s, "plugin", plugin->ID);
@@ -148,7 +148,7 @@ QByteArray TCompilerModule::InputStamp(qint64 lockTimeNs) {
     }
   for (const TCordovaPluginDef &p : CordovaObjectPlugins())
     AddFile(s, TProgramPaths::GetCordovaPluginObjectPath(QString::fromLatin1(p.folder)), &newest);
-  FInputsSettled = lockTimeNs > 0 && newest < lockTimeNs;
+  FCtx.InputsSettled = lockTimeNs > 0 && newest < lockTimeNs;
   return s;
 }
 
@@ -157,13 +157,13 @@ bool TCompilerModule::CheckOutputStamp() {
   const QByteArray stored = ReadSmallFile(path);
   if (!stored.isEmpty())
     QFile::remove(path);
-  if (stored.isEmpty() || !stored.startsWith(FInputStamp))
+  if (stored.isEmpty() || !stored.startsWith(FCtx.InputStamp))
     return false;
   // The rest: the outputs as written ("F" lines, compared with their files now) and the
   // picture references ("P" lines).
   QStringList pictures;
   bool sawOutputs = false;
-  for (const QByteArray &line : stored.mid(FInputStamp.size()).split('\n')) {
+  for (const QByteArray &line : stored.mid(FCtx.InputStamp.size()).split('\n')) {
     if (line.isEmpty())
       continue;
     if (line.startsWith("P ")) {
@@ -187,14 +187,14 @@ bool TCompilerModule::CheckOutputStamp() {
   }
   if (!sawOutputs)
     return false;
-  FPictures = pictures;
+  FCtx.Pictures = pictures;
   return true;
 }
 
 void TCompilerModule::WriteOutputStamp() {
-  if (!FInputsSettled || FInputStamp.isEmpty())
+  if (!FCtx.InputsSettled || FCtx.InputStamp.isEmpty())
     return;
-  QByteArray s = FInputStamp;
+  QByteArray s = FCtx.InputStamp;
   for (const char *rel : kStampedOutputs) {
     const QString path = OutputPath(QString::fromLatin1(rel));
     if (!QFileInfo(path).isFile())
@@ -206,7 +206,7 @@ void TCompilerModule::WriteOutputStamp() {
   QStringList names = QDir(pages).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   for (const QString &name : names)
     AddOutput(s, pages + name);
-  for (const QString &p : FPictures)
+  for (const QString &p : FCtx.Pictures)
     s += "P " + p.toUtf8() + '\n';
   WriteSmallFile(CachePath(OutputStampName()), s);
 }
@@ -217,8 +217,8 @@ void TCompilerModule::CheckViewContext() {
   AddProgram(c);
   AddValue(c, "culture", I18nModule() ? I18nModule()->Culture() : QString());
   // The scaled rules of every control are percentages of the app's size.
-  AddValue(c, "width", QString::number(FAppWidth));
-  AddValue(c, "height", QString::number(FAppHeight));
+  AddValue(c, "width", QString::number(FCtx.AppWidth));
+  AddValue(c, "height", QString::number(FCtx.AppHeight));
   // Frame controls look their frame up in the project; a dialog's code differs from a view's of
   // the same name.
   QStringList frames;

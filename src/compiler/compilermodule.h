@@ -14,8 +14,15 @@
 // is cancelled puts the previous app files back (see the output-safety members below), and one
 // output folder is compiled by one compile at a time (a lock file in it).
 //
-// The 27 stages are member functions; they are defined in several .cpp files of this folder
-// (one per area) and share the private compile context at the end of the class.
+// The 27 stages are member functions, defined in several .cpp files of this folder (one per
+// area); what they share is one TCompileContext (FCtx, compilecontext.h). A stage that makes a
+// text or a file from the App element calls the pass of its area (a free function declared in
+// the area's header: metatags.h, themes.h, manifests.h, cordova.h, languages.h,
+// pluginobjects.h, buildcommands.h) and reports, caches and writes what it returns. The module's
+// own jobs have files of their own: compilermodule.cpp (the run), namechecks.cpp,
+// cacheaccess.cpp, texthelpers.cpp and outputsafety.cpp.
+#include "compiler/compilecontext.h"
+#include "compiler/passevents.h"
 #include "shared/compilercache.h"
 #include "shared/strutils.h"
 
@@ -72,9 +79,9 @@ public:
   void CompileFromFile(const QString &appFilePath, const QString &outputDir);
 
   // True when every stage ran (errors may have been reported on the way).
-  bool Success() const { return FSuccess; }
+  bool Success() const { return FCtx.Success; }
   // Error lines reported by the last compile.
-  int ErrorCount() const { return FErrorCount; }
+  int ErrorCount() const { return FCtx.ErrorCount; }
   // Asks the running compile to stop at its next check; safe from any thread.
   void Cancel() { FCancelled.store(true); }
   bool Cancelled() const { return FCancelled.load(); }
@@ -89,7 +96,7 @@ public:
   void SetTemplateDir(const QString &dir) { FSettings.TemplateDir = dir; }
   // True when the IDE runs a debug compile: the stages marked "D" do nothing then.
   bool SkipReleaseStages() const { return FSettings.InDebugMode && !FSettings.InCommandLineMode; }
-  bool AppIconHasChanged() const { return FAppIconHasChanged; }
+  bool AppIconHasChanged() const { return FCtx.AppIconHasChanged; }
 
   TOnCompilerError OnCompilerError;
   TOnCompilerStatus OnCompilerStatus;
@@ -107,6 +114,8 @@ public:
   // Cancel check: when cancelled, first deletes res/icon.png, res/icon_bg.png, res/icon_fg.png
   // and res/splash.png from the output folder.
   bool CheckCancelled();
+  // The status lines, the name check and the cancel check for a pass that reports on the way.
+  TPassEvents PassEvents();
 
   // Text of a file (UTF-8, lines joined by CR LF, CR LF after the last line); empty on error.
   QString ReadTextFile(const QString &fullPath);
@@ -119,7 +128,7 @@ public:
   // Every occurrence, letter case counts; a missing file: "Fatal error. Missing app file: %s".
   void ReplaceInOutputFile(const QString &relPath, const QString &marker,
                            const QString &replacement);
-  QString OutputPath(const QString &relPath) const { return FOutputDirPath + relPath; }
+  QString OutputPath(const QString &relPath) const { return FCtx.OutputDirPath + relPath; }
   // The message text in the interface language (the catalogue hook of the shared translator).
   static QString Tr(const char *text);
 
@@ -130,7 +139,7 @@ public:
   // Otherwise unchecked: see CheckName.
   QStringList EntryNames(const char *section, const char *entry) const;
   // Full path of a view, dialog or frame file: __project/views/<name>.xml.
-  QString ViewFilePath(const QString &name) const { return FAppViewsDirPath + name + ".xml"; }
+  QString ViewFilePath(const QString &name) const { return FCtx.AppViewsDirPath + name + ".xml"; }
   // True when the view file is a file that lies inside the project (links followed); anything
   // else is never taken from the cache, so that loading it reports it.
   bool ViewFileIsReadable(const QString &name) const;
@@ -169,7 +178,7 @@ public:
   void CheckEntryNames();
 
   // ---- Compiler cache (the __cache folder) ------------------------------------------------
-  QString CachePath(const QString &fileName) const { return FCacheDir + fileName; }
+  QString CachePath(const QString &fileName) const { return FCtx.CacheDir + fileName; }
   // True and the cached text when the entry was written from `sources` (full paths of the files
   // it was made from, in order) as they are now, and is still the file written then (see
   // TCompilerCacheIndex).
@@ -182,7 +191,7 @@ public:
   bool CacheEntryIsCurrent(const QString &fileName, const QStringList &sources);
   // The entry beside fileName that holds the errors reported while it was made.
   static QString CacheErrorsEntry(const QString &fileName);
-  // The record of FCacheDir (read on first use, written at the end of the compile).
+  // The record of FCtx.CacheDir (read on first use, written at the end of the compile).
   TCompilerCacheIndex &CacheIndex();
 
   // ---- Build stamps (beside the cache) ----------------------------------------------------
@@ -202,7 +211,7 @@ public:
   // while a compile holds the folder. True when nothing is left to put back.
   static bool RestoreLeftOverAppFiles(const QString &outputDir);
   // True when this compile keeps the stamped outputs (set before the template refresh).
-  bool ReusesAppScripts() const { return FReuseAppScripts; }
+  bool ReusesAppScripts() const { return FCtx.ReuseAppScripts; }
 
   // ---- Text helpers -----------------------------------------------------------------------
   // Every occurrence of marker, letter case ignored.
@@ -306,8 +315,8 @@ public:
   bool ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources, QString &text);
   void WriteCacheWithErrors(const QString &fileName, const QStringList &sources, const QString &text,
                             const QStringList &errors);
-  void BeginErrorCapture(QStringList &errors) { FErrorCaptures.push_back(&errors); }
-  void EndErrorCapture() { FErrorCaptures.pop_back(); }
+  void BeginErrorCapture(QStringList &errors) { FCtx.ErrorCaptures.push_back(&errors); }
+  void EndErrorCapture() { FCtx.ErrorCaptures.pop_back(); }
   // Captures the errors reported while it lives.
   struct TErrorCapture {
     explicit TErrorCapture(TCompilerModule &module) : m(module) { m.BeginErrorCapture(errors); }
@@ -346,8 +355,8 @@ public:
   // Relative paths below www/app that project files must not overwrite (lower case).
   QStringList ProtectedAppPaths();
   // The included plug-ins (App/Plugins), one plug-in ID each.
-  const QStringList &IncludedAppPlugins() const { return FIncludedAppPlugins; }
-  QString AppDirPath() const { return FAppDirPath; }
+  const QStringList &IncludedAppPlugins() const { return FCtx.IncludedAppPlugins; }
+  QString AppDirPath() const { return FCtx.AppDirPath; }
 
   // ---- Output safety ----------------------------------------------------------------------
   // Tests make the write of an output file fail: a hook that returns true for a path (relative
@@ -365,7 +374,7 @@ private:
   bool CheckOutputLinks();
   void ResolveTemplateDir();
   void RunStages();
-  // The inputs and settings part of the output stamp; sets FInputsSettled.
+  // The inputs and settings part of the output stamp; sets FCtx.InputsSettled.
   QByteArray InputStamp(qint64 lockTimeNs);
   // Compares the stored stamp with the inputs and the outputs now, then removes it: a compile
   // that stops half-way leaves no stamp behind.
@@ -387,50 +396,14 @@ private:
   QString BackupDirPath() const;
 
   // ---- Compile context (shared by every stage) --------------------------------------------
-  // Folder paths end with '/'.
   TCompilerSettings FSettings;
-  bool FScale = true; // App/Scale
-  bool FSuccess = false;
-  QString FCacheDir;          // <project folder>/__cache/
+  TCompileContext FCtx; // reset piece by piece in ResetCompileState and the compile's steps
   TCompilerCacheIndex FCacheIndex;
-  QString FViewFixedStyle;    // fixed CSS of the view/dialog/frame being generated
-  QString FViewScaledStyle;   // scaled CSS of the same
-  int FAppWidth = 0;          // App/Width (320)
-  int FAppHeight = 0;         // App/Height (480)
-  QString FAppFilePath;       // the project file, as passed to CompileFromFile
-  QString FAppDirPath;        // the project file's folder
-  QString FAppProjectDirPath; // <project folder>/__project/
-  QString FAppViewsDirPath;   // <project folder>/__project/views/
-  QString FTemplateDirPath;   // the app template folder (Template/ of the program folder)
-  pugi::xml_document FXMLDoc;      // the project document, loaded once per compile
-  QString FAppJavascript;          // www/app/scripts/app.js, filled in memory (CR line breaks)
-  QString FAppLangsJavascript;     // www/app/scripts/applangs.js, extended in memory
-  QString FAppFixedStyle;          // new text of www/app/styles/fixed.css
-  QString FAppScaledStyle;         // new text of www/app/styles/scaled.css
-  QString FAppSharedStyle;         // text appended to www/app/styles/shared.css
-  QString FOutputDirPath;          // the output folder
-  QStringList FIncludedAppPlugins; // App/Plugins, one plug-in ID a line
-  bool FAppIconHasChanged = false;
+  pugi::xml_document FXMLDoc; // the project document, loaded once per compile
   std::atomic<bool> FCancelled{false};
-  int FErrorCount = 0; // errors reported so far (a step tells whether it failed)
-  // Open captures: every reported error is added to each (a language block's capture holds
-  // the errors of the view parts made inside it).
-  std::vector<QStringList *> FErrorCaptures;
-  QSet<QString> FReportedErrors; // texts reported by this compile
-  bool FAppFilesIncomplete = false; // set by DoAppFileError
-  QStringList FBackedUpFiles; // paths relative to the output folder, in the backup folder
-  QStringList FWrittenPages;  // views and dialogs whose page this compile wrote
-  QByteArray FInputStamp;     // inputs and settings, taken when the compile started
-  bool FInputsSettled = false; // no input was modified within the compile's first clock tick
-  bool FReuseAppScripts = false; // the stamped outputs are kept (see OutputStampName)
-  QStringList FPictures;      // picture references of the views, dialogs and frames
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;
-  std::map<QString, std::unique_ptr<pugi::xml_document>> FViewDocs;
-  QHash<QString, bool> FViewLoadFailed;
-  QHash<QString, bool> FReportedNames;
-  QSet<QString> FSkippedEntries; // "<section>/<index>" of entries CheckEntryNames skipped
   std::unique_ptr<TIconResizerModule, void (*)(TIconResizerModule *)> FIconResizer;
   std::unique_ptr<TSplashResizerModule, void (*)(TSplashResizerModule *)> FSplashResizer;
 };

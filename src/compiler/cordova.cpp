@@ -120,11 +120,8 @@ bool TCordovaBuilder::SplashSourceExists() const {
 
 // ---- Stage 19 -------------------------------------------------------------------------------
 
-void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
-  if (FReuseAppScripts)
-    return;
+QString CordovaPluginObjectsText(pugi::xml_node app, QStringList &missing) {
   pugi::xml_node plugins = app.child("Cordova").child("Plugins");
-  DoCompilerStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
   QStringList pieces;
   for (const TCordovaPluginDef &p : CordovaObjectPlugins()) {
     if (!Xml::ReadBool(plugins, QString::fromLatin1(p.flag), false))
@@ -133,33 +130,27 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
     try {
       pieces << TProgramPaths::GetCordovaPluginObjectJavascript(folder);
     } catch (const EFileError &) {
-      DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"),
-                                  TProgramPaths::GetCordovaPluginObjectPath(folder)));
+      missing << TProgramPaths::GetCordovaPluginObjectPath(folder);
     }
   }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
-                   pieces.join(QString()));
+  return pieces.join(QString());
+}
+
+void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
+  if (FCtx.ReuseAppScripts)
+    return;
+  DoCompilerStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
+  QStringList missing;
+  const QString objects = CordovaPluginObjectsText(app, missing);
+  for (const QString &path : missing)
+    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), objects);
 }
 
 // ---- Stage 21 -------------------------------------------------------------------------------
 
-void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
-  if (SkipReleaseStages())
-    return;
+void AddCordovaWidgetHead(pugi::xml_node widget, pugi::xml_node app, bool hasSplash) {
   pugi::xml_node cordova = app.child("Cordova");
-  if (!cordova) {
-    DoCompilerStatus(Tr("Invalid information for Apache Cordova config"));
-    return;
-  }
-  if (!Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false))
-    return;
-  DoCompilerStatus(Tr("Preparing the Apache Cordova config"));
-  TCordovaBuilder b(*this, app);
-  if (!b.MakeSplashScreens())
-    return;
-  if (CheckCancelled())
-    return;
-
   auto text = [&](pugi::xml_node parent, const char *name, const QString &def) {
     return Xml::ReadText(parent, QString::fromLatin1(name), def);
   };
@@ -168,8 +159,6 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
                  ios = cordova.child("IOS"), windows = cordova.child("Windows"),
                  splash = cordova.child("Splash");
 
-  pugi::xml_document doc;
-  pugi::xml_node widget = doc.append_child("widget");
   auto attr = [](pugi::xml_node node, const char *name, const QString &value) {
     Xml::SetAttr(node, QString::fromLatin1(name), value);
   };
@@ -244,7 +233,6 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
        boolText(Xml::ReadBool(android, QStringLiteral("SplashAspectRatio"), true)));
   pref("windows-target-version", text(windows, "TargetVersion", QStringLiteral("10.0")));
 
-  const bool hasSplash = b.SplashSourceExists();
   if (hasSplash) {
     pref("SplashScreenDelay", text(splash, "SplashDuration", QStringLiteral("3000")));
     pref("FadeSplashScreen", boolText(Xml::ReadBool(splash, QStringLiteral("SplashFade"), true)));
@@ -255,25 +243,53 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
     pref("SplashScreenHeight", text(splash, "SplashHeight", QStringLiteral("200")));
     pref("SplashScreenBackgroundColor", text(splash, "SplashBgColor", QStringLiteral("#464646")));
   }
+}
 
-  PrepareAppIcon(app, true);
-  attr(widget.append_child("icon"), "src", QStringLiteral("res/icon.png"));
-  b.AddIconPlatforms(widget);
-  if (hasSplash)
-    b.AddSplashPlatforms(widget);
-
+void AddCordovaConfigPlugins(pugi::xml_node widget, pugi::xml_node app) {
+  auto attr = [](pugi::xml_node node, const char *name, const QString &value) {
+    Xml::SetAttr(node, QString::fromLatin1(name), value);
+  };
   auto plugin = [&](const QString &pluginName) {
     pugi::xml_node p = widget.append_child("gap:plugin");
     attr(p, "name", pluginName);
     attr(p, "source", QStringLiteral("npm"));
   };
   plugin(QStringLiteral("cordova-plugin-whitelist"));
-  pugi::xml_node plugins = cordova.child("Plugins");
+  pugi::xml_node plugins = app.child("Cordova").child("Plugins");
   for (const TCordovaPluginDef &p : CordovaConfigPlugins())
     if (Xml::ReadBool(plugins, QString::fromLatin1(p.flag), false))
       plugin(QString::fromLatin1(p.package));
   for (const QString &line : CustomPluginLines(Xml::ReadCData(plugins, QStringLiteral("Custom"))))
     plugin(line);
+}
+
+void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  pugi::xml_node cordova = app.child("Cordova");
+  if (!cordova) {
+    DoCompilerStatus(Tr("Invalid information for Apache Cordova config"));
+    return;
+  }
+  if (!Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false))
+    return;
+  DoCompilerStatus(Tr("Preparing the Apache Cordova config"));
+  TCordovaBuilder b(*this, app);
+  if (!b.MakeSplashScreens())
+    return;
+  if (CheckCancelled())
+    return;
+
+  pugi::xml_document doc;
+  pugi::xml_node widget = doc.append_child("widget");
+  const bool hasSplash = b.SplashSourceExists();
+  AddCordovaWidgetHead(widget, app, hasSplash);
+  PrepareAppIcon(app, true);
+  Xml::SetAttr(widget.append_child("icon"), QStringLiteral("src"), QStringLiteral("res/icon.png"));
+  b.AddIconPlatforms(widget);
+  if (hasSplash)
+    b.AddSplashPlatforms(widget);
+  AddCordovaConfigPlugins(widget, app);
 
   Xml::SerializeOptions options;
   options.byteOrderMarks = 1;
@@ -297,6 +313,22 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
 
 // ---- Stage 22 -------------------------------------------------------------------------------
 
+QString CordovaPackageJsonText(pugi::xml_node app) {
+  auto value = [&](const char *name, const char *def) {
+    return JsonEscape(Xml::ReadText(app, QString::fromLatin1(name), QString::fromUtf8(def)));
+  };
+  const QStringList lines = {
+      QStringLiteral("{"),
+      mvr::format(QStringLiteral(" \"name\": \"%s\","), value("ID", "com.mavorin")),
+      mvr::format(QStringLiteral(" \"displayName\": \"%s\","), value("Name", "New App")),
+      mvr::format(QStringLiteral(" \"version\": \"%s\","), value("Version", "1.0.0")),
+      mvr::format(QStringLiteral(" \"description\": \"%s\""),
+                  value("Description", "Another Quenlix Mavorin app")),
+      QStringLiteral("}"),
+  };
+  return lines.join(QChar('\r'));
+}
+
 void TCompilerModule::GenerateCordovaPackageJson(pugi::xml_node app) {
   if (SkipReleaseStages())
     return;
@@ -312,19 +344,7 @@ void TCompilerModule::GenerateCordovaPackageJson(pugi::xml_node app) {
   if (!Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false))
     return;
   DoCompilerStatus(Tr("Preparing the Apache Cordova package.json"));
-  auto value = [&](const char *name, const char *def) {
-    return JsonEscape(Xml::ReadText(app, QString::fromLatin1(name), QString::fromUtf8(def)));
-  };
-  const QStringList lines = {
-      QStringLiteral("{"),
-      mvr::format(QStringLiteral(" \"name\": \"%s\","), value("ID", "com.mavorin")),
-      mvr::format(QStringLiteral(" \"displayName\": \"%s\","), value("Name", "New App")),
-      mvr::format(QStringLiteral(" \"version\": \"%s\","), value("Version", "1.0.0")),
-      mvr::format(QStringLiteral(" \"description\": \"%s\""),
-                  value("Description", "Another Quenlix Mavorin app")),
-      QStringLiteral("}"),
-  };
-  WriteOutputFile(QStringLiteral("package.json"), lines.join(QChar('\r')));
+  WriteOutputFile(QStringLiteral("package.json"), CordovaPackageJsonText(app));
 }
 
 } // namespace Mavorin::Shared

@@ -34,6 +34,21 @@ QString JsonEscape(const QString &value);
 // The lines of the custom plug-in list: each trimmed, blank ones left out.
 QStringList CustomPluginLines(const QString &text);
 
+// ---- Passes: each takes the App element and returns or fills its output ----
+// Stage 19: the wrapper objects of the built-in plug-ins Cordova/Plugins switches on, in
+// CordovaObjectPlugins() order, for "//__CORDOVA_PLUGINS_OBJECTS__" of app.js; the path of each
+// object file that could not be read is added to `missing`.
+QString CordovaPluginObjectsText(pugi::xml_node app, QStringList &missing);
+// Stage 21, config.xml: the attributes of `widget` (an empty widget element), its name,
+// description, author, access and content elements and its preferences (the splash ones only
+// with `hasSplash`).
+void AddCordovaWidgetHead(pugi::xml_node widget, pugi::xml_node app, bool hasSplash);
+// Stage 21, config.xml: the plug-in elements (the whitelist plug-in, the built-in plug-ins in
+// CordovaConfigPlugins() order, then the custom lines).
+void AddCordovaConfigPlugins(pugi::xml_node widget, pugi::xml_node app);
+// Stage 22: package.json (lines joined by CR, values JSON-escaped).
+QString CordovaPackageJsonText(pugi::xml_node app);
+
 // One run of the Cordova stage: the project's App and Cordova elements and the compiler.
 class TCordovaBuilder {
 public:

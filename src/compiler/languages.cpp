@@ -1,5 +1,6 @@
 // applangs.js: the default language's block (resources and sidebar) and one block per
 // translation language (resources, sidebar and the translated properties of every control).
+#include "compiler/languages.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
 
@@ -33,23 +34,10 @@ QString AttrTrimmed(const pugi::xml_node &node, const char *name) {
 
 // ---- Stage 10 -------------------------------------------------------------------------------
 
-void TCompilerModule::GenerateResources(pugi::xml_node app) {
-  if (FReuseAppScripts)
-    return;
+std::optional<QString> DefaultLanguageText(pugi::xml_node app, const TPassEvents &events) {
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
-  const bool validCode = CheckLanguageCode(code);
-  const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
-  // Made from the project's own values and the template's script alone.
-  const QStringList sources{FAppFilePath,
-                            FTemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")};
-  QString cached;
-  if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
-    FAppLangsJavascript = cached;
-    return;
-  }
-  TErrorCapture capture(*this);
   const QString jsCode = TStrUtils::QuoteJavascript(code);
-  DoCompilerStatus(QStringLiteral("Preparing app resources"));
+  events.Status(QStringLiteral("Preparing app resources"));
   QString r = QStringLiteral("\rwindow.appLangs = [];");
   r += mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), jsCode);
   r += QStringLiteral("\r\r  language: {");
@@ -58,20 +46,20 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
   r += QStringLiteral("\r  },");
   r += QStringLiteral("\r\r  resources: {");
   for (pugi::xml_node res : app.child("Resources").children("Resource")) {
-    if (CheckCancelled())
-      return;
+    if (events.Cancelled())
+      return std::nullopt;
     const QString name = Text(res, "Name");
-    if (name.isEmpty() || !CheckName(name, QStringLiteral("resource")))
+    if (name.isEmpty() || !events.CheckName(name, QStringLiteral("resource")))
       continue;
-    DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app resource"), name));
+    events.StatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app resource"), name));
     QString value = Xml::Trim(CData(res, "Value"));
     if (value.isEmpty())
       value = QStringLiteral("\"\"");
     r += mvr::format(QStringLiteral("\r    %s: %s,"), name, value);
   }
-  DropTrailingComma(r);
+  TCompilerModule::DropTrailingComma(r);
   r += QStringLiteral("\r  },");
-  DoCompilerStatus(QStringLiteral("Preparing app sidebar resources"));
+  events.Status(QStringLiteral("Preparing app sidebar resources"));
   r += QStringLiteral("\r  sidebar: {");
   pugi::xml_node sidebar = app.child("Sidebar");
   const QString header = TStrUtils::QuoteJavascript(Text(sidebar, "Header"));
@@ -87,15 +75,36 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
     r += QStringLiteral("\r    items: []");
   r += QStringLiteral("\r  }\r};");
   r += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), jsCode);
-  FAppLangsJavascript += r;
+  return r;
+}
+
+void TCompilerModule::GenerateResources(pugi::xml_node app) {
+  if (FCtx.ReuseAppScripts)
+    return;
+  const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
+  const bool validCode = CheckLanguageCode(code);
+  const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
+  // Made from the project's own values and the template's script alone.
+  const QStringList sources{FCtx.AppFilePath,
+                            FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")};
+  QString cached;
+  if (validCode && ReadCacheReplayingErrors(cacheName, sources, cached)) {
+    FCtx.AppLangsJavascript = cached;
+    return;
+  }
+  TErrorCapture capture(*this);
+  const std::optional<QString> r = DefaultLanguageText(app, PassEvents());
+  if (!r)
+    return;
+  FCtx.AppLangsJavascript += *r;
   if (validCode)
-    WriteCacheWithErrors(cacheName, sources, FAppLangsJavascript, capture.errors);
+    WriteCacheWithErrors(cacheName, sources, FCtx.AppLangsJavascript, capture.errors);
 }
 
 // ---- Stage 11 -------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app languages"));
   QStringList blocks;
@@ -110,7 +119,54 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
       continue;
     blocks << GenerateLanguage(app, code, name);
   }
-  FAppLangsJavascript += blocks.join(QString());
+  FCtx.AppLangsJavascript += blocks.join(QString());
+}
+
+std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &code,
+                                           const QString &name, const TPassEvents &events) {
+  QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
+  b += QStringLiteral("\r\r  language: {");
+  b += mvr::format(QStringLiteral("\r    name: \"%s\""), TStrUtils::QuoteJavascript(name));
+  b += QStringLiteral("\r  },");
+  b += QStringLiteral("\r\r  resources: {\r");
+  for (pugi::xml_node res : app.child("Resources").children("Resource")) {
+    if (events.Cancelled())
+      return std::nullopt;
+    const QString resName = Text(res, "Name");
+    if (resName.isEmpty() || !events.CheckName(resName, QStringLiteral("resource")))
+      continue;
+    for (pugi::xml_node entry : res.child("Languages").children("Language")) {
+      if (AttrTrimmed(entry, "Code") != code)
+        continue;
+      const QString value = CData(entry, "Value");
+      if (!value.isEmpty())
+        b += mvr::format(QStringLiteral("\r    %s: %s,"), resName, value);
+      break;
+    }
+  }
+  TCompilerModule::DropTrailingComma(b);
+  b += QStringLiteral("\r  },");
+  b += QStringLiteral("\r\r  sidebar: {\r");
+  for (pugi::xml_node entry : app.child("Sidebar").child("Languages").children("Language")) {
+    if (events.Cancelled())
+      return std::nullopt;
+    const QString entryCode = AttrTrimmed(entry, "Code");
+    if (entryCode.isEmpty() || entryCode != code)
+      continue;
+    const QString header = Text(entry, "Header");
+    if (!header.isEmpty())
+      b += mvr::format(QStringLiteral("\r    header: \"%s\","), TStrUtils::QuoteJavascript(header));
+    const QString image = Text(entry, "Image");
+    if (!image.isEmpty())
+      b +=
+          mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
+    const QString items = CData(entry, "Items");
+    const QString trimmedItems = Xml::Trim(items);
+    if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))
+      b += mvr::format(QStringLiteral("\r    items: %s"), items);
+  }
+  b += QStringLiteral("\r  },");
+  return b;
 }
 
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
@@ -130,7 +186,7 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
     QString text;
   };
   std::vector<TPart> parts;
-  QStringList sources{FAppFilePath};
+  QStringList sources{FCtx.AppFilePath};
   bool partsCurrent = true;
   for (const auto &[section, entry, place] :
        {std::tuple{"Views", "View", TNamePlace::ViewControl},
@@ -163,47 +219,10 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   if (partsCurrent && ReadCacheReplayingErrors(cacheName, sources, cached))
     return cached;
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
-  QString b = mvr::format(QStringLiteral("\r\rwindow.appLangs[\"%s\"] = {"), code);
-  b += QStringLiteral("\r\r  language: {");
-  b += mvr::format(QStringLiteral("\r    name: \"%s\""), TStrUtils::QuoteJavascript(name));
-  b += QStringLiteral("\r  },");
-  b += QStringLiteral("\r\r  resources: {\r");
-  for (pugi::xml_node res : app.child("Resources").children("Resource")) {
-    if (CheckCancelled())
-      return b;
-    const QString resName = Text(res, "Name");
-    if (resName.isEmpty() || !CheckName(resName, QStringLiteral("resource")))
-      continue;
-    for (pugi::xml_node entry : res.child("Languages").children("Language")) {
-      if (AttrTrimmed(entry, "Code") != code)
-        continue;
-      const QString value = CData(entry, "Value");
-      if (!value.isEmpty())
-        b += mvr::format(QStringLiteral("\r    %s: %s,"), resName, value);
-      break;
-    }
-  }
-  DropTrailingComma(b);
-  b += QStringLiteral("\r  },");
-  b += QStringLiteral("\r\r  sidebar: {\r");
-  for (pugi::xml_node entry : app.child("Sidebar").child("Languages").children("Language")) {
-    if (CheckCancelled())
-      return b;
-    const QString entryCode = AttrTrimmed(entry, "Code");
-    if (entryCode.isEmpty() || entryCode != code)
-      continue;
-    const QString header = Text(entry, "Header");
-    if (!header.isEmpty())
-      b += mvr::format(QStringLiteral("\r    header: \"%s\","), TStrUtils::QuoteJavascript(header));
-    const QString image = Text(entry, "Image");
-    if (!image.isEmpty())
-      b += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
-    const QString items = CData(entry, "Items");
-    const QString trimmedItems = Xml::Trim(items);
-    if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))
-      b += mvr::format(QStringLiteral("\r    items: %s"), items);
-  }
-  b += QStringLiteral("\r  },");
+  const std::optional<QString> head = TranslationHeadText(app, code, name, PassEvents());
+  if (!head)
+    return QString();
+  QString b = *head;
   b += QStringLiteral("\r\r  views: {");
   bool inFrames = false;
   for (TPart &part : parts) {

@@ -1,5 +1,6 @@
 // Stages 24, 25 and 26: the Open Web App manifest with its icon, the progressive web app
 // manifest with its link, and the browser extension manifest.
+#include "compiler/manifests.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
@@ -27,12 +28,12 @@ QString JsonText(const pugi::xml_node &node, const char *name, const QString &de
 
 } // namespace
 
-QString TCompilerModule::ProWebAppDisplayName(int code) {
+QString ProWebAppDisplayName(int code) {
   static const char *const names[] = {"fullscreen", "standalone", "minimal-ui", "browser"};
   return code >= 0 && code < 4 ? QString::fromLatin1(names[code]) : QStringLiteral("standalone");
 }
 
-QString TCompilerModule::ProWebAppOrientationName(int code) {
+QString ProWebAppOrientationName(int code) {
   static const char *const names[] = {"any",
                                       "natural",
                                       "landscape",
@@ -45,32 +46,7 @@ QString TCompilerModule::ProWebAppOrientationName(int code) {
                                : QStringLiteral("portrait-primary");
 }
 
-void TCompilerModule::ClearProWebAppLink() {
-  ReplaceInOutputFile(QStringLiteral("www/index.html"),
-                      QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->"), QString());
-}
-
-void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
-  if (SkipReleaseStages())
-    return;
-  const pugi::xml_node webapp = app.child("Webapp");
-  if (!webapp) {
-    DoCompilerStatus(Tr("Invalid information for WebApp config"));
-    return;
-  }
-  if (!Gen::Bool(webapp, "CreateManifest", false))
-    return;
-  const QString icon = OutputPath(QStringLiteral("www/app/images/icon.png"));
-  const bool iconMissing =
-      !QFileInfo(OutputPath(QStringLiteral("www/app/images/webappicon.png"))).isFile();
-  if ((FAppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
-    DoCompilerStatus(Tr("Preparing the app icon for webapps."));
-    IconResizer()->ConvertIcon(icon, OutputPath(QStringLiteral("www/app/images/")),
-                               TIconsMaps{imWebApp});
-  } else {
-    DoCompilerStatus(Tr("Skipping unmodified app icon to be processed."));
-  }
-  DoCompilerStatus(Tr("Preparing the WebApp manifest"));
+QString WebappManifestText(pugi::xml_node app, pugi::xml_node webapp) {
   const QStringList lines = {
       QStringLiteral("{"),
       mvr::format(" \"version\": \"%s\",", JsonText(app, "Version", QStringLiteral("1.0.0"))),
@@ -92,25 +68,10 @@ void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
           "'unsafe-inline' 'unsafe-eval'\""),
       QStringLiteral("}"),
   };
-  WriteOutputFile(QStringLiteral("www/manifest.webapp"), lines.join(QLatin1Char('\r')));
+  return lines.join(QLatin1Char('\r'));
 }
 
-void TCompilerModule::GenerateProWebAppManifest(pugi::xml_node app) {
-  if (SkipReleaseStages()) {
-    ClearProWebAppLink();
-    return;
-  }
-  const pugi::xml_node pwa = app.child("ProWebApp");
-  if (!pwa) {
-    DoCompilerStatus(Tr("Invalid information for Progressive WebApp config"));
-    ClearProWebAppLink();
-    return;
-  }
-  if (!Gen::Bool(pwa, "CreateManifest", false)) {
-    ClearProWebAppLink();
-    return;
-  }
-  DoCompilerStatus(Tr("Preparing the Progressive WebApp manifest"));
+QString ProWebAppManifestText(pugi::xml_node app, pugi::xml_node pwa) {
   const QStringList lines = {
       QStringLiteral("{"),
       mvr::format(" \"short_name\": \"%s\",", JsonText(app, "Name", QStringLiteral("New App"))),
@@ -131,23 +92,11 @@ void TCompilerModule::GenerateProWebAppManifest(pugi::xml_node app) {
                   ProWebAppOrientationName(Gen::Int(pwa, "Orientation", 6))),
       QStringLiteral("}"),
   };
-  WriteOutputFile(QStringLiteral("www/manifest.json"), lines.join(QLatin1Char('\r')));
-  ReplaceInOutputFile(QStringLiteral("www/index.html"),
-                      QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->"),
-                      QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\" />"));
+  return lines.join(QLatin1Char('\r'));
 }
 
-void TCompilerModule::GenerateWebExtensionManifest(pugi::xml_node app) {
-  if (SkipReleaseStages())
-    return;
-  const pugi::xml_node ext = app.child("WebExtension");
-  if (!ext) {
-    DoCompilerStatus(Tr("Invalid information for WebExtension config"));
-    return;
-  }
-  if (!Gen::Bool(ext, "CreateManifest", false))
-    return;
-  DoCompilerStatus(Tr("Preparing the WebExtension manifest"));
+std::optional<QString> WebExtensionManifestText(pugi::xml_node app, bool hasDevtools,
+                                                const std::function<bool()> &cancelled) {
   auto reference = [](const pugi::xml_node &file, bool script) {
     const QString path = Xml::ReadAttr(file, QStringLiteral("Path"));
     const QString query = Xml::ReadAttr(file, QStringLiteral("Query"));
@@ -171,8 +120,8 @@ void TCompilerModule::GenerateWebExtensionManifest(pugi::xml_node app) {
   QStringList content, background, styles;
   const pugi::xml_node files = app.child("Files");
   for (pugi::xml_node f = files.child("Scripts").child("File"); f; f = f.next_sibling("File")) {
-    if (CheckCancelled())
-      return;
+    if (cancelled && cancelled())
+      return std::nullopt;
     if (Xml::ReadAttr(f, QStringLiteral("Path")).isEmpty())
       continue;
     if (flag(f, "IsContent"))
@@ -183,8 +132,8 @@ void TCompilerModule::GenerateWebExtensionManifest(pugi::xml_node app) {
   content << QStringLiteral("\"www/app/scripts/content.js\"");
   background << QStringLiteral("\"www/app/scripts/background.js\"");
   for (pugi::xml_node f = files.child("Styles").child("File"); f; f = f.next_sibling("File")) {
-    if (CheckCancelled())
-      return;
+    if (cancelled && cancelled())
+      return std::nullopt;
     if (Xml::ReadAttr(f, QStringLiteral("Path")).isEmpty())
       continue;
     if (flag(f, "IsContent"))
@@ -224,14 +173,91 @@ void TCompilerModule::GenerateWebExtensionManifest(pugi::xml_node app) {
       mvr::format("  \"default_title\": \"%s\",", JsonText(app, "Name", QStringLiteral("New App"))),
       QStringLiteral("  \"default_popup\": \"www/index.html\""),
   };
-  if (QFileInfo(OutputPath(QStringLiteral("www/app/files/devtools/index.html"))).isFile()) {
+  if (hasDevtools) {
     lines << QStringLiteral(" },")
           << QStringLiteral(" \"devtools_page\": \"www/app/files/devtools/index.html\"");
   } else {
     lines << QStringLiteral(" }");
   }
   lines << QStringLiteral("}");
-  WriteOutputFile(QStringLiteral("manifest.json"), lines.join(QLatin1Char('\r')));
+  return lines.join(QLatin1Char('\r'));
+}
+
+QString TCompilerModule::ProWebAppDisplayName(int code) {
+  return Mavorin::Shared::ProWebAppDisplayName(code);
+}
+
+QString TCompilerModule::ProWebAppOrientationName(int code) {
+  return Mavorin::Shared::ProWebAppOrientationName(code);
+}
+
+void TCompilerModule::ClearProWebAppLink() {
+  ReplaceInOutputFile(QStringLiteral("www/index.html"),
+                      QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->"), QString());
+}
+
+void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  const pugi::xml_node webapp = app.child("Webapp");
+  if (!webapp) {
+    DoCompilerStatus(Tr("Invalid information for WebApp config"));
+    return;
+  }
+  if (!Gen::Bool(webapp, "CreateManifest", false))
+    return;
+  const QString icon = OutputPath(QStringLiteral("www/app/images/icon.png"));
+  const bool iconMissing =
+      !QFileInfo(OutputPath(QStringLiteral("www/app/images/webappicon.png"))).isFile();
+  if ((FCtx.AppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
+    DoCompilerStatus(Tr("Preparing the app icon for webapps."));
+    IconResizer()->ConvertIcon(icon, OutputPath(QStringLiteral("www/app/images/")),
+                               TIconsMaps{imWebApp});
+  } else {
+    DoCompilerStatus(Tr("Skipping unmodified app icon to be processed."));
+  }
+  DoCompilerStatus(Tr("Preparing the WebApp manifest"));
+  WriteOutputFile(QStringLiteral("www/manifest.webapp"), WebappManifestText(app, webapp));
+}
+
+void TCompilerModule::GenerateProWebAppManifest(pugi::xml_node app) {
+  if (SkipReleaseStages()) {
+    ClearProWebAppLink();
+    return;
+  }
+  const pugi::xml_node pwa = app.child("ProWebApp");
+  if (!pwa) {
+    DoCompilerStatus(Tr("Invalid information for Progressive WebApp config"));
+    ClearProWebAppLink();
+    return;
+  }
+  if (!Gen::Bool(pwa, "CreateManifest", false)) {
+    ClearProWebAppLink();
+    return;
+  }
+  DoCompilerStatus(Tr("Preparing the Progressive WebApp manifest"));
+  WriteOutputFile(QStringLiteral("www/manifest.json"), ProWebAppManifestText(app, pwa));
+  ReplaceInOutputFile(QStringLiteral("www/index.html"),
+                      QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->"),
+                      QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\" />"));
+}
+
+void TCompilerModule::GenerateWebExtensionManifest(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  const pugi::xml_node ext = app.child("WebExtension");
+  if (!ext) {
+    DoCompilerStatus(Tr("Invalid information for WebExtension config"));
+    return;
+  }
+  if (!Gen::Bool(ext, "CreateManifest", false))
+    return;
+  DoCompilerStatus(Tr("Preparing the WebExtension manifest"));
+  const std::optional<QString> text = WebExtensionManifestText(
+      app, QFileInfo(OutputPath(QStringLiteral("www/app/files/devtools/index.html"))).isFile(),
+      [this] { return CheckCancelled(); });
+  if (text)
+    WriteOutputFile(QStringLiteral("manifest.json"), *text);
 }
 
 } // namespace Mavorin::Shared

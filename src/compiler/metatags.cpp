@@ -1,4 +1,5 @@
 // Stage 4 (the meta tags of index.html) and stage 18 (the project's own style sheet).
+#include "compiler/metatags.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
@@ -9,8 +10,7 @@ namespace Mavorin::Shared {
 
 using namespace Mavorin::Compiler;
 
-void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
-  DoCompilerStatus(Tr("Preparing app index.html HTML metatags"));
+std::optional<QString> MetaTagsText(pugi::xml_node app) {
   // Values go into HTML attributes: escaped (ordinary text stays as it is).
   auto attr = [&app](const char *name, const QString &def) {
     return Gen::Text(app, name, def).toHtmlEscaped();
@@ -23,10 +23,8 @@ void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
   QString text = mvr::format("<meta name=\"generator\" content=\"Quenlix Mavorin %s - %s\" />",
                              kProgramVersion, QString::fromLatin1(kMakerUrl));
   const pugi::xml_node metadata = app.child("Metadata");
-  if (!metadata) {
-    DoCompilerStatus(QStringLiteral("Invalid information for index.html metadata"));
-    return;
-  }
+  if (!metadata)
+    return std::nullopt;
   if (Gen::Bool(metadata, "Info", true)) {
     text += QStringLiteral("\r   ") +
             mvr::format("<meta name=\"description\" content=\"%s - %s\" />", name, description);
@@ -39,14 +37,27 @@ void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
     for (const QString &line : SplitLines(custom))
       text += QStringLiteral("\r   ") + line;
   }
+  return text;
+}
+
+QString AppStyleText(pugi::xml_node app) {
+  const QString style = Gen::Raw(app, "Style");
+  return style.isEmpty() ? QString() : QStringLiteral("\r/* App style */\r") + style;
+}
+
+void TCompilerModule::GenerateMetaTags(pugi::xml_node app) {
+  DoCompilerStatus(Tr("Preparing app index.html HTML metatags"));
+  const std::optional<QString> text = MetaTagsText(app);
+  if (!text) {
+    DoCompilerStatus(QStringLiteral("Invalid information for index.html metadata"));
+    return;
+  }
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- USER_METATAGS -->"),
-                      text);
+                      *text);
 }
 
 void TCompilerModule::GenerateAppStyle(pugi::xml_node app) {
-  const QString style = Gen::Raw(app, "Style");
-  if (!style.isEmpty())
-    FAppSharedStyle += QStringLiteral("\r/* App style */\r") + style;
+  FCtx.AppSharedStyle += AppStyleText(app);
 }
 
 } // namespace Mavorin::Shared

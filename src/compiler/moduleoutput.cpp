@@ -34,18 +34,18 @@ void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
 }
 
 void TCompilerModule::DoAppFileError(const QString &msg) {
-  FAppFilesIncomplete = true;
+  FCtx.AppFilesIncomplete = true;
   // Not kept with a cached part: a file that cannot be read is found again by the next compile.
-  const std::vector<QStringList *> captures = std::move(FErrorCaptures);
-  FErrorCaptures.clear();
+  const std::vector<QStringList *> captures = std::move(FCtx.ErrorCaptures);
+  FCtx.ErrorCaptures.clear();
   DoCompilerError(msg);
-  FErrorCaptures = captures;
+  FCtx.ErrorCaptures = captures;
 }
 
 void TCompilerModule::DoCompilerError(const QString &msg) {
-  ++FErrorCount;
-  FReportedErrors.insert(msg);
-  for (QStringList *capture : FErrorCaptures)
+  ++FCtx.ErrorCount;
+  FCtx.ReportedErrors.insert(msg);
+  for (QStringList *capture : FCtx.ErrorCaptures)
     *capture << msg;
   if (OnCompilerError)
     OnCompilerError(this, msg);
@@ -53,7 +53,7 @@ void TCompilerModule::DoCompilerError(const QString &msg) {
 
 bool TCompilerModule::CheckCancelled() {
   const bool cancelled = FCancelled.load();
-  if (cancelled && !FOutputDirPath.isEmpty()) {
+  if (cancelled && !FCtx.OutputDirPath.isEmpty()) {
     for (const char *name :
          {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
       const QString path = OutputPath(QString::fromLatin1(name));
@@ -101,7 +101,7 @@ std::function<bool(const QString &)> &TCompilerModule::WriteFailureHook() {
 void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &text) {
   static const QString pages = QStringLiteral("www/app/views/html/");
   if (relPath.startsWith(pages) && relPath.endsWith(QLatin1String(".html")))
-    FWrittenPages << relPath.mid(pages.size()).chopped(5);
+    FCtx.WrittenPages << relPath.mid(pages.size()).chopped(5);
   if (WriteFailureHook() && WriteFailureHook()(relPath)) {
     DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device", OutputPath(relPath)));
     return;

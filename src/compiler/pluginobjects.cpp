@@ -1,5 +1,6 @@
 // Stages 12 and 13: the object code of the included plug-ins into the app script, and their
 // component scripts and style sheets into pluginscomps.js and pluginscomps.css.
+#include "compiler/pluginobjects.h"
 #include "compiler/compilermodule.h"
 #include "shared/appplugins.h"
 #include "shared/sysutils.h"
@@ -17,22 +18,53 @@ bool IsIncluded(const QStringList &included, const QString &id) {
 
 } // namespace
 
+QStringList PluginObjectFiles(const TCompileContext &ctx, const TAppPluginsModule *plugins) {
+  QStringList files;
+  if (!plugins)
+    return files;
+  for (const auto &plugin : plugins->Plugins) {
+    if (!IsIncluded(ctx.IncludedAppPlugins, plugin->ID))
+      continue;
+    const QString path = plugin->ResolveFile(QStringLiteral("scripts/object.js"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+      continue;
+    files << path;
+  }
+  return files;
+}
+
+std::vector<TPluginComponentFile> PluginComponentFiles(const TCompileContext &ctx,
+                                                       const TAppPluginsModule *plugins) {
+  std::vector<TPluginComponentFile> files;
+  if (!plugins)
+    return files;
+  for (const auto &plugin : plugins->Plugins) {
+    if (!IsIncluded(ctx.IncludedAppPlugins, plugin->ID))
+      continue;
+    for (const auto &comp : plugin->Components) {
+      if (!TSysUtils::IsSafePathSegment(comp->InsertName))
+        continue;
+      const QString script = plugin->ResolveFile(QStringLiteral("scripts/") + comp->InsertName +
+                                                 QStringLiteral(".control.js"));
+      if (!script.isEmpty() && QFileInfo(script).isFile())
+        files.push_back({script, false});
+      const QString style = plugin->ResolveFile(QStringLiteral("styles/") + comp->InsertName +
+                                                QStringLiteral(".control.css"));
+      if (!style.isEmpty() && QFileInfo(style).isFile())
+        files.push_back({style, true});
+    }
+  }
+  return files;
+}
+
 void TCompilerModule::GeneratePluginsObjects(pugi::xml_node) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app plugins objects"));
   QString objects;
-  if (AppPluginsModule) {
-    for (const auto &plugin : AppPluginsModule->Plugins) {
-      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
-        continue;
-      const QString path = plugin->ResolveFile(QStringLiteral("scripts/object.js"));
-      if (path.isEmpty() || !QFileInfo(path).isFile())
-        continue;
-      objects += Xml::Trim(ReadTextFile(path)) + QStringLiteral("\r\r");
-    }
-  }
-  ReplaceCIInPlace(FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
+  for (const QString &path : PluginObjectFiles(FCtx, AppPluginsModule))
+    objects += Xml::Trim(ReadTextFile(path)) + QStringLiteral("\r\r");
+  ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), objects);
 }
 
 void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {
@@ -41,29 +73,13 @@ void TCompilerModule::GeneratePluginsComponents(pugi::xml_node) {
   const QString jsRel = QStringLiteral("www/app/scripts/pluginscomps.js");
   const QString cssRel = QStringLiteral("www/app/styles/pluginscomps.css");
   auto templateText = [this](const QString &rel) {
-    const QString path = FTemplateDirPath + rel;
+    const QString path = FCtx.TemplateDirPath + rel;
     return QFileInfo(path).isFile() ? ReadTextFile(path) : QString();
   };
   QString js = templateText(jsRel);
   QString css = templateText(cssRel);
-  if (AppPluginsModule) {
-    for (const auto &plugin : AppPluginsModule->Plugins) {
-      if (!IsIncluded(FIncludedAppPlugins, plugin->ID))
-        continue;
-      for (const auto &comp : plugin->Components) {
-        if (!TSysUtils::IsSafePathSegment(comp->InsertName))
-          continue;
-        const QString script = plugin->ResolveFile(QStringLiteral("scripts/") + comp->InsertName +
-                                                   QStringLiteral(".control.js"));
-        if (!script.isEmpty() && QFileInfo(script).isFile())
-          js += ReadTextFile(script);
-        const QString style = plugin->ResolveFile(QStringLiteral("styles/") + comp->InsertName +
-                                                  QStringLiteral(".control.css"));
-        if (!style.isEmpty() && QFileInfo(style).isFile())
-          css += ReadTextFile(style);
-      }
-    }
-  }
+  for (const TPluginComponentFile &file : PluginComponentFiles(FCtx, AppPluginsModule))
+    (file.IsStyle ? css : js) += ReadTextFile(file.Path);
   WriteOutputFile(jsRel, js);
   WriteOutputFile(cssRel, css);
 }

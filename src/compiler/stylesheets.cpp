@@ -150,8 +150,8 @@ QString TCompilerModule::CheckedDeclarations(const QString &style, const QString
 }
 
 void TCompilerModule::GenerateViewCss(pugi::xml_node view, bool isDialog, const QString &viewName) {
-  FViewFixedStyle.clear();
-  FViewScaledStyle.clear();
+  FCtx.ViewFixedStyle.clear();
+  FCtx.ViewScaledStyle.clear();
   if (viewName.isEmpty())
     return;
   const QString scope = isDialog ? QStringLiteral(".modal-content") : QString();
@@ -164,8 +164,8 @@ void TCompilerModule::GenerateViewCss(pugi::xml_node view, bool isDialog, const 
       continue;
     const QString rule =
         QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), viewName, scope, style);
-    FViewFixedStyle += rule;
-    FViewScaledStyle += rule;
+    FCtx.ViewFixedStyle += rule;
+    FCtx.ViewScaledStyle += rule;
   }
 }
 
@@ -175,7 +175,7 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
   const int role = Gen::Role(control);
   if (name.isEmpty() || role == -1)
     return;
-  int width = FAppWidth, height = FAppHeight;
+  int width = FCtx.AppWidth, height = FCtx.AppHeight;
   const bool isFrame = Gen::Bool(view, "IsFrame");
   DoCompilerStatusEx(mvr::format("Preparing %s %s style", viewName, name));
 
@@ -191,8 +191,8 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
   if (ReadCache(base + QStringLiteral("_control.js"), sources, cachedJs) &&
       ReadCache(base + QStringLiteral("_fixed.css"), sources, cachedFixed) &&
       ReadCache(base + QStringLiteral("_scaled.css"), sources, cachedScaled)) {
-    FViewFixedStyle += cachedFixed;
-    FViewScaledStyle += cachedScaled;
+    FCtx.ViewFixedStyle += cachedFixed;
+    FCtx.ViewScaledStyle += cachedScaled;
     return;
   }
 
@@ -236,8 +236,8 @@ void TCompilerModule::GenerateControlCss(pugi::xml_node view, pugi::xml_node con
     scaled += rule;
     fixed += rule;
   }
-  FViewFixedStyle += fixed;
-  FViewScaledStyle += scaled;
+  FCtx.ViewFixedStyle += fixed;
+  FCtx.ViewScaledStyle += scaled;
   WriteCache(base + QStringLiteral("_fixed.css"), sources, fixed);
   WriteCache(base + QStringLiteral("_scaled.css"), sources, scaled);
 }

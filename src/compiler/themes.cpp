@@ -1,4 +1,5 @@
 // Stage 6: the theme and layout names in index.html and the theme style sheets in the output.
+#include "compiler/themes.h"
 #include "compiler/appfiles.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
@@ -40,26 +41,41 @@ void TCompilerModule::CopyThemeFile(const QString &theme, bool detailCopyLine) {
     DoAppFileError(mvr::format(Tr("Error copying \"%s\" file"), source));
 }
 
-void TCompilerModule::PrepareThemes(pugi::xml_node app) {
-  DoCompilerStatus(Tr("Preparing the default and included app themes"));
-  QString theme = Gen::Text(app, "Theme", QStringLiteral("default")).toLower();
-  if (!TSysUtils::IsSafePathSegment(theme)) {
-    DoCompilerError(mvr::format(Tr("Invalid theme name: \"%s\""), theme));
-    theme = QStringLiteral("default");
+TThemeChoice ChooseThemes(pugi::xml_node app) {
+  TThemeChoice choice;
+  choice.Theme = Gen::Text(app, "Theme", QStringLiteral("default")).toLower();
+  if (!TSysUtils::IsSafePathSegment(choice.Theme)) {
+    choice.InvalidTheme = choice.Theme;
+    choice.Theme = QStringLiteral("default");
   }
-  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"),
-                      theme.toHtmlEscaped());
-  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_STYLE"),
-                      FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
-  CopyThemeFile(theme, false);
-  if (CheckCancelled())
-    return;
   for (const QString &piece :
        TStrUtils::ExplodeStrings(QStringLiteral(","), Gen::Text(app, "Themes").toLower())) {
+    if (piece.isEmpty() || piece == choice.Theme)
+      continue;
+    choice.Extra << piece;
+  }
+  return choice;
+}
+
+QString AppStyleName(const TCompileContext &ctx) {
+  return ctx.Scale ? QStringLiteral("scaled") : QStringLiteral("fixed");
+}
+
+void TCompilerModule::PrepareThemes(pugi::xml_node app) {
+  DoCompilerStatus(Tr("Preparing the default and included app themes"));
+  const TThemeChoice choice = ChooseThemes(app);
+  if (choice.InvalidTheme)
+    DoCompilerError(mvr::format(Tr("Invalid theme name: \"%s\""), *choice.InvalidTheme));
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_THEME"),
+                      choice.Theme.toHtmlEscaped());
+  ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("APP_STYLE"),
+                      AppStyleName(FCtx));
+  CopyThemeFile(choice.Theme, false);
+  if (CheckCancelled())
+    return;
+  for (const QString &piece : choice.Extra) {
     if (CheckCancelled())
       return;
-    if (piece.isEmpty() || piece == theme)
-      continue;
     CopyThemeFile(piece, true);
   }
 }

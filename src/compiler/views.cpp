@@ -71,9 +71,9 @@ TGeneratorState &TCompilerModule::GeneratorState() {
     FGeneratorState->generators = std::make_unique<TControlGenerators>(env);
   }
   TGeneratorEnv &env = FGeneratorState->env;
-  env.outputDir = FOutputDirPath;
-  env.appFilePath = FAppFilePath;
-  env.projectDirPath = FAppProjectDirPath;
+  env.outputDir = FCtx.OutputDirPath;
+  env.appFilePath = FCtx.AppFilePath;
+  env.projectDirPath = FCtx.AppProjectDirPath;
   env.appNode = AppNode();
   env.plugins = AppPluginsModule;
   return *FGeneratorState;
@@ -96,25 +96,25 @@ void TCompilerModule::GenerateViewport(pugi::xml_node app) {
 }
 
 void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
-  const int w = FAppWidth, h = FAppHeight;
-  FAppFixedStyle += QStringLiteral("\r\r") +
+  const int w = FCtx.AppWidth, h = FCtx.AppHeight;
+  FCtx.AppFixedStyle += QStringLiteral("\r\r") +
                     mvr::format("html, body, .app-view { width: %dpx; height: %dpx; }", w, h);
-  FAppScaledStyle +=
+  FCtx.AppScaledStyle +=
       QStringLiteral("\r\r") + mvr::format("html, body { width: %dpx; height: %dpx; }", w, h);
   const int maxWidth = Gen::Int(app, "MaxWidth", -1);
   const int maxHeight = Gen::Int(app, "MaxHeight", -1);
   if (maxWidth != -1)
-    FAppScaledStyle +=
+    FCtx.AppScaledStyle +=
         QLatin1Char('\r') +
         mvr::format(".app-view, .app-dialog .modal-content {max-width: %dpx; }", maxWidth);
   if (maxHeight != -1)
-    FAppScaledStyle +=
+    FCtx.AppScaledStyle +=
         QLatin1Char('\r') +
         mvr::format(".app-view, .app-dialog .modal-content {max-height: %dpx; }", maxHeight);
-  FAppFixedStyle +=
+  FCtx.AppFixedStyle +=
       QLatin1Char('\r') +
       mvr::format(".app-dialog .modal-dialog { margin: auto; width: %dpx; height: %dpx; }", w, h);
-  FAppFixedStyle +=
+  FCtx.AppFixedStyle +=
       QLatin1Char('\r') +
       mvr::format(".app-dialog .modal-dialog .modal-content { width: %dpx; height: %dpx; }", w, h);
   static const char *const elements[] = {"NormalStyle", "HoverStyle", "FocusStyle"};
@@ -122,11 +122,11 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
   for (int i = 0; i < 3; ++i) {
     const QString style = CheckedDeclarations(Gen::Text(app, elements[i]), QStringLiteral("App"));
     if (!style.isEmpty())
-      FAppSharedStyle += QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), style);
+      FCtx.AppSharedStyle += QLatin1Char('\r') + mvr::format(QString::fromLatin1(formats[i]), style);
   }
-  FAppFixedStyle += QLatin1Char('\r');
-  FAppScaledStyle += QLatin1Char('\r');
-  FAppSharedStyle += QLatin1Char('\r');
+  FCtx.AppFixedStyle += QLatin1Char('\r');
+  FCtx.AppScaledStyle += QLatin1Char('\r');
+  FCtx.AppSharedStyle += QLatin1Char('\r');
 }
 
 // ---- Caches -------------------------------------------------------------------------------------
@@ -201,7 +201,7 @@ QStringList TCompilerModule::ViewCacheSources(const QString &name) {
 // ---- Stage 15 -----------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing the app frames"));
   GeneratorState();
@@ -213,7 +213,7 @@ void TCompilerModule::GenerateFrames(pugi::xml_node) {
       continue;
     GenerateFrame(name, pugi::xml_node(), code);
   }
-  InsertAtMarkerInPlace(FAppJavascript, QString::fromLatin1(kFramesMarker), code);
+  InsertAtMarkerInPlace(FCtx.AppJavascript, QString::fromLatin1(kFramesMarker), code);
 }
 
 void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QString &out) {
@@ -231,20 +231,20 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
     out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
-      FPictures << p;
+      FCtx.Pictures << p;
     }
-    FViewFixedStyle = fixed;
-    FViewScaledStyle = scaled;
-    FAppFixedStyle += fixed;
-    FAppScaledStyle += scaled;
+    FCtx.ViewFixedStyle = fixed;
+    FCtx.ViewScaledStyle = scaled;
+    FCtx.AppFixedStyle += fixed;
+    FCtx.AppScaledStyle += scaled;
     return;
   }
   if (!view)
     view = LoadView(name);
   if (!view)
     return;
-  FViewFixedStyle.clear();
-  FViewScaledStyle.clear();
+  FCtx.ViewFixedStyle.clear();
+  FCtx.ViewScaledStyle.clear();
   QStringList reported;
   BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
@@ -254,7 +254,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
            Pad(8) + QStringLiteral("event: null,")});
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, TNamePlace::FrameControl, pictureList);
-  FPictures << pictureList;
+  FCtx.Pictures << pictureList;
   DropTrailingComma(js);
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
   EndErrorCapture();
@@ -262,13 +262,13 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FCtx.ViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FCtx.ViewScaledStyle);
   WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
   WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
-  FAppFixedStyle += FViewFixedStyle;
-  FAppScaledStyle += FViewScaledStyle;
+  FCtx.AppFixedStyle += FCtx.ViewFixedStyle;
+  FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
 
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {
@@ -276,7 +276,7 @@ void TCompilerModule::ReplayCachedErrors(const QString &errors) {
     return;
   // A line reported earlier in this compile (by another part holding the same bad name) is not
   // reported again; repeated lines of this one part are, as making it reported them.
-  const QSet<QString> earlier = FReportedErrors;
+  const QSet<QString> earlier = FCtx.ReportedErrors;
   for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
     if (!earlier.contains(line))
       DoCompilerError(line);
@@ -307,11 +307,11 @@ void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStrin
 
 void TCompilerModule::GenerateViews(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));
-  if (FReuseAppScripts) {
+  if (FCtx.ReuseAppScripts) {
     // The app files are kept; the pictures they name are still copied when changed.
     DoCompilerStatus(QStringLiteral("Skipping the unmodified app views"));
     TControlGenerators &gens = *GeneratorState().generators;
-    for (const QString &p : FPictures)
+    for (const QString &p : FCtx.Pictures)
       gens.PreparePicture(p);
     return;
   }
@@ -319,7 +319,7 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
   // The views' code goes straight into the new app.js text (the part before the marker, the
   // views, the part after it): the largest text of the compile is built once, not copied.
   const QString marker = QString::fromLatin1(kViewsMarker);
-  const qsizetype at = FAppJavascript.indexOf(marker);
+  const qsizetype at = FCtx.AppJavascript.indexOf(marker);
   const QStringList names = EntryNames("Views", "View");
   // Room for what the cache files hold (their byte sizes bound their characters), so that the
   // largest texts are filled in place.
@@ -331,12 +331,12 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     fixedSize += CacheFileSize(name + QStringLiteral("_fixed.css"));
     scaledSize += CacheFileSize(name + QStringLiteral("_scaled.css"));
   }
-  ReserveText(FAppFixedStyle, FAppFixedStyle.size() + fixedSize);
-  ReserveText(FAppScaledStyle, FAppScaledStyle.size() + scaledSize);
+  ReserveText(FCtx.AppFixedStyle, FCtx.AppFixedStyle.size() + fixedSize);
+  ReserveText(FCtx.AppScaledStyle, FCtx.AppScaledStyle.size() + scaledSize);
   QString out;
   if (at >= 0) {
-    ReserveText(out, FAppJavascript.size() + jsSize);
-    out += QStringView(FAppJavascript).left(at);
+    ReserveText(out, FCtx.AppJavascript.size() + jsSize);
+    out += QStringView(FCtx.AppJavascript).left(at);
   }
   for (const QString &name : names) {
     if (CheckCancelled())
@@ -346,8 +346,8 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     GenerateView(name, pugi::xml_node(), false, out);
   }
   if (at >= 0) {
-    out += QStringView(FAppJavascript).mid(at + marker.size());
-    FAppJavascript = std::move(out);
+    out += QStringView(FCtx.AppJavascript).mid(at + marker.size());
+    FCtx.AppJavascript = std::move(out);
   }
 }
 
@@ -468,7 +468,7 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   }
   ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"),
                       containers);
-  if (FReuseAppScripts)
+  if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(Tr("Preparing the app views"));
   QString code;
@@ -477,7 +477,7 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
       return;
     GenerateView(name, pugi::xml_node(), true, code);
   }
-  InsertAtMarkerInPlace(FAppJavascript, QString::fromLatin1(kDialogsMarker), code);
+  InsertAtMarkerInPlace(FCtx.AppJavascript, QString::fromLatin1(kDialogsMarker), code);
 }
 
 void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,
@@ -502,12 +502,12 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
     out += js;
     for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
       gens.PreparePicture(p);
-      FPictures << p;
+      FCtx.Pictures << p;
     }
-    FViewFixedStyle = fixed;
-    FViewScaledStyle = scaled;
-    FAppFixedStyle += fixed;
-    FAppScaledStyle += scaled;
+    FCtx.ViewFixedStyle = fixed;
+    FCtx.ViewScaledStyle = scaled;
+    FCtx.AppFixedStyle += fixed;
+    FCtx.AppScaledStyle += scaled;
     return;
   }
   if (!view)
@@ -524,7 +524,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   const TNamePlace place = isDialog ? TNamePlace::DialogControl : TNamePlace::ViewControl;
   QStringList pictureList;
   GenerateControlsJavascript(js, view, name, place, pictureList);
-  FPictures << pictureList;
+  FCtx.Pictures << pictureList;
   DropTrailingComma(js);
   GenerateControlsHtml(html, view, place);
   html +=
@@ -610,14 +610,14 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), sources, js);
   DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), sources, FViewFixedStyle);
+  WriteCache(name + QStringLiteral("_fixed.css"), sources, FCtx.ViewFixedStyle);
   DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), sources, FViewScaledStyle);
+  WriteCache(name + QStringLiteral("_scaled.css"), sources, FCtx.ViewScaledStyle);
   WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
   WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
   WriteCache(name + QStringLiteral("_dialogs.txt"), sources, dialogNames);
-  FAppFixedStyle += FViewFixedStyle;
-  FAppScaledStyle += FViewScaledStyle;
+  FCtx.AppFixedStyle += FCtx.ViewFixedStyle;
+  FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
 
 void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node view, bool isDialog,

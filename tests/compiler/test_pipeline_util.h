@@ -17,23 +17,23 @@ namespace Mavorin::Shared {
 // The compile context of a module, for tests that run one stage on a prepared context.
 struct TCompilerModuleProbe {
   TCompilerModule &m;
-#define MAVORIN_PROBE_FIELD(name)                                                                  \
-  auto &name() { return m.name; }
-  MAVORIN_PROBE_FIELD(FAppDirPath)
-  MAVORIN_PROBE_FIELD(FAppFilePath)
-  MAVORIN_PROBE_FIELD(FAppHeight)
-  MAVORIN_PROBE_FIELD(FAppWidth)
-  MAVORIN_PROBE_FIELD(FAppJavascript)
-  MAVORIN_PROBE_FIELD(FAppLangsJavascript)
-  MAVORIN_PROBE_FIELD(FAppViewsDirPath)
-  MAVORIN_PROBE_FIELD(FCacheDir)
-  MAVORIN_PROBE_FIELD(FOutputDirPath)
-  MAVORIN_PROBE_FIELD(FTemplateDirPath)
-  MAVORIN_PROBE_FIELD(FViewFixedStyle)
-  MAVORIN_PROBE_FIELD(FViewScaledStyle)
-  MAVORIN_PROBE_FIELD(FXMLDoc)
-  MAVORIN_PROBE_FIELD(FViewDocs)
-  MAVORIN_PROBE_FIELD(FViewLoadFailed)
+#define MAVORIN_PROBE_FIELD(name, member)                                                          \
+  auto &name() { return m.member; }
+  MAVORIN_PROBE_FIELD(FAppDirPath, FCtx.AppDirPath)
+  MAVORIN_PROBE_FIELD(FAppFilePath, FCtx.AppFilePath)
+  MAVORIN_PROBE_FIELD(FAppHeight, FCtx.AppHeight)
+  MAVORIN_PROBE_FIELD(FAppWidth, FCtx.AppWidth)
+  MAVORIN_PROBE_FIELD(FAppJavascript, FCtx.AppJavascript)
+  MAVORIN_PROBE_FIELD(FAppLangsJavascript, FCtx.AppLangsJavascript)
+  MAVORIN_PROBE_FIELD(FAppViewsDirPath, FCtx.AppViewsDirPath)
+  MAVORIN_PROBE_FIELD(FCacheDir, FCtx.CacheDir)
+  MAVORIN_PROBE_FIELD(FOutputDirPath, FCtx.OutputDirPath)
+  MAVORIN_PROBE_FIELD(FTemplateDirPath, FCtx.TemplateDirPath)
+  MAVORIN_PROBE_FIELD(FViewFixedStyle, FCtx.ViewFixedStyle)
+  MAVORIN_PROBE_FIELD(FViewScaledStyle, FCtx.ViewScaledStyle)
+  MAVORIN_PROBE_FIELD(FXMLDoc, FXMLDoc)
+  MAVORIN_PROBE_FIELD(FViewDocs, FCtx.ViewDocs)
+  MAVORIN_PROBE_FIELD(FViewLoadFailed, FCtx.ViewLoadFailed)
 #undef MAVORIN_PROBE_FIELD
 };
 } // namespace Mavorin::Shared

@@ -1,0 +1,176 @@
+// The output folder's safety: no writing through links that leave it, and the backup of the
+// previous app files that a failed compile puts back.
+#include "compiler/compilermodule.h"
+#include "compiler/outputfiles.h"
+
+#include "shared/format.h"
+#include "shared/sysutils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+namespace Mavorin::Shared {
+
+using namespace CompilerFiles;
+
+// ---- Output safety ----------------------------------------------------------------------------
+
+bool TCompilerModule::CheckOutputLinks() {
+  // Folders of the Cordova tools that the compile never writes.
+  static const QStringList kNotWritten = {QStringLiteral("platforms"), QStringLiteral("plugins"),
+                                          QStringLiteral("node_modules")};
+  QString boundary = FCtx.OutputDirPath;
+  if (TSysUtils::IsPathInside(FCtx.OutputDirPath, FCtx.AppDirPath)) {
+    boundary = FCtx.AppDirPath;
+    if (!TSysUtils::IsResolvedPathInside(FCtx.OutputDirPath, FCtx.AppDirPath)) {
+      DoCompilerError(
+          mvr::format(Tr("%s is a link to a place outside the project: nothing is written there"),
+                      QDir::cleanPath(FCtx.OutputDirPath)));
+      return false;
+    }
+  }
+  if (!QFileInfo(FCtx.OutputDirPath).isDir())
+    return true;
+  const QString link = TSysUtils::FindLinkLeavingFolder(FCtx.OutputDirPath, boundary, kNotWritten);
+  if (link.isEmpty())
+    return true;
+  DoCompilerError(mvr::format(
+      Tr("%s is a link to a place outside the project: nothing is written there"), link));
+  return false;
+}
+
+QString TCompilerModule::BackupDirPath() const {
+  return FCtx.OutputDirPath + QStringLiteral(".mavorin-previous/");
+}
+
+namespace {
+
+// The app files whose previous versions a failed compile puts back, relative to the output
+// folder: index.html and every file of the scripts, styles and view-page folders.
+QStringList AppFilesToKeep(const QString &root) {
+  QStringList files;
+  if (QFileInfo(root + QStringLiteral("www/index.html")).isFile())
+    files << QStringLiteral("www/index.html");
+  for (const char *folder : {"www/app/scripts/", "www/app/styles/", "www/app/views/html/"}) {
+    const QString rel = QString::fromLatin1(folder);
+    const QDir dir(root + rel);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+      files << rel + name;
+  }
+  return files;
+}
+
+// Replaces `to` by `from` in one step (rename over an existing file).
+bool RenameOver(const QString &from, const QString &to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The backup keeps its files side by side, each named by its path below the output folder
+// ("www%2Fapp%2Fscripts%2Fapp.js"): one folder to remove when the compile ends instead of one
+// per folder of the app (on a disk that discards freed blocks each removal waits for the disk).
+QString BackupEntryName(const QString &rel) {
+  QString name = rel;
+  name.replace(QLatin1Char('%'), QLatin1String("%25"));
+  name.replace(QLatin1Char('/'), QLatin1String("%2F"));
+  return name;
+}
+
+// Every file of a backup folder: the paths below the output folder they came from. A backup left
+// by an earlier program holds the app's folders themselves.
+QStringList BackedUpFiles(const QString &backup) {
+  QStringList files;
+  QDirIterator it(backup, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QString rel = QDir(backup).relativeFilePath(it.next());
+    if (!rel.contains(QLatin1Char('/'))) {
+      rel.replace(QLatin1String("%2F"), QLatin1String("/"));
+      rel.replace(QLatin1String("%25"), QLatin1String("%"));
+    }
+    files << rel;
+  }
+  return files;
+}
+
+// Moves the backed-up files back into the output folder; the backup folder goes only when every
+// file went back (else the next try finds the rest). True when all went back.
+bool PutBack(const QString &output, const QString &backup, const QStringList &files) {
+  bool complete = true;
+  for (const QString &rel : files) {
+    QDir().mkpath(QFileInfo(output + rel).absolutePath());
+    QString from = backup + BackupEntryName(rel);
+    if (!QFileInfo::exists(from))
+      from = backup + rel; // an earlier program's backup
+    if (!RenameOver(from, output + rel))
+      complete = false;
+  }
+  if (complete)
+    QDir(backup).removeRecursively();
+  return complete;
+}
+
+} // namespace
+
+bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir) {
+  const QString output =
+      outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
+  const QString backup = output + QStringLiteral(".mavorin-previous/");
+  if (!QFileInfo(backup).isDir())
+    return true;
+  // A compile that holds the folder puts the files back itself.
+  TOutputFolderLock lock;
+  if (lock.TryLock(output) != TOutputFolderLock::TResult::Locked)
+    return false;
+  return PutBack(output, backup, BackedUpFiles(backup));
+}
+
+bool TCompilerModule::BackUpAppFiles() {
+  const QString backup = BackupDirPath();
+  // A backup that is still there belongs to a compile that ended before it could put the
+  // files back or drop them: its files are the last complete app.
+  if (QFileInfo(backup).isDir()) {
+    FCtx.BackedUpFiles = BackedUpFiles(backup);
+    RestoreAppFiles();
+  }
+  QDir(backup).removeRecursively();
+  FCtx.BackedUpFiles.clear();
+  const QStringList keep = AppFilesToKeep(FCtx.OutputDirPath);
+  if (!keep.isEmpty())
+    QDir().mkpath(backup);
+  for (const QString &rel : keep) {
+    const QString from = OutputPath(rel);
+    const QString to = backup + BackupEntryName(rel);
+    // A hard link costs no space; every output write replaces its file (a new file renamed
+    // over the old one), so the link keeps the previous contents.
+    const bool kept =
+        ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+        QFile::copy(from, to);
+    if (!kept) {
+      DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
+      QDir(backup).removeRecursively();
+      FCtx.BackedUpFiles.clear();
+      return false;
+    }
+    FCtx.BackedUpFiles << rel;
+  }
+  return true;
+}
+
+void TCompilerModule::RestoreAppFiles() {
+  // A backup that could not be put back in full stays for the next compile to try again.
+  const bool complete = PutBack(FCtx.OutputDirPath, BackupDirPath(), FCtx.BackedUpFiles);
+  if (!FCtx.BackedUpFiles.isEmpty())
+    DoCompilerStatus(complete ? Tr("The previous app files have been kept")
+                              : Tr("Some of the previous app files could not be put back"));
+  FCtx.BackedUpFiles.clear();
+}
+
+void TCompilerModule::DropAppFilesBackup() {
+  QDir(BackupDirPath()).removeRecursively();
+  FCtx.BackedUpFiles.clear();
+}
+
+} // namespace Mavorin::Shared
