@@ -83,6 +83,7 @@ protected:
     keys_ = &keys;
     readKeys_ = readKeys;
   }
+  void SetTranslationKeys(TTranslationKeys &&keys, const QStringList &readKeys = {}) = delete;
   QStringList ReadKeys() const {
     if (!readKeys_.isEmpty())
       return readKeys_;
