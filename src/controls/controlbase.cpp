@@ -155,8 +155,11 @@ void TDesignControl::ValueListChanged(TStringsProperty *list) {
 }
 
 void TDesignControl::WatchStyle(TControlStyle &style, const char *name) {
-  style.OnChanged.Add(
-      [this, name] { NotifyChange(TControlChange::Property(QString::fromLatin1(name))); });
+  style.SetOwner(this, name);
+}
+
+void TDesignControl::StyleChanged(const char *property) {
+  NotifyChange(TControlChange::Property(QString::fromLatin1(property)));
 }
 
 TControlStyle &TDesignControl::MakeStyle(std::unique_ptr<TControlStyle> &style, const char *name) {

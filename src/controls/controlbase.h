@@ -6,6 +6,7 @@
 // TPluginNonVisualControl) derive from it and none from another.
 #include "controls/appdefinitions.h"
 #include "controls/codecompletion.h"
+#include "controls/controlstyle.h"
 #include "controls/inspectors.h"
 #include "controls/keptelements.h"
 #include "controls/properties.h"
@@ -58,7 +59,7 @@ struct TPreviewLook {
   bool operator==(const TPreviewLook &) const = default;
 };
 
-class TDesignControl : public TPropertyHost, private TValueListOwner {
+class TDesignControl : public TPropertyHost, private TValueListOwner, private TStyleOwner {
   MAVORIN_PROPERTIES // Name, Top, Left, Width, Height, Locked
       public : TDesignControl(IControlOwner *owner, const QRect &viewRect);
   ~TDesignControl() override; // leaves the name scope
@@ -171,7 +172,8 @@ protected:
   // constructor (only there is the table the most derived one); a list already watched is left
   // as it is.
   void WatchValueLists();
-  // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...).
+  // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...),
+  // kept for the program's life: the control becomes the style's owner.
   void WatchStyle(TControlStyle &style, const char *name);
   // A hover or focus style is made (and watched as above) when first asked for writing: most
   // controls set neither, and a style is most of a control's memory. Unmade, it reads as
@@ -214,6 +216,8 @@ protected:
 private:
   // A watched value list changed: announced as a change of the property that publishes it.
   void ValueListChanged(TStringsProperty *list) override;
+  // A watched style changed: announced as a change of its property.
+  void StyleChanged(const char *property) override;
   // SetName without the reserved names: the identifier rule and the name scope only.
   void AssignName(const QString &name);
 

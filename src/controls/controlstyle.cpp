@@ -434,8 +434,11 @@ void TControlStyle::Edit(const std::function<void()> &edit, bool force) {
     throw;
   }
   --editDepth_;
-  if (editDepth_ == 0 && (force || GetAsString() != before))
+  if (editDepth_ == 0 && (force || GetAsString() != before)) {
+    if (owner_)
+      owner_->StyleChanged(ownerProperty_);
     OnChanged();
+  }
 }
 
 void TControlStyle::ApplyPropertyChange(const TPropertyInfo &, const std::function<void()> &apply) {

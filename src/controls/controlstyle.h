@@ -14,6 +14,17 @@
 
 namespace Mavorin::Designtime {
 
+// The one owner of a style (the control that holds it), told of each edit before the style's
+// listeners, without a listener of its own: thousands of controls hold a style.
+class TStyleOwner {
+public:
+  // `property` is the name the owner gave the style ("NormalStyle", ...).
+  virtual void StyleChanged(const char *property) = 0;
+
+protected:
+  ~TStyleOwner() = default;
+};
+
 class TControlStyle : public TPropertyHost, private TValueListOwner {
   MAVORIN_PROPERTIES
 public:
@@ -65,8 +76,13 @@ public:
   static const std::array<TCssEntry, PropertyCount> &CssOrder();
 
   // After each edit that changed the style: one property through the property table, a value
-  // list set directly, Set, or SetFromString (once for the whole text).
+  // list set directly, Set, or SetFromString (once for the whole text). The owner hears it
+  // first, with the name it gave the style.
   TListeners<> OnChanged;
+  void SetOwner(TStyleOwner *owner, const char *property) {
+    owner_ = owner;
+    ownerProperty_ = property;
+  }
 
 protected:
   void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
@@ -84,6 +100,8 @@ private:
   // Stores the value of property `index` without announcing it (the edit around it does).
   void StoreAt(int index, const QString &value);
   int editDepth_ = 0;
+  TStyleOwner *owner_ = nullptr;
+  const char *ownerProperty_ = nullptr;
   struct TLists;
   TLists &Lists();
   // The texts that were ever set, as (declaration index, text), value lists included while
