@@ -1,9 +1,31 @@
 """Starting and ending the IDE for the benches that drive it from outside (open_app.py,
 paste_app.py): each run gets its own temporary HOME, and the IDE runs in its own process group so
 that ending it ends whatever it started."""
+import ctypes
+import ctypes.util
 import os
 import signal
 import subprocess
+import sys
+
+_held_display = []
+
+
+def hold_display():
+    """Keeps a connection to the X display open until the bench ends. An X server whose last
+    client leaves resets itself and drops a client that is connecting just then; under Xvfb the
+    bench's IDE is often the only client, so an IDE started as the previous one ends could be
+    dropped while its QApplication connects, and Qt ends it with a fatal error (SIGABRT, "could
+    not connect to display"). A desktop's X server always has clients; this keeps one here."""
+    if _held_display:
+        return
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display %s" % os.environ.get("DISPLAY", "(none)"))
+    _held_display.append((x11, display))
 
 
 def ide_env(home):

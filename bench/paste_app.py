@@ -38,7 +38,7 @@ ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 from bigview import labels, make_project  # noqa: E402
-from idesession import end_ide, ide_env, start_ide  # noqa: E402
+from idesession import end_ide, hold_display, ide_env, start_ide  # noqa: E402
 
 POLL = 0.01
 PROBE_EVERY = 0.5  # seconds between the start-up probes
@@ -194,6 +194,7 @@ def main():
             sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
     if not os.environ.get("DISPLAY"):
         sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
+    hold_display()
     for tool in ("xdotool", "xclip"):
         if not shutil.which(tool):
             sys.exit("%s is needed" % tool)

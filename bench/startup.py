@@ -22,6 +22,10 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from idesession import hold_display  # noqa: E402
+
 
 def shown_main_windows(pid):
     out = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(pid), '--name',
@@ -67,6 +71,7 @@ def ide_once(ide, watch):
 def main_ide(ides, repeat, watch):
     if not os.environ.get('DISPLAY'):
         sys.exit('no DISPLAY: run inside xvfb-run -a -s "-screen 0 1600x1000x24"')
+    hold_display()
     shown = {ide: [] for ide in ides}
     windows = {ide: [] for ide in ides}
     for ide in ides:  # warm the page cache

@@ -67,7 +67,11 @@ QStringList KeytoolArguments(const TKeyStoreInput &in) {
                                     dn("ST", in.StateOrProvince),
                                     dn("C", in.CountryCode)}
                             .join(QStringLiteral(", "));
-  return {QStringLiteral("-genkeypair"),
+  // keytool's messages follow the user's locale; its warnings are found by their English
+  // marker, so the tool speaks English whatever the desktop's language.
+  return {QStringLiteral("-J-Duser.language=en"),
+          QStringLiteral("-J-Duser.country=US"),
+          QStringLiteral("-genkeypair"),
           QStringLiteral("-v"),
           QStringLiteral("-noprompt"),
           QStringLiteral("-keystore"),

@@ -39,7 +39,8 @@ QString EscapeDistinguishedNameValue(const QString &value);
 inline constexpr const char *kStorePasswordVariable = "MAVORIN_KEYSTORE_STOREPASS";
 inline constexpr const char *kKeyPasswordVariable = "MAVORIN_KEYSTORE_KEYPASS";
 
-// keytool's arguments (the validity in days: years times 365); no password among them.
+// keytool's arguments (the validity in days: years times 365); no password among them. The
+// first two set the tool's JVM to English, so that its output reads the same on every desktop.
 QStringList KeytoolArguments(const TKeyStoreInput &input);
 // `base` with the two password variables set from the input (the first of each pair).
 QProcessEnvironment KeytoolEnvironment(const TKeyStoreInput &input,

@@ -3,14 +3,10 @@
 // <user>/Config/General.xml.
 //
 // Every settings class describes its settings once, in file order, through Describe(): name,
-// field and default. The same description fills the defaults, reads General.xml and writes it,
-// so the three can never disagree.
-//
-// File layout: UTF-8 with a byte-order mark, no XML declaration, CR LF, two-space indent;
-// <data PropFormat="node"><TProgramConfig> then one element per setting. Integers and Booleans
-// are always written, empty strings, 0.0 doubles and 0 64-bit integers are left out, an object
-// without any written child is left out, and a string list is written as Count="n" with one
-// l<i> element per non-empty line.
+// field and default (configobject.h). The same description fills the defaults, reads
+// General.xml and writes it (configxml.h), so the three can never disagree.
+#include "shared/configobject.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,31 +14,6 @@
 #include <memory>
 
 namespace Mavorin::Shared {
-
-class TConfigObject;
-
-// What a settings class tells about each of its settings, in file order.
-class IConfigVisitor {
-public:
-  virtual ~IConfigVisitor() = default;
-  virtual void Int(const char *name, int &value, int def) = 0;
-  virtual void Int64(const char *name, qint64 &value, qint64 def) = 0;
-  virtual void Bool(const char *name, bool &value, bool def) = 0;
-  virtual void Str(const char *name, QString &value, const QString &def) = 0;
-  virtual void Double(const char *name, double &value, double def) = 0;
-  virtual void List(const char *name, QStringList &value) = 0;
-  virtual void Object(const char *name, TConfigObject &object) = 0;
-  // A secret: kept in memory for the session, never read from or written to the file.
-  virtual void Secret(const char *name, QString &value) = 0;
-};
-
-class TConfigObject {
-public:
-  virtual ~TConfigObject() = default;
-  virtual void Describe(IConfigVisitor &v) = 0;
-  // Every setting back to its default.
-  void ResetToDefaults();
-};
 
 class TGUIConfig : public TConfigObject {
 public:

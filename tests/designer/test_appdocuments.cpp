@@ -756,6 +756,46 @@ TEST_F(AppDocs, EventCodeIsFoundByExactNamesAlsoInsideContainers) {
   EXPECT_EQ(apps.GetAppEventCode(id, "EventOnNothing"), "");
 }
 
+// The look-ups the designer, the frame picker and the search make by name: exact names only,
+// frames in the order of the list, and the defaults for a name nobody has.
+TEST_F(AppDocs, LookUpsByNameTakeExactNamesAndKnowTheirDefaults) {
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  auto *first = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  app->CreateNewView(false, true);
+  auto *second = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  second->SetPropText("FrameWidth", "120");
+  second->SetPropText("FrameHeight", "80");
+  first->SetViewName("zframe");
+
+  QStringList frames{"stale"};
+  app->GetFramesNames(frames);
+  EXPECT_EQ(frames, (QStringList{"zframe", "frame2"})) << "the list's order, not sorted";
+
+  struct Size {
+    const char *Frame;
+    int Width, Height;
+  } sizes[] = {{"frame2", 120, 80},
+               {"zframe", 360, 97},
+               {"FRAME2", 200, 200}, // names are exact
+               {"view1", 200, 200},  // a view is no frame
+               {"", 200, 200}};
+  for (const Size &s : sizes) {
+    SCOPED_TRACE(s.Frame);
+    int width = -1, height = -1;
+    app->GetFrameSize(s.Frame, width, height);
+    EXPECT_EQ(width, s.Width);
+    EXPECT_EQ(height, s.Height);
+  }
+
+  EXPECT_NE(app->GetViewByName("dialog1"), nullptr);
+  EXPECT_EQ(app->GetViewByName("Dialog1"), nullptr);
+  EXPECT_EQ(app->GetViewByName("frame1"), nullptr) << "renamed";
+  EXPECT_EQ(app->GetControlByName("nothing", "Label1"), nullptr);
+  QStringList names{"stale"};
+  app->GetAppViewControlsNames("nothing", names);
+  EXPECT_TRUE(names.isEmpty());
+}
+
 // ---- property tables ------------------------------------------------------------------------
 
 namespace {

@@ -99,10 +99,19 @@ TEST_F(CodeDocs, EventTabsFollowEachObjectsPublishedOrder) {
   }
   EXPECT_EQ(app->ControlEventsModules().size(), 3);
 
-  // Tabs follow renames of the object.
+  // Tabs follow renames of the object, of its view and of the app.
   label->SetName("okLabel");
   QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
   EXPECT_EQ(site->tabText(site->indexOf(Events(app))), app->AppName + " okLabel Events");
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+  view->SetViewName("start");
+  app->SetAppName("Street");
+  QStringList tabs;
+  for (TAppCodeDocument *document : app->ControlEventsModules() + app->ControlPropsModules())
+    tabs << site->tabText(site->indexOf(document));
+  EXPECT_EQ(tabs, (QStringList{"Street start Events", "Street Events", "Street okLabel Events",
+                               "Street Style Property", "okLabel Text Property"}));
 }
 
 TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
@@ -136,41 +145,6 @@ TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
   EXPECT_FALSE(form->CodeEditorForm()->Editor()->isUndoAvailable());
   form->SelectEvent(Tabs(Events(app)).indexOf("DblClick"));
   EXPECT_EQ(form->CodeEditorForm()->Text(), shown + "alert(1);");
-}
-
-TEST_F(CodeDocs, AnEditMarksTheObjectsOwnViewAndDeletesItsCacheFiles) {
-  TAppModule *app = NewApp();
-  TAppViewDesignerModule *first = app->CurrentView();
-  TDesignControl *label = AddLabel(first, "label1");
-  app->CreateNewView(false, false); // view2 becomes current
-  ASSERT_NE(app->CurrentView(), first);
-  label->SetPropText("Text", "hi");
-  Mavorin::Test::TempDir folder;
-  dialogs.saveAnswers << folder.Path() + "Marks.mvr";
-  ASSERT_TRUE(app->Save()); // the cache folder exists from now on
-  app->ShowControlCode(label);
-  app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
-  ClearMarks(app);
-  const QString cache = app->CacheDirPath + "view1_label1_control.js";
-  Mavorin::Shared::WriteFileBytes(cache, "cached");
-  ASSERT_TRUE(QFile::exists(cache));
-
-  TControlEventsForm *form = Events(app)->ControlEventsForm();
-  Type(form->CodeEditorForm(), "x");
-  EXPECT_TRUE(first->IsModified());
-  EXPECT_FALSE(app->CurrentView()->IsModified());
-  EXPECT_TRUE(app->IsModified());
-  EXPECT_FALSE(QFile::exists(cache));
-
-  // The property editor writes the same way.
-  ClearMarks(app);
-  auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
-  props->ControlPropsForm()->CodeEditorForm()->Editor()->SendScintilla(
-      QsciScintilla::SCI_DOCUMENTEND);
-  Type(props->ControlPropsForm()->CodeEditorForm(), "!");
-  EXPECT_EQ(label->GetPropText("Text"), "hi!");
-  EXPECT_TRUE(first->IsModified());
-  EXPECT_FALSE(app->CurrentView()->IsModified());
 }
 
 TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {

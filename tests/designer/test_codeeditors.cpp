@@ -340,26 +340,37 @@ TEST_F(EditorDocs, AFileReadAsWindows1252IsNamedInTheMessagesPanel) {
   EXPECT_EQ(host.infos.size(), 1);
 }
 
-// Pasted text holding a NUL keeps everything around it: the NUL is left out, and said so.
+// Pasted text holding a NUL keeps everything around it: the NUL is left out, and said so in
+// words that fit the count; text without a NUL pastes as it is, without a word.
 TEST_F(EditorDocs, PastedTextKeepsWhatFollowsANul) {
   TempDir dir;
   const QString path = Write(dir.File("a.js"), "");
   TCodeEditorModule *doc = Docs().OpenFile(path);
-  QApplication::clipboard()->setText(QString::fromLatin1(Bytes("one\0two\0three")));
-  Form(doc)->Editor()->paste();
-  EXPECT_EQ(Form(doc)->Text(), "onetwothree");
-  EXPECT_TRUE(doc->IsModified());
-  ASSERT_EQ(host.infos.size(), 1);
-  EXPECT_TRUE(host.infos[0].contains("NUL")) << host.infos[0].toStdString();
+  const struct {
+    QByteArray Pasted;
+    const char *Text;
+    const char *Info; // nullptr: nothing said
+  } cases[] = {
+      {Bytes("one\0two"), "onetwo",
+       "The pasted text held one NUL character; it was left out."},
+      {Bytes("\0three\0"), "onetwothree",
+       "The pasted text held 2 NUL characters; they were left out."},
+      {"!", "onetwothree!", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Text);
+    host.infos.clear();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+    Form(doc)->Editor()->paste();
+    EXPECT_EQ(Form(doc)->Text(), c.Text);
+    EXPECT_TRUE(doc->IsModified());
+    if (c.Info)
+      EXPECT_EQ(host.infos, QStringList{c.Info});
+    else
+      EXPECT_TRUE(host.infos.isEmpty());
+  }
   ASSERT_TRUE(doc->Save());
-  EXPECT_EQ(ReadBytes(path), kBom + QByteArray("onetwothree\r\n"));
-
-  // Text without a NUL pastes as it is, without a word.
-  host.infos.clear();
-  QApplication::clipboard()->setText("!");
-  Form(doc)->Editor()->paste();
-  EXPECT_EQ(Form(doc)->Text(), "onetwothree!");
-  EXPECT_TRUE(host.infos.isEmpty());
+  EXPECT_EQ(ReadBytes(path), kBom + QByteArray("onetwothree!\r\n"));
 }
 
 // ---- saving ---------------------------------------------------------------------------------

@@ -2,11 +2,14 @@
 // deletes is derived from the announcement (its own view and the app modified, the cache files of
 // the view the edit belongs to); the panels listen and the handles of what they show let go.
 #include "designer/appoptions/appoptionsform.h"
+#include "designer/codedocs/controleventsform.h"
+#include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/guardedhost.h"
 #include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/propertyinspector.h"
@@ -16,6 +19,7 @@
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
+#include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -24,8 +28,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -50,6 +56,13 @@ public:
       QObject::connect(
           v, &TAppViewDesignerModule::controlAdded, &context_,
           [this, name](TDesignControl *control) { Heard << name + " added " + control->Name(); });
+      QObject::connect(v, &TAppViewDesignerModule::controlsAdded, &context_,
+                       [this, name](const QList<TDesignControl *> &controls) {
+                         QStringList names;
+                         for (const TDesignControl *control : controls)
+                           names << control->Name();
+                         Heard << name + " added " + names.join(' ');
+                       });
       QObject::connect(
           v, &TAppViewDesignerModule::controlAboutToBeRemoved, &context_,
           [this, name](TDesignControl *control) { Heard << name + " removes " + control->Name(); });
@@ -86,6 +99,15 @@ private:
 
 class EditRoad : public Mavorin::Test::TDocumentsTest {
 protected:
+  // The events documents read the shipped completion catalogue.
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  }
+  void TearDown() override {
+    TDocumentsTest::TearDown();
+    Mavorin::Shared::TProgramPaths::SetProgramDir(QString());
+  }
   static TDesignControl *Add(TAppViewDesignerModule *view, int role, const QString &name,
                              const QRect &rect, TDesignControl *parent = nullptr) {
     auto control =
@@ -125,6 +147,21 @@ protected:
   }
   static TViewDesignerForm *FormOf(TAppViewDesignerModule *view) {
     return qobject_cast<TViewDesignerForm *>(view->DesignerForm());
+  }
+  // A drag with the mouse on a view's design surface in one step, in design coordinates (each
+  // step of a drag is an edit of its own).
+  static void Drag(TAppViewDesignerModule *view, const QPoint &from, const QPoint &to) {
+    TDesignSurface *surface = FormOf(view)->Surface();
+    QWidget *canvas = surface->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, surface->CanvasPoint(from));
+    QTest::mouseMove(canvas, surface->CanvasPoint(to));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, surface->CanvasPoint(to));
+  }
+  // Text typed at the end of a code document's editor, as the user types it.
+  static void TypeAtEnd(TCodeEditorForm *editor, const QString &text) {
+    editor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    editor->Editor()->setFocus();
+    QTest::keyClicks(editor->Editor()->viewport(), text);
   }
   // The cache files of both views: each view's three and the three of every control name the
   // cases use; the scripts of two functions and of the app's languages (its own "en", "de" and
@@ -231,6 +268,48 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          FormOf(v)->Surface()->AlignSelection(TAlignCommand::Lefts);
        },
        "%v changed label2 Geometry", true, ControlFiles("%v", "label2")},
+      {"a drag on the surface: a container and what it holds",
+       [&](TAppViewDesignerModule *v) { Drag(v, {150, 450}, {190, 450}); },
+       "%v changed box Geometry", true,
+       ControlFiles("%v", "box") + ControlFiles("%v", "inner") + ControlFiles("%v", "inner2")},
+      {"a value committed in the property inspector",
+       [&](TAppViewDesignerModule *v) {
+         app->ShowInInspectors(control(v, "label1"));
+         TAppMainDockForm::Of(app)->PropsForm()->Inspector()->CommitValue("Text", "Hi");
+       },
+       "%v changed label1 Text", true, ControlFiles("%v", "label1")},
+      {"a value committed in the style inspector",
+       [&](TAppViewDesignerModule *v) {
+         app->ShowInInspectors(control(v, "label1"));
+         TAppMainDockForm::Of(app)->StyleForm()->Inspector(0)->CommitValue("Color", "#ff0000");
+       },
+       "%v changed label1 NormalStyle", true, ControlFiles("%v", "label1")},
+      // A code document marks the view of its object, not the app's current view.
+      {"event code typed in the control's events document",
+       [&](TAppViewDesignerModule *v) {
+         app->ShowControlCode(control(v, "label1"));
+         auto *events = static_cast<TControlEventsModule *>(app->ControlEventsModules().last());
+         TypeAtEnd(events->ControlEventsForm()->CodeEditorForm(), "x");
+         EXPECT_TRUE(control(v, "label1")->GetPropText("EventOnClick").endsWith("x"));
+       },
+       "%v changed label1 EventOnClick", true, ControlFiles("%v", "label1")},
+      {"a long property typed in its document",
+       [&](TAppViewDesignerModule *v) {
+         app->ShowControlProp(control(v, "label1"), "Text", TEditorKind::ekTxt);
+         auto *props = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+         TypeAtEnd(props->ControlPropsForm()->CodeEditorForm(), "!");
+         EXPECT_TRUE(control(v, "label1")->GetPropText("Text").endsWith("!"));
+       },
+       "%v changed label1 Text", true, ControlFiles("%v", "label1")},
+      {"a paste: the pasted control's files",
+       [&](TAppViewDesignerModule *v) {
+         FormOf(v)->Surface()->ClearSelection();
+         FormOf(v)->PasteControlsFromXML(
+             "<QuenlixMavorinControls><Control Role=\"1010\"><Name>label3</Name><Top>5</Top>"
+             "<Left>5</Left><Width>50</Width><Height>20</Height></Control>"
+             "</QuenlixMavorinControls>");
+       },
+       "%v added label3", true, ControlFiles("%v", "label3")},
       {"a view property",
        [&](TAppViewDesignerModule *v) { v->SetPropText("Classes", "wide"); },
        "%v view Classes",

@@ -799,33 +799,6 @@ TEST_F(ViewDesigner, ZOrderCommandsChangeTheSaveOrderAndMarkTheView) {
   EXPECT_TRUE(form->Action("AlignToGridAction")->isEnabled());
 }
 
-TEST_F(ViewDesigner, AMoveDeletesTheMovedControlsCacheFilesAndMarksTheView) {
-  TempDir dir;
-  dialogs.saveAnswers << dir.Path() + "Cached.mvr";
-  ASSERT_TRUE(app->Save());
-  ASSERT_FALSE(app->IsModified());
-  TViewDesignerForm *form = Main();
-  TDesignControl *box = Add(form, 1001, "box", QRect(10, 10, 200, 200));
-  Add(form, 1010, "inner", QRect(5, 5, 50, 20), box);
-  Add(form, 1010, "other", QRect(10, 300, 50, 20));
-  form->View().SetIsModified(false);
-  app->SetIsModified(false);
-  ASSERT_TRUE(QDir().mkpath(app->GetCacheDir()));
-  const QStringList moved = {"view1_box_control.js", "view1_box_fixed.css", "view1_inner_scaled.css",
-                             "view1_view.js"};
-  const QStringList kept = {"view1_other_control.js", "view2_box_control.js"};
-  for (const QString &file : moved + kept)
-    Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
-  Drag(form, {100, 100}, {140, 100});
-  EXPECT_EQ(box->Left(), 50);
-  EXPECT_TRUE(form->View().IsModified());
-  EXPECT_TRUE(app->IsModified());
-  for (const QString &file : moved)
-    EXPECT_FALSE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
-  for (const QString &file : kept)
-    EXPECT_TRUE(QFile::exists(app->GetCacheDir() + file)) << file.toStdString();
-}
-
 // ---- commands and keys ----------------------------------------------------------------------
 
 TEST_F(ViewDesigner, SelectAllTakesTheContainersChildrenOrTheTopLevel) {

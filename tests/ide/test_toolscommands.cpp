@@ -241,7 +241,10 @@ TEST_F(MinimizerDialog, AFailureShowsTheFileAndTheReportAndStops) {
 }
 
 // The key store dialog with a fake keytool under a fake JAVA_HOME that records its arguments and
-// environment and fails when the key store already exists.
+// environment and fails when the key store already exists. Like the real launcher, the fakes take
+// the leading -J options as their JVM's and read the tool's arguments after them.
+const QByteArray kSkipJvmOptions = "while [ \"${1#-J}\" != \"$1\" ]; do shift; done\n";
+
 class KeyStoreDialog : public ToolsCommands {
 protected:
   void SetUp() override {
@@ -251,8 +254,9 @@ protected:
     keytool = java.File("bin/keytool");
     Mavorin::Test::WriteBytes(
         keytool, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                     java.File("argv").toUtf8() + "'\nenv > '" + java.File("env").toUtf8() +
-                     "'\nif [ -e \"$5\" ]; then echo \"keytool error: alias <$7> already exists\"; "
+                     java.File("argv").toUtf8() + "'\nenv > '" + java.File("env").toUtf8() + "'\n" +
+                     kSkipJvmOptions +
+                     "if [ -e \"$5\" ]; then echo \"keytool error: alias <$7> already exists\"; "
                      "exit 1; fi\nprintf 'store' > \"$5\"\n");
     QFile::setPermissions(keytool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
@@ -327,6 +331,8 @@ TEST_F(KeyStoreDialog, RunsKeytoolWithThePasswordsInItsEnvironmentAndKeepsThemOu
                                     "successfully! Do you want to close the tool now?");
   EXPECT_EQ(ReadBytes(dir.File("keys/android.jks")), "store");
   const QByteArray argv = ReadBytes(java.File("argv"));
+  EXPECT_TRUE(argv.startsWith("-J-Duser.language=en\n-J-Duser.country=US\n-genkeypair\n"))
+      << argv.constData();
   EXPECT_TRUE(argv.contains("-validity\n730\n"));
   EXPECT_TRUE(argv.contains("-dname\nCN=Ann Lee, OU=, O=, L=, ST=, C=NO\n"));
   EXPECT_FALSE(argv.contains("st0re!pass") || argv.contains("k3y-pass"));
@@ -365,9 +371,10 @@ TEST_F(KeyStoreDialog, RunsKeytoolWithThePasswordsInItsEnvironmentAndKeepsThemOu
 // success.
 TEST_F(KeyStoreDialog, KeytoolWarningsReachTheUserAfterASuccess) {
   Mavorin::Test::WriteBytes(
-      keytool, "#!/bin/sh\necho 'Warning:  Different store and key passwords not supported for "
-               "PKCS12 KeyStores. Ignoring user-specified -keypass value.' >&2\n"
-               "echo 'Generating 2,048 bit RSA key pair'\nprintf 'store' > \"$5\"\n");
+      keytool, "#!/bin/sh\n" + kSkipJvmOptions +
+                   "echo 'Warning:  Different store and key passwords not supported for "
+                   "PKCS12 KeyStores. Ignoring user-specified -keypass value.' >&2\n"
+                   "echo 'Generating 2,048 bit RSA key pair'\nprintf 'store' > \"$5\"\n");
   QFile::setPermissions(keytool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   messages.Answers << mrYes;
   EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {

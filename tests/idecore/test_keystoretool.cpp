@@ -100,12 +100,27 @@ TEST(KeyStoreTool, ArgumentsHoldNoPasswordAndEscapeTheName) {
   in.OrganizationalUnit = " R+D; =x\\ ";
   in.StateOrProvince = "#1";
   const QStringList args = KeytoolArguments(in);
-  EXPECT_EQ(args, (QStringList{"-genkeypair", "-v", "-noprompt", "-keystore",
-                               "/tmp/my keys/android.jks", "-alias", "upload", "-keyalg", "RSA",
-                               "-keysize", "2048", "-validity", "9125", "-dname",
+  EXPECT_EQ(args, (QStringList{"-J-Duser.language=en",
+                               "-J-Duser.country=US",
+                               "-genkeypair",
+                               "-v",
+                               "-noprompt",
+                               "-keystore",
+                               "/tmp/my keys/android.jks",
+                               "-alias",
+                               "upload",
+                               "-keyalg",
+                               "RSA",
+                               "-keysize",
+                               "2048",
+                               "-validity",
+                               "9125",
+                               "-dname",
                                "CN=Ann \\\"AL\\\" Lee, OU=\\ R\\+D\\; \\=x\\\\\\ , O=Acme\\, Inc., "
                                "L=Oslo, ST=\\#1, C=NO",
-                               "-storepass:env", kStorePasswordVariable, "-keypass:env",
+                               "-storepass:env",
+                               kStorePasswordVariable,
+                               "-keypass:env",
                                kKeyPasswordVariable}));
   for (const QString &arg : args)
     EXPECT_FALSE(arg.contains("pass") && !arg.startsWith("-") && !arg.startsWith("MAVORIN"))
@@ -208,33 +223,50 @@ TEST(KeyStoreTool, WarningsArePickedOutOfTheOutput) {
 }
 
 // The real tool accepts a key password other than the store password, succeeds, and says that it
-// ignored it: that warning is what the user gets to see.
-TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPassword) {
+// ignored it: that warning is what the user gets to see, on an English desktop or any other (the
+// JVM options in JAVA_TOOL_OPTIONS stand in for a desktop locale this machine may not have).
+TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPasswordInEveryLocale) {
   const QString keytool = QStandardPaths::findExecutable("keytool");
   if (keytool.isEmpty())
     GTEST_SKIP() << "no JDK keytool installed";
-  TempDir dir;
-  TKeyStoreInput in = GoodInput(keytool);
-  in.StorePath = dir.File("android.jks");
-  QProcess p;
-  p.setProcessEnvironment(KeytoolEnvironment(in));
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(keytool, KeytoolArguments(in));
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(p.readAll());
-  ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
-  const QStringList warnings = KeytoolWarnings(output);
-  ASSERT_EQ(warnings.size(), 1) << output.toStdString();
-  EXPECT_TRUE(warnings[0].contains("-keypass")) << warnings[0].toStdString();
+  const struct {
+    const char *Name, *Locale, *JavaOptions;
+  } desktops[] = {
+      {"as it is", nullptr, nullptr},
+      {"German", "de_DE.UTF-8", "-Duser.language=de -Duser.country=DE"},
+      {"Spanish", "es_ES.UTF-8", "-Duser.language=es -Duser.country=ES"},
+  };
+  for (const auto &desktop : desktops) {
+    SCOPED_TRACE(desktop.Name);
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    if (desktop.Locale) {
+      for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES"})
+        base.insert(name, desktop.Locale);
+      base.insert("JAVA_TOOL_OPTIONS", desktop.JavaOptions);
+    }
+    TempDir dir;
+    TKeyStoreInput in = GoodInput(keytool);
+    in.StorePath = dir.File("android.jks");
+    QProcess p;
+    p.setProcessEnvironment(KeytoolEnvironment(in, base));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(keytool, KeytoolArguments(in));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    const QStringList warnings = KeytoolWarnings(output);
+    ASSERT_EQ(warnings.size(), 1) << output.toStdString();
+    EXPECT_TRUE(warnings[0].contains("-keypass")) << warnings[0].toStdString();
 
-  // The same passwords: nothing to warn of.
-  in.KeyAlias = "second";
-  in.KeyPassword1 = in.KeyPassword2 = in.StorePassword1;
-  p.setProcessEnvironment(KeytoolEnvironment(in));
-  p.start(keytool, KeytoolArguments(in));
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString again = QString::fromLocal8Bit(p.readAll());
-  ASSERT_EQ(p.exitCode(), 0) << again.toStdString();
-  EXPECT_TRUE(KeytoolWarnings(again).isEmpty()) << again.toStdString();
+    // The same passwords: nothing to warn of.
+    in.KeyAlias = "second";
+    in.KeyPassword1 = in.KeyPassword2 = in.StorePassword1;
+    p.setProcessEnvironment(KeytoolEnvironment(in, base));
+    p.start(keytool, KeytoolArguments(in));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString again = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << again.toStdString();
+    EXPECT_TRUE(KeytoolWarnings(again).isEmpty()) << again.toStdString();
+  }
 }

@@ -8,8 +8,6 @@
 #include "shared/strutils.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,115 +41,6 @@ void TAppDocumentPanel::closeEvent(QCloseEvent *event) {
   guarded([&] { app->DockPanelClose(); }); // the app is gone afterwards
 }
 
-// ---- properties -----------------------------------------------------------------------------
-
-namespace {
-
-TPropertyInfo AppText(const char *name, TPropType type, QString TAppData::*field,
-                      void (A::*setter)(const QString &) = nullptr) {
-  TPropertyInfo i;
-  i.Name = QString::fromLatin1(name);
-  i.Type = type;
-  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
-  if (setter)
-    i.Set = [setter](TPropertyHost &h, const QVariant &v) {
-      (static_cast<A &>(h).*setter)(v.toString());
-    };
-  else
-    i.Set = [field](TPropertyHost &h, const QVariant &v) {
-      static_cast<A &>(h).*field = v.toString();
-    };
-  return i;
-}
-
-TPropertyInfo AppInt(const char *name, int TAppData::*field, void (A::*setter)(int) = nullptr) {
-  TPropertyInfo i;
-  i.Name = QString::fromLatin1(name);
-  i.Type = TPropType::Integer;
-  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
-  if (setter)
-    i.Set = [setter](TPropertyHost &h, const QVariant &v) {
-      (static_cast<A &>(h).*setter)(v.toInt());
-    };
-  else
-    i.Set = [field](TPropertyHost &h, const QVariant &v) {
-      static_cast<A &>(h).*field = v.toInt();
-    };
-  return i;
-}
-
-TPropertyInfo AppBool(const char *name, bool TAppData::*field) {
-  TPropertyInfo i;
-  i.Name = QString::fromLatin1(name);
-  i.Type = TPropType::Boolean;
-  i.Get = [field](const TPropertyHost &h) { return QVariant(static_cast<const A &>(h).*field); };
-  i.Set = [field](TPropertyHost &h, const QVariant &v) {
-    static_cast<A &>(h).*field = v.toBool();
-  };
-  return i;
-}
-
-template <class L> TPropertyInfo AppList(const char *name, L TAppData::*field) {
-  TPropertyInfo i;
-  i.Name = QString::fromLatin1(name);
-  i.Type = TPropType::ValueList;
-  i.Get = [field](const TPropertyHost &h) {
-    return QVariant((static_cast<const A &>(h).*field).Value());
-  };
-  i.Set = [field](TPropertyHost &h, const QVariant &v) {
-    (static_cast<A &>(h).*field).SetValue(v.toString());
-  };
-  i.List = [field](TPropertyHost &h) -> TStringsProperty * { return &(static_cast<A &>(h).*field); };
-  return i;
-}
-
-const char *const kGeneralProps[] = {"ID",       "AppName",   "ShortName", "Description",
-                                     "Scale",    "Theme",     "Width",     "Height",
-                                     "MaxWidth", "MaxHeight", "Style",     "Metatags",
-                                     "TextDirection", "Language", "LanguageName"};
-const char *const kSidebarProps[] = {"SidebarDirection",  "SidebarImageUrl",   "SidebarHeader",
-                                     "SidebarHeaderKind", "SidebarHeaderAlign", "SidebarItems"};
-
-QStringList Names(const char *const *names, size_t count) {
-  QStringList list;
-  for (size_t i = 0; i < count; ++i)
-    list << QString::fromLatin1(names[i]);
-  return list;
-}
-
-} // namespace
-
-const TPropertyTable &A::StaticPropertyTable() {
-  static const TPropertyTable table(nullptr, [] {
-    std::vector<TPropertyInfo> p;
-    p.push_back(AppText("ID", TPropType::String, &TAppData::ID));
-    p.push_back(AppText("AppName", TPropType::String, &TAppData::AppName, &A::SetAppName));
-    p.push_back(AppText("ShortName", TPropType::String, &TAppData::ShortName));
-    p.push_back(AppText("Description", TPropType::String, &TAppData::Description));
-    p.push_back(AppBool("Scale", &TAppData::Scale));
-    p.push_back(AppList("Theme", &TAppData::Theme));
-    p.push_back(AppInt("Width", &TAppData::Width, &A::SetWidth));
-    p.push_back(AppInt("Height", &TAppData::Height, &A::SetHeight));
-    p.push_back(AppInt("MaxWidth", &TAppData::MaxWidth));
-    p.push_back(AppInt("MaxHeight", &TAppData::MaxHeight));
-    p.push_back(AppText("Style", TPropType::Css, &TAppData::Style));
-    p.push_back(AppText("Metatags", TPropType::Html, &TAppData::Metatags));
-    p.push_back(AppList("TextDirection", &TAppData::TextDirection));
-    p.push_back(AppText("Language", TPropType::String, &TAppData::Language));
-    p.push_back(AppText("LanguageName", TPropType::String, &TAppData::LanguageName));
-    p.push_back(AppList("SidebarDirection", &TAppData::SidebarDirection));
-    p.push_back(AppText("SidebarImageUrl", TPropType::String, &TAppData::SidebarImageUrl));
-    p.push_back(AppText("SidebarHeader", TPropType::String, &TAppData::SidebarHeader));
-    p.push_back(AppList("SidebarHeaderKind", &TAppData::SidebarHeaderKind));
-    p.push_back(AppList("SidebarHeaderAlign", &TAppData::SidebarHeaderAlign));
-    p.push_back(AppText("SidebarItems", TPropType::SidebarItems, &TAppData::SidebarItems));
-    for (const auto &event : TAppData::AppEvents())
-      p.push_back(AppText(event.Property, TPropType::String, event.Member));
-    return p;
-  }());
-  return table;
-}
-
 // ---- creation -------------------------------------------------------------------------------
 
 TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
@@ -164,6 +53,11 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   // The one slot that turns the app's announcements into marks and cache deletions.
   connect(this, &A::appChanged, this, [this](const TControlChange &change) { MarkEdited(change); });
   connect(&inspected_, &TGuardedHost::lost, this, [this] { emit inspectedObjectChanged(nullptr); });
+  // Entering a code document's tab makes the app current, out of the design view.
+  connect(&codeDocuments_, &TAppCodeDocuments::documentEntered, this, [this] {
+    emit codeDocumentEntered();
+    InDesignView = false;
+  });
 
   // The dock host makes the panels; the built-in arrangement is in place, a remembered one goes
   // over it.
@@ -178,8 +72,8 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
 
 TAppModule::~TAppModule() {
   closing_ = true;
-  CloseCodeDocuments([](const TAppCodeDocument &) { return true; });
-  currentView_ = nullptr;
+  codeDocuments_.CloseAll();
+  views_.ForgetCurrent();
   inspected_.Clear();
   if (dockForm_)
     dockForm_->DetachDocument();
@@ -321,12 +215,7 @@ void TAppModule::UpdateCaptions() {
       site->setTabText(index, AppName);
   }
   // The code documents name the app and their object.
-  if (dockForm_)
-    for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules()) {
-      const int index = dockForm_->AppDockSite()->indexOf(document);
-      if (index >= 0)
-        dockForm_->AppDockSite()->setTabText(index, document->Caption());
-    }
+  codeDocuments_.UpdateCaptions();
   emit captionsChanged();
 }
 
@@ -396,8 +285,8 @@ void TAppModule::MarkEdited(const TControlChange &change) {
     RemoveEveryViewCache();
     return;
   }
-  if (currentView_)
-    RemoveViewCache(currentView_->Name);
+  if (TAppViewDesignerModule *view = CurrentView())
+    RemoveViewCache(view->Name);
   if (change.Kind == TControlChange::TKind::Data)
     RemoveDataCache(change);
 }
@@ -439,17 +328,9 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
           [this, made] { ViewPanelEntered(made); });
   connect(made, &TAppViewDesignerModule::panelClosed, this,
           [this, made] { ViewPanelClosed(made); });
+  // The documents of a control and of everything nested in it go with it.
   connect(made, &TAppViewDesignerModule::controlAboutToBeRemoved, this,
-          [this](TDesignControl *control) {
-            // The documents of the control and of everything nested in it go with it.
-            CloseCodeDocuments([control](const TAppCodeDocument &document) {
-              for (auto *c = dynamic_cast<TDesignControl *>(document.Control()); c;
-                   c = c->Parent())
-                if (c == control)
-                  return true;
-              return false;
-            });
-          });
+          [this](TDesignControl *control) { codeDocuments_.CloseOfControl(control); });
   connect(made, &TAppViewDesignerModule::controlChanged, this,
           [this](TDesignControl *, const TControlChange &change) {
             if (change.IsRename())
@@ -458,7 +339,7 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
   connect(made, &TAppViewDesignerModule::viewChanged, this,
           [this, made](const TControlChange &change) {
             if (change.IsRename())
-              ViewRenamed(made, change.OldName);
+              views_.ViewRenamed(made, change.OldName);
           });
   return view;
 }
@@ -470,212 +351,9 @@ void TAppModule::ViewsEdited(TViewsEdit edit, const QString &name, bool marks) {
   emit viewsChanged();
 }
 
-QString TAppModule::NewNameProblem(const QString &name) const {
-  if (!TNameScope::IsValidIdentifier(name))
-    return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
-  if (ViewExists(name))
-    return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
-  if (currentView_ && currentView_->GetControlByName(name))
-    return mvr::format(QStringLiteral("A control with name \"%s\" already exists in the current "
-                                      "app view."),
-                       name);
-  return QString();
-}
-
-void TAppModule::ViewRenamed(TAppViewDesignerModule *view, const QString &oldName) {
-  // The view file follows the name inside the views folder, and the project file that lists the
-  // views is written at once so that the two agree on disk. Only names reach the file system.
-  if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(oldName)) {
-    const QString from = ViewFilePath(oldName);
-    const QString to = ViewFilePath(view->Name);
-    if (IsInsideProject(from) && QFile::exists(from) && !QFile::rename(from, to))
-      ShowError(mvr::format(Tr("Cannot move the file \"%s\"."), from));
-  }
-  UpdateCaptions();
-  emit viewsChanged();
-  if (!FilePath.isEmpty())
-    guarded([this] { Save(); });
-}
-
-void TAppModule::DockView(TAppViewDesignerModule *view) {
-  if (dockForm_ && view)
-    dockForm_->DockAsTabbedDoc(view->DockPanel(), view->Caption());
-}
-
 void TAppModule::SetCurrentView(TViewDesigner *view) {
   if (view)
     SetCurrentView(view->Name, true);
-}
-
-void TAppModule::SetCurrentView(const QString &name, bool updateDocks) {
-  TAppViewDesignerModule *view = GetViewByName(name);
-  if (!view)
-    return;
-  currentView_ = view;
-  if (updateDocks)
-    ShowInInspectors(view);
-  // Docking or showing the tab enters it, which comes back here: the view is current already.
-  DockView(view);
-  // The list of its kind selects it (the other lists keep their own selection); the controls
-  // panel shows its controls.
-  emit currentViewChanged(view);
-}
-
-TAppViewDesignerModule *TAppModule::GetViewByName(const QString &name) const {
-  return static_cast<TAppViewDesignerModule *>(FindView(name));
-}
-
-TDesignControl *TAppModule::GetControlByName(const QString &viewName,
-                                             const QString &controlName) const {
-  TAppViewDesignerModule *view = GetViewByName(viewName);
-  return view ? view->GetControlByName(controlName) : nullptr;
-}
-
-void TAppModule::GetAppViewControlsNames(const QString &viewName, QStringList &list) const {
-  list.clear();
-  if (TAppViewDesignerModule *view = GetViewByName(viewName))
-    list = view->GetControlsNames();
-}
-
-void TAppModule::GetFrameSize(const QString &frameName, int &width, int &height) const {
-  width = 200;
-  height = 200;
-  for (const auto &view : ViewsList) {
-    if (view->IsFrame && view->Name == frameName) {
-      width = view->FrameWidth;
-      height = view->FrameHeight;
-      return;
-    }
-  }
-}
-
-void TAppModule::GetFramesNames(QStringList &list) const {
-  list.clear();
-  for (const auto &view : ViewsList)
-    if (view->IsFrame)
-      list << view->Name;
-}
-
-QStringList TAppModule::ListedViewNames(TViewKind kind) const {
-  return dockForm_ ? dockForm_->ListedViewNames(kind) : QStringList();
-}
-
-QString TAppModule::SelectedViewName(TViewKind kind) const {
-  return dockForm_ ? dockForm_->SelectedViewName(kind) : QString();
-}
-
-void TAppModule::RemoveSelectedOfKind(TViewKind kind, const char *question) {
-  if (ListedViewNames(kind).isEmpty())
-    return;
-  const QString name = SelectedViewName(kind);
-  if (name.isEmpty())
-    return;
-  if (Confirm(mvr::format(Tr(question), name), false))
-    RemoveViewByName(name);
-}
-
-void TAppModule::RemoveSelectedView() {
-  RemoveSelectedOfKind(TViewKind::Views, "Confirm you want to delete the \"%s\" app view? Be "
-                                         "careful! This operation cannot be undo.");
-}
-
-void TAppModule::RemoveSelectedDialog() {
-  RemoveSelectedOfKind(TViewKind::Dialogs, "Confirm you want to delete the \"%s\" app dialog? "
-                                           "Be careful! This operation cannot be undo.");
-}
-
-void TAppModule::RemoveSelectedFrame() {
-  RemoveSelectedOfKind(TViewKind::Frames, "Confirm you want to delete the \"%s\" app frame? Be "
-                                          "careful! This operation cannot be undo.");
-}
-
-void TAppModule::RemoveViewByName(const QString &name) {
-  int index = -1;
-  for (int i = int(ViewsList.size()) - 1; i >= 0; --i) {
-    if (ViewsList[size_t(i)]->Name == name) {
-      index = i;
-      break;
-    }
-  }
-  if (index < 0)
-    return;
-  auto *view = static_cast<TAppViewDesignerModule *>(ViewsList[size_t(index)].get());
-  const bool wasCurrent = view == currentView_;
-  // What the inspectors show of the view goes with it.
-  const TDesignControl *inspectedControl = inspected_.Control();
-  if (InspectedObject() == view || (inspectedControl && view->HoldsControl(inspectedControl)))
-    ShowInInspectors(this);
-  if (wasCurrent)
-    currentView_ = nullptr;
-  CloseViewCodeDocuments(view);
-  // Out of the list first: freeing the designer takes its tab away, and the tab that becomes
-  // current then looks at the list.
-  std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[size_t(index)]);
-  ViewsList.erase(ViewsList.begin() + index);
-  taken.reset();
-  if (wasCurrent)
-    currentView_ = ViewsList.empty() ? nullptr
-                                     : static_cast<TAppViewDesignerModule *>(ViewsList.front().get());
-
-  emit viewsChanged();
-  // Only names, never paths, reach the file system; the file must lie in the project.
-  if (!ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
-    const QString file = ViewFilePath(name);
-    if (IsInsideProject(file) && QFileInfo::exists(file))
-      QFile::remove(file);
-  }
-  const QStringList shown = ListedViewNames(TViewKind::Views);
-  if (!shown.isEmpty())
-    SetCurrentView(shown.first(), true);
-  ViewsEdited(TViewsEdit::Removed, name, true);
-  if (!FilePath.isEmpty())
-    Save();
-}
-
-bool TAppModule::CanMoveViewUp() const {
-  if (!dockForm_ || dockForm_->IsViewListFiltered(TViewKind::Views))
-    return false;
-  const QStringList names = ListedViewNames(TViewKind::Views);
-  const QString selected = SelectedViewName(TViewKind::Views);
-  return !selected.isEmpty() && names.indexOf(selected) > 0;
-}
-
-bool TAppModule::CanMoveViewDown() const {
-  if (!dockForm_ || dockForm_->IsViewListFiltered(TViewKind::Views))
-    return false;
-  const QStringList names = ListedViewNames(TViewKind::Views);
-  const QString selected = SelectedViewName(TViewKind::Views);
-  const int at = names.indexOf(selected);
-  return !selected.isEmpty() && at >= 0 && at < names.size() - 1;
-}
-
-void TAppModule::MoveSelectedView(int direction) {
-  const QString selected = SelectedViewName(TViewKind::Views);
-  int from = -1;
-  for (size_t i = 0; i < ViewsList.size(); ++i)
-    if (ViewsList[i]->IsView() && ViewsList[i]->Name == selected)
-      from = int(i);
-  if (from < 0)
-    return;
-  int to = from + direction;
-  while (to >= 0 && to < int(ViewsList.size()) && !ViewsList[size_t(to)]->IsView())
-    to += direction;
-  if (to < 0 || to >= int(ViewsList.size()))
-    return;
-  std::swap(ViewsList[size_t(from)], ViewsList[size_t(to)]);
-  // The order is stored in the project file. The list keeps the moved name selected without
-  // making it the current view.
-  ViewsEdited(TViewsEdit::Moved, selected, true);
-}
-
-void TAppModule::MoveSelectedViewUp() {
-  if (CanMoveViewUp())
-    MoveSelectedView(-1);
-}
-
-void TAppModule::MoveSelectedViewDown() {
-  if (CanMoveViewDown())
-    MoveSelectedView(1);
 }
 
 void TAppModule::UpdateViewLists() {
@@ -685,7 +363,7 @@ void TAppModule::UpdateViewLists() {
 void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
   emit designEntered();
   InDesignView = true;
-  if (view != currentView_ || InspectedObject() != view)
+  if (view != CurrentView() || InspectedObject() != view)
     SetCurrentView(view->Name, true);
 }
 
@@ -703,109 +381,31 @@ void TAppModule::DocumentPanelEntered(const QString &panelName) {
     InDesignView = false;
 }
 
-// ---- code documents -------------------------------------------------------------------------
+// What the views ask of the document.
 
-void TAppModule::ShowControlCode(TPropertyHost *control) {
-  if (!control)
-    return;
-  for (TAppCodeDocument *document : ControlEventsModules())
-    if (document->Control() == control) {
-      DockCodeDocument(document);
-      document->BringToFront();
-      return;
-    }
-  TAppCodeDocument *document = CreateControlEventsDocument(*this, control);
-  document->AppViewRef = currentView_;
-  eventsDocuments_.append(document);
-  AdoptCodeDocument(document);
-  DockCodeDocument(document);
-  document->BringToFront();
+TAppDockHost *TAppModule::ViewsDockHost() const { return dockForm_; }
+
+void TAppModule::InspectView(TAppViewDesignerModule *view) { ShowInInspectors(view); }
+
+void TAppModule::CurrentViewChanged(TAppViewDesignerModule *view) {
+  emit currentViewChanged(view);
 }
 
-void TAppModule::ShowControlProp(TPropertyHost *control, const QString &propName,
-                                 TEditorKind kind) {
-  if (!control)
-    return;
-  for (TAppCodeDocument *document : ControlPropsModules())
-    if (document->Control() == control && document->PropName() == propName) {
-      DockCodeDocument(document);
-      document->BringToFront();
-      return;
-    }
-  TAppCodeDocument *document = CreateControlPropsDocument(*this, control, propName, kind);
-  document->AppViewRef = currentView_;
-  propsDocuments_.append(document);
-  AdoptCodeDocument(document);
-  DockCodeDocument(document);
-  document->BringToFront();
+void TAppModule::ViewLeaving(TAppViewDesignerModule *view) {
+  // What the inspectors show of the view goes with it.
+  const TDesignControl *inspectedControl = inspected_.Control();
+  if (InspectedObject() == view || (inspectedControl && view->HoldsControl(inspectedControl)))
+    ShowInInspectors(this);
+  codeDocuments_.CloseOfView(view);
 }
 
-namespace {
+void TAppModule::ViewListsChanged() { emit viewsChanged(); }
 
-QList<TAppCodeDocument *> Alive(const QList<QPointer<TAppCodeDocument>> &documents) {
-  QList<TAppCodeDocument *> list;
-  for (const auto &document : documents)
-    if (document)
-      list.append(document);
-  return list;
-}
+void TAppModule::ViewRemoved(const QString &name) { ViewsEdited(TViewsEdit::Removed, name, true); }
 
-} // namespace
+void TAppModule::ViewMoved(const QString &name) { ViewsEdited(TViewsEdit::Moved, name, true); }
 
-QList<TAppCodeDocument *> TAppModule::ControlEventsModules() const {
-  return Alive(eventsDocuments_);
-}
-
-QList<TAppCodeDocument *> TAppModule::ControlPropsModules() const {
-  return Alive(propsDocuments_);
-}
-
-void TAppModule::AdoptCodeDocument(TAppCodeDocument *document) {
-  connect(document, &TAppCodeDocument::documentEntered, this, [this] {
-    emit codeDocumentEntered();
-    InDesignView = false;
-  });
-  connect(document, &TAppCodeDocument::documentClosed, this,
-          [this](TAppCodeDocument *closed) { CodeDocumentClosed(closed); });
-}
-
-void TAppModule::DockCodeDocument(TAppCodeDocument *document) {
-  if (dockForm_)
-    dockForm_->DockAsTabbedDoc(document, document->Caption());
-}
-
-void TAppModule::CodeDocumentClosed(TAppCodeDocument *document) {
-  eventsDocuments_.removeAll(document);
-  propsDocuments_.removeAll(document);
-  document->deleteLater();
-}
-
-void TAppModule::CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which) {
-  QList<TAppCodeDocument *> going;
-  for (TAppCodeDocument *document : ControlEventsModules() + ControlPropsModules())
-    if (which(*document))
-      going.append(document);
-  for (TAppCodeDocument *document : going) {
-    eventsDocuments_.removeAll(document);
-    propsDocuments_.removeAll(document);
-    if (dockForm_) {
-      const int index = dockForm_->AppDockSite()->indexOf(document);
-      if (index >= 0)
-        dockForm_->AppDockSite()->removeTab(index);
-    }
-    document->hide();
-    document->setParent(nullptr);
-    document->deleteLater();
-  }
-}
-
-void TAppModule::CloseViewCodeDocuments(TAppViewDesignerModule *view) {
-  CloseCodeDocuments([view](const TAppCodeDocument &document) {
-    auto *control = dynamic_cast<const TDesignControl *>(document.Control());
-    return document.AppViewRef == view || document.Control() == view ||
-           (control && view->HoldsControl(control));
-  });
-}
+void TAppModule::ViewNameChanged() { UpdateCaptions(); }
 
 // ---- cache ----------------------------------------------------------------------------------
 
@@ -826,27 +426,6 @@ QString TAppModule::GetTranslationLanguageCodeFromName(const QString &name) cons
 }
 
 // ---- inspectors -----------------------------------------------------------------------------
-
-void TAppModule::FillPropsInspectors(TInspectorDescription &inspector) const {
-  inspector.AddCategory(QStringLiteral("General"),
-                        Names(kGeneralProps, std::size(kGeneralProps)), this);
-  inspector.AddCategory(QStringLiteral("Sidebar"),
-                        Names(kSidebarProps, std::size(kSidebarProps)), this);
-}
-
-void TAppModule::FillStyleInspectors(TStyleInspectorDescription &styles) {
-  styles.NormalStyle = &NormalStyle;
-  styles.HoverStyle = &HoverStyle;
-  styles.FocusStyle = &FocusStyle;
-  for (TStyleGroup group : {TStyleGroup::Color, TStyleGroup::Interface, TStyleGroup::Font,
-                            TStyleGroup::Background})
-    styles.AddGroup(group);
-  // The app's border list has no box effects.
-  QStringList border = StyleGroupProperties(TStyleGroup::Border);
-  border.removeAll(QStringLiteral("BoxDecorationBreak"));
-  border.removeAll(QStringLiteral("BoxShadow"));
-  styles.Groups.push_back({StyleGroupCaption(TStyleGroup::Border), border});
-}
 
 void TAppModule::ShowInInspectors(TPropertyHost *object) {
   inspected_.Set(object);

@@ -1,14 +1,17 @@
 #pragma once
 // One open app as a document of the IDE: the project data and its persistence (TAppData), its
-// tab in the main window's document area with the app's own dock host, the modified state, its
-// views, dialogs and frames (names, the current view, removal, order), the announcements of its
-// own edits and the marks and cache deletions they derive, look-ups for the panels, and the
-// app's own properties for the inspectors. The panels listen to its signals; it keeps no
-// pointer to a panel.
+// tab in the main window's document area with the app's own dock host, the modified state, the
+// announcements of its own edits and the marks and cache deletions they derive, and what the
+// inspectors show of it. Two parts it owns do the rest: its views, dialogs and frames
+// (TAppViews: the current view, look-ups, removal, order, renames) and its code documents
+// (TAppCodeDocuments); the app's property table is in appproperties.cpp. The panels listen to
+// its signals; it keeps no pointer to a panel.
 #include "controls/controlowner.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
+#include "designer/documents/appcodedocuments.h"
 #include "designer/documents/appdockhost.h"
+#include "designer/documents/appviews.h"
 #include "designer/documents/codedocument.h"
 #include "designer/documents/document.h"
 #include "designer/documents/guardedhost.h"
@@ -55,7 +58,11 @@ struct TAppDataEdit {
   QString OldName;
 };
 
-class TAppModule : public QObject, public TAppData, public TPropertyHost, public IDocument {
+class TAppModule : public QObject,
+                   public TAppData,
+                   public TPropertyHost,
+                   public IDocument,
+                   private IAppViewsOwner {
   Q_OBJECT
   MAVORIN_PROPERTIES
 public:
@@ -114,29 +121,35 @@ public:
   }
   static QString AppDataPartName(TAppDataPart part);
 
-  // ---- views ----
-  TAppViewDesignerModule *CurrentView() const { return currentView_; }
-  void SetCurrentView(const QString &name, bool updateDocks);
-  TAppViewDesignerModule *GetViewByName(const QString &name) const;
-  TDesignControl *GetControlByName(const QString &viewName, const QString &controlName) const;
-  void GetAppViewControlsNames(const QString &viewName, QStringList &list) const;
-  void GetFrameSize(const QString &frameName, int &width, int &height) const;
-  void GetFramesNames(QStringList &list) const;
-  // The names the list panel of a kind shows and the one selected there (the dock host's).
-  QStringList ListedViewNames(TViewKind kind) const;
-  QString SelectedViewName(TViewKind kind) const;
-  void RemoveSelectedView();
-  void RemoveSelectedDialog();
-  void RemoveSelectedFrame();
-  void RemoveViewByName(const QString &name);
-  // Moves a view one place among the views (dialogs and frames keep their places).
-  bool CanMoveViewUp() const;
-  bool CanMoveViewDown() const;
-  void MoveSelectedViewUp();
-  void MoveSelectedViewDown();
-  // The first rule a proposed new view or control name breaks (an identifier, unique among the
-  // views and the current view's controls), or an empty text when it may be stored.
-  QString NewNameProblem(const QString &name) const;
+  // ---- views (TAppViews says what each does) ----
+  TAppViewDesignerModule *CurrentView() const { return views_.Current(); }
+  void SetCurrentView(const QString &name, bool updateDocks) {
+    views_.SetCurrentView(name, updateDocks);
+  }
+  TAppViewDesignerModule *GetViewByName(const QString &name) const {
+    return views_.GetViewByName(name);
+  }
+  TDesignControl *GetControlByName(const QString &viewName, const QString &controlName) const {
+    return views_.GetControlByName(viewName, controlName);
+  }
+  void GetAppViewControlsNames(const QString &viewName, QStringList &list) const {
+    views_.GetAppViewControlsNames(viewName, list);
+  }
+  void GetFrameSize(const QString &frameName, int &width, int &height) const {
+    views_.GetFrameSize(frameName, width, height);
+  }
+  void GetFramesNames(QStringList &list) const { views_.GetFramesNames(list); }
+  QStringList ListedViewNames(TViewKind kind) const { return views_.ListedViewNames(kind); }
+  QString SelectedViewName(TViewKind kind) const { return views_.SelectedViewName(kind); }
+  void RemoveSelectedView() { views_.RemoveSelectedView(); }
+  void RemoveSelectedDialog() { views_.RemoveSelectedDialog(); }
+  void RemoveSelectedFrame() { views_.RemoveSelectedFrame(); }
+  void RemoveViewByName(const QString &name) { views_.RemoveViewByName(name); }
+  bool CanMoveViewUp() const { return views_.CanMoveViewUp(); }
+  bool CanMoveViewDown() const { return views_.CanMoveViewDown(); }
+  void MoveSelectedViewUp() { views_.MoveSelectedViewUp(); }
+  void MoveSelectedViewDown() { views_.MoveSelectedViewDown(); }
+  QString NewNameProblem(const QString &name) const { return views_.NewNameProblem(name); }
   // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();
 
@@ -146,18 +159,15 @@ public:
   // A document panel of the dock host was entered ("AppOptionsDockPanel" ...).
   void DocumentPanelEntered(const QString &panelName);
 
-  // ---- code documents ----
-  // Opens the events editor of a control, a view document or the app (nothing for nullptr), or
-  // brings the open one to the front.
-  void ShowControlCode(TPropertyHost *control);
-  // Opens the editor of one long text property of an object, or brings the open one (same
-  // object, same property name) to the front.
-  void ShowControlProp(TPropertyHost *control, const QString &propName, TEditorKind kind);
-  // The open events editors / property editors, in opening order.
-  QList<TAppCodeDocument *> ControlEventsModules() const;
-  QList<TAppCodeDocument *> ControlPropsModules() const;
-  // A code document's tab was closed: it leaves the lists and is freed later.
-  void CodeDocumentClosed(TAppCodeDocument *document);
+  // ---- code documents (TAppCodeDocuments says what each does) ----
+  void ShowControlCode(TPropertyHost *control) {
+    codeDocuments_.ShowEvents(control, CurrentView());
+  }
+  void ShowControlProp(TPropertyHost *control, const QString &propName, TEditorKind kind) {
+    codeDocuments_.ShowProperty(control, propName, kind, CurrentView());
+  }
+  QList<TAppCodeDocument *> ControlEventsModules() const { return codeDocuments_.Events(); }
+  QList<TAppCodeDocument *> ControlPropsModules() const { return codeDocuments_.Properties(); }
 
   // ---- cache ----
   QString GetOutputDir() const;
@@ -217,28 +227,23 @@ private:
   void MarkEdited(const TControlChange &change);
   // The generated files of the app data an edit changed.
   void RemoveDataCache(const TControlChange &change);
-  void DockView(TAppViewDesignerModule *view);
-  // A view was renamed (through its Name property): its file, the lists, captions and the
-  // project file follow.
-  void ViewRenamed(TAppViewDesignerModule *view, const QString &oldName);
-  void RemoveSelectedOfKind(TViewKind kind, const char *question);
-  void MoveSelectedView(int direction);
-  // A code document just made: its entering and closing reach the app.
-  void AdoptCodeDocument(TAppCodeDocument *document);
-  void DockCodeDocument(TAppCodeDocument *document);
-  // Closes and frees the code documents `which` picks.
-  void CloseCodeDocuments(const std::function<bool(const TAppCodeDocument &)> &which);
-  // The code documents of a view that goes: its own, those of its controls and those opened
-  // while it was current.
-  void CloseViewCodeDocuments(TAppViewDesignerModule *view);
+
+  // IAppViewsOwner: what the views ask of the document.
+  TAppDockHost *ViewsDockHost() const override;
+  void InspectView(TAppViewDesignerModule *view) override;
+  void CurrentViewChanged(TAppViewDesignerModule *view) override;
+  void ViewLeaving(TAppViewDesignerModule *view) override;
+  void ViewListsChanged() override;
+  void ViewRemoved(const QString &name) override;
+  void ViewMoved(const QString &name) override;
+  void ViewNameChanged() override;
 
   QPointer<TAppDocumentPanel> dockPanel_;
   // Widgets live in the main window; it may free them before the document on shut-down.
   QPointer<TAppDockHost> dockForm_;
-  TAppViewDesignerModule *currentView_ = nullptr;
   TGuardedHost inspected_;
-  QList<QPointer<TAppCodeDocument>> eventsDocuments_;
-  QList<QPointer<TAppCodeDocument>> propsDocuments_;
+  TAppViews views_{*this, *this};
+  TAppCodeDocuments codeDocuments_{*this, [this] { return dockForm_.data(); }};
   bool closing_ = false;
   int quiet_ = 0;
 };

@@ -80,8 +80,11 @@ TCodeEditorForm::TCodeEditorForm(QWidget *parent) : QWidget(parent) {
   layout->addWidget(ActionToolBar);
   editor_ = new TScintillaEdit(this);
   editor_->OnNulCharactersDropped = [](qsizetype dropped) {
-    MainHost().LogInfo(mvr::format(
-        Tr("The pasted text held %d NUL characters; they were left out."), int(dropped)));
+    MainHost().LogInfo(
+        dropped == 1
+            ? Tr("The pasted text held one NUL character; it was left out.")
+            : mvr::format(Tr("The pasted text held %d NUL characters; they were left out."),
+                          int(dropped)));
   };
   editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setUtf8(true);

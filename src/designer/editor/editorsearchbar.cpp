@@ -1,6 +1,7 @@
 #include "designer/editor/editorsearchbar.h"
 
 #include "designer/editor/confirmreplaceform.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -210,16 +211,26 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
   return found;
 }
 
+namespace {
+
+// The code editor's Search or Replace command whose key (the command table's) `event` is: in a
+// box of the bar it switches the bar to that mode. Empty for any other key.
+QString ModeCommandOfKey(const QKeyEvent &event) {
+  const QString id = TCommandActions::IdForKey(IdeCore::TCommandContext::CodeEditor, event);
+  return id == QLatin1String("SearchAction") || id == QLatin1String("ReplaceAction") ? id
+                                                                                      : QString();
+}
+
+} // namespace
+
 bool TEditorSearchBar::eventFilter(QObject *watched, QEvent *event) {
   for (QComboBox *box : {SearchComboBox, ReplaceComboBox}) {
     if (watched != box && watched != box->lineEdit())
       continue;
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
       auto *e = static_cast<QKeyEvent *>(event);
-      const bool ctrl = e->modifiers() == Qt::ControlModifier;
       const bool mine = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                        e->key() == Qt::Key_Escape ||
-                        (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_R));
+                        e->key() == Qt::Key_Escape || !ModeCommandOfKey(*e).isEmpty();
       if (!mine)
         return false;
       if (event->type() == QEvent::ShortcutOverride) {
@@ -263,10 +274,13 @@ bool TEditorSearchBar::HandleBoxKey(QComboBox *box, QKeyEvent *e) {
     else
       RunBarStep(true);
     return true;
-  case Qt::Key_F: ShowSearchBar(false); return true;
-  case Qt::Key_R: ShowSearchBar(true); return true;
-  default: return false;
+  default: break;
   }
+  const QString command = ModeCommandOfKey(*e);
+  if (command.isEmpty())
+    return false;
+  ShowSearchBar(command == QLatin1String("ReplaceAction"));
+  return true;
 }
 
 } // namespace Mavorin::Designtime

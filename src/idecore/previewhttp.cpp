@@ -1,0 +1,400 @@
+#include "idecore/previewhttp.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Mavorin::IdeCore {
+
+namespace {
+
+// Workers that answer requests. A connection reaches one only with its request head read whole
+// (see TPreviewHttpServer), so idle and slow clients hold none; a browser opens about six at once.
+constexpr std::size_t kWorkers = 16;
+// Waits are cut into slices this long, so that a stopped server ends its connections at once.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+// The most a request head (request line and header block) may take; a longer one is refused.
+constexpr std::size_t kMaxHeadBytes = 16 * 1024;
+// How long a worker that answered a request waits for the next one on the same connection.
+constexpr std::chrono::milliseconds kLinger{10};
+// Connections waiting for a request head at once; beyond this the longest waiting one is closed.
+constexpr std::size_t kMaxWaiting = 1024;
+
+using TClock = std::chrono::steady_clock;
+
+std::chrono::microseconds Duration(time_t sec, time_t usec) {
+  return std::chrono::seconds(sec) + std::chrono::microseconds(usec);
+}
+
+void AddressOf(int sock, bool peer, std::string &ip, int &port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof(address);
+  ip.clear();
+  port = 0;
+  const int got = peer ? ::getpeername(sock, reinterpret_cast<sockaddr *>(&address), &length)
+                       : ::getsockname(sock, reinterpret_cast<sockaddr *>(&address), &length);
+  if (got != 0)
+    return;
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto *in = reinterpret_cast<const sockaddr_in *>(&address);
+    ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof(text));
+    port = ntohs(in->sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto *in = reinterpret_cast<const sockaddr_in6 *>(&address);
+    ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof(text));
+    port = ntohs(in->sin6_port);
+  }
+  ip = text;
+}
+
+void CloseSocket(int sock) {
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+}
+
+// True when `bytes` holds a whole request head: the request line and headers up to the empty
+// line that ends them.
+bool HeadComplete(const std::string &bytes) {
+  return bytes.find("\n\r\n") != std::string::npos || bytes.find("\n\n") != std::string::npos;
+}
+
+// One connection while a worker answers its request. The request head is in the buffer already;
+// the body (if any) has to arrive by `deadline`, the time of the request that began with its
+// first byte. A client that stops sending is dropped then.
+class TConnection final : public httplib::Stream {
+public:
+  TConnection(int sock, const std::atomic<socket_t> &listener, std::string bytes,
+              TClock::time_point deadline, TClock::duration writeTime)
+      : sock_(sock), listener_(listener), writeTime_(writeTime), deadline_(deadline),
+        buffer_(std::move(bytes)) {}
+
+  // The time of the last request ran out before it arrived whole.
+  bool Late() const { return late_; }
+  // What arrived after the request just answered (the start of the next one).
+  std::string TakeRest() {
+    std::string rest = buffer_.substr(pos_);
+    buffer_.clear();
+    pos_ = 0;
+    return rest;
+  }
+
+  bool is_readable() const override { return pos_ < buffer_.size() || WaitForRequestBytes(); }
+  bool is_writable() const override { return Wait(POLLOUT, TClock::now() + writeTime_); }
+
+  ssize_t read(char *ptr, size_t size) override {
+    if (pos_ == buffer_.size()) {
+      if (!WaitForRequestBytes())
+        return -1;
+      buffer_.resize(kChunk);
+      ssize_t n;
+      do
+        n = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
+      while (n < 0 && errno == EINTR);
+      buffer_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      pos_ = 0;
+      if (n <= 0)
+        return n;
+    }
+    const std::size_t count = std::min(size, buffer_.size() - pos_);
+    std::memcpy(ptr, buffer_.data() + pos_, count);
+    pos_ += count;
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t write(const char *ptr, size_t size) override {
+    if (!is_writable())
+      return -1;
+    ssize_t n;
+    do
+      n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+
+  void get_remote_ip_and_port(std::string &ip, int &port) const override {
+    AddressOf(sock_, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string &ip, int &port) const override {
+    AddressOf(sock_, false, ip, port);
+  }
+  socket_t socket() const override { return sock_; }
+
+private:
+  static constexpr std::size_t kChunk = 16 * 1024;
+
+  bool WaitForRequestBytes() const {
+    if (Wait(POLLIN, deadline_))
+      return true;
+    late_ = TClock::now() >= deadline_;
+    return false;
+  }
+
+  // Polls for `events` until `until`; gives up early when the server stops listening.
+  bool Wait(short events, TClock::time_point until) const {
+    for (;;) {
+      if (listener_.load() == INVALID_SOCKET)
+        return false;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+      if (left.count() <= 0)
+        return false;
+      pollfd entry{sock_, events, 0};
+      const int got = ::poll(&entry, 1, static_cast<int>(std::min(left, kWaitSlice).count()));
+      if (got > 0)
+        return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
+      if (got < 0 && errno != EINTR)
+        return false;
+    }
+  }
+
+  int sock_;
+  const std::atomic<socket_t> &listener_;
+  TClock::duration writeTime_;
+  TClock::time_point deadline_;
+  mutable bool late_ = false;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+};
+
+// A request head longer than kMaxHeadBytes: refused, the connection closed.
+void RefuseOverlongHead(int sock) {
+  static const char tooLarge[] = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                 "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  ::send(sock, tooLarge, sizeof(tooLarge) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+  CloseSocket(sock);
+}
+
+// Set by the request handlers of a worker: the connection closes after the answer (the request
+// was refused before its body was read).
+thread_local bool closeAfterAnswer = false;
+
+} // namespace
+
+// A kept or new connection between requests, as the dispatcher holds it.
+struct TPreviewHttpServer::TWaiting {
+  int Sock = -1;
+  std::string Bytes;          // the part of the next request that arrived already
+  TClock::time_point Until;   // dropped then: the idle time, or the head's time from its first byte
+  bool Started = false;       // a byte of the next request has arrived
+  std::size_t RequestsLeft = 0;
+};
+
+void TPreviewHttpServer::CloseAfterAnswer() { closeAfterAnswer = true; }
+
+TPreviewHttpServer::TPreviewHttpServer() {
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+    wake_[0] = wake_[1] = -1;
+}
+
+TPreviewHttpServer::~TPreviewHttpServer() {
+  Close();
+  for (int fd : wake_)
+    if (fd >= 0)
+      ::close(fd);
+}
+
+void TPreviewHttpServer::Serve() {
+  workers_ = std::make_unique<httplib::ThreadPool>(kWorkers);
+  const socket_t listener = svr_sock_.load();
+  ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+  std::deque<TWaiting> waiting;
+  std::vector<pollfd> polled;
+  while (svr_sock_.load() != INVALID_SOCKET) {
+    {
+      std::lock_guard<std::mutex> lock(returnedMutex_);
+      for (TWaiting &back : returned_)
+        waiting.push_back(std::move(back));
+      returned_.clear();
+    }
+    auto now = TClock::now();
+    auto next = now + kWaitSlice;
+    for (std::size_t i = 0; i < waiting.size();) {
+      if (HeadComplete(waiting[i].Bytes)) { // a head that came with the previous request
+        Dispatch(std::move(waiting[i]));
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (waiting[i].Bytes.size() >= kMaxHeadBytes) {
+        RefuseOverlongHead(waiting[i].Sock);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (waiting[i].Until <= now) {
+        CloseSocket(waiting[i].Sock);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        next = std::min(next, waiting[i].Until);
+        ++i;
+      }
+    }
+
+    polled.clear();
+    polled.push_back({wake_[0], POLLIN, 0});
+    polled.push_back({listener, POLLIN, 0});
+    for (const TWaiting &w : waiting)
+      polled.push_back({w.Sock, POLLIN, 0});
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    const int got = ::poll(polled.data(), polled.size(),
+                           static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+    if (got < 0 && errno != EINTR)
+      break;
+    if (got <= 0)
+      continue;
+    if (polled[0].revents) {
+      char drain[64];
+      while (::read(wake_[0], drain, sizeof(drain)) > 0) {
+      }
+    }
+    if (svr_sock_.load() == INVALID_SOCKET)
+      break;
+
+    // Read what arrived; walk backwards so that erasing keeps the indexes of the rest.
+    now = TClock::now();
+    for (std::size_t i = waiting.size(); i-- > 0;) {
+      if (!polled[i + 2].revents)
+        continue;
+      TWaiting &w = waiting[i];
+      char buffer[4096];
+      const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+      const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        continue;
+      if (n <= 0) { // the client closed the connection, or it broke
+        CloseSocket(w.Sock);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (!w.Started) {
+        w.Started = true;
+        w.Until = now + Duration(read_timeout_sec_, read_timeout_usec_);
+      }
+      w.Bytes.append(buffer, static_cast<std::size_t>(n));
+      if (HeadComplete(w.Bytes)) {
+        Dispatch(std::move(w));
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (w.Bytes.size() >= kMaxHeadBytes) {
+        RefuseOverlongHead(w.Sock);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+
+    if (polled[1].revents) {
+      for (;;) {
+        const int sock = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (sock < 0)
+          break;
+        int yes = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+        if (waiting.size() >= kMaxWaiting) {
+          CloseSocket(waiting.front().Sock);
+          waiting.pop_front();
+        }
+        TWaiting w;
+        w.Sock = sock;
+        w.Until = now + std::chrono::seconds(keep_alive_timeout_sec_);
+        w.RequestsLeft = keep_alive_max_count_;
+        waiting.push_back(std::move(w));
+      }
+    }
+  }
+  for (const TWaiting &w : waiting)
+    CloseSocket(w.Sock);
+}
+
+void TPreviewHttpServer::Close() {
+  const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+  if (sock != INVALID_SOCKET)
+    CloseSocket(sock);
+  if (wake_[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+  }
+}
+
+void TPreviewHttpServer::EndWorkers() {
+  if (workers_)
+    workers_->shutdown();
+  workers_.reset();
+  std::lock_guard<std::mutex> lock(returnedMutex_);
+  for (const TWaiting &w : returned_)
+    CloseSocket(w.Sock);
+  returned_.clear();
+}
+
+void TPreviewHttpServer::Dispatch(TWaiting w) {
+  auto task = std::make_shared<TWaiting>(std::move(w));
+  workers_->enqueue([this, task] { Answer(std::move(*task)); });
+}
+
+// On a worker: answers the request whose head has arrived, then gives the connection back to
+// the dispatcher to wait for the next one (or closes it). A client that keeps its connection
+// busy sends its next request right after reading an answer: a head that arrives whole within
+// a moment is answered here without the round trip through the dispatcher, and a client that
+// sends nothing holds the worker no longer than that moment.
+void TPreviewHttpServer::Answer(TWaiting w) {
+  for (;;) {
+    TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
+                           w.Started ? w.Until
+                                     : TClock::now() + Duration(read_timeout_sec_,
+                                                                read_timeout_usec_),
+                           Duration(write_timeout_sec_, write_timeout_usec_));
+    bool closed = false;
+    closeAfterAnswer = false;
+    const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
+    const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
+                       --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
+    closeAfterAnswer = false;
+    if (close) {
+      CloseSocket(w.Sock);
+      return;
+    }
+    w.Bytes = connection.TakeRest();
+    if (!ReadNextHead(w)) {
+      CloseSocket(w.Sock);
+      return;
+    }
+    w.Started = !w.Bytes.empty();
+    w.Until = TClock::now() + (w.Started ? Duration(read_timeout_sec_, read_timeout_usec_)
+                                         : std::chrono::seconds(keep_alive_timeout_sec_));
+    if (HeadComplete(w.Bytes))
+      continue;
+    {
+      std::lock_guard<std::mutex> lock(returnedMutex_);
+      returned_.push_back(std::move(w));
+    }
+    if (wake_[1] >= 0) {
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+    }
+    return;
+  }
+}
+
+// Reads what arrives of the next request head within kLinger, up to a whole head. False when
+// the client closed the connection or it broke.
+bool TPreviewHttpServer::ReadNextHead(TWaiting &w) {
+  const auto until = TClock::now() + kLinger;
+  while (!HeadComplete(w.Bytes) && w.Bytes.size() < kMaxHeadBytes) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+    pollfd entry{w.Sock, POLLIN, 0};
+    const int got = ::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (got <= 0)
+      return got == 0 || errno == EINTR;
+    char buffer[4096];
+    const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+    const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+      continue;
+    if (n <= 0)
+      return false;
+    w.Bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+} // namespace Mavorin::IdeCore
