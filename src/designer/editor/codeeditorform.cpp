@@ -158,7 +158,7 @@ void TCodeEditorForm::BuildActions() {
   const auto selected = [this] { return editor_->hasSelectedText(); };
   const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || modified_; });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified(); });
   on("CopyAction", [this] { editor_->copy(); }, selected);
   on("CutAction", [this] { editor_->cut(); },
      [this, selected] { return selected() && !editor_->isReadOnly(); });
@@ -235,7 +235,7 @@ void TCodeEditorForm::HideDocumentActions() {
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
-  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || modified_);
+  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || IsModified());
 }
 
 void TCodeEditorForm::UpdateActions() {
@@ -414,7 +414,6 @@ void TCodeEditorForm::OnTextChanged() {
   if (silent_)
     return;
   guarded([this] {
-    modified_ = true;
     if (OnEditorChange)
       OnEditorChange();
     UpdateActions();
@@ -431,12 +430,18 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
-  modified_ = false;
   UpdateBracketMarks();
   UpdateActions();
 }
 
 QString TCodeEditorForm::Text() const { return editor_->text(); }
+
+bool TCodeEditorForm::IsModified() const {
+  // Asked of the component itself: its wrapper's copy misses the save point a silent fill sets
+  // while its signals are blocked.
+  return OwnerIsModified ? OwnerIsModified()
+                         : editor_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
 
 void TCodeEditorForm::LoadFromFile(const QString &path) {
   // A file holding a NUL is refused before the text changes.
@@ -459,12 +464,14 @@ void TCodeEditorForm::SaveToFile(const QString &path) {
   }
   Shared::WriteTextFile(path, editor_->text(), options);
   // The whole text is in a file now.
-  modified_ = false;
+  editor_->setModified(false);
+  if (OnTextSaved)
+    OnTextSaved();
 }
 
 void TCodeEditorForm::OpenFile() {
   // Loading replaces the text: unsaved changes are offered for saving first.
-  if (modified_) {
+  if (IsModified()) {
     const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
                             TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
     if (answer == mrCancel || (answer == mrYes && !Save()))
@@ -479,11 +486,11 @@ void TCodeEditorForm::OpenFile() {
   // A file that cannot be read leaves the text, its file and its state as they were.
   LoadFromFile(path);
   if (IsFileEditor) {
-    modified_ = true;
     FilePath = path;
     if (OnFilePathChanged)
       OnFilePathChanged(path);
   }
+  // The loaded text is in none of the host's files yet: the host takes it as an edit.
   if (OnEditorChange)
     OnEditorChange();
   UpdateActions();
