@@ -12,7 +12,9 @@
 // The view holds the text, its commands, keys, settings, bracket marks and full screen. Parts of
 // their own that it builds and forwards to: the editor component with its typing rules
 // (TScintillaEdit), the painted gutter and scroll hint (TCodeEditorGutter), the search bar
-// (TEditorSearchBar) and the completion list and hints (TEditorCompletion).
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion). The view's own code
+// is in three files: codeeditorform.cpp (commands, keys, text, full screen), codeeditorsettings.cpp
+// (the lexer and settings) and codeeditorfiles.cpp (its text in files, its Open and Save).
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
