@@ -505,8 +505,9 @@ TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
   ProgramConfig().GUI.DarkTheme = false;
 }
 
-// A view tied to a file offers its Save only while the text differs from what was last loaded or
-// written: not after a silent fill or a load, after typing, not after the save.
+// A view no document hosts offers its Save (tied to a file) only while the text differs from what
+// was last loaded or written: not after a silent fill or a load, after typing, not after the save
+// or after undoing back to the saved text.
 TEST_F(EditorFixture, SaveFollowsTheTextsSavedState) {
   QTemporaryDir dir;
   const QString path = dir.filePath("state.js");
@@ -526,6 +527,9 @@ TEST_F(EditorFixture, SaveFollowsTheTextsSavedState) {
   EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), "xfilled\r\n");
   TypeText("y");
   EXPECT_EQ(state(), S(true, true)) << "typed after the save";
+  Ed()->undo();
+  EXPECT_EQ(state(), S(false, false)) << "undone back to the saved text";
+  TypeText("y");
   view->LoadFromFile(path);
   EXPECT_EQ(state(), S(false, false)) << "loaded from a file";
   // Without a file there is always something to save to.
