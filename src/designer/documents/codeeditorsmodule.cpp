@@ -143,7 +143,10 @@ TCodeEditorModule::TCodeEditorModule() {
   // The view asks the document whether its text must be saved, and reports its own writes (the
   // Save of a compiled-file document's view) as the document's own.
   form_->OwnerIsModified = [this] { return modified_; };
-  form_->OnTextSaved = [this] { SetIsModified(false); };
+  form_->OnTextSaved = [this] {
+    SetIsModified(false);
+    MainHost().UpdateActions();
+  };
   connect(this, &TCodeEditorModule::modifiedChanged, form_, &TCodeEditorForm::UpdateActions);
   form_->OnHelpKey = [] { HelpSink().ShowHelpTopic(QStringLiteral("file-editor.html")); };
   form_->OnFilePathChanged = [this](const QString &path) { SetCaption(FileNameOf(path)); };
