@@ -22,8 +22,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
-import genproject  # noqa: E402
 
 
 def run_once(load, project, save=None):
@@ -64,7 +62,12 @@ def main():
             sys.exit("driver not found at %s (cmake --build build --target mavorin_bench_load)" % load)
     views, controls = (int(n) for n in args.size.split("x"))
     with tempfile.TemporaryDirectory(prefix="mavorin-load-", dir=args.work) as work:
-        project = genproject.generate(os.path.join(work, "app"), views, controls)
+        # Generated in a process of its own: a child's peak RSS (wait4) starts from the peak of the
+        # process that forked it, and generating 2000x50 here would take this one to ~290 MB.
+        project = subprocess.run(
+            [sys.executable, "-B", os.path.join(HERE, "genproject.py"), os.path.join(work, "app"),
+             str(views), str(controls)],
+            check=True, stdout=subprocess.PIPE, text=True).stdout.strip().splitlines()[-1]
         env_home = os.path.join(work, "home")
         os.makedirs(env_home)
         os.environ["HOME"] = env_home

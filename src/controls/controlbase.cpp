@@ -73,7 +73,7 @@ void TDesignControl::AssignName(const QString &name) {
   const QString old = name_;
   name_ = name;
   // Entries built before a rename carry the old name.
-  completion_.ReloadCodeCompletion = false;
+  completionValid_ = false;
   if (look_.Caption == old)
     SetCaption(name);
   NotifyChange(TControlChange::Rename(old));
@@ -138,22 +138,28 @@ void TDesignControl::ApplyPropertyChange(const TPropertyInfo &info,
 }
 
 void TDesignControl::WatchValueLists() {
-  for (const TPropertyInfo *info : PropertyTable().All()) {
-    if (!info->List)
-      continue;
-    TStringsProperty *list = info->List(*this);
-    if (!list || std::find(watchedLists_.begin(), watchedLists_.end(), list) != watchedLists_.end())
-      continue;
-    watchedLists_.push_back(list);
-    // Two pointers (the table lives for the program) keep the listener free of a heap block.
-    list->OnSelectedChange.Add(
-        [this, info](TStringsProperty *) { NotifyChange(TControlChange::Property(info->Name)); });
-  }
+  // An owner pointer in the list rather than a listener: thousands of controls hold a few value
+  // lists each, and a listener is two heap blocks.
+  for (const TPropertyInfo *info : PropertyTable().All())
+    if (info->List)
+      if (TStringsProperty *list = info->List(*this); list && !list->Owner())
+        list->SetOwner(this);
+}
+
+void TDesignControl::ValueListChanged(TStringsProperty *list) {
+  for (const TPropertyInfo *info : PropertyTable().All())
+    if (info->List && info->List(*this) == list) {
+      NotifyChange(TControlChange::Property(info->Name));
+      return;
+    }
 }
 
 void TDesignControl::WatchStyle(TControlStyle &style, const char *name) {
-  style.OnChanged.Add(
-      [this, name] { NotifyChange(TControlChange::Property(QString::fromLatin1(name))); });
+  style.SetOwner(this, name);
+}
+
+void TDesignControl::StyleChanged(const char *property) {
+  NotifyChange(TControlChange::Property(QString::fromLatin1(property)));
 }
 
 TControlStyle &TDesignControl::MakeStyle(std::unique_ptr<TControlStyle> &style, const char *name) {
@@ -260,18 +266,20 @@ QString TDesignControl::CodeCompletionFilePath() const {
 }
 
 void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
-  if (!completion_.ReloadCodeCompletion) {
-    completion_.Lists.Clear();
+  if (!completionValid_) {
+    if (completion_)
+      completion_->Clear();
     if (HasEvents()) {
       TCodeCompletionLists fresh;
       TCodeCompletion::AppendControlEntries(CodeCompletionFilePath(),
                                             owner_ ? owner_->CodeCompletionPrefix() : QString(),
                                             name_, fresh);
-      completion_.Lists = std::move(fresh);
+      completion_ = std::make_unique<TCodeCompletionLists>(std::move(fresh));
     }
-    completion_.ReloadCodeCompletion = true;
+    completionValid_ = true;
   }
-  lists.Append(completion_.Lists);
+  if (completion_)
+    lists.Append(*completion_);
 }
 
 // ---- XML helpers --------------------------------------------------------------------------

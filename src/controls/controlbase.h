@@ -6,6 +6,7 @@
 // TPluginNonVisualControl) derive from it and none from another.
 #include "controls/appdefinitions.h"
 #include "controls/codecompletion.h"
+#include "controls/controlstyle.h"
 #include "controls/inspectors.h"
 #include "controls/keptelements.h"
 #include "controls/properties.h"
@@ -58,7 +59,7 @@ struct TPreviewLook {
   bool operator==(const TPreviewLook &) const = default;
 };
 
-class TDesignControl : public TPropertyHost {
+class TDesignControl : public TPropertyHost, private TValueListOwner, private TStyleOwner {
   MAVORIN_PROPERTIES // Name, Top, Left, Width, Height, Locked
       public : TDesignControl(IControlOwner *owner, const QRect &viewRect);
   ~TDesignControl() override; // leaves the name scope
@@ -140,8 +141,8 @@ class TDesignControl : public TPropertyHost {
                               const QString &defaultValue) const;
 
   // ---- completion ----
-  bool ReloadCodeCompletion() const { return completion_.ReloadCodeCompletion; }
-  void SetReloadCodeCompletion(bool v) { completion_.ReloadCodeCompletion = v; }
+  bool ReloadCodeCompletion() const { return completionValid_; }
+  void SetReloadCodeCompletion(bool v) { completionValid_ = v; }
   // Appends the control's completion entries, served from the cache once filled; errors of a
   // missing file pass to the caller and leave the cache stale.
   virtual void GetCodeCompletion(TCodeCompletionLists &lists);
@@ -166,11 +167,13 @@ protected:
   // SetPropValue/SetPropText: one change naming the property (Top/Left/Width/Height: Geometry).
   void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
   // Makes every value list that the class's property table publishes announce a direct change
-  // of its Value (a panel holding the list) as a change of its property. Every kind calls it at
-  // the end of its constructor (only there is the table the most derived one); a list already
-  // watched is left as it is.
+  // of its Value (a panel holding the list) as a change of its property: the control becomes
+  // the list's owner, told before the list's listeners. Every kind calls it at the end of its
+  // constructor (only there is the table the most derived one); a list already watched is left
+  // as it is.
   void WatchValueLists();
-  // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...).
+  // Makes a style announce its edits as a change of the property `name` ("NormalStyle" ...),
+  // kept for the program's life: the control becomes the style's owner.
   void WatchStyle(TControlStyle &style, const char *name);
   // A hover or focus style is made (and watched as above) when first asked for writing: most
   // controls set neither, and a style is most of a control's memory. Unmade, it reads as
@@ -211,6 +214,10 @@ protected:
   void ReadTranslationsXML(const pugi::xml_node &element);
 
 private:
+  // A watched value list changed: announced as a change of the property that publishes it.
+  void ValueListChanged(TStringsProperty *list) override;
+  // A watched style changed: announced as a change of its property.
+  void StyleChanged(const char *property) override;
   // SetName without the reserved names: the identifier rule and the name scope only.
   void AssignName(const QString &name);
 
@@ -222,11 +229,13 @@ private:
   int top_ = 10, left_ = 10, width_ = 0, height_ = 0;
   bool locked_ = false;
   int quiet_ = 0; // > 0: inside an edit that announces itself, or while reading
-  std::vector<const TStringsProperty *> watchedLists_;
   TPreviewLook look_;
   TOwnedList<TAppLanguageDefinition> languages_;
   TUnknownElements unknown_;
-  TCodeCompletionCache completion_;
+  // The cached completion entries (made when first asked for: most controls of a large app
+  // never are) and whether they are valid.
+  bool completionValid_ = false;
+  std::unique_ptr<TCodeCompletionLists> completion_;
 };
 
 } // namespace Mavorin::Designtime

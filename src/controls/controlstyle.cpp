@@ -284,36 +284,73 @@ bool FindDeclaration(const QString &text, const QString &key, bool anchored, QSt
 
 } // namespace
 
-struct TControlStyleAccess {
-  static TStringsProperty *List(TControlStyle &s, int index) {
+struct TControlStyle::TLists {
+  std::array<TStringsProperty *, 10> All() {
+    return {&cursor,   &fontFamily, &fontStyle, &fontWeight, &textAlign,
+            &overflow, &overflowX,  &overflowY, &resize,     &objectFitStyle};
+  }
+  // The list of declaration index `index`; null for a text property.
+  TStringsProperty *At(int index) {
     switch (index) {
     case 2:
-      return &s.cursor_;
+      return &cursor;
     case 4:
-      return &s.fontFamily_;
+      return &fontFamily;
     case 6:
-      return &s.fontStyle_;
+      return &fontStyle;
     case 7:
-      return &s.fontWeight_;
+      return &fontWeight;
     case 8:
-      return &s.textAlign_;
+      return &textAlign;
     case 9:
-      return &s.overflow_;
+      return &overflow;
     case 10:
-      return &s.overflowX_;
+      return &overflowX;
     case 11:
-      return &s.overflowY_;
+      return &overflowY;
     case 17:
-      return &s.resize_;
+      return &resize;
     case 71:
-      return &s.objectFitStyle_;
+      return &objectFitStyle;
     default:
       return nullptr;
     }
   }
-  static const TStringsProperty *List(const TControlStyle &s, int index) {
-    return List(const_cast<TControlStyle &>(s), index);
+  static bool IsList(int index) {
+    switch (index) {
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 17:
+    case 71:
+      return true;
+    default:
+      return false;
+    }
   }
+  TCursorProperty cursor;
+  TFontFamilyProperty fontFamily;
+  TFontStyleProperty fontStyle;
+  TFontWeightProperty fontWeight;
+  TTextAlignStyleProperty textAlign;
+  TOverflowProperty overflow;
+  TOverflowProperty overflowX;
+  TOverflowProperty overflowY;
+  TResizeProperty resize;
+  TObjectFitStyleProperty objectFitStyle;
+};
+
+struct TControlStyleAccess {
+  // The value list of declaration index `index` (made with the style's lists); null for a text.
+  static TStringsProperty *List(TControlStyle &s, int index) {
+    return TControlStyle::TLists::IsList(index) ? s.Lists().At(index) : nullptr;
+  }
+  static bool IsList(int index) { return TControlStyle::TLists::IsList(index); }
   // The text of property `index`, added (empty) on first use. The reference lasts until the
   // next text is added.
   static QString &Text(TControlStyle &s, int index) {
@@ -331,10 +368,55 @@ struct TControlStyleAccess {
   }
 };
 
-TControlStyle::TControlStyle() {
-  for (int i = 0; i < PropertyCount; ++i)
-    if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
+TControlStyle::TControlStyle() = default;
+TControlStyle::~TControlStyle() = default;
+
+TControlStyle::TLists &TControlStyle::Lists() {
+  if (!lists_) {
+    auto lists = std::make_unique<TLists>();
+    // The values set so far move into their lists, before anyone can listen to them.
+    std::erase_if(texts_, [&](const std::pair<int, QString> &text) {
+      TStringsProperty *list = lists->At(text.first);
+      if (list)
+        list->SetValue(text.second);
+      return list != nullptr;
+    });
+    for (TStringsProperty *list : lists->All())
       list->SetOwner(this);
+    lists_ = std::move(lists);
+  }
+  return *lists_;
+}
+
+TCursorProperty &TControlStyle::Cursor() {
+  return Lists().cursor;
+}
+TFontFamilyProperty &TControlStyle::FontFamily() {
+  return Lists().fontFamily;
+}
+TFontStyleProperty &TControlStyle::FontStyle() {
+  return Lists().fontStyle;
+}
+TFontWeightProperty &TControlStyle::FontWeight() {
+  return Lists().fontWeight;
+}
+TTextAlignStyleProperty &TControlStyle::TextAlign() {
+  return Lists().textAlign;
+}
+TOverflowProperty &TControlStyle::Overflow() {
+  return Lists().overflow;
+}
+TOverflowProperty &TControlStyle::OverflowX() {
+  return Lists().overflowX;
+}
+TOverflowProperty &TControlStyle::OverflowY() {
+  return Lists().overflowY;
+}
+TResizeProperty &TControlStyle::Resize() {
+  return Lists().resize;
+}
+TObjectFitStyleProperty &TControlStyle::ObjectFitStyle() {
+  return Lists().objectFitStyle;
 }
 
 void TControlStyle::ValueListChanged(TStringsProperty *) {
@@ -352,8 +434,11 @@ void TControlStyle::Edit(const std::function<void()> &edit, bool force) {
     throw;
   }
   --editDepth_;
-  if (editDepth_ == 0 && (force || GetAsString() != before))
+  if (editDepth_ == 0 && (force || GetAsString() != before)) {
+    if (owner_)
+      owner_->StyleChanged(ownerProperty_);
     OnChanged();
+  }
 }
 
 void TControlStyle::ApplyPropertyChange(const TPropertyInfo &, const std::function<void()> &apply) {
@@ -380,15 +465,13 @@ const TPropertyTable &TControlStyle::StaticPropertyTable() {
     for (int i = 0; i < kDeclarationOrder.size(); ++i) {
       TPropertyInfo info;
       info.Name = kDeclarationOrder[i];
-      TControlStyle probe; // only to learn which members are lists
-      if (TControlStyleAccess::List(probe, i)) {
+      if (TControlStyleAccess::IsList(i)) {
         info.Type = TPropType::ValueList;
         info.Get = [i](const TPropertyHost &h) {
-          return QVariant(
-              TControlStyleAccess::List(static_cast<const TControlStyle &>(h), i)->Value());
+          return QVariant(static_cast<const TControlStyle &>(h).GetAt(i));
         };
         info.Set = [i](TPropertyHost &h, const QVariant &v) {
-          TControlStyleAccess::List(static_cast<TControlStyle &>(h), i)->SetValue(v.toString());
+          static_cast<TControlStyle &>(h).StoreAt(i, v.toString());
         };
         info.List = [i](TPropertyHost &h) {
           return TControlStyleAccess::List(static_cast<TControlStyle &>(h), i);
@@ -410,8 +493,9 @@ const TPropertyTable &TControlStyle::StaticPropertyTable() {
 }
 
 const QString &TControlStyle::GetAt(int i) const {
-  if (const TStringsProperty *list = TControlStyleAccess::List(*this, i))
-    return list->Value();
+  if (lists_)
+    if (const TStringsProperty *list = lists_->At(i))
+      return list->Value();
   return TControlStyleAccess::Text(*this, i);
 }
 
@@ -431,14 +515,15 @@ void TControlStyle::Set(const QString &propertyName, const QString &value) {
 void TControlStyle::SetAt(int i, const QString &value) {
   if (GetAt(i) == value)
     return;
-  Edit(
-      [&] {
-        if (TStringsProperty *list = TControlStyleAccess::List(*this, i))
-          list->SetValue(value);
-        else
-          TControlStyleAccess::Text(*this, i) = value;
-      },
-      true);
+  Edit([&] { StoreAt(i, value); }, true);
+}
+
+void TControlStyle::StoreAt(int i, const QString &value) {
+  // A list nobody asked for yet keeps its value with the texts: no one listens to it.
+  if (TStringsProperty *list = lists_ ? lists_->At(i) : nullptr)
+    list->SetValue(value);
+  else
+    TControlStyleAccess::Text(*this, i) = value;
 }
 
 QString TControlStyle::GetAsString() const {

@@ -8,10 +8,22 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Mavorin::Designtime {
+
+// The one owner of a style (the control that holds it), told of each edit before the style's
+// listeners, without a listener of its own: thousands of controls hold a style.
+class TStyleOwner {
+public:
+  // `property` is the name the owner gave the style ("NormalStyle", ...).
+  virtual void StyleChanged(const char *property) = 0;
+
+protected:
+  ~TStyleOwner() = default;
+};
 
 class TControlStyle : public TPropertyHost, private TValueListOwner {
   MAVORIN_PROPERTIES
@@ -19,6 +31,7 @@ public:
   static constexpr int PropertyCount = 81;
 
   TControlStyle();
+  ~TControlStyle() override;
   TControlStyle(const TControlStyle &) = delete;
   TControlStyle &operator=(const TControlStyle &) = delete;
 
@@ -37,18 +50,19 @@ public:
   QString Get(const QString &propertyName) const;
   void Set(const QString &propertyName, const QString &value);
 
-  // The ten value lists.
-  TCursorProperty &Cursor() { return cursor_; }
-  TFontFamilyProperty &FontFamily() { return fontFamily_; }
-  TFontStyleProperty &FontStyle() { return fontStyle_; }
-  TFontWeightProperty &FontWeight() { return fontWeight_; }
-  TTextAlignStyleProperty &TextAlign() { return textAlign_; }
-  TOverflowProperty &Overflow() { return overflow_; }
-  TOverflowProperty &OverflowX() { return overflowX_; }
-  TOverflowProperty &OverflowY() { return overflowY_; }
-  TResizeProperty &Resize() { return resize_; }
-  TObjectFitStyleProperty &ObjectFitStyle() { return objectFitStyle_; }
-  const TTextAlignStyleProperty &TextAlign() const { return textAlign_; }
+  // The ten value lists. They are made, with the values set so far, when one is first asked
+  // for (a pick list, a listener): until then a style keeps their values with its texts, since
+  // thousands of controls hold a style whose lists nobody looks at.
+  TCursorProperty &Cursor();
+  TFontFamilyProperty &FontFamily();
+  TFontStyleProperty &FontStyle();
+  TFontWeightProperty &FontWeight();
+  TTextAlignStyleProperty &TextAlign();
+  TOverflowProperty &Overflow();
+  TOverflowProperty &OverflowX();
+  TOverflowProperty &OverflowY();
+  TResizeProperty &Resize();
+  TObjectFitStyleProperty &ObjectFitStyle();
 
   // A style with nothing set, for a state whose style was never made.
   static const TControlStyle &Empty();
@@ -62,8 +76,13 @@ public:
   static const std::array<TCssEntry, PropertyCount> &CssOrder();
 
   // After each edit that changed the style: one property through the property table, a value
-  // list set directly, Set, or SetFromString (once for the whole text).
+  // list set directly, Set, or SetFromString (once for the whole text). The owner hears it
+  // first, with the name it gave the style.
   TListeners<> OnChanged;
+  void SetOwner(TStyleOwner *owner, const char *property) {
+    owner_ = owner;
+    ownerProperty_ = property;
+  }
 
 protected:
   void ApplyPropertyChange(const TPropertyInfo &info, const std::function<void()> &apply) override;
@@ -78,20 +97,17 @@ private:
   // Get and Set by declaration index (0 .. PropertyCount - 1).
   const QString &GetAt(int index) const;
   void SetAt(int index, const QString &value);
+  // Stores the value of property `index` without announcing it (the edit around it does).
+  void StoreAt(int index, const QString &value);
   int editDepth_ = 0;
-  // The text properties that were ever set, as (declaration index, text); a style sets only a
-  // few, and thousands of controls with three styles each are in memory at once.
+  TStyleOwner *owner_ = nullptr;
+  const char *ownerProperty_ = nullptr;
+  struct TLists;
+  TLists &Lists();
+  // The texts that were ever set, as (declaration index, text), value lists included while
+  // `lists_` is not made; a style sets only a few, and thousands of controls hold a style.
   std::vector<std::pair<int, QString>> texts_;
-  TCursorProperty cursor_;
-  TFontFamilyProperty fontFamily_;
-  TFontStyleProperty fontStyle_;
-  TFontWeightProperty fontWeight_;
-  TTextAlignStyleProperty textAlign_;
-  TOverflowProperty overflow_;
-  TOverflowProperty overflowX_;
-  TOverflowProperty overflowY_;
-  TResizeProperty resize_;
-  TObjectFitStyleProperty objectFitStyle_;
+  std::unique_ptr<TLists> lists_;
 };
 
 // Makes the three styles of a view or an app (NormalStyle, HoverStyle, FocusStyle) and every

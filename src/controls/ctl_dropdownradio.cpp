@@ -38,12 +38,13 @@ const TPropertyTable &TDropdownControl::StaticPropertyTable() {
 TDropdownControl::TDropdownControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"items", "Items", TKeyForm::Raw}, {"text", "Text"}, {"title", "Title"}},
-                     {"text", "title", "items"});
-  FKind.SetValue("primary");
-  FSize.SetValue("sm");
-  FLeftBadgeKind.SetValue("light");
-  FRightBadgeKind.SetValue("light");
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"items", "Items", TKeyForm::Raw}, {"text", "Text"},
+                                              {"title", "Title"}),
+                     MAVORIN_SHARED_LINES("text", "title", "items"));
+  FKind.SetValue(QStringLiteral("primary"));
+  FSize.SetValue(QStringLiteral("sm"));
+  FLeftBadgeKind.SetValue(QStringLiteral("light"));
+  FRightBadgeKind.SetValue(QStringLiteral("light"));
   FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FDirection.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
@@ -109,7 +110,7 @@ const TPropertyTable &TRadioInputControl::StaticPropertyTable() {
 TRadioInputControl::TRadioInputControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text", "Text"}, {"title", "Title"}));
   FText = Name();
   Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();

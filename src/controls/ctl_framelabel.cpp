@@ -27,7 +27,7 @@ const TPropertyTable &TFrameControl::StaticPropertyTable() {
 TFrameControl::TFrameControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}));
   TPreviewLook &look = Look();
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
@@ -76,16 +76,17 @@ const TPropertyTable &TLabelControl::StaticPropertyTable() {
 TLabelControl::TLabelControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text", "Text"}, {"title", "Title"}));
   Look().FontSize = 11;
-  NormalStyle().TextAlign().OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  // The preview follows the style (its text alignment, its colour) also while being read.
+  NormalStyle().OnChanged.Add([this] { RenderHtml(); });
   WatchValueLists();
 }
 
 void TLabelControl::RenderHtml() {
   TPreviewLook &look = Look();
   look.Caption = FText;
-  const QString align = NormalStyle().TextAlign().Value();
+  const QString align = NormalStyle().Get(QStringLiteral("TextAlign"));
   if (align == QLatin1String("center"))
     look.CaptionAlignment = TPreviewLook::THAlign::Center;
   else if (align == QLatin1String("right"))

@@ -20,7 +20,7 @@ const TPropertyTable &THtmlControl::StaticPropertyTable() {
 THtmlControl::THtmlControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}));
   NamedTile(Look(), ControlRole);
   WatchValueLists();
 }
@@ -65,7 +65,8 @@ const TPropertyTable &TCarouselControl::StaticPropertyTable() {
 TCarouselControl::TCarouselControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}});
+  SetTranslationKeys(
+      MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}));
   NamedTile(Look(), ControlRole);
   WatchValueLists();
 }

@@ -30,7 +30,7 @@ const QStringList &THttpClientControl::SecretProperties() {
 THttpClientControl::THttpClientControl(IControlOwner *owner, const QRect &viewRect)
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"url", "Url"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"url", "Url"}));
   Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   WatchValueLists();
 }

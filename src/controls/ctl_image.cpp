@@ -115,7 +115,8 @@ const TPropertyTable &TImageControl::StaticPropertyTable() {
 TImageControl::TImageControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"url", "Url"}, {"title", "Title"}, {"description", "Description"}});
+  SetTranslationKeys(
+      MAVORIN_TRANSLATION_KEYS({"url", "Url"}, {"title", "Title"}, {"description", "Description"}));
   Look().Caption = QStringLiteral(" ");
   RenderHtml();
   WatchValueLists();
@@ -160,8 +161,8 @@ const TPropertyTable &TFigureControl::StaticPropertyTable() {
 TFigureControl::TFigureControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys(
-      {{"url", "Url"}, {"title", "Title"}, {"caption", "Caption"}, {"description", "Description"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS(
+      {"url", "Url"}, {"title", "Title"}, {"caption", "Caption"}, {"description", "Description"}));
   Look().CaptionAlignment = TPreviewLook::THAlign::Center;
   Look().CaptionLayout = TPreviewLook::TVLayout::Bottom;
   RenderHtml();
@@ -209,8 +210,9 @@ const TPropertyTable &TImagePushControl::StaticPropertyTable() {
 TImagePushControl::TImagePushControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}, {"image", "Image"}}, {"image", "title"});
-  FKind.SetValue("light");
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"image", "Image"}),
+                     MAVORIN_SHARED_LINES("image", "title"));
+  FKind.SetValue(QStringLiteral("light"));
   FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Caption = QStringLiteral(" ");

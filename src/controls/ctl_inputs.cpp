@@ -53,9 +53,10 @@ TFileInputControl::TFileInputControl(IControlOwner *owner, const QRect &viewRect
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   // "browse" and "placeholder" are read and kept although not offered.
-  SetTranslationKeys({{"title", "Title"}}, {"title", "browse", "placeholder"});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}),
+                     MAVORIN_SHARED_LINES("title", "browse", "placeholder"));
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  FSize.SetValue("sm");
+  FSize.SetValue(QStringLiteral("sm"));
   InputTile(Look(), ControlRole);
   RenderHtml();
   WatchValueLists();
@@ -106,8 +107,9 @@ const TPropertyTable &TSelectInputControl::StaticPropertyTable() {
 TSelectInputControl::TSelectInputControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"items", "Items", TKeyForm::Lines}, {"title", "Title"}});
-  FSize.SetValue("sm");
+  SetTranslationKeys(
+      MAVORIN_TRANSLATION_KEYS({"items", "Items", TKeyForm::Lines}, {"title", "Title"}));
+  FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   InputTile(Look(), ControlRole);
   WatchValueLists();
@@ -149,10 +151,10 @@ const TPropertyTable &TMultiSelectInputControl::StaticPropertyTable() {
 TMultiSelectInputControl::TMultiSelectInputControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"items", "Items", TKeyForm::Lines},
-                      {"value", "Value", TKeyForm::Lines},
-                      {"title", "Title"}});
-  FSize.SetValue("sm");
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"items", "Items", TKeyForm::Lines},
+                                              {"value", "Value", TKeyForm::Lines},
+                                              {"title", "Title"}));
+  FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   InputTile(Look(), ControlRole);
   WatchValueLists();
@@ -205,7 +207,7 @@ const TPropertyTable &TSwitchInputControl::StaticPropertyTable() {
 TToggleInputControl::TToggleInputControl(IControlOwner *owner, const QRect &viewRect, int role)
     : TVisualKind(owner, viewRect) {
   SetRole(role);
-  SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text", "Text"}, {"title", "Title"}));
   FText = Name();
   Look().GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
   Look().FontSize = 11;
@@ -275,7 +277,7 @@ const TPropertyTable &TRangeInputControl::StaticPropertyTable() {
 TRangeInputControl::TRangeInputControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}));
   FOrientation.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Center;

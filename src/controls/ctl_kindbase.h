@@ -23,6 +23,16 @@ struct TTranslationKey {
   QString Property;
   TKeyForm Form = TKeyForm::String;
 };
+using TTranslationKeys = std::vector<TTranslationKey>;
+
+// A kind's translation keys, built on first use and shared by all its controls (thousands of
+// controls are in memory at once). Usage: SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text",
+// "Text"}, {"title", "Title"})).
+#define MAVORIN_TRANSLATION_KEYS(...)                                                              \
+  ([]() -> const ::Mavorin::Designtime::Kinds::TTranslationKeys & {                                \
+    static const ::Mavorin::Designtime::Kinds::TTranslationKeys keys{__VA_ARGS__};                 \
+    return keys;                                                                                   \
+  }())
 
 template <class Base> class TKindBase : public Base, public TEventStore {
 public:
@@ -35,11 +45,11 @@ public:
 
   void GetTranslatableProps(QStringList &properties) const override {
     properties.clear();
-    for (const TTranslationKey &k : keys_)
+    for (const TTranslationKey &k : Keys())
       properties.append(k.Key);
   }
   QString GetTranslatablePropValue(const QString &propName) const override {
-    for (const TTranslationKey &k : keys_) {
+    for (const TTranslationKey &k : Keys()) {
       if (k.Key != propName)
         continue;
       const QString value = this->GetPropValue(k.Property).toString();
@@ -66,12 +76,14 @@ protected:
   void WriteOwnXML(pugi::xml_node element) const override { WriteOwnFields(*this, element); }
   void ReadOwnXML(const pugi::xml_node &element) override { ReadOwnFields(*this, element); }
 
-  // The translation keys offered (GetTranslatableProps order); `readKeys`, when given, are the
-  // keys read from a Language element, in their order (by default the offered keys).
-  void SetTranslationKeys(std::vector<TTranslationKey> keys, QStringList readKeys = {}) {
-    keys_ = std::move(keys);
-    readKeys_ = std::move(readKeys);
+  // The translation keys offered (GetTranslatableProps order), kept for the program's life (a
+  // MAVORIN_TRANSLATION_KEYS table); `readKeys`, when given, are the keys read from a Language
+  // element, in their order (by default the offered keys).
+  void SetTranslationKeys(const TTranslationKeys &keys, const QStringList &readKeys = {}) {
+    keys_ = &keys;
+    readKeys_ = readKeys;
   }
+  void SetTranslationKeys(TTranslationKeys &&keys, const QStringList &readKeys = {}) = delete;
   QStringList ReadKeys() const {
     if (!readKeys_.isEmpty())
       return readKeys_;
@@ -86,7 +98,11 @@ protected:
   }
 
 private:
-  std::vector<TTranslationKey> keys_;
+  const TTranslationKeys &Keys() const {
+    static const TTranslationKeys none;
+    return keys_ ? *keys_ : none;
+  }
+  const TTranslationKeys *keys_ = nullptr;
   QStringList readKeys_;
 };
 

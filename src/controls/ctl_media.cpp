@@ -39,7 +39,8 @@ const TPropertyTable &TAudioPlayerControl::StaticPropertyTable() {
 TMediaPlayerControl::TMediaPlayerControl(IControlOwner *owner, const QRect &viewRect, int role)
     : TVisualKind(owner, viewRect) {
   SetRole(role);
-  SetTranslationKeys({{"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}});
+  SetTranslationKeys(
+      MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"sources", "Sources", TKeyForm::Raw}));
   NamedTile(Look(), role);
 }
 

@@ -25,7 +25,7 @@ const TPropertyTable &TProgressControl::StaticPropertyTable() {
 TProgressControl::TProgressControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}));
   FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
@@ -89,11 +89,11 @@ const TPropertyTable &TNavbarControl::StaticPropertyTable() {
 TNavbarControl::TNavbarControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"items", "Items", TKeyForm::Raw},
-                      {"brandText", "BrandText"},
-                      {"brandImageUrl", "BrandImageUrl"}});
-  FSize.SetValue("lg");
-  FBackground.SetValue("danger");
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"items", "Items", TKeyForm::Raw},
+                                              {"brandText", "BrandText"},
+                                              {"brandImageUrl", "BrandImageUrl"}));
+  FSize.SetValue(QStringLiteral("lg"));
+  FBackground.SetValue(QStringLiteral("danger"));
   FBackground.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();
   look.Margin = 10;

@@ -33,11 +33,11 @@ const TPropertyTable &TPushButtonControl::StaticPropertyTable() {
 TPushButtonControl::TPushButtonControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"text", "Text"}, {"title", "Title"}});
-  FLeftBadgeKind.SetValue("light");
-  FRightBadgeKind.SetValue("light");
-  FKind.SetValue("primary");
-  FSize.SetValue("sm");
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text", "Text"}, {"title", "Title"}));
+  FLeftBadgeKind.SetValue(QStringLiteral("light"));
+  FRightBadgeKind.SetValue(QStringLiteral("light"));
+  FKind.SetValue(QStringLiteral("primary"));
+  FSize.SetValue(QStringLiteral("sm"));
   FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
   TPreviewLook &look = Look();

@@ -31,7 +31,7 @@ const TPropertyTable &TTableControl::StaticPropertyTable() {
 TTableControl::TTableControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}));
   NamedTile(Look(), ControlRole);
   WatchValueLists();
 }
@@ -72,7 +72,7 @@ const TPropertyTable &TIFrameControl::StaticPropertyTable() {
 TIFrameControl::TIFrameControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}, {"source", "Source"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"source", "Source"}));
   NamedTile(Look(), ControlRole);
   WatchValueLists();
 }

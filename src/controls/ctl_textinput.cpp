@@ -52,10 +52,11 @@ const TPropertyTable &TTextInputControl::StaticPropertyTable() {
 TTextInputControl::TTextInputControl(IControlOwner *owner, const QRect &viewRect, int inputRole)
     : TVisualKind(owner, viewRect) {
   SetRole(inputRole);
-  SetTranslationKeys({{"title", "Title"}, {"placeholder", "PlaceHolder"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"placeholder", "PlaceHolder"}));
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  FSize.SetValue("sm");
-  NormalStyle().TextAlign().OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  FSize.SetValue(QStringLiteral("sm"));
+  // The preview follows the style (its text alignment, its colour) also while being read.
+  NormalStyle().OnChanged.Add([this] { RenderHtml(); });
   Look().CaptionLayout = TPreviewLook::TVLayout::Center;
   AddInputLook(Look(), inputRole);
   RenderHtml();
@@ -89,7 +90,7 @@ void TTextInputControl::SetPlaceHolder(const QString &value) {
 
 void TTextInputControl::RenderHtml() {
   TPreviewLook &look = Look();
-  const QString align = NormalStyle().TextAlign().Value();
+  const QString align = NormalStyle().Get(QStringLiteral("TextAlign"));
   if (align == QLatin1String("center"))
     look.CaptionAlignment = TPreviewLook::THAlign::Center;
   else if (align == QLatin1String("right"))
@@ -140,9 +141,9 @@ const TPropertyTable &TTextareaInputControl::StaticPropertyTable() {
 TTextareaInputControl::TTextareaInputControl(IControlOwner *owner, const QRect &viewRect)
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
-  SetTranslationKeys({{"title", "Title"}, {"placeholder", "PlaceHolder"}});
+  SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"title", "Title"}, {"placeholder", "PlaceHolder"}));
   FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  FSize.SetValue("sm");
+  FSize.SetValue(QStringLiteral("sm"));
   AddInputLook(Look(), ControlRole);
   RenderHtml();
   WatchValueLists();

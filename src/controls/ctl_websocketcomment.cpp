@@ -63,7 +63,7 @@ TDesignerCommentControl::TDesignerCommentControl(IControlOwner *owner, const QRe
     : TNonVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   FKind.OnSelectedChange.Add([this](TStringsProperty *) { KindChanged(); });
-  FKind.SetValue("light");
+  FKind.SetValue(QStringLiteral("light"));
   TPreviewLook &look = Look();
   look.CaptionLayout = TPreviewLook::TVLayout::Top;
   look.CaptionAlignment = TPreviewLook::THAlign::Left;

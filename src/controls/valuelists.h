@@ -51,8 +51,8 @@ private:
   std::unique_ptr<TData> data_;
 };
 
-// The one owner of a value list (the style that holds it), told of a change before the
-// listeners without a listener of its own: thousands of controls hold thirty style lists each.
+// The one owner of a value list (the style or the control that holds it), told of a change
+// before the listeners without a listener of its own: thousands of controls hold lists.
 class TValueListOwner {
 public:
   virtual void ValueListChanged(TStringsProperty *list) = 0;
@@ -85,6 +85,7 @@ public:
 
   // The owner told first after Value changed (at most one; null for none).
   void SetOwner(TValueListOwner *owner) { owner_ = owner; }
+  TValueListOwner *Owner() const { return owner_; }
 
 protected:
   // `lines` and `value` are usually the kind's shared constants: copying them only takes a

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Mavorin::Designtime;
 
 namespace {
@@ -237,8 +239,48 @@ TEST(ControlStyle, AValueListSetDirectlyIsAnEditOfItsStyleHeardBeforeThePanels) 
   heard.clear();
   // Read from a text: one announcement of the style for the whole text, the lists' own each.
   style.SetFromString("cursor: move; overflow-y: auto; ");
-  EXPECT_EQ(heard, QStringList({"panel: move", "panel: auto",
-                                "style: cursor: move; overflow-y: auto; "}));
+  EXPECT_EQ(heard,
+            QStringList({"panel: move", "panel: auto", "style: cursor: move; overflow-y: auto; "}));
+}
+
+// A style keeps its value lists' values with its texts until a list is first asked for: every
+// way in must leave the same value in the list, the same text and the same announcements.
+TEST(ControlStyle, ValuesSetBeforeAListIsAskedForAreTheListsValues) {
+  struct TCase {
+    const char *name;
+    std::function<void(TControlStyle &)> set;
+  };
+  const TCase cases[] = {
+      {"Set", [](TControlStyle &s) { s.Set("textalign", "center"); }},
+      {"SetPropValue", [](TControlStyle &s) { s.SetPropValue("TextAlign", "center"); }},
+      {"SetPropText", [](TControlStyle &s) { s.SetPropText("TextAlign", "center"); }},
+      {"SetFromString", [](TControlStyle &s) { s.SetFromString("text-align: center; "); }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TControlStyle style;
+    int changes = 0;
+    style.OnChanged.Add([&] { ++changes; });
+    style.Set("Cursor", "move");
+    c.set(style);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(style.GetPropText("TextAlign"), "center");
+    EXPECT_EQ(style.GetAsString(), "cursor: move; text-align: center; ");
+
+    // Asking for the lists is no edit; they hold what was set, and edits go on through them.
+    int heard = 0;
+    style.TextAlign().OnSelectedChange.Add([&](TStringsProperty *) { ++heard; });
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(style.TextAlign().Value(), "center");
+    EXPECT_EQ(style.Cursor().Value(), "move");
+    EXPECT_EQ(style.GetPropList("Cursor"), &style.Cursor());
+    style.Set("TextAlign", "right");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(changes, 3);
+    style.Cursor().SetValue("");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(style.GetAsString(), "text-align: right; ");
+  }
 }
 
 TEST(ControlStyle, DataUriSurvivesSaveAndLoad) {

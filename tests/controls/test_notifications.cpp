@@ -328,3 +328,25 @@ TEST(ChangeNotification, TheOwnerHearsTheEditAfterThePreviewTookIt) {
   push->GetPropList("Kind")->SetValue("warning");
   EXPECT_EQ(owner.Seen, (QList<QColor>{QColor(Qt::black), QColor(0xff, 0xc1, 0x07)}));
 }
+
+// A panel listening to a control's style (the style inspector) hears an edit after the control
+// announced it, and the label's preview already shows it then.
+TEST(ChangeNotification, APanelListeningToAStyleHearsAfterTheOwner) {
+  TRecorder owner;
+  auto label = Make(1010, owner);
+  TStyleInspectorDescription styles;
+  label->FillStyleInspectors(styles);
+  ASSERT_TRUE(styles.NormalStyle);
+  std::vector<size_t> announcedBefore;
+  QList<QColor> seen;
+  styles.NormalStyle->OnChanged.Add([&] {
+    announcedBefore.push_back(owner.Changes.size());
+    seen << label->PreviewLook().FontColor;
+  });
+  styles.NormalStyle->Set("Color", "#ff0000");
+  styles.NormalStyle->SetFromString("color: #00ff00; text-align: right; ");
+  EXPECT_EQ(announcedBefore, (std::vector<size_t>{1, 2}));
+  EXPECT_EQ(seen, (QList<QColor>{QColor(255, 0, 0), QColor(0, 255, 0)}));
+  EXPECT_EQ(owner.Take(), (std::vector{TControlChange::Property("NormalStyle"),
+                                       TControlChange::Property("NormalStyle")}));
+}

@@ -6,6 +6,7 @@
 #include "controls/rolefactory.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
+#include "testkinds.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,29 @@ TEST(Preview, LabelAlignmentAndColour) {
   label->NormalStyle().Set("Color", "");
   c->RenderHtml();
   EXPECT_EQ(c->PreviewLook().FontColor, QColor(0, 0, 0));
+}
+
+// The label and the text input draw their caption aligned as their style says, however the
+// alignment got there: read with the control, or edited in the style without its pick list.
+TEST(Preview, KindsFollowTheirStylesAlignment) {
+  for (const int role : {1010, 4001}) {
+    SCOPED_TRACE(role);
+    auto source = Make(role);
+    dynamic_cast<TVisualControl &>(*source).NormalStyle().SetFromString("text-align: right; ");
+    const Mavorin::Designtime::Test::TParsed parsed(
+        Mavorin::Designtime::Test::ElementBytes(*source));
+    TOwner owner;
+    auto c = Make(role, &owner);
+    c->LoadFromXML(parsed.Control, true);
+    EXPECT_EQ(c->PreviewLook().CaptionAlignment, TPreviewLook::THAlign::Right);
+    owner.Changes = 0;
+    auto &style = dynamic_cast<TVisualControl &>(*c).NormalStyle();
+    style.Set("TextAlign", "center");
+    EXPECT_EQ(c->PreviewLook().CaptionAlignment, TPreviewLook::THAlign::Center);
+    style.SetPropValue("TextAlign", "left");
+    EXPECT_EQ(c->PreviewLook().CaptionAlignment, TPreviewLook::THAlign::Left);
+    EXPECT_EQ(owner.Changes, 2);
+  }
 }
 
 TEST(Preview, CaptionsFromValueOrName) {
