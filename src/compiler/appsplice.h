@@ -53,6 +53,16 @@ struct TAppSplice {
   bool notesValid = true; // a full assembly whose parts can all be recorded
   QHash<QString, TAppSpliceMade> made; // by kind + name
   QByteArray record; // written beside the stamp, when one is written
+
+  // applangs.js. The record names, per translation language, the cache entry of the block the
+  // previous compile put into the file ("<size> <modified> <inode>", by code); a splice whose
+  // changed views leave every block's entry as it was keeps the file as it is.
+  QHash<QString, QByteArray> plannedLangs;
+  bool plannedLangsValid = false; // the record lists every block
+  bool langsFileKept = false;     // the template refresh left the previous applangs.js
+  bool langsKept = false;         // this compile leaves applangs.js as it is
+  QHash<QString, QByteArray> langNotes; // this compile's blocks, for its record
+  bool langNotesValid = false;
 };
 
 } // namespace Mavorin::Shared

@@ -230,6 +230,14 @@ QByteArray PartLines(const TAppSplice &s) {
     for (const QString &p : part.pictures)
       out += "I " + Escaped(p) + '\n';
   }
+  // The language blocks in applangs.js: "L <count>", then "T <code> <size> <modified> <inode>".
+  if (s.langNotesValid) {
+    out += "L " + QByteArray::number(s.langNotes.size()) + '\n';
+    QStringList codes = s.langNotes.keys();
+    codes.sort();
+    for (const QString &code : codes)
+      out += "T " + code.toUtf8() + ' ' + s.langNotes.value(code) + '\n';
+  }
   return out;
 }
 
@@ -493,12 +501,27 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
     if (!ok || s.body[size_t(f)] < 0)
       return;
   }
+  qsizetype langCount = -1;
   for (qsizetype i = 5; i < lines.size(); ++i) {
     const QByteArray &line = lines[i];
     if (line.isEmpty())
       continue;
     if (line.startsWith("I ") && !s.parts.empty()) {
       s.parts.back().pictures << Unescaped(line.mid(2));
+      continue;
+    }
+    if (line.startsWith("L ")) {
+      bool ok = false;
+      langCount = line.mid(2).toLongLong(&ok);
+      if (!ok || langCount < 0)
+        return;
+      continue;
+    }
+    if (line.startsWith("T ")) {
+      const QList<QByteArray> fields = line.split(' ');
+      if (fields.size() != 5 || s.plannedLangs.contains(QString::fromUtf8(fields[1])))
+        return;
+      s.plannedLangs.insert(QString::fromUtf8(fields[1]), line.mid(3 + fields[1].size()));
       continue;
     }
     const QList<QByteArray> fields = line.split(' ');
@@ -517,6 +540,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
     part.name = QString::fromUtf8(fields.back());
     s.parts.push_back(std::move(part));
   }
+  s.plannedLangsValid = langCount == s.plannedLangs.size();
   // The files themselves, mapped: their bytes outlive the template refresh that replaces them.
   for (int f = 0; f < kSplicedFiles; ++f) {
     auto file = std::make_unique<QFile>(OutputPath(QString::fromLatin1(kSplicedPaths[f])));

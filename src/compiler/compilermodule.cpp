@@ -317,6 +317,13 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
     // assembly writes both whole, from nothing of theirs).
     if (!FCtx.ReuseAppScripts && Splice().planned)
       keep << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
+    // So does it with applangs.js: the language stage either finds every block as it was or
+    // makes the file again from the template's copy.
+    if (!FCtx.ReuseAppScripts && Splice().planned && Splice().plannedLangsValid &&
+        QFileInfo(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")).isFile()) {
+      keep << QStringLiteral("scripts/applangs.js");
+      Splice().langsFileKept = true;
+    }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),
                             OutputPath(QStringLiteral("www/app")), keep, &error))
@@ -429,12 +436,16 @@ void TCompilerModule::RunStages() {
 }
 
 void TCompilerModule::WriteAppFiles() {
+  // Language blocks all as the previous compile wrote them leave applangs.js as it is.
+  const bool langsKept = Splice().langsKept;
   if (SpliceApp()) {
-    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
+    if (!langsKept)
+      WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
     WriteSplicedAppFiles();
   } else if (!FCtx.ReuseAppScripts) {
     WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FCtx.AppJavascript);
-    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
+    if (!langsKept)
+      WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
     WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FCtx.AppFixedStyle);
     WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FCtx.AppScaledStyle);
     RecordAppParts();

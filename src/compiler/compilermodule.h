@@ -266,7 +266,10 @@ public:
   void RunAfterBuild(pugi::xml_node app);                   // 27 (D)
 
   // Helpers of the stages above (languages, build commands).
-  QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name);
+  // `unchanged` (given in a planned splice): set, with nothing made, when only the changed views'
+  // parts were checked and the block's cache entry is the one the previous compile wrote.
+  QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name,
+                           bool *unchanged = nullptr);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
   static QString TranslationPartName(const QString &viewName, const QString &code);

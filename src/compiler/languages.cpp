@@ -1,6 +1,7 @@
 // applangs.js: the default language's block (resources and sidebar) and one block per
 // translation language (resources, sidebar and the translated properties of every control).
 #include "compiler/languages.h"
+#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 #include "compiler/gen_common.h"
 
@@ -107,19 +108,54 @@ void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
   if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(QStringLiteral("Preparing app languages"));
-  QStringList blocks;
+  TAppSplice &s = Splice();
+  s.langNotes.clear();
+  s.langNotesValid = false;
+  // A planned splice changed view files only, and the previous applangs.js is still in place:
+  // the blocks whose changed views left their parts as they were need not be read or written.
+  const bool quick = s.planned && s.plannedLangsValid && s.langsFileKept;
+  struct TBlock {
+    QString code, name, text;
+    bool unchanged = false;
+  };
+  std::vector<TBlock> blocks;
+  bool cancelled = false;
   for (pugi::xml_node lang : app.child("Translations").children("Language")) {
-    if (CheckCancelled())
+    if (CheckCancelled()) {
+      cancelled = true;
       break;
-    const QString code = Text(lang, "Code");
-    const QString name = Text(lang, "Name");
-    if (code.isEmpty() || name.isEmpty())
+    }
+    TBlock block;
+    block.code = Text(lang, "Code");
+    block.name = Text(lang, "Name");
+    if (block.code.isEmpty() || block.name.isEmpty())
       continue;
-    if (!CheckLanguageCode(code))
+    if (!CheckLanguageCode(block.code))
       continue;
-    blocks << GenerateLanguage(app, code, name);
+    block.text = GenerateLanguage(app, block.code, block.name, quick ? &block.unchanged : nullptr);
+    blocks.push_back(std::move(block));
   }
-  FCtx.AppLangsJavascript += blocks.join(QString());
+  bool allUnchanged = quick && !cancelled && !Cancelled() &&
+                      qsizetype(blocks.size()) == s.plannedLangs.size();
+  for (const TBlock &block : blocks)
+    allUnchanged = allUnchanged && block.unchanged;
+  if (allUnchanged) {
+    s.langsKept = true;
+    s.langNotes = s.plannedLangs;
+    s.langNotesValid = true;
+    return;
+  }
+  // The file is made again: a block found unchanged is read from the cache after all.
+  s.langNotesValid = !cancelled;
+  QString all;
+  for (TBlock &block : blocks) {
+    if (block.unchanged)
+      block.text = GenerateLanguage(app, block.code, block.name);
+    all += block.text;
+  }
+  if (Cancelled() || s.langNotes.size() != qsizetype(blocks.size()))
+    s.langNotesValid = false;
+  FCtx.AppLangsJavascript += all;
 }
 
 std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &code,
@@ -170,7 +206,7 @@ std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &co
 }
 
 QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &code,
-                                          const QString &name) {
+                                          const QString &name, bool *unchanged) {
   const QString cacheName = mvr::format(QStringLiteral("%s_language.js"), code);
   // The block is made from the project file and the cached part of every view, dialog and frame
   // (with its errors). A view file changed where no translation shows (an event, a position)
@@ -183,11 +219,28 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
     QString viewName;
     TNamePlace place = TNamePlace::ViewControl;
     bool made = false; // made again by this compile: `text` holds it
+    bool checked = false;
     QString text;
+  };
+  // Checks a part against its view file, making it again when it changed.
+  TAppSplice &splice = Splice();
+  bool partsCurrent = true;
+  auto check = [&](TPart &part) {
+    part.checked = true;
+    const QString partName = TranslationPartName(part.viewName, code);
+    const QStringList partSources{ViewFilePath(part.viewName)};
+    const bool readable = ViewFileIsReadable(part.viewName);
+    if (!readable || !CacheEntryIsCurrent(partName, partSources)) {
+      part.text = ViewTranslations(part.viewName, code, part.place);
+      part.made = true;
+      // A part that could not be cached (its view is missing or broken) is in no file the
+      // block could be checked against.
+      if (!readable || !CacheEntryIsCurrent(partName, partSources))
+        partsCurrent = false;
+    }
   };
   std::vector<TPart> parts;
   QStringList sources{FCtx.AppFilePath};
-  bool partsCurrent = true;
   for (const auto &[section, entry, place] :
        {std::tuple{"Views", "View", TNamePlace::ViewControl},
         std::tuple{"Dialogs", "Dialog", TNamePlace::DialogControl},
@@ -200,24 +253,42 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
       TPart part;
       part.viewName = viewName;
       part.place = place;
+      // In a planned splice only the changed views' parts: the other view files are as the
+      // previous compile found them (the block's entry below checks their parts' files).
+      if (!unchanged || splice.changedFiles.contains(viewName))
+        check(part);
       const QString partName = TranslationPartName(viewName, code);
-      const QStringList partSources{ViewFilePath(viewName)};
-      const bool readable = ViewFileIsReadable(viewName);
-      if (!readable || !CacheEntryIsCurrent(partName, partSources)) {
-        part.text = ViewTranslations(viewName, code, place);
-        part.made = true;
-        // A part that could not be cached (its view is missing or broken) is in no file the
-        // block could be checked against.
-        if (!readable || !CacheEntryIsCurrent(partName, partSources))
-          partsCurrent = false;
-      }
       sources << CachePath(partName) << CachePath(CacheErrorsEntry(partName));
       parts.push_back(std::move(part));
     }
   }
+  // The block's entry as the previous compile wrote it, from parts as they were: its text is the
+  // one in applangs.js.
+  auto identity = [&](QByteArray &text) {
+    TFileIdentity recorded;
+    if (!CacheIndex().Lookup(cacheName, sources, recorded))
+      return false;
+    text = QByteArray::number(recorded.size) + ' ' + QByteArray::number(recorded.modifiedNs) +
+           ' ' + QByteArray::number(recorded.inode);
+    return true;
+  };
+  QByteArray found;
+  if (unchanged && partsCurrent && identity(found) && found == splice.plannedLangs.value(code)) {
+    *unchanged = true;
+    return QString();
+  }
+  for (TPart &part : parts) {
+    if (CheckCancelled())
+      return QString();
+    if (!part.checked)
+      check(part);
+  }
   QString cached;
-  if (partsCurrent && ReadCacheReplayingErrors(cacheName, sources, cached))
+  if (partsCurrent && ReadCacheReplayingErrors(cacheName, sources, cached)) {
+    if (identity(found))
+      splice.langNotes.insert(code, found);
     return cached;
+  }
   DoCompilerStatus(mvr::format(QStringLiteral("Preparing \"%s\" app language"), name));
   const std::optional<QString> head = TranslationHeadText(app, code, name, PassEvents());
   if (!head)
@@ -246,6 +317,8 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   b += mvr::format(QStringLiteral("\r// End of window.appLangs[\"%s\"] = {"), code);
   if (partsCurrent) {
     WriteCacheWithErrors(cacheName, sources, b, capture.errors);
+    if (identity(found))
+      splice.langNotes.insert(code, found);
   } else {
     // A part that is in no cache file (its view missing or broken) would leave the block looking
     // current once the view is back with the part's earlier text: such a block is not kept.

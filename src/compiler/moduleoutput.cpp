@@ -1,5 +1,6 @@
 // The compiler's output operations: its three events, the cancel check, and the text files of
 // the output folder (read as UTF-8, written as UTF-8 with a byte-order mark and CR LF).
+#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 
 #include "shared/format.h"
@@ -85,7 +86,10 @@ QString TCompilerModule::ReadAppJavascript() {
 }
 
 QString TCompilerModule::ReadAppLangsJavascript() {
-  const QString path = OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
+  // The previous file left in place by the template refresh: the template's copy is the start.
+  const QString path = Splice().langsFileKept
+                           ? FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")
+                           : OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
   if (!QFileInfo(path).isFile()) {
     DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return QString();

@@ -240,6 +240,22 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
     THome home = kAny;
     TPath path = kEither;
     const char *stale = nullptr; // an output left from before, which a full compile lacks
+    const char *untouched = nullptr; // an output the compile must leave as it is (not rewritten)
+    std::function<void(TStampProject &)> prepare = nullptr; // before the first compile
+  };
+  // A second language, with a translation of Home's caption.
+  const auto addFrench = [](TStampProject &t) {
+    Edit(t.project, "</Translations>",
+         "<Language><Code>fr</Code><Name>Fran\xC3\xA7" "ais</Name></Language></Translations>");
+    Edit(t.View("Home"), "</Languages>",
+         "<Language Code=\"fr\"><caption><![CDATA[\"Bienvenue\"]]></caption></Language>"
+         "</Languages>");
+    AgeTree(t.dir.Path());
+  };
+  // A label without a translation on About.
+  const auto addNote = [](TStampProject &t) {
+    Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
+    AgeTree(t.dir.Path());
   };
   const TCase cases[] = {
       {"a view", [](TStampProject &t) { Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>"); },
@@ -377,6 +393,40 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
        "www/app/scripts/app.js", kMadeAgain, kAssemble},
       {"a translation in a view", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenido", "Hola"); },
        "www/app/scripts/applangs.js"},
+      {"a view's translation, spliced", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenido", "Hola"); },
+       "www/app/scripts/applangs.js", kMadeAgain, kSplice},
+      {"a view's translated text, its translation as it was", [](TStampProject &t) { Edit(t.View("Home"), "<Caption>Welcome</Caption>", "<Caption>Hello</Caption><Text>Hello</Text>"); },
+       "www/app/scripts/app.js", kMadeAgain, kSplice, nullptr, "www/app/scripts/applangs.js"},
+      {"a view's text without a translation", [](TStampProject &t) { Edit(t.View("About"), "</Caption>", "</Caption><Text>Note</Text>"); },
+       "www/app/scripts/app.js", kFromCache, kSplice, nullptr, "www/app/scripts/applangs.js", addNote},
+      {"a view's first translation", [](TStampProject &t) {
+         Edit(t.View("About"), "</Caption>", "</Caption><Languages><Language Code=\"es\">"
+              "<caption><![CDATA[\"Nota\"]]></caption></Language></Languages>");
+       },
+       "www/app/scripts/applangs.js", kFromCache, kSplice, nullptr, nullptr, addNote},
+      {"a view's translation changed and changed back", [](TStampProject &t) {
+         Edit(t.View("Home"), "Bienvenido", "Hola");
+         SetTime(t.View("Home"), -3600);
+         ASSERT_TRUE(Compile(t.project, t.out, t.options).statuses.contains(kSpliced));
+         Edit(t.View("Home"), "Hola", "Bienvenido");
+       },
+       nullptr, kMadeAgain, kSplice},
+      {"a dialog's translation", [](TStampProject &t) {
+         Edit(t.View("Confirm"), "<Controls>", "<Controls><Control Role=\"1010\"><Name>Ask</Name>"
+              "<Caption>Sure?</Caption><Languages><Language Code=\"es\"><caption><![CDATA["
+              "\"\xC2\xBFSeguro?\"]]></caption></Language></Languages></Control>");
+       },
+       "www/app/scripts/applangs.js", kFromCache, kSplice},
+      {"one of two languages' translations in a view", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenue", "Salut"); },
+       "www/app/scripts/applangs.js", kMadeAgain, kSplice, nullptr, nullptr, addFrench},
+      {"a view's translated text with two languages", [](TStampProject &t) { Edit(t.View("Home"), "<Caption>Welcome</Caption>", "<Caption>Hello</Caption><Text>Hello</Text>"); },
+       "www/app/scripts/app.js", kMadeAgain, kSplice, nullptr, "www/app/scripts/applangs.js", addFrench},
+      // Without the cache record no block is known as it was: applangs.js is made again.
+      {"the cache record removed, a view's translation changed", [](TStampProject &t) {
+         QFile::remove(t.CacheRecord());
+         Edit(t.View("Home"), "Bienvenido", "Hola");
+       },
+       "www/app/scripts/applangs.js", kMadeAgain, kSplice},
       {"the app's size", [](TStampProject &t) { Edit(t.project, "<Width>360</Width>", "<Width>400</Width>"); },
        "www/app/styles/scaled.css"},
       {"the app's name", [](TStampProject &t) { Edit(t.project, "<Name>Basic App</Name>", "<Name>Other App</Name>"); },
@@ -417,11 +467,17 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
     TStampProject t;
     const QString &project = t.project, &out = t.out;
     TCompileOptions &options = t.options;
+    if (c.prepare)
+      c.prepare(t);
     ASSERT_TRUE(Compile(project, out, options).errors.isEmpty());
     const TCompileRun kept = Compile(project, out, options);
     ASSERT_TRUE(kept.errors.isEmpty()) << kept.errors.join('\n').toStdString();
     ASSERT_TRUE(kept.statuses.contains(kKept));
     const auto before = Tree(out);
+    struct stat was {};
+    if (c.untouched) {
+      ASSERT_EQ(::stat(QFile::encodeName(out + c.untouched).constData(), &was), 0);
+    }
 
     c.change(t);
     const TCompileRun run = Compile(project, out, options);
@@ -438,6 +494,13 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
     if (c.home != kAny) {
       EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache)
           << run.statuses.join('\n').toStdString();
+    }
+    if (c.untouched) {
+      struct stat now {};
+      ASSERT_EQ(::stat(QFile::encodeName(out + c.untouched).constData(), &now), 0);
+      EXPECT_EQ(now.st_ino, was.st_ino) << c.untouched;
+      EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec) << c.untouched;
+      EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec) << c.untouched;
     }
     auto compared = after;
     if (c.stale) {
