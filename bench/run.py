@@ -11,6 +11,8 @@ For each size V x C (views x controls per view) it generates a synthetic project
   one view  a compile after one view file was rewritten
   peak      the largest resident set size of those compiles
   floor     the time `cp -a` takes to copy the produced `compiled` tree
+  write floor  the time `cp -a` takes to copy `compiled` and `__cache` (the 34,000 cache files
+            at 200x50): everything a full compile writes, without making any of it
 and prints one table (the median of --repeat runs for each time).
 
 Several programs given with --cli (say, one built from an older commit) run in turn, one round
@@ -68,11 +70,12 @@ def same_tree(a, b, what):
 class Figures:
     def __init__(self):
         self.full, self.cpu, self.same, self.one, self.floor, self.peak = [], [], [], [], [], 0.0
+        self.wfloor = []
 
     def medians(self):
         med = statistics.median
         return dict(full=med(self.full), cpu=med(self.cpu), same=med(self.same), one=med(self.one),
-                    floor=med(self.floor), peak=self.peak)
+                    floor=med(self.floor), wfloor=med(self.wfloor), peak=self.peak)
 
 
 def one_round(cli, index, views, controls, round_no, env, work, figures, keep=None):
@@ -97,6 +100,11 @@ def one_round(cli, index, views, controls, round_no, env, work, figures, keep=No
     start = time.perf_counter()
     subprocess.run(["cp", "-a", compiled, copy], check=True)
     figures.floor.append(time.perf_counter() - start)
+    shutil.rmtree(copy, ignore_errors=True)
+    os.makedirs(copy)
+    start = time.perf_counter()
+    subprocess.run(["cp", "-a", compiled, os.path.join(folder, "__cache"), copy], check=True)
+    figures.wfloor.append(time.perf_counter() - start)
     shutil.rmtree(copy, ignore_errors=True)
     if keep:
         subprocess.run(["cp", "-a", compiled, os.path.join(keep, "one")], check=True)
@@ -156,13 +164,15 @@ def main():
             for i, f in enumerate(figures):
                 rows.append((v, c, i, f.medians()))
     print("| size | program | controls | full (s) | full CPU (s) | us/control | same (s) | same/full "
-          "| one view (s) | one/full | peak RSS (MB) | cp -a floor (s) | full/floor |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| one view (s) | one/full | peak RSS (MB) | cp -a floor (s) | full/floor | write floor (s) "
+          "| full/write floor |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for v, c, i, m in rows:
         n = v * c
-        print("| %dx%d | %d | %d | %.3f | %.3f | %.1f | %.3f | %.1f%% | %.3f | %.1f%% | %.1f | %.3f | %.1fx |" % (
+        print("| %dx%d | %d | %d | %.3f | %.3f | %.1f | %.3f | %.1f%% | %.3f | %.1f%% | %.1f | %.3f | %.1fx | %.3f | %.1fx |" % (
             v, c, i + 1, n, m["full"], m["cpu"], m["full"] / n * 1e6, m["same"], 100 * m["same"] / m["full"],
-            m["one"], 100 * m["one"] / m["full"], m["peak"], m["floor"], m["full"] / m["floor"]))
+            m["one"], 100 * m["one"] / m["full"], m["peak"], m["floor"], m["full"] / m["floor"],
+            m["wfloor"], m["full"] / m["wfloor"]))
     for i, cli in enumerate(clis):
         print("program %d: %s" % (i + 1, cli))
     if args.check:

@@ -1,6 +1,7 @@
 // The output stamp and the view context: what lets a compile of an unchanged project keep the
 // large app files it wrote last time, and what drops cached view code made under other
 // project-wide values.
+#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 #include "compiler/cordova.h"
 #include "compiler/outputfiles.h"
@@ -31,6 +32,8 @@ constexpr const char *kContextFormat = "mavorin-view-context 1";
 const char *const kStampedOutputs[] = {"www/app/scripts/app.js", "www/app/scripts/applangs.js",
                                        "www/app/styles/fixed.css", "www/app/styles/scaled.css"};
 const char *const kPagesFolder = "www/app/views/html/";
+// Beside the stamp: where each view's, dialog's and frame's part lies in the app files.
+const char *const kPartsRecord = "output.parts";
 
 // One line per file: its path, size, modification time and inode; "-" when it is missing.
 // Returns the file's identity.
@@ -157,8 +160,17 @@ bool TCompilerModule::CheckOutputStamp() {
   const QByteArray stored = ReadSmallFile(path);
   if (!stored.isEmpty())
     QFile::remove(path);
-  if (stored.isEmpty() || !stored.startsWith(FCtx.InputStamp))
+  const QString partsPath = CachePath(QString::fromLatin1(kPartsRecord));
+  const QByteArray parts = ReadSmallFile(partsPath);
+  if (!parts.isEmpty())
+    QFile::remove(partsPath);
+  if (stored.isEmpty())
     return false;
+  if (!stored.startsWith(FCtx.InputStamp)) {
+    // Changed view files alone: their parts may be put into the previous files.
+    PlanSplice(stored, parts);
+    return false;
+  }
   // The rest: the outputs as written ("F" lines, compared with their files now) and the
   // picture references ("P" lines).
   QStringList pictures;
@@ -188,6 +200,7 @@ bool TCompilerModule::CheckOutputStamp() {
   if (!sawOutputs)
     return false;
   FCtx.Pictures = pictures;
+  KeepAppPartsRecord(parts);
   return true;
 }
 
@@ -208,7 +221,11 @@ void TCompilerModule::WriteOutputStamp() {
     AddOutput(s, pages + name);
   for (const QString &p : FCtx.Pictures)
     s += "P " + p.toUtf8() + '\n';
-  WriteSmallFile(CachePath(OutputStampName()), s);
+  if (!WriteSmallFile(CachePath(OutputStampName()), s))
+    return;
+  const QByteArray parts = AppPartsRecord();
+  if (!parts.isEmpty())
+    WriteSmallFile(CachePath(QString::fromLatin1(kPartsRecord)), parts);
 }
 
 void TCompilerModule::CheckViewContext() {

@@ -2,6 +2,7 @@
 // steps up to the stages. The other members live in files of their own: namechecks.cpp,
 // cacheaccess.cpp, texthelpers.cpp, outputsafety.cpp and one file per area of stages.
 #include "compiler/compilermodule.h"
+#include "compiler/appsplice.h"
 #include "compiler/outputfiles.h"
 
 #include "shared/compilercache.h"
@@ -183,6 +184,7 @@ void TCompilerModule::ResetCompileState() {
   FCtx.ErrorCaptures.clear();
   FCtx.ReportedErrors.clear();
   FCacheIndex.Reset(QString());
+  FSplice = std::make_shared<TAppSplice>();
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
@@ -311,6 +313,10 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
       if (QFileInfo::exists(appJs))
         QFile::remove(appJs);
     }
+    // A planned splice leaves a style sheet whose parts did not change as it is (the full
+    // assembly writes both whole, from nothing of theirs).
+    if (!FCtx.ReuseAppScripts && Splice().planned)
+      keep << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),
                             OutputPath(QStringLiteral("www/app")), keep, &error))
@@ -423,11 +429,15 @@ void TCompilerModule::RunStages() {
 }
 
 void TCompilerModule::WriteAppFiles() {
-  if (!FCtx.ReuseAppScripts) {
+  if (SpliceApp()) {
+    WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
+    WriteSplicedAppFiles();
+  } else if (!FCtx.ReuseAppScripts) {
     WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FCtx.AppJavascript);
     WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FCtx.AppLangsJavascript);
     WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FCtx.AppFixedStyle);
     WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FCtx.AppScaledStyle);
+    RecordAppParts();
   }
   AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FCtx.AppSharedStyle);
 }

@@ -42,6 +42,7 @@ class TCompilerModule;
 class TIconResizerModule;
 class TSplashResizerModule;
 struct TGeneratorState; // defined by the generator files
+struct TAppSplice;      // defined in compiler/appsplice.h
 
 // Sender, error text.
 using TOnCompilerError = std::function<void(TCompilerModule *sender, const QString &errorMsg)>;
@@ -384,6 +385,35 @@ private:
   void CheckViewContext();
   // The files of every loaded plug-in (its definition, scripts and styles feed generated code).
   void StampPluginFiles(QByteArray &stamp) const;
+
+  // The splice of changed views and dialogs into the previous app files (see appsplice.h).
+  // Plans it from the stored stamp and parts record when only view or dialog files changed.
+  void PlanSplice(const QByteArray &stored, const QByteArray &record);
+  TAppSplice &Splice(); // this compile's (made on first use)
+  // Whether this compile splices (decided once, when the frames stage starts: the changed parts
+  // are made then); false: the full assembly.
+  bool SpliceApp();
+  bool SplicePlanHolds(); // makes the changed parts; false: the plan does not hold
+  // The recorded pictures of the unchanged parts of one kind and the new ones of the parts
+  // made again, in the order of the full assembly.
+  void AddRecordedPictures(char kind);
+  // Notes where a frame's, view's or dialog's part lies in the texts being assembled.
+  void NoteAppPart(char kind, const QString &name, QStringView js, qsizetype jsAt,
+                   qsizetype fixedAt, qsizetype scaledAt, const QStringList &pictures);
+  // The first `upTo` noted parts after a replacement of `removed` characters at `at` by
+  // `inserted` ones.
+  void ShiftAppParts(qsizetype at, qsizetype removed, qsizetype inserted, size_t upTo);
+  // Inserts a block at its marker in the app script; its parts (the last noted, of `kind`)
+  // then lie at the marker's place.
+  void InsertNotedParts(const char *marker, const QString &code, char kind);
+  // Writes app.js and the style sheets from the previous bytes and the changed parts.
+  void WriteSplicedAppFiles();
+  // After the full assembly was written: the record of its parts, for the next compile.
+  void RecordAppParts();
+  // The record to write beside the stamp (empty: none), and the one kept by a compile that
+  // keeps the outputs as they are.
+  QByteArray AppPartsRecord() const;
+  void KeepAppPartsRecord(const QByteArray &record);
   void ResetCompileState();
   // The app files a compile with incomplete output must not leave changed (index.html, the scripts, the style
   // sheets and the view pages): before the template refresh each is hard-linked (copied where
@@ -404,6 +434,7 @@ private:
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;
+  std::shared_ptr<TAppSplice> FSplice; // made by ResetCompileState
   std::unique_ptr<TIconResizerModule, void (*)(TIconResizerModule *)> FIconResizer;
   std::unique_ptr<TSplashResizerModule, void (*)(TSplashResizerModule *)> FSplashResizer;
 };

@@ -3,6 +3,8 @@
 // of a view, dialog or frame with the per-control cache.
 #include "compiler/views.h"
 
+#include "compiler/appsplice.h"
+
 #include "compiler/gen_roles.h"
 #include "shared/limits.h"
 #include "shared/appplugins.h"
@@ -205,15 +207,24 @@ void TCompilerModule::GenerateFrames(pugi::xml_node) {
     return;
   DoCompilerStatus(QStringLiteral("Preparing the app frames"));
   GeneratorState();
+  if (SpliceApp()) {
+    // The frames are unchanged: their parts stay where the previous compile put them.
+    AddRecordedPictures('F');
+    return;
+  }
   QString code;
   for (const QString &name : EntryNames("Frames", "Frame")) {
     if (CheckCancelled())
       return;
     if (!CheckName(name, QStringLiteral("frame")))
       continue;
+    const qsizetype jsAt = code.size(), fixedAt = FCtx.AppFixedStyle.size(),
+                    scaledAt = FCtx.AppScaledStyle.size(), picturesAt = FCtx.Pictures.size();
     GenerateFrame(name, pugi::xml_node(), code);
+    NoteAppPart('F', name, QStringView(code).mid(jsAt), jsAt, fixedAt, scaledAt,
+                FCtx.Pictures.mid(picturesAt));
   }
-  InsertAtMarkerInPlace(FCtx.AppJavascript, QString::fromLatin1(kFramesMarker), code);
+  InsertNotedParts(kFramesMarker, code, 'F');
 }
 
 void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QString &out) {
@@ -316,6 +327,16 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     return;
   }
   GeneratorState();
+  if (SpliceApp()) {
+    for (const QString &name : EntryNames("Views", "View")) {
+      if (CheckCancelled())
+        return;
+      if (!Splice().made.contains(QLatin1Char('V') + name))
+        DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
+    }
+    AddRecordedPictures('V');
+    return;
+  }
   // The views' code goes straight into the new app.js text (the part before the marker, the
   // views, the part after it): the largest text of the compile is built once, not copied.
   const QString marker = QString::fromLatin1(kViewsMarker);
@@ -338,14 +359,24 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
     ReserveText(out, FCtx.AppJavascript.size() + jsSize);
     out += QStringView(FCtx.AppJavascript).left(at);
   }
+  // The parts noted before (the frames) lie before the views' marker or behind it.
+  const size_t notedBefore = Splice().parts.size();
+  if (at < 0)
+    Splice().notesValid = false;
   for (const QString &name : names) {
     if (CheckCancelled())
       return;
     if (!CheckName(name, QStringLiteral("view")))
       continue;
+    const qsizetype jsAt = out.size(), fixedAt = FCtx.AppFixedStyle.size(),
+                    scaledAt = FCtx.AppScaledStyle.size(), picturesAt = FCtx.Pictures.size();
     GenerateView(name, pugi::xml_node(), false, out);
+    NoteAppPart('V', name, QStringView(out).mid(jsAt), jsAt, fixedAt, scaledAt,
+                FCtx.Pictures.mid(picturesAt));
   }
   if (at >= 0) {
+    // The views' block is known now: the parts behind the marker move by its size.
+    ShiftAppParts(at, marker.size(), out.size() - at, notedBefore);
     out += QStringView(FCtx.AppJavascript).mid(at + marker.size());
     FCtx.AppJavascript = std::move(out);
   }
@@ -471,13 +502,24 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   if (FCtx.ReuseAppScripts)
     return;
   DoCompilerStatus(Tr("Preparing the app views"));
+  if (SpliceApp()) {
+    for (const QString &name : dialogs)
+      if (!Splice().made.contains(QLatin1Char('D') + name))
+        DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
+    AddRecordedPictures('D');
+    return;
+  }
   QString code;
   for (const QString &name : dialogs) {
     if (CheckCancelled())
       return;
+    const qsizetype jsAt = code.size(), fixedAt = FCtx.AppFixedStyle.size(),
+                    scaledAt = FCtx.AppScaledStyle.size(), picturesAt = FCtx.Pictures.size();
     GenerateView(name, pugi::xml_node(), true, code);
+    NoteAppPart('D', name, QStringView(code).mid(jsAt), jsAt, fixedAt, scaledAt,
+                FCtx.Pictures.mid(picturesAt));
   }
-  InsertAtMarkerInPlace(FCtx.AppJavascript, QString::fromLatin1(kDialogsMarker), code);
+  InsertNotedParts(kDialogsMarker, code, 'D');
 }
 
 void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,

@@ -245,11 +245,17 @@ void TCompilerCacheIndex::Reset(const QString &folder) {
 }
 
 void TCompilerCacheIndex::Drop() {
+  FAppendable = false;
+  FReadEntryLines = 0;
+  FChanged.clear();
   FSources.clear();
   FSourcesByPath.clear();
   FGroups.clear();
   FGroupIds.clear();
   FEntries.clear();
+  FRead.clear();
+  FReadTable.clear();
+  FReadLive = 0;
   FRecord.clear();
 }
 
@@ -261,7 +267,7 @@ void TCompilerCacheIndex::EnsureLoaded() {
     return;
   QByteArray bytes;
   try {
-    bytes = ReadFileBytes(FFolder + IndexName());
+    bytes = ReadFileBytes(FFolder + IndexName(), &FReadIdentity);
   } catch (const EFileError &) {
     return; // no record yet: nothing is current
   }
@@ -269,7 +275,11 @@ void TCompilerCacheIndex::EnsureLoaded() {
   if (!Parse(FRecord)) {
     Drop();
     FDirty = true; // written again, whole, by the next Save
+    return;
   }
+  FAppendable = true;
+  FReadSources = FSources.size();
+  FReadGroups = FGroups.size();
 }
 
 bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
@@ -280,7 +290,12 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
     return false;
   // A record line is about 60 bytes: room for the entries up front instead of growing the table
   // step by step.
-  FEntries.reserve(qsizetype(bytes.size() / 60));
+  const size_t expected = size_t(bytes.size() / 50) + 16;
+  FRead.reserve(expected);
+  size_t tableSize = 64;
+  while (tableSize < expected * 2)
+    tableSize *= 2;
+  FReadTable.assign(tableSize, TReadSlot());
   for (p = eol + 1; p < end; p = eol + 1) {
     eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
     if (!eol)
@@ -325,7 +340,21 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
       entry.group = int(group);
       entry.inode = quint64(inode);
       // The key shares the bytes of the record, which FRecord keeps.
-      FEntries.insert(QByteArray::fromRawData(name, eol - name), entry);
+      AddRead(QByteArrayView(name, eol - name), entry);
+      ++FReadEntryLines;
+      break;
+    }
+    case 'X': { // an entry forgotten after the lines before
+      const char *name = nullptr;
+      if (!line.RawText(name) || !IsEscapedText(name, eol))
+        return false;
+      const QByteArrayView key(name, eol - name);
+      const qsizetype at = ReadIndex(key, qHash(key));
+      if (at >= 0 && FRead[size_t(at)].live) {
+        FRead[size_t(at)].live = false;
+        --FReadLive;
+      }
+      ++FReadEntryLines;
       break;
     }
     default:
@@ -337,9 +366,19 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
 
 QByteArray TCompilerCacheIndex::Serialize() const {
   // Only the sources and lists that records still name, numbered afresh.
+  // The entries read that nothing hid since, then the ones recorded since.
+  std::vector<std::pair<QByteArrayView, const TEntry *>> entries;
+  entries.reserve(FRead.size() + size_t(FEntries.size()));
+  for (const TReadEntry &read : FRead)
+    if (read.live && !FEntries.contains(QByteArray::fromRawData(read.name, read.nameSize)))
+      entries.emplace_back(QByteArrayView(read.name, read.nameSize), &read.entry);
+  for (auto it = FEntries.cbegin(); it != FEntries.cend(); ++it)
+    if (it->group >= 0)
+      entries.emplace_back(QByteArrayView(it.key()), &*it);
   std::vector<int> groupIds(FGroups.size(), -1), sourceIds(FSources.size(), -1);
   std::vector<int> groups, sources;
-  for (const TEntry &entry : FEntries) {
+  for (const auto &[key, e] : entries) {
+    const TEntry &entry = *e;
     if (groupIds[size_t(entry.group)] >= 0)
       continue;
     groupIds[size_t(entry.group)] = int(groups.size());
@@ -351,7 +390,7 @@ QByteArray TCompilerCacheIndex::Serialize() const {
       }
   }
   std::string out;
-  out.reserve(64 + size_t(FEntries.size()) * 72 + sources.size() * 128);
+  out.reserve(64 + entries.size() * 72 + sources.size() * 128);
   out += kIndexFormat;
   out += '\n';
   for (const int s : sources) {
@@ -369,14 +408,14 @@ QByteArray TCompilerCacheIndex::Serialize() const {
       AddNumber(out, sourceIds[size_t(s)]);
     out += '\n';
   }
-  for (auto it = FEntries.cbegin(); it != FEntries.cend(); ++it) {
+  for (const auto &[key, entry] : entries) {
     out += 'E';
-    AddNumber(out, groupIds[size_t(it->group)]);
-    AddNumber(out, it->size);
-    AddNumber(out, it->modifiedNs);
-    AddNumber(out, qint64(it->inode));
+    AddNumber(out, groupIds[size_t(entry->group)]);
+    AddNumber(out, entry->size);
+    AddNumber(out, entry->modifiedNs);
+    AddNumber(out, qint64(entry->inode));
     out += ' ';
-    out.append(it.key().constData(), size_t(it.key().size()));
+    out.append(key.data(), size_t(key.size()));
     out += '\n';
   }
   out += "end\n";
@@ -404,8 +443,8 @@ bool TCompilerCacheIndex::Lookup(const QString &fileName, const QStringList &sou
   EnsureLoaded();
   // Every source is looked at, found or not: what is made next is made from these.
   bool current = true;
-  const auto it = FEntries.constFind(RecordKey(fileName));
-  const QList<int> *group = it == FEntries.cend() ? nullptr : &FGroups[size_t(it->group)];
+  const TEntry *it = Find(RecordKey(fileName));
+  const QList<int> *group = it ? &FGroups[size_t(it->group)] : nullptr;
   if (!group || group->size() != sources.size())
     current = false;
   for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -466,14 +505,33 @@ void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sou
   entry.modifiedNs = file.modifiedNs;
   entry.inode = file.inode;
   entry.group = GroupId(sources);
-  FEntries.insert(RecordKey(fileName), entry);
+  const QByteArray key = RecordKey(fileName);
+  FEntries.insert(key, entry);
+  NoteChange(key);
   FDirty = true;
+}
+
+void TCompilerCacheIndex::NoteChange(const QByteArray &key) {
+  if (!FAppendable)
+    return;
+  FChanged.insert(key);
+  // Many changes: the record is written whole (see AppendChanges), nothing more to note.
+  if (FChanged.size() > FReadLive / 2 + 64) {
+    FAppendable = false;
+    FChanged.clear();
+  }
 }
 
 void TCompilerCacheIndex::Forget(const QString &fileName) {
   EnsureLoaded();
-  if (FEntries.remove(RecordKey(fileName)))
+  const QByteArray key = RecordKey(fileName);
+  if (Find(key)) {
+    TEntry forgotten;
+    forgotten.group = -1;
+    FEntries.insert(key, forgotten);
+    NoteChange(key);
     FDirty = true;
+  }
 }
 
 void TCompilerCacheIndex::Clear() {
@@ -489,18 +547,154 @@ bool TCompilerCacheIndex::Save() {
     return true;
   if (FFolder.isEmpty())
     return false;
+  if (AppendChanges()) {
+    FDirty = false;
+    return true;
+  }
   try {
     WriteFileBytes(FFolder + IndexName(), Serialize(), false, false);
   } catch (const EFileError &) {
     return false;
   }
+  // Written whole, numbered afresh: the ids in memory no longer match the file's lines.
+  FAppendable = false;
   FDirty = false;
   return true;
 }
 
+bool TCompilerCacheIndex::AppendChanges() {
+  if (!FAppendable || !FRecord.endsWith("end\n"))
+    return false;
+  // Every append leaves older lines behind: once they would outnumber half the live entries
+  // the record is written whole.
+  if (FReadEntryLines + FChanged.size() > FReadLive + FReadLive / 2 + 64)
+    return false;
+  const QByteArray path = QFile::encodeName(FFolder + IndexName());
+  // Only the very file that was read: another compile may have written the record since.
+  if (TFileIdentity::OfPath(path) != FReadIdentity)
+    return false;
+  // The sources and lists made since, numbered on from the record's own, then the entries.
+  std::string out;
+  out.reserve(size_t(FChanged.size()) * 72 + 64);
+  for (size_t s = FReadSources; s < FSources.size(); ++s) {
+    const TSource &source = FSources[s];
+    out += 'S';
+    AddNumber(out, source.identity.size);
+    AddNumber(out, source.identity.modifiedNs);
+    AddNumber(out, source.identity.changedNs);
+    AddNumber(out, qint64(source.identity.inode));
+    AddText(out, source.path);
+  }
+  for (size_t g = FReadGroups; g < FGroups.size(); ++g) {
+    out += 'G';
+    for (const int s : FGroups[g])
+      AddNumber(out, s);
+    out += '\n';
+  }
+  for (const QByteArray &key : FChanged) {
+    const TEntry *it = Find(key);
+    if (!it) {
+      out += "X ";
+    } else {
+      out += 'E';
+      AddNumber(out, it->group);
+      AddNumber(out, it->size);
+      AddNumber(out, it->modifiedNs);
+      AddNumber(out, qint64(it->inode));
+      out += ' ';
+    }
+    out.append(key.constData(), size_t(key.size()));
+    out += '\n';
+  }
+  out += "end\n";
+  // Over the record's end line: until the new end line is written the record reads as cut
+  // short, which counts as no record.
+  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  qsizetype done = 0;
+  const qsizetype at = FRecord.size() - 4;
+  while (done < qsizetype(out.size())) {
+    const ssize_t w = ::pwrite(fd, out.data() + done, out.size() - size_t(done), at + done);
+    if (w < 0 && errno == EINTR)
+      continue;
+    if (w <= 0)
+      break;
+    done += w;
+  }
+  const bool ok = ::close(fd) == 0 && done == qsizetype(out.size());
+  // A record cut short is written whole instead.
+  return ok;
+}
+
 int TCompilerCacheIndex::Count() {
   EnsureLoaded();
-  return int(FEntries.size());
+  qsizetype count = FReadLive;
+  for (auto it = FEntries.cbegin(); it != FEntries.cend(); ++it) {
+    const qsizetype at = ReadIndex(it.key(), qHash(QByteArrayView(it.key())));
+    const bool read = at >= 0 && FRead[size_t(at)].live;
+    if (it->group >= 0 && !read)
+      ++count;
+    else if (it->group < 0 && read)
+      --count;
+  }
+  return int(count);
+}
+
+qsizetype TCompilerCacheIndex::ReadIndex(QByteArrayView key, size_t hash) const {
+  if (FReadTable.empty())
+    return -1;
+  const size_t mask = FReadTable.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TReadSlot slot = FReadTable[i];
+    if (slot.index == 0)
+      return -1;
+    if (slot.hash != quint32(hash))
+      continue;
+    const TReadEntry &read = FRead[slot.index - 1];
+    if (read.hash == hash && QByteArrayView(read.name, read.nameSize) == key)
+      return qsizetype(slot.index - 1);
+  }
+}
+
+void TCompilerCacheIndex::AddRead(QByteArrayView key, const TEntry &entry) {
+  const size_t hash = qHash(key);
+  const qsizetype at = ReadIndex(key, hash);
+  if (at >= 0) { // a later line of the same name
+    TReadEntry &read = FRead[size_t(at)];
+    if (!read.live)
+      ++FReadLive;
+    read.live = true;
+    read.entry = entry;
+    return;
+  }
+  // Room for twice the entries keeps the probes short.
+  if ((FRead.size() + 1) * 2 > FReadTable.size()) {
+    std::vector<TReadSlot> table(std::max<size_t>(64, FReadTable.size() * 2));
+    const size_t mask = table.size() - 1;
+    for (size_t n = 0; n < FRead.size(); ++n) {
+      size_t i = FRead[n].hash & mask;
+      while (table[i].index != 0)
+        i = (i + 1) & mask;
+      table[i] = {quint32(n + 1), quint32(FRead[n].hash)};
+    }
+    FReadTable = std::move(table);
+  }
+  const size_t mask = FReadTable.size() - 1;
+  size_t i = hash & mask;
+  while (FReadTable[i].index != 0)
+    i = (i + 1) & mask;
+  FRead.push_back({key.data(), key.size(), hash, true, entry});
+  FReadTable[i] = {quint32(FRead.size()), quint32(hash)};
+  ++FReadLive;
+}
+
+const TCompilerCacheIndex::TEntry *TCompilerCacheIndex::Find(QByteArrayView key) const {
+  const auto it = FEntries.constFind(QByteArray::fromRawData(key.data(), key.size()));
+  if (it != FEntries.cend())
+    return it->group >= 0 ? &*it : nullptr;
+  const qsizetype at = ReadIndex(key, qHash(key));
+  return at >= 0 && FRead[size_t(at)].live ? &FRead[size_t(at)].entry : nullptr;
 }
 
 } // namespace Mavorin::Shared

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +56,10 @@ public:
   void Forget(const QString &fileName);
   // Forgets every record and removes the record file at once: nothing in the folder is current.
   void Clear();
-  // Writes the record file when a record changed; false when it could not be written.
+  // Writes the record file when a record changed; false when it could not be written. A few
+  // changes to a record read whole are added at its end (new lines override older ones), so
+  // that a compile that changed a few cache files does not write the record of all of them;
+  // a record whose older lines have come to outnumber the live ones is written whole again.
   bool Save();
   // How many cache files the record names.
   int Count();
@@ -77,6 +81,9 @@ private:
   };
   void EnsureLoaded();
   bool Parse(const QByteArray &bytes);
+  // Adds the changes since the record was read at its end; false when it must be written whole.
+  bool AppendChanges();
+  void NoteChange(const QByteArray &key);
   void Drop();
   QByteArray Serialize() const;
   const TFileIdentity &Current(const QString &path, bool again);
@@ -91,8 +98,39 @@ private:
   std::vector<QList<int>> FGroups;           // source ids of one or more entries
   QHash<QList<int>, int> FGroupIds;
   QByteArray FRecord;                         // the record file as read
-  QHash<QByteArray, TEntry> FEntries;         // cache file name (as written) -> record
+  // The entries of the record as read, in line order, found by name through an open-addressing
+  // table of their indexes (a large project's record holds tens of thousands of entries: a
+  // table of strings cost more to fill than all the rest of reading the record). Their names
+  // point into FRecord.
+  struct TReadEntry {
+    const char *name = nullptr;
+    qsizetype nameSize = 0;
+    size_t hash = 0;
+    bool live = true;
+    TEntry entry;
+  };
+  std::vector<TReadEntry> FRead;
+  struct TReadSlot {
+    quint32 index = 0; // + 1 into FRead; 0: free
+    quint32 hash = 0;  // the low bits of the name's hash: most probes end here
+  };
+  std::vector<TReadSlot> FReadTable;
+  qsizetype FReadLive = 0;
+  // Entries recorded (or forgotten: group -1) since the record was read, by cache file name as
+  // written; they hide the entries read.
+  QHash<QByteArray, TEntry> FEntries;
+  qsizetype ReadIndex(QByteArrayView key, size_t hash) const;
+  void AddRead(QByteArrayView key, const TEntry &entry);
+  const TEntry *Find(QByteArrayView key) const;
   QHash<QString, TCurrent> FCurrent;          // source path -> identity seen in this compile
+  // What an append to the record read needs: the file as read, how many sources, lists and
+  // entry lines it held, and the names recorded or forgotten since.
+  TFileIdentity FReadIdentity;
+  bool FAppendable = false;
+  size_t FReadSources = 0;
+  size_t FReadGroups = 0;
+  qsizetype FReadEntryLines = 0;
+  QSet<QByteArray> FChanged;
 };
 
 } // namespace Mavorin::Shared

@@ -21,6 +21,17 @@ using Mavorin::Shared::TProgramPaths;
 namespace {
 
 const char *const kKept = "Skipping the unmodified app views";
+const char *const kSpliced = "Putting the changed views into the previous app files";
+// The plug-in control the fixture adds to the Home view.
+const char *const kKnob =
+    "<Control Role=\"20000\"><ID>2582560c0eb5018aa8ccdb3d</ID><Name>Knob1</Name>"
+    "<Top>100</Top><Left>20</Left><Width>90</Width><Height>90</Height>"
+    "<Properties><Caption>Volume</Caption></Properties></Control>";
+// A label with text beyond ASCII: its bytes in the files outnumber its characters.
+const char *const kNote =
+    "<Control Role=\"1010\"><Name>Note</Name><Caption>\xC3\x91and\xC3\xBA \xE2\x82\xAC "
+    "\xF0\x9F\x8E\xB5</Caption><Top>5</Top><Left>5</Left><Width>100</Width><Height>30</Height>"
+    "<NormalStyle>color: red</NormalStyle></Control>";
 
 void SetTime(const QString &path, int secondsAhead) {
   QFile f(path);
@@ -120,10 +131,7 @@ public:
     Edit(project, "<Views>",
          "<Plugins><![CDATA[" + plugins->Plugins[0]->ID.toUtf8() + "]]></Plugins><Views>");
     Edit(View("Home"), "</Controls>",
-         "<Control Role=\"20000\"><ID>2582560c0eb5018aa8ccdb3d</ID><Name>Knob1</Name>"
-         "<Top>100</Top><Left>20</Left><Width>90</Width><Height>90</Height>"
-         "<Properties><Caption>Volume</Caption></Properties></Control>"
-         "<Control Role=\"1002\"><Name>Top1</Name><FrameView>Header</FrameView>"
+         QByteArray(kKnob) + "<Control Role=\"1002\"><Name>Top1</Name><FrameView>Header</FrameView>"
          "<Top>200</Top><Left>0</Left><Width>360</Width><Height>60</Height></Control>"
          "</Controls>");
     Edit(View("Header"), "<Controls>",
@@ -164,9 +172,11 @@ public:
   QString CacheRecord() const {
     return dir.File("basic/__cache/") + Mavorin::Shared::TCompilerCacheIndex::IndexName();
   }
+  // Where the previous compile's parts lie in the app files.
+  QString PartsRecord() const { return dir.File("basic/__cache/output.parts"); }
 
   // A compile of the same inputs into a fresh copy of the project (no cache, no output).
-  QMap<QString, QByteArray> FullCompile() {
+  QMap<QString, QByteArray> FullCompile(const QStringList &errors = {}) {
     static int round = 0;
     const QString copy = dir.File(QStringLiteral("full%1/").arg(++round));
     QDir().mkpath(copy);
@@ -175,7 +185,8 @@ public:
     EXPECT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(dir.File("basic/__project"),
                                                                   copy + "__project"));
     const TCompileRun run = Compile(copy + "Basic.mvr", copy + "out/", options);
-    EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.success);
+    EXPECT_EQ(run.errors, errors);
     return Tree(copy + "out/");
   }
 
@@ -220,37 +231,150 @@ TEST_F(OutputStampTest, AnUnchangedProjectKeepsItsAppFilesUntouched) {
 // its file is the one it was made from.
 TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
   enum THome { kAny, kFromCache, kMadeAgain };
+  // Whether the changed parts are put into the previous app files or all parts assembled.
+  enum TPath { kEither, kSplice, kAssemble };
   struct TCase {
     const char *what;
     std::function<void(TStampProject &)> change;
     const char *changed; // an output whose bytes must differ afterwards (nullptr: none)
     THome home = kAny;
+    TPath path = kEither;
+    const char *stale = nullptr; // an output left from before, which a full compile lacks
   };
   const TCase cases[] = {
       {"a view", [](TStampProject &t) { Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>"); },
-       "www/app/scripts/app.js", kFromCache},
+       "www/app/scripts/app.js", kFromCache, kSplice},
       {"a view put back with an older time (cp -p)", [](TStampProject &t) { PutBackOlder(t.View("Home"), "Volume", "Loudness"); },
-       "www/app/scripts/app.js", kMadeAgain},
+       "www/app/scripts/app.js", kMadeAgain, kSplice},
       {"a view replaced by a file of its size and time", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", false); },
-       "www/app/styles/scaled.css", kMadeAgain},
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
       {"a view rewritten in place with its size and time kept", [](TStampProject &t) { RewriteKeepingTime(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>", true); },
-       "www/app/styles/scaled.css", kMadeAgain},
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
+      // Without the parts record the views are assembled from the cache, which is not trusted.
+      {"the cache and parts records removed, another view changed", [](TStampProject &t) {
+         QFile::remove(t.CacheRecord());
+         QFile::remove(t.PartsRecord());
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
+      {"the cache record damaged, the parts record removed, another view changed", [](TStampProject &t) {
+         WriteBytes(t.CacheRecord(), ReadBytes(t.CacheRecord()).left(100));
+         QFile::remove(t.PartsRecord());
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
+      // The unchanged parts come from the previous app files, not from the cache.
       {"the cache record removed, another view changed", [](TStampProject &t) {
          QFile::remove(t.CacheRecord());
          Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
        },
-       "www/app/scripts/app.js", kMadeAgain},
-      {"the cache record damaged, another view changed", [](TStampProject &t) {
-         WriteBytes(t.CacheRecord(), ReadBytes(t.CacheRecord()).left(100));
+       "www/app/scripts/app.js", kAny, kSplice},
+      {"the parts record damaged, a view changed", [](TStampProject &t) {
+         WriteBytes(t.PartsRecord(), ReadBytes(t.PartsRecord()).replace("P V", "P D"));
          Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
        },
-       "www/app/scripts/app.js", kMadeAgain},
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view's part growing (text beyond ASCII)", [](TStampProject &t) { Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote); },
+       "www/app/styles/fixed.css", kFromCache, kSplice},
+      {"a view's part shrinking", [](TStampProject &t) { Edit(t.View("Home"), kKnob, ""); },
+       "www/app/scripts/app.js", kMadeAgain, kSplice},
+      {"a view's part growing past half of app.js", [](TStampProject &t) {
+         QByteArray labels;
+         for (int i = 0; i < 300; ++i)
+           labels += "<Control Role=\"1010\"><Name>Many" + QByteArray::number(i) +
+                     "</Name><Caption>Text</Caption></Control>";
+         Edit(t.View("About"), "<Controls>", "<Controls>" + labels);
+         SetTime(t.View("About"), -3600); // older than the next compile, which leaves a stamp
+         // Then that view changed again: its part is now most of the script.
+         const TCompileRun grown = Compile(t.project, t.out, t.options);
+         ASSERT_TRUE(grown.errors.isEmpty());
+         EXPECT_TRUE(grown.statuses.contains(kSpliced));
+         Edit(t.View("About"), "<Name>Many0</Name>", "<Name>Most0</Name>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      // A compile that assembled in full although a splice was planned records its parts.
+      {"a view changed after a compile that assembled instead of splicing", [](TStampProject &t) {
+         QByteArray labels;
+         for (int i = 0; i < 300; ++i)
+           labels += "<Control Role=\"1010\"><Name>Many" + QByteArray::number(i) +
+                     "</Name><Caption>Text</Caption></Control>";
+         Edit(t.View("About"), "<Controls>", "<Controls>" + labels);
+         SetTime(t.View("About"), -3600);
+         ASSERT_TRUE(Compile(t.project, t.out, t.options).statuses.contains(kSpliced));
+         Edit(t.View("About"), "<Name>Many0</Name>", "<Name>Most0</Name>");
+         SetTime(t.View("About"), -3600);
+         ASSERT_FALSE(Compile(t.project, t.out, t.options).statuses.contains(kSpliced));
+         Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+       },
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
+      {"two views", [](TStampProject &t) {
+         Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
+         Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+       },
+       "www/app/styles/scaled.css", kMadeAgain, kSplice},
+      {"a view and a dialog", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+         Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>");
+       },
+       "www/app/scripts/app.js", kFromCache, kSplice},
+      {"a view removed", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"About\" />", "");
+         QFile::remove(t.View("About"));
+       },
+       "www/app/scripts/app.js", kAny, kAssemble,
+       "www/app/views/html/About.html"},
+      {"a view renamed", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"About\" />", "<View Name=\"Info\" />");
+         QFile::rename(t.View("About"), t.View("Info"));
+         Edit(t.View("Info"), "<Name>About</Name>", "<Name>Info</Name>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble,
+       "www/app/views/html/About.html"},
+      {"a view moved in the list", [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"Home\" />\r\n      <View Name=\"About\" />",
+              "<View Name=\"About\" />\r\n      <View Name=\"Home\" />");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view whose code holds the dialogs' marker", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__APP_DIALOGS__]]></ShowEvent>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view whose code holds the Cordova objects' marker", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__Cordova_Plugins_Objects__]]></ShowEvent>");
+       },
+       nullptr, kAny, kAssemble}, // the marker gives way to the (empty) Cordova objects
+      // A part a later stage changed after it was placed (the marker replaced inside it) is not
+      // where the record would put it: no record, so the next change assembles too.
+      {"a view changed after its part took the Cordova objects", [](TStampProject &t) {
+         Edit(t.View("About"), "</Name>", "</Name><ShowEvent><![CDATA[//__CORDOVA_PLUGINS_OBJECTS__]]></ShowEvent>");
+         SetTime(t.View("About"), -3600);
+         const TCompileRun marked = Compile(t.project, t.out, t.options);
+         ASSERT_TRUE(marked.errors.isEmpty());
+         EXPECT_FALSE(marked.statuses.contains(kSpliced));
+         Edit(t.View("About"), "//__CORDOVA_PLUGINS_OBJECTS__", "var shown = 1;");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"app.js edited in the output, a view changed", [](TStampProject &t) {
+         WriteBytes(t.out + "www/app/scripts/app.js", "broken");
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"fixed.css replaced by a file of its size and time, a view changed", [](TStampProject &t) {
+         RewriteKeepingTime(t.out + "www/app/styles/fixed.css", "absolute", "ABSOLUTE", false);
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
+      {"a view page removed from the output, a view changed", [](TStampProject &t) {
+         QFile::remove(t.out + "www/app/views/html/Home.html");
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"a control's place", [](TStampProject &t) { Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>"); },
        "www/app/styles/scaled.css"},
       {"a dialog", [](TStampProject &t) { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kFromCache, kSplice},
       {"a frame", [](TStampProject &t) { Edit(t.View("Header"), "Acme", "Acme Inc"); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
       {"a translation in a view", [](TStampProject &t) { Edit(t.View("Home"), "Bienvenido", "Hola"); },
        "www/app/scripts/applangs.js"},
       {"the app's size", [](TStampProject &t) { Edit(t.project, "<Width>360</Width>", "<Width>400</Width>"); },
@@ -262,7 +386,7 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
       {"a user function", [](TStampProject &t) { Edit(t.project, "return a + b;", "return a - b;"); },
        "www/app/scripts/app.js"},
       {"a view added", [](TStampProject &t) { t.AddEntry("Views", "View", "Extra", ""); },
-       "www/app/scripts/app.js"},
+       "www/app/scripts/app.js", kAny, kAssemble},
       {"a dialog added", [](TStampProject &t) { t.AddEntry("Dialogs", "Dialog", "Ask", "<IsDialog>1</IsDialog>"); },
        "www/app/scripts/app.js"},
       {"a frame added", [](TStampProject &t) { t.AddEntry("Frames", "Frame", "Footer", "<IsFrame>1</IsFrame>"); },
@@ -303,15 +427,23 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
     const TCompileRun run = Compile(project, out, options);
     ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     EXPECT_FALSE(run.statuses.contains(kKept));
+    if (c.path != kEither) {
+      EXPECT_EQ(run.statuses.contains(kSpliced), c.path == kSplice);
+    }
     const auto after = Tree(out);
     if (c.changed)
       EXPECT_NE(after.value(c.changed), before.value(c.changed)) << c.changed;
     else
       EXPECT_EQ(after, before);
     if (c.home != kAny) {
-      EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache);
+      EXPECT_EQ(run.statuses.contains("Skipping unmodified \"Home\""), c.home == kFromCache)
+          << run.statuses.join('\n').toStdString();
     }
-    EXPECT_EQ(after, t.FullCompile());
+    auto compared = after;
+    if (c.stale) {
+      EXPECT_EQ(compared.remove(c.stale), 1);
+    }
+    EXPECT_EQ(compared, t.FullCompile());
   }
 }
 
@@ -345,5 +477,111 @@ TEST_F(OutputStampTest, NoStampForRecentInputsOrErrors) {
     EXPECT_FALSE(next.statuses.contains(kKept));
     EXPECT_TRUE(next.statuses.contains("Skipping unmodified \"About\""));
     EXPECT_EQ(next.errors, first.errors);
+  }
+}
+
+// Compiles that each put changed parts into the files the one before wrote: the places of the
+// parts follow what the previous splice changed (parts growing, shrinking, text beyond ASCII).
+TEST_F(OutputStampTest, SplicesInARowEqualFullCompiles) {
+  TStampProject t;
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  const std::function<void()> changes[] = {
+      [&] { Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote); },
+      [&] { Edit(t.View("Home"), kKnob, ""); },
+      [&] { Edit(t.View("Confirm"), "</Name>", "</Name><DialogSize>sm</DialogSize>"); },
+      [&] {
+        Edit(t.View("About"), "<Name>Note</Name>", "<Name>Memo</Name>");
+        Edit(t.View("Home"), "</Controls>", QByteArray(kKnob) + "</Controls>");
+      },
+      [&] { Edit(t.View("About"), "\xE2\x82\xAC", "euro"); },
+  };
+  int step = 0;
+  for (const auto &change : changes) {
+    SCOPED_TRACE(++step);
+    change();
+    // The edited files older than the compile's start, so that it leaves a stamp for the next
+    // step (the others keep their times: touching them would change them too).
+    QDirIterator it(t.dir.File("basic/__project/views"), QDir::Files);
+    while (it.hasNext())
+      if (QFileInfo(it.next()).lastModified() > QDateTime::currentDateTime())
+        SetTime(it.filePath(), -3600);
+    const TCompileRun run = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.statuses.contains(kSpliced));
+    EXPECT_EQ(Tree(t.out), t.FullCompile());
+  }
+}
+
+// A changed view that now reports an error is spliced like any other (the output equals a full
+// compile with the same error); that compile leaves no stamp, so the next one, with the error
+// mended, assembles everything again.
+TEST_F(OutputStampTest, AViewChangeWithAnErrorSplicesAndTheNextCompileAssembles) {
+  TStampProject t;
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  const QByteArray bad = "<Control Role=\"1010\"><Name>9bad</Name></Control>";
+  Edit(t.View("About"), "<Controls>", "<Controls>" + bad);
+  const TCompileRun failing = Compile(t.project, t.out, t.options);
+  ASSERT_EQ(failing.errors.filter("9bad").size(), 1) << failing.errors.join('\n').toStdString();
+  EXPECT_TRUE(failing.statuses.contains(kSpliced));
+  EXPECT_EQ(Tree(t.out), t.FullCompile(failing.errors));
+
+  Edit(t.View("About"), bad, "");
+  const TCompileRun mended = Compile(t.project, t.out, t.options);
+  ASSERT_TRUE(mended.success && mended.errors.isEmpty()) << mended.errors.join('\n').toStdString();
+  EXPECT_FALSE(mended.statuses.contains(kSpliced));
+  EXPECT_EQ(Tree(t.out), t.FullCompile());
+}
+
+// A splicing compile that cannot write an app file, or is cancelled half-way, leaves the previous
+// app files; the next compile's output equals a full compile's.
+TEST_F(OutputStampTest, AFailedOrCancelledSpliceLeavesThePreviousFiles) {
+  struct TCase {
+    const char *what;
+    std::function<void(TStampProject &)> arm;
+  };
+  const TCase cases[] = {
+      {"app.js cannot be written",
+       [](TStampProject &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/scripts/app.js";
+         };
+       }},
+      {"scaled.css cannot be written",
+       [](TStampProject &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/app/styles/scaled.css";
+         };
+       }},
+      {"cancelled after the changed parts were made",
+       [](TStampProject &t) { t.options.cancelOn = [](const QString &s) { return s == kSpliced; }; }},
+      {"cancelled at the dialogs",
+       [](TStampProject &t) {
+         t.options.cancelOn = [](const QString &s) {
+           return s == "Preparing the app dialogs containers";
+         };
+       }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    TStampProject t;
+    ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+    const auto before = Tree(t.out);
+    Edit(t.View("About"), "<Controls>", QByteArray("<Controls>") + kNote);
+    c.arm(t);
+    const TCompileRun broken = Compile(t.project, t.out, t.options);
+    TCompilerModule::WriteFailureHook() = nullptr;
+    t.options.cancelOn = nullptr;
+    EXPECT_TRUE(broken.statuses.contains(kSpliced));
+    EXPECT_TRUE(broken.cancelled || !broken.errors.isEmpty());
+    const auto kept = Tree(t.out);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      EXPECT_EQ(kept.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(kept.keys(), before.keys());
+
+    Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>");
+    const TCompileRun next = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(next.success && next.errors.isEmpty()) << next.errors.join('\n').toStdString();
+    EXPECT_FALSE(next.statuses.contains(kSpliced));
+    EXPECT_EQ(Tree(t.out), t.FullCompile());
   }
 }

@@ -505,6 +505,39 @@ TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
   ProgramConfig().GUI.DarkTheme = false;
 }
 
+// A view no document hosts offers its Save (tied to a file) only while the text differs from what
+// was last loaded or written: not after a silent fill or a load, after typing, not after the save
+// or after undoing back to the saved text.
+TEST_F(EditorFixture, SaveFollowsTheTextsSavedState) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("state.js");
+  Mavorin::Shared::WriteTextFile(path, "loaded");
+  view->FilePath = path;
+  QAction *save = view->Action("SaveAction");
+  const auto state = [&] { return std::pair{view->IsModified(), save->isEnabled()}; };
+  using S = std::pair<bool, bool>;
+
+  view->SetTextSilently("filled");
+  EXPECT_EQ(state(), S(false, false)) << "filled from code";
+  CaretAt(0);
+  TypeText("x");
+  EXPECT_EQ(state(), S(true, true)) << "typed";
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(state(), S(false, false)) << "saved";
+  EXPECT_EQ(Mavorin::Shared::ReadTextFile(path), "xfilled\r\n");
+  TypeText("y");
+  EXPECT_EQ(state(), S(true, true)) << "typed after the save";
+  Ed()->undo();
+  EXPECT_EQ(state(), S(false, false)) << "undone back to the saved text";
+  TypeText("y");
+  view->LoadFromFile(path);
+  EXPECT_EQ(state(), S(false, false)) << "loaded from a file";
+  // Without a file there is always something to save to.
+  view->FilePath.clear();
+  view->UpdateActions();
+  EXPECT_EQ(state(), S(false, true)) << "no file";
+}
+
 // The view's own Open replaces the text: unsaved changes are offered first, and a file that cannot
 // be read changes nothing.
 TEST_F(EditorFixture, OpenOverModifiedTextAsksFirst) {

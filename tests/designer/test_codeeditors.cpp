@@ -405,6 +405,50 @@ TEST_F(EditorDocs, TheDocumentOwnsItsModifiedStateAndAnnouncesEachChange) {
 }
 
 
+// A compiled-file document shows the view's own Save and Load from file: the document's state,
+// its tab and the view's commands go by one modified state whichever of them saved or loaded.
+TEST_F(EditorDocs, TheViewsOwnSaveAndLoadKeepTheDocumentsState) {
+  TempDir dir;
+  const QString js = Write(dir.File("compiled/www/app/scripts/app.js"), "a;");
+  const QString other = Write(dir.File("other.js"), "b;");
+  TCodeEditorModule *doc = Docs().OpenAppJsFile(js, 0, 0);
+  TCodeEditorForm *view = Form(doc);
+  QAction *save = view->Action("SaveAction");
+  ASSERT_TRUE(save->isVisible());
+  QList<bool> heard;
+  QObject::connect(doc, &TCodeEditorModule::modifiedChanged, doc,
+                   [&](bool modified) { heard << modified; });
+  const auto state = [&] {
+    return std::tuple{doc->IsModified(), view->IsModified(), save->isEnabled()};
+  };
+  using S = std::tuple<bool, bool, bool>;
+  EXPECT_EQ(state(), S(false, false, false));
+
+  Type(doc, "x");
+  EXPECT_EQ(state(), S(true, true, true)) << "typed";
+  save->trigger();
+  EXPECT_EQ(ReadBytes(js), "\xEF\xBB\xBFxa;\r\n");
+  EXPECT_EQ(state(), S(false, false, false)) << "saved by the view";
+  EXPECT_EQ(heard, (QList<bool>{true, false}));
+
+  // Loading another file keeps the compiled file's path: the loaded text is not in it yet.
+  dialogs.openAnswers = {other};
+  view->Action("OpenFileAction")->trigger();
+  EXPECT_EQ(view->Text(), "b;");
+  EXPECT_EQ(doc->DocumentFilePath(), js);
+  EXPECT_EQ(state(), S(true, true, true)) << "loaded by the view";
+  // The view's Open asks over the unsaved text before it replaces it.
+  messages.Answers = {mrCancel};
+  dialogs.openAnswers = {js};
+  view->OpenFile();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "The file is modified. Do you want to save the changes?");
+  EXPECT_EQ(view->Text(), "b;");
+  ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(state(), S(false, false, false)) << "saved by the document";
+  EXPECT_EQ(heard, (QList<bool>{true, false, true, false}));
+}
+
 TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
   TempDir dir;
   // Windows-1252 without a byte-order mark, LF line ends.

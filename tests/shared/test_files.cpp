@@ -567,6 +567,98 @@ TEST(CompilerCache, DamagedRecordIsEmpty) {
   EXPECT_EQ(none.Count(), 0);
 }
 
+// A few changes to a record that was read are added at its end (the lines before stay as they
+// were); a fresh read sees exactly the entries a whole record would hold. A record written by
+// someone else since it was read, or one that many changes would leave mostly outdated, is
+// written whole instead.
+TEST(CompilerCache, FewChangesAreAddedAtTheRecordsEnd) {
+  TempDir d;
+  const QString cache = d.File("__cache/");
+  const QString main = d.File("views/Main.xml"), other = d.File("views/Other.xml");
+  WriteBytes(main, "<View/>");
+  WriteBytes(other, "<View/>");
+  const QString record = cache + TCompilerCacheIndex::IndexName();
+  auto name = [](int i) { return QStringLiteral("Main_L%1_control.js").arg(i); };
+  auto fill = [&] {
+    TCompilerCacheIndex index;
+    index.Reset(cache);
+    for (int i = 0; i < 100; ++i)
+      index.Record(name(i), {main}, TCompilerCache::WriteCacheFile(cache + name(i), name(i)));
+    ASSERT_TRUE(index.Save());
+  };
+  // Each name once, no line of a forgotten entry: a record written whole.
+  auto whole = [&] {
+    const QList<QByteArray> lines = ReadBytes(record).split('\n');
+    QSet<QByteArray> names;
+    for (const QByteArray &line : lines) {
+      EXPECT_FALSE(line.startsWith("X ")) << line.toStdString();
+      if (line.startsWith('E')) {
+        const QByteArray entry = line.mid(line.lastIndexOf(' ') + 1);
+        EXPECT_FALSE(names.contains(entry)) << entry.toStdString();
+        names.insert(entry);
+      }
+    }
+  };
+  auto change = [&](TCompilerCacheIndex &index) {
+    index.Reset(cache);
+    TFileIdentity file;
+    ASSERT_TRUE(index.Lookup(name(1), {main}, file));
+    index.Record(name(1), {main, other}, TCompilerCache::WriteCacheFile(cache + name(1), "new"));
+    index.Record("Other_view.js", {other}, TCompilerCache::WriteCacheFile(cache + "Other_view.js", "o"));
+    index.Forget(name(2));
+  };
+  auto check = [&] {
+    TCompilerCacheIndex fresh;
+    fresh.Reset(cache);
+    EXPECT_EQ(fresh.Count(), 100);
+    TFileIdentity file;
+    EXPECT_FALSE(fresh.Lookup(name(1), {main}, file));
+    EXPECT_TRUE(fresh.Lookup(name(1), {main, other}, file));
+    EXPECT_TRUE(TCompilerCacheIndex::IsRecordedVersion(file, TFileIdentity::OfPath(cache + name(1))));
+    EXPECT_TRUE(fresh.Lookup("Other_view.js", {other}, file));
+    EXPECT_FALSE(fresh.Lookup(name(2), {main}, file));
+    EXPECT_TRUE(fresh.Lookup(name(3), {main}, file));
+  };
+
+  fill();
+  const QByteArray before = ReadBytes(record);
+  {
+    TCompilerCacheIndex index;
+    change(index);
+    ASSERT_TRUE(index.Save());
+  }
+  const QByteArray after = ReadBytes(record);
+  EXPECT_TRUE(after.startsWith(before.chopped(4))) << "not added at the end";
+  EXPECT_TRUE(after.endsWith("end\n"));
+  EXPECT_LT(after.size(), before.size() + 400);
+  check();
+  {
+    SCOPED_TRACE("written by another compile since it was read");
+    fill();
+    TCompilerCacheIndex index;
+    change(index);
+    WriteBytes(record, ReadBytes(record)); // the same bytes, another file
+    ASSERT_TRUE(index.Save());
+    whole();
+    check();
+  }
+  {
+    SCOPED_TRACE("most entries changed");
+    fill();
+    TCompilerCacheIndex index;
+    change(index);
+    for (int i = 10; i < 100; ++i)
+      index.Record(name(i), {other}, TCompilerCache::WriteCacheFile(cache + name(i), "x"));
+    ASSERT_TRUE(index.Save());
+    whole();
+    TCompilerCacheIndex fresh;
+    fresh.Reset(cache);
+    TFileIdentity file;
+    EXPECT_TRUE(fresh.Lookup(name(50), {other}, file));
+    EXPECT_FALSE(fresh.Lookup(name(2), {main}, file));
+  }
+}
+
 // A write cut short (a full disk) leaves the old file as it was, byte for byte, removes its
 // temporary file and says which file failed. Below 16 KiB a buffered writer only notices the
 // failure when it flushes; above, the write itself comes back short: both sizes are tried.

@@ -40,8 +40,6 @@ using Shared::Tr;
 
 namespace {
 
-constexpr const char *kHelpTopic = "app-languages.html";
-
 const char *const kTip =
     "Remember that the value of a translation must be a piece of Javascript, so, for example, "
     "strings must be quoted; You can follow the original string, which show to you the original "
@@ -77,43 +75,6 @@ QLabel *Tip(QWidget *parent) {
 }
 
 } // namespace
-
-// ---- the language dialog --------------------------------------------------------------------
-
-TNewAppTranslationForm::TNewAppTranslationForm(QWidget *parent)
-    : TPositionedDialog(ProgramConfig().NewAppTranslationForm.Position,
-                        QString::fromLatin1(kHelpTopic), parent) {
-  setObjectName(QStringLiteral("NewAppTranslationForm"));
-  setWindowTitle(Tr("New app language"));
-  auto *layout = new QVBoxLayout(this);
-  auto *form = new QFormLayout();
-  LanguageCodeEdit = new QLineEdit(this);
-  LanguageCodeEdit->setObjectName(QStringLiteral("LanguageCodeEdit"));
-  LanguageCodeEdit->setAccessibleName(Tr("Language code"));
-  LanguageNameEdit = new QLineEdit(this);
-  LanguageNameEdit->setObjectName(QStringLiteral("LanguageNameEdit"));
-  LanguageNameEdit->setAccessibleName(Tr("Language name"));
-  auto *codeLabel = new QLabel(Tr("Language code"), this);
-  codeLabel->setBuddy(LanguageCodeEdit);
-  auto *nameLabel = new QLabel(Tr("Language name"), this);
-  nameLabel->setBuddy(LanguageNameEdit);
-  form->addRow(codeLabel, LanguageCodeEdit);
-  form->addRow(nameLabel, LanguageNameEdit);
-  layout->addLayout(form);
-  layout->addWidget(MakeTip(Tr("Take care with the language code of the translation: it must "
-                               "start with a letter, followed by letters, digits, underscores or "
-                               "hyphens, such as \"es\" or \"es-ES\".")));
-  layout->addLayout(MakeButtonRow(Tr("OK")));
-  OkButton->setEnabled(false);
-  connect(LanguageCodeEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
-  connect(LanguageNameEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
-  LanguageCodeEdit->setFocus();
-}
-
-void TNewAppTranslationForm::UpdateOk() {
-  OkButton->setEnabled(IsTranslationLanguageCode(LanguageCodeEdit->text().trimmed()) &&
-                       !LanguageNameEdit->text().trimmed().isEmpty());
-}
 
 // ---- the panel ------------------------------------------------------------------------------
 
@@ -377,7 +338,7 @@ QWidget *TAppLanguagesDockForm::BuildSidebarPage() {
 
 void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
   if (TCommandActions::IsHelpKey(*event)) {
-    HelpSink().ShowHelpTopic(QString::fromLatin1(kHelpTopic));
+    HelpSink().ShowHelpTopic(QString::fromLatin1(kAppLanguagesHelpTopic));
     return;
   }
   QWidget::keyPressEvent(event);
@@ -386,32 +347,6 @@ void TAppLanguagesDockForm::keyPressEvent(QKeyEvent *event) {
 void TAppLanguagesDockForm::UpdateActions() {
   if (commands_)
     commands_->Update();
-}
-
-void TAppLanguagesDockForm::FillLanguagesComboBox() {
-  ++filling_;
-  LanguagesComboBox->clear();
-  if (app_)
-    for (const auto &language : app_->Translations.Languages)
-      LanguagesComboBox->addItem(language->Name, language->Code);
-  --filling_;
-  if (LanguagesComboBox->count() == 0) {
-    LanguagesComboBox->setEnabled(false);
-    currentLanguage_.clear();
-    ClearLanguageData();
-    RefreshTranslationLabels();
-    UpdateActions();
-    return;
-  }
-  LanguagesComboBox->setEnabled(true);
-  const int index = LanguagesComboBox->findData(currentLanguage_);
-  if (index >= 0) {
-    LanguagesComboBox->setCurrentIndex(index);
-  } else {
-    LanguagesComboBox->setCurrentIndex(0);
-    currentLanguage_ = LanguagesComboBox->itemData(0).toString();
-  }
-  RefreshData();
 }
 
 void TAppLanguagesDockForm::RefreshAppLanguageData() { FillLanguagesComboBox(); }
@@ -679,100 +614,6 @@ void TAppLanguagesDockForm::EditSidebarItems(bool translation) {
     return;
   edit->setText(form.FJsonString);
   SaveSidebarTranslation();
-}
-
-// ---- languages ------------------------------------------------------------------------------
-
-bool TAppLanguagesDockForm::AskCodeAndName(const QString &caption, QString &code, QString &name) {
-  TNewAppTranslationForm form(this);
-  if (!caption.isEmpty())
-    form.setWindowTitle(caption);
-  form.LanguageCodeEdit->setText(code);
-  form.LanguageNameEdit->setText(name);
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  code = form.LanguageCodeEdit->text();
-  name = form.LanguageNameEdit->text();
-  return true;
-}
-
-void TAppLanguagesDockForm::NewLanguage() {
-  if (!app_)
-    return;
-  QString code, name;
-  for (;;) {
-    if (!AskLanguage(QString(), code, name))
-      return;
-    code = code.trimmed();
-    if (code == app_->Language) {
-      ShowWarning(Tr("The new language cannot be the same than the app language."));
-      code.clear();
-      name.clear();
-      continue;
-    }
-    if (app_->TranslationLanguageExists(code)) {
-      ShowWarning(mvr::format(Tr("A language with the code \"%s\" already exists."), code));
-      continue;
-    }
-    break;
-  }
-  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
-    auto language = std::make_unique<TAppTranslationLanguage>();
-    language->Code = code;
-    language->Name = name.trimmed();
-    app_->Translations.Languages.push_back(std::move(language));
-    return true;
-  });
-  currentLanguage_ = code;
-  FillLanguagesComboBox();
-}
-
-void TAppLanguagesDockForm::EditLanguage() {
-  if (!app_ || currentLanguage_.isEmpty())
-    return;
-  const QString oldCode = currentLanguage_;
-  QString code = oldCode, name = LanguagesComboBox->currentText();
-  for (;;) {
-    if (!AskLanguage(Tr("Edit language"), code, name))
-      return;
-    code = code.trimmed();
-    if (code == app_->Language) {
-      ShowWarning(Tr("The new language cannot be the same than the app language."));
-      code = oldCode;
-      name = LanguagesComboBox->currentText();
-      continue;
-    }
-    if (code != oldCode && app_->TranslationLanguageExists(code)) {
-      ShowWarning(mvr::format(Tr("A language with the code \"%s\" already exists."), code));
-      continue;
-    }
-    break;
-  }
-  // The list first: the controls store texts only under codes the app has.
-  app_->EditAppData({TAppDataPart::Translations, {}, code, oldCode},
-                    [&] { return RenameTranslationLanguage(*app_, oldCode, code, name); });
-  MoveControlTranslations(*app_, oldCode, code);
-  currentLanguage_ = code;
-  FillLanguagesComboBox();
-}
-
-void TAppLanguagesDockForm::RemoveLanguage() {
-  if (!app_ || currentLanguage_.isEmpty())
-    return;
-  if (!Confirm(mvr::format(Tr("Are you sure to remove the \"%s\" app language? Caution. This "
-                              "action cannot be undo."),
-                           LanguagesComboBox->currentText()),
-               false))
-    return;
-  const QString code = currentLanguage_;
-  app_->EditAppData({TAppDataPart::Translations, {}, code, {}}, [&] {
-    auto &languages = app_->Translations.Languages;
-    const auto before = languages.size();
-    std::erase_if(languages, [&](const auto &language) { return language->Code == code; });
-    return languages.size() != before;
-  });
-  currentLanguage_.clear();
-  FillLanguagesComboBox();
 }
 
 } // namespace Mavorin::Designtime

@@ -4,7 +4,7 @@
 // of the string resources ("Resources") and of the sidebar ("Sidebar"). Every edit goes
 // straight into the app: the controls' texts through the controls, the rest as app data; the
 // language's generated-code cache file is deleted with each edit.
-#include "designer/itemeditors/positioneddialog.h"
+#include "designer/apptext/applanguagedialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,18 +24,6 @@ class TCommandActions;
 
 class TAppModule;
 class TDesignControl;
-
-// Asks for a language's code and name ("New app language" / "Edit language").
-class TNewAppTranslationForm : public TPositionedDialog {
-  Q_OBJECT
-public:
-  explicit TNewAppTranslationForm(QWidget *parent = nullptr);
-  QLineEdit *LanguageCodeEdit = nullptr;
-  QLineEdit *LanguageNameEdit = nullptr;
-
-private:
-  void UpdateOk();
-};
 
 class TAppLanguagesDockForm : public QWidget {
   Q_OBJECT

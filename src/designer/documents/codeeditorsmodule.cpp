@@ -140,11 +140,25 @@ TCodeEditorModule::TCodeEditorModule() {
     SetIsModified(true);
     MainHost().UpdateActions();
   };
+  // The view asks the document whether its text must be saved, and reports its own writes (the
+  // Save of a compiled-file document's view) as the document's own.
+  form_->OwnerIsModified = [this] { return modified_; };
+  form_->OnTextSaved = [this] {
+    SetIsModified(false);
+    MainHost().UpdateActions();
+  };
+  connect(this, &TCodeEditorModule::modifiedChanged, form_, &TCodeEditorForm::UpdateActions);
   form_->OnHelpKey = [] { HelpSink().ShowHelpTopic(QStringLiteral("file-editor.html")); };
   form_->OnFilePathChanged = [this](const QString &path) { SetCaption(FileNameOf(path)); };
 }
 
 TCodeEditorModule::~TCodeEditorModule() {
+  if (form_) {
+    // The view outlives the document until its panel's deferred delete.
+    form_->OnEditorChange = nullptr;
+    form_->OwnerIsModified = nullptr;
+    form_->OnTextSaved = nullptr;
+  }
   if (dockPanel_) {
     dockPanel_->Detach();
     dockPanel_->hide();
@@ -201,8 +215,8 @@ QString TCodeEditorModule::AskSavePath() {
 }
 
 void TCodeEditorModule::Write(const QString &path) {
-  form_->SaveToFile(path); // throws; the document stays modified then
-  SetIsModified(false);
+  // Throws, and the document stays modified; a write clears it through the view's report.
+  form_->SaveToFile(path);
 }
 
 bool TCodeEditorModule::Save() {

@@ -56,8 +56,9 @@ public:
   void SetCaption(const QString &caption);
   void SetImage(const QIcon &icon);
 
-  // The text must be saved: set by the view's edits (and by its Open of a file editor document),
-  // cleared once the text is written; modifiedChanged announces every change of it.
+  // The text must be saved: set by the view's edits (and by its Open of a file), cleared once the
+  // text is written (by the document or the view's own Save); modifiedChanged announces every
+  // change of it. The view asks the document rather than keeping a state of its own.
   bool IsModified() const { return modified_; }
 
   // Writes the text to FilePath, or asks for a file first (false when that dialog is cancelled).

@@ -16,12 +16,10 @@
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
-#include "idecore/editortext.h"
 #include "shared/format.h"
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
-#include "shared/textfile.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -30,7 +28,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -56,11 +53,6 @@ using Mavorin::Shared::Tr;
 using Sci = QsciScintillaBase;
 
 namespace {
-
-// Scintilla's colour value (red in the low byte).
-long SciColor(const QColor &c) {
-  return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
-}
 
 QIcon Glyph(bool solid, char16_t glyph, unsigned rgb) {
   return EditorCommandIcon(solid, glyph, rgb, EditorIsDark());
@@ -158,7 +150,7 @@ void TCodeEditorForm::BuildActions() {
   const auto selected = [this] { return editor_->hasSelectedText(); };
   const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
   on("OpenFileAction", [this] { OpenFile(); });
-  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || modified_; });
+  on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified(); });
   on("CopyAction", [this] { editor_->copy(); }, selected);
   on("CutAction", [this] { editor_->cut(); },
      [this, selected] { return selected() && !editor_->isReadOnly(); });
@@ -235,7 +227,7 @@ void TCodeEditorForm::HideDocumentActions() {
 }
 
 bool TCodeEditorForm::SaveActionUsable() const {
-  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || modified_);
+  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || IsModified());
 }
 
 void TCodeEditorForm::UpdateActions() {
@@ -243,128 +235,6 @@ void TCodeEditorForm::UpdateActions() {
   const bool pattern = !SearchComboBox->currentText().isEmpty();
   PrevSearchResultButton->setEnabled(pattern);
   NextSearchResultButton->setEnabled(pattern);
-}
-
-// ---- Settings --------------------------------------------------------------------------------
-
-void TCodeEditorForm::SetEditorKind(TEditorKind kind) {
-  kind_ = kind;
-  ApplySettings();
-  UpdateActions();
-}
-
-void TCodeEditorForm::ApplySettings() {
-  const Shared::TEditorGeneralConfig &g = EditorGeneral();
-  const Shared::TEditorGutterConfig &gutter = EditorGutter();
-  const QColor paper = EditorConfigColor(g.BgColor).isValid() ? EditorConfigColor(g.BgColor) : Qt::white;
-  const QColor ink = EditorConfigColor(g.FgColor).isValid() ? EditorConfigColor(g.FgColor) : Qt::black;
-  QFont font(g.FontName, g.FontSize > 0 ? g.FontSize : 10);
-  font.setStyleHint(QFont::Monospace);
-  if (g.FontQuality == 1 || g.FontQuality == 2)
-    font.setStyleStrategy(QFont::PreferAntialias);
-
-  QsciLexer *old = lexer_;
-  lexer_ = THighlightersModule::CreateLexer(kind_, EditorIsDark(), editor_);
-  if (lexer_) {
-    // The configured font in every style, keeping each style's slant and weight.
-    for (int style = 0; style < 128; ++style) {
-      if (lexer_->description(style).isEmpty())
-        continue;
-      const QFont own = lexer_->font(style);
-      QFont f(font);
-      f.setItalic(own.italic());
-      f.setBold(own.bold());
-      lexer_->setFont(f, style);
-      lexer_->setPaper(paper, style);
-      lexer_->setEolFill(false, style);
-    }
-    lexer_->setDefaultFont(font);
-    lexer_->setDefaultPaper(paper);
-    if (EditorIsDark())
-      lexer_->setDefaultColor(ink);
-    editor_->setLexer(lexer_);
-  } else {
-    editor_->setLexer(nullptr);
-    editor_->setFont(font);
-    editor_->setPaper(paper);
-    editor_->setColor(ink);
-  }
-  delete old;
-
-  editor_->SendScintilla(Sci::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, SciColor(paper));
-  editor_->setWrapMode(ProgramConfig().EditorGeneral.Wordwrap ? QsciScintilla::WrapWord
-                                                               : QsciScintilla::WrapNone);
-  Action(QStringLiteral("EditorWordwrapAction"))->setChecked(ProgramConfig().EditorGeneral.Wordwrap);
-
-  // Options of the light set, in both themes.
-  const Shared::TEditorGeneralConfig &light = ProgramConfig().EditorGeneral;
-  editor_->setAutoIndent(light.AutoIndent);
-  editor_->setIndentationsUseTabs(!light.TabToSpaces);
-  editor_->setBackspaceUnindents(true);
-  editor_->setTabIndents(true);
-  editor_->setWhitespaceVisibility(light.ShowSpecialChars ? QsciScintilla::WsVisible
-                                                          : QsciScintilla::WsInvisible);
-  editor_->setEolVisibility(light.ShowSpecialChars);
-  // Alt pressed while the mouse selects turns the selection into a column selection.
-  editor_->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
-                         light.SwitchToColumnMode ? 1L : 0L);
-  // Dragging selected text moves (or copies) it; text from elsewhere may be dropped too. Without
-  // it the editor takes no drops, and the event filter lets a press in the selection select anew.
-  editor_->setAcceptDrops(light.DragDropEditing);
-  editor_->viewport()->setAcceptDrops(light.DragDropEditing);
-
-  editor_->setTabWidth(g.TabWidth > 0 ? g.TabWidth : 2);
-  const int space = std::max(0, g.LineSpace);
-  editor_->SendScintilla(Sci::SCI_SETEXTRAASCENT, space / 2);
-  editor_->SendScintilla(Sci::SCI_SETEXTRADESCENT, space - space / 2);
-  // Column selection. Setting a selection mode also makes every caret move extend the selection
-  // (End would select to the line end and the next key replace it): cancel that part, keep the
-  // mode. The editor's own line mode selects the caret's line on every move, so line selection is
-  // a normal selection that the view widens to whole lines (TScintillaEdit).
-  editor_->SendScintilla(Sci::SCI_SETSELECTIONMODE, g.SelectionMode == 2
-                                                        ? long(Sci::SC_SEL_RECTANGLE)
-                                                        : long(Sci::SC_SEL_STREAM));
-  editor_->SendScintilla(Sci::SCI_CANCEL);
-  editor_->ForgetLineAnchor();
-  editor_->SendScintilla(Sci::SCI_SETFONTQUALITY,
-                         g.FontQuality == 1   ? long(Sci::SC_EFF_QUALITY_ANTIALIASED)
-                         : g.FontQuality == 2 ? long(Sci::SC_EFF_QUALITY_LCD_OPTIMIZED)
-                                              : long(Sci::SC_EFF_QUALITY_DEFAULT));
-  editor_->ApplyCaretShape();
-  editor_->setCaretForegroundColor(ink);
-  const QColor active = EditorConfigColor(g.ActiveLineColor);
-  editor_->setCaretLineVisible(active.isValid());
-  if (active.isValid())
-    editor_->setCaretLineBackgroundColor(active);
-  const QColor selBg = EditorConfigColor(g.SelectionBgColor);
-  const QColor selFg = EditorConfigColor(g.SelectionFgColor);
-  if (selBg.isValid())
-    editor_->setSelectionBackgroundColor(selBg);
-  if (selFg.isValid())
-    editor_->setSelectionForegroundColor(selFg);
-
-  // Gutter: margin 0, left blank by the editor; the view paints its gradient, numbers and border
-  // over it (TCodeEditorGutter). The marker and fold margins stay closed.
-  editor_->setMarginWidth(1, 0);
-  editor_->setMarginWidth(2, 0);
-  editor_->SendScintilla(Sci::SCI_SETMARGINLEFT, 0, 4); // a gap between numbers and text
-  editor_->setMarginType(0, QsciScintilla::SymbolMargin);
-  editor_->setMarginMarkerMask(0, 0);
-  editor_->setMarginsFont(EditorGutterFont());
-  const QColor gutterBg = EditorConfigColor(gutter.BgColor);
-  const QColor gutterFg = EditorConfigColor(gutter.FgColor);
-  editor_->setMarginsBackgroundColor(gutterBg.isValid() ? gutterBg : paper);
-  editor_->setMarginsForegroundColor(gutterFg.isValid() ? gutterFg : ink);
-  gutter_->UpdateWidth();
-  editor_->viewport()->update();
-
-  // Matching-bracket marks: text colour on a box colour of the theme's set.
-  const QColor markFg = EditorConfigColor(g.OpenCharsFgColor).isValid() ? EditorConfigColor(g.OpenCharsFgColor) : ink;
-  const QColor markBg = EditorConfigColor(g.OpenCharsBgColor).isValid() ? EditorConfigColor(g.OpenCharsBgColor) : paper;
-  brackets_->SetColors(markFg, markBg);
-
-  completion_->ApplySettings(font, EditorIsDark());
-  UpdateBracketMarks();
 }
 
 // ---- Gutter, caret, scroll hint, undo steps -----------------------------------------------------
@@ -414,7 +284,6 @@ void TCodeEditorForm::OnTextChanged() {
   if (silent_)
     return;
   guarded([this] {
-    modified_ = true;
     if (OnEditorChange)
       OnEditorChange();
     UpdateActions();
@@ -431,84 +300,17 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
-  modified_ = false;
   UpdateBracketMarks();
   UpdateActions();
 }
 
 QString TCodeEditorForm::Text() const { return editor_->text(); }
 
-void TCodeEditorForm::LoadFromFile(const QString &path) {
-  // A file holding a NUL is refused before the text changes.
-  const IdeCore::TEditorFileText file = IdeCore::ReadEditorFile(path);
-  SetTextSilently(file.Text);
-  const QString notice = IdeCore::EncodingNotice(path, file.Encoding);
-  if (!notice.isEmpty())
-    MainHost().LogInfo(notice);
-}
-
-void TCodeEditorForm::SaveToFile(const QString &path) {
-  if (ProgramConfig().EditorGeneral.TrimTrailingSpaces)
-    TrimTrailingSpaces();
-  Shared::TextWriteOptions options;
-  // A shell runs a script only without a byte-order mark before "#!" and without a CR after
-  // each line.
-  if (QFileInfo(path).suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0) {
-    options.bom = false;
-    options.lineEnd = QStringLiteral("\n");
-  }
-  Shared::WriteTextFile(path, editor_->text(), options);
-  // The whole text is in a file now.
-  modified_ = false;
-}
-
-void TCodeEditorForm::OpenFile() {
-  // Loading replaces the text: unsaved changes are offered for saving first.
-  if (modified_) {
-    const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
-                            TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
-    if (answer == mrCancel || (answer == mrYes && !Save()))
-      return;
-  }
-  const QString path = FileDialogs().GetOpenFileName(Tr("Load Javascript file into the editor"),
-                                                     QString(),
-                                                     THighlightersModule::DialogFileTypes(kind_),
-                                                     Tr("Load from file"));
-  if (path.isEmpty())
-    return;
-  // A file that cannot be read leaves the text, its file and its state as they were.
-  LoadFromFile(path);
-  if (IsFileEditor) {
-    modified_ = true;
-    FilePath = path;
-    if (OnFilePathChanged)
-      OnFilePathChanged(path);
-  }
-  if (OnEditorChange)
-    OnEditorChange();
-  UpdateActions();
-}
-
-bool TCodeEditorForm::Save() {
-  if (!FilePath.isEmpty()) {
-    SaveToFile(FilePath);
-    UpdateActions();
-    return true;
-  }
-  const QString path = FileDialogs().GetSaveFileName(Tr("Save the editor contents into a file"),
-                                                     SaveDialogFileName,
-                                                     THighlightersModule::DialogFileTypes(kind_),
-                                                     SaveDialogDefaultExt, Tr("Save to file"));
-  if (path.isEmpty())
-    return false;
-  SaveToFile(path);
-  if (IsFileEditor) {
-    FilePath = path;
-    if (OnFilePathChanged)
-      OnFilePathChanged(path);
-  }
-  UpdateActions();
-  return true;
+bool TCodeEditorForm::IsModified() const {
+  // Asked of the component itself: its wrapper's copy misses the save point a silent fill sets
+  // while its signals are blocked.
+  return OwnerIsModified ? OwnerIsModified()
+                         : editor_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
 }
 
 void TCodeEditorForm::InsertAtCaret(const QString &text) { ReplaceSelection(editor_, text); }

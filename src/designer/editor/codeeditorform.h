@@ -7,12 +7,14 @@
 // a panel, appending a template) goes through SetTextSilently()/LoadFromFile(): it is no edit,
 // empties the undo history and leaves the view unmodified. Only the user's inserts and deletes
 // (typing, cut, paste, undo, redo) are edits: the view reports each through OnEditorChange (the
-// documents that host it keep their own modified state from those reports).
+// documents that host it keep the modified state from those reports and the view asks them).
 //
 // The view holds the text, its commands, keys, settings, bracket marks and full screen. Parts of
 // their own that it builds and forwards to: the editor component with its typing rules
 // (TScintillaEdit), the painted gutter and scroll hint (TCodeEditorGutter), the search bar
-// (TEditorSearchBar) and the completion list and hints (TEditorCompletion).
+// (TEditorSearchBar) and the completion list and hints (TEditorCompletion). The view's own code
+// is in three files: codeeditorform.cpp (commands, keys, text, full screen), codeeditorsettings.cpp
+// (the lexer and settings) and codeeditorfiles.cpp (its text in files, its Open and Save).
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 
@@ -58,9 +60,15 @@ public:
 
   // The file the text is tied to; empty while the text has no file.
   QString FilePath;
-  // The text changed since the view last loaded it or wrote it to a file (what its own Open and
-  // Save commands go by); only the view itself changes it.
-  bool IsModified() const { return modified_; }
+  // The text must be saved (what the view's own Open and Save commands go by). The view keeps no
+  // state of its own for it: a host that owns the text's saved state (a document) answers through
+  // OwnerIsModified; without one the editor component's save point answers, set by a silent fill,
+  // a load and a write to a file.
+  bool IsModified() const;
+  std::function<bool()> OwnerIsModified;
+  // Called after the view wrote its whole text to a file (its own Save, or a host's write through
+  // SaveToFile): the owner of the saved state clears it.
+  std::function<void()> OnTextSaved;
   // Set by the editor documents: a file editor document / a compiled-file document.
   bool IsFileEditor = false;
   bool IsAppFileEditor = false;
@@ -183,7 +191,6 @@ private:
   QsciLexer *lexer_ = nullptr;
   TEditorKind kind_ = TEditorKind::ekTxt;
   bool silent_ = false;
-  bool modified_ = false;
   TCommandActions *commands_ = nullptr;
   QPointer<QWidget> previousParent_;
   bool fullscreenOrphan_ = false; // in full screen after a parentless start
