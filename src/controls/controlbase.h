@@ -42,6 +42,10 @@ struct TPreviewLook {
   int FontSize = 10;
   bool FontBold = false;
   QColor FontColor;
+  // FontColor is the control's own choice (its style, its kind, its colour properties): the
+  // surface paints it as it is. Otherwise it is a default that the surface may swap for a colour
+  // readable on the ground it lands on (the theme's text colour on the theme's view).
+  bool OwnFontColor = false;
   QColor FromColor; // background gradient, top; invalid: no fill
   QColor ToColor;   // background gradient, bottom
   bool Transparent = false;

@@ -67,6 +67,7 @@ void TDropdownControl::RenderHtml() {
   look.Caption = FText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
+  look.OwnFontColor = true;
 }
 
 void TDropdownControl::FillPropsInspectors(TInspectorDescription &inspector) const {

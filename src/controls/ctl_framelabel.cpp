@@ -93,10 +93,11 @@ void TLabelControl::RenderHtml() {
     look.CaptionAlignment = TPreviewLook::THAlign::Right;
   else
     look.CaptionAlignment = TPreviewLook::THAlign::Left;
+  // The style's colour is the label's own; without one the caption is black, a default the
+  // surface keeps readable on a dark ground.
   unsigned rgb = 0;
-  if (!HtmlToRgb(NormalStyle().Get("Color"), rgb))
-    rgb = 0;
-  look.FontColor = Rgb(rgb);
+  look.OwnFontColor = HtmlToRgb(NormalStyle().Get("Color"), rgb);
+  look.FontColor = Rgb(look.OwnFontColor ? rgb : 0);
 }
 
 void TLabelControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -232,6 +232,7 @@ void TImagePushControl::RenderHtml() {
   ApplyPicture(look, Owner(), FImage);
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
+  look.OwnFontColor = true;
 }
 
 void TImagePushControl::FillPropsInspectors(TInspectorDescription &inspector) const {

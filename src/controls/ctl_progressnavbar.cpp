@@ -43,6 +43,7 @@ void TProgressControl::RenderHtml() {
   look.Caption = Name();
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
+  look.OwnFontColor = true;
 }
 
 void TProgressControl::FillPropsInspectors(TInspectorDescription &inspector) const {
@@ -112,6 +113,7 @@ void TNavbarControl::RenderHtml() {
   look.Caption = FBrandText.isEmpty() ? Name() : FBrandText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FBackground.Value()));
   look.FontColor = Rgb(KindFgColor(FBackground.Value()));
+  look.OwnFontColor = true;
 }
 
 void TNavbarControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -58,6 +58,7 @@ void TPushButtonControl::RenderHtml() {
   look.Caption = FText;
   look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
   look.FontColor = Rgb(KindFgColor(FKind.Value()));
+  look.OwnFontColor = true;
 }
 
 void TPushButtonControl::FillPropsInspectors(TInspectorDescription &inspector) const {

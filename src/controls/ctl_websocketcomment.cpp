@@ -83,7 +83,8 @@ void TDesignerCommentControl::ApplyColors() {
   TPreviewLook &look = Look();
   unsigned rgb = 0;
   look.FromColor = look.ToColor = HtmlToRgb(FBackground, rgb) ? Rgb(rgb) : QColor();
-  look.FontColor = HtmlToRgb(FForeground, rgb) ? Rgb(rgb) : QColor();
+  look.OwnFontColor = HtmlToRgb(FForeground, rgb);
+  look.FontColor = look.OwnFontColor ? Rgb(rgb) : QColor();
 }
 
 void TDesignerCommentControl::SetComment(const QString &text) {

@@ -75,6 +75,7 @@ void TPluginControl::ApplyOrphanLook() {
   look.GlyphIndex = -1;
   look.FromColor = look.ToColor = QColor(0xf2, 0xde, 0xde);
   look.FontColor = QColor(0x84, 0x20, 0x29);
+  look.OwnFontColor = true;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
   look.Bevel = true;
   look.BevelWidth = 1;

@@ -114,12 +114,15 @@ TEST(Preview, LabelAlignmentAndColour) {
   label->NormalStyle().SetFromString("color: #ff0000; ");
   c->RenderHtml();
   EXPECT_EQ(c->PreviewLook().FontColor, QColor(255, 0, 0));
+  EXPECT_TRUE(c->PreviewLook().OwnFontColor) << "the surface paints it as it is";
   label->NormalStyle().Set("Color", "red"); // not an HTML colour: black
   c->RenderHtml();
   EXPECT_EQ(c->PreviewLook().FontColor, QColor(0, 0, 0));
+  EXPECT_FALSE(c->PreviewLook().OwnFontColor) << "a default the surface keeps readable";
   label->NormalStyle().Set("Color", "");
   c->RenderHtml();
   EXPECT_EQ(c->PreviewLook().FontColor, QColor(0, 0, 0));
+  EXPECT_FALSE(c->PreviewLook().OwnFontColor);
 }
 
 // The label and the text input draw their caption aligned as their style says, however the

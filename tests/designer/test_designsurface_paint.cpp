@@ -430,3 +430,86 @@ TEST(DesignSurfacePaint, ALabelShowsItsTextThroughRenamesAndEdits) {
   label->SetPropValue("Name", "Zed2");
   EXPECT_EQ(label->Caption(), "Zed");
 }
+
+// Controls read from a view file under each theme, painted with that theme's designer colours:
+// a colour of the control's own (its style's, its properties', its kind's) is painted as it is,
+// whatever the theme's view; a label without a colour of its own follows the theme. Red on the
+// dark theme's ground once came out in the theme's text colour after the app was opened again.
+TEST(DesignSurfacePaint, OwnColoursWinOverTheThemeOnceRead) {
+  namespace R = Mavorin::Shared::Roles;
+  const QColor red(0xff, 0x00, 0x00), navy(0x20, 0x30, 0x60);
+  const struct {
+    int Role;
+    const char *Element; // the control's own elements after its identity and geometry
+    bool Dark;
+    QColor Ink;          // drawn in the caption
+    QColor NotInk;       // nowhere in the control
+  } cases[] = {
+      // The label's style colour, among its other declarations.
+      {R::Label, "<NormalStyle>color: #ff0000; font-size: 20px; text-align: center; </NormalStyle>"
+                 "<Text><![CDATA[Press the button]]></Text>",
+       true, red, QColor(0xf8, 0xf8, 0xf8)},
+      {R::Label, "<NormalStyle>color: #ff0000; font-size: 20px; text-align: center; </NormalStyle>"
+                 "<Text><![CDATA[Press the button]]></Text>",
+       false, red, QColor(0x1f, 0x1f, 0x1f)},
+      // A dark colour of its own on the dark theme's ground.
+      {R::Label, "<NormalStyle>color: #203060; </NormalStyle><Text><![CDATA[Press the button]]>"
+                 "</Text>",
+       true, navy, QColor(0xf8, 0xf8, 0xf8)},
+      // Without a colour of its own: readable in the theme.
+      {R::Label, "<NormalStyle>text-align: center; </NormalStyle><Text><![CDATA[Press the button]]>"
+                 "</Text>",
+       true, QColor(0xf8, 0xf8, 0xf8), QColor()},
+      {R::Label, "<Text><![CDATA[Press the button]]></Text>", false, QColor(0, 0, 0), QColor()},
+      // The designer comment's own colours, close to each other.
+      {R::Comment, "<BgColor>#1f1f1f</BgColor><FgColor>#ff0000</FgColor>"
+                   "<Text><![CDATA[A note]]></Text>",
+       true, red, QColor(0xf8, 0xf8, 0xf8)},
+      {R::Comment, "<BgColor>#1f1f1f</BgColor><FgColor>#ff0000</FgColor>"
+                   "<Text><![CDATA[A note]]></Text>",
+       false, red, QColor(0xf8, 0xf8, 0xf8)},
+      // A kind's colours.
+      {R::Push, "<Kind>dark</Kind><Text><![CDATA[Press me]]></Text>", true, QColor(Qt::white),
+       QColor()},
+      {R::Push, "<Kind>light</Kind><Text><![CDATA[Press me]]></Text>", true, QColor(Qt::black),
+       QColor()},
+  };
+  const Mavorin::Shared::TProgramConfig &config = Mavorin::Shared::ProgramConfig();
+  for (const auto &c : cases) {
+    const std::string what = QString("%1 %2 %3")
+                                 .arg(c.Role)
+                                 .arg(c.Dark ? "dark" : "light")
+                                 .arg(c.Element)
+                                 .toStdString();
+    TThemeScope theme(c.Dark);
+    TTestView view(400, 200);
+    TSurfaceHarness h(view);
+    h.surface.SetSettings(
+        TSurfaceSettings::FromConfig(c.Dark ? config.DarkDesigner : config.Designer));
+    const QString xml = QString("<Control Role=\"%1\"><ID>000000000000000000000001</ID>"
+                                "<Name>shown1</Name><Top>20</Top><Left>20</Left><Width>300</Width>"
+                                "<Height>60</Height>%2</Control>")
+                            .arg(c.Role)
+                            .arg(c.Element);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.toStdString().c_str())) << what;
+    auto control = TRoleFactory::Create(c.Role, &view, QRect(0, 0, view.FrameWidth, view.FrameHeight));
+    control->ReadElement(doc.first_child(), true);
+    TDesignControl *placed = view.AddControl(std::move(control));
+    placed->RenderHtml(); // as the view reader does once the control is in place
+    const QImage image = h.surface.Render(TDesignSurface::AbsoluteRect(*placed));
+    int ink = 0, notInk = 0;
+    auto near = [](QRgb p, const QColor &q) {
+      return std::abs(qRed(p) - q.red()) <= 8 && std::abs(qGreen(p) - q.green()) <= 8 &&
+             std::abs(qBlue(p) - q.blue()) <= 8;
+    };
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        ink += near(p, c.Ink);
+        notInk += c.NotInk.isValid() && near(p, c.NotInk);
+      }
+    EXPECT_GT(ink, 10) << what << ": the caption is not in its colour";
+    EXPECT_EQ(notInk, 0) << what;
+  }
+}

@@ -233,11 +233,13 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
   // The colour the caption and drawings are read against.
   const QColor ground = !look.Transparent && look.FromColor.isValid() ? look.FromColor
                                                                       : settings_.ViewColor;
-  // A caption colour too close to its ground (a style colour meant for the app's own page)
-  // gives way to a readable one.
+  // The control's own caption colour is painted as it is, in either theme. A default colour too
+  // close to its ground (the theme's text on a plug-in's own fill, the label's black on the dark
+  // view) gives way to a readable one.
   const QColor readable = IsDark(ground) ? QColor(0xF8, 0xF8, 0xF8) : QColor(0x1F, 0x1F, 0x1F);
   QColor ink = look.FontColor.isValid() ? look.FontColor : readable;
-  if (std::abs(Luminance(ink) - Luminance(ground)) < 60)
+  if (!(look.OwnFontColor && look.FontColor.isValid()) &&
+      std::abs(Luminance(ink) - Luminance(ground)) < 60)
     ink = readable;
   const int bw = look.Bevel ? std::max(0, look.BevelWidth) : 0;
   const QRect inner = r.adjusted(bw, bw, -bw, -bw);
