@@ -273,6 +273,8 @@ public:
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
   static QString TranslationPartName(const QString &viewName, const QString &code);
+  // True when the project asks for the Cordova files; a missing Cordova element is reported.
+  bool CordovaConfigWanted(pugi::xml_node app);
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
   // The image generators (owned), created on first use.

@@ -263,15 +263,21 @@ void AddCordovaConfigPlugins(pugi::xml_node widget, pugi::xml_node app) {
     plugin(line);
 }
 
-void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
-  if (SkipReleaseStages())
-    return;
+// The Cordova files are made when the project asks for them (General/CreateConfig); a project
+// without a Cordova element is reported.
+bool TCompilerModule::CordovaConfigWanted(pugi::xml_node app) {
   pugi::xml_node cordova = app.child("Cordova");
   if (!cordova) {
     DoCompilerStatus(Tr("Invalid information for Apache Cordova config"));
-    return;
+    return false;
   }
-  if (!Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false))
+  return Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false);
+}
+
+void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
+  if (SkipReleaseStages())
+    return;
+  if (!CordovaConfigWanted(app))
     return;
   DoCompilerStatus(Tr("Preparing the Apache Cordova config"));
   TCordovaBuilder b(*this, app);
@@ -299,7 +305,7 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
   } catch (const EFileError &e) {
     DoCompilerError(e.What());
   }
-  const QString extra = Xml::ReadCData(cordova.child("Config"), QStringLiteral("ExtraXML"));
+  const QString extra = Xml::ReadCData(app.child("Cordova").child("Config"), QStringLiteral("ExtraXML"));
   if (!extra.isEmpty())
     ReplaceInOutputFile(QStringLiteral("config.xml"), QStringLiteral("</widget>"),
                         extra + QStringLiteral("\r</widget>"));
@@ -336,12 +342,7 @@ void TCompilerModule::GenerateCordovaPackageJson(pugi::xml_node app) {
     DoCompilerStatus(QStringLiteral("Skip the creation of the Apache Cordova package.json"));
     return;
   }
-  pugi::xml_node cordova = app.child("Cordova");
-  if (!cordova) {
-    DoCompilerStatus(Tr("Invalid information for Apache Cordova config"));
-    return;
-  }
-  if (!Xml::ReadBool(cordova.child("General"), QStringLiteral("CreateConfig"), false))
+  if (!CordovaConfigWanted(app))
     return;
   DoCompilerStatus(Tr("Preparing the Apache Cordova package.json"));
   WriteOutputFile(QStringLiteral("package.json"), CordovaPackageJsonText(app));

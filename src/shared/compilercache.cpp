@@ -130,6 +130,19 @@ void AddNumber(std::string &out, qint64 value) {
   out.append(buffer, size_t(result.ptr - buffer));
 }
 
+// One entry line of the record: "E <group> <size> <time> <inode> <name>".
+void AddEntryLine(std::string &out, int group, qint64 size, qint64 modifiedNs, quint64 inode,
+                  QByteArrayView key) {
+  out += 'E';
+  AddNumber(out, group);
+  AddNumber(out, size);
+  AddNumber(out, modifiedNs);
+  AddNumber(out, qint64(inode));
+  out += ' ';
+  out.append(key.data(), size_t(key.size()));
+  out += '\n';
+}
+
 void AddEscaped(std::string &out, char c) {
   if (c == '\\')
     out += "\\\\";
@@ -408,16 +421,9 @@ QByteArray TCompilerCacheIndex::Serialize() const {
       AddNumber(out, sourceIds[size_t(s)]);
     out += '\n';
   }
-  for (const auto &[key, entry] : entries) {
-    out += 'E';
-    AddNumber(out, groupIds[size_t(entry->group)]);
-    AddNumber(out, entry->size);
-    AddNumber(out, entry->modifiedNs);
-    AddNumber(out, qint64(entry->inode));
-    out += ' ';
-    out.append(key.data(), size_t(key.size()));
-    out += '\n';
-  }
+  for (const auto &[key, entry] : entries)
+    AddEntryLine(out, groupIds[size_t(entry->group)], entry->size, entry->modifiedNs, entry->inode,
+                 key);
   out += "end\n";
   return QByteArray(out.data(), qsizetype(out.size()));
 }
@@ -595,16 +601,11 @@ bool TCompilerCacheIndex::AppendChanges() {
     const TEntry *it = Find(key);
     if (!it) {
       out += "X ";
+      out.append(key.constData(), size_t(key.size()));
+      out += '\n';
     } else {
-      out += 'E';
-      AddNumber(out, it->group);
-      AddNumber(out, it->size);
-      AddNumber(out, it->modifiedNs);
-      AddNumber(out, qint64(it->inode));
-      out += ' ';
+      AddEntryLine(out, it->group, it->size, it->modifiedNs, it->inode, QByteArrayView(key));
     }
-    out.append(key.constData(), size_t(key.size()));
-    out += '\n';
   }
   out += "end\n";
   // Over the record's end line: until the new end line is written the record reads as cut
