@@ -24,7 +24,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from idesession import hold_display  # noqa: E402
+from idesession import end_ide, hold_display  # noqa: E402
 
 
 def shown_main_windows(pid):
@@ -34,7 +34,6 @@ def shown_main_windows(pid):
 
 
 def ide_once(ide, watch):
-    import signal
     with tempfile.TemporaryDirectory(prefix='mvr-idestart-') as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'),
                    QTWEBENGINE_DISABLE_SANDBOX='1')
@@ -57,11 +56,8 @@ def ide_once(ide, watch):
                 time.sleep(0.005)
         finally:
             if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGTERM)
-            try:
-                proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
+                end_ide(proc)
+            else:
                 proc.wait()
         if shown is None:
             sys.exit(f'{ide} showed no main window within 60 s')

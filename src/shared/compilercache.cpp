@@ -170,6 +170,16 @@ void AddText(std::string &out, const QString &text) {
   out += '\n';
 }
 
+// One source line of the record: "S <size> <time> <change time> <inode> <path>".
+void AddSourceLine(std::string &out, const TFileIdentity &identity, const QString &path) {
+  out += 'S';
+  AddNumber(out, identity.size);
+  AddNumber(out, identity.modifiedNs);
+  AddNumber(out, identity.changedNs);
+  AddNumber(out, qint64(identity.inode));
+  AddText(out, path);
+}
+
 // A cache file name as the record writes it (file name encoding, escaped): the table is keyed by
 // these bytes, so that reading a record makes no string of its tens of thousands of names.
 QByteArray RecordKey(const QString &name) {
@@ -406,15 +416,8 @@ QByteArray TCompilerCacheIndex::Serialize() const {
   out.reserve(64 + entries.size() * 72 + sources.size() * 128);
   out += kIndexFormat;
   out += '\n';
-  for (const int s : sources) {
-    const TSource &source = FSources[size_t(s)];
-    out += 'S';
-    AddNumber(out, source.identity.size);
-    AddNumber(out, source.identity.modifiedNs);
-    AddNumber(out, source.identity.changedNs);
-    AddNumber(out, qint64(source.identity.inode));
-    AddText(out, source.path);
-  }
+  for (const int s : sources)
+    AddSourceLine(out, FSources[size_t(s)].identity, FSources[size_t(s)].path);
   for (const int g : groups) {
     out += 'G';
     for (const int s : FGroups[size_t(g)])
@@ -582,15 +585,8 @@ bool TCompilerCacheIndex::AppendChanges() {
   // The sources and lists made since, numbered on from the record's own, then the entries.
   std::string out;
   out.reserve(size_t(FChanged.size()) * 72 + 64);
-  for (size_t s = FReadSources; s < FSources.size(); ++s) {
-    const TSource &source = FSources[s];
-    out += 'S';
-    AddNumber(out, source.identity.size);
-    AddNumber(out, source.identity.modifiedNs);
-    AddNumber(out, source.identity.changedNs);
-    AddNumber(out, qint64(source.identity.inode));
-    AddText(out, source.path);
-  }
+  for (size_t s = FReadSources; s < FSources.size(); ++s)
+    AddSourceLine(out, FSources[s].identity, FSources[s].path);
   for (size_t g = FReadGroups; g < FGroups.size(); ++g) {
     out += 'G';
     for (const int s : FGroups[g])
