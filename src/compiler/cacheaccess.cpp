@@ -1,11 +1,18 @@
-// The compile's access to the compiler cache (the __cache folder of the project).
+// The compile's access to the compiler cache (the __cache folder of the project): entries read and
+// written with the record, the errors kept beside them, the sources of a view's cached parts.
 #include "compiler/compilermodule.h"
 #include "compiler/outputfiles.h"
 
 #include "shared/compilercache.h"
 #include "shared/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace Mavorin::Shared {
 
@@ -88,6 +95,57 @@ void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sou
     CacheIndex().Forget(fileName);
     DoCompilerError(e.What());
   }
+}
+
+// ---- Views, dialogs and frames in the cache ---------------------------------------------------
+
+qsizetype TCompilerModule::CacheFileSize(const QString &fileName) const {
+  struct stat info;
+  if (::stat(QFile::encodeName(CachePath(fileName)).constData(), &info) != 0 ||
+      !S_ISREG(info.st_mode))
+    return 0;
+  return qsizetype(info.st_size);
+}
+
+QStringList TCompilerModule::ViewCacheSources(const QString &name) {
+  // A view's code also holds the controls of the frames it places: any frame file counts.
+  QStringList sources = {ViewFilePath(name)};
+  for (const QString &frame : EntryNames("Frames", "Frame"))
+    if (IsValidName(frame))
+      sources << ViewFilePath(frame);
+  return sources;
+}
+
+void TCompilerModule::ReplayCachedErrors(const QString &errors) {
+  if (errors.isEmpty())
+    return;
+  // A line reported earlier in this compile (by another part holding the same bad name) is not
+  // reported again; repeated lines of this one part are, as making it reported them.
+  const QSet<QString> earlier = FCtx.ReportedErrors;
+  for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    if (!earlier.contains(line))
+      DoCompilerError(line);
+}
+
+QString TCompilerModule::CacheErrorsEntry(const QString &fileName) {
+  // Names never hold a '.', so no view's own entries end like this.
+  return QFileInfo(fileName).completeBaseName() + QStringLiteral(".errors.txt");
+}
+
+bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources,
+                                               QString &text) {
+  QString errors;
+  if (!ReadCache(fileName, sources, text) || !ReadCache(CacheErrorsEntry(fileName), sources, errors))
+    return false;
+  ReplayCachedErrors(errors);
+  return true;
+}
+
+void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStringList &sources,
+                                           const QString &text, const QStringList &errors) {
+  // The errors first: an entry is only read together with its errors.
+  WriteCache(CacheErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
+  WriteCache(fileName, sources, text);
 }
 
 } // namespace Mavorin::Shared

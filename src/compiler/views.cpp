@@ -15,8 +15,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <sys/stat.h>
-
 namespace Mavorin::Shared {
 
 using namespace Mavorin::Compiler;
@@ -131,75 +129,6 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
   FCtx.AppSharedStyle += QLatin1Char('\r');
 }
 
-// ---- Caches -------------------------------------------------------------------------------------
-
-qsizetype TCompilerModule::CacheFileSize(const QString &fileName) const {
-  struct stat info;
-  if (::stat(QFile::encodeName(CachePath(fileName)).constData(), &info) != 0 ||
-      !S_ISREG(info.st_mode))
-    return 0;
-  return qsizetype(info.st_size);
-}
-
-bool TCompilerModule::CollidesWithDialog(const QString &name, TNamePlace place) const {
-  if (place != TNamePlace::ViewControl && place != TNamePlace::DialogControl)
-    return false;
-  return EntryNames("Dialogs", "Dialog").contains(name);
-}
-
-bool TCompilerModule::HoldsTable(const pugi::xml_node &controls, int depth) {
-  if (depth >= kMaxControlNesting)
-    return false;
-  for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
-    const int role = Gen::Role(c);
-    if (role == Roles::Table)
-      return true;
-    if (TControlTypes::IsContainerControl(role) && HoldsTable(c.child("Controls"), depth + 1))
-      return true;
-    if (role == Roles::Frame) {
-      const QString frame = Gen::Text(c, "FrameView");
-      if (IsValidName(frame) && EntryNames("Frames", "Frame").contains(frame) &&
-          ViewFileIsReadable(frame) && HoldsTable(LoadView(frame).child("Controls"), depth + 1))
-        return true;
-    }
-  }
-  return false;
-}
-
-bool TCompilerModule::CollidesWithRowNames(const QString &name, TNamePlace place, int role,
-                                           const pugi::xml_node &control) {
-  // The rows of a table shown by a frame control on a page are written as
-  // v-for="(record, index) in <frame control>.frameView.<table>.data", their handlers called
-  // on "<frame control>.frameView.<table>": a frame control so named is shadowed by the row.
-  if (role != Roles::Frame ||
-      (place != TNamePlace::ViewControl && place != TNamePlace::DialogControl))
-    return false;
-  if (name != QLatin1String("record") && name != QLatin1String("index"))
-    return false;
-  const QString frame = Gen::Text(control, "FrameView");
-  return IsValidName(frame) && EntryNames("Frames", "Frame").contains(frame) &&
-         ViewFileIsReadable(frame) && HoldsTable(LoadView(frame).child("Controls"), 0);
-}
-
-bool TCompilerModule::CheckControlNotReserved(const QString &name, TNamePlace place, int role,
-                                              const pugi::xml_node &control) {
-  if (!TStrUtils::IsReservedControlName(name, place, role) && !CollidesWithDialog(name, place) &&
-      !CollidesWithRowNames(name, place, role, control))
-    return true;
-  ReportNameOnce(QStringLiteral("reserved:") + name,
-                 mvr::format(Tr("\"%s\" is a reserved name."), name));
-  return false;
-}
-
-QStringList TCompilerModule::ViewCacheSources(const QString &name) {
-  // A view's code also holds the controls of the frames it places: any frame file counts.
-  QStringList sources = {ViewFilePath(name)};
-  for (const QString &frame : EntryNames("Frames", "Frame"))
-    if (IsValidName(frame))
-      sources << ViewFilePath(frame);
-  return sources;
-}
-
 // ---- Stage 15 -----------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
@@ -282,38 +211,6 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
 
-void TCompilerModule::ReplayCachedErrors(const QString &errors) {
-  if (errors.isEmpty())
-    return;
-  // A line reported earlier in this compile (by another part holding the same bad name) is not
-  // reported again; repeated lines of this one part are, as making it reported them.
-  const QSet<QString> earlier = FCtx.ReportedErrors;
-  for (const QString &line : errors.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-    if (!earlier.contains(line))
-      DoCompilerError(line);
-}
-
-QString TCompilerModule::CacheErrorsEntry(const QString &fileName) {
-  // Names never hold a '.', so no view's own entries end like this.
-  return QFileInfo(fileName).completeBaseName() + QStringLiteral(".errors.txt");
-}
-
-bool TCompilerModule::ReadCacheReplayingErrors(const QString &fileName, const QStringList &sources,
-                                               QString &text) {
-  QString errors;
-  if (!ReadCache(fileName, sources, text) || !ReadCache(CacheErrorsEntry(fileName), sources, errors))
-    return false;
-  ReplayCachedErrors(errors);
-  return true;
-}
-
-void TCompilerModule::WriteCacheWithErrors(const QString &fileName, const QStringList &sources,
-                                           const QString &text, const QStringList &errors) {
-  // The errors first: an entry is only read together with its errors.
-  WriteCache(CacheErrorsEntry(fileName), sources, errors.join(QLatin1Char('\r')));
-  WriteCache(fileName, sources, text);
-}
-
 // ---- Stage 16 and 17 ----------------------------------------------------------------------------
 
 void TCompilerModule::GenerateViews(pugi::xml_node) {
@@ -388,94 +285,6 @@ QString TCompilerModule::CamelCaseToKebabCase(const QString &value) {
     if (result.at(i).category() == QChar::Letter_Uppercase)
       result.insert(i, QLatin1Char('-'));
   return result.toLower();
-}
-
-bool TCompilerModule::IsReservedElementName(const QString &kebabName) {
-  static const QSet<QString> names = [] {
-    QSet<QString> s;
-    for (const char *n : {"a",          "abbr",
-                          "address",    "area",
-                          "article",    "aside",
-                          "audio",      "b",
-                          "base",       "bdi",
-                          "bdo",        "blockquote",
-                          "body",       "br",
-                          "button",     "canvas",
-                          "caption",    "cite",
-                          "code",       "col",
-                          "colgroup",   "data",
-                          "datalist",   "dd",
-                          "del",        "details",
-                          "dfn",        "dialog",
-                          "div",        "dl",
-                          "dt",         "em",
-                          "embed",      "fieldset",
-                          "figcaption", "figure",
-                          "footer",     "form",
-                          "h1",         "h2",
-                          "h3",         "h4",
-                          "h5",         "h6",
-                          "head",       "header",
-                          "hgroup",     "hr",
-                          "html",       "i",
-                          "iframe",     "img",
-                          "input",      "ins",
-                          "kbd",        "label",
-                          "legend",     "li",
-                          "link",       "main",
-                          "map",        "mark",
-                          "menu",       "meta",
-                          "meter",      "nav",
-                          "noscript",   "object",
-                          "ol",         "optgroup",
-                          "option",     "output",
-                          "p",          "param",
-                          "picture",    "pre",
-                          "progress",   "q",
-                          "rp",         "rt",
-                          "ruby",       "s",
-                          "samp",       "script",
-                          "search",     "section",
-                          "select",     "slot",
-                          "small",      "source",
-                          "span",       "strong",
-                          "style",      "sub",
-                          "summary",    "sup",
-                          "table",      "tbody",
-                          "td",         "template",
-                          "textarea",   "tfoot",
-                          "th",         "thead",
-                          "time",       "title",
-                          "tr",         "track",
-                          "u",          "ul",
-                          "var",        "video",
-                          "wbr",        "svg",
-                          "math",       "component",
-                          "transition", "transition-group",
-                          "keep-alive", "router-view",
-                          "router-link",
-                          // the other tags Vue keeps for HTML and SVG elements
-                          "rtc",        "menuitem",
-                          "content",    "element",
-                          "shadow",     "animate",
-                          "circle",     "clippath",
-                          "cursor",     "defs",
-                          "desc",       "ellipse",
-                          "filter",     "font-face",
-                          "foreignobject", "g",
-                          "glyph",      "image",
-                          "line",       "marker",
-                          "mask",       "missing-glyph",
-                          "path",       "pattern",
-                          "polygon",    "polyline",
-                          "rect",       "switch",
-                          "symbol",     "text",
-                          "textpath",   "tspan",
-                          "use",        "view"})
-      s.insert(QString::fromLatin1(n));
-    return s;
-  }();
-  return names.contains(kebabName) || kebabName.startsWith(QLatin1String("mvr-"));
 }
 
 void TCompilerModule::GenerateDialogs(pugi::xml_node) {
