@@ -1,10 +1,11 @@
 #pragma once
 // The parts of the large app files: where each frame's, view's and dialog's code and style rules
-// lie in app.js, fixed.css and scaled.css (as UTF-8 bytes of the files written). After an
-// error-free compile the places are recorded beside the output stamp ("output.parts"); a compile
-// that finds only view or dialog files changed since then makes just those parts and puts them
-// into the previous bytes instead of assembling the three files from every cached part. Anything
-// not as recorded falls back to the full assembly.
+// lie in app.js, fixed.css and scaled.css (as UTF-8 bytes of the files written), with a
+// fingerprint of each part's bytes. After an error-free compile the places are recorded beside
+// the output stamp ("output.parts"); a compile that finds only view or dialog files changed since
+// then makes just those parts and puts them into the previous bytes instead of assembling the
+// three files from every cached part. Anything not as recorded (a record damaged or cut short, a
+// part whose bytes are not where the record puts them) falls back to the full assembly.
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -26,6 +27,7 @@ struct TAppSplicePart {
   QString name;
   std::array<qsizetype, kSplicedFiles> at{};   // first byte (the files' byte-order mark counted)
   std::array<qsizetype, kSplicedFiles> size{}; // bytes
+  std::array<quint64, kSplicedFiles> print{};   // fingerprint of those bytes and the part's name
   QStringList pictures;
   // While a full assembly runs: the part's place in the texts, in characters, and a hash of its
   // script text (checked once the script is complete: a later stage may have moved or changed it).
@@ -64,5 +66,15 @@ struct TAppSplice {
   QHash<QString, QByteArray> langNotes; // this compile's blocks, for its record
   bool langNotesValid = false;
 };
+
+// A fingerprint of bytes: tells a part, or a record, from one damaged or edited since. Not a
+// defence against a forger, who could as well edit the app files themselves.
+quint64 BytesPrint(const char *data, size_t size);
+
+// The records beside the cache (the output stamp, the parts record) end with a line holding the
+// fingerprint of everything before it: a record cut short or changed in any byte is no record.
+QByteArray SealedRecord(const QByteArray &body);
+// The body of a sealed record; empty when the seal is missing or does not match.
+QByteArray OpenedRecord(const QByteArray &sealed);
 
 } // namespace Mavorin::Shared

@@ -21,20 +21,10 @@
 
 namespace Mavorin::Shared {
 
-namespace {
-
-const char *const kSplicedPaths[kSplicedFiles] = {"www/app/scripts/app.js",
-                                                  "www/app/styles/fixed.css",
-                                                  "www/app/styles/scaled.css"};
-const char kBom[] = "\xEF\xBB\xBF";
-constexpr qsizetype kBomSize = 3;
-
-// A fingerprint of a part's text, to find it unchanged where it was noted. Four independent
-// lanes of multiply and shift: several gigabytes a second (the script of a large app is tens of
-// megabytes of UTF-16, checked twice per full assembly).
-size_t PartHash(QStringView text) {
-  const char *p = reinterpret_cast<const char *>(text.utf16());
-  size_t n = size_t(text.size()) * 2;
+// Four independent lanes of multiply and shift: several gigabytes a second.
+quint64 BytesPrint(const char *data, size_t size) {
+  const char *p = data;
+  size_t n = size;
   quint64 lane[4] = {0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                      0xD6E8FEB86659FD93ull};
   auto mix = [](quint64 h, quint64 w) {
@@ -59,11 +49,42 @@ size_t PartHash(QStringView text) {
     p += take;
     n -= take;
   }
-  return size_t(mix(h, 0x94D049BB133111EBull));
+  return mix(h, 0x94D049BB133111EBull);
+}
+
+namespace {
+
+QByteArray Hex(quint64 print) {
+  return QByteArray::number(print, 16).rightJustified(16, '0');
+}
+
+// "S <fingerprint of the lines before>", a record's last line.
+QByteArray SealLine(const QByteArray &body) {
+  return "S " + Hex(BytesPrint(body.constData(), size_t(body.size()))) + '\n';
+}
+
+const char *const kSplicedPaths[kSplicedFiles] = {"www/app/scripts/app.js",
+                                                  "www/app/styles/fixed.css",
+                                                  "www/app/styles/scaled.css"};
+const char kBom[] = "\xEF\xBB\xBF";
+constexpr qsizetype kBomSize = 3;
+
+// The script parts' text is fingerprinted as it is noted and once the script is complete (a later
+// stage may have moved or changed it): tens of megabytes of UTF-16 in a large app.
+size_t PartHash(QStringView text) {
+  return size_t(BytesPrint(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2));
 }
 
 QString PartKey(char kind, const QString &name) {
   return QLatin1Char(kind) + name;
+}
+
+// A part's fingerprint in one file: its bytes there, bound to its kind and name (a record whose
+// places were exchanged between two parts finds neither of them where it says).
+quint64 PartPrint(const TAppSplicePart &part, const char *data, size_t size) {
+  const QByteArray key = PartKey(part.kind, part.name).toUtf8();
+  return BytesPrint(data, size) ^
+         (BytesPrint(key.constData(), size_t(key.size())) * 0x9E3779B97F4A7C15ull);
 }
 
 // Byte offsets, in the file the output writer makes of `text` (UTF-8 after a byte-order mark,
@@ -161,6 +182,47 @@ char ByteAt(const QFile &file, qint64 at) {
   return b.isEmpty() ? '\0' : b[0];
 }
 
+// Whether every part lies in the open file (one of the three, `f`) as the fingerprints say.
+// One buffer, the size of the largest part, is read into for all of them.
+bool PartsInPlace(const std::vector<TAppSplicePart> &parts, int f, const QFile &file) {
+  QByteArray buffer;
+  for (const TAppSplicePart &part : parts) {
+    const qsizetype size = part.size[size_t(f)];
+    if (buffer.size() < size)
+      buffer.resize(size);
+    qsizetype done = 0;
+    while (done < size) {
+      const ssize_t r = ::pread(file.handle(), buffer.data() + done, size_t(size - done),
+                                part.at[size_t(f)] + done);
+      if (r < 0 && errno == EINTR)
+        continue;
+      if (r <= 0)
+        return false;
+      done += r;
+    }
+    if (PartPrint(part, buffer.constData(), size_t(size)) != part.print[size_t(f)])
+      return false;
+  }
+  return true;
+}
+
+// The parts in the order they lie in file `f`; false when two of them overlap.
+bool PartsInOrder(const std::vector<TAppSplicePart> &parts, int f, std::vector<size_t> &order) {
+  order.resize(parts.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return parts[a].at[size_t(f)] < parts[b].at[size_t(f)];
+  });
+  qsizetype end = 0;
+  for (size_t i : order) {
+    if (parts[i].at[size_t(f)] < end)
+      return false;
+    end = parts[i].at[size_t(f)] + parts[i].size[size_t(f)];
+  }
+  return true;
+}
+
 // Whether a part made again can take the place of the old one without the bytes around it
 // reading otherwise: a line break or a surrogate pair across its edges would join with its
 // neighbours in a full assembly, and a marker in a script would be replaced by a later stage.
@@ -212,7 +274,7 @@ QString Unescaped(const QByteArray &bytes) {
   return QString::fromUtf8(v);
 }
 
-constexpr const char *kRecordFormat = "mavorin-parts 1";
+constexpr const char *kRecordFormat = "mavorin-parts 2";
 
 // The record's lines after its header and output lines.
 QByteArray PartLines(const TAppSplice &s) {
@@ -223,9 +285,10 @@ QByteArray PartLines(const TAppSplice &s) {
   for (const TAppSplicePart &part : s.parts) {
     out += "P ";
     out += part.kind;
+    // "<first byte> <bytes> <fingerprint>" in each file, then the name.
     for (int f = 0; f < kSplicedFiles; ++f)
       out += ' ' + QByteArray::number(part.at[size_t(f)]) + ' ' +
-             QByteArray::number(part.size[size_t(f)]);
+             QByteArray::number(part.size[size_t(f)]) + ' ' + Hex(part.print[size_t(f)]);
     out += ' ' + part.name.toUtf8() + '\n';
     for (const QString &p : part.pictures)
       out += "I " + Escaped(p) + '\n';
@@ -335,6 +398,20 @@ bool WritePieces(const QString &path, const std::vector<TPiece> &pieces, QString
 
 } // namespace
 
+QByteArray SealedRecord(const QByteArray &body) {
+  return body + SealLine(body);
+}
+
+QByteArray OpenedRecord(const QByteArray &sealed) {
+  if (!sealed.endsWith('\n'))
+    return QByteArray();
+  const qsizetype at = sealed.lastIndexOf('\n', sealed.size() - 2) + 1;
+  const QByteArray body = sealed.left(at);
+  if (body.isEmpty() || sealed.mid(at) != SealLine(body))
+    return QByteArray();
+  return body;
+}
+
 // ---- A full assembly notes its parts ------------------------------------------------------------
 
 TAppSplice &TCompilerModule::Splice() {
@@ -429,10 +506,18 @@ void TCompilerModule::RecordAppParts() {
     // The file as written must be what the offsets describe.
     const bool open = !texts[f]->isEmpty() && texts[f]->back() != QLatin1Char('\r') &&
                       texts[f]->back() != QLatin1Char('\n');
-    if (QFileInfo(OutputPath(QString::fromLatin1(kSplicedPaths[f]))).size() !=
-        kBomSize + body + (open ? 2 : 0))
+    QFile written(OutputPath(QString::fromLatin1(kSplicedPaths[f])));
+    if (!written.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        written.size() != kBomSize + body + (open ? 2 : 0))
       return;
     s.body[size_t(f)] = body;
+    // Each part's fingerprint, taken from the file as written.
+    for (TAppSplicePart &part : s.parts) {
+      const QByteArray bytes = ReadRange(written, part.at[size_t(f)], part.size[size_t(f)]);
+      if (bytes.size() != part.size[size_t(f)])
+        return;
+      part.print[size_t(f)] = PartPrint(part, bytes.constData(), size_t(bytes.size()));
+    }
   }
   s.record = PartLines(s);
 }
@@ -525,15 +610,16 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
       continue;
     }
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 3 + 2 * kSplicedFiles || fields[0] != "P" || fields[1].size() != 1)
+    if (fields.size() != 3 + 3 * kSplicedFiles || fields[0] != "P" || fields[1].size() != 1)
       return;
     TAppSplicePart part;
     part.kind = fields[1][0];
     for (int f = 0; f < kSplicedFiles; ++f) {
-      bool a = false, b = false;
-      part.at[size_t(f)] = fields[2 + 2 * f].toLongLong(&a);
-      part.size[size_t(f)] = fields[3 + 2 * f].toLongLong(&b);
-      if (!a || !b || part.at[size_t(f)] < kBomSize || part.size[size_t(f)] < 0 ||
+      bool a = false, b = false, c = false;
+      part.at[size_t(f)] = fields[2 + 3 * f].toLongLong(&a);
+      part.size[size_t(f)] = fields[3 + 3 * f].toLongLong(&b);
+      part.print[size_t(f)] = fields[4 + 3 * f].toULongLong(&c, 16);
+      if (!a || !b || !c || part.at[size_t(f)] < kBomSize || part.size[size_t(f)] < 0 ||
           part.at[size_t(f)] + part.size[size_t(f)] > kBomSize + s.body[size_t(f)])
         return;
     }
@@ -541,6 +627,11 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
     s.parts.push_back(std::move(part));
   }
   s.plannedLangsValid = langCount == s.plannedLangs.size();
+  // No two parts share a byte: the splice copies what lies between them as it is.
+  std::vector<size_t> order;
+  for (int f = 0; f < kSplicedFiles; ++f)
+    if (!PartsInOrder(s.parts, f, order))
+      return;
   // The files themselves, mapped: their bytes outlive the template refresh that replaces them.
   for (int f = 0; f < kSplicedFiles; ++f) {
     auto file = std::make_unique<QFile>(OutputPath(QString::fromLatin1(kSplicedPaths[f])));
@@ -607,6 +698,12 @@ bool TCompilerModule::SplicePlanHolds() {
       remadeBytes += part.size[kSpliceJs];
   if (remadeBytes > s.body[kSpliceJs] / 2)
     return false;
+  // Every part the splice moves or replaces must be, in the previous files, the bytes the record
+  // took its fingerprint of: a record that puts a part elsewhere, or a part edited in the file
+  // with its size and time kept, would give a broken app.
+  for (int f = 0; f < kSplicedFiles; ++f)
+    if (!PartsInPlace(s.parts, f, *s.previous[size_t(f)]))
+      return false;
   // Make the changed parts now; one that cannot be put in place leaves the full assembly, which
   // then finds it in the cache.
   const qsizetype fixedAt = FCtx.AppFixedStyle.size(), scaledAt = FCtx.AppScaledStyle.size();
@@ -718,6 +815,7 @@ void TCompilerModule::WriteSplicedAppFiles() {
         const QByteArray &bytes = (*e)[size_t(f)];
         pieces.push_back({bytes.constData(), -1, 0, bytes.size()});
         parts[i].size[size_t(f)] = bytes.size();
+        parts[i].print[size_t(f)] = PartPrint(parts[i], bytes.constData(), size_t(bytes.size()));
         shift += bytes.size() - was.size[size_t(f)];
       }
       from = at + was.size[size_t(f)];
@@ -770,7 +868,7 @@ QByteArray TCompilerModule::AppPartsRecord() const {
   out += '\n';
   for (const char *rel : kSplicedPaths)
     out += OutputLine(OutputPath(QString::fromLatin1(rel))) + '\n';
-  return out + FSplice->record;
+  return SealedRecord(out + FSplice->record);
 }
 
 void TCompilerModule::KeepAppPartsRecord(const QByteArray &record) {

@@ -25,7 +25,7 @@ namespace Mavorin::Shared {
 namespace {
 
 // Raise when the stamp or context lines change their meaning: older files then never match.
-constexpr const char *kStampFormat = "mavorin-stamp 2";
+constexpr const char *kStampFormat = "mavorin-stamp 3";
 constexpr const char *kContextFormat = "mavorin-view-context 1";
 
 // The outputs the stamp covers, relative to the output folder.
@@ -156,14 +156,15 @@ QByteArray TCompilerModule::InputStamp(qint64 lockTimeNs) {
 }
 
 bool TCompilerModule::CheckOutputStamp() {
-  const QString path = CachePath(OutputStampName());
-  const QByteArray stored = ReadSmallFile(path);
-  if (!stored.isEmpty())
-    QFile::remove(path);
-  const QString partsPath = CachePath(QString::fromLatin1(kPartsRecord));
-  const QByteArray parts = ReadSmallFile(partsPath);
-  if (!parts.isEmpty())
-    QFile::remove(partsPath);
+  // Both records are sealed (SealedRecord): one damaged or cut short counts as none.
+  auto take = [](const QString &path) {
+    const QByteArray sealed = ReadSmallFile(path);
+    if (!sealed.isEmpty())
+      QFile::remove(path);
+    return OpenedRecord(sealed);
+  };
+  const QByteArray stored = take(CachePath(OutputStampName()));
+  const QByteArray parts = take(CachePath(QString::fromLatin1(kPartsRecord)));
   if (stored.isEmpty())
     return false;
   if (!stored.startsWith(FCtx.InputStamp)) {
@@ -221,7 +222,7 @@ void TCompilerModule::WriteOutputStamp() {
     AddOutput(s, pages + name);
   for (const QString &p : FCtx.Pictures)
     s += "P " + p.toUtf8() + '\n';
-  if (!WriteSmallFile(CachePath(OutputStampName()), s))
+  if (!WriteSmallFile(CachePath(OutputStampName()), SealedRecord(s)))
     return;
   const QByteArray parts = AppPartsRecord();
   if (!parts.isEmpty())

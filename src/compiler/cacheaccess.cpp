@@ -116,6 +116,29 @@ QStringList TCompilerModule::ViewCacheSources(const QString &name) {
   return sources;
 }
 
+QString TCompilerModule::ViewPagePath(const QString &name) {
+  return QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
+}
+
+namespace {
+// The record's entry for a view's or dialog's page: no cache file is named so (a name never
+// holds a '.').
+QString PageEntry(const QString &name) {
+  return name + QStringLiteral(".page");
+}
+} // namespace
+
+void TCompilerModule::RecordViewPage(const QString &name, const QStringList &sources) {
+  CacheIndex().Record(PageEntry(name), sources, TFileIdentity::OfPath(OutputPath(ViewPagePath(name))));
+}
+
+bool TCompilerModule::ViewPageIsAsWritten(const QString &name, const QStringList &sources) {
+  TFileIdentity recorded;
+  return CacheIndex().Lookup(PageEntry(name), sources, recorded) &&
+         TCompilerCacheIndex::IsRecordedVersion(
+             recorded, TFileIdentity::OfPath(OutputPath(ViewPagePath(name))));
+}
+
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {
   if (errors.isEmpty())
     return;

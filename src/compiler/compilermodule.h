@@ -297,6 +297,13 @@ public:
   qsizetype CacheFileSize(const QString &fileName) const;
   // The files a cached view, dialog or frame was made from.
   QStringList ViewCacheSources(const QString &name);
+  // A view's or dialog's page, relative to the output folder.
+  static QString ViewPagePath(const QString &name);
+  // The page is made with the view's code and reused with its cached parts only while it is the
+  // very file that compile wrote (size, time and inode, as the output stamp checks app.js): the
+  // record notes it beside the parts, made from the same sources.
+  void RecordViewPage(const QString &name, const QStringList &sources);
+  bool ViewPageIsAsWritten(const QString &name, const QStringList &sources);
   // The script walk reports what the page cannot hold: a control without role or name, a bad
   // or repeated name (compared without letter case; the later one is skipped), a frame control
   // naming no frame, controls nested deeper than kMaxControlNesting.

@@ -334,13 +334,14 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
 void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,
                                    QString &out) {
   TControlGenerators &gens = *GeneratorState().generators;
-  const QString pageRel = QStringLiteral("www/app/views/html/") + name + QStringLiteral(".html");
+  const QString pageRel = ViewPagePath(name);
   const QStringList sources = ViewCacheSources(name);
   QString js, fixed, scaled, pictures, errors, dialogs;
   // The page's controls were checked against the dialogs' names: another list checks again.
   const QString dialogNames = EntryNames("Dialogs", "Dialog").join(QLatin1Char('\r'));
-  // A view whose file is gone is never taken from the cache: loading it reports the file.
-  if (ViewFileIsReadable(name) && QFileInfo(OutputPath(pageRel)).isFile() &&
+  // A view whose file is gone is never taken from the cache: loading it reports the file. Nor is
+  // one whose page is not the file written with its cached parts (removed, edited since).
+  if (ViewFileIsReadable(name) && ViewPageIsAsWritten(name, sources) &&
       ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
       ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
       ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
@@ -381,7 +382,10 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   html +=
       isDialog ? QStringLiteral("</div></div></div></div>") : QStringLiteral("</div></transition>");
   DoCompilerStatus(mvr::format("Writing the \"%s\" HTML.", name));
+  const int errorsBefore = FCtx.ErrorCount;
   WriteOutputFile(pageRel, html);
+  if (FCtx.ErrorCount == errorsBefore)
+    RecordViewPage(name, sources);
 
   // The closing of the component: data, life-cycle and the view's handlers.
   Add(js, {Pad(8) + QStringLiteral("};"), Pad(6) + QStringLiteral("},")});

@@ -3,6 +3,7 @@
 // them again, and the output then equals a full compile of the same inputs.
 #include "test_pipeline_util.h"
 
+#include "compiler/appsplice.h"
 #include "shared/appplugins.h"
 #include "shared/programpaths.h"
 
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 
 using namespace Mavorin::Test;
+using Mavorin::Shared::OpenedRecord;
+using Mavorin::Shared::SealedRecord;
 using Mavorin::Shared::TAppPluginsModule;
 using Mavorin::Shared::TProgramPaths;
 
@@ -461,6 +464,48 @@ TEST_F(OutputStampTest, EveryChangeMakesWhatItAffectsAgain) {
        nullptr},
       {"a view page removed from the output", [](TStampProject &t) { QFile::remove(t.out + "www/app/views/html/About.html"); },
        nullptr},
+      // A page edited by hand is made again with its view: the view's cached parts go with the
+      // page that compile wrote, not with any file of its name.
+      {"a view page edited in the output", [](TStampProject &t) { Append(t.out + "www/app/views/html/Home.html", "<!-- hand -->"); },
+       nullptr, kMadeAgain},
+      {"a dialog page edited in the output", [](TStampProject &t) { Append(t.out + "www/app/views/html/Confirm.html", "<!-- hand -->"); },
+       nullptr},
+      {"a view page edited in the output, another view changed", [](TStampProject &t) {
+         Append(t.out + "www/app/views/html/Home.html", "<!-- hand -->");
+         Edit(t.View("About"), "</Name>", "</Name><Classes>wide</Classes>");
+       },
+       "www/app/scripts/app.js", kMadeAgain, kAssemble},
+      {"a view page edited in the output, the stamp removed", [](TStampProject &t) {
+         Append(t.out + "www/app/views/html/Home.html", "<!-- hand -->");
+         QFile::remove(t.dir.File("basic/__cache/output.stamp"));
+       },
+       nullptr, kMadeAgain},
+      {"a view page replaced by the page of an earlier compile, the stamp removed", [](TStampProject &t) {
+         const QString page = t.out + "www/app/views/html/Home.html";
+         const QByteArray was = ReadBytes(page);
+         Edit(t.View("Home"), kKnob, "");
+         SetTime(t.View("Home"), -3600);
+         ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+         ASSERT_NE(ReadBytes(page), was);
+         WriteBytes(page, was);
+         QFile::remove(t.dir.File("basic/__cache/output.stamp"));
+       },
+       "www/app/scripts/app.js", kMadeAgain},
+      // The stamp is sealed: a line of it lost (here a picture the kept views name) is no stamp.
+      {"the stamp without its picture line, the picture gone from the output", [](TStampProject &t) {
+         const QString stamp = t.dir.File("basic/__cache/output.stamp");
+         QByteArray bytes = ReadBytes(stamp);
+         const qsizetype at = bytes.indexOf("\nP __project/pic.png\n");
+         ASSERT_GE(at, 0);
+         WriteBytes(stamp, bytes.remove(at + 1, qsizetype(sizeof "P __project/pic.png")));
+         QFile::remove(t.out + "www/app/images/pic.png");
+       },
+       nullptr, kAny, kEither, nullptr, nullptr, [](TStampProject &t) {
+         WriteBytes(t.dir.File("basic/__project/pic.png"), ReadBytes(t.dir.File("basic/icon.png")));
+         Edit(t.View("About"), "<Controls>", "<Controls><Control Role=\"1007\"><Name>Pic</Name>"
+              "<Url>__project/pic.png</Url><Width>20</Width><Height>20</Height></Control>");
+         AgeTree(t.dir.Path());
+       }},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -572,6 +617,109 @@ TEST_F(OutputStampTest, SplicesInARowEqualFullCompiles) {
     ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     EXPECT_TRUE(run.statuses.contains(kSpliced));
     EXPECT_EQ(Tree(t.out), t.FullCompile());
+  }
+}
+
+// The parts record damaged, or a part's bytes edited in the previous app files with their size,
+// time and inode kept: the compile after a view changed must not put the view's new part where
+// the record says. It assembles the app files in full (the output equals a full compile's) and
+// records them afresh, so the next change splices again. Each damage of the record is tried
+// sealed again, so that the places and fingerprints themselves are what is checked, and under
+// its old seal.
+TEST_F(OutputStampTest, ADamagedPartsRecordOrAnEditedPartIsNotSpliced) {
+  using TLines = QList<QByteArray>;
+  // The record's line of a part ("P <kind> ... <name>").
+  const auto line = [](TLines &lines, const QByteArray &kind, const QByteArray &name) -> QByteArray & {
+    for (QByteArray &l : lines)
+      if (l.startsWith("P " + kind + ' ') && l.endsWith(' ' + name))
+        return l;
+    ADD_FAILURE() << "no part " << name.toStdString();
+    return lines.front();
+  };
+  // Adds `delta` to field `index` of a part's line: 2, 3, 4 are the place, size and fingerprint
+  // in app.js, then the same for fixed.css and scaled.css.
+  const auto shift = [line](TLines &lines, const QByteArray &name, int index, qint64 delta) {
+    QByteArray &l = line(lines, "V", name);
+    QList<QByteArray> fields = l.split(' ');
+    ASSERT_GT(fields.size(), index);
+    fields[index] = QByteArray::number(fields[index].toLongLong() + delta);
+    l = fields.join(' ');
+  };
+  struct TCase {
+    const char *what;
+    std::function<void(TLines &)> record;              // a damage of the record's lines, or
+    std::function<void(TStampProject &)> files = nullptr; // an edit of the app files
+  };
+  const TCase cases[] = {
+      {"the changed view's place in app.js lowered by 15", [&](TLines &l) { shift(l, "About", 2, -15); }},
+      {"the changed view's size in app.js grown by 9", [&](TLines &l) { shift(l, "About", 3, 9); }},
+      {"the changed view's place in scaled.css raised by 4", [&](TLines &l) { shift(l, "About", 8, 4); }},
+      {"another view's place in app.js lowered by 15", [&](TLines &l) { shift(l, "Home", 2, -15); }},
+      {"another view's size in fixed.css cut by 3", [&](TLines &l) { shift(l, "Home", 6, -3); }},
+      {"a part's line dropped", [&](TLines &l) { l.removeOne(line(l, "V", "Home")); }},
+      {"two parts' lines swapped", [&](TLines &l) {
+         const qsizetype home = l.indexOf(line(l, "V", "Home")), about = l.indexOf(line(l, "V", "About"));
+         l.swapItemsAt(home, about);
+       }},
+      {"two parts' places swapped, their names where they were", [&](TLines &l) {
+         QByteArray &home = line(l, "V", "Home"), &about = line(l, "V", "About");
+         const QByteArray homeName = " Home", aboutName = " About";
+         const QByteArray homePlaces = home.chopped(homeName.size()), aboutPlaces = about.chopped(aboutName.size());
+         home = aboutPlaces + homeName;
+         about = homePlaces + aboutName;
+       }},
+      {"the record cut short after its first part", [&](TLines &l) {
+         const qsizetype first = l.indexOf(line(l, "F", "Header"));
+         l = l.mid(0, first + 1);
+         l << QByteArray();
+       }},
+      {"another view's code edited in app.js, its size and time kept", nullptr, [](TStampProject &t) {
+         RewriteKeepingTime(t.out + "www/app/scripts/app.js", "caption: \"Volume\"", "caption: \"Volumx\"", true);
+       }},
+      {"another view's rules edited in scaled.css, its size and time kept", nullptr, [](TStampProject &t) {
+         ASSERT_EQ(ReadBytes(t.out + "www/app/styles/scaled.css").count("#Knob1"), 1);
+         RewriteKeepingTime(t.out + "www/app/styles/scaled.css", "#Knob1", "#Knob2", true);
+       }},
+  };
+  // Edits About and gives it an older time: the compile after it leaves a stamp.
+  const auto changeAbout = [](TStampProject &t, const QByteArray &classes) {
+    QByteArray bytes = ReadBytes(t.View("About"));
+    const qsizetype at = bytes.indexOf("</Name>");
+    ASSERT_GE(at, 0);
+    WriteBytes(t.View("About"), bytes.insert(at + 7, "<Classes>" + classes + "</Classes>"));
+    SetTime(t.View("About"), -1800);
+  };
+  for (const TCase &c : cases) {
+    for (const bool reseal : {true, false}) {
+      if (c.files && !reseal)
+        continue;
+      SCOPED_TRACE(std::string(c.what) + (c.record && !reseal ? ", under the old seal" : ""));
+      TStampProject t;
+      ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+      changeAbout(t, "wide");
+      if (c.record) {
+        const QByteArray sealed = ReadBytes(t.PartsRecord());
+        const QByteArray body = OpenedRecord(sealed);
+        ASSERT_FALSE(body.isEmpty());
+        TLines lines = body.split('\n');
+        c.record(lines);
+        const QByteArray damaged = lines.join('\n');
+        ASSERT_NE(damaged, body);
+        WriteBytes(t.PartsRecord(), reseal ? SealedRecord(damaged) : damaged + sealed.mid(body.size()));
+      } else {
+        c.files(t);
+      }
+      const TCompileRun run = Compile(t.project, t.out, t.options);
+      ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+      EXPECT_FALSE(run.statuses.contains(kSpliced));
+      EXPECT_EQ(Tree(t.out), t.FullCompile());
+
+      changeAbout(t, "narrow");
+      const TCompileRun next = Compile(t.project, t.out, t.options);
+      ASSERT_TRUE(next.success && next.errors.isEmpty()) << next.errors.join('\n').toStdString();
+      EXPECT_TRUE(next.statuses.contains(kSpliced));
+      EXPECT_EQ(Tree(t.out), t.FullCompile());
+    }
   }
 }
 
