@@ -2,13 +2,18 @@
 """Checks that every text the programs hand to the translator has a Spanish (es-ES) target.
 
 The texts are read from the C++ sources under src/:
-- every call Tr(...) (also Shared::Tr, env_.Tr, TCompilerModule::Tr ...) whose argument holds
-  string literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded,
-  so Tr(n == 1 ? "one file" : "%d files") gives two texts;
-- the texts that reach Tr() through a variable: a call Tr(caption) whose argument holds no literal
-  is a site, and every site is declared in SITES below with the places its texts come from (the
-  literal arguments of a function, the literals of a table). A site nobody declared fails the
-  check, and so does a declared place that yields no text (the table moved or was renamed).
+- a call Tr(...) (Shared::Tr, env_.Tr, TCompilerModule::Tr ... too) whose argument holds string
+  literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded, and
+  Tr(n == 1 ? "one file" : "%d files") gives two texts;
+- a call whose argument holds no literal, Tr(caption), is followed to the literals it can hold:
+  a parameter to the arguments of the calls of its function (a lambda's or a free function's own
+  file first, then its folder, then all of src/; a member function's folder first), a range-for
+  variable to the list it runs over, a variable or constant to what it is set to, item.Field to
+  that field of the rows of such a list, a call to the literals its function returns. A call made
+  as cond ? Tr(x) : x counts only the calls of its function that do not pass false for cond;
+- what cannot be followed that way is declared in SITES: where its texts come from, or why it
+  hands over no literal text. A call that can neither be followed nor is declared fails the
+  check, and so does a declared site that is gone or a declared place that yields no text.
 
 A text is looked up in the catalog exactly as Tr() looks it up: by its English source, the
 accelerator '&' included. A text listed in ENGLISH stays English and needs no target. Each target
@@ -16,7 +21,7 @@ must keep the source's placeholders (%s %d %1 ...) in the same order.
 
 Prints one line per fault (file:line and the text) and exits 1 when there is one.
   tools/check_translations.py [--src SRC_DIR] [--catalog FILE] [--culture es-ES] [--list]
---list prints every text found with the place it comes from, and no check.
+--list prints every text found with the place it comes from, and checks nothing.
 """
 import argparse
 import os
@@ -230,16 +235,6 @@ def tr_calls(tokens):
             tokens[j - 1].kind == "id" and tokens[j - 2].text in ("(", ",", "=", "<<", "return") \
             else None
         calls.append((i, t.line, inner, guard))
-    return calls
-
-
-def call_arguments(tokens, name):
-    """The arguments of every call of the function name: (line, [argument tokens])."""
-    calls = []
-    for i, t in enumerate(tokens):
-        if t.kind == "id" and t.text == name and i + 1 < len(tokens) and tokens[i + 1].text == "(":
-            end = balanced(tokens, i + 1)
-            calls.append((t.line, split_args(tokens[i + 2:end - 1])))
     return calls
 
 
