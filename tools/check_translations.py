@@ -596,6 +596,7 @@ class Resolver:
         """(index, declaration, list tokens) of the range-for whose variable name is in use at
         index, or None."""
         toks = unit.tokens
+        found = None
         for i in range(scope.start, index):
             if toks[i].text != "for" or toks[i + 1].text != "(":
                 continue
@@ -604,10 +605,17 @@ class Resolver:
             colon = [j for j, t in enumerate(inner) if t.text == ":"]
             if not colon or colon[0] == 0 or inner[colon[0] - 1].text != name:
                 continue
-            body_end = balanced(toks, end) if toks[end].text == "{" else len(toks)
-            if index < body_end:
-                return i, inner[:colon[0] - 1], inner[colon[0] + 1:]
-        return None
+            if toks[end].text == "{":
+                body_end = balanced(toks, end)
+            else:  # one statement
+                body_end, depth = end, 0
+                while body_end < len(toks) and not (depth == 0 and toks[body_end].text == ";"):
+                    depth += toks[body_end].text in _OPEN
+                    depth -= toks[body_end].text in _CLOSE
+                    body_end += 1
+            if index <= body_end:
+                found = i, inner[:colon[0] - 1], inner[colon[0] + 1:]
+        return found
 
     def assignments(self, unit, name, start, end, typed):
         """The texts name is initialised or assigned to between start and end; None when it is

@@ -105,6 +105,15 @@ class Followed(unittest.TestCase):
              'const char *const kTabs[] = {"Scripts", "Styles"};\n'
              "void Build() { for (const char *tab : kTabs) Add(Tr(tab)); }\n",
              ["Scripts", "Styles"]),
+            ("two loops with the same variable, each over its own table",
+             "void Build() {\n"
+             '  const char *const first[] = {"App ID"};\n'
+             '  const char *const more[] = {"Author name"};\n'
+             "  const auto add = [&](const char *text) { Label(Tr(text)); };\n"
+             "  for (const char *text : first)\n    add(text);\n"
+             "  Separator();\n"
+             "  for (const char *text : more)\n    add(text);\n}\n",
+             ["App ID", "Author name"]),
             ("a local set by a choice",
              "void Warn(int k) {\n"
              '  const char *w = k ? "\\"%s\\" exists." : "No %s.";\n  Show(Tr(w));\n}\n',
