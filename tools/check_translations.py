@@ -2,8 +2,9 @@
 """Checks that every text the programs hand to the translator has a Spanish (es-ES) target.
 
 The texts are read from the C++ sources under src/:
-- a call Tr(...) (Shared::Tr, env_.Tr, TCompilerModule::Tr ... too) whose argument holds string
-  literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded, and
+- a call Tr(...) (Shared::Tr, env_.Tr, TCompilerModule::Tr ... too, and Qt's tr(...) and
+  QCoreApplication::translate(context, ...), which the installed translator answers as well) whose
+  argument holds string literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded, and
   Tr(n == 1 ? "one file" : "%d files") gives two texts;
 - a call whose argument holds no literal, Tr(caption), is followed to the literals it can hold:
   a parameter to the arguments of the calls of its function (a lambda's or a free function's own
@@ -216,12 +217,19 @@ def tr_calls(tokens):
     condition it is made under, as in cond ? Tr(x) : x, or None)."""
     calls = []
     for i, t in enumerate(tokens):
-        if t.kind != "id" or t.text != "Tr":
+        if t.kind != "id" or t.text not in ("Tr", "tr", "translate"):
             continue
         if i + 1 >= len(tokens) or tokens[i + 1].text != "(":
             continue
         end = balanced(tokens, i + 1)
         inner = tokens[i + 2:end - 1]
+        if t.text == "translate":
+            # QCoreApplication::translate(context, text): the installed translator answers
+            # whatever the context (a painter's translate(x, y) is no text).
+            args = split_args(inner)
+            if len(args) < 2 or not literal_texts(args[1]):
+                continue
+            inner = args[1]
         if any(x.kind == "id" and x.text in _DECLARATION_WORDS and
                (j + 1 < len(inner) and inner[j + 1].kind in ("id", "op") and
                 inner[j + 1].text in ("*", "&") or x.text == "const")

@@ -51,6 +51,9 @@ class Literals(unittest.TestCase):
             ("the accelerator is part of the text", 'Tr("&Open...")', "&Open..."),
             ("a qualified or member Tr", 'Shared::Tr(QStringLiteral("Skip %s"))', "Skip %s"),
             ("UTF-8 in the source", 'env_.Tr("Año")', "Año"),
+            ("Qt's own tr()", 'tr("Quit")', "Quit"),
+            ("QCoreApplication::translate", 'QCoreApplication::translate("Form", "Quit now")',
+             "Quit now"),
         ]
         for what, line, text in cases:
             with self.subTest(what):
@@ -64,7 +67,7 @@ class Literals(unittest.TestCase):
     def test_both_sides_of_a_choice_and_nothing_in_comments(self):
         src = {"ide/a.cpp": '// Tr("In a comment")\n/* Tr("Also not") */\n'
                             'void F(int n) { Show(Tr(n == 1 ? "%d file" : "%d files"), n); '
-                            'Tr(""); }\n'}
+                            'Tr(""); painter.translate(2, n); }\n'}
         rc, lines = run(src, {"%d file": "%d archivo"})
         self.assertEqual(lines, ["src/ide/a.cpp:3: no es-ES target: '%d files'"])
 
