@@ -9,11 +9,13 @@
 #include "designer/documentsfixture.h"
 #include "idecore/commandtable.h"
 
+#include "shared/i18n.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::TAppFileDefinition;
@@ -241,3 +244,40 @@ TEST_F(AppFiles, ThePickerAcceptsExistingFilesAppPathsAndAddresses) {
 }
 
 } // namespace
+
+// The panel in Spanish, from the catalogue the program ships.
+class AppFilesInSpanish : public AppFiles {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalog.LoadFromFile(
+        QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
+    translator = std::make_unique<Mavorin::Shared::TI18nTranslator>(catalog, "es-ES");
+    QCoreApplication::installTranslator(translator.get());
+    AppFiles::SetUp();
+  }
+  void TearDown() override {
+    AppFiles::TearDown();
+    QCoreApplication::removeTranslator(translator.get());
+  }
+  Mavorin::Shared::TI18nCatalog catalog;
+  std::unique_ptr<Mavorin::Shared::TI18nTranslator> translator;
+};
+
+TEST_F(AppFilesInSpanish, TheMoveHintsAreWholeSentencesOfTheCatalogue) {
+  // Each direction is a text of its own: no English word is put into a translated sentence.
+  const struct {
+    QAction *Action;
+    const char *Hint;
+  } moves[] = {
+      {panel->MoveUpAction, "Move to up the selected file. The order is important, because the "
+                            "first file is li linked first too in the app HTML"},
+      {panel->MoveDownAction, "Move to down the selected file. The order is important, because "
+                              "the first file is li linked first too in the app HTML"},
+  };
+  for (const auto &move : moves) {
+    const QString spanish = catalog.Lookup(QString::fromUtf8(move.Hint), "es-ES");
+    EXPECT_FALSE(spanish.isEmpty()) << move.Hint;
+    EXPECT_EQ(move.Action->toolTip(), spanish);
+  }
+  EXPECT_EQ(panel->AddFileAction->text(), QString::fromUtf8("Nuevo script"));
+}

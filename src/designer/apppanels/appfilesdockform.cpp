@@ -209,11 +209,11 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   MoveUpAction = commands_->Action(QStringLiteral("MoveUpAction"));
   MoveDownAction = commands_->Action(QStringLiteral("MoveDownAction"));
   DeleteAction = commands_->Action(QStringLiteral("DeleteAction"));
-  // The hints of the move commands name their direction.
-  const char *moveHint = "Move to %s the selected file. The order is important, because the first "
-                         "file is li linked first too in the app HTML";
-  MoveUpAction->setToolTip(mvr::format(Tr(moveHint), QStringLiteral("up")));
-  MoveDownAction->setToolTip(mvr::format(Tr(moveHint), QStringLiteral("down")));
+  // The hints of the move commands name their direction (each a whole text to translate).
+  MoveUpAction->setToolTip(Tr("Move to up the selected file. The order is important, because the "
+                              "first file is li linked first too in the app HTML"));
+  MoveDownAction->setToolTip(Tr("Move to down the selected file. The order is important, because "
+                                "the first file is li linked first too in the app HTML"));
 
   auto *bar = NewPanelToolBar(this);
   commands_->Fill(bar, IdeCore::TCommandBar::FilesToolBar);

@@ -1,0 +1,262 @@
+"""The translation check (tools/check_translations.py) on small made-up sources and catalogs."""
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import check_translations as ct  # noqa: E402
+
+
+def catalog(targets):
+    """A catalog text: source -> es-ES target (None: a text without a target)."""
+    def esc(s):
+        return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    texts = "".join(
+        f"<Text><Source>{esc(s)}</Source>"
+        + (f'<Target Culture="es-ES">{esc(t)}</Target>' if t is not None else "")
+        + "</Text>" for s, t in targets.items())
+    return ('<?xml version="1.0" encoding="utf-8"?><Catalog><Cultures><Culture>en-US</Culture>'
+            f"<Culture>es-ES</Culture></Cultures><Texts>{texts}</Texts></Catalog>")
+
+
+def run(files, targets, sites=(), english=(), listing=False):
+    """Runs the check on a tree src/<path> -> text; returns (exit code, printed lines)."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            full = os.path.join(root, "src", path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        cat = os.path.join(root, "Mavorin.i18n")
+        with open(cat, "w", encoding="utf-8") as f:
+            f.write(catalog(targets))
+        out = io.StringIO()
+        args = ["--src", os.path.join(root, "src"), "--catalog", cat] + (["--list"] * listing)
+        with contextlib.redirect_stdout(out):
+            rc = ct.main(args, sites=list(sites), english=set(english))
+        return rc, [l for l in out.getvalue().splitlines() if not l.endswith(" faults")]
+
+
+class Literals(unittest.TestCase):
+    def test_texts_as_the_translator_sees_them(self):
+        # (what, source line, the text Tr() is handed)
+        cases = [
+            ("one literal", 'Tr("Open file")', "Open file"),
+            ("adjacent literals are one text", 'Tr("Open the "\n     "file")', "Open the file"),
+            ("escapes decoded", r'Tr("Say \"hi\"\n\tthen \\ \x41\101")',
+             'Say "hi"\n\tthen \\ AA'),
+            ("the accelerator is part of the text", 'Tr("&Open...")', "&Open..."),
+            ("a qualified or member Tr", 'Shared::Tr(QStringLiteral("Skip %s"))', "Skip %s"),
+            ("UTF-8 in the source", 'env_.Tr("Año")', "Año"),
+            ("Qt's own tr()", 'tr("Quit")', "Quit"),
+            ("QCoreApplication::translate", 'QCoreApplication::translate("Form", "Quit now")',
+             "Quit now"),
+        ]
+        for what, line, text in cases:
+            with self.subTest(what):
+                src = {"ide/a.cpp": f"void F() {{\n  Show({line});\n}}\n"}
+                rc, lines = run(src, {})
+                self.assertEqual(rc, 1)
+                self.assertEqual(lines, [f"src/ide/a.cpp:2: no es-ES target: {text!r}"])
+                rc, lines = run(src, {text: " ".join(["Traducido"] + ct.placeholders(text))})
+                self.assertEqual((rc, lines), (0, []))
+
+    def test_both_sides_of_a_choice_and_nothing_in_comments(self):
+        src = {"ide/a.cpp": '// Tr("In a comment")\n/* Tr("Also not") */\n'
+                            'void F(int n) { Show(Tr(n == 1 ? "%d file" : "%d files"), n); '
+                            'Tr(""); painter.translate(2, n); }\n'}
+        rc, lines = run(src, {"%d file": "%d archivo"})
+        self.assertEqual(lines, ["src/ide/a.cpp:3: no es-ES target: '%d files'"])
+
+    def test_a_text_without_target_or_with_an_empty_one_is_missing(self):
+        src = {"ide/a.cpp": 'void F() { Tr("One"); Tr("Two"); Tr("One"); }\n'}
+        rc, lines = run(src, {"One": None, "Two": ""})
+        self.assertEqual(rc, 1)
+        self.assertEqual(lines, ["src/ide/a.cpp:1: no es-ES target: 'One'",
+                                 "src/ide/a.cpp:1: no es-ES target: 'Two'"])
+
+    def test_placeholders_keep_their_order(self):
+        src = {"ide/a.cpp": 'void F() { Tr("Copy %s to %d"); Tr("Line %1"); }\n'}
+        for targets, faults in [
+            ({"Copy %s to %d": "Copiar %s en %d", "Line %1": "Línea %1"}, 0),
+            ({"Copy %s to %d": "Copiar en %d: %s", "Line %1": "Línea %1"}, 1),
+            ({"Copy %s to %d": "Copiar %s", "Line %1": "Línea"}, 2),
+        ]:
+            with self.subTest(targets):
+                rc, lines = run(src, targets)
+                self.assertEqual(len(lines), faults, lines)
+                self.assertTrue(all("changes the placeholders" in l for l in lines))
+
+
+class Followed(unittest.TestCase):
+    def test_texts_reaching_tr_through_variables(self):
+        cases = [
+            ("a parameter, through a function that passes it on",
+             "void Row(const char *caption) { label(Tr(caption)); }\n"
+             "void Check(const char *name, const char *caption) { Row(caption); }\n"
+             'void Build() { Check("NameBox", "Show hints"); Row("Port"); }\n',
+             ["Show hints", "Port"]),
+            ("a lambda's parameter",
+             "void Build() {\n"
+             "  const auto add = [this](const char *text, int n) { Add(Tr(text)); };\n"
+             '  add("First", 1);\n  add("Second", 2);\n}\n',
+             ["First", "Second"]),
+            ("a table and a range-for over it",
+             'const char *const kTabs[] = {"Scripts", "Styles"};\n'
+             "void Build() { for (const char *tab : kTabs) Add(Tr(tab)); }\n",
+             ["Scripts", "Styles"]),
+            ("two loops with the same variable, each over its own table",
+             "void Build() {\n"
+             '  const char *const first[] = {"App ID"};\n'
+             '  const char *const more[] = {"Author name"};\n'
+             "  const auto add = [&](const char *text) { Label(Tr(text)); };\n"
+             "  for (const char *text : first)\n    add(text);\n"
+             "  Separator();\n"
+             "  for (const char *text : more)\n    add(text);\n}\n",
+             ["App ID", "Author name"]),
+            ("a local set by a choice",
+             "void Warn(int k) {\n"
+             '  const char *w = k ? "\\"%s\\" exists." : "No %s.";\n  Show(Tr(w));\n}\n',
+             ['"%s" exists.', "No %s."]),
+            ("a field of the rows of a table, by its place in the struct",
+             "struct TRow {\n  const char *Name;\n  const char *Caption, *Hint;\n  int Image;\n"
+             "  bool Shown() const;\n};\n"
+             'const TRow kRows[] = {{"OpenAction", "&Open", "Open a file", 1},\n'
+             '                      {"SaveAction", "&Save", "Save it", 2}};\n'
+             "void Build() { for (const TRow &row : kRows) Add(Tr(row.Hint)); }\n",
+             ["Open a file", "Save it"]),
+            ("a field of an unnamed struct's table",
+             "void Build() {\n  const struct {\n    const char *Panel, *Caption;\n  } caps[] = {\n"
+             '      {"FilesPanel", "%s Files"}, {"SearchPanel", "%s Search"}};\n'
+             "  for (const auto &c : caps) Set(Tr(c.Caption));\n}\n",
+             ["%s Files", "%s Search"]),
+            ("a struct handed over in braces",
+             "struct TRadio { const char *Name; const char *Caption; };\n"
+             "void Pair(TRadio one) { Add(Tr(one.Caption)); }\n"
+             'void Build() { Pair({"LeftRadio", "Left to right"}); }\n',
+             ["Left to right"]),
+            ("the texts a function returns",
+             "const char *KindName(int k) {\n  switch (k) {\n"
+             '  case 1: return "main window";\n  default: return "code editor";\n  }\n}\n'
+             "void Fail(int k) { Show(Tr(KindName(k))); }\n",
+             ["main window", "code editor"]),
+            ("only the calls that ask for translation",
+             "QStringList Lines(std::initializer_list<const char *> lines,"
+             " bool translate = false) {\n"
+             "  QStringList l;\n"
+             "  for (const char *line : lines) l << (translate ? Tr(line) : Latin(line));\n"
+             "  return l;\n}\n"
+             'void Build() { Lines({"x86", "ARM"}); Lines({"Any", "Natural"}, true);'
+             ' Lines({"8.1"}, false); }\n',
+             ["Any", "Natural"]),
+            ("a constructor's parameter, also in its member initialisers",
+             "TPart::TPart(const char *title, QWidget *parent)\n"
+             "    : QGroupBox(Tr(title), parent), title_(title) {}\n"
+             'void Build() { auto *p = new TPart("Items", this); }\n',
+             ["Items"]),
+        ]
+        for what, source, texts in cases:
+            with self.subTest(what):
+                rc, lines = run({"designer/a.cpp": source}, {})
+                self.assertEqual(rc, 1)
+                self.assertEqual([l.split(": no es-ES target: ", 1)[1] for l in lines],
+                                 [repr(t) for t in texts], lines)
+
+    def test_a_member_function_is_followed_into_the_other_files_of_its_folder(self):
+        files = {
+            "designer/options/fields.cpp":
+                "void TForm::AddCheck(const char *name, const char *caption) {\n"
+                "  box(Tr(caption));\n}\n",
+            "designer/options/pages.cpp": 'void TForm::Build() { AddCheck("A", "Run at start"); }\n',
+            "ide/other.cpp": 'void TOther::Build() { AddCheck("B", "Not this one"); }\n',
+        }
+        rc, lines = run(files, {})
+        self.assertEqual(lines, ["src/designer/options/pages.cpp:1: no es-ES target: "
+                                 "'Run at start'"])
+
+
+class Declared(unittest.TestCase):
+    SOURCE = {
+        "idecore/table.cpp":
+            "constexpr TInfo Row(const char *id, const char *caption, const char *hint) {\n"
+            "  return {id, caption, hint};\n}\n"
+            'constexpr TInfo Main(const char *id, const char *caption, const char *hint = "") {\n'
+            "  return Row(id, caption, hint);\n}\n"
+            'constexpr TInfo kCommands[] = {Main("FileMenu", "&File"),\n'
+            '                               Main("OpenAction", "&Open...", "Open a file")};\n',
+        "designer/actions.cpp":
+            "void Make() {\n  for (const TInfo &row : CommandTable()) Action(Tr(row.Caption));\n"
+            "  Print(Tr(QString::fromUtf8(Read())));\n}\n",
+    }
+
+    def test_a_site_that_cannot_be_followed_must_be_declared(self):
+        rc, lines = run(self.SOURCE, {})
+        self.assertEqual(rc, 1)
+        self.assertEqual(len(lines), 2)
+        self.assertTrue(lines[0].startswith("src/designer/actions.cpp:2: Tr(row.Caption) takes a "
+                                            "text the check cannot follow"), lines[0])
+        self.assertTrue(lines[1].startswith("src/designer/actions.cpp:3: Tr(QString::fromUtf8("
+                                            "Read())) takes a text"), lines[1])
+
+    def test_declared_sites_give_their_texts(self):
+        sites = [
+            ct.Site("src/designer/actions.cpp", "row.Caption",
+                    ct.Parameter("Row", "caption", files=["src/idecore/"])),
+            ct.Site("src/designer/actions.cpp", "QString::fromUtf8(Read())",
+                    ct.Runtime("read from a file")),
+        ]
+        rc, lines = run(self.SOURCE, {"&File": "&Archivo"}, sites=sites)
+        self.assertEqual(lines, ["src/idecore/table.cpp:8: no es-ES target: '&Open...'"])
+
+    def test_declarations_that_no_longer_hold_fail(self):
+        cases = [
+            ("a site that is gone",
+             ct.Site("src/designer/actions.cpp", "row.Hint", ct.Runtime("-")),
+             "src/designer/actions.cpp: the declared site Tr(row.Hint) is not found"),
+            ("a table that yields nothing",
+             ct.Site("src/designer/actions.cpp", "row.Caption", ct.Table("kRows", 1)),
+             "src/designer/actions.cpp: the table kRows (fields [1]) in src/designer/actions.cpp "
+             "give Tr(row.Caption) no text"),
+        ]
+        for what, site, fault in cases:
+            with self.subTest(what):
+                other = ct.Site("src/designer/actions.cpp", "QString::fromUtf8(Read())",
+                                ct.Runtime("read from a file"))
+                keep = [] if site.argument == "row.Caption" else [
+                    ct.Site("src/designer/actions.cpp", "row.Caption",
+                            ct.Parameter("Row", "caption", files=["src/idecore/"]))]
+                rc, lines = run(self.SOURCE, {"&File": "&Archivo", "&Open...": "&Abrir..."},
+                                sites=[site, other] + keep)
+                self.assertEqual(rc, 1)
+                self.assertIn(fault, lines)
+
+
+class English(unittest.TestCase):
+    def test_texts_that_stay_english(self):
+        src = {"ide/a.cpp": 'void F() { Tr("%s Style"); Tr("Style"); }\n'}
+        rc, lines = run(src, {"Style": "Estilo"}, english={"%s Style"})
+        self.assertEqual((rc, lines), (0, []))
+        rc, lines = run(src, {"Style": "Estilo"}, english={"%s Style", "Gone"})
+        self.assertEqual(lines, ["the English text 'Gone' is no longer handed to the translator"])
+
+
+class TheProgramsOwnSources(unittest.TestCase):
+    def test_the_listing_finds_the_tables_and_menus(self):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            ct.main(["--list"])
+        texts = {line.split(": ", 1)[1] for line in out.getvalue().splitlines()}
+        # A menu caption of the command table, a tool-bar hint, a program options page and a
+        # text of the compiler's plug-in script comments.
+        for text in ["&File", "Create a new app view", "Editor: General",
+                     "REM Add the Camera plugin for our app"]:
+            self.assertIn(repr(text), texts)
+        # Lines of a list that is shown untranslated are no texts.
+        self.assertNotIn(repr("x86"), texts)
+
+
+if __name__ == "__main__":
+    unittest.main()

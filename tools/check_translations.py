@@ -1,0 +1,1001 @@
+#!/usr/bin/env python3
+"""Checks that every text the programs hand to the translator has a Spanish (es-ES) target.
+
+The texts are read from the C++ sources under src/:
+- a call Tr(...) (Shared::Tr, env_.Tr, TCompilerModule::Tr ... too, and Qt's tr(...) and
+  QCoreApplication::translate(context, ...), which the installed translator answers as well) whose
+  argument holds string literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded, and
+  Tr(n == 1 ? "one file" : "%d files") gives two texts;
+- a call whose argument holds no literal, Tr(caption), is followed to the literals it can hold:
+  a parameter to the arguments of the calls of its function (a lambda's or a free function's own
+  file first, then its folder, then all of src/; a member function's folder first), a range-for
+  variable to the list it runs over, a variable or constant to what it is set to, item.Field to
+  that field of the rows of such a list, a call to the literals its function returns. A call made
+  as cond ? Tr(x) : x counts only the calls of its function that do not pass false for cond;
+- what cannot be followed that way is declared in SITES: where its texts come from, or why it
+  hands over no literal text. A call that can neither be followed nor is declared fails the
+  check, and so does a declared site that is gone or a declared place that yields no text.
+
+A text is looked up in the catalog exactly as Tr() looks it up: by its English source, the
+accelerator '&' included. A text listed in ENGLISH stays English and needs no target. Each target
+must keep the source's placeholders (%s %d %1 ...) in the same order.
+
+Prints one line per fault (file:line and the text) and exits 1 when there is one.
+  tools/check_translations.py [--src SRC_DIR] [--catalog FILE] [--culture es-ES] [--list]
+--list prints every text found with the place it comes from, and checks nothing.
+"""
+import argparse
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+CULTURE = "es-ES"
+
+# Texts handed to the translator that stay English in every culture.
+ENGLISH = {
+    # The style panel's caption with the inspected object's name is shown as it is.
+    "%s Style",
+}
+
+# --- reading C++ ------------------------------------------------------------------------------
+
+_SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", "'": "'", '"': '"',
+                   "?": "?", "a": "\a", "b": "\b", "f": "\f", "v": "\v"}
+
+
+def decode_literal(body):
+    """The text of a C++ string literal's body (between its quotes), escapes decoded."""
+    out = []
+    raw = bytearray()
+
+    def flush():
+        if raw:
+            out.append(raw.decode("utf-8", errors="replace"))
+            raw.clear()
+
+    i = 0
+    while i < len(body):
+        c = body[i]
+        if c != "\\":
+            flush()
+            out.append(c)
+            i += 1
+            continue
+        e = body[i + 1] if i + 1 < len(body) else ""
+        if e == "x":
+            m = re.match(r"[0-9a-fA-F]+", body[i + 2:])
+            raw.append(int(m.group(0), 16) & 0xFF)
+            i += 2 + len(m.group(0))
+        elif e in "01234567" and e:
+            m = re.match(r"[0-7]{1,3}", body[i + 1:])
+            raw.append(int(m.group(0), 8) & 0xFF)
+            i += 1 + len(m.group(0))
+        elif e in ("u", "U"):
+            n = 4 if e == "u" else 8
+            flush()
+            out.append(chr(int(body[i + 2:i + 2 + n], 16)))
+            i += 2 + n
+        else:
+            flush()
+            out.append(_SIMPLE_ESCAPES.get(e, e))
+            i += 2
+    flush()
+    return "".join(out)
+
+
+_TOKEN = re.compile(r"""
+    (?P<ws>\s+)
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<pre>\#[^\n]*(?:\\\n[^\n]*)*)
+  | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^(\s]{0,16})\((?P<rawbody>.*?)\)(?P=delim)")
+  | (?P<str>(?:u8|u|U|L)?"(?P<body>(?:[^"\\\n]|\\.)*)")
+  | (?P<chr>(?:u8|u|U|L)?'(?:[^'\\\n]|\\.)*')
+  | (?P<id>[A-Za-z_][A-Za-z_0-9]*)
+  | (?P<num>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][+-])*)
+  | (?P<op>::|->|&&|\|\||==|!=|<=|>=|.)
+""", re.S | re.X)
+
+
+class Token:
+    __slots__ = ("kind", "text", "value", "line")
+
+    def __init__(self, kind, text, value, line):
+        self.kind, self.text, self.value, self.line = kind, text, value, line
+
+    def __repr__(self):
+        return f"{self.kind}:{self.text}"
+
+
+def tokenize(source):
+    """The tokens of a C++ text; comments, blanks and preprocessor lines dropped. A string
+    token's value is its decoded text."""
+    tokens = []
+    line = 1
+    pos = 0
+    while pos < len(source):
+        m = _TOKEN.match(source, pos)
+        kind = m.lastgroup
+        text = m.group(0)
+        if kind == "str":
+            tokens.append(Token("str", text, decode_literal(m.group("body")), line))
+        elif kind == "raw":
+            tokens.append(Token("str", text, m.group("rawbody"), line))
+        elif kind in ("id", "num", "op", "chr"):
+            tokens.append(Token(kind if kind != "chr" else "num", text, None, line))
+        # The group names of the inner parts are not token kinds.
+        line += text.count("\n")
+        pos = m.end()
+    return tokens
+
+
+_OPEN = {"(": ")", "[": "]", "{": "}"}
+_CLOSE = {")", "]", "}"}
+
+
+def balanced(tokens, start):
+    """The index just past the bracket that closes the one at tokens[start]."""
+    depth = 0
+    for i in range(start, len(tokens)):
+        t = tokens[i]
+        if t.kind == "op" and t.text in _OPEN:
+            depth += 1
+        elif t.kind == "op" and t.text in _CLOSE:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(tokens)
+
+
+def opening(tokens, close):
+    """The index of the bracket that the one at tokens[close] closes."""
+    depth = 0
+    for i in range(close, -1, -1):
+        t = tokens[i]
+        if t.kind == "op" and t.text in _CLOSE:
+            depth += 1
+        elif t.kind == "op" and t.text in _OPEN:
+            depth -= 1
+            if depth == 0:
+                return i
+    return -1
+
+
+def split_args(tokens):
+    """The top-level comma-separated parts of a token list (the inside of brackets)."""
+    parts, current, depth = [], [], 0
+    for t in tokens:
+        if t.kind == "op" and t.text in _OPEN:
+            depth += 1
+        elif t.kind == "op" and t.text in _CLOSE:
+            depth -= 1
+        if depth == 0 and t.kind == "op" and t.text == ",":
+            parts.append(current)
+            current = []
+        else:
+            current.append(t)
+    if current or parts:
+        parts.append(current)
+    return parts
+
+
+def literal_texts(tokens):
+    """Each run of adjacent string literals in tokens as (line, text)."""
+    texts = []
+    run = None
+    for t in tokens:
+        if t.kind == "str":
+            if run is None:
+                run = [t.line, ""]
+            run[1] += t.value
+        elif run is not None:
+            texts.append(tuple(run))
+            run = None
+    if run is not None:
+        texts.append(tuple(run))
+    return texts
+
+
+def expression_text(tokens):
+    """A token list as one line of text with single blanks only where C++ needs them."""
+    out = ""
+    prev = None
+    for t in tokens:
+        if prev is not None and prev.kind in ("id", "num") and t.kind in ("id", "num"):
+            out += " "
+        out += t.text
+        prev = t
+    return out
+
+
+# Declarations and definitions of Tr itself take a parameter, not a text.
+_DECLARATION_WORDS = {"const", "char", "QString", "QStringView", "QByteArray"}
+
+
+def tr_calls(tokens):
+    """Every call of a function named Tr: (token index, line, argument tokens, the name of the
+    condition it is made under, as in cond ? Tr(x) : x, or None)."""
+    calls = []
+    for i, t in enumerate(tokens):
+        if t.kind != "id" or t.text not in ("Tr", "tr", "translate"):
+            continue
+        if i + 1 >= len(tokens) or tokens[i + 1].text != "(":
+            continue
+        end = balanced(tokens, i + 1)
+        inner = tokens[i + 2:end - 1]
+        if t.text == "translate":
+            # QCoreApplication::translate(context, text): the installed translator answers
+            # whatever the context (a painter's translate(x, y) is no text).
+            args = split_args(inner)
+            if len(args) < 2 or not literal_texts(args[1]):
+                continue
+            inner = args[1]
+        if any(x.kind == "id" and x.text in _DECLARATION_WORDS and
+               (j + 1 < len(inner) and inner[j + 1].kind in ("id", "op") and
+                inner[j + 1].text in ("*", "&") or x.text == "const")
+               for j, x in enumerate(inner)):
+            continue
+        # cond ? Tr(x) : ...: translated only when cond holds.
+        j = i - 1
+        while j > 1 and tokens[j].text == "::":
+            j -= 2
+        guard = tokens[j - 1].text if j > 0 and tokens[j].text == "?" and \
+            tokens[j - 1].kind == "id" and tokens[j - 2].text in ("(", ",", "=", "<<", "return") \
+            else None
+        calls.append((i, t.line, inner, guard))
+    return calls
+
+
+def initializer(tokens, name):
+    """The tokens inside the braces that initialise the variable name, or None."""
+    for i, t in enumerate(tokens):
+        if t.kind != "id" or t.text != name:
+            continue
+        j = i + 1
+        # name[] = {, name[N] = {, name = {, name{
+        if j < len(tokens) and tokens[j].text == "[":
+            j = balanced(tokens, j)
+        if j < len(tokens) and tokens[j].text == "=":
+            j += 1
+        if j < len(tokens) and tokens[j].text == "{":
+            end = balanced(tokens, j)
+            return tokens[j + 1:end - 1]
+    return None
+
+
+# --- following a variable to its texts ------------------------------------------------------
+
+_NOT_FUNCTIONS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype",
+                  "alignof", "static_assert", "noexcept"}
+_AFTER_PARAMS = {"const", "override", "noexcept", "mutable", "final", "volatile"}
+
+
+def parameters(tokens):
+    """A parameter list's parameters in order, each as (name, its tokens before the name, its
+    default value's text or None)."""
+    found = []
+    for part in split_args(tokens):
+        name, at, depth, default = None, 0, 0, None
+        for j, t in enumerate(part):
+            if t.text in ("[", "<"):
+                depth += 1
+            elif t.text in ("]", ">"):
+                depth -= 1
+            elif t.text == "=" and depth == 0:
+                default = expression_text(part[j + 1:])
+                break
+            elif t.kind == "id" and depth == 0:
+                name, at = t.text, j
+        found.append((name, part[:at], default))
+    return found
+
+
+_TYPE_NOISE = {"const", "auto", "struct", "class", "std", "vector", "initializer_list", "QList",
+               "QVector", "constexpr", "static", "typename"}
+
+
+def type_name(tokens):
+    """The struct a declaration's type names (the last identifier that is not a qualifier)."""
+    ids = [t.text for t in tokens if t.kind == "id" and t.text not in _TYPE_NOISE]
+    return ids[-1] if ids else None
+
+
+class Scope:
+    """A function or lambda body: its name (a lambda's is the variable it is stored in), its
+    parameters and the token range of its body."""
+
+    def __init__(self, name, params, start, end, member=False, is_lambda=False):
+        self.name, self.params, self.start, self.end = name, params, start, end
+        self.member, self.is_lambda = member, is_lambda
+
+    def param(self, name):
+        for i, (n, decl, default) in enumerate(self.params):
+            if n == name:
+                return i, decl, default
+        return None
+
+
+def scopes(tokens):
+    found = []
+    for i, t in enumerate(tokens):
+        if t.text != "{" or t.kind != "op":
+            continue
+        j = i - 1
+        while j >= 0 and tokens[j].kind == "id" and tokens[j].text in _AFTER_PARAMS:
+            j -= 1
+        if j > 0 and tokens[j].kind == "id" and tokens[j - 1].text == "->":
+            j -= 2  # a trailing return type
+        if j < 0 or tokens[j].text != ")":
+            continue
+        depth, k = 0, j
+        while k >= 0:
+            if tokens[k].text == ")":
+                depth += 1
+            elif tokens[k].text == "(":
+                depth -= 1
+                if depth == 0:
+                    break
+            k -= 1
+        if k <= 0:
+            continue
+        start = i
+        # A constructor's member initialisers: step back over them to its parameter list.
+        m = k - 2
+        while m > 0 and tokens[m].text == "," and tokens[m - 1].text in (")", "}"):
+            m = opening(tokens, m - 1) - 2
+        if m > 1 and tokens[m].text == ":" and tokens[m - 1].text == ")" and \
+                tokens[k - 1].kind == "id":
+            start, j = m, m - 1
+            k = opening(tokens, j)
+            if k <= 0:
+                continue
+        params = parameters(tokens[k + 1:j])
+        before = tokens[k - 1]
+        end = balanced(tokens, i)
+        if before.text == "]":
+            d, m = 0, k - 1
+            while m >= 0:
+                if tokens[m].text == "]":
+                    d += 1
+                elif tokens[m].text == "[":
+                    d -= 1
+                    if d == 0:
+                        break
+                m -= 1
+            name = tokens[m - 2].text if m >= 2 and tokens[m - 1].text == "=" and \
+                tokens[m - 2].kind == "id" else None
+            found.append(Scope(name, params, start, end, is_lambda=True))
+        elif before.kind == "id" and before.text not in _NOT_FUNCTIONS:
+            found.append(Scope(before.text, params, start, end, member=tokens[k - 2].text == "::"))
+    return found
+
+
+class Unit:
+    """One source file, read."""
+
+    def __init__(self, name, tokens):
+        self.name, self.tokens = name, tokens
+        self.scopes = scopes(tokens)
+
+    def enclosing(self, index):
+        """The scopes around token index, innermost first."""
+        around = [s for s in self.scopes if s.start < index < s.end]
+        return sorted(around, key=lambda s: s.end - s.start)
+
+
+def rows_of(tokens):
+    """The rows of a braced list of structs: each {...} or Row(...) at its top, as its cells."""
+    inner = tokens[1:-1] if tokens and tokens[0].text == "{" else tokens
+    rows = []
+    for row in split_args(inner):
+        if row and row[0].text == "{":
+            rows.append(split_args(row[1:-1]))
+        elif len(row) > 1 and row[0].kind == "id" and row[1].text in ("(", "{"):
+            rows.append(split_args(row[2:-1]))
+    return rows
+
+
+class Resolver:
+    """Follows what is handed to Tr() to the literals it can hold: a parameter to the arguments
+    of the calls of its function, a range-for variable to the list it runs over, a variable or
+    constant to the literals it is set to, and item.Field to that field of the rows of such a
+    list (found by the place of Field in its struct)."""
+
+    def __init__(self, units):
+        self.units = units
+        self.structs = {}
+        for unit in units.values():
+            toks = unit.tokens
+            for i, t in enumerate(toks[:-2]):
+                if t.text in ("struct", "class") and toks[i + 1].kind == "id" and \
+                        toks[i + 2].text == "{":
+                    self.structs.setdefault(toks[i + 1].text, self.fields(toks, i + 2))
+
+    @staticmethod
+    def fields(toks, start):
+        """The data members of the struct body whose brace is at toks[start], in order."""
+        names = []
+        member = []
+        depth = 0
+        for t in toks[start + 1:balanced(toks, start) - 1]:
+            if t.text in _OPEN:
+                depth += 1
+            elif t.text in _CLOSE:
+                depth -= 1
+            if depth == 0 and t.text == ";":
+                for declarator in split_args(member):
+                    name, d = None, 0
+                    for x in declarator:
+                        if x.text in _OPEN or x.text == "<":
+                            d += 1
+                        elif x.text in _CLOSE or x.text == ">":
+                            d -= 1
+                        elif x.text in ("=", ":") and d == 0:
+                            break
+                        elif x.kind == "id" and d == 0:
+                            name = x.text
+                        elif x.text == "(" and d == 1:
+                            name = None  # a member function
+                            break
+                    if name:
+                        names.append(name)
+                member = []
+            else:
+                member.append(t)
+        return names
+
+    def field_index(self, struct, member):
+        fields = struct if isinstance(struct, list) else self.structs.get(struct) or []
+        return fields.index(member) if member in fields else None
+
+    def levels(self, unit, scope):
+        """The files where the function of scope may be called, nearest first: a lambda's own
+        file; a free function's file, then its folder, then all; a member function's folder,
+        then all."""
+        if scope.is_lambda:
+            return [[unit]]
+        folder = [u for u in self.units.values()
+                  if os.path.dirname(u.name) == os.path.dirname(unit.name)]
+        everything = list(self.units.values())
+        return [folder, everything] if scope.member else [[unit], folder, everything]
+
+    def argument(self, unit, index, tokens, seen, field=None, guard=None):
+        """The texts an expression can give: (texts, failures). With field (struct, member) the
+        expression is a row of that struct or a list of them, and the member's texts count."""
+        if expression_text(tokens) == "nullptr":
+            return [], []
+        if field is not None and tokens and tokens[0].text == "{":
+            at = self.field_index(*field)
+            if at is None:
+                name = "an unnamed struct" if isinstance(field[0], list) else field[0]
+                return [], [f"{unit.name}:{tokens[0].line}: no field {field[1]} in {name}"]
+            inner = split_args(tokens[1:-1])
+            rows = rows_of(tokens) if inner and inner[0] and inner[0][0].text == "{" else [inner]
+            texts, failures = [], []
+            for cells in rows:
+                if at < len(cells):
+                    found, failed = self.argument(unit, index, cells[at], seen)
+                    texts += found
+                    failures += failed
+            return texts, failures
+        texts = [(f"{unit.name}:{l}", text) for l, text in literal_texts(tokens)]
+        if texts:
+            return texts, []
+        core = tokens
+        while len(core) >= 3 and core[1].text == "::":
+            core = core[2:]
+        if core and core[0].kind == "id" and (len(core) == 1 or core[1].text == "["):
+            return self.variable(unit, index, core[0].text, seen, field, guard=guard)
+        if core and core[0].kind == "id" and len(core) > 1 and core[1].text == "(" and \
+                balanced(core, 1) == len(core) and field is None:
+            returned = self.returns(core[0].text)
+            if returned is not None:
+                return returned
+        if len(core) == 3 and core[0].kind == "id" and core[1].text in (".", "->") and \
+                core[2].kind == "id" and field is None:
+            return self.variable(unit, index, core[0].text, seen, member=core[2].text)
+        line = tokens[0].line if tokens else "?"
+        return [], [f"{unit.name}:{line}: {expression_text(tokens)}"]
+
+    def returns(self, function, units=None):
+        """The literals the function returns ((texts, []), or None when no function of that name
+        returns one)."""
+        found = []
+        for unit in units or self.units.values():
+            toks = unit.tokens
+            for scope in unit.scopes:
+                if scope.name != function or scope.is_lambda:
+                    continue
+                for i in range(scope.start, scope.end):
+                    if toks[i].text == "return":
+                        k = i
+                        while toks[k].text != ";":
+                            k += 1
+                        found += [(f"{unit.name}:{l}", t)
+                                  for l, t in literal_texts(toks[i + 1:k])]
+        return (found, []) if found else None
+
+    def parameter(self, unit, function, name):
+        """The texts the calls of function hand to its parameter name."""
+        for scope in unit.scopes:
+            if scope.name == function and scope.param(name) is not None:
+                return self.callers(unit, scope, scope.param(name)[0], frozenset(), None)
+        return [], [f"{unit.name}: no function {function}() with a parameter {name}"]
+
+    def variable(self, unit, index, name, seen, field=None, member=None, guard=None):
+        key = (unit.name, index, name, field, member)
+        if key in seen:
+            return [], []
+        seen = seen | {key}
+        line = unit.tokens[index].line
+
+        def typed(decl):
+            wanted = member if member is not None else field[1] if field and field[0] is None \
+                else None
+            if wanted is None:
+                return field
+            if decl and decl[-1].text == "}":
+                # An unnamed struct: its fields are right there.
+                return (self.fields(decl, opening(decl, len(decl) - 1)), wanted)
+            return (type_name(decl), wanted)
+
+        for scope in unit.enclosing(index):
+            condition = scope.param(guard) if guard else None
+            param = scope.param(name)
+            if param is not None:
+                return self.callers(unit, scope, param[0], seen, typed(param[1]), condition)
+            ranged = self.range_for(unit, scope, index, name)
+            if ranged is not None:
+                at, decl, over = ranged
+                return self.argument(unit, at, over, seen, typed(decl), guard=guard)
+            found = self.assignments(unit, name, scope.start, scope.end, typed)
+            if found is not None:
+                return found
+        found = self.assignments(unit, name, 0, len(unit.tokens), typed)
+        if found is None and re.match(r"k[A-Z]", name):
+            # A constant of another file (a header's).
+            for other in self.units.values():
+                if other is not unit:
+                    found = self.assignments(other, name, 0, len(other.tokens), typed)
+                    if found is not None:
+                        break
+        if found is not None:
+            return found
+        return [], [f"{unit.name}:{line}: {name}" + (f".{member}" if member else "")]
+
+    def callers(self, unit, scope, position, seen, field, condition=None):
+        """The texts the calls of scope's function hand to its parameter at position; with
+        condition (a parameter as scope.param gives it) only the calls where it is not false."""
+        for files in self.levels(unit, scope):
+            texts, failures, calls = [], [], 0
+            for other in files:
+                toks = other.tokens
+                for i, t in enumerate(toks[:-1]):
+                    if t.kind != "id" or t.text != scope.name or toks[i + 1].text != "(":
+                        continue
+                    if i > 0 and toks[i - 1].kind == "id" and toks[i - 1].text not in (
+                            "return", "else", "case", "new"):
+                        continue  # a declaration or definition
+                    if not other.enclosing(i) and not (i > 0 and toks[i - 1].text in (
+                            "new", ":", ",", "{", "=", "(")):
+                        continue  # a declaration or definition: calls are made in bodies or
+                        # in initialisers (of a table, of a constructor's members)
+                    end = balanced(toks, i + 1)
+                    args = split_args(toks[i + 2:end - 1])
+                    if position >= len(args):
+                        continue
+                    if any(x.kind == "id" and x.text in ("const", "char") for x in args[position]):
+                        continue  # a declaration
+                    calls += 1
+                    if condition is not None:
+                        at, _, default = condition
+                        value = expression_text(args[at]) if at < len(args) else default
+                        if value == "false":
+                            continue
+                    found, failed = self.argument(other, i, args[position], seen, field)
+                    texts += found
+                    failures += failed
+            if calls:
+                return texts, failures
+        return [], []  # never called: it hands nothing over
+
+    @staticmethod
+    def range_for(unit, scope, index, name):
+        """(index, declaration, list tokens) of the range-for whose variable name is in use at
+        index, or None."""
+        toks = unit.tokens
+        found = None
+        for i in range(scope.start, index):
+            if toks[i].text != "for" or toks[i + 1].text != "(":
+                continue
+            end = balanced(toks, i + 1)
+            inner = toks[i + 2:end - 1]
+            colon = [j for j, t in enumerate(inner) if t.text == ":"]
+            if not colon or colon[0] == 0 or inner[colon[0] - 1].text != name:
+                continue
+            if toks[end].text == "{":
+                body_end = balanced(toks, end)
+            else:  # one statement
+                body_end, depth = end, 0
+                while body_end < len(toks) and not (depth == 0 and toks[body_end].text == ";"):
+                    depth += toks[body_end].text in _OPEN
+                    depth -= toks[body_end].text in _CLOSE
+                    body_end += 1
+            if index <= body_end:
+                found = i, inner[:colon[0] - 1], inner[colon[0] + 1:]
+        return found
+
+    def assignments(self, unit, name, start, end, typed):
+        """The texts name is initialised or assigned to between start and end; None when it is
+        neither."""
+        toks = unit.tokens
+        texts, failures, found = [], [], False
+        for i in range(start, min(end, len(toks) - 1)):
+            t = toks[i]
+            if t.kind != "id" or t.text != name:
+                continue
+            if i > 0 and toks[i - 1].text in (".", "->", "::"):
+                continue
+            j = i + 1
+            if toks[j].text == "[":
+                j = balanced(toks, j)
+            if j >= len(toks):
+                continue
+            if toks[j].text == "=" and toks[j + 1].text != "=":
+                k, depth = j + 1, 0
+                while k < len(toks):
+                    x = toks[k]
+                    if x.text in _OPEN:
+                        depth += 1
+                    elif x.text in _CLOSE:
+                        depth -= 1
+                    if (depth == 0 and x.text in (";", ",")) or depth < 0:
+                        break
+                    k += 1
+                part = toks[j + 1:k]
+            elif toks[j].text == "{" and i > 0 and (toks[i - 1].kind == "id" or
+                                                    toks[i - 1].text in ("*", "&", ">")):
+                part = toks[j:balanced(toks, j)]
+            else:
+                continue
+            # The declaration's type: the tokens before the name back to the statement start.
+            d = i - 1
+            while d >= 0 and toks[d].text not in (";", "{", "}", "(", ","):
+                d -= 1
+            if d >= 0 and toks[d].text == "}" and d == i - 1:
+                d = opening(toks, d) - 1
+                while d >= 0 and toks[d].text not in (";", "{", "}", "(", ","):
+                    d -= 1
+            more, failed = self.argument(unit, i, part, frozenset(), typed(toks[d + 1:i]))
+            found = True
+            texts += more
+            failures += failed
+        return (texts, failures) if found else None
+
+
+# --- where the texts of a declared site come from ----------------------------------------------
+
+
+class Calls:
+    """The texts of the arguments at positions (0-based) of every call of a function; with
+    when=(position, "true") only the calls that pass that argument."""
+
+    def __init__(self, function, *positions, files=None, when=None):
+        self.function, self.positions, self.files, self.when = function, positions, files, when
+
+    def describe(self):
+        return f"the arguments {list(self.positions)} of {self.function}()"
+
+    def texts(self, unit, resolver):
+        found, failures = [], []
+        for i, t in enumerate(unit.tokens):
+            if t.kind != "id" or t.text != self.function or unit.tokens[i + 1].text != "(":
+                continue
+            end = balanced(unit.tokens, i + 1)
+            args = split_args(unit.tokens[i + 2:end - 1])
+            if self.when:
+                at, value = self.when
+                if at >= len(args) or expression_text(args[at]) != value:
+                    continue
+            for p in self.positions:
+                if p < len(args) and not any(x.text in ("const", "char") for x in args[p]):
+                    texts, failed = resolver.argument(unit, i, args[p], frozenset())
+                    found += texts
+                    failures += failed
+        return found, failures
+
+
+class Table:
+    """The literals of the braces that initialise a variable: all of them, or in each row
+    ({...} at the top of the braces, or a call Row(...)) those of the fields at the given
+    positions."""
+
+    def __init__(self, variable, *fields, files=None):
+        self.variable, self.fields, self.files = variable, fields, files
+
+    def describe(self):
+        return f"the table {self.variable}" + (f" (fields {list(self.fields)})" if self.fields else "")
+
+    def texts(self, unit, resolver):
+        inner = initializer(unit.tokens, self.variable)
+        if inner is None:
+            return [], []
+        if not self.fields:
+            return [(f"{unit.name}:{l}", t) for l, t in literal_texts(inner)], []
+        found = []
+        for row in split_args(inner):
+            if row and row[0].text == "{":
+                cells = split_args(row[1:-1])
+            elif len(row) > 1 and row[1].text == "(":
+                cells = split_args(row[2:-1])
+            else:
+                continue
+            for f in self.fields:
+                if f < len(cells):
+                    found += [(f"{unit.name}:{l}", t) for l, t in literal_texts(cells[f])]
+        return found, []
+
+
+class Returns:
+    """The literals a function returns."""
+
+    def __init__(self, function, files=None):
+        self.function, self.files = function, files
+
+    def describe(self):
+        return f"the texts {self.function}() returns"
+
+    def texts(self, unit, resolver):
+        return resolver.returns(self.function, [unit]) or ([], [])
+
+
+class Parameter:
+    """The texts the calls of a function hand to one of its parameters (followed through the
+    functions that pass it on)."""
+
+    def __init__(self, function, name, files=None):
+        self.function, self.name, self.files = function, name, files
+
+    def describe(self):
+        return f"the parameter {self.name} of {self.function}()"
+
+    def texts(self, unit, resolver):
+        return resolver.parameter(unit, self.function, self.name)
+
+
+class Formatted:
+    """A pattern filled, before it reaches Tr(), with each text of another source."""
+
+    def __init__(self, patterns, source):
+        self.patterns, self.source = patterns, source
+        self.files = source.files
+
+    def describe(self):
+        return f"{self.patterns} filled with {self.source.describe()}"
+
+    def texts(self, unit, resolver):
+        values, failures = self.source.texts(unit, resolver)
+        return [(place, p.replace("%s", v, 1)) for p in self.patterns for place, v in values], \
+            failures
+
+
+class Instances:
+    """A field of each object of a struct type defined with braces: Type name{...};, with
+    when=(field, "true") only the objects that have that field."""
+
+    def __init__(self, type_name, field, when=None, files=None):
+        self.type_name, self.field, self.when, self.files = type_name, field, when, files
+
+    def describe(self):
+        return f"the field {self.field} of each {self.type_name}"
+
+    def texts(self, unit, resolver):
+        toks = unit.tokens
+        found = []
+        for i, t in enumerate(toks[:-3]):
+            if t.text == self.type_name and toks[i + 1].kind == "id" and toks[i + 2].text == "{":
+                cells = split_args(toks[i + 3:balanced(toks, i + 2) - 1])
+                if self.when:
+                    at, value = self.when
+                    if at >= len(cells) or expression_text(cells[at]) != value:
+                        continue
+                if self.field < len(cells):
+                    found += [(f"{unit.name}:{l}", v) for l, v in literal_texts(cells[self.field])]
+        return found, []
+
+
+class Runtime:
+    """A site whose text is not a literal of the sources (made at run time, read from a file,
+    or already translated); the reason says why."""
+
+    def __init__(self, reason):
+        self.reason = reason
+
+
+class Site:
+    """Tr(argument) in file, and where its texts come from (by default, in the same file)."""
+
+    def __init__(self, file, argument, *sources):
+        self.file, self.argument, self.sources = file, argument, sources
+
+
+SITES = [
+    # Forwarders: their callers are calls of a Tr() themselves and are checked where they are.
+    Site("src/compiler/compilermodule.cpp", "text",
+         Runtime("TCompilerModule::Tr() passes its caller's text on")),
+    Site("src/compiler/cordovascripts.cpp", "text",
+         Runtime("the scripts' Tr() passes its caller's text on")),
+    Site("src/compiler/views.cpp", "t.toUtf8().constData()",
+         Runtime("the generators' env.Tr() passes its caller's text on")),
+    Site("src/designer/services/qtservices.cpp", "text",
+         Runtime("the message boxes get texts their callers translated and filled in")),
+    # The script comments of the Cordova plug-ins whose comment is translated.
+    Site("src/compiler/cordovascripts.cpp", "comment.toUtf8().constData()",
+         Formatted(["REM Add the %s plugin for our app", "# Add the %s plugin for our app"],
+                   Instances("TCordovaPluginDef", 3, when=(4, "true"),
+                             files=["src/compiler/cordova.cpp"]))),
+    # The command table: captions and hints of its rows.
+    Site("src/designer/services/commandactions.cpp", "row.Caption",
+         Parameter("Row", "caption", files=["src/idecore/commandtable.cpp"])),
+    Site("src/designer/services/commandactions.cpp", "row.Hint",
+         Parameter("Row", "hint", files=["src/idecore/commandtable.cpp"])),
+    Site("src/designer/documents/codeeditorsmodule.cpp", "info->Caption", Table("kNewKinds", 1)),
+    Site("src/designer/editor/editorexport.cpp", "DialogOf(format).Filter", Table("kDialogs", 1)),
+    Site("src/designer/editor/editorexport.cpp", "DialogOf(format).Caption", Table("kDialogs", 0)),
+    # The property inspector's categories: those the controls and documents add, and the style
+    # groups.
+    Site("src/designer/inspectors/propertyinspector.cpp", "category.Caption",
+         Calls("AddCategory", 0, files=["src/controls/", "src/project/", "src/designer/"]),
+         Returns("StyleGroupCaption", files=["src/controls/controlstyle.cpp"])),
+]
+
+# --- the check ---------------------------------------------------------------------------------
+
+
+def source_files(src):
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith((".cpp", ".h")):
+                yield os.path.join(root, name)
+
+
+def relative(path, base):
+    return os.path.relpath(path, base).replace(os.sep, "/")
+
+
+def expand(patterns, units):
+    """File names, a name ending in "/" standing for every file below that folder."""
+    files = []
+    for pattern in patterns:
+        if pattern.endswith("/"):
+            files += [name for name in units if name.startswith(pattern)]
+        else:
+            files.append(pattern)
+    return files
+
+
+def collect(src, sites):
+    """(texts, faults): texts is a list of (place, text) in source order; faults lists the sites
+    whose texts cannot be followed and the declared places that yield nothing."""
+    base = os.path.dirname(os.path.abspath(src))
+    units = {}
+    for path in source_files(src):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            name = relative(path, base)
+            units[name] = Unit(name, tokenize(f.read()))
+    resolver = Resolver(units)
+
+    declared = {(s.file, s.argument): s for s in sites}
+    used = set()
+    texts, faults = [], []
+    for unit in units.values():
+        for index, line, inner, guard in tr_calls(unit.tokens):
+            found = literal_texts(inner)
+            if found:
+                texts.extend((f"{unit.name}:{l}", text) for l, text in found)
+                continue
+            key = (unit.name, expression_text(inner))
+            if key in declared:
+                used.add(key)
+                continue
+            found, failures = resolver.argument(unit, index, inner, frozenset(), guard=guard)
+            texts += found
+            if failures:
+                faults.append(f"{unit.name}:{line}: Tr({key[1]}) takes a text the check cannot "
+                              f"follow ({'; '.join(failures) or 'no text found'}); declare where "
+                              "its texts come from in SITES of tools/check_translations.py")
+
+    for site in sites:
+        key = (site.file, site.argument)
+        if key not in used:
+            faults.append(f"{site.file}: the declared site Tr({site.argument}) is not found")
+            continue
+        for source in site.sources:
+            if isinstance(source, Runtime):
+                continue
+            files = expand(source.files or [site.file], units)
+            found = []
+            for file in files:
+                if file not in units:
+                    faults.append(f"{file}: no such file, named for Tr({site.argument}) of "
+                                  f"{site.file}")
+                    continue
+                more, failures = source.texts(units[file], resolver)
+                found += more
+                faults += [f"{site.file}: Tr({site.argument}): cannot follow {f}" for f in failures]
+            if not found:
+                faults.append(f"{site.file}: {source.describe()} in {', '.join(files)} give "
+                              f"Tr({site.argument}) no text")
+            texts.extend(found)
+    return texts, faults
+
+
+def read_catalog(path, culture):
+    """Source -> target in culture (None when the text has no target there)."""
+    root = ET.parse(path).getroot()
+    catalog = {}
+    for text in root.iter("Text"):
+        source = text.findtext("Source") or ""
+        target = None
+        for t in text.findall("Target"):
+            if t.get("Culture") == culture and (t.text or ""):
+                target = t.text
+        catalog[source] = target
+    return catalog
+
+
+_PLACEHOLDER = re.compile(r"%(?:[0-9]+|[-+ #0]*[0-9]*(?:\.[0-9]+)?[a-zA-Z%])")
+
+
+def placeholders(text):
+    return [p for p in _PLACEHOLDER.findall(text) if p != "%%"]
+
+
+def check(texts, catalog, english, culture=CULTURE):
+    faults = []
+    seen = set()
+    for place, text in texts:
+        if text in seen:
+            continue
+        seen.add(text)
+        if not text or text in english:  # Tr("") is ""
+            continue
+        target = catalog.get(text)
+        if target is None:
+            faults.append(f"{place}: no {culture} target: {text!r}")
+        elif placeholders(target) != placeholders(text):
+            faults.append(f"{place}: the {culture} target changes the placeholders "
+                          f"{placeholders(text)} to {placeholders(target)}: {text!r}")
+    for text in sorted(english):
+        if text not in seen:
+            faults.append(f"the English text {text!r} is no longer handed to the translator")
+    return faults
+
+
+def main(argv=None, sites=None, english=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--src", default=os.path.join(here, "..", "src"))
+    parser.add_argument("--catalog",
+                        default=os.path.join(here, "..", "resources", "I18n", "Mavorin.i18n"))
+    parser.add_argument("--culture", default=CULTURE)
+    parser.add_argument("--list", action="store_true")
+    args = parser.parse_args(argv)
+    sites = SITES if sites is None else sites
+    english = ENGLISH if english is None else english
+
+    texts, faults = collect(args.src, sites)
+    if args.list:
+        for place, text in texts:
+            print(f"{place}: {text!r}")
+        return 0
+    faults += check(texts, read_catalog(args.catalog, args.culture), english, args.culture)
+    for fault in faults:
+        print(fault)
+    print(f"{len({t for _, t in texts})} texts, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
