@@ -10,6 +10,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/programpaths.h"
 #include "shared/strutils.h"
 
 #include <QApplication>
@@ -23,11 +24,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,6 +74,34 @@ QString CultureName(const QString &culture) {
   if (!territory.isEmpty())
     name += QStringLiteral(" (") + territory + QLatin1Char(')');
   return name;
+}
+
+// The flag of a culture, fitted into `size` (and drawn again at twice the size for dense
+// screens); a null icon when the program folder has none for it.
+QIcon CultureFlag(const QString &culture, const QSize &size) {
+  const QString path = Shared::TProgramPaths::GetCultureFlagPath(culture);
+  if (!QFileInfo::exists(path))
+    return QIcon();
+  QSvgRenderer svg(path);
+  const QSizeF picture = svg.viewBoxF().size();
+  if (!svg.isValid() || picture.isEmpty())
+    return QIcon();
+  const QSizeF fitted = picture.scaled(QSizeF(size), Qt::KeepAspectRatio);
+  QIcon icon;
+  for (const int scale : {1, 2}) {
+    QPixmap pixmap(size * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF drawn = fitted * scale;
+    svg.render(&painter, QRectF(QPointF((pixmap.width() - drawn.width()) / 2,
+                                        (pixmap.height() - drawn.height()) / 2),
+                                drawn));
+    painter.end();
+    pixmap.setDevicePixelRatio(scale);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 } // namespace
@@ -146,7 +178,8 @@ void TProgramOptionsDockForm::FillCultures() {
     cultures << (language.isEmpty() ? QStringLiteral("en-US") : language);
   cultureBox_->clear();
   for (const QString &culture : cultures)
-    cultureBox_->addItem(CultureName(culture), culture);
+    cultureBox_->addItem(CultureFlag(culture, cultureBox_->iconSize()), CultureName(culture),
+                         culture);
   QString current = Shared::I18nModule() ? Shared::I18nModule()->Culture() : QString();
   if (current.isEmpty())
     current = language;

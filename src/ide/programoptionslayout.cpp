@@ -111,6 +111,7 @@ void TProgramOptionsDockForm::BuildInterfacePage() {
   cultureBox_ = new QComboBox(language);
   cultureBox_->setObjectName(QStringLiteral("CultureBox"));
   cultureBox_->setMinimumWidth(260);
+  cultureBox_->setIconSize(QSize(24, 16)); // the cultures' flags
   AddRow(languageForm, "Language", cultureBox_);
   layout->addWidget(language);
 

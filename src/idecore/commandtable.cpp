@@ -18,8 +18,8 @@ using TPlaces = std::initializer_list<TCommandPlace>;
 
 constexpr TCommandInfo Row(const char *id, TCommandContext context, TCommandKind kind,
                            const char *caption, const char *hint, TCommandImage image,
-                           const char *shortcut, TPlaces places, TCommandBar opens) {
-  TCommandInfo row{id, context, kind, caption, hint, image, shortcut, {}, opens};
+                           TCommandKeys shortcuts, TPlaces places, TCommandBar opens) {
+  TCommandInfo row{id, context, kind, caption, hint, image, shortcuts, {}, opens};
   int i = 0;
   for (const TCommandPlace &place : places)
     row.Places[i++] = place;
@@ -32,14 +32,14 @@ constexpr TCommandInfo MainMenu(const char *id, const char *caption, TCommandBar
   return Row(id, TCommandContext::MainWindow, Menu, caption, "", {image}, "", places, opens);
 }
 constexpr TCommandInfo Main(const char *id, const char *caption, const char *hint, int image,
-                            TPlaces places, const char *shortcut = "", TCommandBar opens = None) {
-  return Row(id, TCommandContext::MainWindow, Command, caption, hint, {image}, shortcut, places,
+                            TPlaces places, TCommandKeys shortcuts = {}, TCommandBar opens = None) {
+  return Row(id, TCommandContext::MainWindow, Command, caption, hint, {image}, shortcuts, places,
              opens);
 }
 // The view designer: solid glyphs in the text colour.
 constexpr TCommandInfo Designer(const char *id, const char *caption, const char *hint,
-                                char16_t glyph, const char *shortcut, TPlaces places) {
-  return Row(id, TCommandContext::Designer, Command, caption, hint, {-1, glyph}, shortcut, places,
+                                char16_t glyph, TCommandKeys shortcuts, TPlaces places) {
+  return Row(id, TCommandContext::Designer, Command, caption, hint, {-1, glyph}, shortcuts, places,
              None);
 }
 // The code editor.
@@ -50,9 +50,9 @@ constexpr TCommandImage Regular(char16_t glyph, unsigned color) {
   return {-1, glyph, true, color};
 }
 constexpr TCommandInfo Editor(const char *id, const char *caption, const char *hint,
-                              TCommandImage image, const char *shortcut, TPlaces places,
+                              TCommandImage image, TCommandKeys shortcuts, TPlaces places,
                               TCommandKind kind = Command) {
-  return Row(id, TCommandContext::CodeEditor, kind, caption, hint, image, shortcut, places, None);
+  return Row(id, TCommandContext::CodeEditor, kind, caption, hint, image, shortcuts, places, None);
 }
 
 // An app panel: captions beside no picture.
@@ -73,6 +73,12 @@ constexpr TCommandInfo Languages(const char *id, const char *caption, const char
 constexpr TCommandInfo Files(const char *id, const char *caption, const char *hint,
                              TPlaces places) {
   return Panel(id, TCommandContext::FilesPanel, caption, hint, places);
+}
+
+// The print preview: captions, keys and its pop-up menu.
+constexpr TCommandInfo Preview(const char *id, const char *caption, TCommandKeys shortcuts,
+                               TPlaces places) {
+  return Row(id, TCommandContext::PrintPreview, Command, caption, "", {}, shortcuts, places, None);
 }
 
 constexpr TCommandInfo kCommands[] = {
@@ -274,7 +280,7 @@ constexpr TCommandInfo kCommands[] = {
     Editor("SearchAction", "Search", "Search for text", Solid(u'\uf002', 0x5a6b7c), "Ctrl+F",
            {{EditorToolBar, 5}, {EditorMenu, 4}}),
     Editor("ReplaceAction", "Replace", "Search and replace text", Solid(u'\uf362', 0x5a6b7c),
-           "Ctrl+R", {{EditorToolBar, 5}, {EditorMenu, 4}}),
+           {"Ctrl+R", "Ctrl+H"}, {{EditorToolBar, 5}, {EditorMenu, 4}}),
     Editor("PrevResultAction", "Previous result", "Previous search result",
            Solid(u'\uf053', 0x2e8b57), "F2", {{EditorToolBar, 5}, {EditorMenu, 4, 1}}),
     Editor("NextResultAction", "Next result", "Next search result", Solid(u'\uf054', 0x2e8b57),
@@ -342,6 +348,20 @@ constexpr TCommandInfo kCommands[] = {
     Files("MoveDownAction", "Move down", "", {{FilesToolBar, 3}, {FilesListMenu, 3}}),
     Files("DeleteAction", "Delete selected", "Delete the selected files",
           {{FilesToolBar, 4}, {FilesListMenu, 4}}),
+
+    // ---- the print preview: its commands; the pop-up menu puts its zoom items after Print ----
+    // Zoom in / Zoom out is a command of the preview that no menu shows and no key runs.
+    Preview("FirstPageAction", "First page", "Alt+P", {{PreviewMenu, 1, 0}}),
+    Preview("PrevPageAction", "Previous page", "Alt+A", {{PreviewMenu, 1, 2}}),
+    Preview("NextPageAction", "Next page", "Alt+S", {{PreviewMenu, 1, 1}}),
+    Preview("LastPageAction", "Last page", "Alt+U", {{PreviewMenu, 1, 3}}),
+    Preview("ZoomInOutAction", "Zoom in / Zoom out", "", {}),
+    Preview("PrintAction", "Print", "Ctrl+I", {{PreviewMenu, 0}}),
+    Preview("CloseAction", "Close", "", {{PreviewMenu, 2}}),
+
+    // ---- an embedded browser: its developer tools, by key only ----
+    Row("DevToolsAction", TCommandContext::Browser, Command, "Developer tools", "", {}, "F12", {},
+        None),
 };
 
 const char *ContextName(TCommandContext context) {
@@ -360,11 +380,25 @@ const char *ContextName(TCommandContext context) {
     return "languages panel";
   case TCommandContext::FilesPanel:
     return "files panel";
+  case TCommandContext::PrintPreview:
+    return "print preview";
+  case TCommandContext::Browser:
+    return "browser";
   }
   return "";
 }
 
 } // namespace
+
+QStringList TCommandKeys::Texts() const {
+  QStringList texts;
+  for (const char *key : Keys) {
+    if (!*key)
+      break;
+    texts << QString::fromLatin1(key);
+  }
+  return texts;
+}
 
 const TCommandPlace *TCommandInfo::PlaceIn(TCommandBar bar) const {
   for (const TCommandPlace &place : Places)

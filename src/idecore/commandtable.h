@@ -3,7 +3,7 @@
 // view designer's tool bar and pop-up menu, the code editor's tool bar and pop-up menu.
 //
 // A row gives a command's id (the object name of its action), the window it belongs to, its
-// caption (with its accelerator), hint, picture and shortcut, and the places it shows in. Menus
+// caption (with its accelerator), hint, picture and shortcuts, and the places it shows in. Menus
 // are rows too: a menu row opens the bar it names. The rows run in the order of the menus. A bar
 // lists its entries by group, then by order, then in table order, with a separator between two
 // groups.
@@ -43,7 +43,9 @@ enum class TCommandContext : unsigned char {
   FunctionsPanel,
   ResourcesPanel,
   LanguagesPanel,
-  FilesPanel
+  FilesPanel,
+  PrintPreview, // the code editor's print preview
+  Browser       // an embedded browser (its developer tools)
 };
 
 // The menus, pop-up menus and tool bars commands are placed in.
@@ -81,6 +83,8 @@ enum class TCommandBar : unsigned char {
   // the files panel: its tool bar and the pop-up menu of its list
   FilesToolBar,
   FilesListMenu,
+  // the print preview: the pop-up menu of its pages
+  PreviewMenu,
 };
 
 enum class TCommandKind : unsigned char {
@@ -102,6 +106,19 @@ struct TCommandImage {
   unsigned Color = 0;   // the glyph's colour in the light theme (0xRRGGBB); 0: the text colour
 };
 
+// A command's keys, as portable key texts ("Ctrl+S"): the first is the one menus show, the others
+// run the command too. "" ends the list.
+struct TCommandKeys {
+  static constexpr int kMax = 2;
+  const char *Keys[kMax] = {"", ""};
+
+  constexpr TCommandKeys(const char *key = "") : Keys{key, ""} {}
+  constexpr TCommandKeys(const char *key, const char *other) : Keys{key, other} {}
+  bool IsEmpty() const { return !*Keys[0]; }
+  // The keys in their order.
+  QStringList Texts() const;
+};
+
 struct TCommandInfo {
   const char *Id;
   TCommandContext Context;
@@ -109,7 +126,7 @@ struct TCommandInfo {
   const char *Caption; // English, translated where shown; "&" marks the accelerator
   const char *Hint;    // "": none (the tool tip is the caption)
   TCommandImage Image;
-  const char *Shortcut; // portable key text ("Ctrl+S"); "": none
+  TCommandKeys Shortcuts; // none: no key
   TCommandPlace Places[3];
   // A menu row: the bar it opens. A command: its own drop-down menu (Recents), else None.
   TCommandBar Opens;

@@ -319,6 +319,8 @@ private:
         level = state.LeftIndent > 720 ? (state.LeftIndent - 1) / 720 : 0;
       current_.Level = std::clamp(level, 0, kMaxRtfListLevels - 1);
       ReadMarker();
+      if (current_.List != TRtfList::Bullet)
+        current_.Marker = WrittenMarker();
     }
     out_.push_back(std::move(current_));
     current_ = TRtfParagraph();
@@ -326,14 +328,20 @@ private:
     hasMarker_ = false;
   }
 
-  // The kind and number of a list item from the marker its writer put before it: "1.", "(2)",
-  // "b)", "iv." are numbered; anything else ("·", "o", "§", none) is a bullet.
-  void ReadMarker() {
-    current_.List = TRtfList::Bullet;
+  // The marker as its writer put it before the item, without spaces.
+  QString WrittenMarker() const {
     QString t;
     for (QChar c : marker_)
       if (!c.isSpace())
         t += c;
+    return t;
+  }
+
+  // The kind and number of a list item from the marker its writer put before it: "1.", "(2)",
+  // "b)", "iv." are numbered; anything else ("·", "o", "§", none) is a bullet.
+  void ReadMarker() {
+    current_.List = TRtfList::Bullet;
+    QString t = WrittenMarker();
     if (t.startsWith(QLatin1Char('(')))
       t.remove(0, 1);
     const bool punctuated = t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char(')'));
@@ -475,14 +483,22 @@ QString Block(const char *tag, const TRtfParagraph &p) {
 
 bool IsOrdered(TRtfList list) { return list != TRtfList::None && list != TRtfList::Bullet; }
 
-QString OpenList(const TRtfParagraph &p, bool atItemLevel) {
+// A numbered list shows the numbers its writer gave each item as the item's own text, so a list
+// that goes on after a paragraph (3., 4. ...) or skips a number shows them as written: a rich text
+// view would count every list from its first number.
+QString OpenList(const TRtfParagraph &p) {
   if (!IsOrdered(p.List))
     return QStringLiteral("<ul style=\"margin-top:0px; margin-bottom:0px;\">");
-  static const char *const kTypes[] = {"", "", "1", "a", "A", "i", "I"};
-  QString tag = QStringLiteral("<ol type=\"%1\"").arg(QLatin1String(kTypes[int(p.List)]));
-  if (atItemLevel && p.Number > 1)
-    tag += QStringLiteral(" start=\"%1\"").arg(p.Number);
-  return tag + QLatin1String(" style=\"margin-top:0px; margin-bottom:0px;\">");
+  return QStringLiteral(
+      "<ol style=\"list-style-type:none; margin-top:0px; margin-bottom:0px;\">");
+}
+
+QString Item(const TRtfParagraph &p) {
+  if (!IsOrdered(p.List) || p.Marker.isEmpty())
+    return Block("li", p);
+  TRtfParagraph marked = p;
+  marked.Runs.insert(marked.Runs.begin(), TRtfRun{p.Marker + QLatin1Char(' ')});
+  return Block("li", marked);
 }
 
 } // namespace
@@ -521,10 +537,10 @@ QString RtfToHtml(const QByteArray &rtf) {
     if (open.size() == depth && open.back() != p.List)
       close();
     while (open.size() < depth) {
-      html += OpenList(p, open.size() + 1 == depth);
+      html += OpenList(p);
       open.push_back(p.List);
     }
-    html += Block("li", p);
+    html += Item(p);
   }
   while (!open.empty())
     close();

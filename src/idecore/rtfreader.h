@@ -32,6 +32,7 @@ struct TRtfParagraph {
   TRtfList List = TRtfList::None;
   int Level = 0;  // 0 to kMaxRtfListLevels - 1, for a list item
   int Number = 0; // the number its marker shows, for a numbered item (1 for "a." or "i.")
+  QString Marker; // a numbered item's marker as written, without spaces ("3.", "(b)", "iv.")
   // Ended by a paragraph mark (the last paragraph of a document may not be).
   bool Ended = false;
 
@@ -42,7 +43,8 @@ struct TRtfParagraph {
 std::vector<TRtfParagraph> ReadRtf(const QByteArray &rtf);
 
 // The document as an HTML fragment for a rich text view: one block per paragraph, lists as
-// ul/ol, no fonts or colours of its own (the view's theme applies).
+// ul/ol (a numbered item starts with its marker as written, the list draws none), no fonts or
+// colours of its own (the view's theme applies).
 QString RtfToHtml(const QByteArray &rtf);
 
 // The document's text: each paragraph mark a line end.

@@ -111,6 +111,10 @@ QString TProgramPaths::GetDefaultAppPluginCompIconPng32ImgPath() {
   return GetProgramDir() + QStringLiteral("Images/app_plugin_control_32.png");
 }
 
+QString TProgramPaths::GetCultureFlagPath(const QString &culture) {
+  return GetProgramDir() + QStringLiteral("Images/Flags/") + culture + QStringLiteral(".svg");
+}
+
 QString TProgramPaths::GetImageControlDefaultImgPath() {
   const QString pattern = DarkTheme() ? QStringLiteral("dark-404.%s.png") : QStringLiteral("404.%s.png");
   const QString images = GetProgramDir() + QStringLiteral("Images/");

@@ -32,6 +32,8 @@ public:
   static QString GetDefaultAppPluginCompIconPng16ImgPath();
   static QString GetDefaultAppPluginCompIconPng32ImgPath();
   static QString GetImageControlDefaultImgPath();
+  // The flag the interface language list shows beside a culture ("es-ES"): an SVG picture.
+  static QString GetCultureFlagPath(const QString &culture);
   static QString GetDefaultAppTemplateDirPath();
   static QString GetDefaultAppThemesDirPath();
   static QString GetWinFontAwesomeIconsFontDir();

@@ -3,6 +3,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/confirmreplaceform.h"
+#include "designer/editor/scintillaedit.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "idecore/commandtable.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -121,7 +123,8 @@ TEST_F(EditorFixture, ActionTableAndBars) {
   for (const QString &name : expected)
     ASSERT_NE(view->Action(name), nullptr) << name.toStdString();
   EXPECT_EQ(view->Action("Nothing"), nullptr);
-  EXPECT_EQ(view->Action("ReplaceAction")->shortcut(), QKeySequence("Ctrl+R"));
+  EXPECT_EQ(view->Action("ReplaceAction")->shortcuts(),
+            QList<QKeySequence>({QKeySequence("Ctrl+R"), QKeySequence("Ctrl+H")}));
 
   // Enabling rules.
   view->SetTextSilently("");
@@ -190,7 +193,7 @@ TEST_F(EditorFixture, HelpKeyOpensTheHostsHelpBeforeTheWindowsHelp) {
       Mavorin::IdeCore::TCommandContext::MainWindow, TCommandActions::HelpCommandId());
   ASSERT_NE(row, nullptr);
   const QKeyCombination key =
-      QKeySequence::fromString(QString::fromLatin1(row->Shortcut), QKeySequence::PortableText)[0];
+      QKeySequence::fromString(row->Shortcuts.Texts().value(0), QKeySequence::PortableText)[0];
   int programHelp = 0;
   QAction help("Program help", &window);
   help.setShortcut(QKeySequence(key));
@@ -244,6 +247,34 @@ TEST_F(EditorFixture, SearchBarModesAndEscape) {
   Ed()->setFocus();
   Click(Qt::Key_Escape);
   EXPECT_FALSE(view->SearchPanel->isVisible());
+}
+
+// Replace has two keys in the table: each opens the replace mode from the editor and switches the
+// bar to it from the search box, before a window's shortcut on the same key.
+TEST_F(EditorFixture, EachReplaceKeyOpensTheReplaceMode) {
+  int windowKeys = 0;
+  QAction windowAction("Elsewhere", &window);
+  windowAction.setShortcuts({QKeySequence("Ctrl+R"), QKeySequence("Ctrl+H")});
+  windowAction.setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(&windowAction, &QAction::triggered, [&] { ++windowKeys; });
+  window.addAction(&windowAction);
+  view->SetTextSilently("one two one");
+  for (const Qt::Key key : {Qt::Key_R, Qt::Key_H}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    view->HideSearchBar();
+    Ed()->setFocus();
+    Click(key, Qt::ControlModifier);
+    EXPECT_TRUE(view->SearchPanel->isVisible());
+    EXPECT_TRUE(view->IsReplaceMode());
+    EXPECT_TRUE(view->ReplaceComboBox->isVisible());
+
+    Click(Qt::Key_F, Qt::ControlModifier); // from the box: back to search ...
+    EXPECT_FALSE(view->IsReplaceMode());
+    Click(key, Qt::ControlModifier); // ... and to replace again
+    EXPECT_TRUE(view->IsReplaceMode());
+  }
+  EXPECT_EQ(windowKeys, 0);
+  EXPECT_EQ(view->Text(), "one two one");
 }
 
 TEST_F(EditorFixture, SearchStepsWrapAndHistory) {
@@ -834,6 +865,134 @@ TEST_F(EditorFixture, OverwriteModeHasItsOwnCaret) {
   }
 }
 
+namespace {
+
+// The pixels of the editor's viewport that differ between two pictures: their bounding rectangle.
+QRect ChangedPixels(const QImage &a, const QImage &b) {
+  QRect changed;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        changed |= QRect(x, y, 1, 1);
+  return changed;
+}
+
+} // namespace
+
+// Every caret shape, in insert and in overwrite mode, covers its own part of the cell of the
+// character after the caret: the component draws the vertical lines and the block, the view draws
+// the horizontal line and the half block with the component's caret hidden. The caret is what
+// changes on the viewport when the editor takes the focus.
+TEST_F(EditorFixture, EachCaretShapeCoversItsRectangleInBothModes) {
+  QLineEdit elsewhere(&window);
+  layout->addWidget(&elsewhere);
+  view->SetTextSilently("abc\n");
+  auto *edit = static_cast<TScintillaEdit *>(Ed());
+  enum TExpect { VerticalLine, WideVerticalLine, Block, HorizontalLine, HalfBlock };
+  const struct {
+    int Shape;
+    TExpect Expect;
+  } shapes[] = {{0, VerticalLine}, {1, HorizontalLine}, {2, HalfBlock}, {3, Block},
+                {4, WideVerticalLine}};
+  for (const bool overwrite : {false, true}) {
+    for (const auto &c : shapes) {
+      SCOPED_TRACE(testing::Message() << "shape " << c.Shape << (overwrite ? " overwrite" : " insert"));
+      // The other mode has another shape, so the mode's own one is seen.
+      ProgramConfig().EditorGeneral.InsertCaret = overwrite ? (c.Shape + 1) % 5 : c.Shape;
+      ProgramConfig().EditorGeneral.OverwriteCaret = overwrite ? c.Shape : (c.Shape + 1) % 5;
+      view->ApplySettings();
+      Ed()->setCaretLineVisible(false); // the caret's line shows only with the focus
+      Ed()->SendScintilla(Sci::SCI_SETCARETPERIOD, 0L); // steady, no blink phases
+      if (view->IsOverwriteMode() != overwrite) {
+        Ed()->setFocus();
+        Click(Qt::Key_Insert);
+      }
+      ASSERT_EQ(view->IsOverwriteMode(), overwrite);
+      const bool own = c.Expect == HorizontalLine || c.Expect == HalfBlock;
+      EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCARETSTYLE) == Sci::CARETSTYLE_INVISIBLE, own);
+      CaretAt(1); // before "b"
+      const long pos = 1;
+      const int x = int(Ed()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, pos));
+      const int y = int(Ed()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, pos));
+      const int w = int(Ed()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, pos + 1)) - x;
+      const int h = int(Ed()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0L));
+      ASSERT_GT(w, 2);
+
+      elsewhere.setFocus();
+      QApplication::processEvents();
+      const QImage off = Ed()->viewport()->grab().toImage();
+      Ed()->setFocus();
+      QApplication::processEvents();
+      const QImage on = Ed()->viewport()->grab().toImage();
+      const QRect caret = ChangedPixels(off, on);
+      ASSERT_FALSE(caret.isEmpty()) << "no caret drawn";
+      EXPECT_EQ(caret.top() >= y && caret.bottom() <= y + h - 1, true)
+          << "within the line: " << caret.top() << ".." << caret.bottom();
+      switch (c.Expect) {
+      case VerticalLine:
+      case WideVerticalLine:
+        EXPECT_EQ(caret.width(), c.Expect == VerticalLine ? 1 : 2);
+        EXPECT_NEAR(caret.left(), x, 2);
+        EXPECT_GE(caret.height(), h - 1);
+        break;
+      case Block:
+        EXPECT_NEAR(caret.left(), x, 1);
+        EXPECT_NEAR(caret.width(), w, 1);
+        EXPECT_GE(caret.height(), h - 1);
+        break;
+      case HorizontalLine:
+      case HalfBlock:
+        EXPECT_EQ(caret, edit->OwnCaretRect());
+        EXPECT_EQ(caret.left(), x);
+        EXPECT_EQ(caret.width(), w);
+        EXPECT_EQ(caret.bottom(), y + h - 1);
+        if (c.Expect == HalfBlock) {
+          EXPECT_EQ(caret.height(), h / 2);
+        } else {
+          EXPECT_GE(caret.height(), 2);
+          EXPECT_LE(caret.height(), h / 4);
+        }
+        break;
+      }
+    }
+  }
+}
+
+// The caret drawn by the view blinks with the component's period, shows at once after a move
+// and not at all without the focus.
+TEST_F(EditorFixture, TheViewsOwnCaretBlinksLikeTheComponents) {
+  QLineEdit elsewhere(&window);
+  layout->addWidget(&elsewhere);
+  view->SetTextSilently("abc\n");
+  ProgramConfig().EditorGeneral.InsertCaret = 1;
+  view->ApplySettings();
+  auto *edit = static_cast<TScintillaEdit *>(Ed());
+  Ed()->SendScintilla(Sci::SCI_SETCARETPERIOD, 40L);
+  Ed()->setFocus();
+  CaretAt(1);
+  QApplication::processEvents();
+  bool seenOn = false, seenOff = false;
+  for (int i = 0; i < 40 && !(seenOn && seenOff); ++i) {
+    QTest::qWait(15);
+    (edit->OwnCaretRect().isEmpty() ? seenOff : seenOn) = true;
+  }
+  EXPECT_TRUE(seenOn && seenOff) << "on " << seenOn << ", off " << seenOff;
+  // With a long period, a move in the off phase shows it again, at its new place.
+  Ed()->SendScintilla(Sci::SCI_SETCARETPERIOD, 100000L);
+  for (int i = 0; i < 40 && !edit->OwnCaretRect().isEmpty(); ++i)
+    QTest::qWait(15);
+  ASSERT_TRUE(edit->OwnCaretRect().isEmpty()) << "never in the off phase";
+  CaretAt(2);
+  for (int i = 0; i < 20 && edit->OwnCaretRect().isEmpty(); ++i)
+    QTest::qWait(5);
+  const QRect moved = edit->OwnCaretRect();
+  ASSERT_FALSE(moved.isEmpty());
+  EXPECT_EQ(moved.left(), int(Ed()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, 2L)));
+  elsewhere.setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(edit->OwnCaretRect().isEmpty());
+}
+
 // Overwriting replaces one character whatever the selection mode, also for characters typed
 // with Shift (the line selection mode widens selections made with Shift to whole lines).
 TEST_F(EditorFixture, OverwriteReplacesOneCharacterInEverySelectionMode) {
@@ -944,23 +1103,27 @@ TEST_F(EditorFixture, LineSelectionModeSelectsWholeLines) {
   EXPECT_EQ(ed->selectedText(), "cond\nth");
 }
 
-// The view's keys are the command table's: every shortcut of its rows finds its row, and a key
-// runs its row only through the row's rule; a command that may not run leaves its key to the
-// window (Ctrl+S is the window's Save until the view's Save may run).
+// The view's keys are the command table's: every shortcut of its rows (a second one too) finds
+// its row, and a key runs its row only through the row's rule; a command that may not run leaves
+// its key to the window (Ctrl+S is the window's Save until the view's Save may run).
 TEST_F(EditorFixture, KeysRunTheTableRowsThroughTheirRules) {
   auto *commands = qobject_cast<TCommandActions *>(view->Action("SaveAction")->parent());
   ASSERT_NE(commands, nullptr);
-  int rows = 0;
+  int keys = 0;
   for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
-    if (row.Context != Mavorin::IdeCore::TCommandContext::CodeEditor || !*row.Shortcut)
+    if (row.Context != Mavorin::IdeCore::TCommandContext::CodeEditor)
       continue;
-    const QKeyCombination key =
-        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
-    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    EXPECT_EQ(commands->IdForKey(press), row.IdText()) << row.Id;
-    ++rows;
+    for (const QString &text : row.Shortcuts.Texts()) {
+      const QKeyCombination key = QKeySequence::fromString(text, QKeySequence::PortableText)[0];
+      const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+      EXPECT_EQ(commands->IdForKey(press), row.IdText()) << row.Id << " " << text.toStdString();
+      EXPECT_EQ(TCommandActions::IdForKey(Mavorin::IdeCore::TCommandContext::CodeEditor, press),
+                row.IdText())
+          << row.Id << " " << text.toStdString();
+      ++keys;
+    }
   }
-  EXPECT_GT(rows, 10);
+  EXPECT_GT(keys, 10);
   EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
   EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier)),
             "");

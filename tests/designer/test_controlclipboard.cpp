@@ -464,12 +464,18 @@ TEST_F(ControlClipboard, AnUndoEntryWhosePluginWentStaysInTheList) {
 }
 
 TEST_F(ControlClipboard, AFrameDesignerRefusesNonVisualAndFrameControlsAtEveryLevel) {
-  const QString frameRefused =
+  const QString nonVisualRefused =
       "Frames and non visuals controls cannot be inserted inside app frames views.";
+  const QString frameRefused =
+      "The Frame control can be used inside app views and app dialogs, but not in app frames.";
   Select({"Tick"});
   const QString timer = form->SelectionToXML();
   Select({"Box"}); // holds the frame control Header
   const QString boxWithFrame = form->SelectionToXML();
+  Select({"Header"});
+  const QString frameControl = form->SelectionToXML();
+  Select({"Greeting", "Box"});
+  const QString labelAndBox = form->SelectionToXML();
   Select({"Greeting"});
   const QString label = form->SelectionToXML();
   const QString clock =
@@ -484,8 +490,10 @@ TEST_F(ControlClipboard, AFrameDesignerRefusesNonVisualAndFrameControlsAtEveryLe
     QString Text;
     QString Message;
   } cases[] = {
-      {"a timer", timer, frameRefused},
+      {"a timer", timer, nonVisualRefused},
+      {"a frame control", frameControl, frameRefused},
       {"a frame control inside a container", boxWithFrame, frameRefused},
+      {"a label, then a container with a frame control", labelAndBox, frameRefused},
       {"a non-visual plug-in", clock,
        "Non visuals plugin controls cannot be inserted inside app frames views."},
   };

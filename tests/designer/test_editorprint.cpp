@@ -9,6 +9,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "fakemainhost.h"
+#include "idecore/commandtable.h"
 #include "shared/programconfig.h"
 #include "shared/textfile.h"
 
@@ -311,6 +312,24 @@ TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
   EXPECT_EQ(menu, QStringList({"Print", "-", "25%", "50%", "100%", "200%", "400%", "-",
                                "Page width", "Whole page", "-", "First page", "Next page",
                                "Previous page", "Last page", "-", "Close"}));
+
+  // The commands and their keys are the command table's rows, in the window's action list.
+  int rows = 0;
+  for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
+    if (row.Context != Mavorin::IdeCore::TCommandContext::PrintPreview)
+      continue;
+    QAction *a = form.Action(row.IdText());
+    ASSERT_NE(a, nullptr) << row.Id;
+    EXPECT_TRUE(form.actions().contains(a)) << row.Id;
+    QStringList keys;
+    for (const QKeySequence &key : a->shortcuts())
+      keys << key.toString(QKeySequence::PortableText);
+    EXPECT_EQ(keys, row.Shortcuts.Texts()) << row.Id;
+    EXPECT_EQ(a->text(), QString::fromLatin1(row.Caption));
+    EXPECT_TRUE(a->isEnabled()) << row.Id;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 7);
 
   // Page keys, and the zoom items.
   const struct {

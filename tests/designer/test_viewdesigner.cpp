@@ -848,14 +848,16 @@ TEST_F(ViewDesigner, EveryShortcutOfTheTableFindsItsRow) {
   ASSERT_NE(commands, nullptr);
   int rows = 0;
   for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
-    if (row.Context != Mavorin::IdeCore::TCommandContext::Designer || !*row.Shortcut)
+    if (row.Context != Mavorin::IdeCore::TCommandContext::Designer)
       continue;
-    const QKeyCombination key =
-        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
-    EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers())),
-              row.IdText())
-        << row.Id;
-    ++rows;
+    for (const QString &text : row.Shortcuts.Texts()) {
+      const QKeyCombination key = QKeySequence::fromString(text, QKeySequence::PortableText)[0];
+      EXPECT_EQ(
+          commands->IdForKey(QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers())),
+          row.IdText())
+          << row.Id;
+      ++rows;
+    }
   }
   EXPECT_GE(rows, 8);
   EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::KeypadModifier)),
@@ -863,23 +865,24 @@ TEST_F(ViewDesigner, EveryShortcutOfTheTableFindsItsRow) {
   EXPECT_EQ(commands->IdForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier)), "");
 }
 
-// A window without the actions of another reads that window's keys from the table: each row's
-// shortcut finds its row. The help key the designer and the inspectors answer with their context
-// help is the main window's help command's key, and only that key.
+// A window without the actions of another reads that window's keys from the table: each of a
+// row's shortcuts (a second one too) finds its row. The help key the designer and the inspectors
+// answer with their context help is the main window's help command's key, and only that key.
 TEST(CommandKeys, EveryWindowsShortcutFindsItsRowAndTheHelpKeyIsTheHelpCommands) {
   using Mavorin::IdeCore::TCommandContext;
   int rows = 0;
   for (const Mavorin::IdeCore::TCommandInfo &row : Mavorin::IdeCore::CommandTable()) {
-    if (!*row.Shortcut)
-      continue;
-    const QKeyCombination key =
-        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText)[0];
-    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    EXPECT_EQ(TCommandActions::IdForKey(row.Context, press), row.IdText()) << row.Id;
-    EXPECT_EQ(TCommandActions::IsHelpKey(press), row.IdText() == TCommandActions::HelpCommandId() &&
-                                                     row.Context == TCommandContext::MainWindow)
-        << row.Id;
-    ++rows;
+    for (const QString &text : row.Shortcuts.Texts()) {
+      const QKeyCombination key = QKeySequence::fromString(text, QKeySequence::PortableText)[0];
+      const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+      EXPECT_EQ(TCommandActions::IdForKey(row.Context, press), row.IdText())
+          << row.Id << " " << text.toStdString();
+      EXPECT_EQ(TCommandActions::IsHelpKey(press),
+                row.IdText() == TCommandActions::HelpCommandId() &&
+                    row.Context == TCommandContext::MainWindow)
+          << row.Id;
+      ++rows;
+    }
   }
   EXPECT_GE(rows, 20);
   ASSERT_NE(Mavorin::IdeCore::FindCommand(TCommandContext::MainWindow,

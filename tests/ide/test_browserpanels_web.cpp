@@ -8,6 +8,7 @@
 #include "ide/programhelpform.h"
 #include "ide/programwebbrowserform.h"
 #include "ide/programwelcomeform.h"
+#include "idecore/commandtable.h"
 #include "idecore/helptopics.h"
 #include "shared/appplugins.h"
 #include "shared/programconfig.h"
@@ -24,7 +25,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -453,6 +456,47 @@ TEST_F(BrowserPanels, ForumAndWebsiteLoadTheWebBrowserTabWithTheThemeQuery) {
                             "browser.");
   EXPECT_LT(host_.Tabs.indexOf(panels_->WebBrowser()), 0);
   Designtime::TShellUtils::SetHooks({});
+}
+
+// The developer tools open by the command table's key with the focus in the page, only in a
+// browser that allows them; elsewhere the key is left to the page.
+TEST(BrowserForm, TheDevToolsKeyIsTheTablesAndOpensThemOnlyWhereAllowed) {
+  MT::TempHome home;
+  const IdeCore::TCommandInfo *row =
+      IdeCore::FindCommand(IdeCore::TCommandContext::Browser, u"DevToolsAction");
+  ASSERT_NE(row, nullptr);
+  const QKeyCombination key =
+      QKeySequence::fromString(row->Shortcuts.Texts().value(0), QKeySequence::PortableText)[0];
+  const auto devTools = [] {
+    int shown = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (qobject_cast<QWebEngineView *>(w) && w->isVisible() &&
+          w->windowTitle() == QLatin1String("Developer tools"))
+        ++shown;
+    return shown;
+  };
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    TBrowserForm form;
+    form.SetAllowDebug(allowed);
+    form.resize(400, 300);
+    form.show();
+    ASSERT_TRUE(waitForLoad(&form, [&] {
+      form.Navigate(QUrl("data:text/html,<!DOCTYPE html><input id=i autofocus>"));
+    }));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget *surface = form.WebView()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    surface->setFocus();
+    QTest::keyClick(surface, key.key(), key.keyboardModifiers());
+    if (allowed) {
+      EXPECT_TRUE(waitFor([&] { return devTools() == 1; }));
+    } else {
+      QTest::qWait(300);
+      EXPECT_EQ(devTools(), 0);
+    }
+  }
 }
 
 TEST(BrowserForm, InjectedScriptAndSettings) {

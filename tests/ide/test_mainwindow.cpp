@@ -101,11 +101,12 @@ TEST_F(MainWindowCommands, EveryCommandCarriesItsRow) {
     const QString hint = *row.Hint ? QString::fromLatin1(row.Hint)
                                    : QString::fromLatin1(row.Caption).remove('&');
     EXPECT_EQ(action->toolTip(), hint) << row.Id;
-    // The table's key text is the portable one, so two rows never name one key twice.
-    EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText),
-              QString::fromLatin1(row.Shortcut))
-        << row.Id;
-    if (*row.Shortcut) {
+    // The table's key texts are the portable ones, so two rows never name one key twice.
+    QStringList keys;
+    for (const QKeySequence &key : action->shortcuts())
+      keys << key.toString(QKeySequence::PortableText);
+    EXPECT_EQ(keys, row.Shortcuts.Texts()) << row.Id;
+    if (!row.Shortcuts.IsEmpty()) {
       EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut) << row.Id;
       EXPECT_TRUE(form->actions().contains(action)) << row.Id << ": works with the menus closed";
     }

@@ -47,7 +47,9 @@ protected:
     });
     server.Get(Mavorin::IdeCore::kReleaseHistoryPath, [](const httplib::Request &, httplib::Response &res) {
       res.set_content("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Release 2021.50\\b0\\par "
-                      "\\pard{\\pntext\\'B7\\tab}\\li720 \\i Faster\\i0  compile\\par}",
+                      "\\pard{\\pntext\\'B7\\tab}\\li720 \\i Faster\\i0  compile\\par"
+                      "\\pard{\\pntext 1.\\tab}\\li720 One\\par\\pard Between\\par"
+                      "\\pard{\\pntext 2.\\tab}\\li720 Two\\par{\\pntext 3.\\tab}Three\\par}",
                       "application/rtf");
     });
     server.Get(Mavorin::IdeCore::kInstallerPath, [this](const httplib::Request &, httplib::Response &res) {
@@ -155,9 +157,11 @@ TEST_F(NewRelease, ANewReleaseShowsTheHistoryAndSavesTheInstaller) {
     EXPECT_EQ(form.windowTitle(), "New release found!");
     EXPECT_FALSE(form.OkButton->isEnabled()) << "until the history arrived";
     EXPECT_TRUE(WaitFor([&] { return form.OkButton->isEnabled(); }));
-    // The history's formatting: a bold title, then an item of a bulleted list with an italic word.
+    // The history's formatting: a bold title, then an item of a bulleted list with an italic word,
+    // then a numbered list that goes on after a paragraph with its own numbers.
     const QTextDocument *history = form.HistoryRichEdit->document();
-    EXPECT_EQ(history->toPlainText(), "Release 2021.50\nFaster compile");
+    EXPECT_EQ(history->toPlainText(),
+              "Release 2021.50\nFaster compile\n1. One\nBetween\n2. Two\n3. Three");
     const QTextBlock title = history->firstBlock();
     EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(title.textList(), nullptr);
@@ -170,6 +174,14 @@ TEST_F(NewRelease, ANewReleaseShowsTheHistoryAndSavesTheInstaller) {
     ++rest;
     EXPECT_EQ(rest.fragment().text(), " compile");
     EXPECT_FALSE(rest.fragment().charFormat().fontItalic());
+    // The numbered items are list items whose list draws no number of its own (the view would
+    // count the second list from 1 again).
+    for (QTextBlock numbered = item.next(); numbered.isValid(); numbered = numbered.next()) {
+      if (numbered.text() == "Between")
+        continue;
+      ASSERT_NE(numbered.textList(), nullptr) << numbered.text().toStdString();
+      EXPECT_EQ(numbered.textList()->format().style(), QTextListFormat::ListStyleUndefined);
+    }
     Press(form.OkButton);
   });
   EXPECT_EQ(ReadBytes(target), "INSTALLER");

@@ -17,23 +17,28 @@
 #include "ide/programoptionsform.h"
 #include "ide/programoptionspages.h"
 #include "idecore/extassociation.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -170,6 +175,63 @@ TEST_F(ProgramOptions, InterfaceBehaviourAndDebuggerPagesRoundTripThroughTheFile
   EXPECT_EQ(Get<QSpinBox>("MaxReplacesEdit")->value(), 6);
   EXPECT_EQ(Get<QSlider>("IconsCompressionTrackBar")->value(), 9);
   EXPECT_EQ(Get<QSpinBox>("ServerPortEdit")->value(), 8080);
+}
+
+// The language list shows every culture of the shipped catalogue with its flag, fitted into the
+// list's icon size without being stretched.
+TEST_F(ProgramOptions, TheLanguageListShowsEachCatalogueCultureWithItsFlag) {
+  // The program folder the build lays out: its catalogue and its flags.
+  const QString programDir = Mavorin::Shared::TProgramPaths::GetProgramDir();
+  Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  const auto restore =
+      qScopeGuard([&] { Mavorin::Shared::TProgramPaths::SetProgramDir(programDir); });
+  ProgramConfig().GUI.Language = "es-ES";
+  Mavorin::Shared::TI18nModule i18n(ProgramConfig());
+  const QStringList cultures = i18n.Catalog().Cultures();
+  ASSERT_TRUE(cultures.contains("en-US") && cultures.contains("es-ES")) << cultures.join(' ').toStdString();
+  Shown();
+  auto *box = Get<QComboBox>("CultureBox");
+  ASSERT_EQ(box->count(), cultures.size());
+  EXPECT_EQ(box->currentData().toString(), "es-ES");
+  const QSize size = box->iconSize();
+  EXPECT_GT(size.width(), size.height()) << "a flag is wider than high";
+  for (int i = 0; i < box->count(); ++i) {
+    SCOPED_TRACE(box->itemData(i).toString().toStdString());
+    EXPECT_FALSE(box->itemIcon(i).isNull()) << "every culture of the catalogue has its flag";
+  }
+
+  // Colours at points of each flag (as fractions of the icon's width and height).
+  const auto pixel = [&](const QString &culture, double x, double y) {
+    const QImage image =
+        box->itemIcon(box->findData(culture)).pixmap(size).toImage().scaled(size);
+    return image.pixelColor(int(x * (size.width() - 1)), int(y * (size.height() - 1)));
+  };
+  const auto red = [](const QColor &c) { return c.alpha() == 255 && c.red() > 140 && c.green() < 90; };
+  const auto yellow = [](const QColor &c) {
+    return c.alpha() == 255 && c.red() > 200 && c.green() > 150 && c.blue() < 90;
+  };
+  const auto blue = [](const QColor &c) { return c.alpha() == 255 && c.blue() > c.red() + 20; };
+  const auto reddish = [](const QColor &c) { return c.alpha() == 255 && c.red() > c.blue() + 20; };
+  const auto clear = [](const QColor &c) { return c.alpha() == 0; };
+  const struct {
+    const char *Culture;
+    double X, Y;
+    std::function<bool(const QColor &)> Is;
+    const char *What;
+  } spots[] = {
+      {"es-ES", 0.5, 0.03, red, "the upper stripe"},
+      {"es-ES", 0.5, 0.5, yellow, "the middle stripe"},
+      {"es-ES", 0.5, 0.97, red, "the lower stripe"},
+      {"en-US", 0.12, 0.35, blue, "the canton"},
+      {"en-US", 0.8, 0.75, reddish, "the stripes"},
+      {"en-US", 0.5, 0.0, clear, "above the wider flag"},
+      {"en-US", 0.5, 1.0, clear, "below the wider flag"},
+  };
+  for (const auto &spot : spots) {
+    const QColor c = pixel(spot.Culture, spot.X, spot.Y);
+    EXPECT_TRUE(spot.Is(c)) << spot.Culture << " " << spot.What << ": "
+                            << c.name(QColor::HexArgb).toStdString();
+  }
 }
 
 TEST_F(ProgramOptions, ValuesBeyondARangeAreShownClampedAndSavedClamped) {

@@ -47,8 +47,8 @@ QList<const TCommandInfo *> Openers(TCommandBar bar) {
 }
 
 // A shortcut as a key combination, whatever the order or case of its modifiers.
-QString KeyOf(const char *shortcut) {
-  QStringList parts = QString::fromLatin1(shortcut).toLower().split(QLatin1Char('+'));
+QString KeyOf(const QString &shortcut) {
+  QStringList parts = shortcut.toLower().split(QLatin1Char('+'));
   const QString key = parts.takeLast();
   parts.sort();
   parts << key;
@@ -59,7 +59,7 @@ QString KeyOf(const char *shortcut) {
 
 TEST(CommandTable, IdsAndShortcutsAreUniqueWithinTheirWindow) {
   const QList<TCommandContext> contexts = Contexts();
-  EXPECT_GE(contexts.size(), 7);
+  EXPECT_GE(contexts.size(), 9);
   for (TCommandContext context : contexts) {
     SCOPED_TRACE(int(context));
     QSet<QString> ids, keys;
@@ -69,10 +69,12 @@ TEST(CommandTable, IdsAndShortcutsAreUniqueWithinTheirWindow) {
       EXPECT_FALSE(ids.contains(row.IdText())) << row.Id;
       ids.insert(row.IdText());
       EXPECT_EQ(FindCommand(context, row.IdText()), &row);
-      if (*row.Shortcut) {
+      // Every key of every row, the second ones too: one key runs one command of a window.
+      for (const QString &key : row.Shortcuts.Texts()) {
         EXPECT_NE(row.Kind, TCommandKind::Menu) << row.Id << ": a menu has no key";
-        EXPECT_FALSE(keys.contains(KeyOf(row.Shortcut))) << row.Id << " " << row.Shortcut;
-        keys.insert(KeyOf(row.Shortcut));
+        EXPECT_FALSE(key.isEmpty() || key.contains(QLatin1Char(','))) << row.Id << ": one chord";
+        EXPECT_FALSE(keys.contains(KeyOf(key))) << row.Id << " " << key.toStdString();
+        keys.insert(KeyOf(key));
       }
     }
   }
@@ -84,6 +86,42 @@ TEST(CommandTable, IdsAndShortcutsAreUniqueWithinTheirWindow) {
   EXPECT_NE(mainSave, editorSave);
   EXPECT_EQ(FindCommand(TCommandContext::Designer, u"SaveAction"), nullptr);
   EXPECT_EQ(FindCommand(TCommandContext::MainWindow, u"NoSuchAction"), nullptr);
+}
+
+// A row's keys keep their order (the first is the one menus show) and end at the first empty one;
+// the keys that used to be bound by hand are rows of the table now.
+TEST(CommandTable, ARowHoldsSeveralKeysInOrder) {
+  EXPECT_EQ(TCommandKeys().Texts(), QStringList());
+  EXPECT_TRUE(TCommandKeys().IsEmpty());
+  EXPECT_EQ(TCommandKeys("F3").Texts(), QStringList({"F3"}));
+  EXPECT_EQ(TCommandKeys("Ctrl+R", "Ctrl+H").Texts(), QStringList({"Ctrl+R", "Ctrl+H"}));
+  EXPECT_EQ(TCommandKeys("", "Ctrl+H").Texts(), QStringList());
+
+  const struct {
+    TCommandContext Context;
+    const char16_t *Id;
+    QStringList Keys;
+  } rows[] = {
+      {TCommandContext::CodeEditor, u"ReplaceAction", {"Ctrl+R", "Ctrl+H"}},
+      {TCommandContext::CodeEditor, u"SearchAction", {"Ctrl+F"}},
+      {TCommandContext::Browser, u"DevToolsAction", {"F12"}},
+      {TCommandContext::PrintPreview, u"FirstPageAction", {"Alt+P"}},
+      {TCommandContext::PrintPreview, u"PrevPageAction", {"Alt+A"}},
+      {TCommandContext::PrintPreview, u"NextPageAction", {"Alt+S"}},
+      {TCommandContext::PrintPreview, u"LastPageAction", {"Alt+U"}},
+      {TCommandContext::PrintPreview, u"PrintAction", {"Ctrl+I"}},
+      {TCommandContext::PrintPreview, u"ZoomInOutAction", {}},
+      {TCommandContext::PrintPreview, u"CloseAction", {}},
+  };
+  for (const auto &r : rows) {
+    const TCommandInfo *row = FindCommand(r.Context, r.Id);
+    ASSERT_NE(row, nullptr) << QString::fromUtf16(r.Id).toStdString();
+    EXPECT_EQ(row->Shortcuts.Texts(), r.Keys) << row->Id;
+  }
+  // The preview's pop-up menu: Print, then the pages, then Close (its zoom items are its own).
+  EXPECT_EQ(CommandIdsIn(PreviewMenu),
+            QStringList({"PrintAction", "-", "FirstPageAction", "NextPageAction",
+                         "PrevPageAction", "LastPageAction", "-", "CloseAction"}));
 }
 
 // Each bar belongs to one window, is opened by one row at most, and every command can be reached:
@@ -123,7 +161,11 @@ TEST(CommandTable, EveryCommandIsReachableThroughItsWindowsBarsOrKey) {
         EXPECT_EQ(row.PlaceIn(place.Bar), &place) << row.Id << ": twice in one bar";
       }
     }
-    EXPECT_TRUE(placed || *row.Shortcut) << row.Id << " cannot be reached";
+    // The print preview's Zoom in / Zoom out belongs to its commands but no menu shows it and no
+    // key runs it.
+    const bool unplaced = row.Context == TCommandContext::PrintPreview &&
+                          row.IdText() == QLatin1String("ZoomInOutAction");
+    EXPECT_NE(placed || !row.Shortcuts.IsEmpty(), unplaced) << row.Id << " cannot be reached";
     if (row.Kind == TCommandKind::Menu) {
       EXPECT_TRUE(placed) << row.Id;
       ASSERT_NE(row.Opens, None) << row.Id;

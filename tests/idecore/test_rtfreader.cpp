@@ -82,19 +82,20 @@ TEST(RtfReader, WordProcessorListsAndTheirMarkers) {
     TRtfList List;
     int Level;
     int Number;
+    const char *Marker; // kept for a numbered item only
   } cases[] = {
-      {"{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\ls1\\ilvl0 a\\par", TRtfList::Bullet, 0, 0},
-      {"{\\listtext\\pard\\plain\\f4 o\\tab}\\pard\\ls1\\ilvl1 a\\par", TRtfList::Bullet, 1, 0},
-      {"{\\listtext\\pard\\plain 3)\\tab}\\pard\\ls2\\ilvl2 a\\par", TRtfList::Decimal, 2, 3},
-      {"{\\listtext (12)\\tab}\\pard\\ls2 a\\par", TRtfList::Decimal, 0, 12},
-      {"{\\listtext b.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerAlpha, 0, 2},
-      {"{\\listtext C)\\tab}\\pard\\ls3 a\\par", TRtfList::UpperAlpha, 0, 3},
-      {"{\\listtext iv.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerRoman, 0, 4},
-      {"{\\listtext i.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerRoman, 0, 1},
-      {"{\\listtext XII.\\tab}\\pard\\ls3 a\\par", TRtfList::UpperRoman, 0, 12},
-      {"\\pard\\ls5\\ilvl0 no marker\\par", TRtfList::Bullet, 0, 0},
-      {"\\pard{\\pntext\\'B7\\tab}\\li2160 deep by indent\\par", TRtfList::Bullet, 2, 0},
-      {"\\pard\\ls1\\ilvl40 too deep\\par", TRtfList::Bullet, kMaxRtfListLevels - 1, 0},
+      {"{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\ls1\\ilvl0 a\\par", TRtfList::Bullet, 0, 0, ""},
+      {"{\\listtext\\pard\\plain\\f4 o\\tab}\\pard\\ls1\\ilvl1 a\\par", TRtfList::Bullet, 1, 0, ""},
+      {"{\\listtext\\pard\\plain 3)\\tab}\\pard\\ls2\\ilvl2 a\\par", TRtfList::Decimal, 2, 3, "3)"},
+      {"{\\listtext (12)\\tab}\\pard\\ls2 a\\par", TRtfList::Decimal, 0, 12, "(12)"},
+      {"{\\listtext b.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerAlpha, 0, 2, "b."},
+      {"{\\listtext C)\\tab}\\pard\\ls3 a\\par", TRtfList::UpperAlpha, 0, 3, "C)"},
+      {"{\\listtext iv.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerRoman, 0, 4, "iv."},
+      {"{\\listtext i.\\tab}\\pard\\ls3 a\\par", TRtfList::LowerRoman, 0, 1, "i."},
+      {"{\\listtext XII.\\tab}\\pard\\ls3 a\\par", TRtfList::UpperRoman, 0, 12, "XII."},
+      {"\\pard\\ls5\\ilvl0 no marker\\par", TRtfList::Bullet, 0, 0, ""},
+      {"\\pard{\\pntext\\'B7\\tab}\\li2160 deep by indent\\par", TRtfList::Bullet, 2, 0, ""},
+      {"\\pard\\ls1\\ilvl40 too deep\\par", TRtfList::Bullet, kMaxRtfListLevels - 1, 0, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Rtf);
@@ -103,6 +104,7 @@ TEST(RtfReader, WordProcessorListsAndTheirMarkers) {
     EXPECT_EQ(doc[0].List, c.List);
     EXPECT_EQ(doc[0].Level, c.Level);
     EXPECT_EQ(doc[0].Number, c.Number);
+    EXPECT_EQ(doc[0].Marker, QLatin1String(c.Marker));
     EXPECT_FALSE(doc[0].Text().contains(QLatin1Char('\t'))) << "the marker is no text";
   }
   // "h." then "i." goes on lettering; "v." after "iv." goes on in roman figures.
@@ -127,7 +129,7 @@ TEST(RtfReader, HtmlKeepsTheFormattingAndEscapesTheText) {
         "-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\">"
         "<br /></p>",
         "<ul style=\"margin-top:0px; margin-bottom:0px;\"><li style=", ">Faster <b>compile</b></li>",
-        "Caf\u00e9 \u20acuro</li></ul><ol type=\"1\" style=", ">First</li><li", ">Second</li></ol><p",
+        "Caf\u00e9 \u20acuro</li></ul><ol style=", ">1. First</li><li", ">2. Second</li></ol><p",
         "<u>Thanks</u></p>"})
     EXPECT_TRUE(html.contains(QString::fromUtf8(piece))) << piece << "\n" << html.toStdString();
   // No fonts or colours of the document: the view's theme shows it.
@@ -141,6 +143,40 @@ TEST(RtfReader, HtmlKeepsTheFormattingAndEscapesTheText) {
             "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;<br />y\tz</p></body></html>");
 }
 
+// A rich text view numbers every list from 1 whatever its start: a numbered item carries the
+// number its writer gave it as its own text, and the list draws no number of its own.
+TEST(RtfReader, NumberedItemsShowTheirOwnNumbers) {
+  const struct {
+    const char *What;
+    QByteArray Rtf;
+    QStringList Items; // the items' text, in order
+  } cases[] = {
+      {"a list going on after a paragraph",
+       "{\\rtf1{\\listtext 1.}\\pard\\ls1 one\\par\\pard between\\par"
+       "{\\listtext 2.}\\pard\\ls1 two\\par{\\listtext 3.}\\pard\\ls1 three\\par}",
+       {"1. one", "2. two", "3. three"}},
+      {"a list that starts at 7 and skips", "{\\rtf1{\\listtext 7.}\\pard\\ls1 seven\\par"
+                                             "{\\listtext 9)}\\pard\\ls1 nine\\par}",
+       {"7. seven", "9) nine"}},
+      {"letters and roman figures as written",
+       "{\\rtf1{\\listtext c.}\\pard\\ls1 see\\par{\\listtext (iv)}\\pard\\ls1 four\\par}",
+       {"c. see", "(iv) four"}},
+      {"bullets keep the list's own mark", "{\\rtf1{\\pntext\\'B7\\tab}\\li720 dot\\par}", {"dot"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString html = RtfToHtml(c.Rtf);
+    QStringList items;
+    const QRegularExpression item(QStringLiteral("<li[^>]*>(.*?)</li>"));
+    for (auto m = item.globalMatch(html); m.hasNext();)
+      items << m.next().captured(1);
+    EXPECT_EQ(items, c.Items) << html.toStdString();
+    EXPECT_FALSE(html.contains(QLatin1String(" start="))) << html.toStdString();
+    EXPECT_EQ(html.count(QLatin1String("<ol style=\"list-style-type:none;")),
+              html.count(QLatin1String("<ol")));
+  }
+}
+
 TEST(RtfReader, NestedListsOpenAndCloseByLevel) {
   const QString html = RtfToHtml("{\\rtf1"
                                  "{\\listtext 1.}\\pard\\ls1\\ilvl0 one\\par"
@@ -150,8 +186,8 @@ TEST(RtfReader, NestedListsOpenAndCloseByLevel) {
                                  "{\\listtext 3.}\\pard\\ls1 three\\par}");
   QString shape = html;
   shape.remove(QRegularExpression(QStringLiteral(" style=\"[^\"]*\"")));
-  EXPECT_EQ(shape, "<html><body><ol type=\"1\"><li>one</li><ol type=\"a\"><li>sub</li></ol>"
-                   "<li>two</li></ol><p>after</p><ol type=\"1\" start=\"3\"><li>three</li></ol>"
+  EXPECT_EQ(shape, "<html><body><ol><li>1. one</li><ol><li>a. sub</li></ol>"
+                   "<li>2. two</li></ol><p>after</p><ol><li>3. three</li></ol>"
                    "</body></html>");
 }
 

@@ -1,5 +1,6 @@
 #include "designer/browser/browserform.h"
 
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "idecore/bridgeanswers.h"
 #include "shared/appplugins.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -265,9 +265,15 @@ TBrowserForm::TBrowserForm(QWidget *parent) : QWidget(parent) {
   busyBar_->setFixedHeight(4);
   busyBar_->raise();
 
-  auto *devTools = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  devTools->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(devTools, &QShortcut::activated, this, [this] { guarded([this] { OpenDevTools(); }); });
+  // The developer tools' key is the command table's; while they are not allowed the key is left
+  // to the page.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::Browser, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  commands_->Register(QStringLiteral("DevToolsAction"), [this] { OpenDevTools(); },
+                      [this] { return allowDebug_; });
+  for (const QString &id : commands_->Ids())
+    addAction(commands_->Action(id));
+  commands_->Update();
 }
 
 void TBrowserForm::EnsurePage() {
@@ -329,6 +335,7 @@ void TBrowserForm::SetStartPageURL(const QUrl &url) { startPageUrl_ = url; }
 
 void TBrowserForm::SetAllowDebug(bool allow) {
   allowDebug_ = allow;
+  commands_->Update();
   if (!allow && devTools_)
     devTools_->close();
 }

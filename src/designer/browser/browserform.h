@@ -28,6 +28,7 @@ class QWebEngineView;
 namespace Mavorin::Designtime {
 
 class TBridgeRelay;
+class TCommandActions;
 class TPageRequestGuard;
 
 class TBrowserForm : public QWidget {
@@ -39,7 +40,8 @@ public:
   // The address shown as soon as the form is first shown (empty: none).
   void SetStartPageURL(const QUrl &url);
   QUrl StartPageURL() const { return startPageUrl_; }
-  // Developer tools (F12) are offered only while this is set; off after creation.
+  // Developer tools (DevToolsAction, by its key) are offered only while this is set; off after
+  // creation.
   void SetAllowDebug(bool allow);
   bool AllowDebug() const { return allowDebug_; }
   // The panel a click in the page brings forward (default: the parent widget).
@@ -130,6 +132,7 @@ private:
   std::unique_ptr<TPageRequestGuard> guard_;
   QProgressBar *busyBar_ = nullptr;
   QPointer<QWebEngineView> devTools_;
+  TCommandActions *commands_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

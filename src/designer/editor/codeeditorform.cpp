@@ -351,16 +351,14 @@ bool TCodeEditorForm::IsHelpKey(const QKeyEvent *e) const {
 bool TCodeEditorForm::OwnsKey(const QKeyEvent *e) const {
   if (!CommandOfKey(e).isEmpty() || IsHelpKey(e))
     return true;
-  // The view's own keys besides the table's: Escape closes what is open, Ctrl+H is Replace too,
-  // Ctrl+Shift+Space shows the parameter hint.
+  // The view's own keys besides the table's: Escape closes what is open, Ctrl+Shift+Space shows
+  // the parameter hint.
   const Qt::KeyboardModifiers mods =
       e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
   const int key = e->key();
   if (mods == Qt::NoModifier)
     return key == Qt::Key_Escape &&
            (SearchPanel->isVisible() || IsFullscreen() || completion_->IsShowing());
-  if (mods == Qt::ControlModifier)
-    return key == Qt::Key_H;
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
     return key == Qt::Key_Space;
   return false;
@@ -386,7 +384,6 @@ bool TCodeEditorForm::HandleEditorKey(QKeyEvent *e) {
         ToggleFullscreen();
     }
     break;
-  case Qt::Key_H: commands_->Run(QStringLiteral("ReplaceAction")); break;
   case Qt::Key_Space: ShowParamsHint(); break;
   default: return false;
   }

@@ -1,5 +1,6 @@
 #include "designer/editor/printpreviewform.h"
 
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -34,54 +35,46 @@ TPrintPreviewForm::TPrintPreviewForm(QPrinter &printer, TPaint paint, std::funct
   status_->setSizeGripEnabled(false);
   layout->addWidget(status_);
 
-  const auto command = [this](const char *name, const char *caption, const char *keys,
-                              std::function<void()> does) {
-    auto *a = new QAction(Tr(caption), this);
-    a->setObjectName(QLatin1String(name));
-    if (*keys)
-      a->setShortcut(QKeySequence(QLatin1String(keys)));
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [does = std::move(does)] { guarded(does); });
-    addAction(a);
-    return a;
-  };
-  QAction *first = command("FirstPageAction", "First page", "Alt+P", [this] { GoTo(1); });
-  QAction *prev = command("PrevPageAction", "Previous page", "Alt+A",
-                          [this] { GoTo(preview_->currentPage() - 1); });
-  QAction *next = command("NextPageAction", "Next page", "Alt+S",
-                          [this] { GoTo(preview_->currentPage() + 1); });
-  QAction *last =
-      command("LastPageAction", "Last page", "Alt+U", [this] { GoTo(preview_->pageCount()); });
-  command("ZoomInOutAction", "Zoom in / Zoom out", "", [this] { Zoom(-2); });
-  QAction *printAction = command("PrintAction", "Print", "Ctrl+I", [this] {
+  // The commands and their keys are the command table's; the keys act anywhere in the window.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::PrintPreview, this, Qt::WindowShortcut);
+  commands_->Register(QStringLiteral("FirstPageAction"), [this] { GoTo(1); });
+  commands_->Register(QStringLiteral("PrevPageAction"),
+                      [this] { GoTo(preview_->currentPage() - 1); });
+  commands_->Register(QStringLiteral("NextPageAction"),
+                      [this] { GoTo(preview_->currentPage() + 1); });
+  commands_->Register(QStringLiteral("LastPageAction"), [this] { GoTo(preview_->pageCount()); });
+  commands_->Register(QStringLiteral("ZoomInOutAction"), [this] { Zoom(-2); });
+  commands_->Register(QStringLiteral("PrintAction"), [this] {
     if (print_)
       print_();
   });
-  QAction *close = command("CloseAction", "Close", "", [this] { reject(); });
+  commands_->Register(QStringLiteral("CloseAction"), [this] { reject(); });
+  for (const QString &id : commands_->Ids())
+    addAction(commands_->Action(id));
+  commands_->Update();
 
+  // The pop-up menu: the table's entries, with the zoom items after Print.
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu"));
-  popup_->addAction(printAction);
-  popup_->addSeparator();
+  commands_->Fill(popup_, IdeCore::TCommandBar::PreviewMenu);
+  QAction *pages = commands_->Action(QStringLiteral("FirstPageAction"));
   zoomGroup_ = new QActionGroup(this);
-  const auto zoomItem = [this](const QString &caption, int tag) {
-    QAction *a = popup_->addAction(caption);
+  const auto zoomItem = [this, pages](const QString &caption, int tag) {
+    auto *a = new QAction(caption, popup_);
     a->setObjectName(tag > 0 ? QLatin1String("Zoom") + QString::number(tag)
                              : QLatin1String(tag == -2 ? "ZoomPageWidth" : "ZoomWholePage"));
     a->setCheckable(true);
     a->setData(tag);
     zoomGroup_->addAction(a);
+    popup_->insertAction(pages, a);
     connect(a, &QAction::triggered, this, [this, tag] { guarded([this, tag] { Zoom(tag); }); });
   };
   for (int tag : {25, 50, 100, 200, 400})
     zoomItem(mvr::format("%d%%", tag), tag);
-  popup_->addSeparator();
+  popup_->insertSeparator(pages);
   zoomItem(Tr("Page width"), -2);
   zoomItem(Tr("Whole page"), -1);
-  popup_->addSeparator();
-  popup_->addActions({first, next, prev, last});
-  popup_->addSeparator();
-  popup_->addAction(close);
+  popup_->insertSeparator(pages);
 
   connect(preview_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter *target) { guarded([this, target] { paint_(target); }); });
@@ -109,7 +102,9 @@ TPrintPreviewForm::~TPrintPreviewForm() {
 }
 
 QAction *TPrintPreviewForm::Action(const QString &name) const {
-  return findChild<QAction *>(name);
+  if (QAction *command = commands_->Action(name))
+    return command;
+  return popup_->findChild<QAction *>(name);
 }
 
 void TPrintPreviewForm::ShowPageInfo() {

@@ -16,6 +16,8 @@ class QStatusBar;
 
 namespace Mavorin::Designtime {
 
+class TCommandActions;
+
 class TPrintPreviewForm : public QDialog {
   Q_OBJECT
 public:
@@ -45,6 +47,7 @@ private:
   TPaint paint_;
   std::function<void()> print_;
   QPrintPreviewWidget *preview_ = nullptr;
+  TCommandActions *commands_ = nullptr;
   QMenu *popup_ = nullptr;
   QActionGroup *zoomGroup_ = nullptr;
   QStatusBar *status_ = nullptr;

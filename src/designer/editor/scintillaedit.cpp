@@ -7,14 +7,43 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::ProgramConfig;
 using Sci = QsciScintillaBase;
 
-TScintillaEdit::TScintillaEdit(QWidget *parent) : QsciScintilla(parent) {}
+namespace {
+
+// The caret shapes of the settings.
+enum TCaretShape : int {
+  csVerticalLine,
+  csHorizontalLine,
+  csHalfBlock,
+  csBlock,
+  csWideVerticalLine,
+};
+
+} // namespace
+
+TScintillaEdit::TScintillaEdit(QWidget *parent) : QsciScintilla(parent) {
+  // The caret drawn here blinks with the component's period and shows at once after a move or
+  // an edit, as the component's does.
+  caretBlink_ = new QTimer(this);
+  connect(caretBlink_, &QTimer::timeout, this, [this] {
+    caretOn_ = !caretOn_;
+    RepaintOwnCaret();
+  });
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+    if (ownCaret_)
+      RestartCaretBlink();
+  });
+}
 
 QByteArray TScintillaEdit::fromMimeData(const QMimeData *source, bool &rectangular) const {
   QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
@@ -31,11 +60,35 @@ bool TScintillaEdit::HasSelectionNow() const {
   return const_cast<TScintillaEdit *>(this)->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0;
 }
 
-// The component paints its margins opaque: the gutter goes over them afterwards.
+// The component paints its margins opaque: the gutter goes over them afterwards (and over a
+// caret drawn here that scrolled into them).
 void TScintillaEdit::paintEvent(QPaintEvent *event) {
   QsciScintilla::paintEvent(event);
+  const QRect caret = OwnCaretRect();
+  if (caret.intersects(event->rect())) {
+    QPainter painter(viewport());
+    if (ownCaret_ == csHalfBlock) {
+      // The lower half of the character shows inverted, as a block caret shows all of it.
+      painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+      painter.fillRect(caret, Qt::black);
+    } else {
+      const long bgr = SendScintilla(Sci::SCI_GETCARETFORE);
+      painter.fillRect(caret, QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff),
+                                     int((bgr >> 16) & 0xff)));
+    }
+  }
   if (PaintOver)
     guarded([&] { PaintOver(event->rect()); });
+}
+
+void TScintillaEdit::focusInEvent(QFocusEvent *event) {
+  QsciScintilla::focusInEvent(event);
+  RestartCaretBlink();
+}
+
+void TScintillaEdit::focusOutEvent(QFocusEvent *event) {
+  QsciScintilla::focusOutEvent(event);
+  RestartCaretBlink();
 }
 
 // The selections the user makes are looked at right after the component made them.
@@ -80,16 +133,64 @@ void TScintillaEdit::BeforeKeyPress(const QKeyEvent *event) {
 }
 
 void TScintillaEdit::ApplyCaretShape() {
-  // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block, 4 a wider vertical line.
-  // The editor draws lines and blocks (a horizontal line shows as a vertical one). Its own
-  // overwrite mode always draws a bar under the character, so this component overwrites by itself
-  // (OverwriteNextCharacter) and the editor keeps the caret it is given.
+  // The component draws vertical lines and blocks; the horizontal line and the half block are
+  // drawn here with the component's caret hidden. Its own overwrite mode always draws a bar under
+  // the character, so this component overwrites by itself (OverwriteNextCharacter) and the
+  // component keeps the caret it is given.
   const Shared::TEditorGeneralConfig &g = EditorGeneral();
   const int shape = overwrite_ ? g.OverwriteCaret : g.InsertCaret;
-  const bool block = shape == 2 || shape == 3;
-  SendScintilla(Sci::SCI_SETCARETSTYLE,
-                         block ? long(Sci::CARETSTYLE_BLOCK) : long(Sci::CARETSTYLE_LINE));
-  SendScintilla(Sci::SCI_SETCARETWIDTH, shape == 4 ? 2 : 1);
+  ownCaret_ = shape == csHorizontalLine || shape == csHalfBlock ? shape : 0;
+  SendScintilla(Sci::SCI_SETCARETSTYLE, ownCaret_             ? long(Sci::CARETSTYLE_INVISIBLE)
+                                        : shape == csBlock ? long(Sci::CARETSTYLE_BLOCK)
+                                                           : long(Sci::CARETSTYLE_LINE));
+  SendScintilla(Sci::SCI_SETCARETWIDTH, shape == csWideVerticalLine ? 2 : 1);
+  RestartCaretBlink();
+}
+
+QRect TScintillaEdit::CaretCell() const {
+  auto *self = const_cast<TScintillaEdit *>(this);
+  const long pos = self->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const int line = int(self->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos));
+  const int x = int(self->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, pos));
+  const int y = int(self->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, pos));
+  const int height = int(self->SendScintilla(Sci::SCI_TEXTHEIGHT, line));
+  int width = 0;
+  if (pos < self->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line)) {
+    const long next = self->SendScintilla(Sci::SCI_POSITIONAFTER, pos);
+    // A character wrapped onto the next row has its own cell there: a space's width here.
+    if (self->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, next) == y)
+      width = int(self->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, next)) - x;
+  }
+  if (width <= 0)
+    width = int(self->SendScintilla(Sci::SCI_TEXTWIDTH, long(Sci::STYLE_DEFAULT), " "));
+  return QRect(x, y, std::max(width, 1), height);
+}
+
+QRect TScintillaEdit::OwnCaretRect() const {
+  if (!ownCaret_ || !caretOn_ || !hasFocus())
+    return QRect();
+  const QRect cell = CaretCell();
+  const int height = ownCaret_ == csHalfBlock ? cell.height() / 2 : std::max(2, cell.height() / 8);
+  return QRect(cell.left(), cell.bottom() - height + 1, cell.width(), height);
+}
+
+void TScintillaEdit::RestartCaretBlink() {
+  caretOn_ = true;
+  const int period = int(SendScintilla(Sci::SCI_GETCARETPERIOD));
+  if (ownCaret_ && hasFocus() && period > 0)
+    caretBlink_->start(period);
+  else
+    caretBlink_->stop();
+  RepaintOwnCaret();
+}
+
+void TScintillaEdit::RepaintOwnCaret() {
+  const QRect now = OwnCaretRect();
+  if (now == shownCaret_)
+    return;
+  viewport()->update(shownCaret_);
+  viewport()->update(now);
+  shownCaret_ = now;
 }
 
 void TScintillaEdit::ExtendSelectionToLines() {

@@ -4,7 +4,8 @@
 //   component ends its text at the first NUL it meets, so everything behind one would vanish on
 //   the next save);
 // - overwrite mode (typed characters replace the ones after the caret) with the caret shapes of
-//   the settings;
+//   the settings; the horizontal line and the half block, which the component cannot draw, are
+//   drawn here over the character after the caret, blinking as the component's caret does;
 // - line selection: a selection the user makes is widened to whole lines (a selection made by
 //   code, a search's match, is left alone);
 // - without group undo every typing or deleting key is an undo step of its own;
@@ -14,8 +15,10 @@
 
 #include <functional>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QTimer;
 
 namespace Mavorin::Designtime {
 
@@ -38,6 +41,10 @@ public:
   void ToggleOverwriteMode();
   // Takes the caret shape of the current mode from the settings.
   void ApplyCaretShape();
+  // The rectangle of the viewport the caret drawn here covers now: empty while the component
+  // draws the caret itself (a vertical line, a block), without the focus and in the off phase of
+  // the blink.
+  QRect OwnCaretRect() const;
   // Forgets the line a line selection started on (after the selection mode changed).
   void ForgetLineAnchor() { lineAnchor_ = -1; }
   // Called with a key press before the component handles it: keeps undo steps apart and makes
@@ -51,8 +58,14 @@ protected:
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
 
 private:
+  // The cell of the character after the caret (a space's width at a line end).
+  QRect CaretCell() const;
+  void RestartCaretBlink();
+  void RepaintOwnCaret();
   void UserSelected();
   void ExtendSelectionToLines();
   void OverwriteNextCharacter(const QKeyEvent *event);
@@ -63,6 +76,10 @@ private:
   long lineAnchorPos_ = -1; // and the anchor the view gave it
   bool extending_ = false;
   bool overwrite_ = false;
+  int ownCaret_ = 0;     // the caret shape drawn here; 0: the component draws the caret
+  bool caretOn_ = true;  // the blink's phase
+  QRect shownCaret_;     // the rectangle last given to the viewport for the caret drawn here
+  QTimer *caretBlink_ = nullptr;
 };
 
 } // namespace Mavorin::Designtime

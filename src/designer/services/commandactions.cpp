@@ -83,6 +83,14 @@ void FillBar(QWidget *bar, TCommandBar which,
   }
 }
 
+// The keys of a row, its first one first.
+QList<QKeySequence> KeysOf(const TCommandInfo &row) {
+  QList<QKeySequence> keys;
+  for (const QString &text : row.Shortcuts.Texts())
+    keys << QKeySequence::fromString(text, QKeySequence::PortableText);
+  return keys;
+}
+
 } // namespace
 
 TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owner,
@@ -102,9 +110,8 @@ TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owne
       action->setToolTip(action->text().remove(QLatin1Char('&')));
     }
     action->setCheckable(row.Kind == TCommandKind::Check);
-    if (*row.Shortcut) {
-      action->setShortcut(
-          QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText));
+    if (!row.Shortcuts.IsEmpty()) {
+      action->setShortcuts(KeysOf(row));
       action->setShortcutContext(shortcutContext);
     }
     action->setEnabled(false);
@@ -160,7 +167,7 @@ QString TCommandActions::IdForKey(const QKeyEvent &event) const {
     return QString();
   for (const QString &id : ids_) {
     const QAction *action = actions_.value(id);
-    if (action && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+    if (action && action->shortcuts().contains(pressed))
       return id;
   }
   return QString();
@@ -171,9 +178,7 @@ QString TCommandActions::IdForKey(IdeCore::TCommandContext context, const QKeyEv
   if (pressed.isEmpty())
     return QString();
   for (const TCommandInfo &row : IdeCore::CommandTable())
-    if (row.Context == context && row.Kind != TCommandKind::Menu && *row.Shortcut &&
-        QKeySequence::fromString(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText) ==
-            pressed)
+    if (row.Context == context && row.Kind != TCommandKind::Menu && KeysOf(row).contains(pressed))
       return row.IdText();
   return QString();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The actions of one window of the command table (the main window, a view designer, a code
-// editor): made from the table's rows with their captions, hints and shortcuts; each runs what was
-// registered for it and is enabled only when something is registered and its rule allows. The
-// window's menus, pop-up menus and tool bars are filled from the table's places.
+// editor, a print preview, a browser ...): made from the table's rows with their captions, hints
+// and shortcuts; each runs what was registered for it and is enabled only when something is
+// registered and its rule allows. The window's menus, pop-up menus and tool bars are filled from
+// the table's places.
 #include "idecore/commandtable.h"
 
 #include <QHash>
@@ -45,7 +46,7 @@ public:
   // Runs a command (through guarded()) when it is registered and its rule allows, as its action
   // would; false when it did not run.
   bool Run(const QString &id);
-  // The command whose table shortcut `event` is (keypad or not); empty when none is. A window's
+  // The command one of whose table shortcuts `event` is (keypad or not); empty when none is. A window's
   // key handling asks this instead of keeping a key map of its own.
   QString IdForKey(const QKeyEvent &event) const;
   // The same for any window of the table, read from its rows (a window that keeps no actions of

@@ -322,8 +322,13 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
   TContainerControl *target =
       selection.isEmpty() ? nullptr : dynamic_cast<TContainerControl *>(selection.first());
 
-  TPasteReader reader(view_, names_,
-                      [this](int role, const QString &compId) { return FrameRefusal(role, compId); });
+  // A frame designer takes no Frame control at any depth of a paste; the rest as an insertion.
+  TPasteReader reader(view_, names_, [this](int role, const QString &compId) {
+    if (role == Roles::Frame && view_.IsFrame)
+      return Tr("The Frame control can be used inside app views and app dialogs, but not in app "
+                "frames.");
+    return FrameRefusal(role, compId);
+  });
   if (const QString refusal = reader.Check(root, LevelOf(target) + 1); !refusal.isEmpty()) {
     ShowMessage(refusal);
     return TPasteResult::Refused;
