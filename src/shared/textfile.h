@@ -6,8 +6,8 @@
 // the last included, is ended with the chosen line end. Every write goes to a new file beside the
 // target, each step checked, and is renamed over it only when complete, so a crash or a full disk
 // never leaves a half-written file. Read files: a UTF-8 byte-order mark
-// is skipped, a UTF-16 (LE or BE) byte-order mark is honoured; without a mark the bytes are UTF-8
-// when they are valid UTF-8, else Windows-1252.
+// is skipped (what follows it is read as TAfterUtf8Mark says), a UTF-16 (LE or BE) byte-order mark
+// is honoured; without a mark the bytes are UTF-8 when they are valid UTF-8, else Windows-1252.
 #include "shared/errors.h"
 #include "shared/fileidentity.h"
 
