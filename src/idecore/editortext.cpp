@@ -11,12 +11,33 @@ namespace Mavorin::IdeCore {
 
 TEditorFileText ReadEditorFile(const QString &path) {
   TEditorFileText file;
-  file.Text = Shared::DecodeText(Shared::ReadFileBytes(path), &file.Encoding);
+  file.Text = Shared::DecodeText(Shared::ReadFileBytes(path), &file.Encoding,
+                                 Shared::TAfterUtf8Mark::CheckUtf8);
   if (file.Text.contains(QChar(0)))
     throw Shared::EFileError(
         mvr::format(Shared::Tr("%s holds NUL bytes and cannot be opened as text."),
                     QDir::toNativeSeparators(path)));
   return file;
+}
+
+QString TrimmedLineEnds(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype blanksFrom = -1; // the start of a run of spaces and tabs not yet written
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+      if (blanksFrom < 0)
+        blanksFrom = i;
+      continue;
+    }
+    // Blanks before a line end are left out; blanks before anything else are kept.
+    if (blanksFrom >= 0 && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+      out.append(QStringView(text).sliced(blanksFrom, i - blanksFrom));
+    blanksFrom = -1;
+    out.append(c);
+  }
+  return out;
 }
 
 QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding) {

@@ -24,11 +24,16 @@ struct TEditorFileText {
   Shared::TTextEncoding Encoding = Shared::TTextEncoding::Utf8;
 };
 
-// Reads a file for the editor (by its byte-order mark, else UTF-8, else Windows-1252). A file
+// Reads a file for the editor (by its byte-order mark, else UTF-8, else Windows-1252; bytes behind
+// a UTF-8 mark that are not UTF-8 are Windows-1252 too, as the editor saves UTF-8). A file
 // holding a NUL character is no text the editor can hold: everything behind the first NUL would
 // be lost on the next save, so it is refused with Shared::EFileError naming the file, as is a
 // file that cannot be read.
 TEditorFileText ReadEditorFile(const QString &path);
+
+// The text without the spaces and tabs at the end of each line (before every CR or LF, and at the
+// end of the text): what an editor view with trimming on hands to its file or its host.
+QString TrimmedLineEnds(const QString &text);
 
 // The messages-panel line for a file read as Windows-1252 (empty for every other encoding): its
 // bytes change when it is saved, as saving writes UTF-8.

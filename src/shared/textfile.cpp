@@ -105,14 +105,25 @@ QString DecodeCp1252(const QByteArray &bytes) {
 
 QString DecodeText(const QByteArray &bytes) { return DecodeText(bytes, nullptr); }
 
-QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding) {
+QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding, TAfterUtf8Mark afterMark) {
   const auto read = [encoding](TTextEncoding e) {
     if (encoding)
       *encoding = e;
   };
   if (bytes.startsWith("\xEF\xBB\xBF")) {
-    read(TTextEncoding::Utf8Bom);
-    return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (afterMark == TAfterUtf8Mark::TakeAsUtf8) {
+      read(TTextEncoding::Utf8Bom);
+      return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    }
+    const QByteArray rest = bytes.sliced(3);
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = dec(rest);
+    if (!dec.hasError()) {
+      read(TTextEncoding::Utf8Bom);
+      return text;
+    }
+    read(TTextEncoding::Windows1252);
+    return DecodeCp1252(rest);
   }
   if (bytes.startsWith("\xFF\xFE")) {
     read(TTextEncoding::Utf16LE);

@@ -6,8 +6,8 @@
 // the last included, is ended with the chosen line end. Every write goes to a new file beside the
 // target, each step checked, and is renamed over it only when complete, so a crash or a full disk
 // never leaves a half-written file. Read files: a UTF-8 byte-order mark
-// is skipped, a UTF-16 (LE or BE) byte-order mark is honoured; without a mark the bytes are UTF-8
-// when they are valid UTF-8, else Windows-1252.
+// is skipped (what follows it is read as TAfterUtf8Mark says), a UTF-16 (LE or BE) byte-order mark
+// is honoured; without a mark the bytes are UTF-8 when they are valid UTF-8, else Windows-1252.
 #include "shared/errors.h"
 #include "shared/fileidentity.h"
 
@@ -49,10 +49,21 @@ QString NormalizeLineBreaks(const QString &text, const QString &lineEnd = QStrin
 // UTF-8, as Windows-1252.
 enum class TTextEncoding { Utf8Bom, Utf16LE, Utf16BE, Utf8, Windows1252 };
 
+// What a reader makes of the bytes behind a UTF-8 byte-order mark.
+enum class TAfterUtf8Mark {
+  // UTF-8 whatever they are: a sequence that is no UTF-8 becomes U+FFFD (the compiler's reading).
+  TakeAsUtf8,
+  // UTF-8 when they are valid UTF-8, else Windows-1252 as bytes without a mark are (encoding
+  // Windows1252): the reading of a file a person edits and saves back, so that the save, which
+  // writes UTF-8, can say that the bytes change.
+  CheckUtf8,
+};
+
 // Decodes file bytes by their byte-order mark (see above).
 QString DecodeText(const QByteArray &bytes);
 // The same; `encoding` (when given) receives how the bytes were read.
-QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding);
+QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding,
+                   TAfterUtf8Mark afterMark = TAfterUtf8Mark::TakeAsUtf8);
 // Bytes of the Windows-1252 code page.
 QString DecodeCp1252(const QByteArray &bytes);
 // Encodes text for a file by the options.

@@ -283,8 +283,8 @@ TEST_F(AppFunctions, BodyAndDescriptionEditsAreStored) {
   WriteCache("add");
   panel->CodeEditor->Editor()->setFocus();
   panel->CodeEditor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
-  Type(panel->CodeEditor->Editor(), " ");
-  EXPECT_EQ(app->AppFunctions.back()->Code, "return a + b; ");
+  Type(panel->CodeEditor->Editor(), " x");
+  EXPECT_EQ(app->AppFunctions.back()->Code, "return a + b; x");
   EXPECT_FALSE(QFile::exists(CacheFile("add")));
   ExpectMarked();
   // A paste (no key) reaches the record too.

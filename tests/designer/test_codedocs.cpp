@@ -1,6 +1,7 @@
 // The code documents of an app: the events editor and the long-property editor, opened, reused,
 // written back through the objects and closed with their objects.
 #include "controls/rolefactory.h"
+#include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/codedocs/controleventsform.h"
 #include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
@@ -9,6 +10,7 @@
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/panels/appmaindockform.h"
+#include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 
@@ -265,4 +267,73 @@ TEST_F(CodeDocs, F1OpensTheObjectsHelpAtTheEventOrProperty) {
   EXPECT_TRUE(help.Topics[0].endsWith(".html#dblclick-event")) << help.Topics[0].toStdString();
   EXPECT_TRUE(help.Topics[1].endsWith(".html#text-variable")) << help.Topics[1].toStdString();
   EXPECT_EQ(help.Topics[0].section('#', 0, 0), help.Topics[1].section('#', 0, 0));
+}
+
+// With trimming on, every editor view hands its host the text without the spaces and tabs at its
+// line ends, as the file editor saves it; the text shown keeps them (a blank typed before the next
+// word stays). Opening and closing an editor without typing stores and marks nothing, whatever
+// blanks the stored text has.
+TEST_F(CodeDocs, EditorsStoreTheirTextWithoutTrailingBlanksWhenTrimmingIsOn) {
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "label1");
+  const QString stored = "a = 1;  \r\n\tb = 2;\t \r\n";
+  auto function = std::make_unique<TAppFunctionDefinition>();
+  function->Name = "f1";
+  app->AppFunctions.push_back(std::move(function));
+  TAppFunctionDefinition *f1 = app->AppFunctions.back().get();
+  struct TCase {
+    const char *What;
+    std::function<void()> Fill;                // stores `stored` in the object
+    std::function<TCodeEditorForm *()> Open;   // opens the editor on it
+    std::function<void()> Close;
+    std::function<QString()> Stored;
+  };
+  const auto lastProps = [app] {
+    return static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+  };
+  const TCase cases[] = {
+      {"events editor", [&] { label->SetPropValue("EventOnClick", stored); },
+       [&] {
+         app->ShowControlCode(label);
+         Events(app)->ControlEventsForm()->SelectEvent(Tabs(Events(app)).indexOf("Click"));
+         return Events(app)->ControlEventsForm()->CodeEditorForm();
+       },
+       [&] { Events(app)->close(); },
+       [&] { return label->GetPropValue("EventOnClick").toString(); }},
+      {"property text editor", [&] { label->SetPropText("Text", stored); },
+       [&] {
+         app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+         return lastProps()->ControlPropsForm()->CodeEditorForm();
+       },
+       [&] { lastProps()->close(); }, [&] { return label->GetPropText("Text"); }},
+      {"user function's code", [&] { f1->Code = stored; },
+       [&] { return TAppFunctionsDockForm::ShowFor(*app)->CodeEditor; }, [] {},
+       [&] { return f1->Code; }},
+  };
+  for (const bool trim : {true, false}) {
+    Mavorin::Shared::ProgramConfig().EditorGeneral.TrimTrailingSpaces = trim;
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (trim ? ", trimming on" : ", trimming off"));
+      c.Fill();
+      ClearMarks(app);
+      TCodeEditorForm *editor = c.Open();
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->Text(), stored);
+      c.Close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(c.Stored(), stored) << "opened and closed";
+      EXPECT_FALSE(app->IsModified());
+      EXPECT_FALSE(app->CurrentView()->IsModified());
+
+      editor = c.Open();
+      editor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+      Type(editor, "x ");
+      EXPECT_EQ(c.Stored(), trim ? QString("x a = 1;\r\n\tb = 2;\r\n") : "x " + stored);
+      EXPECT_EQ(editor->Text(), "x " + stored) << "the text shown keeps its blanks";
+      EXPECT_TRUE(app->IsModified());
+      c.Close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  Mavorin::Shared::ProgramConfig().EditorGeneral.TrimTrailingSpaces = true;
 }

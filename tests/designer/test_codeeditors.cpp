@@ -307,31 +307,48 @@ TEST_F(EditorDocs, AFileHoldingANulIsRefusedByNameAndLeftUntouched) {
   EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
 }
 
-// A file without a byte-order mark that is not UTF-8 is read as Windows-1252 and saved as UTF-8:
-// its non-ASCII bytes change, so the messages panel says so when it opens (and only then).
+// Bytes that are not UTF-8, behind a UTF-8 byte-order mark or without one, are read as
+// Windows-1252 and saved as UTF-8: their bytes change, so the messages panel says so when the file
+// opens (and only then). Valid UTF-8 opens without a word. A save after a typed character writes
+// the text read, as UTF-8 with a mark.
 TEST_F(EditorDocs, AFileReadAsWindows1252IsNamedInTheMessagesPanel) {
   TempDir dir;
   struct TCase {
     const char *name;
     QByteArray bytes;
+    QString text;
     bool noticed;
+    QByteArray saved; // after typing "x" at the start
   };
   const QList<TCase> cases = {
-      {"cafe.txt", "caf\xE9\r\n", true},
-      {"utf8.txt", "caf\xC3\xA9\r\n", false},
-      {"marked.txt", kBom + QByteArray("caf\xC3\xA9\r\n"), false},
-      {"ascii.js", "var a;\r\n", false},
+      {"marked-invalid.js", kBom + QByteArray("var s = \"bad \xE9\";\r\n"),
+       QString::fromUtf8("var s = \"bad \u00E9\";\r\n"), true,
+       kBom + QByteArray("xvar s = \"bad \xC3\xA9\";\r\n")},
+      {"marked-valid.js", kBom + QByteArray("caf\xC3\xA9\r\n"), QString::fromUtf8("caf\u00E9\r\n"),
+       false, kBom + QByteArray("xcaf\xC3\xA9\r\n")},
+      {"unmarked-invalid.txt", QByteArray("caf\xE9 \x80\r\n"),
+       QString::fromUtf8("caf\u00E9 \u20AC\r\n"), true,
+       kBom + QByteArray("xcaf\xC3\xA9 \xE2\x82\xAC\r\n")},
+      {"unmarked-valid.txt", QByteArray("caf\xC3\xA9\r\n"), QString::fromUtf8("caf\u00E9\r\n"),
+       false, kBom + QByteArray("xcaf\xC3\xA9\r\n")},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);
     host.infos.clear();
     const QString path = Write(dir.File(c.name), c.bytes);
-    Docs().OpenFile(path);
+    TCodeEditorModule *doc = Docs().OpenFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Form(doc)->Text(), c.text);
     const QStringList expected =
         c.noticed ? QStringList{QDir::toNativeSeparators(path) +
                                 " is not UTF-8 text: read as Windows-1252; saving writes UTF-8"}
                   : QStringList{};
     EXPECT_EQ(host.infos, expected);
+    Form(doc)->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+    Type(doc, "x");
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(ReadBytes(path), c.saved);
+    EXPECT_EQ(host.infos, expected) << "said once, when the file opened";
   }
   // The compiled files of an app are read the same way.
   host.infos.clear();

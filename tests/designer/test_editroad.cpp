@@ -12,6 +12,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/appcontrolstyledockform.h"
+#include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/surface/designsurface.h"
@@ -103,6 +104,7 @@ protected:
   void SetUp() override {
     TDocumentsTest::SetUp();
     Mavorin::Shared::TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+    RegisterInspectorItemClasses();
   }
   void TearDown() override {
     TDocumentsTest::TearDown();
@@ -162,6 +164,18 @@ protected:
     editor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     editor->Editor()->setFocus();
     QTest::keyClicks(editor->Editor()->viewport(), text);
+  }
+  // Text typed over a cell's value in an inspector, then Enter.
+  static void TypeInCell(TPropertyInspector *inspector, const QString &property,
+                         const QString &text) {
+    QWidget *editor = inspector->EditValue(property);
+    auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor);
+    QLineEdit *field = ellipsis ? ellipsis->Edit : qobject_cast<QLineEdit *>(editor);
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents(); // a plain cell commits after the key
   }
   // The cache files of both views: each view's three and the three of every control name the
   // cases use; the scripts of two functions and of the app's languages (its own "en", "de" and
@@ -278,6 +292,14 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
          TAppMainDockForm::Of(app)->PropsForm()->Inspector()->CommitValue("Text", "Hi");
        },
        "%v changed label1 Text", true, ControlFiles("%v", "label1")},
+      // An icon cell stores every keystroke (one here); Enter after it stores nothing more.
+      {"an icon typed into its cell",
+       [&](TAppViewDesignerModule *v) {
+         app->ShowInInspectors(control(v, "label1"));
+         TypeInCell(TAppMainDockForm::Of(app)->PropsForm()->Inspector(), "LeftIcon", "x");
+         EXPECT_EQ(control(v, "label1")->GetPropText("LeftIcon"), "x");
+       },
+       "%v changed label1 LeftIcon", true, ControlFiles("%v", "label1")},
       {"a value committed in the style inspector",
        [&](TAppViewDesignerModule *v) {
          app->ShowInInspectors(control(v, "label1"));
@@ -323,6 +345,16 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
       {"an app property: the current view's files",
        [&](TAppViewDesignerModule *) { app->SetPropText("Description", "Changed"); },
        "app changed Description",
+       false,
+       {}},
+      // A long text typed into its cell is stored once, when the typing ends.
+      {"an app's CSS typed into its cell",
+       [&](TAppViewDesignerModule *) {
+         app->ShowInInspectors(app);
+         TypeInCell(TAppMainDockForm::Of(app)->PropsForm()->Inspector(), "Style", ".a{}");
+         EXPECT_EQ(app->GetPropText("Style"), ".a{}");
+       },
+       "app changed Style",
        false,
        {}},
       {"app data: the current view's files",

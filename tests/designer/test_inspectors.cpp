@@ -558,7 +558,7 @@ TEST_F(PluginRows, DialogRowsStoreThroughTheControlAndCancelStoresNothing) {
   ASSERT_NE(icon, nullptr);
   ASSERT_NE(ticks, nullptr);
   EXPECT_FALSE(icon->Edit->isReadOnly()) << "an icon may be typed or cleared too";
-  EXPECT_TRUE(ticks->Edit->isReadOnly());
+  EXPECT_FALSE(ticks->Edit->isReadOnly()) << "an array may be typed too";
   const QString ticksBefore = control->GetCompPropValue("Ticks");
   const QString iconBefore = control->GetCompPropValue("Icon");
   ASSERT_NE(iconBefore, "fas fa-star");
@@ -600,7 +600,7 @@ TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl)
   AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
   TEllipsisEditor *options = Cell("Options");
   ASSERT_NE(options, nullptr);
-  EXPECT_TRUE(options->Edit->isReadOnly());
+  EXPECT_FALSE(options->Edit->isReadOnly()) << "JSON may be typed too";
   options->RunEdit();
   EXPECT_FALSE(Marked()) << "opening the document changes nothing";
   ASSERT_EQ(app->ControlPropsModules().size(), 1);
@@ -627,6 +627,13 @@ TEST_F(PluginRows, AJsonRowOpensItsPropertyDocumentWhichStoresThroughTheControl)
   EXPECT_EQ(control->GetCompPropValue("Options"), R"({"Legend": false})");
   EXPECT_EQ(options->Text(), R"({"Legend": false})") << "the cell follows the announcement";
   EXPECT_TRUE(app->IsModified());
+
+  // Typed in the row, the JSON is stored when the typing ends.
+  options->Edit->selectAll();
+  QTest::keyClicks(options->Edit, "{}");
+  EXPECT_EQ(control->GetCompPropValue("Options"), R"({"Legend": false})");
+  QTest::keyClick(options->Edit, Qt::Key_Return);
+  EXPECT_EQ(control->GetCompPropValue("Options"), "{}");
 }
 
 TEST_F(PluginRows, F1OnARowOpensThePluginHelpAtTheKeysAnchor) {
@@ -850,6 +857,230 @@ TEST_F(TypedCells, AnImageCanBeTypedBeforeTheAppIsSaved) {
   EXPECT_EQ(image->GetPropText("Url"), "https://example.com/a.png");
 }
 
+namespace {
+
+enum class TCellPlace { Properties, Style, PluginRow };
+enum class TCommit { Enter, Leave };
+
+// The text field of a cell's editor (a line edit, a dialog cell's field, a drop-down's field).
+QLineEdit *FieldOf(QWidget *editor) {
+  if (auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor))
+    return ellipsis->Edit;
+  if (auto *combo = qobject_cast<QComboBox *>(editor))
+    return combo->lineEdit();
+  return qobject_cast<QLineEdit *>(editor);
+}
+
+// Cells of Showcase and of a plug-in control put on its view Main.
+class TypedCellKinds : public TypedCells {
+protected:
+  void SetUp() override {
+    TypedCells::SetUp();
+    plugins = std::make_unique<Mavorin::Shared::TAppPluginsModule>(
+        Mavorin::Test::FixturePath("plugins/tree"));
+    Mavorin::Shared::AppPluginsModule = plugins.get();
+    using Mavorin::Shared::TAppPlugin;
+    const QString id = TAppPlugin::MakeComponentID(TAppPlugin::MakePluginID("Acme", "Gauge"),
+                                                   "AcmeGaugeDial");
+    TAppViewDesignerModule *main = app->GetViewByName("Main");
+    auto made =
+        TRoleFactory::Create(TPluginVisualControl::ControlRole, main, QRect(0, 0, 360, 640), id);
+    made->SetName("dial1");
+    main->AddControl(std::move(made));
+    QApplication::setActiveWindow(TAppMainDockForm::Of(app)->window());
+  }
+  void TearDown() override {
+    TypedCells::TearDown();
+    Mavorin::Shared::AppPluginsModule = nullptr;
+  }
+  // The object a cell edits: the control (the app without one), or its normal style.
+  TPropertyHost *Host(const char *view, const char *control, TCellPlace place) {
+    if (!control)
+      return app;
+    TDesignControl *found = app->GetControlByName(view, control);
+    if (place != TCellPlace::Style)
+      return found;
+    TStyleInspectorDescription styles;
+    found->FillStyleInspectors(styles);
+    return styles.NormalStyle;
+  }
+  static QString Stored(TPropertyHost *host, const char *property, TCellPlace place) {
+    if (place == TCellPlace::PluginRow)
+      return static_cast<TPluginControl *>(host)->GetCompPropValue(property);
+    return host->GetPropText(property);
+  }
+  // Shows the object and opens the cell: its editor.
+  QWidget *OpenCell(const char *view, const char *control, const char *property,
+                    TCellPlace place) {
+    app->SetCurrentView(view, true);
+    app->ShowInInspectors(control ? static_cast<TPropertyHost *>(
+                                        app->GetControlByName(view, control))
+                                  : app);
+    switch (place) {
+    case TCellPlace::Properties:
+      return form->Inspector()->EditValue(property);
+    case TCellPlace::Style:
+      return TAppMainDockForm::Of(app)->StyleForm()->Inspector(0)->EditValue(property);
+    case TCellPlace::PluginRow:
+      for (int row = 0; row < form->PluginTable()->rowCount(); ++row)
+        if (form->PluginTable()->item(row, 0)->text() == property)
+          return form->PluginTable()->cellWidget(row, 1);
+    }
+    return nullptr;
+  }
+  // Enter in the cell (a plain text cell commits once the key is handled).
+  static void Enter(QLineEdit *field) {
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  // The focus leaves the cell for another row of its table.
+  void Leave(TCellPlace place) {
+    QAbstractItemView *table =
+        place == TCellPlace::PluginRow ? static_cast<QAbstractItemView *>(form->PluginTable())
+        : place == TCellPlace::Style   ? TAppMainDockForm::Of(app)->StyleForm()->Inspector(0)->View()
+                                       : form->Inspector()->View();
+    const QModelIndex first = table->model()->index(0, 0);
+    table->setCurrentIndex(table->model()->hasChildren(first) ? table->model()->index(0, 0, first)
+                                                              : first);
+    table->setFocus();
+  }
+  void Unmark() {
+    app->SetIsModified(false);
+    for (const auto &view : app->ViewsList)
+      static_cast<TAppViewDesignerModule *>(view.get())->SetIsModified(false);
+  }
+
+  std::unique_ptr<Mavorin::Shared::TAppPluginsModule> plugins;
+};
+
+} // namespace
+
+// Every cell takes typing. A long text (HTML, CSS, a multi-line text), a plain text and a plug-in
+// row store the typed text when the typing ends (Enter, or leaving the cell); a value list, the
+// dialog items and the colour and icon cells store it at every edit. Either way the object
+// announces the change: the app is marked, and the view when a control of it changed.
+TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
+  const struct {
+    const char *What;
+    TCellPlace Place;
+    const char *View, *Control, *Property; // no control: the app
+    const char *Typed;
+    TCommit Commit;
+    bool EachEdit;
+  } cases[] = {
+      {"HTML", TCellPlace::Properties, "Display", "Table1", "Header", "<th>Key</th>",
+       TCommit::Enter, false},
+      {"HTML of the app", TCellPlace::Properties, "Main", nullptr, "Metatags",
+       "<meta name=\"x\">", TCommit::Leave, false},
+      {"CSS of the app", TCellPlace::Properties, "Main", nullptr, "Style", ".a{}", TCommit::Enter,
+       false},
+      {"multi-line text", TCellPlace::Properties, "Choices", "Textarea1", "Value", "hello",
+       TCommit::Leave, false},
+      {"plain text", TCellPlace::Properties, "Main", "Title", "Text", "Hi", TCommit::Leave, false},
+      {"value list (A)", TCellPlace::Properties, "Main", "GoDisplay", "Kind", "dark",
+       TCommit::Enter, true},
+      {"array (B)", TCellPlace::Properties, "Choices", "Select1", "Items", "One",
+       TCommit::Leave, true},
+      {"item list (B)", TCellPlace::Properties, "Buttons", "Dropdown1", "Items", "[]",
+       TCommit::Enter, true},
+      {"image (B)", TCellPlace::Properties, "Display", "Image1", "Url", "a.png", TCommit::Leave,
+       true},
+      {"style colour (C)", TCellPlace::Style, "Main", "Title", "Color", "#123456",
+       TCommit::Enter, true},
+      {"style value list (A)", TCellPlace::Style, "Main", "Title", "Cursor", "move",
+       TCommit::Leave, true},
+      {"icon (D)", TCellPlace::Properties, "Main", "Title", "RightIcon", "fas fa-bell",
+       TCommit::Leave, true},
+      {"plug-in colour", TCellPlace::PluginRow, "Main", "dial1", "NeedleColor", "#00ff00",
+       TCommit::Enter, false},
+      {"plug-in icon", TCellPlace::PluginRow, "Main", "dial1", "Icon", "fas fa-car",
+       TCommit::Leave, false},
+      {"plug-in array", TCellPlace::PluginRow, "Main", "dial1", "Ticks", "5", TCommit::Enter,
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TPropertyHost *host = Host(c.View, c.Control, c.Place);
+    ASSERT_NE(host, nullptr);
+    const QString before = Stored(host, c.Property, c.Place);
+    ASSERT_NE(before, c.Typed);
+    Unmark();
+    QLineEdit *field = FieldOf(OpenCell(c.View, c.Control, c.Property, c.Place));
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->isReadOnly());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, c.Typed);
+    EXPECT_EQ(Stored(host, c.Property, c.Place), c.EachEdit ? QString(c.Typed) : before)
+        << "while typing";
+    EXPECT_EQ(app->IsModified(), c.EachEdit);
+    if (c.Commit == TCommit::Enter)
+      Enter(field);
+    else
+      Leave(c.Place);
+    EXPECT_EQ(Stored(host, c.Property, c.Place), c.Typed);
+    EXPECT_TRUE(app->IsModified());
+    if (c.Control) {
+      EXPECT_TRUE(app->GetViewByName(c.View)->IsModified());
+    }
+  }
+  EXPECT_TRUE(messages.Shown.isEmpty()) << ShownTexts().join('\n').toStdString();
+
+  // What was typed reaches the files (the last edit marked Main and the app again).
+  ASSERT_TRUE(app->Save());
+  const QByteArray main =
+      Mavorin::Test::ReadBytes(QDir(app->ProjectViewsDirPath).filePath("Main.xml"));
+  for (const char *typed : {"fas fa-bell", "#123456", "fas fa-car"})
+    EXPECT_TRUE(main.contains(typed)) << typed;
+  EXPECT_TRUE(Mavorin::Test::ReadBytes(app->FilePath).contains(".a{}"));
+}
+
+// A cell left without typing stores nothing, however long its value and whatever line breaks it
+// holds; typing at the end of a value with line breaks keeps them.
+TEST_F(TypedCellKinds, ACellLeftWithoutTypingStoresNothing) {
+  const QString longRows = QString("<td>x</td>").repeated(4000);
+  app->GetControlByName("Display", "Table1")->SetPropText("Rows", longRows);
+  app->GetControlByName("Main", "Title")->SetPropText("Text", "one\r\ntwo");
+  const struct {
+    const char *What;
+    TCellPlace Place;
+    const char *View, *Control, *Property;
+  } cases[] = {
+      {"an HTML value of 40000 characters", TCellPlace::Properties, "Display", "Table1", "Rows"},
+      {"an array's lines", TCellPlace::Properties, "Choices", "Select1", "Items"},
+      {"an item list's JSON lines", TCellPlace::Properties, "Buttons", "Dropdown1", "Items"},
+      {"a plain text with a line break", TCellPlace::Properties, "Main", "Title", "Text"},
+      {"a plug-in array's lines", TCellPlace::PluginRow, "Main", "dial1", "Ticks"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TPropertyHost *host = Host(c.View, c.Control, c.Place);
+    const QString before = Stored(host, c.Property, c.Place);
+    ASSERT_TRUE(before.contains('\n') || before.size() > 32767);
+    for (const TCommit commit : {TCommit::Leave, TCommit::Enter}) {
+      Unmark();
+      QLineEdit *field = FieldOf(OpenCell(c.View, c.Control, c.Property, c.Place));
+      ASSERT_NE(field, nullptr);
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Home); // a caret move is no edit
+      if (commit == TCommit::Enter)
+        Enter(field);
+      else
+        Leave(c.Place);
+      EXPECT_EQ(Stored(host, c.Property, c.Place), before);
+      EXPECT_FALSE(app->IsModified());
+      EXPECT_FALSE(app->GetViewByName(c.View)->IsModified());
+    }
+    // Typed at the end, the line breaks stay.
+    QLineEdit *field = FieldOf(OpenCell(c.View, c.Control, c.Property, c.Place));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "z");
+    Enter(field);
+    EXPECT_EQ(Stored(host, c.Property, c.Place), before + "z");
+  }
+}
+
 // A typed text is handed on once when the typing ends (Enter or the focus leaving), not while a
 // dialog of the cell is open, and not again for the same text.
 TEST(EllipsisEditor, HandsOnTypedTextOnceWhenTheTypingEnds) {
@@ -909,7 +1140,7 @@ TEST_F(PluginRows, ColourAndIconRowsCanBeTypedAndCleared) {
   TEllipsisEditor *ticks = Cell("Ticks");
   ASSERT_NE(icon, nullptr);
   ASSERT_NE(ticks, nullptr);
-  EXPECT_TRUE(ticks->Edit->isReadOnly()) << "an array spans lines: its dialog only";
+  EXPECT_FALSE(ticks->Edit->isReadOnly());
   ASSERT_FALSE(icon->Edit->isReadOnly());
   form->window()->show();
   icon->Edit->setFocus();

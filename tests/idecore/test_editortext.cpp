@@ -45,6 +45,24 @@ TReplaceResult RunReplace(TBuffer &b, const QString &find, const QString &repl, 
 
 } // namespace
 
+// Only the spaces and tabs before a line end (CR, LF or CR LF) and at the end of the text go;
+// blanks inside a line, and other white space, stay.
+TEST(TrimmedLineEnds, OnlyBlanksBeforeALineEndGo) {
+  const struct {
+    const char *In, *Out;
+  } cases[] = {
+      {"a  \r\nb\t\r\n", "a\r\nb\r\n"},
+      {"a \rb \nc \t", "a\rb\nc"},
+      {"  \r\n\t\n", "\r\n\n"},
+      {"a  b\tc", "a  b\tc"},
+      {"\ta\r\n", "\ta\r\n"},
+      {"a\u00A0 \r\n", "a\u00A0\r\n"},
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TrimmedLineEnds(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+}
+
 TEST(ParamHintScanner, Table) {
   const QSet<QString> known{"f", "foo", "app.foo", "g"};
   auto isKnown = [&known](const QString &n) { return known.contains(n); };

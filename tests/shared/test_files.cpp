@@ -355,6 +355,38 @@ TEST(TextFiles, DecoderTableAndLoadSaveRoundTrip) {
   }
 }
 
+// Behind a UTF-8 byte-order mark the compiler takes the bytes as UTF-8 (what is no UTF-8 becomes
+// U+FFFD); the reading of a file that is edited and saved back checks them as it checks bytes
+// without a mark, so that a save, which writes UTF-8, is never a silent change.
+TEST(TextFiles, BytesBehindAMarkThatAreNoUtf8) {
+  using E = Mavorin::Shared::TTextEncoding;
+  using Mavorin::Shared::TAfterUtf8Mark;
+  const QByteArray mark("\xEF\xBB\xBF");
+  struct Case {
+    const char *what;
+    QByteArray bytes;
+    QString compiler;          // TakeAsUtf8
+    QString edited;            // CheckUtf8, read as editedEncoding
+    E editedEncoding;
+  } cases[] = {
+      {"mark, valid", mark + "caf\xC3\xA9", QStringLiteral("caf\u00E9"), QStringLiteral("caf\u00E9"),
+       E::Utf8Bom},
+      {"mark, invalid", mark + "bad \xE9\x80;", QStringLiteral("bad \uFFFD\uFFFD;"),
+       QStringLiteral("bad \u00E9\u20AC;"), E::Windows1252},
+      {"no mark, valid", QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9"),
+       QStringLiteral("caf\u00E9"), E::Utf8},
+      {"no mark, invalid", QByteArray("bad \xE9\x80;"), QStringLiteral("bad \u00E9\u20AC;"),
+       QStringLiteral("bad \u00E9\u20AC;"), E::Windows1252},
+      {"a mark alone", mark, QString(), QString(), E::Utf8Bom},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(DecodeText(c.bytes), c.compiler) << c.what;
+    E encoding = E::Utf16BE;
+    EXPECT_EQ(DecodeText(c.bytes, &encoding, TAfterUtf8Mark::CheckUtf8), c.edited) << c.what;
+    EXPECT_EQ(encoding, c.editedEncoding) << c.what;
+  }
+}
+
 TEST(CompilerCache, NormalisesLineBreaks) {
   TempDir d;
   const QString f = d.File("__cache/View1_view.js");

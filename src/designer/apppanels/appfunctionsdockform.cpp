@@ -349,7 +349,7 @@ void TAppFunctionsDockForm::BodyChanged() {
   TAppFunctionDefinition *function = showing_ ? nullptr : Selected();
   if (!function)
     return;
-  const QString code = CodeEditor->Text();
+  const QString code = CodeEditor->StoredText();
   Edit([&] {
     function->Code = code;
     return true;

@@ -357,7 +357,7 @@ void TAppSearchDockForm::WriteBack() {
     return;
   const TTextSearchResultData &match = results_[shown_];
   const QString guid = app->GUIDText();
-  const QString text = editor_->Text();
+  const QString text = editor_->StoredText();
   switch (match.Kind) {
   case TTextSearchKind::AppEvent:
     AppsModule().SetAppEventCode(guid, match.AppEventName, text);

@@ -175,7 +175,7 @@ void TControlEventsForm::EditorChange() {
   if (!app || !app->CurrentView() || tabs_->currentIndex() < 0)
     return;
   const QString name = tabs_->tabText(tabs_->currentIndex());
-  const QString text = editor_->Text();
+  const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
   if (auto *plugin = dynamic_cast<TPluginControl *>(control_)) {
     plugin->SetCompEventCode(name, text);

@@ -56,7 +56,7 @@ void TControlPropsForm::EditorChange() {
   TAppModule *app = AppsModule().CurrentApp();
   if (!app || !app->CurrentView())
     return;
-  const QString text = editor_->Text();
+  const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
   if (auto *plugin = dynamic_cast<TPluginControl *>(control_))
     plugin->SetCompPropValue(propName_, text);

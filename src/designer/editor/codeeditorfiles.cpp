@@ -1,4 +1,5 @@
-// The code editor view's text in files: loading, writing, and its own Open and Save commands.
+// The code editor view's text in files and for its host: loading, writing, the text handed on,
+// and its own Open and Save commands.
 #include "designer/editor/codeeditorform.h"
 
 #include "designer/editor/highlighters.h"
@@ -25,6 +26,11 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
   const QString notice = IdeCore::EncodingNotice(path, file.Encoding);
   if (!notice.isEmpty())
     MainHost().LogInfo(notice);
+}
+
+QString TCodeEditorForm::StoredText() const {
+  const QString text = Text();
+  return ProgramConfig().EditorGeneral.TrimTrailingSpaces ? IdeCore::TrimmedLineEnds(text) : text;
 }
 
 void TCodeEditorForm::SaveToFile(const QString &path) {

@@ -84,6 +84,10 @@ public:
   // Replaces the whole text from code: no edit, undo history emptied, not modified.
   void SetTextSilently(const QString &text);
   QString Text() const;
+  // The text as the view hands it to its host after an edit: with trimming on in the settings
+  // without the spaces and tabs at the line ends, as a file is saved (the text shown keeps them,
+  // so a blank typed before the next word stays).
+  QString StoredText() const;
   // Reads a file (byte-order mark, else UTF-8, else Windows-1252) into the editor silently; throws
   // Shared::EFileError when it cannot be read or holds a NUL character (the editor keeps its text
   // then). A file read as Windows-1252 is named in the messages panel: saving writes UTF-8.

@@ -138,11 +138,9 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
       });
       pluginTable_->setCellWidget(row, 1, combo);
     } else if (entry.Kind == TValueListRow::TEditKind::Ellipsis) {
-      // Colours and icons may also be typed (or cleared), like the inspector's own colour and
-      // icon cells; arrays and JSON span lines and are edited in their dialog or document only.
-      const bool typeable = entry.EditorType == QLatin1String("color") ||
-                            entry.EditorType == QLatin1String("icon");
-      auto *editor = new TEllipsisEditor(pluginTable_, !typeable, PluginRowEdit(entry));
+      // Every value may also be typed (or cleared), stored when the typing ends as any row's
+      // value is; a value spanning lines keeps its line breaks unless it is typed over.
+      auto *editor = new TEllipsisEditor(pluginTable_, false, PluginRowEdit(entry));
       editor->SetText(entry.Value);
       editor->setAccessibleName(entry.Key);
       editor->Edit->setAccessibleName(entry.Key);

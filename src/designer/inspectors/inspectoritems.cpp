@@ -26,17 +26,26 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QToolButton>
+#include <limits>
 
 namespace Mavorin::Designtime {
 
 using Shared::TGraphicUtils;
 using Shared::Tr;
 
+QLineEdit *NewCellEdit(QWidget *parent) {
+  auto *edit = new QLineEdit(parent);
+  edit->setFrame(false);
+  // A line edit cuts what it is given at 32767 characters unless told otherwise: a long value
+  // (a table's rows) would be cut when the cell is left.
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
 QWidget *TInspectorItemClass::CreateEditor(QWidget *parent, TPropertyHost &host,
                                            const TPropertyInfo &info) const {
   (void)host;
-  auto *edit = new QLineEdit(parent);
-  edit->setFrame(false);
+  QLineEdit *edit = NewCellEdit(parent);
   edit->setAccessibleName(info.Name);
   return edit;
 }
@@ -61,13 +70,19 @@ QString TInspectorItemClass::Refusal(const TPropertyHost &, const TPropertyInfo 
   return QString();
 }
 
+void TInspectorItemClass::WatchEdits(QWidget *, const std::function<void()> &) const {}
+
+bool TInspectorItemClass::StorableWhileTyping(const TPropertyHost &host, const TPropertyInfo &info,
+                                              const QString &text) const {
+  return Refusal(host, info, text).isEmpty();
+}
+
 TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
     : QWidget(parent), edit_(std::move(edit)) {
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Edit = new QLineEdit(this);
-  Edit->setFrame(false);
+  Edit = NewCellEdit(this);
   Edit->setReadOnly(readOnly);
   Button = new QToolButton(this);
   Button->setText(QStringLiteral("..."));
@@ -77,15 +92,21 @@ TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
   layout->addWidget(Button);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, [this] { RunEdit(); });
-  if (!readOnly)
+  if (!readOnly) {
+    connect(Edit, &QLineEdit::textEdited, this, [this] {
+      if (!running_)
+        emit changed();
+    });
     connect(Edit, &QLineEdit::editingFinished, this, &TEllipsisEditor::TypingFinished);
+  }
 }
 
 QString TEllipsisEditor::Text() const { return Edit->text(); }
 
 void TEllipsisEditor::SetText(const QString &text) {
   stored_ = text;
-  Edit->setText(text);
+  if (Edit->text() != text)
+    Edit->setText(text);
 }
 
 void TEllipsisEditor::TypingFinished() {
@@ -116,8 +137,8 @@ QWidget *TDialogItemClass::CreateEditor(QWidget *parent, TPropertyHost &host,
                                         const TPropertyInfo &info) const {
   TPropertyHost *object = &host;
   const QString name = info.Name;
-  auto *editor = new TEllipsisEditor(parent, !Typeable(), [this, object, name](QWidget *owner,
-                                                                             QString &value) {
+  auto *editor = new TEllipsisEditor(parent, false, [this, object, name](QWidget *owner,
+                                                                        QString &value) {
     return Edit(owner, *object, object->Info(name), value);
   });
   editor->setAccessibleName(info.Name);
@@ -133,6 +154,11 @@ void TDialogItemClass::SetEditorText(QWidget *editor, const QString &text) const
 QString TDialogItemClass::EditorText(QWidget *editor) const {
   auto *e = qobject_cast<TEllipsisEditor *>(editor);
   return e ? e->Text() : QString();
+}
+
+void TDialogItemClass::WatchEdits(QWidget *editor, const std::function<void()> &onEdit) const {
+  if (auto *e = qobject_cast<TEllipsisEditor *>(editor); e && StoresEachEdit())
+    QObject::connect(e, &TEllipsisEditor::changed, e, onEdit);
 }
 
 bool PickColor(QWidget *parent, QString &value) {
@@ -222,8 +248,8 @@ public:
   }
   void SetEditorText(QWidget *editor, const QString &text) const override {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo)
-      return;
+    if (!combo || (combo->isEditable() && combo->currentText() == text))
+      return; // what is being typed stays as typed, caret and all
     const int index = combo->findText(text, Qt::MatchFixedString);
     if (index >= 0)
       combo->setCurrentIndex(index);
@@ -248,8 +274,18 @@ protected:
   }
 };
 
-// A value list: its lines are offered, a typed value is accepted.
+// A value list: its lines are offered, a typed value is accepted; each typed change and each
+// value picked from the list is stored as it is made.
 class TStringListItem : public TComboItem {
+public:
+  void WatchEdits(QWidget *editor, const std::function<void()> &onEdit) const override {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo || !combo->lineEdit())
+      return;
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, onEdit);
+    QObject::connect(combo, &QComboBox::textActivated, combo, onEdit);
+  }
+
 protected:
   bool Editable() const override { return true; }
   QStringList Values(TPropertyHost &host, const TPropertyInfo &info) const override {
@@ -263,9 +299,6 @@ public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
     return PickColor(parent, value);
   }
-
-protected:
-  bool Typeable() const override { return true; }
 };
 
 // An icon may also be typed, or cleared to have none.
@@ -274,9 +307,6 @@ public:
   bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
     return PickIcon(parent, value);
   }
-
-protected:
-  bool Typeable() const override { return true; }
 };
 
 class TArrayItem : public TDialogItemClass {
@@ -332,9 +362,12 @@ public:
       return QString();
     return mvr::format(Tr("\"%s\" is not a frame of this app."), text);
   }
-
-protected:
-  bool Typeable() const override { return true; }
+  // While a name is typed, only a frame's name is stored: its first letters, or the cell
+  // emptied to type another, are no choice yet.
+  bool StorableWhileTyping(const TPropertyHost &host, const TPropertyInfo &info,
+                           const QString &text) const override {
+    return !text.isEmpty() && Refusal(host, info, text).isEmpty();
+  }
 };
 
 class TImageItem : public TDialogItemClass {
@@ -354,13 +387,11 @@ public:
     value = ImagePathForProject(app->FilePath, file);
     return true;
   }
-
-protected:
-  // A web address or a path may be typed, also before the app is saved; an empty text clears.
-  bool Typeable() const override { return true; }
+  // A web address or a path may be typed too, also before the app is saved; an empty text clears.
 };
 
-// Long texts open their own editor document, which stores the value; the cell stores nothing.
+// Long texts open their own editor document, which stores the value; the button stores nothing.
+// A text typed in the cell is stored when the typing ends, as a plain text's is.
 class TLongTextItem : public TDialogItemClass {
 public:
   explicit TLongTextItem(TEditorKind kind) : kind_(kind) {}
@@ -369,6 +400,9 @@ public:
       app->ShowControlProp(&host, info.Name, kind_);
     return false;
   }
+
+protected:
+  bool StoresEachEdit() const override { return false; }
 
 private:
   TEditorKind kind_;

@@ -29,18 +29,29 @@ public:
   // Why `text` may not be stored (a message for the user); empty when it may.
   virtual QString Refusal(const TPropertyHost &host, const TPropertyInfo &info,
                           const QString &text) const;
+  // Items that store the cell's text on every edit of it (a value list and the dialog items)
+  // call `onEdit` from the editor after each change the user makes; the others store it when
+  // the typing ends (Enter, or the focus leaving the cell) and call nothing.
+  virtual void WatchEdits(QWidget *editor, const std::function<void()> &onEdit) const;
+  // Whether `text`, still being typed, is stored now: by default when it may be stored at all.
+  // A text that is not is left to the end of the typing, which refuses it aloud.
+  virtual bool StorableWhileTyping(const TPropertyHost &host, const TPropertyInfo &info,
+                                   const QString &text) const;
 };
 
 // The cell editor of the items edited in a dialog: the value and an ellipsis button that runs the
 // dialog. An accepted dialog puts its result in the text and emits edited (the cell commits).
-// A typeable editor also emits typed when the user finishes typing (Enter, or the focus leaves)
-// a text other than the one last set or stored; a cleared text counts too.
+// A typeable editor emits changed after every change the user makes to the text, and typed when
+// the user finishes typing (Enter, or the focus leaves) a text other than the one last set or
+// stored; a cleared text counts too. The text is kept as it is set, line breaks and length
+// included, so a cell left without typing hands on nothing.
 class TEllipsisEditor : public QWidget {
   Q_OBJECT
 public:
   using TEdit = std::function<bool(QWidget *parent, QString &value)>;
   TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit);
   QString Text() const;
+  // The text set or stored; the text field keeps its caret when it shows that text already.
   void SetText(const QString &text);
   // Runs the dialog (the ellipsis button's action).
   void RunEdit();
@@ -49,6 +60,7 @@ public:
 
 signals:
   void edited();
+  void changed();
   void typed();
 
 private:
@@ -68,11 +80,17 @@ public:
   // Runs the dialog for `value`; true (with the new value) when it was accepted.
   virtual bool Edit(QWidget *parent, TPropertyHost &host, const TPropertyInfo &info,
                     QString &value) const = 0;
+  // The dialog items store every edit of the cell (those whose dialog writes the value itself
+  // store when the typing ends).
+  void WatchEdits(QWidget *editor, const std::function<void()> &onEdit) const override;
 
 protected:
-  // Whether the value may also be typed in the cell.
-  virtual bool Typeable() const { return false; }
+  // Whether every edit of the cell is stored as it is made.
+  virtual bool StoresEachEdit() const { return true; }
 };
+
+// A text field for a cell: it holds any text as it is set (line breaks, any length).
+QLineEdit *NewCellEdit(QWidget *parent);
 
 // The colour dialog, started at `value`, with the custom colours of Colors.ini (written back on
 // OK only); on OK `value` becomes "#rrggbb" in lower case.

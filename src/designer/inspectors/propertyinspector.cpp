@@ -45,9 +45,16 @@ public:
     const QString name = index.data(kNameRole).toString();
     if (!host || name.isEmpty() || index.column() != 1)
       return nullptr;
-    QWidget *editor = ItemClassOf(*host, name).CreateEditor(parent, *host, host->Info(name));
+    const TInspectorItemClass &itemClass = ItemClassOf(*host, name);
+    QWidget *editor = itemClass.CreateEditor(parent, *host, host->Info(name));
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && IsSecret(host, name))
       line->setEchoMode(QLineEdit::Password);
+    // Items that store each edit hand the text on as it is typed.
+    TPropertyInspector *inspector = inspector_;
+    itemClass.WatchEdits(editor, [inspector, editor, name] {
+      if (TPropertyHost *shown = inspector->Object())
+        inspector->StoreTyping(name, ItemClassOf(*shown, name).EditorText(editor));
+    });
     if (auto *dialogEditor = qobject_cast<TEllipsisEditor *>(editor)) {
       auto *self = const_cast<TInspectorDelegate *>(this);
       connect(dialogEditor, &TEllipsisEditor::edited, self, [self, dialogEditor] {
@@ -269,6 +276,17 @@ void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
   RefreshValues();
   if (allow && host_)
     emit valueChanged(name);
+}
+
+void TPropertyInspector::StoreTyping(const QString &name, const QString &text) {
+  if (updating_ || !host_)
+    return;
+  const TInspectorItemClass &itemClass = ItemClassOf(*host_, name);
+  const TPropertyInfo &info = host_->Info(name);
+  if (text == itemClass.DisplayText(*host_, info) ||
+      !itemClass.StorableWhileTyping(*host_, info, text))
+    return;
+  CommitValue(name, text);
 }
 
 void TPropertyInspector::resizeEvent(QResizeEvent *event) {

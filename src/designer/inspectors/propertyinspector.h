@@ -1,7 +1,8 @@
 #pragma once
 // The property inspector: a tree of categories (spanned rows) with a name and a value column,
 // filled from an object's TInspectorDescription. Cells are edited by the item class registered
-// for the property's type. A commit emits, in this order: itemSelected (when the row became
+// for the property's type, which also says whether the typed text is stored on every edit or when
+// the typing ends (Enter, or the focus leaving the cell). A commit emits, in this order: itemSelected (when the row became
 // current), valueChanging (a receiver may veto), the store through the object's property
 // setter (a conversion error keeps the old value and is reported once through valueError),
 // valueChanged. Refilling never writes back.
@@ -31,6 +32,9 @@ public:
   QString CurrentProperty() const;
   // Stores `text` in the named property the way an edit in its cell does.
   void CommitValue(const QString &name, const QString &text);
+  // Stores `text`, still being typed in the named property's cell, when the item may store it
+  // now (see TInspectorItemClass::StorableWhileTyping); the same text as stored is no edit.
+  void StoreTyping(const QString &name, const QString &text);
   // The text a row's value cell shows (tests, accessibility).
   QString ValueText(const QString &name) const;
   QTreeView *View() const { return view_; }
