@@ -1,13 +1,15 @@
 // The program and app options panels in both interface themes: every page (and every tab of a
 // page) is drawn into a picture in the test output folder; in the dark theme the pictures are
-// measured: the rim of every radio button and check box, every check mark and every slider's
-// tick marks stand out from their ground by at least 3:1.
+// measured: the rim of every radio button and check box (those of list items too), every check
+// mark and every slider's tick marks stand out from their ground by at least 3:1 (controls that
+// are disabled are not measured).
 #include "designer/appoptions/appoptionsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documentsfixture.h"
 #include "ide/programoptionsform.h"
 #include "ide/theme.h"
+#include "shared/appplugins.h"
 #include "shared/programconfig.h"
 #include "support/testsupport.h"
 
@@ -16,12 +18,14 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -78,7 +82,7 @@ double Strongest(const QImage &image, const QRect &r, QRgb ground,
 
 // What the measures of one theme found, and the lines of its report.
 struct TMeasures {
-  int rims = 0, marks = 0, ticks = 0;
+  int rims = 0, marks = 0, ticks = 0, itemChecks = 0;
   QStringList lines, faint;
   void Note(const QString &what, double contrast) {
     const QString line = what + QStringLiteral(": ") + QString::number(contrast, 'f', 2);
@@ -122,6 +126,45 @@ void MeasureButtons(const QImage &image, QWidget *root, const QString &page, TMe
       const QRect inner = indicator.adjusted(3, 3, -3, -3);
       m.Note(name + QStringLiteral(" mark"), Strongest(image, inner, Ground(image, inner)));
       ++m.marks;
+    }
+  }
+}
+
+// The check boxes of the items of a list (the app's plug-ins).
+void MeasureItemChecks(const QImage &image, QWidget *root, const QString &page, TMeasures &m) {
+  for (QListWidget *list : root->findChildren<QListWidget *>()) {
+    if (!list->isVisible() || !list->isEnabled())
+      continue;
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem *item = list->item(i);
+      if (!(item->flags() & Qt::ItemIsUserCheckable))
+        continue;
+      QStyleOptionViewItem option;
+      option.initFrom(list->viewport());
+      option.rect = list->visualItemRect(item);
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      option.checkState = item->checkState();
+      option.text = item->text();
+      QWidget *viewport = list->viewport();
+      const QRect indicator = Shown(
+          viewport, root,
+          list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list));
+      const QRect row = Shown(viewport, root, option.rect);
+      if (indicator.isEmpty() || row.isEmpty())
+        continue;
+      const QString name = page + QStringLiteral(" ") + item->text();
+      m.Note(name + QStringLiteral(" rim"),
+             Strongest(image, indicator, Ground(image, row), [&](int x, int y) {
+               return std::min({x - indicator.left(), indicator.right() - x, y - indicator.top(),
+                                indicator.bottom() - y}) <= 2;
+             }));
+      ++m.rims;
+      if (item->checkState() == Qt::Checked) {
+        const QRect inner = indicator.adjusted(3, 3, -3, -3);
+        m.Note(name + QStringLiteral(" mark"), Strongest(image, inner, Ground(image, inner)));
+        ++m.marks;
+        ++m.itemChecks;
+      }
     }
   }
 }
@@ -184,6 +227,7 @@ void Picture(QWidget *root, const QString &page, bool dark, TMeasures &m) {
     return;
   MeasureButtons(image, root, page, m);
   MeasureSliders(image, root, page, m);
+  MeasureItemChecks(image, root, page, m);
 }
 
 // Every node of a panel's tree, and every tab of a page that has tabs.
@@ -210,11 +254,17 @@ void EveryPage(QWidget *root, QTreeWidget *tree, const QString &panel, bool dark
 
 class OptionsContrast : public Mavorin::Test::TDocumentsTest {
 protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    Mavorin::Shared::AppPluginsModule = &plugins;
+  }
   void TearDown() override {
     ApplyInterfaceTheme(false);
     TDocumentsTest::TearDown();
+    Mavorin::Shared::AppPluginsModule = nullptr;
   }
   Mavorin::Test::TempDir folder;
+  Mavorin::Shared::TAppPluginsModule plugins{Mavorin::Test::FixturePath("controls/plugins")};
 };
 
 } // namespace
@@ -233,6 +283,8 @@ TEST_F(OptionsContrast, IndicatorsMarksAndTicksStandOutInTheDarkTheme) {
       EveryPage(&program, program.Tree(), QStringLiteral("program"), isDark, m);
     }
     TAppModule *app = AppsModule().CreateApp(360, 640);
+    // One plug-in, included: its list item shows a check mark.
+    app->IncludedAppPlugins = {plugins.Plugins.at(0)->ID};
     dialogs.saveAnswers << folder.Path() + (isDark ? "/Dark/Dark.mvr" : "/Light/Light.mvr");
     ASSERT_TRUE(app->Save());
     TAppOptionsDockForm::ShowAppOptions(app);
@@ -250,5 +302,6 @@ TEST_F(OptionsContrast, IndicatorsMarksAndTicksStandOutInTheDarkTheme) {
   EXPECT_GT(dark.rims, 20);
   EXPECT_GT(dark.marks, 5);
   EXPECT_GT(dark.ticks, 0);
+  EXPECT_GT(dark.itemChecks, 0);
   EXPECT_TRUE(dark.faint.isEmpty()) << dark.faint.join(QLatin1Char('\n')).toStdString();
 }
