@@ -85,6 +85,7 @@ TPassEvents TCompilerModule::PassEvents() {
     return CheckName(name, what);
   };
   events.Cancelled = [this] { return CheckCancelled(); };
+  events.Error = [this](const QString &msg) { DoCompilerError(msg); };
   return events;
 }
 
@@ -244,6 +245,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // The lock file was just written: its time is the file system's clock at the start.
     const qint64 lockTimeNs = lock.LockTimeNs();
+    RemoveLeftOverOutputFiles();
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;

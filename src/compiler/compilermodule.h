@@ -385,6 +385,10 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
+  // Under the output folder's lock: removes from the output tree the temporary files of writes
+  // whose process is gone (a compile or copy that was killed), whatever their age; no other
+  // process of ours writes there meanwhile.
+  void RemoveLeftOverOutputFiles();
   void ResolveTemplateDir();
   void RunStages();
   // The inputs and settings part of the output stamp; sets FCtx.InputsSettled.

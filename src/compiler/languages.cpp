@@ -8,6 +8,7 @@
 #include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
+#include "shared/translate.h"
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
@@ -69,8 +70,10 @@ std::optional<QString> DefaultLanguageText(pugi::xml_node app, const TPassEvents
   const QString image = TStrUtils::QuoteJavascript(Text(sidebar, "Image"));
   if (!Xml::Trim(image).isEmpty())
     r += mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), image);
+  // A list that is no JSON list would run as code: it is left out here as in app.js, where the
+  // app data stage reports it.
   const QString items = CData(sidebar, "Items");
-  if (!items.isEmpty() && items != QLatin1String("[]"))
+  if (!items.isEmpty() && items != QLatin1String("[]") && Compiler::Gen::IsJsonValue(items, true))
     r += mvr::format(QStringLiteral("\r    items: %s"), items);
   else
     r += QStringLiteral("\r    items: []");
@@ -198,8 +201,14 @@ std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &co
           mvr::format(QStringLiteral("\r    imageUrl: \"%s\","), TStrUtils::QuoteJavascript(image));
     const QString items = CData(entry, "Items");
     const QString trimmedItems = Xml::Trim(items);
-    if (!trimmedItems.isEmpty() && trimmedItems != QLatin1String("[]"))
+    if (trimmedItems.isEmpty() || trimmedItems == QLatin1String("[]"))
+      continue;
+    // The default list's rule: anything but a JSON list would run as code in the app.
+    if (Compiler::Gen::IsJsonValue(items, true))
       b += mvr::format(QStringLiteral("\r    items: %s"), items);
+    else if (events.Error)
+      events.Error(mvr::format(
+          Tr("The sidebar Items of the \"%s\" language is no JSON list and is left out"), code));
   }
   b += QStringLiteral("\r  },");
   return b;

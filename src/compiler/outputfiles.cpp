@@ -3,6 +3,7 @@
 #include "compiler/outputfiles.h"
 
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,7 +54,8 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
 bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep,
                         QString *error) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
-  // the placeholders are not.
+  // the placeholders are not, and neither are our temporary files (a write into the template
+  // that is under way or was killed).
   const QDir from(source);
   if (!from.exists())
     return false;
@@ -77,7 +79,7 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
       if (!QDir().mkpath(dest))
         ok = failed(FolderError(dest));
     } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
-               !IsUnchangedCopy(info, dest)) {
+               !IsTemporaryFileName(info.fileName()) && !IsUnchangedCopy(info, dest)) {
       QString why;
       if (!TSysUtils::CopyFile(info.absoluteFilePath(), dest, &why))
         ok = failed(why);

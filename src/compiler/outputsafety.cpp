@@ -5,6 +5,7 @@
 
 #include "shared/format.h"
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,10 +20,19 @@ using namespace CompilerFiles;
 
 // ---- Output safety ----------------------------------------------------------------------------
 
+namespace {
+
+// Folders of the Cordova tools that the compile never writes.
+const QStringList &NotWrittenFolders() {
+  static const QStringList folders = {QStringLiteral("platforms"), QStringLiteral("plugins"),
+                                      QStringLiteral("node_modules")};
+  return folders;
+}
+
+} // namespace
+
 bool TCompilerModule::CheckOutputLinks() {
-  // Folders of the Cordova tools that the compile never writes.
-  static const QStringList kNotWritten = {QStringLiteral("platforms"), QStringLiteral("plugins"),
-                                          QStringLiteral("node_modules")};
+  const QStringList &kNotWritten = NotWrittenFolders();
   QString boundary = FCtx.OutputDirPath;
   if (TSysUtils::IsPathInside(FCtx.OutputDirPath, FCtx.AppDirPath)) {
     boundary = FCtx.AppDirPath;
@@ -43,6 +53,20 @@ bool TCompilerModule::CheckOutputLinks() {
   return false;
 }
 
+void TCompilerModule::RemoveLeftOverOutputFiles() {
+  QStringList folders{FCtx.OutputDirPath};
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    const QString folder = folders[i];
+    RemoveLeftOverTemporaryFiles(folder, 0);
+    // Links are not followed: the link check refused those that lead away, and the others lead
+    // to folders walked anyway.
+    const QDir::Filters dirs = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    for (const QString &name : QDir(folder).entryList(dirs))
+      if (i > 0 || !NotWrittenFolders().contains(name))
+        folders << folder + name + QLatin1Char('/');
+  }
+}
+
 QString TCompilerModule::BackupDirPath() const {
   return FCtx.OutputDirPath + QStringLiteral(".mavorin-previous/");
 }
@@ -59,7 +83,8 @@ QStringList AppFilesToKeep(const QString &root) {
     const QString rel = QString::fromLatin1(folder);
     const QDir dir(root + rel);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-      files << rel + name;
+      if (!IsTemporaryFileName(name))
+        files << rel + name;
   }
   return files;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What a pass that reports on the way needs from its compile: status lines, the name check
+// What a pass that reports on the way needs from its compile: status lines, errors, the name check
 // (which reports a bad name once per compile) and the cancel check. TCompilerModule::PassEvents()
 // binds them to the module; a test records them.
 #include <QString>
@@ -14,6 +14,8 @@ struct TPassEvents {
   std::function<bool(const QString &name, const QString &what)> CheckName;
   // True when the compile is to stop now.
   std::function<bool()> Cancelled;
+  // An error in the project: reported, and the compile counts as failed.
+  std::function<void(const QString &msg)> Error;
 };
 
 } // namespace Mavorin::Shared

@@ -3,8 +3,10 @@
 #include "shared/graphicutils.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace Mavorin::Ide {
 
@@ -81,14 +83,74 @@ TColor SystemColor(const QPalette &p, int index) {
 } // namespace
 
 namespace {
+
 bool gDarkInterface = false;
+
+// Fusion draws the rims of radio buttons and check boxes and a slider's tick marks a shade darker
+// than the window colour: on the dark window they all but vanish. The dark theme hands Fusion a
+// light window colour for just those parts, so that its shades of it stand out (3:1 or more)
+// against the window and the fields.
+class TDarkStyle : public QProxyStyle {
+public:
+  TDarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+    if (option && (element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox)) {
+      // Copied as what it is: Fusion reads the button's or the item's own fields too.
+      if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+        QStyleOptionButton copy(*button);
+        LightenRims(copy.palette);
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+      } else if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option)) {
+        QStyleOptionViewItem copy(*item);
+        LightenRims(copy.palette);
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+      } else {
+        QStyleOption copy(*option);
+        LightenRims(copy.palette);
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+      }
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                          QPainter *painter, const QWidget *widget) const override {
+    const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_Slider || !slider || !(slider->subControls & SC_SliderTickmarks)) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    // The groove and the handle as they are; the tick marks in the light shade.
+    QStyleOptionSlider rest(*slider);
+    rest.subControls &= ~SC_SliderTickmarks;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    QStyleOptionSlider ticks(*slider);
+    ticks.subControls = SC_SliderTickmarks;
+    LightenRims(ticks.palette);
+    QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
+  }
+
+private:
+  // A window colour whose shades Fusion draws the rims and ticks with (from two thirds of its
+  // brightness up) are light enough on the dark window.
+  static void LightenRims(QPalette &palette) {
+    palette.setColor(QPalette::Window, QColor(0x8e, 0x95, 0x9f).lighter(150));
+  }
+};
+
 } // namespace
 
 bool InterfaceThemeIsDark() { return gDarkInterface; }
 
 void ApplyInterfaceTheme(bool dark) {
   gDarkInterface = dark;
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  if (dark)
+    QApplication::setStyle(new TDarkStyle);
+  else
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const QPalette palette = dark ? DarkPalette() : LightPalette();
   QApplication::setPalette(palette);
   TGraphicUtils::SetSystemColorResolver([palette](int index) { return SystemColor(palette, index); });

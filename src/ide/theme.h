@@ -1,5 +1,6 @@
 #pragma once
-// The interface theme: Fusion with a light or a dark palette, and the system colours of the
+// The interface theme: Fusion with a light or a dark palette (and, in the dark one, rims of
+// radio buttons and check boxes and slider ticks that stand out), and the system colours of the
 // graphics helpers taken from that palette.
 #include <QPalette>
 

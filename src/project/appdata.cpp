@@ -385,13 +385,17 @@ void TAppData::RemoveAllViewCache(const QString &viewName) {
     return;
   for (const QString &file :
        TSysUtils::GetDirectoryFiles(CacheDirPath, false, viewName + QStringLiteral("*")))
-    if (TSysUtils::IsPathInside(file, CacheDirPath) && QFileInfo(file).isFile())
-      QFile::remove(file);
+    DeleteCacheFile(QFileInfo(file).fileName());
 }
 
 void TAppData::RemoveEveryViewCache() {
   for (const auto &view : ViewsList)
     RemoveAllViewCache(view->Name);
+}
+
+void TAppData::RemoveLanguageCache(const QString &code) {
+  if (!code.isEmpty())
+    DeleteCacheFile(mvr::format(QStringLiteral("%s_language.js"), code));
 }
 
 // ---- folders --------------------------------------------------------------------------------

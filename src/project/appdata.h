@@ -203,13 +203,15 @@ public:
   // The cache files an edit makes stale, deleted at once (names only, and only inside the
   // project's cache folder; an app without a folder deletes nothing): a view's three files
   // (<view>_view.js, _scaled.css, _fixed.css), a control's three (<view>_<control>_control.js,
-  // _scaled.css, _fixed.css) with its view's, a user function's file, and every file whose
-  // name begins with a view's name (of one view, or of every view).
+  // _scaled.css, _fixed.css) with its view's, a user function's file, every file whose name
+  // begins with a view's name (of one view, or of every view), and a language's code
+  // (<code>_language.js). Each file goes through DeleteCacheFile.
   void RemoveViewCache(const QString &viewName);
   void RemoveControlCache(const QString &viewName, const QString &controlName);
   void RemoveFunctionCache(const QString &funcName);
   void RemoveAllViewCache(const QString &viewName);
   void RemoveEveryViewCache();
+  void RemoveLanguageCache(const QString &code);
   QString GetCacheDir() const { return CacheDirPath; }
 
   // Name of the history backup folder for `now`: "<U>, <D>" (see BackupToHistory).

@@ -3,10 +3,7 @@
 #include "controls/containercontrol.h"
 #include "project/appdata.h"
 #include "project/viewdesigner.h"
-#include "shared/format.h"
 #include "shared/strutils.h"
-
-#include <QFile>
 
 namespace Mavorin::Designtime {
 
@@ -129,15 +126,6 @@ bool StoreResourceTranslation(TAppData &app, const QString &name, const QString 
     return true;
   }
   return false;
-}
-
-void RemoveLanguageCache(const TAppData &app, const QString &code) {
-  if (app.CacheDirPath.isEmpty() || code.isEmpty())
-    return;
-  const QString path =
-      app.CacheDirPath + mvr::format(QStringLiteral("%s_language.js"), code);
-  if (QFile::exists(path))
-    QFile::remove(path);
 }
 
 } // namespace Mavorin::Designtime

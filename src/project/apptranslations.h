@@ -35,7 +35,4 @@ bool StoreSidebarTranslation(TAppData &app, const QString &code, const QString &
 bool StoreResourceTranslation(TAppData &app, const QString &name, const QString &code,
                               const QString &value);
 
-// Deletes the cache file of the language's generated code ("<code>_language.js").
-void RemoveLanguageCache(const TAppData &app, const QString &code);
-
 } // namespace Mavorin::Designtime

@@ -196,6 +196,9 @@ bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString 
     QFileInfo info = it.fileInfo();
     if (!insideDirPath.isEmpty() && !IsResolvedPathInside(info.absoluteFilePath(), insideDirPath))
       continue;
+    // A write in progress, or one whose process was killed: not a file of the folder.
+    if (!info.isDir() && IsTemporaryFileName(info.fileName()))
+      continue;
     QString target = QDir(toDirPath).filePath(from.relativeFilePath(info.absoluteFilePath()));
     if (info.isDir())
       ok = QDir().mkpath(target) && ok;

@@ -39,7 +39,8 @@ public:
   static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath);
   // Copies the contents of a folder into a target folder (created when missing). Merges,
   // overwrites, keeps file times. With insideDirPath, an entry that leads outside that folder
-  // (IsResolvedPathInside) is neither read nor copied.
+  // (IsResolvedPathInside) is neither read nor copied. Our temporary files (IsTemporaryFileName)
+  // are never copied.
   static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
                                     const QString &insideDirPath = QString());
   static bool DeleteDirectory(const QString &dirPath);

@@ -6,13 +6,16 @@
 
 #include "compiler/outputfiles.h"
 #include "shared/appplugins.h"
+#include "shared/textfile.h"
 
 #include <QDirIterator>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
@@ -257,6 +260,54 @@ TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
   const TCompileRun third = Compile(Project(), Out());
   EXPECT_TRUE(third.success && third.errors.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-compile.lock"));
+}
+
+// The temporary file of a write whose process was killed (a compile or a copy ended with
+// kill -9) goes with the next compile, under the output folder's lock, however young it is: it
+// would ship with the app. One of a process still running, a user's file that only looks alike
+// and the Cordova tools' folders are left alone; the copies of the template and of an app folder
+// take no temporary file.
+TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const qint64 ended = child;
+  const QString tmp = Mavorin::Shared::TemporaryFileName("x", ended, 0);
+  WriteMain(Label("Label1"), "<Files><Folders><File Path=\"assets\"/></Folders></Files>");
+  WriteBytes(dir.File("App/assets/a.txt"), "a");
+  WriteBytes(dir.File("App/assets/") + tmp, "");
+  TCompileOptions options;
+  options.templateDir = dir.File("template/");
+  ASSERT_TRUE(
+      Mavorin::Shared::TSysUtils::CopyDirectoryContents(TestTemplate(), options.templateDir));
+  WriteBytes(options.templateDir + "www/app/scripts/" + tmp, "");
+  ASSERT_TRUE(Compile(Project(), Out(), options).errors.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(Out() + "www/app/files/assets/a.txt"));
+  EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/files/assets/" + tmp)) << "not copied";
+  EXPECT_FALSE(QFileInfo::exists(Out() + "www/app/scripts/" + tmp)) << "not copied";
+  const QByteArray appJs = Output("www/app/scripts/app.js");
+  struct Case {
+    QString file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"www/" + Mavorin::Shared::TemporaryFileName("pluginscomps.js", ended, 0), true},
+      {"www/" + tmp, true},
+      {"www/app/scripts/" + Mavorin::Shared::TemporaryFileName("app.js", ended, 4), true},
+      {"www/app/files/assets/" + tmp, true},
+      {Mavorin::Shared::TemporaryFileName("config.xml", ended, 0), true},
+      {"www/" + Mavorin::Shared::TemporaryFileName("y", 1, 0), false},
+      {"www/x.mavorin-tmp-" + QString::number(ended) + "-0", false},
+      {"platforms/" + tmp, false},
+  };
+  for (const Case &c : cases)
+    WriteBytes(Out() + c.file, "");
+  const TCompileRun run = Compile(Project(), Out(), options);
+  EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+  for (const Case &c : cases)
+    EXPECT_EQ(QFileInfo::exists(Out() + c.file), !c.removed) << c.file.toStdString();
+  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
 }
 
 // Containers nested far beyond the bound: one error line naming the view, no crash, and a

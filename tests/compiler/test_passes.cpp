@@ -44,6 +44,7 @@ struct TRecordedEvents {
       return name != "bad";
     };
     e.Cancelled = [this] { return cancelAt > 0 && ++cancelCalls >= cancelAt; };
+    e.Error = [this](const QString &m) { lines << "error: " + m; };
     return e;
   }
 };
@@ -99,6 +100,59 @@ TEST(LanguagePasses, BlocksFollowTheNameCheckReportInOrderAndStopOnCancel) {
         TranslationHeadText(app, QStringLiteral("es"), QStringLiteral("E"), cancelledHead.Events())
             .has_value())
         << cancelAt;
+  }
+}
+
+// A sidebar item list reaches applangs.js only as a JSON list, in the default block and in each
+// translation: anything else would run as code when the page loads. The default block leaves it
+// out silently (the app data stage reports it for app.js); a translation reports it.
+TEST(LanguagePasses, SidebarItemsAreWrittenOnlyAsJsonLists) {
+  const QString refused =
+      "error: The sidebar Items of the \"es\" language is no JSON list and is left out";
+  struct {
+    const char *items;
+    const char *defaultLine;    // the default block's items line
+    const char *translatedLine; // the translation's, "" for none
+    bool reported;              // by the translation
+  } cases[] = {
+      {R"([{"text": "A", "items": []}])", R"(items: [{"text": "A", "items": []}])",
+       R"(items: [{"text": "A", "items": []}])", false},
+      {" [ ] ", "items:  [ ] ", "items:  [ ] ", false},
+      {" [] ", "items:  [] ", "", false},
+      {"[]", "items: []", "", false},
+      {R"([{"text": (window.PWN=2) && "B", "items": []}])", "items: []", "", true},
+      {R"([{"text": "A"}]; window.PWN=3; [)", "items: []", "", true},
+      {R"({"text": "A"})", "items: []", "", true},
+      {"x", "items: []", "", true},
+  };
+  for (const auto &c : cases) {
+    const QString items = QString::fromUtf8(c.items);
+    pugi::xml_document doc;
+    const pugi::xml_node app = App(doc, "<App><Sidebar><Items><![CDATA[" + items +
+                                            "]]></Items><Languages>"
+                                            "<Language Code=\"es\"><Items><![CDATA[" +
+                                            items +
+                                            "]]></Items></Language>"
+                                            "</Languages></Sidebar></App>");
+    TRecordedEvents own;
+    const std::optional<QString> block = DefaultLanguageText(app, own.Events());
+    ASSERT_TRUE(block.has_value()) << c.items;
+    EXPECT_TRUE(
+        block->contains("\r  sidebar: {\r    " + QString::fromUtf8(c.defaultLine) + "\r  }\r};"))
+        << c.items << "\n"
+        << block->toStdString();
+    EXPECT_FALSE(own.lines.join('\n').contains("error: ")) << c.items;
+
+    TRecordedEvents es;
+    const std::optional<QString> head =
+        TranslationHeadText(app, QStringLiteral("es"), QStringLiteral("E"), es.Events());
+    ASSERT_TRUE(head.has_value()) << c.items;
+    const QString line = QString::fromUtf8(c.translatedLine);
+    EXPECT_TRUE(
+        head->endsWith("\r  sidebar: {\r" + (line.isEmpty() ? "" : "\r    " + line) + "\r  },"))
+        << c.items << "\n"
+        << head->toStdString();
+    EXPECT_EQ(es.lines.contains(refused), c.reported) << c.items;
   }
 }
 

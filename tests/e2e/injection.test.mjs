@@ -1,8 +1,9 @@
 // A project whose names and values try to break out of their attributes, string literals and
-// style rules (picture references, item lists, style declarations, texts with "</script>" and
-// U+2028): the compile reports the names and values it refuses, every generated script parses,
-// and in chromium the app shows its view without a page error while none of the injected code
-// runs and the rules after a refused declaration still apply.
+// style rules (picture references, item lists, the sidebar's lists in every language, style
+// declarations, texts with "</script>" and U+2028): the compile reports the names and values it
+// refuses, every generated script parses, and in chromium the app shows its view without a page
+// error while none of the injected code runs and the rules after a refused declaration still
+// apply.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -47,6 +48,8 @@ test('the refused names are reported and the compile counts as failed', () => {
     'The Sources of "Main.Carousel1" is no JSON list and is left out',
     'of "Main.Button2" leaves a quote, a bracket or a comment open and is left out',
     '"record" is a reserved name.',
+    'The sidebar Items of the app is no JSON list and is left out',
+    'The sidebar Items of the "es" language is no JSON list and is left out',
   ]) {
     assert.ok(result.output.includes(line), `missing report: ${line}`);
   }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -871,6 +872,60 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
   ProgramConfig().History.SaveAppBackup = backupOption;
 }
 
+// Every deletion of a cache file an edit made stale: in the project's cache folder it deletes
+// its own files and no other; with the cache folder a link to a folder outside the project it
+// deletes nothing there.
+TEST(AppStorage, CacheDeletionsStayInTheProjectsCacheFolder) {
+  struct Row {
+    const char *name;
+    std::function<void(TAppData &)> remove;
+    QStringList deleted; // of the files below, in a cache folder of the project
+  };
+  const QStringList files = {"Main_view.js",   "Main_fixed.css",   "Main_Push1_control.js",
+                             "Main_other.js",  "tool_function.js", "es_language.js",
+                             "fr_language.js", "Second_view.js"};
+  const Row rows[] = {
+      {"a view",
+       [](TAppData &a) { a.RemoveViewCache("Main"); },
+       {"Main_view.js", "Main_fixed.css"}},
+      {"a control",
+       [](TAppData &a) { a.RemoveControlCache("Main", "Push1"); },
+       {"Main_view.js", "Main_fixed.css", "Main_Push1_control.js"}},
+      {"a function", [](TAppData &a) { a.RemoveFunctionCache("tool"); }, {"tool_function.js"}},
+      {"all of a view",
+       [](TAppData &a) { a.RemoveAllViewCache("Main"); },
+       {"Main_view.js", "Main_fixed.css", "Main_Push1_control.js", "Main_other.js"}},
+      {"all of every view",
+       [](TAppData &a) { a.RemoveEveryViewCache(); },
+       {"Main_view.js", "Main_fixed.css", "Main_Push1_control.js", "Main_other.js"}},
+      {"a language", [](TAppData &a) { a.RemoveLanguageCache("es"); }, {"es_language.js"}},
+      {"a language code that climbs", [](TAppData &a) { a.RemoveLanguageCache("../es"); }, {}},
+  };
+  for (const Row &row : rows) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (linked ? ", linked cache" : ""));
+      TempDir tmp;
+      const QString file = WriteProject(tmp.Path(), "App", {"Main"});
+      const QString cache = linked ? tmp.Path() + "elsewhere/" : tmp.Path() + "App/__cache/";
+      for (const QString &f : files)
+        WriteBytes(cache + f, "cached");
+      WriteBytes(tmp.Path() + "App/es_language.js", "beside the cache");
+      if (linked) {
+        ASSERT_TRUE(QFile::link(tmp.Path() + "elsewhere", tmp.Path() + "App/__cache"));
+      }
+      TSilentAppHost host;
+      TTestApp app(&host);
+      ASSERT_TRUE(app.LoadFromFile(file));
+      row.remove(app);
+      for (const QString &f : files)
+        EXPECT_EQ(QFileInfo::exists(cache + f), linked || !row.deleted.contains(f))
+            << f.toStdString();
+      EXPECT_TRUE(QFileInfo::exists(tmp.Path() + "App/es_language.js"));
+      EXPECT_EQ(QFileInfo(tmp.Path() + "App/__cache").isSymLink(), linked);
+    }
+  }
+}
+
 // A view file that is a link to outside is neither read nor copied into a history backup.
 TEST(AppStorage, TheHistoryBackupCopiesNothingFromOutside) {
   TempDir tmp;
@@ -888,5 +943,26 @@ TEST(AppStorage, TheHistoryBackupCopiesNothingFromOutside) {
   ASSERT_EQ(backups.size(), 1);
   const QString copied = tmp.Path() + "App/__history/" + backups[0] + "/__project/views/";
   EXPECT_EQ(Entries(copied), QStringList({"Main.xml"}));
+  ProgramConfig().History.SaveAppBackup = backupOption;
+}
+
+// The temporary file of a save that was killed during its rename, left beside the view files,
+// is no file of the project: a history backup does not take it.
+TEST(AppStorage, TheHistoryBackupTakesNoTemporaryFile) {
+  TempDir tmp;
+  const bool backupOption = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = true;
+  const QString file = WriteProject(tmp.Path(), "App", {"Main"});
+  const QString views = tmp.Path() + "App/__project/views/";
+  const QString left = Mavorin::Shared::TemporaryFileName("Main.xml", 999999, 0);
+  WriteBytes(views + left, ViewFile("Main"));
+  WriteBytes(views + Mavorin::Shared::TemporaryFileName("x", 999999, 0), "");
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_TRUE(app.Save());
+  const QStringList backups = Entries(tmp.Path() + "App/__history");
+  ASSERT_EQ(backups.size(), 1);
+  const QString copied = tmp.Path() + "App/__history/" + backups[0] + "/__project/views/";
+  EXPECT_EQ(QDir(copied).entryList(QDir::Files | QDir::Hidden), QStringList({"Main.xml"}));
   ProgramConfig().History.SaveAppBackup = backupOption;
 }

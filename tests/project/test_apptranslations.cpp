@@ -99,14 +99,3 @@ TEST(AppTranslations, ResourceTranslationIsAddedThenChanged) {
   ASSERT_EQ(app.AppResources[0]->Languages.size(), 1u);
   EXPECT_EQ(app.AppResources[0]->Languages[0]->Value, "'Buenas'");
 }
-
-TEST(AppTranslations, RemovesOnlyThatLanguagesCacheFile) {
-  Mavorin::Test::TempDir dir;
-  TAppData app;
-  app.CacheDirPath = dir.Path();
-  for (const char *f : {"es_language.js", "fr_language.js"})
-    Mavorin::Test::WriteBytes(dir.Path() + f, "x");
-  RemoveLanguageCache(app, "es");
-  EXPECT_FALSE(QFileInfo::exists(dir.Path() + "es_language.js"));
-  EXPECT_TRUE(QFileInfo::exists(dir.Path() + "fr_language.js"));
-}

@@ -294,7 +294,7 @@ void TAppModule::MarkEdited(const TControlChange &change) {
 void TAppModule::RemoveDataCache(const TControlChange &change) {
   const auto language = [this](const QString &code) {
     if (Shared::TStrUtils::IsLanguageCode(code))
-      RemoveLanguageCache(*this, code);
+      RemoveLanguageCache(code);
   };
   if (change.Name == AppDataPartName(TAppDataPart::Functions)) {
     // Only names reach the file system.

@@ -301,7 +301,7 @@ void TAppViewDesignerModule::MarkEdited(TDesignControl *control, const TControlC
     // A stored translation is part of its language's script.
     if (change && change->Kind == TControlChange::TKind::Translation &&
         Shared::TStrUtils::IsLanguageCode(change->Language))
-      RemoveLanguageCache(*app, change->Language);
+      app->RemoveLanguageCache(change->Language);
   } else if (change && change->IsRename()) {
     app->RemoveAllViewCache(change->OldName);
     app->RemoveViewCache(Name);
