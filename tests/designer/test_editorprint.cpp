@@ -11,6 +11,7 @@
 #include "fakemainhost.h"
 #include "shared/programconfig.h"
 #include "shared/textfile.h"
+#include "support/testsupport.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -162,7 +163,7 @@ TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {path});
   info.waitForFinished(30000);
@@ -228,7 +229,7 @@ struct PrintFixture : ExportFixture {
 
 TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   view->SetTextSilently(QStringLiteral("alpha one\nbeta two\ngamma three\n"));
   view->Editor()->setSelection(1, 0, 1, 8);
   const QString selected = PrintToPdf(true);
@@ -241,7 +242,7 @@ TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
 
 TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   const struct {
     int Unit;
     int Top;
@@ -269,7 +270,7 @@ TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
 
 TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   EXPECT_FALSE(PrintToPdf(false).contains(QStringLiteral("Page")));
   ProgramConfig().EditorPrint.Header = QStringLiteral("Page $PAGENUM$ of $TITLE$");
   ProgramConfig().EditorPrint.Footer = QStringLiteral("Bottom line");
