@@ -115,14 +115,24 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   resize(kDefaultWidth, kDefaultHeight);
 }
 
+bool TMvIdeMainForm::WantsBrowserSurface(const QString &platform, bool openGlWorks) {
+  // The offscreen and minimal platforms show no window: there is no native window to keep. And
+  // the offscreen platform's OpenGL, which it takes from whatever X display is set, cannot flush
+  // a window with an OpenGL child (the flush crashes).
+  return openGlWorks && platform != QLatin1String("offscreen") &&
+         platform != QLatin1String("minimal");
+}
+
 void TMvIdeMainForm::PrepareBrowserSurface() {
   // The embedded browser draws through OpenGL. A window whose first OpenGL child comes after it
   // was shown has its native window destroyed and made again: it vanishes and comes back. A
   // hidden OpenGL child from the start gives the window its final kind before its first show,
   // while the browser engine itself still starts only when a page is first shown. Only where
-  // OpenGL works (the program shares its contexts, as the browser engine wants).
+  // OpenGL works (the program shares its contexts, as the browser engine wants) and the window
+  // reaches a screen.
   const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-  if (!shared || !shared->isValid() || browserSurface_)
+  if (browserSurface_ ||
+      !WantsBrowserSurface(QGuiApplication::platformName(), shared && shared->isValid()))
     return;
   browserSurface_ = new QOpenGLWidget(this);
   browserSurface_->setObjectName(QStringLiteral("BrowserSurface"));

@@ -93,6 +93,9 @@ public:
   QStringList ActionNames() const;
   // The program panels closed before the layout is saved.
   static QStringList PanelsClosedAtExit();
+  // Whether the window gets the embedded browser's surface before it is first shown: only where
+  // OpenGL works and windows reach a screen (`platform` as QGuiApplication::platformName()).
+  static bool WantsBrowserSurface(const QString &platform, bool openGlWorks);
 
   // After the program options were saved: the designer settings of the theme to every open
   // designer, the editor settings to every open code editor, the hint window, the history lists

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +26,13 @@ constexpr std::size_t kWorkers = 16;
 constexpr std::chrono::milliseconds kWaitSlice{100};
 // The most a request head (request line and header block) may take; a longer one is refused.
 constexpr std::size_t kMaxHeadBytes = 16 * 1024;
+// The longest request line and header line (line end included) the library reads; it answers a
+// longer one with 414 or 400. A head within kMaxHeadBytes may hold such lines: see FitHead.
+constexpr std::size_t kLibraryRequestLineMax = CPPHTTPLIB_REQUEST_URI_MAX_LENGTH;
+constexpr std::size_t kLibraryHeaderLineMax = CPPHTTPLIB_HEADER_MAX_LENGTH;
+// How long a refused connection is drained before it is closed: closing it with request bytes
+// unread would reset it, and the client could lose the answer.
+constexpr std::chrono::milliseconds kDrainTime{1000};
 // How long a worker that answered a request waits for the next one on the same connection.
 constexpr std::chrono::milliseconds kLinger{10};
 // Connections waiting for a request head at once; beyond this the longest waiting one is closed.
@@ -165,12 +174,60 @@ private:
   std::size_t pos_ = 0;
 };
 
-// A request head longer than kMaxHeadBytes: refused, the connection closed.
-void RefuseOverlongHead(int sock) {
+// Header fields that frame the request or that its answer depends on (lower case).
+bool FieldReadHere(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos)
+    return false;
+  std::string name(line.substr(0, colon));
+  for (char &c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char *read : {"host", "content-length", "transfer-encoding", "connection", "expect",
+                           "range"})
+    if (name == read)
+      return true;
+  return false;
+}
+
+// Makes the request head at the start of `bytes` (a whole one) a head the library reads. A
+// header line longer than the library takes is left out when its field is one that nothing
+// here reads (a large Cookie, say: a file is answered by its path alone). Returns 0, or the
+// status that refuses the request: 414 for a request line longer than the library takes, 431
+// for such a line of a field the request needs.
+int FitHead(std::string &bytes) {
+  std::size_t pos = 0;
+  for (bool requestLine = true;; requestLine = false) {
+    const std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos)
+      return 0;
+    const std::size_t length = end + 1 - pos;
+    const std::string_view line(bytes.data() + pos, length);
+    if (requestLine) {
+      if (length > kLibraryRequestLineMax)
+        return 414;
+    } else if (line == "\n" || line == "\r\n") {
+      return 0;
+    } else if (length > kLibraryHeaderLineMax) {
+      if (FieldReadHere(line))
+        return 431;
+      bytes.erase(pos, length);
+      continue;
+    }
+    pos = end + 1;
+  }
+}
+
+// Answers a request that is refused before the library sees it, and stops sending: the
+// connection is drained until the client closes it (or kDrainTime), then closed.
+void SendRefusal(int sock, int status) {
   static const char tooLarge[] = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
                                  "Content-Length: 0\r\nConnection: close\r\n\r\n";
-  ::send(sock, tooLarge, sizeof(tooLarge) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-  CloseSocket(sock);
+  static const char uriTooLong[] = "HTTP/1.1 414 URI Too Long\r\n"
+                                   "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  const std::string_view answer = status == 414 ? std::string_view(uriTooLong, sizeof(uriTooLong) - 1)
+                                                : std::string_view(tooLarge, sizeof(tooLarge) - 1);
+  ::send(sock, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  ::shutdown(sock, SHUT_WR);
 }
 
 // Set by the request handlers of a worker: the connection closes after the answer (the request
@@ -186,7 +243,15 @@ struct TPreviewHttpServer::TWaiting {
   TClock::time_point Until;   // dropped then: the idle time, or the head's time from its first byte
   bool Started = false;       // a byte of the next request has arrived
   std::size_t RequestsLeft = 0;
+  bool Draining = false;      // refused: read and dropped until the client closes, or Until
 };
+
+void TPreviewHttpServer::Refuse(TWaiting &w, int status) {
+  SendRefusal(w.Sock, status);
+  w.Bytes.clear();
+  w.Draining = true;
+  w.Until = TClock::now() + kDrainTime;
+}
 
 void TPreviewHttpServer::CloseAfterAnswer() { closeAfterAnswer = true; }
 
@@ -218,13 +283,15 @@ void TPreviewHttpServer::Serve() {
     auto now = TClock::now();
     auto next = now + kWaitSlice;
     for (std::size_t i = 0; i < waiting.size();) {
-      if (HeadComplete(waiting[i].Bytes)) { // a head that came with the previous request
+      // A head that came with the previous request, or as much of one as a head may take.
+      if (!waiting[i].Draining && HeadComplete(waiting[i].Bytes)) {
         Dispatch(std::move(waiting[i]));
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (waiting[i].Bytes.size() >= kMaxHeadBytes) {
-        RefuseOverlongHead(waiting[i].Sock);
-        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (waiting[i].Until <= now) {
+        continue;
+      }
+      if (!waiting[i].Draining && waiting[i].Bytes.size() >= kMaxHeadBytes)
+        Refuse(waiting[i], 431);
+      if (waiting[i].Until <= now) {
         CloseSocket(waiting[i].Sock);
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -260,7 +327,8 @@ void TPreviewHttpServer::Serve() {
         continue;
       TWaiting &w = waiting[i];
       char buffer[4096];
-      const std::size_t room = std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
+      const std::size_t room =
+          w.Draining ? sizeof(buffer) : std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
       const ssize_t n = ::recv(w.Sock, buffer, room, MSG_DONTWAIT);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         continue;
@@ -269,6 +337,8 @@ void TPreviewHttpServer::Serve() {
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
+      if (w.Draining)
+        continue;
       if (!w.Started) {
         w.Started = true;
         w.Until = now + Duration(read_timeout_sec_, read_timeout_usec_);
@@ -278,8 +348,7 @@ void TPreviewHttpServer::Serve() {
         Dispatch(std::move(w));
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
       } else if (w.Bytes.size() >= kMaxHeadBytes) {
-        RefuseOverlongHead(w.Sock);
-        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        Refuse(w, 431);
       }
     }
 
@@ -338,6 +407,11 @@ void TPreviewHttpServer::Dispatch(TWaiting w) {
 // sends nothing holds the worker no longer than that moment.
 void TPreviewHttpServer::Answer(TWaiting w) {
   for (;;) {
+    if (const int refused = FitHead(w.Bytes)) {
+      Refuse(w, refused);
+      HandBack(std::move(w));
+      return;
+    }
     TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
                            w.Started ? w.Until
                                      : TClock::now() + Duration(read_timeout_sec_,
@@ -363,15 +437,20 @@ void TPreviewHttpServer::Answer(TWaiting w) {
                                          : std::chrono::seconds(keep_alive_timeout_sec_));
     if (HeadComplete(w.Bytes))
       continue;
-    {
-      std::lock_guard<std::mutex> lock(returnedMutex_);
-      returned_.push_back(std::move(w));
-    }
-    if (wake_[1] >= 0) {
-      const char byte = 0;
-      [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    }
+    HandBack(std::move(w));
     return;
+  }
+}
+
+// On a worker: gives a connection back to the dispatcher and wakes it.
+void TPreviewHttpServer::HandBack(TWaiting w) {
+  {
+    std::lock_guard<std::mutex> lock(returnedMutex_);
+    returned_.push_back(std::move(w));
+  }
+  if (wake_[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
   }
 }
 

@@ -8,6 +8,11 @@
 // from a normal request. Accepted sockets are closed on exec like the listening one (a program the
 // IDE starts, a browser say, must not keep a connection of the preview open).
 //
+// A head is taken up to 16 KiB, its lines whatever their length: a line longer than the library
+// reads is left out before the library sees the head when nothing here reads its field, and
+// refused otherwise (see FitHead). A longer head is answered 431 at once; a refused connection
+// is drained before it is closed, so the client reads its answer.
+//
 // What it answers is the owner's: it registers the request handlers as with any server of the
 // library.
 #include <httplib.h>
@@ -43,6 +48,8 @@ private:
   void Dispatch(TWaiting w);
   void Answer(TWaiting w);
   bool ReadNextHead(TWaiting &w);
+  void HandBack(TWaiting w);
+  static void Refuse(TWaiting &w, int status);
 
   int wake_[2] = {-1, -1};
   std::unique_ptr<httplib::ThreadPool> workers_;

@@ -655,7 +655,7 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   // so instead).
   lock.Release();
   if (!QFileInfo::exists("/sys/kernel"))
-    GTEST_SKIP() << "no sysfs";
+    MAVORIN_SKIP_WITHOUT_TOOL("no sysfs");
   EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
   EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
 }

@@ -56,6 +56,7 @@ TEST(LanguagesGolden, CompiledFixtureMatchesTheGoldenApplangs) {
   const TCompileRun run = Compile(project, dir.File("out/"));
   ASSERT_TRUE(run.success);
   const QString out = dir.File("out/www/app/scripts/applangs.js");
+  Golden("compiler/golden/basic_applangs.js", ReadBytes(out));
   EXPECT_EQ(ReadOut(out), ReadOut(FixturePath("compiler/golden/basic_applangs.js")));
   EXPECT_EQ(NodeCheck(out), QString());
 }

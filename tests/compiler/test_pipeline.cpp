@@ -234,8 +234,8 @@ TEST_F(PipelineTest, AnOutputFolderThatCannotBeCreatedIsAnError) {
 
 TEST_F(PipelineTest, TheProgramTemplateCompilesToAScriptNodeAccepts) {
   const QString tpl = BinDir() + "/Template";
-  if (!QFileInfo::exists(tpl + "/www/app/scripts/app.js"))
-    GTEST_SKIP() << "no program template in " << tpl.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(tpl + "/www/app/scripts/app.js"))
+      << "the build lays out the program template in " << tpl.toStdString();
   const QString project = CopyProject(dir, "basic", "Basic.mvr");
   const QString out = dir.File("out/");
   TCompileOptions options;

@@ -2,7 +2,7 @@
 // container nested two deep, a plug-in control and an orphan plug-in control. Loading each
 // element through the role factory and writing it back gives the file byte for byte.
 //
-// Regenerate on purpose only: MAVORIN_REGENERATE_GOLDEN=1 ctest -R controls.Golden
+// Regenerate on purpose only: MAVORIN_UPDATE_GOLDEN=1 ctest -R controls.Golden
 #include "controls/containercontrol.h"
 #include "controls/controlowner.h"
 #include "controls/ctl_dropdownradio.h"
@@ -220,7 +220,7 @@ TEST(Golden, AllRolesRoundTripByteForByte) {
   TTestOwner owner;
   const QString path = Mavorin::Test::FixturePath(kGolden);
 
-  if (qEnvironmentVariableIsSet("MAVORIN_REGENERATE_GOLDEN")) {
+  if (Mavorin::Test::UpdatingGolden()) {
     TControls built = BuildGolden(&owner);
     QByteArray first = SaveControls(built);
     // Add the orphan, then settle the text through one load/save (translation keys a kind reads

@@ -1,7 +1,7 @@
 // The item-list JSON texts: the writer's exact layout and escaping against golden files, round
 // trips, the reader's lenient matching and carry-over rules, and its errors.
 //
-// Regenerate the goldens on purpose only: MAVORIN_REGENERATE_GOLDEN=1 ctest -R ItemListJson
+// Regenerate the goldens on purpose only: MAVORIN_UPDATE_GOLDEN=1 ctest -R ItemListJson
 #include "controls/itemlistjson.h"
 #include "support/testsupport.h"
 
@@ -50,10 +50,7 @@ QList<TSourceItem> CarouselList() {
 }
 
 QString Golden(const QString &name, const QString &written) {
-  const QString path = FixturePath(QStringLiteral("itemlists/") + name);
-  if (qEnvironmentVariableIsSet("MAVORIN_REGENERATE_GOLDEN"))
-    Mavorin::Test::WriteBytes(path, written.toUtf8());
-  return QString::fromUtf8(ReadBytes(path));
+  return QString::fromUtf8(Mavorin::Test::Golden(QStringLiteral("itemlists/") + name, written.toUtf8()));
 }
 
 } // namespace

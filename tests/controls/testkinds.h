@@ -105,13 +105,9 @@ inline QByteArray ElementBytes(const TDesignControl &control) {
   return Shared::Xml::Serialize(doc, o);
 }
 
-// The golden bytes of a fixture; with MAVORIN_REGENERATE_GOLDEN=1 in the environment the
-// fixture is rewritten from `actual` first (on purpose only, then review the diff).
+// The golden bytes of a fixture (rewritten from `actual` with MAVORIN_UPDATE_GOLDEN=1).
 inline QByteArray Golden(const QString &fixture, const QByteArray &actual) {
-  const QString path = Mavorin::Test::FixturePath(fixture);
-  if (qEnvironmentVariableIntValue("MAVORIN_REGENERATE_GOLDEN") == 1)
-    Mavorin::Test::WriteBytes(path, actual);
-  return Mavorin::Test::ReadBytes(path);
+  return Mavorin::Test::Golden(fixture, actual);
 }
 
 // The first <Control> of a parsed text.

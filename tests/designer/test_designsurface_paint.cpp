@@ -162,10 +162,8 @@ TEST(DesignSurfacePaint, GoldenPictureOfGridControlsHandlesAndBand) {
   image.save(OutputDir() + "surface-golden-actual.png");
 
   const QString golden = FixturePath("designer/surface-golden.png");
-  if (qEnvironmentVariableIsSet("MAVORIN_UPDATE_GOLDEN")) {
+  if (Mavorin::Test::UpdatingGolden())
     image.save(golden);
-    GTEST_SKIP() << "golden picture written";
-  }
   const QImage expected(golden);
   ASSERT_FALSE(expected.isNull()) << "missing " << golden.toStdString();
   // Text may be drawn a little differently from machine to machine; shapes and colours not.

@@ -12,6 +12,7 @@
 #include "idecore/commandtable.h"
 #include "shared/programconfig.h"
 #include "shared/textfile.h"
+#include "support/testsupport.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -163,7 +164,7 @@ TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {path});
   info.waitForFinished(30000);
@@ -229,7 +230,7 @@ struct PrintFixture : ExportFixture {
 
 TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   view->SetTextSilently(QStringLiteral("alpha one\nbeta two\ngamma three\n"));
   view->Editor()->setSelection(1, 0, 1, 8);
   const QString selected = PrintToPdf(true);
@@ -242,7 +243,7 @@ TEST_F(PrintFixture, SelectionPrintsOnlyTheSelection) {
 
 TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   const struct {
     int Unit;
     int Top;
@@ -270,7 +271,7 @@ TEST_F(PrintFixture, MarginsInTheConfiguredUnit) {
 
 TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
   if (!HavePdftotext())
-    GTEST_SKIP() << "pdftotext is not installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   EXPECT_FALSE(PrintToPdf(false).contains(QStringLiteral("Page")));
   ProgramConfig().EditorPrint.Header = QStringLiteral("Page $PAGENUM$ of $TITLE$");
   ProgramConfig().EditorPrint.Footer = QStringLiteral("Bottom line");

@@ -134,8 +134,8 @@ TEST_F(IconPicker, ClickingOneListClearsTheOthersAndSetsThePreview) {
   EXPECT_EQ(form.IconPreviewPanel->font().weight(), QFont::Normal);
 
   // The fonts of the program folder are registered and really draw the preview.
-  if (!QFile::exists(BinDir() + "Fonts/fa-solid-900.ttf"))
-    GTEST_SKIP() << "icon fonts not built (target mavorin_fonts)";
+  ASSERT_TRUE(QFile::exists(BinDir() + "Fonts/fa-solid-900.ttf"))
+      << "the test program's build lays out Fonts/ in the program folder";
   for (TIconSet set : {TIconSet::Regular, TIconSet::Solid, TIconSet::Brands}) {
     const QFont font = TIconPickerForm::PreviewFont(set);
     EXPECT_EQ(QFontInfo(font).family(), font.family());

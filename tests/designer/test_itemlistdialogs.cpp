@@ -2,7 +2,7 @@
 // compared byte for byte with its golden JSON; the per-dialog rules; loading, bad JSON, help
 // topics and window positions.
 //
-// Regenerate the goldens on purpose only: MAVORIN_REGENERATE_GOLDEN=1 ctest -R ItemListDialogs
+// Regenerate the goldens on purpose only: MAVORIN_UPDATE_GOLDEN=1 ctest -R ItemListDialogs
 #include "designer/fakemainhost.h"
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/services/ideservices.h"
@@ -44,10 +44,7 @@ protected:
 };
 
 QString Golden(const QString &name, const QString &written) {
-  const QString path = FixturePath(QStringLiteral("itemlists/") + name);
-  if (qEnvironmentVariableIsSet("MAVORIN_REGENERATE_GOLDEN"))
-    WriteBytes(path, written.toUtf8());
-  return QString::fromUtf8(ReadBytes(path));
+  return QString::fromUtf8(Mavorin::Test::Golden(QStringLiteral("itemlists/") + name, written.toUtf8()));
 }
 
 } // namespace

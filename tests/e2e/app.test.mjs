@@ -1,6 +1,6 @@
 // The e2e fixture app (fixtures/e2e-app: frames, containers, a table, a timer, an HTTP client,
 // translations, a sidebar) compiled by MavorinCLI in debug mode, run through the same behaviours
-// as the hand-written runtime fixture. run.mjs skips it while MavorinCLI cannot compile it.
+// as the hand-written runtime fixture. run.mjs fails it when MavorinCLI cannot compile the app.
 import { before, after } from 'node:test';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -9,7 +9,7 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
 import { readIni, memberSections } from './lib/ini.mjs';
-import { cliAvailable, stageProject, compile } from './lib/cli.mjs';
+import { cliAvailable, CLI, stageProject, compile } from './lib/cli.mjs';
 import { CONTROL_OF_ROLE } from './lib/kinds.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -71,7 +71,8 @@ test('the catalogue has the app, window, page files and one file per role with e
   }
 });
 
-test('each interface language gets the whole catalogue in the program folder', { skip: !binDir && 'MAVORIN_BIN_DIR not set' }, () => {
+test('each interface language gets the whole catalogue in the program folder', () => {
+  assert.ok(binDir, 'MAVORIN_BIN_DIR is not set (CTest sets it to the program folder)');
   const en = fs.readdirSync(path.join(editor, 'en-US')).sort();
   for (const lang of ['en-US', 'es-ES']) {
     const dir = path.join(binDir, 'Editor', lang);
@@ -172,14 +173,12 @@ function controlMembers(appJs, control) {
   return members;
 }
 
-test('every member a control catalogue names is in the generated data object; all Cordova objects compile in', { skip: !cliAvailable() && 'MavorinCLI does not exist yet' }, (t) => {
+test('every member a control catalogue names is in the generated data object; all Cordova objects compile in', () => {
+  assert.ok(cliAvailable(), `${CLI || 'MavorinCLI (MAVORIN_BIN_DIR is not set)'} does not exist: build it first`);
   const staged = stageProject(path.join(here, 'fixtures', 'kinds-app', 'Kinds.mvr'));
   try {
     const result = compile(staged);
-    if (!result.ok) {
-      t.skip(`MavorinCLI cannot compile the Kinds app yet (exit ${result.status})`);
-      return;
-    }
+    assert.ok(result.ok, `MavorinCLI does not compile the Kinds app (exit ${result.status}):\n${result.output}`);
     const appJs = fs.readFileSync(path.join(staged.www, 'app', 'scripts', 'app.js'), 'utf8');
     for (const [role, control] of Object.entries(CONTROL_OF_ROLE)) {
       const members = controlMembers(appJs, control);
@@ -187,10 +186,7 @@ test('every member a control catalogue names is in the generated data object; al
       const sections = memberSections(readIni(path.join(editor, 'en-US', `${role}.ini`)));
       assert.deepEqual(sections.filter((s) => !members.includes(s)), [], `${role}.ini vs ${control}`);
     }
-    if (/\/\/__CORDOVA_PLUGINS_OBJECTS__/i.test(appJs)) {
-      t.diagnostic('the compiler does not insert the Cordova plug-in objects yet');
-      return;
-    }
+    assert.ok(!/\/\/__CORDOVA_PLUGINS_OBJECTS__/i.test(appJs), 'the Cordova plug-in objects are not inserted');
     const errors = result.output.split(/\r?\n/).filter((l) => /error|missing|fail/i.test(l));
     assert.deepEqual(errors, [], 'error lines of a compile with every Cordova plug-in flag set');
     for (const [, member] of CORDOVA) {

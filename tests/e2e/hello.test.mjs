@@ -1,5 +1,5 @@
-// samples/Hello compiled by MavorinCLI and run in chromium (run through run.mjs, which skips it
-// while MavorinCLI cannot compile the sample).
+// samples/Hello compiled by MavorinCLI and run in chromium (run through run.mjs, which fails it
+// when MavorinCLI cannot compile the sample).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';

@@ -1,6 +1,6 @@
 // One control of every kind on a view (fixtures/kinds-app, every Cordova plug-in flag set),
 // compiled by MavorinCLI: each kind renders where its style puts it and answers a representative
-// interaction; every member its completion catalogue names exists. run.mjs skips it while
+// interaction; every member its completion catalogue names exists. run.mjs fails it when
 // MavorinCLI cannot compile the app.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';

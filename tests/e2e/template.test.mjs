@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { cliAvailable, stageProject, compile } from './lib/cli.mjs';
+import { cliAvailable, CLI, stageProject, compile } from './lib/cli.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.resolve(here, '..', '..');
@@ -153,7 +153,8 @@ test('the template holds www only, every file the compiler appends to, and no ap
   assert.ok(!/window\.mvr\s*=/.test(read('app/scripts/runtime.js')), 'the runtime defines window.mvr');
 });
 
-test('the built template loads every file its page names, with licences', { skip: !binDir && 'MAVORIN_BIN_DIR not set' }, () => {
+test('the built template loads every file its page names, with licences', () => {
+  assert.ok(binDir, 'MAVORIN_BIN_DIR is not set (CTest sets it to the program folder)');
   const built = path.join(binDir, 'Template', 'www');
   const refs = [...indexHtml.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1])
     .filter((r) => !/APP_THEME|APP_STYLE|^cordova\.js$|^app\/images\/icon\.png$/.test(r));
@@ -173,17 +174,15 @@ test('the built template loads every file its page names, with licences', { skip
   assert.ok(fs.existsSync(path.join(binDir, 'Themes', 'default.css')));
 });
 
-test('two compiles leave the files the compiler appends to the same size', { skip: !cliAvailable() && 'MavorinCLI does not exist yet' }, (t) => {
+test('two compiles leave the files the compiler appends to the same size', () => {
+  assert.ok(cliAvailable(), `${CLI || 'MavorinCLI (MAVORIN_BIN_DIR is not set)'} does not exist: build it first`);
   const staged = stageProject(path.join(source, 'samples', 'Hello', 'Hello.mvr'));
   try {
     const files = ['app/scripts/pluginscomps.js', 'app/styles/pluginscomps.css', 'app/scripts/content.js',
       'app/scripts/background.js', 'app/styles/shared.css', 'app/scripts/applangs.js'];
     const sizes = () => files.map((f) => fs.statSync(path.join(staged.www, f)).size);
     const first = compile(staged);
-    if (!first.ok) {
-      t.skip(`MavorinCLI cannot compile samples/Hello yet (exit ${first.status})`);
-      return;
-    }
+    assert.ok(first.ok, `MavorinCLI does not compile samples/Hello (exit ${first.status}):\n${first.output}`);
     const before = sizes();
     const second = compile(staged);
     assert.ok(second.ok, second.output);

@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -175,4 +177,24 @@ TEST_F(MainWindowCommands, RequestedUpdatesComeOnceTheEventsAreHandled) {
   QCoreApplication::processEvents();
   EXPECT_EQ(asked, 1) << "one update for every request and the tab";
   EXPECT_TRUE(form->Action("KeyStoreFilesAction")->isEnabled());
+}
+
+// The embedded browser's surface is made before the first show only where OpenGL works and the
+// window reaches a screen: never on the offscreen platform of the window tests, whose OpenGL
+// (taken from whatever X display is set) cannot flush a window holding such a surface.
+TEST_F(MainWindowCommands, TheBrowserSurfaceIsMadeOnlyWhereTheWindowReachesAScreen) {
+  const struct {
+    const char *Platform;
+    bool OpenGlWorks;
+    bool Wanted;
+  } cases[] = {
+      {"xcb", true, true},         {"wayland", true, true},   {"xcb", false, false},
+      {"offscreen", true, false}, {"minimal", true, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TMvIdeMainForm::WantsBrowserSurface(c.Platform, c.OpenGlWorks), c.Wanted)
+        << c.Platform << " " << c.OpenGlWorks;
+  // This window, on the tests' platform, with or without a display set.
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  EXPECT_EQ(form->findChild<QOpenGLWidget *>(), nullptr);
 }

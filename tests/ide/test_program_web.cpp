@@ -447,8 +447,7 @@ TEST_F(IdeProgramTest, AsRootTheBrowserRunsWithoutItsSandboxAndTheMessagesSaySoO
 
 TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
   const QString mavorin = BinDir() + "Mavorin";
-  if (!QFileInfo(mavorin).isExecutable())
-    GTEST_SKIP() << "build the Mavorin program first";
+  ASSERT_TRUE(QFileInfo(mavorin).isExecutable()) << "the test program's build builds Mavorin";
   {
     TIdeProgram program({}, Options());
     ASSERT_EQ(program.Start(), -1);

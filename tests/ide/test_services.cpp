@@ -468,9 +468,7 @@ TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
   TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
   const int installed = TIconFonts::Install();
   TProgramPaths::SetProgramDir(QString());
-  if (installed == 0)
-    GTEST_SKIP() << "the program folder has no Fonts/ (build mavorin_fonts)";
-  EXPECT_EQ(installed, 3);
+  ASSERT_EQ(installed, 3) << "the test program's build lays out Fonts/ in the program folder";
   const QStringList families = QFontDatabase::families();
   EXPECT_TRUE(families.contains("Font Awesome 5 Free"));
   EXPECT_TRUE(families.contains("Font Awesome 5 Brands"));

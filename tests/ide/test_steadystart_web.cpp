@@ -50,11 +50,10 @@ bool BrowserEngineRuns(qint64 pid) {
 
 TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
   const QString mavorin = BinDir() + "Mavorin";
-  if (!QFileInfo(mavorin).isExecutable())
-    GTEST_SKIP() << "build the Mavorin program first";
+  ASSERT_TRUE(QFileInfo(mavorin).isExecutable()) << "the test program's build builds Mavorin";
   if (QStandardPaths::findExecutable("xdotool").isEmpty() ||
       QStandardPaths::findExecutable("pgrep").isEmpty())
-    GTEST_SKIP() << "xdotool and pgrep watch the program from outside";
+    MAVORIN_SKIP_WITHOUT_TOOL("xdotool and pgrep, which watch the program from outside");
 
   TempHome home; // a first start: the welcome page opens, and with it the browser engine
   TempDir work;

@@ -165,7 +165,7 @@ TEST(KeyStoreTool, AFakeKeytoolUnderJavaHomeSeesThePasswordsOnlyInItsEnvironment
 TEST(KeyStoreTool, TheRealKeytoolCreatesAStoreThatOpensAndRefusesTheSameAliasAgain) {
   const QString keytool = QStandardPaths::findExecutable("keytool");
   if (keytool.isEmpty())
-    GTEST_SKIP() << "no JDK keytool installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("no JDK keytool installed");
   TempDir dir;
   TKeyStoreInput in = GoodInput(keytool);
   in.StorePath = dir.File("my keys/android.jks");
@@ -228,7 +228,7 @@ TEST(KeyStoreTool, WarningsArePickedOutOfTheOutput) {
 TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPasswordInEveryLocale) {
   const QString keytool = QStandardPaths::findExecutable("keytool");
   if (keytool.isEmpty())
-    GTEST_SKIP() << "no JDK keytool installed";
+    MAVORIN_SKIP_WITHOUT_TOOL("no JDK keytool installed");
   const struct {
     const char *Name, *Locale, *JavaOptions;
   } desktops[] = {

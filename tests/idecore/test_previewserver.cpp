@@ -613,6 +613,70 @@ TEST_F(PreviewServerTest, OverlongRequestHeadIsRefused) {
   EXPECT_EQ(Get(port, "/data.bin").Body, QByteArray("0123456789"));
 }
 
+// Heads up to 16 KiB are answered whatever the length of their lines (the library reads lines of
+// 8 KiB at most: a longer line of a field nothing reads is left out); a longer head gets 431.
+// A request line, or a line of a field the answer depends on, longer than the library reads is
+// refused with its own status. The client reads each answer whole, however much it sent.
+TEST_F(PreviewServerTest, HeadsUpTo16KiBAreAnsweredWhateverTheLengthOfTheirLines) {
+  const struct {
+    const char *What;
+    QByteArray Method;
+    QByteArray Field; // filled with 'a' up to the head's size; empty: the target is
+    qsizetype HeadSize;
+    int Status;
+  } cases[] = {
+      {"a cookie of 8 KiB", "GET", "Cookie", 8300, 200},
+      {"a head of exactly 16 KiB", "GET", "Cookie", 16384, 200},
+      {"a head one byte too long", "GET", "Cookie", 16385, 431},
+      {"a head of 17 KiB", "GET", "X-Long", 17408, 431},
+      {"a long line between two fields", "GET", "Cookie", -16000, 200},
+      {"a long field before a body", "POST", "User-Agent", 12000, 200},
+      {"a long range", "GET", "Range", 9000, 431},
+      {"a long length", "POST", "Content-Length", 9000, 431},
+      {"a long request line", "GET", "", 9000, 414},
+  };
+  for (const auto &c : cases) {
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    const QByteArray fixed = HostLine(port) + "Connection: close\r\n";
+    const QByteArray body = c.Method == "POST" ? QByteArray("x=1") : QByteArray();
+    QByteArray head;
+    const qsizetype size = qAbs(c.HeadSize);
+    if (c.Field.isEmpty()) {
+      const QByteArray rest = " HTTP/1.1\r\n" + fixed + "\r\n";
+      head = c.Method + " /data.bin?" + QByteArray(size - rest.size() - c.Method.size() - 11, 'a') +
+             rest;
+    } else {
+      const QByteArray start = c.Method + " /data.bin HTTP/1.1\r\n" + fixed +
+                               (body.isEmpty() || c.Field == "Content-Length"
+                                    ? QByteArray()
+                                    : "Content-Length: 3\r\n");
+      if (c.HeadSize < 0) { // a second long line of another field in the middle
+        const QByteArray other = "X-Other: " + QByteArray(8500, 'b') + "\r\n";
+        head = start + other + c.Field + ": ";
+      } else {
+        head = start + c.Field + ": ";
+      }
+      head += QByteArray(size - head.size() - 4, 'a') + "\r\n\r\n";
+    }
+    ASSERT_EQ(head.size(), size) << c.What;
+    SendAll(fd, head + body);
+    const TAnswer answer = ParseAnswers(ReadToEnd(fd), {false}).value(0);
+    ::close(fd);
+    EXPECT_EQ(answer.Status, c.Status) << c.What;
+    EXPECT_EQ(answer.Body == "0123456789", c.Status == 200) << c.What;
+  }
+  // A long line left out keeps the requests of a kept connection apart.
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) + "Cookie: " +
+                              QByteArray(9000, 'c') + "\r\n\r\n" + "GET /app/scripts/app.js HTTP/1.1\r\n" +
+                              HostLine(port) + "\r\n"));
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("0123456789"));
+  EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("var app = 1;\n"));
+  ::close(fd);
+}
+
 // The socket of this process that the server accepted for the client socket `client`.
 int AcceptedSocketOf(int client) {
   sockaddr_in mine{}, peer{};

@@ -436,8 +436,7 @@ TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
     checked = true;
   }
   ProgramConfig().History.SaveAppBackup = backupOption;
-  if (!checked)
-    GTEST_SKIP() << "no two saves fitted into one second";
+  EXPECT_TRUE(checked) << "no two saves fitted into one second in five attempts";
 }
 
 TEST(AppStorage, BackupFolderNamesInBothDateOrders) {

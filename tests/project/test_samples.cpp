@@ -52,7 +52,7 @@ QStringList SampleNames() {
 } // namespace
 
 TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
-  const bool update = qEnvironmentVariableIsSet("MAVORIN_UPDATE_GOLDEN");
+  const bool update = Mavorin::Test::UpdatingGolden();
   const QStringList names = SampleNames();
   ASSERT_TRUE(names.contains("Hello")) << names.join(", ").toStdString();
   ASSERT_TRUE(names.contains("Showcase")) << names.join(", ").toStdString();
@@ -87,14 +87,11 @@ TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
       if (update) {
         if (saved != ReadBytes(source + f))
           WriteBytes(source + f, saved);
-        continue;
       }
       EXPECT_EQ(saved.toStdString(), ReadBytes(source + f).toStdString()) << f.toStdString();
     }
   }
   ProgramConfig().History.SaveAppBackup = backup;
-  if (update)
-    GTEST_SKIP() << "samples rewritten as the IDE saves them";
 }
 
 // Tests work on copies of the samples; a sample compiled or edited in place (the README's

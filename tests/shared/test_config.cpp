@@ -31,7 +31,7 @@ TEST(ProgramConfig, FirstExitWritesTheGoldenFile) {
   TempHome home;
   { TConfigSession session; }
   const QByteArray written = ReadBytes(TProgramConfig::ConfigFilePath());
-  const QByteArray golden = ReadBytes(FixturePath("config/General-first-exit.xml"));
+  const QByteArray golden = Golden("config/General-first-exit.xml", written);
   ASSERT_FALSE(golden.isEmpty());
   EXPECT_EQ(written, golden);
   EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF<data"));

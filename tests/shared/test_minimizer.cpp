@@ -99,9 +99,13 @@ TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {
 
 TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
   TProgramPaths::SetProgramDir(BinDir());
-  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty() ||
-      !QFileInfo(TProgramPaths::GetAppMinimizerPath()).isFile())
-    GTEST_SKIP() << "no Java runtime or no minimizer archive";
+  // The program folder links the minimizer archive of the system's package.
+  const QFileInfo archive(TProgramPaths::GetAppMinimizerPath());
+  ASSERT_TRUE(archive.isSymLink() || archive.isFile()) << "the build lays out the program folder";
+  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
+    MAVORIN_SKIP_WITHOUT_TOOL("no Java runtime (java)");
+  if (!archive.isFile())
+    MAVORIN_SKIP_WITHOUT_TOOL("no minimizer archive (yui-compressor)");
   TempDir work;
   const QString file = work.File("with blank/app.js");
   const QByteArray source =

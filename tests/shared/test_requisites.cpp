@@ -104,8 +104,7 @@ TEST_F(RequisitesTest, WithoutHandlerTheFailureIsSilent) {
 TEST(RequisitesBuild, ProgramFolderOfTheBuildPasses) {
   TempHome home;
   TProgramPaths::SetProgramDir(BinDir());
-  if (!QFileInfo::exists(BinDir() + "MavorinCLI"))
-    GTEST_SKIP() << "MavorinCLI not built in this build folder";
+  ASSERT_TRUE(QFileInfo::exists(BinDir() + "MavorinCLI")) << "the test program's build builds MavorinCLI";
   TRequisitesModule module;
   EXPECT_TRUE(module.CheckRequisites());
   TProgramPaths::SetProgramDir(QString());

@@ -55,6 +55,21 @@ bool CopyAppFolder(const QString &from, const QString &intoParent) {
   return ok;
 }
 
+bool UpdatingGolden() {
+  return qEnvironmentVariableIntValue("MAVORIN_UPDATE_GOLDEN") == 1;
+}
+
+QByteArray Golden(const QString &relative, const QByteArray &actual) {
+  const QString path = FixturePath(relative);
+  if (UpdatingGolden())
+    WriteBytes(path, actual);
+  return ReadBytes(path);
+}
+
+bool UnderCi() {
+  return qEnvironmentVariableIntValue("MAVORIN_CI") == 1;
+}
+
 QString CopySample(const QString &name, const QString &intoParent) {
   EXPECT_TRUE(CopyAppFolder(SourceDir() + QStringLiteral("samples/") + name, intoParent))
       << name.toStdString();

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by every test program: fixture paths, temporary folders and a temporary
-// HOME, and byte-level file access for golden comparisons.
+// HOME, byte-level file access and golden files, and skipping a test for a missing tool.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,6 +27,31 @@ QString CopySample(const QString &name, const QString &intoParent);
 
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
+
+// Golden files are rewritten on purpose with MAVORIN_UPDATE_GOLDEN=1 in the environment: every
+// golden comparison then writes what it got into its fixture before comparing (review the diff).
+bool UpdatingGolden();
+// The bytes of the golden fixture tests/fixtures/<relative>, written from `actual` first while
+// UpdatingGolden().
+QByteArray Golden(const QString &relative, const QByteArray &actual);
+
+// Under CI (MAVORIN_CI=1) every tool the tests use is installed: a missing one is a failure.
+bool UnderCi();
+
+} // namespace Mavorin::Test
+
+// Skips the current test because a tool it needs is missing from the machine (`what` names it);
+// under CI fails it instead. Only a missing tool skips a test: a missing part of the build (a
+// program, the program folder) fails it.
+#define MAVORIN_SKIP_WITHOUT_TOOL(what)                                                            \
+  do {                                                                                             \
+    if (::Mavorin::Test::UnderCi())                                                                \
+      GTEST_FAIL() << (what) << " (under CI, MAVORIN_CI=1, every tool must be installed)";         \
+    else                                                                                           \
+      GTEST_SKIP() << (what);                                                                      \
+  } while (false)
+
+namespace Mavorin::Test {
 
 // A temporary folder that is removed at the end of the test; Path() ends with '/'.
 class TempDir {

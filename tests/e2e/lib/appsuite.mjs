@@ -17,14 +17,14 @@ const EDITOR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 
   'resources', 'Editor', 'en-US');
 const members = (name) => memberSections(readIni(path.join(EDITOR, `${name}.ini`)));
 
-export function appTests(env, { skip = false } = {}) {
+export function appTests(env) {
   async function openApp(style = 'fixed', hash = '') {
     const opened = await openPage(env().browser, env().sites[style] + hash);
     await waitForView(opened.page, 'Main');
     return opened;
   }
 
-  test('the first view shows, clean, with no function in any DOM attribute', { skip }, async () => {
+  test('the first view shows, clean, with no function in any DOM attribute', async () => {
     const { page, problems } = await openApp();
     assert.equal(await page.evaluate(() => window.appMounted), true);
     assert.equal(await page.textContent('#Label1'), 'Hello');
@@ -34,7 +34,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('controls sit where the fixed and the scaled style sheets put them', { skip }, async () => {
+  test('controls sit where the fixed and the scaled style sheets put them', async () => {
     for (const style of Object.keys(env().sites)) {
       const { page, problems } = await openApp(style);
       const viewport = page.viewportSize();
@@ -70,7 +70,7 @@ export function appTests(env, { skip = false } = {}) {
     }
   });
 
-  test('a click runs its event code and the view click handler', { skip }, async () => {
+  test('a click runs its event code and the view click handler', async () => {
     const { page, problems } = await openApp();
     await page.click('#Button1');
     assert.equal(await page.textContent('#Label1'), 'Clicked abc');
@@ -79,7 +79,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('typing updates the bound value and code updates the field', { skip }, async () => {
+  test('typing updates the bound value and code updates the field', async () => {
     const { page, problems } = await openApp();
     await page.fill('#Input1', 'typed');
     assert.equal(await page.evaluate(() => app._getLoadedViews().Main.Input1.value), 'typed');
@@ -95,7 +95,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('a timer ticks, stops itself, and the page sees no more ticks', { skip }, async () => {
+  test('a timer ticks, stops itself, and the page sees no more ticks', async () => {
     const { page, problems } = await openApp();
     await page.click('#TimerButton');
     await page.waitForFunction(() => document.querySelector('#TickLabel').textContent === '3');
@@ -106,7 +106,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('a dialog opens, becomes the current view and closes', { skip }, async () => {
+  test('a dialog opens, becomes the current view and closes', async () => {
     const { page, problems } = await openApp();
     await page.evaluate(() => app.showDialog('Dialog1'));
     await page.waitForSelector('#Dialog1.show', { state: 'visible' });
@@ -121,7 +121,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('showView with a query, then back, keeps the input and shows the view again', { skip }, async () => {
+  test('showView with a query, then back, keeps the input and shows the view again', async () => {
     const { page, problems } = await openApp();
     assert.equal(await page.evaluate(() => window.mainShows), 1);
     await page.fill('#Input1', 'keep me');
@@ -139,14 +139,14 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('an unknown route shows the first view', { skip }, async () => {
+  test('an unknown route shows the first view', async () => {
     const { page, problems } = await openApp('fixed', '#/no/such/view');
     assert.equal(await page.textContent('#Label1'), 'Hello');
     assertClean(problems);
     await page.close();
   });
 
-  test('setLanguage translates views, frames, resources and the sidebar; back restores', { skip }, async () => {
+  test('setLanguage translates views, frames, resources and the sidebar; back restores', async () => {
     const opened = await openApp();
     const { page, problems } = opened;
     const read = () => page.evaluate(() => ({
@@ -181,7 +181,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test("an HTTP control's done handler runs", { skip }, async () => {
+  test("an HTTP control's done handler runs", async () => {
     const { page, problems } = await openApp();
     await page.click('#HttpButton');
     await page.waitForFunction(() => document.querySelector('#Label1').textContent !== 'Hello');
@@ -190,7 +190,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test("a table row click, a sidebar item click and a user function reach their code", { skip }, async () => {
+  test("a table row click, a sidebar item click and a user function reach their code", async () => {
     const { page, problems } = await openApp();
     await page.click('#Table1Row1');
     assert.equal(await page.evaluate(() => window.rowClicked), 'Bob:1');
@@ -204,7 +204,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test("in a debug compile a thrown error reaches the app's error event", { skip }, async () => {
+  test("in a debug compile a thrown error reaches the app's error event", async () => {
     const opened = await openApp();
     const { page, problems } = opened;
     await page.click('#ErrorButton');
@@ -215,7 +215,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('every member the app, view, dialog and frame catalogues name exists on the page', { skip }, async () => {
+  test('every member the app, view, dialog and frame catalogues name exists on the page', async () => {
     const { page, problems } = await openApp();
     await page.waitForFunction(() => !!app._getLoadedDialogs().Dialog1);
     const missing = await page.evaluate((lists) => {
@@ -240,7 +240,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('the alert, the theme switch and the HTTP request body rules', { skip }, async () => {
+  test('the alert, the theme switch and the HTTP request body rules', async () => {
     const { page, problems } = await openApp();
     await page.evaluate(() => {
       window.alertClosed = null;
@@ -278,7 +278,7 @@ export function appTests(env, { skip = false } = {}) {
     await page.close();
   });
 
-  test('a touch swipe reaches the swipe events of the view and of a table', { skip }, async () => {
+  test('a touch swipe reaches the swipe events of the view and of a table', async () => {
     const { page, problems } = await openApp();
     const swipe = (selector, dx) => page.evaluate(([sel, delta]) => {
       const el = document.querySelector(sel);
