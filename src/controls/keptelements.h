@@ -1,9 +1,10 @@
 #pragma once
-// The Control elements a view or a container holds but the reader did not turn into controls (a
-// role this program does not know, a refused name, nesting beyond the bound, no valid role, a
-// non-visual control inside a container). Each is kept as it was read, with its place among its
-// Control siblings, and written back there, so saving never drops what it could not read. The
-// designer does not show them and they take no name.
+// The elements of a view's or a container's Controls that the reader did not turn into controls:
+// Control elements it could not read (a role this program does not know, a refused name, nesting
+// beyond the bound, no valid role, a non-visual control inside a container) and elements of other
+// names (a later version's). Each is kept as it was read, with its place among its element
+// siblings, and written back there, so saving never drops what it could not read. The designer
+// does not show them and they take no name.
 #include "shared/xmlcodec.h"
 
 #include <QStringList>
@@ -17,12 +18,12 @@ namespace Mavorin::Designtime {
 
 class TKeptElements {
 public:
-  // Keeps a copy of `element`, which stood at `position` (0-based) among its Control siblings.
+  // Keeps a copy of `element`, which stood at `position` (0-based) among its element siblings.
   // Elements are kept in reading order.
   void Keep(const pugi::xml_node &element, int position);
   int Count() const { return static_cast<int>(entries_.size()); }
   bool IsEmpty() const { return entries_.empty(); }
-  // Puts the kept elements back among the Control children of `controls` (the controls already
+  // Puts the kept elements back among the element children of `controls` (the controls already
   // written, in order): each at its position, or last when the list has become shorter.
   void WriteInto(pugi::xml_node controls) const;
   void Clear();
@@ -39,6 +40,12 @@ private:
 // A name the writer writes itself is never written back from a kept copy.
 class TUnknownElements {
 public:
+  TUnknownElements() = default;
+  TUnknownElements(const TUnknownElements &other) { *this = other; }
+  TUnknownElements &operator=(const TUnknownElements &other);
+  TUnknownElements(TUnknownElements &&) = default;
+  TUnknownElements &operator=(TUnknownElements &&) = default;
+
   // Keeps the element children of `element` that `recorder` saw no lookup for, except those
   // named in `known` (elements read elsewhere or written by this program only). Returns how many
   // it keeps; what was kept before is dropped.
