@@ -112,6 +112,7 @@ class TAppLanguageDefinition {
 public:
   QString Code;
   TStringDictionary Resources;
+  TUnknownElements Unknown;
 };
 
 } // namespace Mavorin::Designtime

@@ -76,6 +76,15 @@ private:
   std::vector<TEntry> entries_;
 };
 
+// Runs `read`, which reads `element`, and keeps in `unknown` the children of `element` it did not
+// look up. Returns how many it keeps.
+template <class Read>
+int KeepUnreadOf(const pugi::xml_node &element, TUnknownElements &unknown, Read read) {
+  const Shared::Xml::TLookupRecorder recorder({element});
+  read();
+  return unknown.KeepUnread(element, recorder);
+}
+
 // Line of the messages shown on load: "<count> element(s) this version does not know (<names>)".
 QString UnknownElementsText(int count, const QStringList &names);
 

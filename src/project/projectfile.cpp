@@ -242,9 +242,7 @@ QString KeptName(const QString &path, const QString &name) {
 template <class Read>
 void ReadEntry(const pugi::xml_node &entry, TUnknownElements &unknown, const QString &path,
                QStringList &names, Read read) {
-  const Xml::TLookupRecorder recorder({entry});
-  read();
-  if (unknown.KeepUnread(entry, recorder) > 0)
+  if (KeepUnreadOf(entry, unknown, read) > 0)
     for (const QString &name : unknown.Names())
       names.append(path + QLatin1Char('/') + name);
 }

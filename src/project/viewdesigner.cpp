@@ -497,7 +497,7 @@ std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node 
     }
     if (const int unknown = control->ReadElement(element, true)) {
       reading.Unknown += unknown;
-      reading.UnknownNames += control->UnknownElements().Names();
+      reading.UnknownNames += control->UnknownNames();
     }
     return control;
   } catch (const EComponentError &e) {

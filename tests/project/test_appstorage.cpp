@@ -255,6 +255,8 @@ const TKeptLevel kKeptLevels[] = {
     {"the view's controls", "__project/views/main.xml", {"<View>", "<Controls>"},
      "Controls/Later"},
     {"a label", "__project/views/main.xml", {"<Control Role=\"1010\">"}, "Later"},
+    {"a label's translation", "__project/views/main.xml", {"<Language Code=\"en\">"},
+     "Languages/Language/Later"},
     {"a container", "__project/views/main.xml", {"<Control Role=\"1001\">"}, "Later"},
     {"a container's controls", "__project/views/main.xml", {"<Name>pnlBox</Name>", "<Controls>"},
      "Controls/Later"},
