@@ -33,10 +33,11 @@ private:
   std::vector<std::pair<int, pugi::xml_node>> entries_;
 };
 
-// The children of one element (a control's, View, App or one of App's option groups) that its
-// reader did not read: values a later version writes. Each is kept as it was read, with the
-// siblings that stood before it, and written back after the nearest of them that the writer
-// wrote again (first, when none was), so a project from a later version survives a save here.
+// The children of one element (the root of a file, App, one of App's groups or list entries,
+// View, a control's element or one of its translations) that its reader did not read: values a
+// later version writes. Each is kept as it was read, with the siblings that stood before it, and
+// written back after the nearest of them that the writer wrote again (first, when none was), so
+// a project from a later version survives a save here.
 // A name the writer writes itself is never written back from a kept copy.
 class TUnknownElements {
 public:

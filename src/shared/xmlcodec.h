@@ -21,7 +21,9 @@
 // next, "<Name />" for an element without content, and the requested number of byte-order marks
 // and declaration. Blank text holding a line break beside other children is layout and is laid
 // out afresh; an element holding any other text beside its children (mixed content) is written
-// as it stands, without a character of layout inside it, so its text keeps every blank.
+// as it stands, without a character of layout inside it, so its text keeps every blank. The one
+// exception is a text value and a CDATA value in one element as the writer puts them (one text
+// node, then the sections, nothing else): the text stands trimmed on its own line.
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
