@@ -1,7 +1,10 @@
 #pragma once
 // The app's definition records: user functions with their arguments, string resources with
 // their translations, translation languages, sidebar languages and the per-language texts of one
-// control. Plain data; owned lists free their items.
+// control. Plain data; owned lists free their items. Each record read from a project file keeps
+// the children of its element that this version does not read (Unknown), written back with it.
+#include "controls/keptelements.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,6 +44,7 @@ public:
   QString Name;
   QString AType = QStringLiteral("string");
   QString Description;
+  TUnknownElements Unknown;
 };
 
 // One user function of the app.
@@ -50,6 +54,8 @@ public:
   QString Code;
   QString Description;
   TOwnedList<TAppFunctionArgument> Arguments;
+  TUnknownElements Unknown;
+  TUnknownElements ArgumentsUnknown; // of the Arguments element
 };
 
 // One translation of a string resource.
@@ -57,6 +63,7 @@ class TAppResourceLanguage {
 public:
   QString Code;
   QString Value;
+  TUnknownElements Unknown;
 };
 
 // One string resource of the app.
@@ -65,6 +72,8 @@ public:
   QString Name;
   QString Value;
   TOwnedList<TAppResourceLanguage> Languages;
+  TUnknownElements Unknown;
+  TUnknownElements LanguagesUnknown; // of the Languages element
 };
 
 // One translation language of the app.
@@ -72,6 +81,7 @@ class TAppTranslationLanguage {
 public:
   QString Code;
   QString Name;
+  TUnknownElements Unknown;
 };
 
 // The app's translation languages.
@@ -89,6 +99,7 @@ public:
   QString Items;
   QString Header;
   QString ImageUrl;
+  TUnknownElements Unknown;
 };
 
 class TAppSidebarLanguages {
@@ -101,6 +112,7 @@ class TAppLanguageDefinition {
 public:
   QString Code;
   TStringDictionary Resources;
+  TUnknownElements Unknown;
 };
 
 } // namespace Mavorin::Designtime

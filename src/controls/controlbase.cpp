@@ -304,7 +304,18 @@ int TDesignControl::ReadElement(const pugi::xml_node &node, bool withName) {
       // Nothing written: every element it did not read is kept.
     }
   }
-  return unknown_.KeepUnread(node, recorder, known);
+  int kept = unknown_.KeepUnread(node, recorder, known);
+  for (const auto &entry : languages_)
+    kept += entry->Unknown.Count();
+  return kept;
+}
+
+QStringList TDesignControl::UnknownNames() const {
+  QStringList names = unknown_.Names();
+  for (const auto &entry : languages_)
+    for (const QString &name : entry->Unknown.Names())
+      names.append(QStringLiteral("Languages/Language/") + name);
+  return names;
 }
 
 pugi::xml_node TDesignControl::WriteElement(pugi::xml_node parent) const {
@@ -343,6 +354,7 @@ void TDesignControl::WriteLanguagesXML(pugi::xml_node element) const {
     Xml::SetAttr(language, QStringLiteral("Code"), entry->Code);
     for (const auto &[key, value] : entry->Resources.Items())
       Xml::SetCData(language, key, value);
+    entry->Unknown.WriteInto(language);
   }
 }
 
@@ -359,8 +371,10 @@ void TDesignControl::ReadTranslationsXML(const pugi::xml_node &element) {
       continue;
     auto entry = std::make_unique<TAppLanguageDefinition>();
     entry->Code = code;
-    for (const QString &key : keys)
-      entry->Resources.AddOrSetValue(key, Xml::ReadCData(language, key, QString()));
+    KeepUnreadOf(language, entry->Unknown, [&] {
+      for (const QString &key : keys)
+        entry->Resources.AddOrSetValue(key, Xml::ReadCData(language, key, QString()));
+    });
     languages_.push_back(std::move(entry));
   }
 }

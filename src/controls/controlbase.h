@@ -125,6 +125,9 @@ class TDesignControl : public TPropertyHost, private TValueListOwner, private TS
   int ReadElement(const pugi::xml_node &node, bool withName);
   pugi::xml_node WriteElement(pugi::xml_node parent) const;
   const TUnknownElements &UnknownElements() const { return unknown_; }
+  // The names of what ReadElement kept: the element's own children, then those of its
+  // translations' Language elements ("Languages/Language/<name>").
+  QStringList UnknownNames() const;
   // "Designtime" with Top, Left, Width, Height, Locked; kinds add "Runtime".
   virtual void FillPropsInspectors(TInspectorDescription &inspector) const;
   virtual void FillStyleInspectors(TStyleInspectorDescription &styles) const { (void)styles; }

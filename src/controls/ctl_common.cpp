@@ -51,8 +51,10 @@ void ReadTranslations(TOwnedList<TAppLanguageDefinition> &languages, const pugi:
       continue;
     auto entry = std::make_unique<TAppLanguageDefinition>();
     entry->Code = code;
-    for (const QString &key : keys)
-      entry->Resources.AddOrSetValue(key, Xml::ReadCData(l, key, QString()));
+    KeepUnreadOf(l, entry->Unknown, [&] {
+      for (const QString &key : keys)
+        entry->Resources.AddOrSetValue(key, Xml::ReadCData(l, key, QString()));
+    });
     languages.push_back(std::move(entry));
   }
 }

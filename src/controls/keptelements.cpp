@@ -17,11 +17,16 @@ void TKeptElements::Keep(const pugi::xml_node &element, int position) {
 
 void TKeptElements::WriteInto(pugi::xml_node controls) const {
   // Positions grow in reading order: one walk along the list puts every element back.
-  pugi::xml_node at = controls.child("Control");
+  const auto nextElement = [](pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element)
+      n = n.next_sibling();
+    return n;
+  };
+  pugi::xml_node at = nextElement(controls.first_child());
   int index = 0; // of `at`
   for (const auto &[position, element] : entries_) {
     for (; at && index < position; ++index)
-      at = at.next_sibling("Control");
+      at = nextElement(at.next_sibling());
     if (at) {
       controls.insert_copy_before(element, at);
       ++index;
@@ -34,6 +39,19 @@ void TKeptElements::WriteInto(pugi::xml_node controls) const {
 void TKeptElements::Clear() {
   entries_.clear();
   doc_.reset();
+}
+
+TUnknownElements &TUnknownElements::operator=(const TUnknownElements &other) {
+  if (this == &other)
+    return *this;
+  Clear();
+  siblings_ = other.siblings_;
+  if (other.doc_) {
+    doc_ = std::make_unique<pugi::xml_document>();
+    for (const TEntry &entry : other.entries_)
+      entries_.push_back({doc_->append_copy(entry.Element), entry.Position});
+  }
+  return *this;
 }
 
 int TUnknownElements::KeepUnread(const pugi::xml_node &element,

@@ -1,9 +1,10 @@
 #pragma once
-// The Control elements a view or a container holds but the reader did not turn into controls (a
-// role this program does not know, a refused name, nesting beyond the bound, no valid role, a
-// non-visual control inside a container). Each is kept as it was read, with its place among its
-// Control siblings, and written back there, so saving never drops what it could not read. The
-// designer does not show them and they take no name.
+// The elements of a view's or a container's Controls that the reader did not turn into controls:
+// Control elements it could not read (a role this program does not know, a refused name, nesting
+// beyond the bound, no valid role, a non-visual control inside a container) and elements of other
+// names (a later version's). Each is kept as it was read, with its place among its element
+// siblings, and written back there, so saving never drops what it could not read. The designer
+// does not show them and they take no name.
 #include "shared/xmlcodec.h"
 
 #include <QStringList>
@@ -17,12 +18,12 @@ namespace Mavorin::Designtime {
 
 class TKeptElements {
 public:
-  // Keeps a copy of `element`, which stood at `position` (0-based) among its Control siblings.
+  // Keeps a copy of `element`, which stood at `position` (0-based) among its element siblings.
   // Elements are kept in reading order.
   void Keep(const pugi::xml_node &element, int position);
   int Count() const { return static_cast<int>(entries_.size()); }
   bool IsEmpty() const { return entries_.empty(); }
-  // Puts the kept elements back among the Control children of `controls` (the controls already
+  // Puts the kept elements back among the element children of `controls` (the controls already
   // written, in order): each at its position, or last when the list has become shorter.
   void WriteInto(pugi::xml_node controls) const;
   void Clear();
@@ -32,13 +33,20 @@ private:
   std::vector<std::pair<int, pugi::xml_node>> entries_;
 };
 
-// The children of one element (a control's, View, App or one of App's option groups) that its
-// reader did not read: values a later version writes. Each is kept as it was read, with the
-// siblings that stood before it, and written back after the nearest of them that the writer
-// wrote again (first, when none was), so a project from a later version survives a save here.
+// The children of one element (the root of a file, App, one of App's groups or list entries,
+// View, a control's element or one of its translations) that its reader did not read: values a
+// later version writes. Each is kept as it was read, with the siblings that stood before it, and
+// written back after the nearest of them that the writer wrote again (first, when none was), so
+// a project from a later version survives a save here.
 // A name the writer writes itself is never written back from a kept copy.
 class TUnknownElements {
 public:
+  TUnknownElements() = default;
+  TUnknownElements(const TUnknownElements &other) { *this = other; }
+  TUnknownElements &operator=(const TUnknownElements &other);
+  TUnknownElements(TUnknownElements &&) = default;
+  TUnknownElements &operator=(TUnknownElements &&) = default;
+
   // Keeps the element children of `element` that `recorder` saw no lookup for, except those
   // named in `known` (elements read elsewhere or written by this program only). Returns how many
   // it keeps; what was kept before is dropped.
@@ -68,6 +76,15 @@ private:
   std::vector<TSibling> siblings_;
   std::vector<TEntry> entries_;
 };
+
+// Runs `read`, which reads `element`, and keeps in `unknown` the children of `element` it did not
+// look up. Returns how many it keeps.
+template <class Read>
+int KeepUnreadOf(const pugi::xml_node &element, TUnknownElements &unknown, Read read) {
+  const Shared::Xml::TLookupRecorder recorder({element});
+  read();
+  return unknown.KeepUnread(element, recorder);
+}
 
 // Line of the messages shown on load: "<count> element(s) this version does not know (<names>)".
 QString UnknownElementsText(int count, const QStringList &names);

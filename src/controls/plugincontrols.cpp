@@ -341,11 +341,13 @@ void TPluginControl::LoadFromXML(const pugi::xml_node &node, bool withName) {
       continue;
     auto entry = std::make_unique<TAppLanguageDefinition>();
     entry->Code = code;
-    for (const TPluginCompProp &p : c->Properties) {
-      const QString text = Xml::ReadCData(l, p.InsertName, QString());
-      if (!text.isEmpty())
-        entry->Resources.AddOrSetValue(p.InsertName, text);
-    }
+    KeepUnreadOf(l, entry->Unknown, [&] {
+      for (const TPluginCompProp &p : c->Properties) {
+        const QString text = Xml::ReadCData(l, p.InsertName, QString());
+        if (!text.isEmpty())
+          entry->Resources.AddOrSetValue(p.InsertName, text);
+      }
+    });
     Languages().push_back(std::move(entry));
   }
 }

@@ -176,7 +176,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
 
   pugi::xml_document doc;
   QString error;
-  if (!Xml::LoadFile(doc, FilePath, &error)) {
+  if (!Xml::LoadFile(doc, FilePath, &error, Xml::TParseDetail::Whole)) {
     Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
     return false;
   }
@@ -242,6 +242,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       }
       auto view = CreateViewDesigner(entry.Name, Width, Height, entry.IsFrame, entry.IsDialog);
       view->AppModuleRef = this;
+      view->EntryUnknown = entry.Unknown;
       QStringList problems;
       const bool read = view->LoadFromXML(true, &error, &problems);
       view->HasFile = read;

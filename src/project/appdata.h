@@ -230,6 +230,7 @@ public:
     QString Name;
     bool IsDialog = false;
     bool IsFrame = false;
+    TUnknownElements Unknown; // the children of its entry this version does not read
   };
   bool ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
                            QString *error);
@@ -241,9 +242,10 @@ public:
     int Position = 0;
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
-  // The elements of App and of its option groups that this version does not read, each with the
-  // path of the group below App ("" for App itself, "Cordova/Android"); saving writes them back
-  // at their places.
+  // The elements of the root, of App and of its groups that this version does not read, each
+  // with the path of the group below App ("" for App itself, "Cordova/Android", ".." for the
+  // root); saving writes them back at their places. The list entries (functions, resources,
+  // languages, view entries) keep their own.
   const std::vector<std::pair<QString, TUnknownElements>> &UnknownElements() const {
     return unknown_;
   }
@@ -303,6 +305,7 @@ private:
   std::unique_ptr<IAppHost> ownHost_;
   std::vector<TUnopenedView> unopenedViews_;
   std::vector<std::pair<QString, TUnknownElements>> unknown_;
+  QStringList entryUnknownNames_; // of the elements the list entries keep, as the message names them
   bool historyOutsideReported_ = false;
 };
 

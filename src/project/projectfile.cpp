@@ -180,27 +180,71 @@ const std::vector<A::TEventEntry> &A::AppEvents() {
 
 namespace {
 
-// App and its groups whose reader reads a fixed set of elements, as paths below App: the
-// elements of a later version found there are kept and written back.
-const QStringList &GroupsWithFixedElements() {
-  static const QStringList paths = [] {
-    QStringList list{QString(),         QStringLiteral("Sidebar"),   QStringLiteral("Events"),
-                     QStringLiteral("Metadata"), QStringLiteral("Webapp"),
-                     QStringLiteral("ProWebApp"), QStringLiteral("WebExtension"),
-                     QStringLiteral("Cordova"),  QStringLiteral("Files")};
+// The root, App and the groups below it whose reader reads a fixed set of elements, as paths
+// below App ("" App itself, ".." the root), with the names of the list entries a group holds:
+// the elements of a later version found there are kept and written back.
+struct TGroupWithFixedElements {
+  QString Path;
+  QStringList Entries; // read as a list, not looked up by name
+};
+
+const QString kRootPath = QStringLiteral("..");
+
+const std::vector<TGroupWithFixedElements> &GroupsWithFixedElements() {
+  static const std::vector<TGroupWithFixedElements> groups = [] {
+    const QString language = QStringLiteral("Language");
+    std::vector<TGroupWithFixedElements> list{
+        {kRootPath, {QStringLiteral("App")}},
+        {QString(), {}},
+        {QStringLiteral("Sidebar"), {}},
+        {QStringLiteral("Sidebar/Languages"), {language}},
+        {QStringLiteral("Events"), {}},
+        {QStringLiteral("Translations"), {language}},
+        {QStringLiteral("Metadata"), {}},
+        {QStringLiteral("Webapp"), {}},
+        {QStringLiteral("ProWebApp"), {}},
+        {QStringLiteral("WebExtension"), {}},
+        {QStringLiteral("Functions"), {QStringLiteral("Function")}},
+        {QStringLiteral("Resources"), {QStringLiteral("Resource")}},
+        {QStringLiteral("Cordova"), {}},
+        {QStringLiteral("Views"), {QStringLiteral("View")}},
+        {QStringLiteral("Dialogs"), {QStringLiteral("Dialog")}},
+        {QStringLiteral("Frames"), {QStringLiteral("Frame")}},
+        {QStringLiteral("Files"), {}}};
     for (const auto &section : CordovaSections())
-      list.append(QStringLiteral("Cordova/") + QString::fromLatin1(section.Element));
+      list.push_back({QStringLiteral("Cordova/") + QString::fromLatin1(section.Element), {}});
+    for (const char *files : {"Styles", "Scripts", "Folders", "Images", "Others"})
+      list.push_back({QStringLiteral("Files/") + QString::fromLatin1(files), {QStringLiteral("File")}});
     return list;
   }();
-  return paths;
+  return groups;
 }
 
 pugi::xml_node GroupNode(pugi::xml_node app, const QString &path) {
+  if (path == kRootPath)
+    return app.parent();
   pugi::xml_node node = app;
   if (!path.isEmpty())
     for (const QString &name : path.split(QLatin1Char('/')))
       node = node.child(name.toUtf8().constData());
   return node;
+}
+
+// How the load message names a kept element of the group at `path`.
+QString KeptName(const QString &path, const QString &name) {
+  if (path == kRootPath)
+    return QStringLiteral("Mavorin/") + name;
+  return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+}
+
+// Reads one list entry while noting which of its children the reader looked up; the rest goes
+// into `unknown` and its names, below `path`, into `names`.
+template <class Read>
+void ReadEntry(const pugi::xml_node &entry, TUnknownElements &unknown, const QString &path,
+               QStringList &names, Read read) {
+  if (KeepUnreadOf(entry, unknown, read) > 0)
+    for (const QString &name : unknown.Names())
+      names.append(path + QLatin1Char('/') + name);
 }
 
 const char *Bool(bool value) {
@@ -291,6 +335,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       Xml::SetText(entry, QStringLiteral("Image"), lang->ImageUrl);
     if (Xml::Trim(lang->Items) != QLatin1String("[]"))
       Xml::SetCData(entry, QStringLiteral("Items"), lang->Items);
+    lang->Unknown.WriteInto(entry);
   }
 
   WriteFields(app, *this, AppStyleFields());
@@ -301,6 +346,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
     pugi::xml_node entry = Xml::AddElement(translations, QStringLiteral("Language"));
     Xml::SetText(entry, QStringLiteral("Code"), lang->Code);
     Xml::SetText(entry, QStringLiteral("Name"), lang->Name);
+    lang->Unknown.WriteInto(entry);
   }
 
   WriteFields(Xml::AddElement(app, QStringLiteral("Metadata")), *this, MetadataFields());
@@ -317,8 +363,11 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       Xml::SetText(arg, QStringLiteral("Name"), argument->Name);
       Xml::SetText(arg, QStringLiteral("Type"), argument->AType);
       Xml::SetText(arg, QStringLiteral("Description"), argument->Description);
+      argument->Unknown.WriteInto(arg);
     }
+    function->ArgumentsUnknown.WriteInto(arguments);
     Xml::SetCData(entry, QStringLiteral("Code"), function->Code);
+    function->Unknown.WriteInto(entry);
   }
 
   pugi::xml_node resources = Xml::AddElement(app, QStringLiteral("Resources"));
@@ -333,15 +382,20 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
       pugi::xml_node l = Xml::AddElement(languages, QStringLiteral("Language"));
       Xml::SetAttr(l, QStringLiteral("Code"), lang->Code);
       Xml::SetCData(l, QStringLiteral("Value"), lang->Value);
+      lang->Unknown.WriteInto(l);
     }
+    resource->LanguagesUnknown.WriteInto(languages);
+    resource->Unknown.WriteInto(entry);
   }
 
   WriteCordovaSection(app, CordovaOptions);
 
   for (const TViewListKind &kind : ViewKinds()) {
     pugi::xml_node section = Xml::AddElement(app, S(kind.Section));
-    auto addEntry = [&](const QString &name) {
-      Xml::SetAttr(Xml::AddElement(section, S(kind.Entry)), QStringLiteral("Name"), name);
+    auto addEntry = [&](const QString &name, const TUnknownElements &unknown) {
+      pugi::xml_node entry = Xml::AddElement(section, S(kind.Entry));
+      Xml::SetAttr(entry, QStringLiteral("Name"), name);
+      unknown.WriteInto(entry);
     };
     // The entries of unopened views go back to their places among the others of their kind.
     std::vector<const TUnopenedView *> unopened;
@@ -352,13 +406,13 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
     int position = 0;
     auto addUnopenedUpTo = [&](int limit) {
       for (; next < unopened.size() && unopened[next]->Position <= limit; ++next, ++position)
-        addEntry(unopened[next]->Entry.Name);
+        addEntry(unopened[next]->Entry.Name, unopened[next]->Entry.Unknown);
     };
     for (const auto &view : ViewsList) {
       if (!kind.Is(*view))
         continue;
       addUnopenedUpTo(position);
-      addEntry(view->Name);
+      addEntry(view->Name, view->EntryUnknown);
       ++position;
     }
     addUnopenedUpTo(INT_MAX);
@@ -444,22 +498,25 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
   // The lists below are found only under a root named Mavorin.
   const bool mavorinRoot = QString::fromUtf8(root.name()) == QLatin1String("Mavorin");
   std::vector<pugi::xml_node> groups;
-  for (const QString &path : GroupsWithFixedElements())
-    groups.push_back(GroupNode(app, path));
+  for (const TGroupWithFixedElements &group : GroupsWithFixedElements())
+    groups.push_back(GroupNode(app, group.Path));
   const Xml::TLookupRecorder recorder(groups);
+  entryUnknownNames_.clear();
 
   ReadFields(app, *this, AppHeadFields());
   ReadFields(app, *this, AppStyleFields());
 
   if (auto translations = Xml::Child(app, QStringLiteral("Translations"))) {
     for (pugi::xml_node entry : translations.children("Language")) {
-      const QString code = Xml::ReadText(entry, QStringLiteral("Code"));
-      const QString name = Xml::ReadText(entry, QStringLiteral("Name"));
-      if (code.isEmpty() || name.isEmpty())
-        continue;
       auto lang = std::make_unique<TAppTranslationLanguage>();
-      lang->Code = code;
-      lang->Name = name;
+      QStringList names;
+      ReadEntry(entry, lang->Unknown, QStringLiteral("Translations/Language"), names, [&] {
+        lang->Code = Xml::ReadText(entry, QStringLiteral("Code"));
+        lang->Name = Xml::ReadText(entry, QStringLiteral("Name"));
+      });
+      if (lang->Code.isEmpty() || lang->Name.isEmpty())
+        continue;
+      entryUnknownNames_ += names;
       Translations.Languages.push_back(std::move(lang));
     }
   }
@@ -473,9 +530,12 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
         continue;
       auto lang = std::make_unique<TAppSidebarLanguage>();
       lang->Code = code;
-      lang->Header = Xml::ReadText(entry, QStringLiteral("Header"));
-      lang->ImageUrl = Xml::ReadText(entry, QStringLiteral("Image"));
-      lang->Items = Xml::ReadCData(entry, QStringLiteral("Items"));
+      ReadEntry(entry, lang->Unknown, QStringLiteral("Sidebar/Languages/Language"),
+                entryUnknownNames_, [&] {
+                  lang->Header = Xml::ReadText(entry, QStringLiteral("Header"));
+                  lang->ImageUrl = Xml::ReadText(entry, QStringLiteral("Image"));
+                  lang->Items = Xml::ReadCData(entry, QStringLiteral("Items"));
+                });
       SidebarLanguages.Languages.push_back(std::move(lang));
     }
   }
@@ -503,20 +563,31 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
     for (pugi::xml_node entry : Xml::Child(app, QStringLiteral("Functions")).children("Function")) {
       ++position;
       auto function = std::make_unique<TAppFunctionDefinition>();
-      function->Name =
-          Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("function%d", position));
-      function->Description = Xml::ReadCData(entry, QStringLiteral("Description"));
-      function->Code = Xml::ReadCData(entry, QStringLiteral("Code"));
-      int argPosition = 0;
-      for (pugi::xml_node a : Xml::Child(entry, QStringLiteral("Arguments")).children("Argument")) {
-        ++argPosition;
-        auto argument = std::make_unique<TAppFunctionArgument>();
-        argument->Name =
-            Xml::ReadText(a, QStringLiteral("Name"), mvr::format("argument%d", argPosition));
-        argument->AType = Xml::ReadText(a, QStringLiteral("Type"), QStringLiteral("string"));
-        argument->Description = Xml::ReadText(a, QStringLiteral("Description"));
-        function->Arguments.push_back(std::move(argument));
-      }
+      ReadEntry(entry, function->Unknown, QStringLiteral("Functions/Function"), entryUnknownNames_,
+                [&] {
+        function->Name =
+            Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("function%d", position));
+        function->Description = Xml::ReadCData(entry, QStringLiteral("Description"));
+        function->Code = Xml::ReadCData(entry, QStringLiteral("Code"));
+        const pugi::xml_node arguments = Xml::Child(entry, QStringLiteral("Arguments"));
+        TUnknownElements &argumentsUnknown = function->ArgumentsUnknown;
+        ReadEntry(arguments, argumentsUnknown, QStringLiteral("Functions/Function/Arguments"),
+                  entryUnknownNames_, [&] {
+          int argPosition = 0;
+          for (pugi::xml_node a : Xml::Children(arguments, QStringLiteral("Argument"))) {
+            ++argPosition;
+            auto argument = std::make_unique<TAppFunctionArgument>();
+            ReadEntry(a, argument->Unknown, QStringLiteral("Functions/Function/Arguments/Argument"),
+                      entryUnknownNames_, [&] {
+              argument->Name =
+                  Xml::ReadText(a, QStringLiteral("Name"), mvr::format("argument%d", argPosition));
+              argument->AType = Xml::ReadText(a, QStringLiteral("Type"), QStringLiteral("string"));
+              argument->Description = Xml::ReadText(a, QStringLiteral("Description"));
+            });
+            function->Arguments.push_back(std::move(argument));
+          }
+        });
+      });
       AppFunctions.push_back(std::move(function));
     }
 
@@ -524,19 +595,29 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
     for (pugi::xml_node entry : Xml::Child(app, QStringLiteral("Resources")).children("Resource")) {
       ++position;
       auto resource = std::make_unique<TAppResourceDefinition>();
-      resource->Name =
-          Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("resource%d", position));
-      resource->Value = Xml::ReadCData(entry, QStringLiteral("Value"));
-      for (pugi::xml_node l : Xml::Child(entry, QStringLiteral("Languages")).children("Language")) {
-        const QString code = Xml::ReadAttr(l, QStringLiteral("Code"));
-        const QString value = Xml::ReadCData(l, QStringLiteral("Value"));
-        if (Xml::Trim(value).isEmpty() || !Translations.Exists(code))
-          continue;
-        auto lang = std::make_unique<TAppResourceLanguage>();
-        lang->Code = code;
-        lang->Value = value;
-        resource->Languages.push_back(std::move(lang));
-      }
+      ReadEntry(entry, resource->Unknown, QStringLiteral("Resources/Resource"), entryUnknownNames_,
+                [&] {
+        resource->Name =
+            Xml::ReadText(entry, QStringLiteral("Name"), mvr::format("resource%d", position));
+        resource->Value = Xml::ReadCData(entry, QStringLiteral("Value"));
+        const pugi::xml_node languages = Xml::Child(entry, QStringLiteral("Languages"));
+        ReadEntry(languages, resource->LanguagesUnknown,
+                  QStringLiteral("Resources/Resource/Languages"), entryUnknownNames_, [&] {
+          for (pugi::xml_node l : Xml::Children(languages, QStringLiteral("Language"))) {
+            auto lang = std::make_unique<TAppResourceLanguage>();
+            QStringList names;
+            ReadEntry(l, lang->Unknown, QStringLiteral("Resources/Resource/Languages/Language"),
+                      names, [&] {
+              lang->Code = Xml::ReadAttr(l, QStringLiteral("Code"));
+              lang->Value = Xml::ReadCData(l, QStringLiteral("Value"));
+            });
+            if (Xml::Trim(lang->Value).isEmpty() || !Translations.Exists(lang->Code))
+              continue;
+            entryUnknownNames_ += names;
+            resource->Languages.push_back(std::move(lang));
+          }
+        });
+      });
       AppResources.push_back(std::move(resource));
     }
 
@@ -556,35 +637,37 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
             Xml::ReadAttr(entry, QStringLiteral("Name"), mvr::format(S(kind.Default), counter));
         view.IsDialog = kind.IsDialog;
         view.IsFrame = kind.IsFrame;
-        views.push_back(view);
+        ReadEntry(entry, view.Unknown, S(kind.Section) + QLatin1Char('/') + S(kind.Entry),
+                  entryUnknownNames_, [] {});
+        views.push_back(std::move(view));
       }
     }
   }
 
   unknown_.clear();
   for (size_t i = 0; i < groups.size(); ++i) {
-    const QString &path = GroupsWithFixedElements()[int(i)];
+    const TGroupWithFixedElements &fixed = GroupsWithFixedElements()[i];
     const pugi::xml_node group = groups[i];
     if (!group)
       continue;
     TUnknownElements elements;
+    QStringList known = fixed.Entries;
     // Generator is this program's own: written fresh on every save, never read.
-    if (elements.KeepUnread(group, recorder,
-                            path.isEmpty() ? QStringList{QStringLiteral("Generator")}
-                                           : QStringList{}) > 0)
-      unknown_.emplace_back(path, std::move(elements));
+    if (fixed.Path.isEmpty())
+      known.append(QStringLiteral("Generator"));
+    if (elements.KeepUnread(group, recorder, known) > 0)
+      unknown_.emplace_back(fixed.Path, std::move(elements));
   }
   return true;
 }
 
 QString TAppData::UnknownElementsSummary() const {
-  int count = 0;
   QStringList names;
-  for (const auto &[path, elements] : unknown_) {
-    count += elements.Count();
+  for (const auto &[path, elements] : unknown_)
     for (const QString &name : elements.Names())
-      names.append(path.isEmpty() ? name : path + QLatin1Char('/') + name);
-  }
+      names.append(KeptName(path, name));
+  names += entryUnknownNames_;
+  const int count = int(names.size());
   if (count == 0)
     return QString();
   return mvr::format(Tr(count == 1 ? "The project file keeps %s; saving writes it back unchanged."

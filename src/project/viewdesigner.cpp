@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Mavorin::Designtime {
 
@@ -327,6 +328,7 @@ void TViewDesigner::WriteViewDocument(pugi::xml_document &doc) {
   }
   kept_.WriteInto(controls);
   unknown_.WriteInto(view);
+  rootUnknown_.WriteInto(root);
 }
 
 QByteArray TViewDesigner::BuildViewBytes() {
@@ -359,7 +361,7 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
       *error = mvr::format("The view file \"%s\" does not exist.", path);
     return false;
   }
-  if (!Xml::LoadFile(doc, path, &parseError)) {
+  if (!Xml::LoadFile(doc, path, &parseError, Xml::TParseDetail::Whole)) {
     if (error)
       *error = mvr::format("The view file \"%s\" cannot be read: %s", path, parseError);
     return false;
@@ -393,6 +395,12 @@ struct TViewDesigner::TControlReading {
   void Keep(TKeptElements &kept, const pugi::xml_node &element, int position, TKeptReason reason) {
     kept.Keep(element, position);
     ++Kept[static_cast<int>(reason)];
+  }
+  // An element of another name among the controls: a later version's.
+  void KeepUnknown(TKeptElements &kept, const pugi::xml_node &element, int position) {
+    kept.Keep(element, position);
+    ++Unknown;
+    UnknownNames.append(QStringLiteral("Controls/") + QString::fromUtf8(element.name()));
   }
   // One line for the whole view: how many elements it keeps unread, and why.
   QString Summary(const QString &viewName) const {
@@ -441,10 +449,12 @@ struct TViewDesigner::TControlReading {
 bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withName,
                                      QStringList *problems) {
   const QScopedValueRollback<int> reading(reading_, reading_ + 1);
-  const pugi::xml_node view = Xml::Child(doc.document_element(), QStringLiteral("View"));
+  const pugi::xml_node root = doc.document_element();
+  const Xml::TLookupRecorder recorder({root});
+  const pugi::xml_node view = Xml::Child(root, QStringLiteral("View"));
   if (!view)
     return false;
-  const Xml::TLookupRecorder recorder({view});
+  const Xml::TLookupRecorder viewRecorder({view});
   if (withName) {
     const QString name = Xml::ReadText(view, QStringLiteral("Name"), QStringLiteral("View"));
     // The name becomes the view file's name: only identifiers are taken.
@@ -465,8 +475,12 @@ bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withNam
   controls.Problems = problems;
   CreateControls(view, controls);
   // IsDialog is written for other readers only.
-  controls.Unknown += unknown_.KeepUnread(view, recorder, {QStringLiteral("IsDialog")});
-  controls.UnknownNames = unknown_.Names() + controls.UnknownNames;
+  controls.Unknown += unknown_.KeepUnread(view, viewRecorder, {QStringLiteral("IsDialog")});
+  controls.Unknown += rootUnknown_.KeepUnread(root, recorder);
+  QStringList rootNames;
+  for (const QString &name : rootUnknown_.Names())
+    rootNames.append(QStringLiteral("Mavorin/") + name);
+  controls.UnknownNames = rootNames + unknown_.Names() + controls.UnknownNames;
   const QString summary = controls.Summary(Name);
   if (!summary.isEmpty())
     controls.Problem(summary);
@@ -483,7 +497,7 @@ std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node 
     }
     if (const int unknown = control->ReadElement(element, true)) {
       reading.Unknown += unknown;
-      reading.UnknownNames += control->UnknownElements().Names();
+      reading.UnknownNames += control->UnknownNames();
     }
     return control;
   } catch (const EComponentError &e) {
@@ -507,17 +521,29 @@ int ReadRole(const pugi::xml_node &element) {
   return Xml::ParseInt(Xml::ReadAttr(element, QStringLiteral("Role")), -1);
 }
 
+bool IsControlElement(const pugi::xml_node &element) {
+  return std::strcmp(element.name(), "Control") == 0;
+}
+
 } // namespace
 
 void TViewDesigner::CreateControls(const pugi::xml_node &view, TControlReading &reading) {
   kept_.Clear();
-  int position = 0;
-  for (pugi::xml_node element : Xml::Child(view, QStringLiteral("Controls")).children("Control")) {
+  int position = 0; // among the elements, where a kept one goes back
+  int number = 0;   // among the Control elements, as messages count them
+  for (pugi::xml_node element : Xml::Child(view, QStringLiteral("Controls")).children()) {
+    if (element.type() != pugi::node_element)
+      continue;
     ++position;
+    if (!IsControlElement(element)) {
+      reading.KeepUnknown(kept_, element, position - 1);
+      continue;
+    }
+    ++number;
     const int role = ReadRole(element);
     if (role == -1) {
       reading.Problem(mvr::format("Control %d of view \"%s\" has no valid role and was skipped.",
-                                  position, Name));
+                                  number, Name));
       reading.Keep(kept_, element, position - 1, TKeptReason::NoRole);
       continue;
     }
@@ -541,9 +567,17 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
   if (!container)
     return;
   const bool tooDeep = depth > Shared::kMaxControlNesting;
-  int position = 0;
-  for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children("Control")) {
+  int position = 0; // among the elements, where a kept one goes back
+  int number = 0;   // among the Control elements, as messages count them
+  for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children()) {
+    if (child.type() != pugi::node_element)
+      continue;
     ++position;
+    if (!IsControlElement(child)) {
+      reading.KeepUnknown(container->Kept(), child, position - 1);
+      continue;
+    }
+    ++number;
     if (tooDeep) {
       if (!reading.TooDeepReported)
         reading.Problem(mvr::format(
@@ -556,7 +590,7 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
     const int role = ReadRole(child);
     if (role == -1) {
       reading.Problem(mvr::format(
-          "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", position,
+          "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", number,
           parent.Name(), Name));
       reading.Keep(container->Kept(), child, position - 1, TKeptReason::NoRole);
       continue;

@@ -50,6 +50,8 @@ public:
   // The view file was read or written since the app was opened: when it goes missing, the next
   // save writes it again.
   bool HasFile = false;
+  // The children of this view's entry in the project file that this version does not read.
+  TUnknownElements EntryUnknown;
   QRect LayoutRect; // the design surface of a frame
 
   bool IsView() const { return !IsFrame && !IsDialog; }
@@ -99,6 +101,8 @@ public:
   const TKeptElements &KeptElements() const { return kept_; }
   // The children of View this version does not read; saving writes them back at their places.
   const TUnknownElements &UnknownElements() const { return unknown_; }
+  // The children of the file's root beside View this version does not read; written back too.
+  const TUnknownElements &RootUnknownElements() const { return rootUnknown_; }
 
   // The twelve events: element and member.
   struct TEventEntry {
@@ -176,6 +180,7 @@ private:
   std::vector<std::unique_ptr<TDesignControl>> controls_;
   TKeptElements kept_;
   TUnknownElements unknown_;
+  TUnknownElements rootUnknown_;
   TCodeCompletionCache completion_;
   QString completionPrefix_; // the prefix the cached entries were built with
   bool isModified_ = false;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 #include <vector>
 
 namespace Mavorin::Shared::Xml {
@@ -22,16 +24,20 @@ QString Trim(const QString &s) {
 QString FromUtf8(const char *s) { return QString::fromUtf8(s ? s : ""); }
 QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
 
-bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error) {
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error,
+                TParseDetail detail) {
   // A project file starts with two byte-order marks (the file's and a U+FEFF heading the text).
   // Without a UTF-8 mark the encoding comes from the bytes: a plug-in description made elsewhere
   // may be UTF-16 or declare ISO-8859-1.
   qsizetype offset = 0;
   for (int i = 0; i < 2 && bytes.mid(offset, 3) == "\xEF\xBB\xBF"; ++i)
     offset += 3;
+  unsigned int options = pugi::parse_default & ~pugi::parse_eol;
+  if (detail == TParseDetail::Whole)
+    options |= pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
   pugi::xml_parse_result r =
       doc.load_buffer(bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
-                      pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
+                      options, pugi::encoding_auto);
   if (!r) {
     if (error)
       *error = mvr::format("%s (at offset %d)", QString::fromUtf8(r.description()),
@@ -41,7 +47,7 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error
   return true;
 }
 
-bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error) {
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TParseDetail detail) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     if (error)
@@ -49,7 +55,7 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error) {
     return false;
   }
   QString parseError;
-  if (!ParseBytes(doc, f.readAll(), &parseError)) {
+  if (!ParseBytes(doc, f.readAll(), &parseError, detail)) {
     if (error)
       *error = mvr::format("Invalid XML in \"%s\": %s", QDir::toNativeSeparators(path), parseError);
     return false;
@@ -95,6 +101,17 @@ pugi::xml_node Child(const pugi::xml_node &parent, const QString &name) {
   return found;
 }
 
+std::vector<pugi::xml_node> Children(const pugi::xml_node &parent, const QString &name) {
+  std::vector<pugi::xml_node> found;
+  const QByteArray utf8 = name.toUtf8();
+  for (pugi::xml_node n : parent.children(utf8.constData())) {
+    if (currentRecorder)
+      TLookupRecorder::Record(n);
+    found.push_back(n);
+  }
+  return found;
+}
+
 pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name) {
   for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element &&
@@ -107,9 +124,31 @@ pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name) {
   return {};
 }
 
+namespace {
+
+// Blank as the parser counts it: nothing but spaces, tabs, CRs and LFs (a parse of the values
+// drops such text).
+bool IsBlank(const char *s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n')
+      return false;
+  return true;
+}
+
+bool IsBlankText(const pugi::xml_node &n) {
+  return n.type() == pugi::node_pcdata && IsBlank(n.value());
+}
+
+// What a parse of the values leaves out: a value reads alike from a whole parse.
+bool IsOnlyInWhole(const pugi::xml_node &n) {
+  return n.type() == pugi::node_comment || n.type() == pugi::node_pi || IsBlankText(n);
+}
+
+} // namespace
+
 QString NodeText(const pugi::xml_node &element) {
   for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_pcdata)
+    if (n.type() == pugi::node_pcdata && !IsBlank(n.value()))
       return Trim(FromUtf8(n.value()));
   return QString(QLatin1String(""));
 }
@@ -121,8 +160,12 @@ QString NodeCData(const pugi::xml_node &element, const QString &def) {
   if (!n)
     return def;
   QByteArray joined;
-  for (; n && n.type() == pugi::node_cdata; n = n.next_sibling())
-    joined.append(n.value());
+  for (; n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_cdata)
+      joined.append(n.value());
+    else if (!IsOnlyInWhole(n))
+      break;
+  }
   return QString::fromUtf8(joined);
 }
 
@@ -292,9 +335,48 @@ void escapeInto(QByteArray &out, const char *s, bool attribute) {
       else
         out.append('"');
       break;
+    // A reader turns a tab or line break written into an attribute into a blank: only a
+    // character reference brings it back.
+    case '\t':
+      out.append(attribute ? "&#9;" : "\t");
+      break;
+    case '\n':
+      out.append(attribute ? "&#10;" : "\n");
+      break;
+    case '\r':
+      out.append(attribute ? "&#13;" : "\r");
+      break;
     default: out.append(*s);
     }
   }
+}
+
+// Blank text with a line break beside other children: the layout of the file it was read from.
+bool IsLayout(const pugi::xml_node &n) {
+  return IsBlankText(n) && std::strpbrk(n.value(), "\r\n") != nullptr;
+}
+
+// A text value and a CDATA value in one element, as the writer puts them (one text node, then
+// the sections, nothing else): laid out with the text trimmed on its own line, as readers trim it.
+bool IsTextAndCData(const pugi::xml_node &e) {
+  pugi::xml_node n = e.first_child();
+  if (!n || n.type() != pugi::node_pcdata || !n.next_sibling())
+    return false;
+  for (n = n.next_sibling(); n; n = n.next_sibling())
+    if (n.type() != pugi::node_cdata)
+      return false;
+  return true;
+}
+
+// An element whose text beside its other children is data, not layout: written as it stands.
+bool HoldsMixedContent(const pugi::xml_node &e) {
+  const pugi::xml_node first = e.first_child();
+  if (!first || !first.next_sibling() || IsTextAndCData(e))
+    return false;
+  for (pugi::xml_node n = first; n; n = n.next_sibling())
+    if (n.type() == pugi::node_pcdata && !IsLayout(n))
+      return true;
+  return false;
 }
 
 // Lines deeper than this start at the line's beginning. No file this system writes comes near
@@ -312,16 +394,73 @@ struct Writer {
       out.append(QByteArray(depth * opt.indent, ' '));
   }
 
-  // Writes the start tag; an element without content or with one text child is written whole.
-  // True when its children are still to be written.
-  bool start(const pugi::xml_node &e, int depth) {
-    indent(depth);
+  void startTag(const pugi::xml_node &e) {
     out.append('<').append(e.name());
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
       out.append(' ').append(a.name()).append("=\"");
       escapeInto(out, a.value(), true);
       out.append('"');
     }
+  }
+
+  // A child other than an element, without layout.
+  void leaf(const pugi::xml_node &n) {
+    switch (n.type()) {
+    case pugi::node_pcdata: escapeInto(out, n.value(), false); break;
+    case pugi::node_cdata: out.append("<![CDATA[").append(n.value()).append("]]>"); break;
+    case pugi::node_comment: out.append("<!--").append(n.value()).append("-->"); break;
+    case pugi::node_pi:
+      out.append("<?").append(n.name());
+      if (*n.value())
+        out.append(' ').append(n.value());
+      out.append("?>");
+      break;
+    default: break;
+    }
+  }
+
+  // Writes `top` and everything inside it exactly as it stands, without a character of layout.
+  // Walks without recursion, as element() does.
+  void verbatim(const pugi::xml_node &top) {
+    std::vector<pugi::xml_node> open; // elements whose end tag is still to come
+    pugi::xml_node n = top;
+    for (;;) {
+      if (n.type() == pugi::node_element) {
+        startTag(n);
+        if (n.first_child()) {
+          out.append('>');
+          open.push_back(n);
+          n = n.first_child();
+          continue;
+        }
+        out.append(" />");
+      } else {
+        leaf(n);
+      }
+      // The next node: a sibling, or the end tags of the elements this one closes.
+      while (!open.empty() && !n.next_sibling()) {
+        out.append("</").append(open.back().name()).append('>');
+        n = open.back();
+        open.pop_back();
+        if (open.empty())
+          return;
+      }
+      if (open.empty())
+        return;
+      n = n.next_sibling();
+    }
+  }
+
+  // Writes the start tag; an element without content, with one text child or with mixed content
+  // is written whole. True when its children are still to be written.
+  bool start(const pugi::xml_node &e, int depth) {
+    indent(depth);
+    if (HoldsMixedContent(e)) {
+      verbatim(e);
+      out.append(opt.lineEnd);
+      return false;
+    }
+    startTag(e);
     pugi::xml_node first = e.first_child();
     if (!first) {
       out.append(" />").append(opt.lineEnd);
@@ -362,7 +501,7 @@ struct Writer {
         indent(depth);
         // consecutive sections (a value split at "]]>") stay on one line
         for (;;) {
-          out.append("<![CDATA[").append(c.value()).append("]]>");
+          leaf(c);
           pugi::xml_node n = c.next_sibling();
           if (!n || n.type() != pugi::node_cdata)
             break;
@@ -371,9 +510,9 @@ struct Writer {
         out.append(opt.lineEnd);
         break;
       case pugi::node_pcdata: {
-        // Text beside other children stands on its own line; readers trim text, so the layout
-        // white space parsed back around it is dropped here and a load-save keeps the bytes.
-        QByteArray text = Trim(QString::fromUtf8(c.value())).toUtf8();
+        // Layout, laid out afresh, or the text of a text value beside a CDATA one: on its own
+        // line, trimmed as readers trim it, so a load-save keeps the bytes.
+        const QByteArray text = Trim(QString::fromUtf8(c.value())).toUtf8();
         if (text.isEmpty())
           break;
         indent(depth);
@@ -382,8 +521,10 @@ struct Writer {
         break;
       }
       case pugi::node_comment:
+      case pugi::node_pi:
         indent(depth);
-        out.append("<!--").append(c.value()).append("-->").append(opt.lineEnd);
+        leaf(c);
+        out.append(opt.lineEnd);
         break;
       default:
         break;

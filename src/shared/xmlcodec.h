@@ -2,20 +2,28 @@
 // The XML codec of the project, view, configuration, plug-in and Cordova files, on pugixml.
 //
 // Reading rules:
-//  - text values: the element's first plain-text node, trimmed (code points <= U+0020 only);
-//    a present element without text reads as the empty text; a missing element as the default;
-//  - CDATA values: the first CDATA section and every CDATA section right after it, joined and
-//    untrimmed (a value holding "]]>" is written as two sections); no section -> the default;
+//  - text values: the element's first plain-text node that is not blank, trimmed (code points
+//    <= U+0020 only); a present element without text reads as the empty text; a missing element
+//    as the default;
+//  - CDATA values: the first CDATA section and every CDATA section after it with nothing but
+//    blank text and comments between, joined and untrimmed (a value holding "]]>" is written as
+//    two sections); no section -> the default;
 //  - Booleans: "1"/"true" true, "0"/"false" false, exactly; anything else the default;
 //  - integers: optional sign and decimal digits (surrounding blanks trimmed); else the default.
 // Documents are parsed with parse_default & ~parse_eol, so CR LF inside CDATA stays byte-exact,
-// after dropping up to two leading UTF-8 byte-order marks.
+// after dropping up to two leading UTF-8 byte-order marks. Read whole (TParseDetail::Whole),
+// comments, processing instructions and blank text stay in the document as well, so that the
+// elements a reader keeps without reading them are written back as they were.
 //
 // Writing: build a pugi document with SetText/SetCData/SetAttr, then Serialize() lays it out:
 // two-space indent per level (none below level 1024), CR LF after every line, one-line
 // elements for a single text child, a CDATA section on its own line with the end tag on the
 // next, "<Name />" for an element without content, and the requested number of byte-order marks
-// and declaration.
+// and declaration. Blank text holding a line break beside other children is layout and is laid
+// out afresh; an element holding any other text beside its children (mixed content) is written
+// as it stands, without a character of layout inside it, so its text keeps every blank. The one
+// exception is a text value and a CDATA value in one element as the writer puts them (one text
+// node, then the sections, nothing else): the text stands trimmed on its own line.
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
@@ -31,13 +39,21 @@ QString Trim(const QString &s);
 QString FromUtf8(const char *s);
 QByteArray ToUtf8(const QString &s);
 
+// What a parse keeps: the values only (elements, attributes, text that is not blank, CDATA), or
+// the whole document (comments, processing instructions and blank text too).
+enum class TParseDetail { Values, Whole };
+
 // Parsing. On failure returns false and sets *error (when given) to a readable text.
-bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr);
-bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr);
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr,
+                TParseDetail detail = TParseDetail::Values);
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr,
+              TParseDetail detail = TParseDetail::Values);
 
 // Child element look-ups: exact name, or letter case ignored.
 pugi::xml_node Child(const pugi::xml_node &parent, const QString &name);
 pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name);
+// The child elements named `name`, in document order (a list's entries).
+std::vector<pugi::xml_node> Children(const pugi::xml_node &parent, const QString &name);
 
 // Records the children of the watched elements that readers find (Child, ChildCI and the Read*
 // helpers below) while it lives, so that the children a reader never asked for can be told apart:

@@ -362,6 +362,58 @@ TEST_F(ControlClipboard, ElementsOfALaterVersionTravelWithTheControl) {
   EXPECT_EQ(bytes.count("<FutureTail a=\"1\" />"), 1) << bytes.toStdString();
 }
 
+// What a control or a container keeps unread travels whole through cut and paste and through
+// delete and undo: comments, text with its blanks, CDATA, mixed text, and the elements of a
+// container's list that become no control (an unknown role, a non-visual kind, another name).
+TEST_F(ControlClipboard, KeptElementsTravelWholeThroughCutPasteAndUndo) {
+  const QStringList kept = {
+      "<Later>line one\r\n  <b>bold</b> and <!-- note --> tail\t</Later>",
+      "<Notes><!-- keep me --><![CDATA[ raw ]]></Notes>",
+      "<Spaced>  two  blanks  </Spaced>",
+      "<Control Role=\"9999\"><Name>Unknown</Name><Deep a=\"x&#10;y\">t</Deep></Control>",
+      "<Control Role=\"6002\"><Name>TickInside</Name></Control>",
+      "<LaterEntry k=\"v\" />",
+  };
+  SetClipboard(kStart + "<Control Role=\"1001\"><Name>Holder</Name><Top>5</Top><Left>5</Left>" +
+               "<Width>200</Width><Height>200</Height><Controls>" +
+               "<Control Role=\"1010\"><Name>Lbl</Name><Top>1</Top><Left>1</Left><Width>50</Width>" +
+               "<Height>20</Height>" + kept[0] + kept[1] + kept[2] + "</Control>" + kept[3] +
+               kept[4] + kept[5] + "</Controls></Control>" + kEnd);
+  Run("PasteFromClipboardAction");
+  const auto expectKept = [&](const QByteArray &bytes, const char *when) {
+    SCOPED_TRACE(when);
+    // Written into the view file's layout the mixed and the one-line elements stand as read.
+    for (const QString &element : {kept[0], kept[2], kept[5]})
+      EXPECT_EQ(bytes.count(element.toUtf8()), 1)
+          << element.toStdString() << "\n" << bytes.toStdString();
+    EXPECT_EQ(bytes.count("<Control Role=\"9999\">\r\n"), 1);
+    EXPECT_EQ(bytes.count("<Name>TickInside</Name>"), 1);
+    EXPECT_EQ(bytes.count("<Deep a=\"x&#10;y\">t</Deep>"), 1);
+    EXPECT_EQ(bytes.count("<!-- keep me -->"), 1);
+    EXPECT_EQ(bytes.count("<![CDATA[ raw ]]>"), 1);
+  };
+  TDesignControl *holder = form->Surface()->Selection().value(0);
+  ASSERT_TRUE(holder);
+  expectKept(form->View().BuildViewBytes(), "pasted");
+
+  Select({holder->Name()});
+  Run("CutToClipboardAction");
+  const QString text = Clipboard();
+  for (const QString &element : kept.mid(0, 3))
+    EXPECT_TRUE(text.contains(element)) << element.toStdString() << "\n" << text.toStdString();
+  EXPECT_EQ(form->View().BuildViewBytes().count("<Later>"), 0);
+  Run("PasteFromClipboardAction");
+  expectKept(form->View().BuildViewBytes(), "cut and pasted");
+
+  holder = form->Surface()->Selection().value(0);
+  ASSERT_TRUE(holder);
+  Select({holder->Name()});
+  Run("RemoveSelectedAction");
+  EXPECT_EQ(form->View().BuildViewBytes().count("<Later>"), 0);
+  Run("UndoAction");
+  expectKept(form->View().BuildViewBytes(), "deleted and undone");
+}
+
 TEST_F(ControlClipboard, PastedTextsOfEveryShape) {
   // Far deeper than the limit: no walk over it may recurse without a bound.
   const int depth = 50000;

@@ -175,6 +175,218 @@ TEST(AppStorage, ElementsOfALaterVersionSurviveOpenEditAndSave) {
   EXPECT_EQ(ReadBytes(view).toStdString(), wantView.toStdString());
 }
 
+namespace {
+
+// What a later version may hold in an element this version does not read, as a file laid out by
+// this program holds it ("{i}" the element's indentation, "{c}" its children's), and what a save
+// writes back when that differs (a character reference comes back as its character).
+struct TKeptContent {
+  const char *Label;
+  QByteArray Read, Written;
+};
+const TKeptContent kKeptContents[] = {
+    {"text with its blanks", "{i}<Later>  two  blanks\tand a tab  </Later>", {}},
+    {"blank text", "{i}<Later>   </Later>", {}},
+    {"text of line breaks", "{i}<Later>\r\n\r\n</Later>", {}},
+    {"CDATA", "{i}<Later>\r\n{c}<![CDATA[ <b> & \r\n ]]]]><![CDATA[> ]]>\r\n{i}</Later>", {}},
+    {"comments", "{i}<Later>\r\n{c}<!-- a note -->\r\n{c}<Value>1</Value>\r\n{c}<!---->\r\n{i}</Later>",
+     {}},
+    {"attributes",
+     "{i}<Later a=\"1\" b=\"x &amp; &lt;y&gt; &quot;q&quot; 'z'\" c=\"line&#10;break&#13;&#9;\" />",
+     {}},
+    {"character references", "{i}<Later k=\"&#65;&#x42;\">&#67;&#x44;</Later>",
+     "{i}<Later k=\"AB\">CD</Later>"},
+    {"nested elements",
+     "{i}<Later>\r\n{c}<Deep k=\"v\">\r\n{c}  <Deeper />\r\n{c}  <Deepest>t</Deepest>\r\n{c}</Deep>"
+     "\r\n{i}</Later>",
+     {}},
+    {"mixed text", "{i}<Later>line one\r\n  <b>bold</b> and <i>it<!--c--></i>\r\n\ttail  </Later>", {}},
+    {"text around CDATA", "{i}<Later> a <![CDATA[b]]> c </Later>", {}},
+    {"blank between elements", "{i}<Later><b>x</b> <i>y</i></Later>", {}},
+    {"a processing instruction", "{i}<Later>\r\n{c}<?app-data go?>\r\n{i}</Later>", {}},
+};
+
+// Where the element goes: into `file` of the app, as the first child of the element whose start
+// tag is the last of `anchors` (found one after the other), and how the load message names it.
+struct TKeptLevel {
+  const char *Label;
+  const char *File;
+  std::vector<QByteArray> Anchors;
+  const char *Name;
+};
+const TKeptLevel kKeptLevels[] = {
+    {"project root", "Shop.mvr", {"<Mavorin "}, "Mavorin/Later"},
+    {"App", "Shop.mvr", {"<App>"}, "Later"},
+    {"Sidebar", "Shop.mvr", {"<Sidebar>"}, "Sidebar/Later"},
+    {"sidebar languages", "Shop.mvr", {"<Sidebar>", "<Languages>"}, "Sidebar/Languages/Later"},
+    {"a sidebar language", "Shop.mvr", {"<Sidebar>", "<Language Code=\"en\">"},
+     "Sidebar/Languages/Language/Later"},
+    {"Events", "Shop.mvr", {"<Events>"}, "Events/Later"},
+    {"Translations", "Shop.mvr", {"<Translations>"}, "Translations/Later"},
+    {"a translation language", "Shop.mvr", {"<Translations>", "<Language>"},
+     "Translations/Language/Later"},
+    {"Metadata", "Shop.mvr", {"<Metadata>"}, "Metadata/Later"},
+    {"Webapp (empty)", "Shop.mvr", {"<Webapp />"}, "Webapp/Later"},
+    {"ProWebApp", "Shop.mvr", {"<ProWebApp>"}, "ProWebApp/Later"},
+    {"WebExtension (empty)", "Shop.mvr", {"<WebExtension />"}, "WebExtension/Later"},
+    {"Functions", "Shop.mvr", {"<Functions>"}, "Functions/Later"},
+    {"a function", "Shop.mvr", {"<Function>"}, "Functions/Function/Later"},
+    {"a function's arguments", "Shop.mvr", {"<Arguments>"}, "Functions/Function/Arguments/Later"},
+    {"an argument", "Shop.mvr", {"<Arguments>", "<Argument>"},
+     "Functions/Function/Arguments/Argument/Later"},
+    {"Resources", "Shop.mvr", {"<Resources>"}, "Resources/Later"},
+    {"a resource", "Shop.mvr", {"<Resource>"}, "Resources/Resource/Later"},
+    {"a resource's languages", "Shop.mvr", {"<Resource>", "<Languages>"},
+     "Resources/Resource/Languages/Later"},
+    {"a resource language", "Shop.mvr", {"<Resource>", "<Language Code=\"en\">"},
+     "Resources/Resource/Languages/Language/Later"},
+    {"Cordova", "Shop.mvr", {"<Cordova>"}, "Cordova/Later"},
+    {"Cordova/General", "Shop.mvr", {"<General>"}, "Cordova/General/Later"},
+    {"Cordova/Electron (empty)", "Shop.mvr", {"<Electron />"}, "Cordova/Electron/Later"},
+    {"Views", "Shop.mvr", {"<Views>"}, "Views/Later"},
+    {"a view entry", "Shop.mvr", {"<Views>", "<View Name"}, "Views/View/Later"},
+    {"Dialogs", "Shop.mvr", {"<Dialogs>"}, "Dialogs/Later"},
+    {"a dialog entry", "Shop.mvr", {"<Dialog Name"}, "Dialogs/Dialog/Later"},
+    {"Frames", "Shop.mvr", {"<Frames>"}, "Frames/Later"},
+    {"a frame entry", "Shop.mvr", {"<Frame Name"}, "Frames/Frame/Later"},
+    {"Files", "Shop.mvr", {"<Files>"}, "Files/Later"},
+    {"a file list", "Shop.mvr", {"<Styles>"}, "Files/Styles/Later"},
+    {"view file root", "__project/views/main.xml", {"<Mavorin "}, "Mavorin/Later"},
+    {"View", "__project/views/main.xml", {"<View>"}, "Later"},
+    {"the view's controls", "__project/views/main.xml", {"<View>", "<Controls>"},
+     "Controls/Later"},
+    {"a label", "__project/views/main.xml", {"<Control Role=\"1010\">"}, "Later"},
+    {"a label's translation", "__project/views/main.xml", {"<Language Code=\"en\">"},
+     "Languages/Language/Later"},
+    {"a container", "__project/views/main.xml", {"<Control Role=\"1001\">"}, "Later"},
+    {"a container's controls", "__project/views/main.xml", {"<Name>pnlBox</Name>", "<Controls>"},
+     "Controls/Later"},
+    {"a button in a container", "__project/views/main.xml", {"<Control Role=\"3001\">"}, "Later"},
+    {"an input two containers deep", "__project/views/main.xml", {"<Control Role=\"4005\">"},
+     "Later"},
+    {"a timer", "__project/views/main.xml", {"<Control Role=\"6002\">"}, "Later"},
+    {"a plug-in control", "__project/views/main.xml", {"<Control Role=\"20000\">"}, "Later"},
+    {"dialog file root", "__project/views/di\xC3\xA1logo.xml", {"<Mavorin "}, "Mavorin/Later"},
+    {"a dialog's View", "__project/views/di\xC3\xA1logo.xml", {"<View>"}, "Later"},
+    {"a dialog's controls (empty)", "__project/views/di\xC3\xA1logo.xml", {"<Controls />"},
+     "Controls/Later"},
+    {"frame file root", "__project/views/cabecera.xml", {"<Mavorin "}, "Mavorin/Later"},
+    {"a frame's View", "__project/views/cabecera.xml", {"<View>"}, "Later"},
+};
+
+// `bytes` with `elements` (see TKeptContent) as the first children of the element `anchors` lead
+// to; an element written empty ("<X />") is opened for them.
+QByteArray WithFirstChild(QByteArray bytes, const std::vector<QByteArray> &anchors,
+                          QByteArray elements) {
+  qsizetype at = 0;
+  for (const QByteArray &anchor : anchors) {
+    at = bytes.indexOf(anchor, at);
+    EXPECT_GE(at, 0) << anchor.toStdString();
+    if (at < 0)
+      return bytes;
+  }
+  const qsizetype lineStart = bytes.lastIndexOf('\n', at) + 1;
+  const qsizetype lineEnd = bytes.indexOf("\r\n", at);
+  const QByteArray line = bytes.mid(lineStart, lineEnd - lineStart);
+  const qsizetype depth = (line.size() - line.trimmed().size()) / 2;
+  elements.replace("{i}", QByteArray(2 * (depth + 1), ' '))
+      .replace("{c}", QByteArray(2 * (depth + 2), ' '));
+  if (!line.endsWith(" />"))
+    return bytes.insert(lineEnd + 2, elements + "\r\n");
+  const QByteArray tag = line.trimmed().mid(1).split(' ').first();
+  return bytes.replace(lineStart, line.size(),
+                       line.chopped(3) + ">\r\n" + elements + "\r\n" +
+                           QByteArray(2 * depth, ' ') + "</" + tag + ">");
+}
+
+// The shop fixture with a frame, "cabecera", as this program writes it; the paths of its files.
+QStringList ShopWithAFrame(const QString &root) {
+  CopyTree(Mavorin::Test::FixturePath("project/shop"), root);
+  QByteArray project = ReadBytes(root + "Shop.mvr");
+  project.replace("    <Frames />\r\n",
+                  "    <Frames>\r\n      <Frame Name=\"cabecera\" />\r\n    </Frames>\r\n");
+  WriteBytes(root + "Shop.mvr", project);
+  TAppData app;
+  TViewDesigner frame(&app, "cabecera", 200, 50, true, false);
+  WriteBytes(root + "__project/views/cabecera.xml", frame.BuildViewBytes());
+  return {"Shop.mvr", "__project/views/main.xml", "__project/views/di\xC3\xA1logo.xml",
+          "__project/views/cabecera.xml"};
+}
+
+// Opens the app in `root`, saves it whole; returns what the open reported.
+QStringList OpenAndSaveAll(const QString &root) {
+  TSilentAppHost host;
+  TTestApp app(&host);
+  EXPECT_TRUE(app.LoadFromFile(root + "Shop.mvr"));
+  EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join('\n').toStdString();
+  for (const auto &view : app.ViewsList)
+    view->SetIsModified(true);
+  app.SetIsModified(true);
+  app.SaveToFile(app.FilePath);
+  return host.Problems;
+}
+
+} // namespace
+
+// An element this version does not know is kept whole at every level the readers walk: the open
+// names it, and a save writes it back as the same XML (its text with every blank, CDATA sections,
+// comments, attributes, nested elements), while every other byte stays as it was.
+TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
+  {
+    SCOPED_TRACE("without unknown elements");
+    TempDir tmp;
+    const QString root = tmp.Path() + "Shop/";
+    const QStringList files = ShopWithAFrame(root);
+    QList<QByteArray> before;
+    for (const QString &f : files)
+      before.append(ReadBytes(root + f));
+    EXPECT_EQ(OpenAndSaveAll(root), QStringList());
+    for (int i = 0; i < files.size(); ++i)
+      EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), before[i].toStdString())
+          << files[i].toStdString();
+  }
+  // Each level holds one element of every kind, Later1, Later2 ... in the order of the table.
+  QByteArray read, written;
+  int number = 0;
+  for (const TKeptContent &content : kKeptContents) {
+    const QByteArray name = "Later" + QByteArray::number(++number);
+    read += QByteArray(content.Read).replace("Later", name) + "\r\n";
+    written += QByteArray(content.Written.isEmpty() ? content.Read : content.Written)
+                   .replace("Later", name) +
+               "\r\n";
+  }
+  read.chop(2);
+  written.chop(2);
+  for (const TKeptLevel &level : kKeptLevels) {
+    SCOPED_TRACE(level.Label);
+    TempDir tmp;
+    const QString root = tmp.Path() + "Shop/";
+    const QStringList files = ShopWithAFrame(root);
+    QList<QByteArray> want;
+    for (const QString &f : files) {
+      const QByteArray bytes = ReadBytes(root + f);
+      if (f != QString::fromUtf8(level.File)) {
+        want.append(bytes);
+        continue;
+      }
+      WriteBytes(root + f, WithFirstChild(bytes, level.Anchors, read));
+      want.append(WithFirstChild(bytes, level.Anchors, written));
+    }
+
+    const QStringList problems = OpenAndSaveAll(root);
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    const QString first = QString::fromUtf8(level.Name).replace("Later", "Later1");
+    EXPECT_TRUE(problems.first().contains(
+        QStringLiteral("%1 elements this version does not know (%2, ")
+            .arg(std::size(kKeptContents))
+            .arg(first)))
+        << problems.first().toStdString();
+    for (int i = 0; i < files.size(); ++i)
+      EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
+          << files[i].toStdString();
+  }
+}
+
 TEST(AppStorage, SaveWritesOnlyModifiedViewsAndClearsFlagsAfterwards) {
   TempDir tmp;
   const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});

@@ -91,3 +91,47 @@ TEST(XmlCodec, WriterLayoutAndRoundTrip) {
   EXPECT_EQ(X::Serialize(d2, {1, false}),
             QByteArray("\xEF\xBB\xBF<data A=\"&quot;q&quot; &amp; &lt;\">\r\n  <T>a&lt;b&gt;&amp;\"c\"</T>\r\n</data>\r\n"));
 }
+
+// A whole parse keeps comments, processing instructions and blank text beside the values; every
+// value reads as it reads from a parse of the values alone.
+TEST(XmlCodec, AWholeParseReadsEveryValueAlike) {
+  const QByteArray xml =
+      "<R><T>\r\n  <!-- before -->\r\n  padded \r\n</T><Blank>  \r\n </Blank>"
+      "<Comment><!-- c --> x <!-- d --> y</Comment>"
+      "<Laid>\r\n    <![CDATA[v]]>\r\n  </Laid>"
+      "<Split><![CDATA[a]]>\r\n  <!-- between -->\r\n  <?pi data?><![CDATA[b]]></Split>"
+      "<Broken><![CDATA[a]]> text <![CDATA[b]]></Broken>"
+      "<Both>\r\n  id\r\n  <![CDATA[code]]>\r\n</Both><I>\r\n  7 <!-- n --></I></R>";
+  pugi::xml_document values, whole;
+  ASSERT_TRUE(X::ParseBytes(values, xml));
+  ASSERT_TRUE(X::ParseBytes(whole, xml, nullptr, X::TParseDetail::Whole));
+  ASSERT_TRUE(whole.child("R").child("Comment").first_child().type() == pugi::node_comment);
+  const struct {
+    const char *name;
+    QString text, cdata;
+  } cases[] = {
+      {"T", "padded", "d"},   {"Blank", "", "d"},   {"Comment", "x", "d"},
+      {"Laid", "", "v"},      {"Split", "", "ab"},  {"Broken", "text", "a"},
+      {"Both", "id", "code"}, {"I", "7", "d"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const pugi::xml_document *doc : {&values, &whole}) {
+      EXPECT_EQ(X::ReadText(doc->child("R"), c.name, "d"), c.text);
+      EXPECT_EQ(X::ReadCData(doc->child("R"), c.name, "d"), c.cdata);
+    }
+  }
+  EXPECT_EQ(X::ReadInt(whole.child("R"), "I", 0), 7);
+}
+
+// Tabs and line breaks in an attribute are written as character references: written raw, a
+// reader would take them as blanks.
+TEST(XmlCodec, AttributesKeepTheirTabsAndLineBreaks) {
+  pugi::xml_document doc;
+  X::SetAttr(X::AddElement(doc, "a"), "v", "one\ttwo\r\nthree");
+  const QByteArray bytes = X::Serialize(doc, {0, false});
+  EXPECT_EQ(bytes, QByteArray("<a v=\"one&#9;two&#13;&#10;three\" />\r\n"));
+  pugi::xml_document again;
+  ASSERT_TRUE(X::ParseBytes(again, bytes));
+  EXPECT_EQ(X::ReadAttr(again.child("a"), "v", {}), QStringLiteral("one\ttwo\r\nthree"));
+}

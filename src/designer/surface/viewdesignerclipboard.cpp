@@ -22,6 +22,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cstring>
+
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::TControlTypes;
@@ -196,13 +198,23 @@ private:
     ReadBounds(*control, element, PasteDefaults(Roles::Container));
     control->ReadElement(element, false);
     auto *container = static_cast<TContainerControl *>(control.get());
-    ForEachControlElement(Xml::Child(element, QStringLiteral("Controls")),
-                          [&](const pugi::xml_node &child, int role) {
-                            if (!IsPastedVisualRole(role))
-                              return; // non-visual controls live on the view only
-                            if (auto built = Build(child, role))
-                              container->AddChild(std::move(built));
-                          });
+    // What becomes no child (a non-visual control, which lives on the view only, a role this
+    // version does not know, an element of another name) is kept at its place, as the view
+    // reader keeps it, and travels on with the container.
+    int position = 0;
+    for (pugi::xml_node child : Xml::Child(element, QStringLiteral("Controls")).children()) {
+      if (child.type() != pugi::node_element)
+        continue;
+      ++position;
+      const int role = std::strcmp(child.name(), "Control") == 0 ? ReadRole(child) : -1;
+      std::unique_ptr<TDesignControl> built;
+      if (IsPastedVisualRole(role))
+        built = Build(child, role);
+      if (built)
+        container->AddChild(std::move(built));
+      else
+        container->Kept().Keep(child, position - 1);
+    }
     return control;
   }
 
@@ -309,7 +321,8 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
     return TPasteResult::NotControls;
   pugi::xml_document doc;
   QString error;
-  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error)) {
+  // Read whole: the comments and the text of elements kept unread travel as they were.
+  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error, Xml::TParseDetail::Whole)) {
     // Our start tag but no well-formed list (cut short, edited by hand, a DOCTYPE inside):
     // nothing is pasted, and the user learns why.
     ShowMessage(mvr::format(Tr("The clipboard text is not a valid controls list: %s"), error));
