@@ -142,8 +142,9 @@ void TCompilerModule::DropAppIconCopies() {
 }
 
 QString TCompilerModule::AppIconImage() const {
-  return FCtx.AppIconSource.isEmpty() ? FCtx.OutputDirPath + QStringLiteral("www/app/images/icon.png")
-                                      : FCtx.AppIconSource;
+  return FCtx.AppIconSource.isEmpty()
+             ? FCtx.OutputDirPath + QStringLiteral("www/app/images/icon.png")
+             : FCtx.AppIconSource;
 }
 
 bool IconNeedsCopy(const QString &source, const QString &target) {

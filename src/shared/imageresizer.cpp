@@ -51,8 +51,8 @@ QString TSourceImages::HeaderFailure(const QString &path) {
   std::string error;
   QString failure;
   if (!Imaging::ReadImageSize(LocalPath(path), width, height, &error))
-    failure = mvr::format(Tr("Cannot read the image \"%s\": %s"), shown,
-                          QString::fromStdString(error));
+    failure =
+        mvr::format(Tr("Cannot read the image \"%s\": %s"), shown, QString::fromStdString(error));
   else if (width < 1 || height < 1)
     failure = mvr::format(Tr("The image \"%s\" is empty (%d x %d pixels)"), shown, width, height);
   else if (qint64(width) * qint64(height) > Imaging::kMaxSourcePixels)
@@ -83,9 +83,9 @@ const Imaging::TSourceImage *TSourceImages::Get(const QString &path) {
   auto image = std::make_unique<Imaging::TSourceImage>();
   std::string error;
   if (!image->Load(LocalPath(path), &error) || !image->IsLoaded()) {
-    FFailures.insert(path, mvr::format(Tr("Cannot read the image \"%s\": %s"),
-                                       QDir::toNativeSeparators(path),
-                                       QString::fromStdString(error)));
+    FFailures.insert(path,
+                     mvr::format(Tr("Cannot read the image \"%s\": %s"),
+                                 QDir::toNativeSeparators(path), QString::fromStdString(error)));
     return nullptr;
   }
   FImage = std::move(image);
@@ -248,8 +248,8 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
       continue;
     }
     std::string error;
-    if (image && image->SaveResized(LocalPath(target), row.Width, row.Height,
-                                    IconsCompressionLevel, &error)) {
+    if (image && image->SaveResized(LocalPath(target), row.Width, row.Height, IconsCompressionLevel,
+                                    &error)) {
       ReportProgress(row.Name);
     } else {
       if (!error.empty())

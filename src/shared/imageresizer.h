@@ -136,9 +136,7 @@ public:
 
   // True when the source was found unusable (reported the first time only): a set made from it
   // is not complete, even when nothing new was reported.
-  bool IsFailedSource(const QString &sourcePath) const {
-    return Sources->IsReported(sourcePath);
-  }
+  bool IsFailedSource(const QString &sourcePath) const { return Sources->IsReported(sourcePath); }
   // Checks a file that is to become a source from its header (a readable image of an enabled
   // format, not empty, within the pixel limit); reports it the first time when it is not and
   // returns true then.

@@ -243,9 +243,8 @@ int BlockFactor(int side) {
 // Averages k x l blocks of an sRGBA image: a box filter, alpha premultiplied unless the image is
 // opaque (then 8-bit sums, exact to the rounding).
 vips::VImage BlockAverage(const vips::VImage &in, int k, int l, bool opaque) {
-  vips::VImage out =
-      opaque ? in.shrink(k, l)
-             : in.premultiply().shrink(k, l).unpremultiply().cast(VIPS_FORMAT_UCHAR);
+  vips::VImage out = opaque ? in.shrink(k, l)
+                            : in.premultiply().shrink(k, l).unpremultiply().cast(VIPS_FORMAT_UCHAR);
   return out.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
@@ -365,8 +364,8 @@ int SourceHeight(const void *handle) {
   return source->loaded ? source->image.height() : 0;
 }
 
-bool SaveResized(void *handle, const std::string &path, int width, int height,
-                 int pngCompression, std::string *error) {
+bool SaveResized(void *handle, const std::string &path, int width, int height, int pngCompression,
+                 std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");
@@ -386,8 +385,8 @@ bool SaveResized(void *handle, const std::string &path, int width, int height,
   }
 }
 
-bool SaveCoverCrop(void *handle, const std::string &path, int width, int height,
-                   int pngCompression, std::string *error) {
+bool SaveCoverCrop(void *handle, const std::string &path, int width, int height, int pngCompression,
+                   std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");

@@ -88,8 +88,8 @@ bool ReadKnownHeaderSize(const std::string &path, int &width, int &height) {
     return false;
   auto be16 = [](const unsigned char *p) { return (unsigned(p[0]) << 8) | unsigned(p[1]); };
   auto be32 = [](const unsigned char *p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-           (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
   };
   bool found = false;
   unsigned char b[24] = {};
@@ -116,8 +116,8 @@ bool ReadKnownHeaderSize(const std::string &path, int &width, int &height) {
         continue;
       if (marker == 0xD9 || marker == 0xDA || std::fread(m + 2, 1, 2, f) != 2 || be16(m + 2) < 2)
         break;
-      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                         marker != 0xCC;
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (frame) {
         if (std::fread(m + 4, 1, 5, f) == 5) {
           height = int(be16(m + 5));

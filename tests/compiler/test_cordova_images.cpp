@@ -187,7 +187,8 @@ TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
           << error.toStdString();
       named << error.section('"', 1, 1);
     }
-    for (const char *source : {"cordova/img/splash.png", "cordova/img/fg.png", "cordova/img/icon.png"})
+    for (const char *source :
+         {"cordova/img/splash.png", "cordova/img/fg.png", "cordova/img/icon.png"})
       EXPECT_TRUE(named.contains(dir.File(QString::fromLatin1(source))))
           << source << "\n"
           << named.join('\n').toStdString();

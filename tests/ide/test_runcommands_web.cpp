@@ -27,12 +27,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -557,7 +557,8 @@ TEST_F(RunCommandsWeb, TheDevicePreviewShowsEveryShowcaseViewWithoutASidewaysScr
   TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
   ASSERT_NE(preview, nullptr);
   QWebEnginePage *page = preview->BrowserForm()->Page();
-  ASSERT_TRUE(SpinUntil([&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
+  ASSERT_TRUE(SpinUntil(
+      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
   EXPECT_EQ(preview->SizesListComboBox->currentText(), "360x640");
   EXPECT_DOUBLE_EQ(preview->ZoomFactor(), 1.0);
   EXPECT_EQ(preview->BrowserForm()->WebView()->size(), QSize(360, 640));

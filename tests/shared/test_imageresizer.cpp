@@ -663,7 +663,9 @@ TEST(SourceImages, HeaderSizesOfPngJpegAndOthers) {
                             35);
   Mavorin::Test::WriteBytes(gif, gifBytes);
   // A JPEG with fill bytes and two segments before a progressive frame header, no data.
-  QByteArray crafted("\xFF\xD8\xFF\xFF\xE1\x00\x06" "Exif\xFF\xFE\x00\x04hi", 17);
+  QByteArray crafted("\xFF\xD8\xFF\xFF\xE1\x00\x06"
+                     "Exif\xFF\xFE\x00\x04hi",
+                     17);
   crafted.append("\xFF\xC2\x00\x11\x08\x01\x2C\xEA\x60\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01",
                  19);
   const QString craftedPath = tmp.File("crafted.jpg");
@@ -680,9 +682,10 @@ TEST(SourceImages, HeaderSizesOfPngJpegAndOthers) {
     int width, height;
   };
   const Case cases[] = {
-      {png, true, 37, 21},        {jpeg, true, 40, 30},      {gif, true, 3, 2},
-      {craftedPath, true, 60000, 300}, {header, true, 70000, 3}, {noFrame, false, 0, 0},
-      {text, false, 0, 0},        {tmp.File("missing.png"), false, 0, 0},
+      {png, true, 37, 21},      {jpeg, true, 40, 30},
+      {gif, true, 3, 2},        {craftedPath, true, 60000, 300},
+      {header, true, 70000, 3}, {noFrame, false, 0, 0},
+      {text, false, 0, 0},      {tmp.File("missing.png"), false, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path.toStdString());
