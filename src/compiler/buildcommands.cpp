@@ -4,12 +4,14 @@
 #include "compiler/outputfiles.h"
 
 #include "shared/format.h"
+#include "shared/imageresizer.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/xmlcodec.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,7 +111,19 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
   } else {
     DoCompilerStatus(Tr("Prepare the app icon for HTML5"));
   }
+  if (FCtx.AppIconRefused) {
+    DropAppIconCopies();
+    return;
+  }
   if (IconNeedsCopy(icon->Source, icon->Target)) {
+    // A file that is no usable image (not an image, empty, more pixels than a source may have)
+    // is refused as the generators would refuse it, named as the user chose it, once: no copy
+    // of it is left in the output, where it would ship as the app's icon.
+    if (IconResizer()->RefuseSource(icon->Source)) {
+      FCtx.AppIconRefused = true;
+      DropAppIconCopies();
+      return;
+    }
     QString why;
     if (!CompilerFiles::CopyFileKeepTime(icon->Source, icon->Target, &why)) {
       DoCompilerError(mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), icon->Source,
@@ -118,6 +132,19 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
     }
     FCtx.AppIconHasChanged = true;
   }
+  if (!forCordova)
+    FCtx.AppIconSource = icon->Source;
+}
+
+void TCompilerModule::DropAppIconCopies() {
+  for (const char *copy : {"www/app/images/icon.png", "res/icon.png"})
+    QFile::remove(OutputPath(QString::fromLatin1(copy)));
+}
+
+QString TCompilerModule::AppIconImage() const {
+  return FCtx.AppIconSource.isEmpty()
+             ? FCtx.OutputDirPath + QStringLiteral("www/app/images/icon.png")
+             : FCtx.AppIconSource;
 }
 
 bool IconNeedsCopy(const QString &source, const QString &target) {

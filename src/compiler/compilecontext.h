@@ -67,6 +67,10 @@ struct TCompileContext {
   // ---- Outcome ----
   bool Success = false; // every stage ran
   bool AppIconHasChanged = false;
+  // The file the output's www/app/images/icon.png is a copy of (empty: not known); the images
+  // made from the app icon are made from it, and their reports name it.
+  QString AppIconSource;
+  bool AppIconRefused = false; // the chosen icon is no usable image: it was not copied
 };
 
 } // namespace Mavorin::Shared

@@ -35,13 +35,15 @@ TCompilerModule::TCompilerModule() : TCompilerModule(TCompilerSettings::FromProg
 
 TCompilerModule::TCompilerModule(const TCompilerSettings &settings)
     : FSettings(settings), FIconResizer(nullptr, [](TIconResizerModule *p) { delete p; }),
-      FSplashResizer(nullptr, [](TSplashResizerModule *p) { delete p; }) {}
+      FSplashResizer(nullptr, [](TSplashResizerModule *p) { delete p; }),
+      FImageSources(std::make_shared<TSourceImages>()) {}
 
 // The generators report through the compiler's events; a cancel requested in a status handler
 // is handed on to the generator, which then writes nothing more.
 TIconResizerModule *TCompilerModule::IconResizer() {
   if (!FIconResizer) {
     FIconResizer.reset(new TIconResizerModule);
+    FIconResizer->Sources = FImageSources;
     FIconResizer->IconsCompressionLevel = FSettings.IconsCompressionLevel;
     FIconResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
@@ -60,6 +62,7 @@ TIconResizerModule *TCompilerModule::IconResizer() {
 TSplashResizerModule *TCompilerModule::SplashResizer() {
   if (!FSplashResizer) {
     FSplashResizer.reset(new TSplashResizerModule);
+    FSplashResizer->Sources = FImageSources;
     FSplashResizer->SplashCompressionLevel = FSettings.SplashCompressionLevel;
     FSplashResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
@@ -171,6 +174,8 @@ void TCompilerModule::ResetCompileState() {
   FCtx.Success = false;
   FCtx.ErrorCount = 0;
   FCtx.AppIconHasChanged = false;
+  FCtx.AppIconSource.clear();
+  FCtx.AppIconRefused = false;
   FCtx.AppFilesIncomplete = false;
   FCtx.ViewDocs.clear();
   FCtx.ViewLoadFailed.clear();
@@ -186,6 +191,11 @@ void TCompilerModule::ResetCompileState() {
   FCtx.ReportedErrors.clear();
   FCacheIndex.Reset(QString());
   FSplice = std::make_shared<TAppSplice>();
+  FImageSources = std::make_shared<TSourceImages>();
+  if (FIconResizer)
+    FIconResizer->Sources = FImageSources;
+  if (FSplashResizer)
+    FSplashResizer->Sources = FImageSources;
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
@@ -289,6 +299,11 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
         FCacheIndex.Forget(name + QStringLiteral("_view.js"));
     }
   }
+  // An app icon found unusable only when an image was made from it leaves no copy behind.
+  if (!FCtx.AppIconSource.isEmpty() && FImageSources->IsReported(FCtx.AppIconSource))
+    DropAppIconCopies();
+  // The decoded source images go with the compile.
+  FImageSources->Release();
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
 }

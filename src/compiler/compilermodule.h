@@ -41,6 +41,7 @@ namespace Mavorin::Shared {
 class TCompilerModule;
 class TIconResizerModule;
 class TSplashResizerModule;
+class TSourceImages;
 struct TGeneratorState; // defined by the generator files
 struct TAppSplice;      // defined in compiler/appsplice.h
 
@@ -98,6 +99,10 @@ public:
   // True when the IDE runs a debug compile: the stages marked "D" do nothing then.
   bool SkipReleaseStages() const { return FSettings.InDebugMode && !FSettings.InCommandLineMode; }
   bool AppIconHasChanged() const { return FCtx.AppIconHasChanged; }
+  // The image the app icon's sets and the default splash screens are made from: the file the
+  // output's www/app/images/icon.png is a copy of, else that copy.
+  QString AppIconImage() const;
+  bool AppIconRefused() const { return FCtx.AppIconRefused; }
 
   TOnCompilerError OnCompilerError;
   TOnCompilerStatus OnCompilerStatus;
@@ -257,6 +262,7 @@ public:
   void GenerateCordovaPluginsObjects(pugi::xml_node app);   // 19
   void WriteAppFiles();                                     // between 19 and 20
   void PrepareAppIcon(pugi::xml_node app, bool forCordova); // 20 (false); Cordova stage (true)
+  void DropAppIconCopies(); // www/app/images/icon.png and res/icon.png
   void GenerateCordovaConfig(pugi::xml_node app);           // 21 (D)
   void GenerateCordovaPackageJson(pugi::xml_node app);      // 22 (D)
   void PrepareAppFiles(pugi::xml_node app);                 // 23
@@ -277,7 +283,8 @@ public:
   bool CordovaConfigWanted(pugi::xml_node app);
   QString ExpandBuildMacros(const QString &command) const;
   void RunBuildCommand(const QString &command);
-  // The image generators (owned), created on first use.
+  // The image generators (owned), created on first use. They share the compile's source images:
+  // a source is decoded once per compile and an unusable one is reported once.
   TIconResizerModule *IconResizer();
   TSplashResizerModule *SplashResizer();
 
@@ -453,6 +460,7 @@ private:
   std::shared_ptr<TAppSplice> FSplice; // made by ResetCompileState
   std::unique_ptr<TIconResizerModule, void (*)(TIconResizerModule *)> FIconResizer;
   std::unique_ptr<TSplashResizerModule, void (*)(TSplashResizerModule *)> FSplashResizer;
+  std::shared_ptr<TSourceImages> FImageSources; // made by ResetCompileState
 };
 
 } // namespace Mavorin::Shared

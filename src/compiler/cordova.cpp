@@ -81,7 +81,7 @@ TCordovaBuilder::TCordovaBuilder(TCompilerModule &compiler, pugi::xml_node app)
     : m(compiler), app_(app), cordova_(app.child("Cordova")) {
   SplashSource = ExpandPath(Text("Cordova/Splash/Image"));
   if (!QFileInfo(SplashSource).isFile())
-    SplashSource = m.OutputPath(QStringLiteral("www/app/images/icon.png"));
+    SplashSource = m.AppIconImage();
   DarkSplashSource = ExpandPath(Text("Cordova/Splash/DarkImage"));
   if (!QFileInfo(DarkSplashSource).isFile())
     DarkSplashSource = SplashSource;

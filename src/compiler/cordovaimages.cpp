@@ -273,6 +273,9 @@ bool TCordovaBuilder::MakePlatformIcons() {
   if (m.InDebugMode())
     return true;
   m.DoCompilerStatus(TCompilerModule::Tr("Preparing the app icon for different platforms."));
+  // A refused app icon was reported where it was chosen; there is nothing to make the sets from.
+  if (m.AppIconRefused())
+    return true;
   if (!m.AppIconHasChanged()) {
     m.DoCompilerStatus(TCompilerModule::Tr("Skipping unmodified app icon to be processed."));
     return true;
@@ -280,7 +283,7 @@ bool TCordovaBuilder::MakePlatformIcons() {
   if (CancelIcons())
     return false;
   const int errorsBefore = m.ErrorCount();
-  const QString source = m.OutputPath(QStringLiteral("www/app/images/icon.png"));
+  const QString source = m.AppIconImage();
   const QString dir = m.OutputPath(QStringLiteral("res/icons/"));
   for (TIconMap map : {imElectron, imAndroid, imAmazonOS, imBB10, imFF, imTizen, imWP8, imWindows8,
                        imWindows, imIOS}) {

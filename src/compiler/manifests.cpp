@@ -211,7 +211,7 @@ void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
       !QFileInfo(OutputPath(QStringLiteral("www/app/images/webappicon.png"))).isFile();
   if ((FCtx.AppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
     DoCompilerStatus(Tr("Preparing the app icon for webapps."));
-    IconResizer()->ConvertIcon(icon, OutputPath(QStringLiteral("www/app/images/")),
+    IconResizer()->ConvertIcon(AppIconImage(), OutputPath(QStringLiteral("www/app/images/")),
                                TIconsMaps{imWebApp});
   } else {
     DoCompilerStatus(Tr("Skipping unmodified app icon to be processed."));

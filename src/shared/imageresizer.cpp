@@ -4,6 +4,7 @@
 #include "shared/i18n.h"
 #include "shared/imaging.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,50 +36,78 @@ QList<TIconRow> Square(std::initializer_list<std::pair<const char *, int>> rows)
 const char *const kDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
 const int kDensitySizes[] = {36, 48, 72, 96, 144, 192};
 
-// The source image of one conversion call, decoded at most once, on first need. Its header is
-// read first: a file that is not an image, an empty image or one larger than the pixel limit is
-// never decoded, and Failure() says why.
-class TLazySource {
-public:
-  explicit TLazySource(const QString &path) : path_(path) {}
-  const Imaging::TSourceImage &Get() {
-    if (!tried_) {
-      tried_ = true;
-      failure_ = Load();
-    }
-    return image_;
-  }
-  // Empty when the image was decoded.
-  const QString &Failure() const { return failure_; }
-
-private:
-  QString Load() {
-    const QString shown = QDir::toNativeSeparators(path_);
-    int width = 0, height = 0;
-    std::string error;
-    if (!Imaging::ReadImageSize(LocalPath(path_), width, height, &error))
-      return mvr::format(Tr("Cannot read the image \"%s\": %s"), shown,
-                         QString::fromStdString(error));
-    if (width < 1 || height < 1)
-      return mvr::format(Tr("The image \"%s\" is empty (%d x %d pixels)"), shown, width, height);
-    if (qint64(width) * qint64(height) > Imaging::kMaxSourcePixels)
-      return mvr::format(
-          Tr("The image \"%s\" is %d x %d pixels, more than the %d megapixels a source image "
-             "may have"),
-          shown, width, height, int(Imaging::kMaxSourcePixels / 1000000));
-    if (!image_.Load(LocalPath(path_), &error) || !image_.IsLoaded())
-      return mvr::format(Tr("Cannot read the image \"%s\": %s"), shown,
-                         QString::fromStdString(error));
-    return QString();
-  }
-
-  QString path_;
-  bool tried_ = false;
-  QString failure_;
-  Imaging::TSourceImage image_;
-};
-
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TSourceImages::TSourceImages() = default;
+TSourceImages::~TSourceImages() = default;
+
+QString TSourceImages::HeaderFailure(const QString &path) {
+  if (const auto known = FFailures.constFind(path); known != FFailures.constEnd())
+    return *known;
+  const QString shown = QDir::toNativeSeparators(path);
+  int width = 0, height = 0;
+  std::string error;
+  QString failure;
+  if (!Imaging::ReadImageSize(LocalPath(path), width, height, &error))
+    failure =
+        mvr::format(Tr("Cannot read the image \"%s\": %s"), shown, QString::fromStdString(error));
+  else if (width < 1 || height < 1)
+    failure = mvr::format(Tr("The image \"%s\" is empty (%d x %d pixels)"), shown, width, height);
+  else if (qint64(width) * qint64(height) > Imaging::kMaxSourcePixels)
+    failure = mvr::format(
+        Tr("The image \"%s\" is %d x %d pixels, more than the %d megapixels a source image "
+           "may have"),
+        shown, width, height, int(Imaging::kMaxSourcePixels / 1000000));
+  if (!failure.isEmpty())
+    FFailures.insert(path, failure);
+  return failure;
+}
+
+const Imaging::TSourceImage *TSourceImages::Get(const QString &path) {
+  if (FFailures.contains(path))
+    return nullptr;
+  // The file as it is now: a file changed since it was decoded is decoded again.
+  const QFileInfo info(path);
+  const qint64 size = info.size();
+  const qint64 time = info.lastModified().toMSecsSinceEpoch();
+  if (FImage && FPath == path && FSize == size && FTime == time)
+    return FImage.get();
+  // One decoded image at a time: the previous one goes before the next is read.
+  Release();
+  // The header first: a file that is not an image, an empty image or one larger than the pixel
+  // limit is never decoded.
+  if (!HeaderFailure(path).isEmpty())
+    return nullptr;
+  auto image = std::make_unique<Imaging::TSourceImage>();
+  std::string error;
+  if (!image->Load(LocalPath(path), &error) || !image->IsLoaded()) {
+    FFailures.insert(path,
+                     mvr::format(Tr("Cannot read the image \"%s\": %s"),
+                                 QDir::toNativeSeparators(path), QString::fromStdString(error)));
+    return nullptr;
+  }
+  FImage = std::move(image);
+  FPath = path;
+  FSize = size;
+  FTime = time;
+  return FImage.get();
+}
+
+bool TSourceImages::FirstReport(const QString &path) {
+  if (FReported.contains(path))
+    return false;
+  FReported.insert(path);
+  return true;
+}
+
+void TSourceImages::Release() {
+  FImage.reset();
+  FPath.clear();
+  FSize = -1;
+  FTime = 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -96,11 +125,13 @@ bool TResizerModule::SourceFailed(const QString &sourcePath, const QString &fail
   if (failure.isEmpty())
     return false;
   // One report per source: the many calls of one compile meet the same file again and again.
-  if (!FFailedSources.contains(sourcePath)) {
-    FFailedSources.insert(sourcePath);
+  if (Sources->FirstReport(sourcePath))
     ReportError(failure);
-  }
   return true;
+}
+
+bool TResizerModule::RefuseSource(const QString &sourcePath) {
+  return SourceFailed(sourcePath, Sources->HeaderFailure(sourcePath));
 }
 
 bool TResizerModule::ForceDirectory(const QString &dir) {
@@ -202,21 +233,23 @@ QList<TIconRow> TIconResizerModule::AdaptiveIconRows(bool foreground) {
 
 void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString &baseDir,
                                        const QList<TIconRow> &rows) {
-  TLazySource source(sourcePath);
+  // Decoded on the first row written (a cancelled or empty call reads nothing).
+  const Imaging::TSourceImage *image = nullptr;
   for (const TIconRow &row : rows) {
     if (Cancelled)
       return;
     const QString target = WithSlash(baseDir) + row.Name;
-    const Imaging::TSourceImage &image = source.Get();
-    if (SourceFailed(sourcePath, source.Failure()))
+    if (!image)
+      image = Sources->Get(sourcePath);
+    if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
       ReportError(mvr::format(TrIcon("Error when creating the \"%s\" icon directory."), row.Name));
       continue;
     }
     std::string error;
-    if (image.IsLoaded() && image.SaveResized(LocalPath(target), row.Width, row.Height,
-                                              IconsCompressionLevel, &error)) {
+    if (image && image->SaveResized(LocalPath(target), row.Width, row.Height, IconsCompressionLevel,
+                                    &error)) {
       ReportProgress(row.Name);
     } else {
       if (!error.empty())
@@ -359,13 +392,14 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
         rows.append(row);
   }
 
-  TLazySource source(sourcePath);
+  const Imaging::TSourceImage *image = nullptr;
   for (const TSplashRow &row : rows) {
     if (Cancelled)
       return;
     const QString target = WithSlash(baseDir) + row.Name;
-    const Imaging::TSourceImage &image = source.Get();
-    if (SourceFailed(sourcePath, source.Failure()))
+    if (!image)
+      image = Sources->Get(sourcePath);
+    if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
       ReportError(
@@ -373,8 +407,8 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
       continue;
     }
     std::string error;
-    if (image.IsLoaded() && image.SaveCoverCrop(LocalPath(target), row.Width, row.Height,
-                                                SplashCompressionLevel, &error)) {
+    if (image && image->SaveCoverCrop(LocalPath(target), row.Width, row.Height,
+                                      SplashCompressionLevel, &error)) {
       ReportProgress(row.Name);
     } else {
       if (!error.empty())

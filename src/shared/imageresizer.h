@@ -2,14 +2,20 @@
 // Icon and splash-screen generators: every platform's set of fixed file names and pixel sizes,
 // written from one source image into an output folder. The imaging itself lives in
 // imaging.h (libvips); this side holds the tables, the events and the reports.
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace Mavorin::Shared {
+
+namespace Imaging {
+class TSourceImage;
+}
 
 enum TIconMap : int {
   imElectron,
@@ -79,6 +85,37 @@ struct TSplashRow {
   int Height;
 };
 
+// The source images of one owner (a compile), shared by its generators: the image in use is
+// decoded once, whichever generator asks for it and however many times, and a file that cannot
+// be a source is looked at once and reported once. One decoded image is held at a time.
+class TSourceImages {
+public:
+  TSourceImages();
+  ~TSourceImages();
+  TSourceImages(const TSourceImages &) = delete;
+  TSourceImages &operator=(const TSourceImages &) = delete;
+
+  // The decoded image of the file, or nullptr when it cannot be used (Failure() says why).
+  const Imaging::TSourceImage *Get(const QString &path);
+  // Why the file cannot be a source image, judged from its header alone; empty when it can.
+  QString HeaderFailure(const QString &path);
+  // Why the file cannot be used, once it was found so (empty otherwise).
+  QString Failure(const QString &path) const { return FFailures.value(path); }
+  // The first report of a failed file: true once per file.
+  bool FirstReport(const QString &path);
+  bool IsReported(const QString &path) const { return FReported.contains(path); }
+  // Frees the decoded image; what is known about failed files stays.
+  void Release();
+
+private:
+  QString FPath;
+  qint64 FSize = -1;
+  qint64 FTime = 0;
+  std::unique_ptr<Imaging::TSourceImage> FImage;
+  QHash<QString, QString> FFailures;
+  QSet<QString> FReported;
+};
+
 class TResizerModule;
 using TOnResizerError = std::function<void(TResizerModule *Sender, const QString &ErrorMsg)>;
 using TOnResizerProgress = std::function<void(TResizerModule *Sender, const QString &IconName)>;
@@ -93,11 +130,17 @@ public:
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
 
-  // True when this module found the source unusable (reported the first time only): a set made
-  // from it is not complete, even when nothing new was reported.
-  bool IsFailedSource(const QString &sourcePath) const {
-    return FFailedSources.contains(sourcePath);
-  }
+  // The sources this module reads. Generators of one owner share one: they then decode each
+  // source once and report each unusable one once between them.
+  std::shared_ptr<TSourceImages> Sources = std::make_shared<TSourceImages>();
+
+  // True when the source was found unusable (reported the first time only): a set made from it
+  // is not complete, even when nothing new was reported.
+  bool IsFailedSource(const QString &sourcePath) const { return Sources->IsReported(sourcePath); }
+  // Checks a file that is to become a source from its header (a readable image of an enabled
+  // format, not empty, within the pixel limit); reports it the first time when it is not and
+  // returns true then.
+  bool RefuseSource(const QString &sourcePath);
 
 protected:
   void ReportError(const QString &text);
@@ -108,9 +151,6 @@ protected:
   // Creates the folder with its parents; true when it exists afterwards.
   static bool ForceDirectory(const QString &dir);
   static QString WithSlash(const QString &dir);
-
-private:
-  QSet<QString> FFailedSources;
 };
 
 class TIconResizerModule : public TResizerModule {

@@ -11,7 +11,7 @@
 namespace Mavorin::Shared::Imaging {
 
 // Raised whenever the table below changes shape.
-inline constexpr int kImagingEntryPointsVersion = 2;
+inline constexpr int kImagingEntryPointsVersion = 3;
 
 struct TImagingEntryPoints {
   int Version;
@@ -22,9 +22,10 @@ struct TImagingEntryPoints {
   bool (*LoadSource)(void *source, const std::string &path, std::string *error);
   int (*SourceWidth)(const void *source);
   int (*SourceHeight)(const void *source);
-  bool (*SaveResized)(const void *source, const std::string &path, int width, int height,
+  // Both keep the sizes they resample to with the source, for the next file of the same size.
+  bool (*SaveResized)(void *source, const std::string &path, int width, int height,
                       int pngCompression, std::string *error);
-  bool (*SaveCoverCrop)(const void *source, const std::string &path, int width, int height,
+  bool (*SaveCoverCrop)(void *source, const std::string &path, int width, int height,
                         int pngCompression, std::string *error);
   bool (*ReadSize)(const std::string &path, int &width, int &height, std::string *error);
   bool (*ReadRgba)(const std::string &path, TRgbaImage &image, std::string *error);

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Mavorin::Shared::Imaging {
 
@@ -150,6 +154,15 @@ vips::VImage LoadFile(const std::string &path) {
                                            ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
 }
 
+// Decodes the file in one pass from top to bottom: the pixels flow through the operations that
+// follow it and only their result is held. Damaged pixel data is an error, as for LoadFile.
+vips::VImage LoadFileSequential(const std::string &path) {
+  return vips::VImage::new_from_source(vips::VSource::new_from_file(path.c_str()), "",
+                                       vips::VImage::option()
+                                           ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                           ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+}
+
 // Only the header: a sequential open reads no pixel until one is asked for.
 vips::VImage OpenHeader(const std::string &path) {
   return vips::VImage::new_from_source(
@@ -211,10 +224,86 @@ bool EnsureVipsStarted() {
   return gVipsStarted;
 }
 
+// Sources of up to this many pixels are kept as they are: every file is resampled from the
+// decoded source itself.
+constexpr std::int64_t kDirectSourcePixels = std::int64_t(4096) * 4096;
+// A larger source is averaged down by whole blocks of pixels (k x k, k an integer per axis) as it
+// is decoded, to a working copy of about this many pixels a side, never below the largest side
+// the generators make where the source has it.
+constexpr int kWorkingSide = 4096;
+constexpr int kLargestOutputSide = 2732;
+
+// The block size along one axis for a source side that is too large.
+int BlockFactor(int side) {
+  const int toWorking = int(std::ceil(double(side) / kWorkingSide));
+  const int keepLargest = side / kLargestOutputSide;
+  return std::max(1, std::min(toWorking, keepLargest));
+}
+
+// Averages k x l blocks of an sRGBA image: a box filter, alpha premultiplied unless the image is
+// opaque (then 8-bit sums, exact to the rounding).
+vips::VImage BlockAverage(const vips::VImage &in, int k, int l, bool opaque) {
+  vips::VImage out = opaque ? in.shrink(k, l)
+                            : in.premultiply().shrink(k, l).unpremultiply().cast(VIPS_FORMAT_UCHAR);
+  return out.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// The sizes made from one source are kept up to this many bytes: the splash sets and the icon
+// sets ask for the same size many times (the same square for the portrait and landscape rows,
+// the dark rows, the Android and Amazon sets ...).
+constexpr std::size_t kResizedCacheBytes = std::size_t(160) << 20;
+
 struct TVipsSource {
   vips::VImage image;
   bool loaded = false;
+  // A working copy (a source larger than kDirectSourcePixels) also keeps halvings of itself, each
+  // half the previous one's width and height, down to a few dozen pixels: an output is resampled
+  // from the smallest one at least its size. Empty for a source kept as it is.
+  std::vector<vips::VImage> halvings;
+  // The exact resizes made so far, in the order they were made.
+  std::deque<std::pair<std::pair<int, int>, vips::VImage>> resized;
+  std::size_t resizedBytes = 0;
+
+  void Clear() {
+    image = vips::VImage();
+    loaded = false;
+    halvings.clear();
+    resized.clear();
+    resizedBytes = 0;
+  }
+
+  // What an output of width x height is resampled from.
+  const vips::VImage &BaseFor(int width, int height) const {
+    for (auto it = halvings.rbegin(); it != halvings.rend(); ++it)
+      if (it->width() >= width && it->height() >= height)
+        return *it;
+    return image;
+  }
 };
+
+// The source resized to exactly width x height, made once and then taken from the cache. A
+// resize from the cache has the same pixels as one made again: the resample is the same
+// computation on the same pixels.
+vips::VImage Resized(TVipsSource &source, int width, int height) {
+  if (width == source.image.width() && height == source.image.height())
+    return source.image;
+  const std::pair<int, int> key(width, height);
+  for (const auto &entry : source.resized)
+    if (entry.first == key)
+      return entry.second;
+  vips::VImage made = DecodeToMemory(ResizeExact(source.BaseFor(width, height), width, height));
+  const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+  if (bytes > kResizedCacheBytes)
+    return made;
+  while (!source.resized.empty() && source.resizedBytes + bytes > kResizedCacheBytes) {
+    const auto &oldest = source.resized.front();
+    source.resizedBytes -= std::size_t(oldest.first.first) * std::size_t(oldest.first.second) * 4;
+    source.resized.pop_front();
+  }
+  source.resized.emplace_back(key, made);
+  source.resizedBytes += bytes;
+  return made;
+}
 
 void *NewSource() {
   return new TVipsSource;
@@ -226,20 +315,36 @@ void FreeSource(void *source) {
 
 bool LoadSource(void *handle, const std::string &path, std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
-  source->loaded = false;
-  source->image = vips::VImage();
+  source->Clear();
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
   }
   try {
-    if (const vips::VImage header = OpenHeader(path); IsTooLarge(header)) {
+    const vips::VImage header = OpenHeader(path);
+    if (IsTooLarge(header)) {
       SetError(error, TooLargeText(header));
       return false;
     }
-    vips::VImage in = LoadFile(path);
     // Decode once into memory: every output file is made from this one copy.
-    source->image = DecodeToMemory(NormaliseToSrgba(in));
+    if (std::int64_t(header.width()) * header.height() <= kDirectSourcePixels) {
+      source->image = DecodeToMemory(NormaliseToSrgba(LoadFile(path)));
+    } else {
+      // A very large source is decoded in one pass straight into its working copy: the full
+      // image is never held, and no output is resampled from up to a hundred megapixels (each
+      // resample reads the whole image it starts from; the sets make some sixty sizes).
+      const vips::VImage file = LoadFileSequential(path);
+      const bool opaque = !vips_image_hasalpha(file.get_image());
+      const int kx = BlockFactor(header.width()), ky = BlockFactor(header.height());
+      vips::VImage in = NormaliseToSrgba(file);
+      if (kx > 1 || ky > 1)
+        in = BlockAverage(in, kx, ky, opaque);
+      source->image = DecodeToMemory(in);
+      for (vips::VImage level = source->image; level.width() >= 64 && level.height() >= 64;) {
+        level = DecodeToMemory(BlockAverage(level, 2, 2, opaque));
+        source->halvings.push_back(level);
+      }
+    }
     source->loaded = true;
     return true;
   } catch (const vips::VError &e) {
@@ -259,9 +364,9 @@ int SourceHeight(const void *handle) {
   return source->loaded ? source->image.height() : 0;
 }
 
-bool SaveResized(const void *handle, const std::string &path, int width, int height,
-                 int pngCompression, std::string *error) {
-  const auto *source = static_cast<const TVipsSource *>(handle);
+bool SaveResized(void *handle, const std::string &path, int width, int height, int pngCompression,
+                 std::string *error) {
+  auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");
     return false;
@@ -271,7 +376,7 @@ bool SaveResized(const void *handle, const std::string &path, int width, int hei
       width = source->image.width();
       height = source->image.height();
     }
-    SaveImage(ResizeExact(source->image, width, height), path, pngCompression);
+    SaveImage(Resized(*source, width, height), path, pngCompression);
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -280,9 +385,9 @@ bool SaveResized(const void *handle, const std::string &path, int width, int hei
   }
 }
 
-bool SaveCoverCrop(const void *handle, const std::string &path, int width, int height,
-                   int pngCompression, std::string *error) {
-  const auto *source = static_cast<const TVipsSource *>(handle);
+bool SaveCoverCrop(void *handle, const std::string &path, int width, int height, int pngCompression,
+                   std::string *error) {
+  auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");
     return false;
@@ -293,7 +398,7 @@ bool SaveCoverCrop(const void *handle, const std::string &path, int width, int h
   }
   try {
     int side = std::max(width, height);
-    vips::VImage square = ResizeExact(source->image, side, side);
+    vips::VImage square = Resized(*source, side, side);
     int left = width < height ? (height - width) / 2 : 0;
     int top = width > height ? (width - height) / 2 : 0;
     // The window always lies inside the square, so the whole target is covered.

@@ -6,6 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -77,6 +80,60 @@ const TImagingEntryPoints *Api(std::string *error) {
   return lib.api;
 }
 
+// The size a PNG (IHDR) or JPEG (first frame header) states, read from the file's first bytes.
+// False when the file is neither or its header cannot be followed; the image library decides then.
+bool ReadKnownHeaderSize(const std::string &path, int &width, int &height) {
+  std::FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return false;
+  auto be16 = [](const unsigned char *p) { return (unsigned(p[0]) << 8) | unsigned(p[1]); };
+  auto be32 = [](const unsigned char *p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+  };
+  bool found = false;
+  unsigned char b[24] = {};
+  const std::size_t read = std::fread(b, 1, sizeof b, f);
+  if (read == sizeof b && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+      std::memcmp(b + 12, "IHDR", 4) == 0) {
+    const std::uint32_t w = be32(b + 16), h = be32(b + 20);
+    if (w <= 0x7FFFFFFF && h <= 0x7FFFFFFF) {
+      width = int(w);
+      height = int(h);
+      found = true;
+    }
+  } else if (read >= 2 && b[0] == 0xFF && b[1] == 0xD8 && std::fseek(f, 2, SEEK_SET) == 0) {
+    // Segments up to the first frame header (SOF0-SOF15 but DHT, JPG and DAC); a scan or any
+    // byte out of place ends the search.
+    unsigned char m[9];
+    while (std::fread(m, 1, 2, f) == 2 && m[0] == 0xFF) {
+      const unsigned marker = m[1];
+      if (marker == 0xFF) { // fill byte
+        std::fseek(f, -1, SEEK_CUR);
+        continue;
+      }
+      if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+        continue;
+      if (marker == 0xD9 || marker == 0xDA || std::fread(m + 2, 1, 2, f) != 2 || be16(m + 2) < 2)
+        break;
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        if (std::fread(m + 4, 1, 5, f) == 5) {
+          height = int(be16(m + 5));
+          width = int(be16(m + 7));
+          found = true;
+        }
+        break;
+      }
+      if (std::fseek(f, long(be16(m + 2)) - 2, SEEK_CUR) != 0)
+        break;
+    }
+  }
+  std::fclose(f);
+  return found;
+}
+
 } // namespace
 
 bool EnsureVipsStarted() {
@@ -135,6 +192,9 @@ bool TSourceImage::SaveCoverCrop(const std::string &path, int width, int height,
 }
 
 bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error) {
+  width = height = 0;
+  if (ReadKnownHeaderSize(path, width, height))
+    return true;
   width = height = 0;
   const TImagingEntryPoints *api = Api(error);
   return api && api->ReadSize(path, width, height, error);

@@ -20,6 +20,7 @@ namespace Mavorin::Shared::Imaging {
 // Reads only the header of an image file: its width and height. A PNG whose header gives a zero
 // width or height comes back with that size (an empty image) rather than as an error. False
 // (and *error set to the library's reason) when the file is not an image of an enabled format.
+// PNG and JPEG headers are read here without loading the image library.
 bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error = nullptr);
 
 // Starts libvips once (safe to call from any thread, any number of times). Returns false when
@@ -27,7 +28,10 @@ bool ReadImageSize(const std::string &path, int &width, int &height, std::string
 bool EnsureVipsStarted();
 
 // A source image, decoded once and normalised to 8-bit sRGB with alpha, from which any number of
-// output files are made.
+// output files are made. A source of more than 4096 x 4096 pixels is kept as a working copy
+// averaged down by whole blocks of pixels (to about 4096 pixels a side, never below 2732, the
+// largest side made from it): Width() and Height() are then the working copy's. Each size made
+// is kept (up to a bound) and reused by the next file of that size.
 class TSourceImage {
 public:
   TSourceImage();

@@ -104,12 +104,15 @@ TEST_F(BuildCommandsTest, ACommandThatCannotStartIsReported) {
 }
 
 TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
-  WriteBytes(dir.File("img/icon.png"), "PNG-A");
+  // Two icons of the same byte size: only their headers are read before the copy.
+  const QByteArray iconA = PngWithHeaderOnly(48, 48), iconB = PngWithHeaderOnly(64, 64);
+  ASSERT_EQ(iconA.size(), iconB.size());
+  WriteBytes(dir.File("img/icon.png"), iconA);
   const pugi::xml_node app = LoadApp(m, "<App><Icon>img\\icon.png</Icon></App>");
   const QString target = Probe(m).FOutputDirPath() + "www/app/images/icon.png";
   m.PrepareAppIcon(app, false);
   EXPECT_TRUE(m.AppIconHasChanged());
-  EXPECT_EQ(ReadBytes(target), "PNG-A");
+  EXPECT_EQ(ReadBytes(target), iconA);
   EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(dir.File("img/icon.png")).lastModified());
   EXPECT_TRUE(statuses.contains("Prepare the app icon for HTML5"));
 
@@ -120,16 +123,17 @@ TEST_F(BuildCommandsTest, AnUnchangedIconIsNotCopiedATouchedOneIs) {
   EXPECT_FALSE(again.AppIconHasChanged());
 
   // Same size, newer date: copied.
-  WriteBytes(dir.File("img/icon.png"), "PNG-B");
+  WriteBytes(dir.File("img/icon.png"), iconB);
   SetTime(dir.File("img/icon.png"), QDateTime::currentDateTime().addSecs(30));
   again.PrepareAppIcon(app, false);
   EXPECT_TRUE(again.AppIconHasChanged());
-  EXPECT_EQ(ReadBytes(target), "PNG-B");
+  EXPECT_EQ(ReadBytes(target), iconB);
 
   // The Cordova copy goes to res/icon.png.
   m.PrepareAppIcon(app, true);
-  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), "PNG-B");
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), iconB);
   EXPECT_TRUE(statuses.contains("Prepare the app icon for Cordova"));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(BuildCommandsTest, AMissingIconFallsBackToTheDefaultOne) {
@@ -140,12 +144,12 @@ TEST_F(BuildCommandsTest, AMissingIconFallsBackToTheDefaultOne) {
   EXPECT_EQ(statuses, QStringList{"Missing default icon. Reinstall Quenlix Mavorin!"});
   EXPECT_FALSE(m.AppIconHasChanged());
 
-  WriteBytes(program.File("Images/icon.png"), "DEFAULT");
+  WriteBytes(program.File("Images/icon.png"), PngWithHeaderOnly(32, 32));
   statuses.clear();
   m.PrepareAppIcon(LoadApp(m, "<App/>"), true);
   EXPECT_EQ(statuses, QStringList({"Non existing app icon. Use the default one.",
                                    "Prepare the app icon for Phonegap"}));
-  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), "DEFAULT");
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "res/icon.png"), PngWithHeaderOnly(32, 32));
   EXPECT_TRUE(m.AppIconHasChanged());
   Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
 }

@@ -188,7 +188,7 @@ TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
       named << error.section('"', 1, 1);
     }
     for (const char *source :
-         {"cordova/img/splash.png", "cordova/img/fg.png", "out/www/app/images/icon.png"})
+         {"cordova/img/splash.png", "cordova/img/fg.png", "cordova/img/icon.png"})
       EXPECT_TRUE(named.contains(dir.File(QString::fromLatin1(source))))
           << source << "\n"
           << named.join('\n').toStdString();
@@ -197,8 +197,89 @@ TEST_F(CordovaImagesTest, ImagesThatClaimAHugeSizeAreRefusedFromTheirHeader) {
       QDirIterator made(out + folder, QDir::Files, QDirIterator::Subdirectories);
       EXPECT_FALSE(made.hasNext()) << made.next().toStdString();
     }
-    for (const char *marker :
-         {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png", "res/icon_fg.png"})
+    for (const char *marker : {"res/splash.png", "res/dark_splash.png", "res/icon_bg.png",
+                               "res/icon_fg.png", "res/icon.png", "www/app/images/icon.png"})
       EXPECT_FALSE(QFileInfo::exists(out + marker)) << marker;
+  }
+}
+
+namespace {
+
+// A JPEG of a few dozen bytes whose frame header claims width x height (progressive, after an
+// application segment), with no image data.
+QByteArray JpegWithHeaderOnly(int width, int height) {
+  QByteArray jpeg("\xFF\xD8", 2);
+  jpeg.append("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+  jpeg.append("\xFF\xC2\x00\x11\x08", 5);
+  for (int v : {height, width})
+    jpeg.append(char(v >> 8)).append(char(v & 0xFF));
+  jpeg.append("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+  jpeg.append("\xFF\xD9", 2);
+  return jpeg;
+}
+
+} // namespace
+
+// An app icon that cannot be used is named as the user chose it, once, and no copy of it stays
+// in the output (the web app's icon.png, the Cordova res/icon.png), with or without the Cordova
+// config, and whether or not an earlier compile left a good icon's copies there. One that is
+// refused only when its pixels are read (cut short) goes the same way.
+TEST_F(CordovaImagesTest, ARefusedAppIconIsNamedAsChosenOnceAndLeavesNoCopy) {
+  const QByteArray good = ReadBytes(FixturePath("compiler/projects/cordova/img/icon.png"));
+  struct Case {
+    const char *name;
+    bool cordova;
+    const char *file;
+    QByteArray content;
+    bool earlierGoodCompile;
+    QString error; // after the quoted path
+  };
+  const QString tooLarge =
+      " is 50000 x 50000 pixels, more than the 100 megapixels a source image may have";
+  const Case cases[] = {
+      {"PNG bomb, Cordova", true, "bomb.png", PngWithHeaderOnly(50000, 50000), false, tooLarge},
+      {"JPEG bomb, Cordova, over a good icon", true, "bomb.jpg", JpegWithHeaderOnly(50000, 50000),
+       true, tooLarge},
+      {"PNG bomb, web app only", false, "bomb.png", PngWithHeaderOnly(50000, 50000), false,
+       tooLarge},
+      {"JPEG bomb, web app only, over a good icon", false, "bomb.jpg",
+       JpegWithHeaderOnly(50000, 50000), true, tooLarge},
+      {"cut short, Cordova", true, "cut.png", good.left(good.size() - 30), false, ": *"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    const QString project = CopyProject(caseDir, "cordova", "Cordova.mvr");
+    const QString out = caseDir.File("out/");
+    QByteArray xml = ReadBytes(project);
+    if (!c.cordova)
+      xml.replace("<CreateConfig>1</CreateConfig>", "<CreateConfig>0</CreateConfig>");
+    if (c.earlierGoodCompile) {
+      WriteBytes(project, xml);
+      ASSERT_TRUE(Compile(project, out).success);
+      ASSERT_TRUE(QFileInfo::exists(out + "www/app/images/icon.png"));
+    }
+    const QString chosen = caseDir.File(QStringLiteral("cordova/img/") + c.file);
+    WriteBytes(chosen, c.content);
+    xml.replace("<Icon>img/icon.png</Icon>", QByteArray("<Icon>img/") + c.file + "</Icon>");
+    WriteBytes(project, xml);
+
+    const TCompileRun run = Compile(project, out); // an error: the compile fails
+    const QStringList named = run.errors.filter("image \"" + chosen + "\"");
+    ASSERT_EQ(named.size(), 1) << run.errors.join('\n').toStdString();
+    const QString expected =
+        (c.error.startsWith(':') ? "Cannot read the image \"" : "The image \"") + chosen + "\"" +
+        c.error;
+    if (expected.endsWith('*')) {
+      EXPECT_TRUE(named[0].startsWith(expected.chopped(1))) << named[0].toStdString();
+    } else {
+      EXPECT_EQ(named[0], expected);
+    }
+    EXPECT_TRUE(run.errors.filter("out/").isEmpty()) << run.errors.join('\n').toStdString();
+    for (const char *copy : {"www/app/images/icon.png", "res/icon.png"})
+      EXPECT_FALSE(QFileInfo::exists(out + copy)) << copy;
+    if (c.cordova) { // the sets from the other sources are still made
+      EXPECT_TRUE(QFileInfo::exists(out + "res/screens/android/drawable-port-hdpi-screen.png"));
+    }
   }
 }

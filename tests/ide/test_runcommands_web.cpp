@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -541,6 +543,47 @@ TEST_F(RunCommandsWeb, TheExitQuestionNamesTheRunningAppNotTheCurrentOne) {
   messages.Answers << mrNo;
   EXPECT_FALSE(form->close());
   EXPECT_EQ(Shown(), QStringList{"The debugger is running. Confirm close the program?"});
+}
+
+// Showcase (360 x 640) in the device preview at 100 %: the web view is the device's size and no
+// view of the app scrolls sideways, in the page or around it.
+TEST_F(RunCommandsWeb, TheDevicePreviewShowsEveryShowcaseViewWithoutASidewaysScrollBar) {
+  projectFile = Mavorin::Test::CopySample("Showcase", dir.Path());
+  TAppModule *app = AppsModule().OpenApp(projectFile);
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+  ASSERT_NE(preview, nullptr);
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  ASSERT_TRUE(SpinUntil(
+      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
+  EXPECT_EQ(preview->SizesListComboBox->currentText(), "360x640");
+  EXPECT_DOUBLE_EQ(preview->ZoomFactor(), 1.0);
+  EXPECT_EQ(preview->BrowserForm()->WebView()->size(), QSize(360, 640));
+  for (const char *view : {"Main", "Display", "Media", "Buttons", "Inputs", "Choices"}) {
+    SCOPED_TRACE(view);
+    Evaluate(page, QString("location.hash = '#/%1'").arg(view));
+    ASSERT_TRUE(SpinUntil([&] {
+      return Evaluate(page, QString("!!document.querySelector('#%1')").arg(view)).toBool();
+    }));
+    // [scrollWidth, clientWidth] of the document and of the view, and the window's size.
+    const QStringList sizes =
+        Evaluate(page, QString("(() => { const d = document.documentElement, "
+                               "v = document.querySelector('#%1'); return [d.scrollWidth, "
+                               "d.clientWidth, v.scrollWidth, v.clientWidth, innerWidth, "
+                               "innerHeight].join(' '); })()")
+                           .arg(view))
+            .toString()
+            .split(' ');
+    ASSERT_EQ(sizes.size(), 6);
+    EXPECT_EQ(sizes[0], sizes[1]) << "the document scrolls sideways";
+    EXPECT_EQ(sizes[2], sizes[3]) << "the view scrolls sideways";
+    EXPECT_EQ(sizes[4] + "x" + sizes[5], "360x640");
+  }
+  // The panel fits the room the window gives it: the scroll box has no sideways bar either.
+  EXPECT_FALSE(preview->PanelBrowserScrollBox->horizontalScrollBar()->isVisible());
 }
 
 // ---- the device preview panel -------------------------------------------------------------------

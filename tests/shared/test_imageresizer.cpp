@@ -3,6 +3,7 @@
 #include "shared/imaging.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -643,4 +645,194 @@ TEST(IconResizer, TransparentPixelsDoNotDarkenTheEdges) {
     }
   }
   EXPECT_GT(checked, 25);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Source images: headers, sharing, the sizes kept, very large sources.
+
+// PNG and JPEG headers are read without decoding; other content goes to the image library.
+TEST(SourceImages, HeaderSizesOfPngJpegAndOthers) {
+  using Mavorin::Test::PngWithHeaderOnly;
+  TempDir tmp;
+  const QString png = tmp.File("real.png"), jpeg = tmp.File("real.jpg"), gif = tmp.File("a.gif");
+  MakeImage(png, 37, 21, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  MakeImage(jpeg, 40, 30, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  // GIF89a, 3 x 2, global colour table of two entries, one image of one pixel.
+  const QByteArray gifBytes("GIF89a\x03\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                            ",\x00\x00\x00\x00\x03\x00\x02\x00\x00\x02\x02\x44\x01\x00;",
+                            35);
+  Mavorin::Test::WriteBytes(gif, gifBytes);
+  // A JPEG with fill bytes and two segments before a progressive frame header, no data.
+  QByteArray crafted("\xFF\xD8\xFF\xFF\xE1\x00\x06"
+                     "Exif\xFF\xFE\x00\x04hi",
+                     17);
+  crafted.append("\xFF\xC2\x00\x11\x08\x01\x2C\xEA\x60\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01",
+                 19);
+  const QString craftedPath = tmp.File("crafted.jpg");
+  Mavorin::Test::WriteBytes(craftedPath, crafted);
+  const QString noFrame = tmp.File("noframe.jpg");
+  Mavorin::Test::WriteBytes(noFrame, QByteArray("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9", 8));
+  const QString header = tmp.File("header.png");
+  Mavorin::Test::WriteBytes(header, PngWithHeaderOnly(70000, 3));
+  const QString text = tmp.File("text.png");
+  Mavorin::Test::WriteBytes(text, "not an image");
+  struct Case {
+    QString path;
+    bool ok;
+    int width, height;
+  };
+  const Case cases[] = {
+      {png, true, 37, 21},      {jpeg, true, 40, 30},
+      {gif, true, 3, 2},        {craftedPath, true, 60000, 300},
+      {header, true, 70000, 3}, {noFrame, false, 0, 0},
+      {text, false, 0, 0},      {tmp.File("missing.png"), false, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    int w = -1, h = -1;
+    std::string error;
+    EXPECT_EQ(Imaging::ReadImageSize(Local(c.path), w, h, &error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+// The generators of one compile share their sources: an unusable file is reported once between
+// them, and a file that changed since it was decoded is decoded again, not taken from before.
+TEST(SourceImages, GeneratorsSharingSourcesReportOnceAndSeeAChangedFile) {
+  TempDir tmp;
+  auto sources = std::make_shared<TSourceImages>();
+  TIconResizerModule icons;
+  TSplashResizerModule splash;
+  icons.Sources = sources;
+  splash.Sources = sources;
+  Recorder rec;
+  rec.Wire(icons);
+  rec.Wire(splash);
+
+  const QString bomb = tmp.File("bomb.png");
+  Mavorin::Test::WriteBytes(bomb, Mavorin::Test::PngWithHeaderOnly(50000, 50000));
+  EXPECT_TRUE(icons.RefuseSource(bomb));
+  icons.ConvertIcon(bomb, tmp.File("out"), {imFF});
+  splash.ConvertSplash(bomb, tmp.File("out"), skLandscape, {smBB10});
+  EXPECT_EQ(rec.errors.size(), 1) << rec.errors.join('\n').toStdString();
+  EXPECT_TRUE(splash.IsFailedSource(bomb));
+  EXPECT_TRUE(rec.progress.isEmpty());
+
+  const QString src = tmp.File("flat.png");
+  MakeImage(src, 20, 20, [](int, int) { return Rgba{200, 20, 20, 255}; });
+  EXPECT_FALSE(icons.RefuseSource(src));
+  icons.ConvertIcon(src, tmp.File("a"), {imFF});
+  MakeImage(src, 20, 20, [](int, int) { return Rgba{20, 20, 200, 255}; });
+  QFile touched(src);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  touched.close();
+  splash.ConvertSplash(src, tmp.File("b"), skLandscape, {smBB10});
+  ExpectNear({200, 20, 20}, Read(tmp.File("a/ff/logo.png")).At(30, 30), "before");
+  ExpectNear({20, 20, 200}, Read(tmp.File("b/bb10/splashscreen.png")).At(300, 150), "after");
+  EXPECT_EQ(rec.errors.size(), 1);
+}
+
+// A size made once is kept and used again by the next file of that size (icons and splash
+// squares alike): the file made from the kept one is the same bytes as one made afresh.
+TEST(SourceImages, ASizeTakenFromTheKeptOnesIsTheSameBytesAsOneMadeAfresh) {
+  TempDir tmp;
+  const QString src = tmp.File("src.png");
+  MakeImage(src, 700, 500, [](int x, int y) {
+    return Rgba{x * 255 / 700, y * 255 / 500, (x * y) % 251, x < 100 ? 0 : 255};
+  });
+  // One pair of generators makes the browser square (1024), the BB10 and Windows landscape rows
+  // (the 620 square three times) and the iOS icons (1024 again); fresh ones make only the
+  // Windows rows and the iOS icons.
+  auto sources = std::make_shared<TSourceImages>();
+  TSplashResizerModule splash;
+  TIconResizerModule icons;
+  splash.Sources = icons.Sources = sources;
+  splash.ConvertSplash(src, tmp.File("shared"), skPortrait, {smBrowser});
+  splash.ConvertSplash(src, tmp.File("shared"), skLandscape, {smBB10, smWindows});
+  icons.ConvertIcon(src, tmp.File("shared"), {imIOS});
+  TSplashResizerModule freshSplash;
+  freshSplash.ConvertSplash(src, tmp.File("fresh"), skLandscape, {smWindows});
+  TIconResizerModule freshIcons;
+  freshIcons.ConvertIcon(src, tmp.File("fresh"), {imIOS});
+  for (const char *name : {"windows/SplashScreen.scale-100.png", "ios/icon-1024.png"}) {
+    SCOPED_TRACE(name);
+    const QByteArray made = Mavorin::Test::ReadBytes(tmp.File("shared/") + name);
+    EXPECT_FALSE(made.isEmpty());
+    EXPECT_EQ(made, Mavorin::Test::ReadBytes(tmp.File("fresh/") + name));
+  }
+}
+
+// A source of more than 4096 x 4096 pixels is kept as a working copy averaged down by whole
+// blocks (6000 x 3000: columns in pairs, rows as they are) and its halvings: every file still
+// shows the right part of the source, and transparent pixels do not darken the opaque ones.
+TEST(SourceImages, AVeryLargeSourceStillGivesTheRightPartsAndEdges) {
+  TempDir tmp;
+  const QString src = tmp.File("large.png");
+  // Ten vertical bands of 600 columns (red), ten horizontal bands of 300 rows (green, the last
+  // three alike); the first vertical band is transparent.
+  MakeImage(src, 6000, 3000, [](int x, int y) {
+    return x < 600 ? Rgba{0, 0, 0, 0}
+                   : Rgba{BandRed(x / 600), BandGreen(std::min(y / 300, 6)), 128, 255};
+  });
+  Imaging::TSourceImage image;
+  std::string error;
+  ASSERT_TRUE(image.Load(Local(src), &error)) << error;
+  EXPECT_EQ(image.Width(), 3000);
+  EXPECT_EQ(image.Height(), 3000);
+
+  TSplashResizerModule splash;
+  Recorder rec;
+  rec.Wire(splash);
+  splash.ConvertSplash(src, tmp.File("screens"), skLandscape, {smAndroid, smBB10});
+  TIconResizerModule icons;
+  rec.Wire(icons);
+  icons.ConvertIcon(src, tmp.File("icons"), {imAndroid, imIOS});
+  EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join('\n').toStdString();
+  struct Case {
+    QString file;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"screens/android/drawable-land-xxxhdpi-screen.png", 1920, 1280}, // from the working copy
+      {"screens/android/drawable-land-ldpi-screen.png", 320, 200},      // from a halving
+      {"icons/ios/icon-1024.png", 1024, 1024},
+      {"icons/android/ldpi.png", 36, 36},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    TRgbaImage img = Read(tmp.File(c.file));
+    ASSERT_EQ(img.Width, c.width);
+    ASSERT_EQ(img.Height, c.height);
+    // Landscape rows are the centre rows of the stretched square; icons are the whole source.
+    // Bands narrower than a few pixels in the file are not sampled.
+    const int side = std::max(c.width, c.height);
+    if (side < 160)
+      continue;
+    const int top = c.file.startsWith("screens") ? (side - c.height) / 2 : 0;
+    for (int band = 2; band <= 8; band += 3) {
+      for (int vband : {1, 4, 6}) {
+        const int x = int((600.0 * band + 300) * side / 6000);
+        const int y = int((300.0 * vband + 150) * side / 3000) - top;
+        if (y < 0 || y >= c.height)
+          continue;
+        ExpectNear({BandRed(band), BandGreen(vband), 128}, img.At(x, y),
+                   "x " + std::to_string(x) + " y " + std::to_string(y), 6);
+      }
+    }
+    // The first covered pixel of the middle row keeps its colour: the transparent band does not
+    // bleed into it.
+    for (int x = 0; x < c.width; ++x) {
+      const uint8_t *p = img.At(x, c.height / 2);
+      if (p[3] > 40) {
+        EXPECT_NEAR(p[0], BandRed(1), 8) << "x " << x;
+        break;
+      }
+    }
+  }
 }
