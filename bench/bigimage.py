@@ -28,11 +28,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+import run  # noqa: E402  (the compile helper of the compile bench)
 
 
 def write_gradient_png(path, side):
@@ -81,18 +82,11 @@ def make_project(folder, image):
 
 
 def compile_once(cli, project, env):
-    """One compile that must succeed: (wall seconds, CPU seconds, peak RSS in MB)."""
+    """One compile from scratch that must succeed: (wall seconds, CPU seconds, peak RSS in MB)."""
     folder = os.path.dirname(project)
     for sub in ("compiled", "__cache"):
         shutil.rmtree(os.path.join(folder, sub), ignore_errors=True)
-    start = time.perf_counter()
-    proc = subprocess.Popen([cli, project], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, env=env)
-    out = proc.stdout.read()
-    _, status, usage = os.wait4(proc.pid, 0)
-    seconds = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0 or b":: Success." not in out:
-        sys.exit("compile failed:\n" + out.decode("utf-8", "replace")[-3000:])
+    seconds, usage = run.compile_once(cli, project, env)
     return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
