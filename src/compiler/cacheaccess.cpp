@@ -1,5 +1,6 @@
 // The compile's access to the compiler cache (the __cache folder of the project): entries read and
 // written with the record, the errors kept beside them, the sources of a view's cached parts.
+#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 #include "compiler/outputfiles.h"
 
@@ -137,6 +138,51 @@ bool TCompilerModule::ViewPageIsAsWritten(const QString &name, const QStringList
   return CacheIndex().Lookup(PageEntry(name), sources, recorded) &&
          TCompilerCacheIndex::IsRecordedVersion(
              recorded, TFileIdentity::OfPath(OutputPath(ViewPagePath(name))));
+}
+
+namespace {
+// The record of a set of made images: the output folder, then one line per file with its size,
+// modification time and inode ("-" when it is missing).
+QString MadeImagesRecordName(const QString &set) {
+  return set + QStringLiteral(".images");
+}
+} // namespace
+
+QByteArray TCompilerModule::MadeImagesRecord(const QStringList &files) const {
+  QByteArray body = QFile::encodeName(FCtx.OutputDirPath) + '\n';
+  for (const QString &rel : files) {
+    const TFileIdentity id = TFileIdentity::OfPath(OutputPath(rel));
+    body += QFile::encodeName(rel);
+    if (id.Exists())
+      body += ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
+              QByteArray::number(id.inode);
+    else
+      body += " -";
+    body += '\n';
+  }
+  return body;
+}
+
+void TCompilerModule::RecordMadeImages(const QString &set, const QStringList &files) {
+  try {
+    WriteFileBytes(CachePath(MadeImagesRecordName(set)), SealedRecord(MadeImagesRecord(files)),
+                   false, false);
+  } catch (const EFileError &) {
+    // Without its record the set is made again next time.
+    ForgetMadeImages(set);
+  }
+}
+
+bool TCompilerModule::MadeImagesAreAsWritten(const QString &set, const QStringList &files) const {
+  QFile f(CachePath(MadeImagesRecordName(set)));
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray stored = OpenedRecord(f.readAll());
+  return !stored.isEmpty() && stored == MadeImagesRecord(files);
+}
+
+void TCompilerModule::ForgetMadeImages(const QString &set) {
+  QFile::remove(CachePath(MadeImagesRecordName(set)));
 }
 
 void TCompilerModule::ReplayCachedErrors(const QString &errors) {

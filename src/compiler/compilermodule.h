@@ -311,6 +311,13 @@ public:
   // record notes it beside the parts, made from the same sources.
   void RecordViewPage(const QString &name, const QStringList &sources);
   bool ViewPageIsAsWritten(const QString &name, const QStringList &sources);
+  // A set of made images (files relative to the output folder) is reused only while each of its
+  // files is the one the compile that made the set wrote: the record in the cache folder notes
+  // their size, time and inode once the set is complete. Forgetting it before the set is made
+  // again leaves no record of a set cut short.
+  void RecordMadeImages(const QString &set, const QStringList &files);
+  bool MadeImagesAreAsWritten(const QString &set, const QStringList &files) const;
+  void ForgetMadeImages(const QString &set);
   // The script walk reports what the page cannot hold: a control without role or name, a bad
   // or repeated name (compared without letter case; the later one is skipped), a frame control
   // naming no frame, controls nested deeper than kMaxControlNesting.
@@ -385,6 +392,9 @@ public:
 
 private:
   friend struct TCompilerModuleProbe;
+
+  // The body of a set's record of made images, as its files are now.
+  QByteArray MadeImagesRecord(const QStringList &files) const;
 
   // Fills the output folder from the template; false with the reason in `error` (empty when
   // the template itself is missing).

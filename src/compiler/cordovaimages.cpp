@@ -1,5 +1,6 @@
 // Cordova icons and splash screens: which sets are made again, and the config.xml elements
-// that name them. The marker copies in res/ remember the source of the last complete set.
+// that name them. The marker copies in res/ remember the source of the last complete set, the
+// record of made images its files as written: a file edited or removed since makes the set again.
 #include "compiler/compilermodule.h"
 #include "compiler/cordova.h"
 
@@ -63,6 +64,53 @@ void Preference(pugi::xml_node parent, const char *name, const char *value) {
 
 const char *const kDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
 
+// The calls that make a splash set, in order, and the files they write (relative to the output
+// folder).
+using TSplashCalls = QList<std::pair<TSplashMap, TSplashKind>>;
+
+TSplashCalls SplashCalls(bool dark) {
+  if (dark)
+    return {{smAndroid, skPortrait},
+            {smIOS, skPortrait},
+            {smAndroid, skLandscape},
+            {smIOS, skLandscape}};
+  TSplashCalls calls;
+  for (TSplashMap map : {smBrowser, smAndroid, smBB10, smWP8, smWindows8, smWindows, smIOS})
+    calls.append({map, skPortrait});
+  for (TSplashMap map : {smAndroid, smBB10, smWP8, smWindows8, smWindows, smIOS})
+    calls.append({map, skLandscape});
+  return calls;
+}
+
+QStringList SplashFiles(bool dark) {
+  QStringList files;
+  for (const auto &[map, kind] : SplashCalls(dark))
+    for (const TSplashRow &row : dark ? TSplashResizerModule::DarkSplashMapRows(map)
+                                      : TSplashResizerModule::SplashMapRows(map))
+      if (row.Kind == kind)
+        files << QStringLiteral("res/screens/") + row.Name;
+  return files;
+}
+
+const TIconMap kPlatformIconMaps[] = {imElectron, imAndroid, imAmazonOS, imBB10,    imFF,
+                                      imTizen,    imWP8,     imWindows8, imWindows, imIOS};
+
+QStringList PlatformIconFiles() {
+  QStringList files;
+  for (TIconMap map : kPlatformIconMaps)
+    for (const TIconRow &row : TIconResizerModule::IconMapRows(map))
+      files << QStringLiteral("res/icons/") + row.Name;
+  return files;
+}
+
+QStringList AdaptiveIconFiles() {
+  QStringList files;
+  for (bool foreground : {true, false})
+    for (const TIconRow &row : TIconResizerModule::AdaptiveIconRows(foreground))
+      files << QStringLiteral("res/icons/") + row.Name;
+  return files;
+}
+
 } // namespace
 
 bool TCordovaBuilder::CancelSplash() {
@@ -92,43 +140,36 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
   const QString source = dark ? DarkSplashSource : SplashSource;
   const QString marker =
       m.OutputPath(dark ? QStringLiteral("res/dark_splash.png") : QStringLiteral("res/splash.png"));
-  if (SetUnchanged(source, marker)) {
+  const QString set = dark ? QStringLiteral("dark_splash") : QStringLiteral("splash");
+  const QStringList files = SplashFiles(dark);
+  // Without a source (and its marker) there is no set to make.
+  if (SetUnchanged(source, marker) &&
+      (!QFileInfo::exists(source) || m.MadeImagesAreAsWritten(set, files))) {
     m.DoCompilerStatus(dark ? QStringLiteral("Skipping unmodified app dark splash screens")
                             : QStringLiteral("Skipping unmodified app splash screens"));
     return true;
   }
   if (CancelSplash())
     return false;
+  m.ForgetMadeImages(set);
   const int errorsBefore = m.ErrorCount();
   TSplashResizerModule *resizer = m.SplashResizer();
   const QString dir = m.OutputPath(QStringLiteral("res/screens/"));
-  if (!dark) {
-    for (TSplashMap map : {smBrowser, smAndroid, smBB10, smWP8, smWindows8, smWindows, smIOS}) {
-      resizer->ConvertSplash(source, dir, skPortrait, TSplashMaps{map});
-      if (CancelSplash())
-        return false;
-    }
-    for (TSplashMap map : {smAndroid, smBB10, smWP8, smWindows8, smWindows, smIOS}) {
-      resizer->ConvertSplash(source, dir, skLandscape, TSplashMaps{map});
-      if (CancelSplash())
-        return false;
-    }
-  } else {
-    const std::pair<TSplashMap, TSplashKind> calls[] = {{smAndroid, skPortrait},
-                                                        {smIOS, skPortrait},
-                                                        {smAndroid, skLandscape},
-                                                        {smIOS, skLandscape}};
-    for (const auto &[map, kind] : calls) {
+  for (const auto &[map, kind] : SplashCalls(dark)) {
+    if (dark)
       resizer->ConvertDarkSplash(source, dir, kind, TSplashMaps{map});
-      if (CancelSplash())
-        return false;
-    }
+    else
+      resizer->ConvertSplash(source, dir, kind, TSplashMaps{map});
+    if (CancelSplash())
+      return false;
   }
   // The marker says "this source's set is complete": only a set made without errors gets it.
-  if (m.ErrorCount() == errorsBefore && !resizer->IsFailedSource(source))
+  if (m.ErrorCount() == errorsBefore && !resizer->IsFailedSource(source)) {
     TSysUtils::CopyFile(source, marker);
-  else
+    m.RecordMadeImages(set, files);
+  } else {
     QFile::remove(marker);
+  }
   return true;
 }
 
@@ -144,11 +185,15 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
   if (adaptive) {
     const QString bgMarker = m.OutputPath(QStringLiteral("res/icon_bg.png"));
     const QString fgMarker = m.OutputPath(QStringLiteral("res/icon_fg.png"));
-    if (MarkerMatches(AdaptiveBg, bgMarker) && MarkerMatches(AdaptiveFg, fgMarker)) {
+    const QString set = QStringLiteral("adaptive_icons");
+    const QStringList files = AdaptiveIconFiles();
+    if (MarkerMatches(AdaptiveBg, bgMarker) && MarkerMatches(AdaptiveFg, fgMarker) &&
+        m.MadeImagesAreAsWritten(set, files)) {
       m.DoCompilerStatus(QStringLiteral("Skipping unmodified adaptative icons app for Android."));
     } else {
       m.DoCompilerStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
       QDir().mkpath(m.OutputPath(QStringLiteral("res")));
+      m.ForgetMadeImages(set);
       const int errorsBefore = m.ErrorCount();
       m.IconResizer()->ConvertAndroidAdaptativeIcon(AdaptiveFg, AdaptiveBg,
                                                     m.OutputPath(QStringLiteral("res/icons/")));
@@ -157,6 +202,7 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
           !m.IconResizer()->IsFailedSource(AdaptiveBg)) {
         TSysUtils::CopyFile(AdaptiveBg, bgMarker);
         TSysUtils::CopyFile(AdaptiveFg, fgMarker);
+        m.RecordMadeImages(set, files);
       } else {
         QFile::remove(bgMarker);
         QFile::remove(fgMarker);
@@ -276,17 +322,19 @@ bool TCordovaBuilder::MakePlatformIcons() {
   // A refused app icon was reported where it was chosen; there is nothing to make the sets from.
   if (m.AppIconRefused())
     return true;
-  if (!m.AppIconHasChanged()) {
+  const QString set = QStringLiteral("icons");
+  const QStringList files = PlatformIconFiles();
+  if (!m.AppIconHasChanged() && m.MadeImagesAreAsWritten(set, files)) {
     m.DoCompilerStatus(TCompilerModule::Tr("Skipping unmodified app icon to be processed."));
     return true;
   }
   if (CancelIcons())
     return false;
+  m.ForgetMadeImages(set);
   const int errorsBefore = m.ErrorCount();
   const QString source = m.AppIconImage();
   const QString dir = m.OutputPath(QStringLiteral("res/icons/"));
-  for (TIconMap map : {imElectron, imAndroid, imAmazonOS, imBB10, imFF, imTizen, imWP8, imWindows8,
-                       imWindows, imIOS}) {
+  for (TIconMap map : kPlatformIconMaps) {
     m.IconResizer()->ConvertIcon(source, dir, TIconsMaps{map});
     if (CancelIcons())
       return false;
@@ -294,6 +342,8 @@ bool TCordovaBuilder::MakePlatformIcons() {
   // res/icon.png is the marker of the icon sets: without it the next compile makes them again.
   if (m.ErrorCount() != errorsBefore || m.IconResizer()->IsFailedSource(source))
     QFile::remove(m.OutputPath(QStringLiteral("res/icon.png")));
+  else
+    m.RecordMadeImages(set, files);
   return true;
 }
 

@@ -207,12 +207,20 @@ void TCompilerModule::GenerateWebappManifest(pugi::xml_node app) {
   if (!Gen::Bool(webapp, "CreateManifest", false))
     return;
   const QString icon = OutputPath(QStringLiteral("www/app/images/icon.png"));
-  const bool iconMissing =
-      !QFileInfo(OutputPath(QStringLiteral("www/app/images/webappicon.png"))).isFile();
-  if ((FCtx.AppIconHasChanged || iconMissing) && QFileInfo(icon).isFile()) {
+  // The icon made last time is kept only while it is the file that compile wrote.
+  const QString set = QStringLiteral("webapp_icon");
+  QStringList files;
+  for (const TIconRow &row : TIconResizerModule::IconMapRows(imWebApp))
+    files << QStringLiteral("www/app/images/") + row.Name;
+  if ((FCtx.AppIconHasChanged || !MadeImagesAreAsWritten(set, files)) && QFileInfo(icon).isFile()) {
     DoCompilerStatus(Tr("Preparing the app icon for webapps."));
-    IconResizer()->ConvertIcon(AppIconImage(), OutputPath(QStringLiteral("www/app/images/")),
+    ForgetMadeImages(set);
+    const int errorsBefore = FCtx.ErrorCount;
+    const QString source = AppIconImage();
+    IconResizer()->ConvertIcon(source, OutputPath(QStringLiteral("www/app/images/")),
                                TIconsMaps{imWebApp});
+    if (FCtx.ErrorCount == errorsBefore && !IconResizer()->IsFailedSource(source))
+      RecordMadeImages(set, files);
   } else {
     DoCompilerStatus(Tr("Skipping unmodified app icon to be processed."));
   }

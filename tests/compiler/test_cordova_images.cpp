@@ -2,6 +2,7 @@
 // a later compile makes again.
 #include "test_pipeline_util.h"
 
+#include "shared/fileidentity.h"
 #include "shared/imageresizer.h"
 #include "shared/programpaths.h"
 
@@ -140,6 +141,82 @@ TEST_F(CordovaImagesTest, SetsAreMadeOnceAtTheirSizesAndAgainOnlyWhenTheirSource
     darkFiles += IsDark(name);
   EXPECT_EQ(rewritten, darkFiles);
   EXPECT_GE(darkFiles, 12 + 14);
+}
+
+namespace {
+
+// Size, time and inode of every made image: the icon and splash sets and the web app icon.
+QMap<QString, TFileIdentity> MadeImages(const QString &out) {
+  QMap<QString, TFileIdentity> ids;
+  for (const QString &folder : {QStringLiteral("res"), QStringLiteral("www/app/images")}) {
+    QDirIterator it(out + folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      ids.insert(QDir(out).relativeFilePath(path), TFileIdentity::OfPath(path));
+    }
+  }
+  return ids;
+}
+
+} // namespace
+
+TEST_F(CordovaImagesTest, AMadeImageNotAsTheCompileWroteItIsMadeAgain) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  QByteArray app = ReadBytes(project);
+  ASSERT_TRUE(app.contains("<Cordova>"));
+  app.replace("<Cordova>", "<Webapp><CreateManifest>1</CreateManifest></Webapp><Cordova>");
+  WriteBytes(project, app);
+  const QString out = dir.File("out/");
+  const TCompileRun first = Compile(project, out);
+  ASSERT_TRUE(first.success) << first.errors.join('\n').toStdString();
+
+  enum TChange { EditSameSize, EditOtherSize, Replace, Remove };
+  // One file of each set: platform icons, adaptive icons, splash, dark splash, web app icon.
+  const char *const files[] = {"res/icons/android/mdpi.png", "res/icons/android/mdpi_fg.png",
+                               "res/screens/browser/splashscreen.png",
+                               "res/screens/ios/Default@2x~ipad~anyany~dark.png",
+                               "www/app/images/webappicon.png"};
+  for (const char *file : files) {
+    const QString path = out + file;
+    const QByteArray fresh = ReadBytes(path);
+    ASSERT_FALSE(fresh.isEmpty()) << file;
+    for (TChange change : {EditSameSize, EditOtherSize, Replace, Remove}) {
+      SCOPED_TRACE(std::string(file) + " change " + std::to_string(int(change)));
+      switch (change) {
+      case EditSameSize: {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        const char flipped = char(~fresh[fresh.size() / 2]);
+        f.write(&flipped, 1);
+        break;
+      }
+      case EditOtherSize:
+        WriteBytes(path, fresh + "edited");
+        break;
+      case Replace:
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(dir.File("cordova/img/dark.png"), path));
+        break;
+      case Remove:
+        ASSERT_TRUE(QFile::remove(path));
+        break;
+      }
+      ASSERT_TRUE(ReadBytes(path) != fresh);
+      const TCompileRun again = Compile(project, out);
+      ASSERT_TRUE(again.success) << again.errors.join('\n').toStdString();
+      EXPECT_TRUE(ReadBytes(path) == fresh) << "not as a fresh compile makes it";
+    }
+  }
+
+  // Nothing touched: every made image stays the very file it was.
+  const auto before = MadeImages(out);
+  EXPECT_GT(before.size(), 100);
+  const TCompileRun untouched = Compile(project, out);
+  ASSERT_TRUE(untouched.success);
+  for (const QString &skip : kSkips)
+    EXPECT_TRUE(untouched.statuses.contains(skip)) << skip.toStdString();
+  EXPECT_EQ(MadeImages(out), before);
 }
 
 TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
