@@ -305,6 +305,15 @@ private:
   std::unique_ptr<IAppHost> ownHost_;
   std::vector<TUnopenedView> unopenedViews_;
   std::vector<std::pair<QString, TUnknownElements>> unknown_;
+  // The children of the File entries of the Files lists this version does not read, kept beside
+  // the lists by the list's name and the entry's path (Occurrence among the entries of that
+  // path), so they stay with their entry through the edits of the lists and go when it goes.
+  struct TKeptFileEntry {
+    QString Section, Path;
+    int Occurrence = 0;
+    TUnknownElements Unknown;
+  };
+  std::vector<TKeptFileEntry> keptFileEntries_;
   QStringList entryUnknownNames_; // of the elements the list entries keep, as the message names them
   bool historyOutsideReported_ = false;
 };

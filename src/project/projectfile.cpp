@@ -10,6 +10,7 @@
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QScopedValueRollback>
 #include <climits>
 
@@ -251,9 +252,24 @@ const char *Bool(bool value) {
   return value ? "True" : "False";
 }
 
+// Writes back into `entry`, the File entry of `path` in the list `section`, what the reader kept
+// of it. `seen` counts the entries of each path written so far in that list.
+template <class Kept>
+void WriteKeptOfFile(pugi::xml_node entry, const char *section, const QString &path,
+                     QHash<QString, int> &seen, const Kept &kept) {
+  const int occurrence = seen[path]++;
+  for (const auto &file : kept)
+    if (file.Occurrence == occurrence && file.Path == path &&
+        file.Section == QLatin1String(section))
+      file.Unknown.WriteInto(entry);
+}
+
+template <class Kept>
 void WriteFileList(pugi::xml_node files, const char *section,
-                   const TOwnedList<TAppFileDefinition> &list, bool withBackground) {
+                   const TOwnedList<TAppFileDefinition> &list, bool withBackground,
+                   const Kept &kept) {
   pugi::xml_node node = Xml::AddElement(files, S(section));
+  QHash<QString, int> seen;
   for (const auto &file : list) {
     pugi::xml_node entry = Xml::AddElement(node, QStringLiteral("File"));
     Xml::SetAttr(entry, QStringLiteral("Path"), file->Path);
@@ -261,13 +277,20 @@ void WriteFileList(pugi::xml_node files, const char *section,
     Xml::SetAttr(entry, QStringLiteral("IsContent"), S(Bool(file->IsContent)));
     if (withBackground)
       Xml::SetAttr(entry, QStringLiteral("IsBackground"), S(Bool(file->IsBackground)));
+    WriteKeptOfFile(entry, section, file->Path, seen, kept);
   }
 }
 
-void WritePathList(pugi::xml_node files, const char *section, const QStringList &list) {
+template <class Kept>
+void WritePathList(pugi::xml_node files, const char *section, const QStringList &list,
+                   const Kept &kept) {
   pugi::xml_node node = Xml::AddElement(files, S(section));
-  for (const QString &path : list)
-    Xml::SetAttr(Xml::AddElement(node, QStringLiteral("File")), QStringLiteral("Path"), path);
+  QHash<QString, int> seen;
+  for (const QString &path : list) {
+    pugi::xml_node entry = Xml::AddElement(node, QStringLiteral("File"));
+    Xml::SetAttr(entry, QStringLiteral("Path"), path);
+    WriteKeptOfFile(entry, section, path, seen, kept);
+  }
 }
 
 } // namespace
@@ -422,11 +445,11 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
     Xml::SetCData(app, QStringLiteral("Plugins"), JoinLines(IncludedAppPlugins));
 
   pugi::xml_node files = Xml::AddElement(app, QStringLiteral("Files"));
-  WriteFileList(files, "Styles", StyleFiles, false);
-  WriteFileList(files, "Scripts", ScriptFiles, true);
-  WritePathList(files, "Folders", FoldersPaths);
-  WritePathList(files, "Images", ImagesFiles);
-  WritePathList(files, "Others", OthersFiles);
+  WriteFileList(files, "Styles", StyleFiles, false, keptFileEntries_);
+  WriteFileList(files, "Scripts", ScriptFiles, true, keptFileEntries_);
+  WritePathList(files, "Folders", FoldersPaths, keptFileEntries_);
+  WritePathList(files, "Images", ImagesFiles, keptFileEntries_);
+  WritePathList(files, "Others", OthersFiles, keptFileEntries_);
 
   pugi::xml_node generator = Xml::AddElement(app, QStringLiteral("Generator"));
   Xml::SetText(generator, QStringLiteral("Url"), S(DefaultAuthorUrl));
@@ -451,11 +474,31 @@ QByteArray TAppData::BuildProjectBytes() {
 
 namespace {
 
+// Keeps the element children of the File entry of `path` in the list `section` (none are read),
+// with their names for the load message in `names`. `seen` counts the entries of each path read
+// so far in that list.
+template <class Kept>
+void KeepOfFile(const pugi::xml_node &entry, const char *section, const QString &path,
+                QHash<QString, int> &seen, Kept &kept, QStringList &names) {
+  const int occurrence = seen[path]++;
+  typename Kept::value_type file;
+  ReadEntry(entry, file.Unknown, QStringLiteral("Files/%1/File").arg(S(section)), names, [] {});
+  if (file.Unknown.IsEmpty())
+    return;
+  file.Section = S(section);
+  file.Path = path;
+  file.Occurrence = occurrence;
+  kept.push_back(std::move(file));
+}
+
+template <class Kept>
 void ReadFileList(const pugi::xml_node &files, const char *section,
-                  TOwnedList<TAppFileDefinition> &list, bool withBackground) {
+                  TOwnedList<TAppFileDefinition> &list, bool withBackground, Kept &kept,
+                  QStringList &names) {
   list.clear();
   if (!files)
     return;
+  QHash<QString, int> seen;
   for (pugi::xml_node entry : Xml::Child(files, S(section)).children("File")) {
     const QString path = Xml::ReadAttr(entry, QStringLiteral("Path"));
     if (path.isEmpty())
@@ -468,17 +511,23 @@ void ReadFileList(const pugi::xml_node &files, const char *section,
       file->IsBackground =
           Xml::ReadAttr(entry, QStringLiteral("IsBackground")) == QLatin1String("True");
     list.push_back(std::move(file));
+    KeepOfFile(entry, section, path, seen, kept, names);
   }
 }
 
-void ReadPathList(const pugi::xml_node &files, const char *section, QStringList &list) {
+template <class Kept>
+void ReadPathList(const pugi::xml_node &files, const char *section, QStringList &list, Kept &kept,
+                  QStringList &names) {
   list.clear();
   if (!files)
     return;
+  QHash<QString, int> seen;
   for (pugi::xml_node entry : Xml::Child(files, S(section)).children("File")) {
     const QString path = Xml::ReadAttr(entry, QStringLiteral("Path"));
-    if (!path.isEmpty())
-      list.append(path);
+    if (path.isEmpty())
+      continue;
+    list.append(path);
+    KeepOfFile(entry, section, path, seen, kept, names);
   }
 }
 
@@ -550,11 +599,12 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
 
   const pugi::xml_node files =
       mavorinRoot ? Xml::Child(app, QStringLiteral("Files")) : pugi::xml_node();
-  ReadFileList(files, "Styles", StyleFiles, false);
-  ReadFileList(files, "Scripts", ScriptFiles, true);
-  ReadPathList(files, "Folders", FoldersPaths);
-  ReadPathList(files, "Images", ImagesFiles);
-  ReadPathList(files, "Others", OthersFiles);
+  keptFileEntries_.clear();
+  ReadFileList(files, "Styles", StyleFiles, false, keptFileEntries_, entryUnknownNames_);
+  ReadFileList(files, "Scripts", ScriptFiles, true, keptFileEntries_, entryUnknownNames_);
+  ReadPathList(files, "Folders", FoldersPaths, keptFileEntries_, entryUnknownNames_);
+  ReadPathList(files, "Images", ImagesFiles, keptFileEntries_, entryUnknownNames_);
+  ReadPathList(files, "Others", OthersFiles, keptFileEntries_, entryUnknownNames_);
 
   AppFunctions.clear();
   AppResources.clear();

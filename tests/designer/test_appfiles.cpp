@@ -135,6 +135,45 @@ TEST_F(AppFiles, MovingRebuildsTheListInTheNewOrder) {
   EXPECT_FALSE(panel->MoveUpAction->isEnabled());
 }
 
+// The elements a later version wrote on a file entry stay with it when the panel rebuilds the
+// list, and go when the entry goes.
+TEST_F(AppFiles, RebuildingKeepsTheElementsAnEntryHoldsBeyondThisVersion) {
+  panel->AddPicked("js/extra.js", "", false, false);
+  panel->AddPicked("js/lib.js", "", false, false);
+  ASSERT_TRUE(app->Save());
+  const QString path = app->FilePath;
+  QByteArray bytes = Mavorin::Test::ReadBytes(path);
+  const QByteArray entry = "<File Path=\"js/extra.js\" Query=\"\" IsContent=\"False\" "
+                           "IsBackground=\"False\"";
+  const qsizetype at = bytes.indexOf(entry + " />");
+  ASSERT_GE(at, 0) << bytes.toStdString();
+  bytes.replace(at, entry.size() + 3, entry + "><Later>kept</Later></File>");
+  Mavorin::Test::WriteBytes(path, bytes);
+  app->CloseWithoutQuery();
+  app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  panel = TAppFilesDockForm::ShowFor(*app);
+  ASSERT_NE(panel, nullptr);
+
+  SelectRow(1);
+  panel->MoveUpAction->trigger();
+  ASSERT_EQ(Scripts(), QStringList({"js/lib.js", "js/extra.js"}));
+  ASSERT_TRUE(app->Save());
+  QByteArray saved = Mavorin::Test::ReadBytes(path);
+  const qsizetype kept = saved.indexOf("<Later>kept</Later>");
+  EXPECT_GT(kept, saved.indexOf(entry)) << saved.toStdString();
+  EXPECT_LT(kept, saved.indexOf("</File>", saved.indexOf(entry))) << saved.toStdString();
+  EXPECT_EQ(saved.count("<Later>"), 1) << saved.toStdString();
+
+  messages.Answers << mrYes;
+  SelectRow(1);
+  panel->DeleteSelected();
+  ASSERT_EQ(Scripts(), QStringList({"js/lib.js"}));
+  ASSERT_TRUE(app->Save());
+  saved = Mavorin::Test::ReadBytes(path);
+  EXPECT_FALSE(saved.contains("Later")) << saved.toStdString();
+}
+
 // The panel's commands are the table's rows: its tool bar and its list's pop-up menu list them in
 // the table's places, and New names what the current tab adds on the table's own action.
 TEST_F(AppFiles, TheBarAndMenuFollowTheTableAndNewNamesTheTab) {

@@ -30,8 +30,10 @@
 using namespace Mavorin::Designtime;
 using Mavorin::Test::Key;
 using Mavorin::Test::Press;
+using Mavorin::Test::ReadBytes;
 using Mavorin::Test::Retype;
 using Mavorin::Test::Type;
+using Mavorin::Test::WriteBytes;
 
 namespace {
 
@@ -355,6 +357,57 @@ TEST_F(AppFunctions, ArgumentsAreAddedEditedMovedAndRemoved) {
   panel->RemoveArgumentAction->trigger();
   EXPECT_EQ(Stored("add"), QStringList({"d:object:Fourth", "b:number:Second"}));
   EXPECT_FALSE(QFile::exists(CacheFile("add")));
+}
+
+// Elements a later version wrote on the arguments stay with the arguments they belong to through
+// the panel's edits; a removed argument takes its own along.
+TEST_F(AppFunctions, ArgumentEditsKeepTheElementsTheArgumentsHoldBeyondThisVersion) {
+  ASSERT_TRUE(app->Save());
+  const QString path = app->FilePath;
+  QByteArray bytes = ReadBytes(path);
+  const auto insertAfter = [&](const QByteArray &anchor, const QByteArray &text) {
+    const int at = bytes.indexOf(anchor);
+    ASSERT_GE(at, 0) << anchor.toStdString();
+    bytes.insert(at + anchor.size(), text);
+  };
+  insertAfter("<Name>a</Name>", "<Later1>on a</Later1>");
+  insertAfter("<Name>b</Name>", "<Later2>on b</Later2>");
+  insertAfter("<Arguments>", "<Later3>on the list</Later3>"); // greet's, the first function
+  WriteBytes(path, bytes);
+  app->CloseWithoutQuery();
+  app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  panel = TAppFunctionsDockForm::ShowFor(*app);
+  ASSERT_NE(panel, nullptr);
+
+  Select("add");
+  panel->ArgumentsListView->setCurrentItem(panel->ArgumentsListView->topLevelItem(1));
+  Answer({Argument("c", "mixed", "Any")});
+  panel->EditArgument();
+  Answer({Argument("d", "array", "Fourth")});
+  panel->NewArgument();
+  panel->ArgumentsListView->setCurrentItem(panel->ArgumentsListView->topLevelItem(1));
+  panel->MoveArgUpAction->trigger();
+  panel->ArgumentsListView->setCurrentItem(panel->ArgumentsListView->topLevelItem(1));
+  panel->RemoveArgumentAction->trigger();
+  ASSERT_EQ(Stored("add"), QStringList({"c:mixed:Any", "d:array:Fourth"}));
+  Select("greet");
+  panel->ArgumentsListView->setCurrentItem(panel->ArgumentsListView->topLevelItem(0));
+  Answer({Argument("who", "string", "Who")});
+  panel->EditArgument();
+  ASSERT_EQ(Stored("greet"), QStringList({"who:string:Who"}));
+  ASSERT_TRUE(app->Save());
+
+  const QByteArray saved = ReadBytes(path);
+  const auto argument = [&](const QByteArray &name) {
+    const int from = saved.indexOf("<Name>" + name + "</Name>");
+    return from < 0 ? QByteArray() : saved.mid(from, saved.indexOf("</Argument>", from) - from);
+  };
+  EXPECT_TRUE(argument("c").contains("<Later2>on b</Later2>")) << saved.toStdString();
+  EXPECT_FALSE(argument("d").contains("Later")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("Later1")) << "the removed argument's own element went with it";
+  EXPECT_TRUE(saved.contains("<Later3>on the list</Later3>")) << saved.toStdString();
+  EXPECT_EQ(saved.count("Later2"), 2) << saved.toStdString(); // once, opening and closing tag
 }
 
 TEST_F(AppFunctions, RemoveAsksAndDropsTheCache) {

@@ -44,6 +44,7 @@ namespace {
 const char *const kPanelName = "AppFunctionsDockPanel";
 const char *const kHelpTopic = "app-user-functions.html";
 constexpr int kMaxDescription = 1000;
+constexpr int kArgumentIndexRole = Qt::UserRole; // a row's argument, by its place in the stored list
 
 } // namespace
 
@@ -333,9 +334,12 @@ void TAppFunctionsDockForm::FillArguments(const TAppFunctionDefinition *function
   ArgumentsListView->clear();
   if (!function)
     return;
-  for (const auto &argument : function->Arguments)
-    new QTreeWidgetItem(ArgumentsListView,
-                        {argument->Name, argument->AType, argument->Description});
+  int index = 0;
+  for (const auto &argument : function->Arguments) {
+    auto *row = new QTreeWidgetItem(ArgumentsListView,
+                                    {argument->Name, argument->AType, argument->Description});
+    row->setData(0, kArgumentIndexRole, index++);
+  }
 }
 
 void TAppFunctionsDockForm::UpdateActions() { commands_->Update(); }
@@ -510,10 +514,20 @@ void TAppFunctionsDockForm::RebuildArguments() {
   if (!function)
     return;
   Edit([&] {
+    // A row that stands for a stored argument takes that argument over, with what it keeps
+    // beyond the row's texts (the elements a later version wrote on it).
+    TOwnedList<TAppFunctionArgument> old = std::move(function->Arguments);
     function->Arguments.clear();
     for (int i = 0; i < ArgumentsListView->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem *row = ArgumentsListView->topLevelItem(i);
-      auto argument = std::make_unique<TAppFunctionArgument>();
+      QTreeWidgetItem *row = ArgumentsListView->topLevelItem(i);
+      bool numbered = false;
+      const int from = row->data(0, kArgumentIndexRole).toInt(&numbered);
+      std::unique_ptr<TAppFunctionArgument> argument;
+      if (numbered && from >= 0 && from < static_cast<int>(old.size()) && old[from])
+        argument = std::move(old[from]);
+      else
+        argument = std::make_unique<TAppFunctionArgument>();
+      row->setData(0, kArgumentIndexRole, i);
       argument->Name = row->text(0);
       argument->AType = row->text(1);
       argument->Description = row->text(2);
