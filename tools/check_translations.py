@@ -327,15 +327,7 @@ def scopes(tokens):
             j -= 2  # a trailing return type
         if j < 0 or tokens[j].text != ")":
             continue
-        depth, k = 0, j
-        while k >= 0:
-            if tokens[k].text == ")":
-                depth += 1
-            elif tokens[k].text == "(":
-                depth -= 1
-                if depth == 0:
-                    break
-            k -= 1
+        k = opening(tokens, j)
         if k <= 0:
             continue
         start = i
@@ -353,15 +345,7 @@ def scopes(tokens):
         before = tokens[k - 1]
         end = balanced(tokens, i)
         if before.text == "]":
-            d, m = 0, k - 1
-            while m >= 0:
-                if tokens[m].text == "]":
-                    d += 1
-                elif tokens[m].text == "[":
-                    d -= 1
-                    if d == 0:
-                        break
-                m -= 1
+            m = opening(tokens, k - 1)
             name = tokens[m - 2].text if m >= 2 and tokens[m - 1].text == "=" and \
                 tokens[m - 2].kind == "id" else None
             found.append(Scope(name, params, start, end, is_lambda=True))

@@ -105,6 +105,23 @@ QString DecodeCp1252(const QByteArray &bytes) {
 
 QString DecodeText(const QByteArray &bytes) { return DecodeText(bytes, nullptr); }
 
+namespace {
+
+// The bytes as UTF-8 when they are valid UTF-8 (reported as utf8), else as Windows-1252.
+template <typename TRead>
+QString Utf8OrCp1252(const QByteArray &bytes, TTextEncoding utf8, const TRead &read) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = dec(bytes);
+  if (!dec.hasError()) {
+    read(utf8);
+    return text;
+  }
+  read(TTextEncoding::Windows1252);
+  return DecodeCp1252(bytes);
+}
+
+} // namespace
+
 QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding, TAfterUtf8Mark afterMark) {
   const auto read = [encoding](TTextEncoding e) {
     if (encoding)
@@ -115,15 +132,7 @@ QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding, TAfterUtf8M
       read(TTextEncoding::Utf8Bom);
       return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     }
-    const QByteArray rest = bytes.sliced(3);
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = dec(rest);
-    if (!dec.hasError()) {
-      read(TTextEncoding::Utf8Bom);
-      return text;
-    }
-    read(TTextEncoding::Windows1252);
-    return DecodeCp1252(rest);
+    return Utf8OrCp1252(bytes.sliced(3), TTextEncoding::Utf8Bom, read);
   }
   if (bytes.startsWith("\xFF\xFE")) {
     read(TTextEncoding::Utf16LE);
@@ -137,14 +146,7 @@ QString DecodeText(const QByteArray &bytes, TTextEncoding *encoding, TAfterUtf8M
   }
   // Without a mark: UTF-8 when the bytes are valid UTF-8, else the Windows code page of older
   // files written by Windows tools.
-  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = dec(bytes);
-  if (!dec.hasError()) {
-    read(TTextEncoding::Utf8);
-    return text;
-  }
-  read(TTextEncoding::Windows1252);
-  return DecodeCp1252(bytes);
+  return Utf8OrCp1252(bytes, TTextEncoding::Utf8, read);
 }
 
 namespace {
