@@ -31,17 +31,18 @@ QString NodeRawText(const pugi::xml_node &e) {
 
 // --- catalog -----------------------------------------------------------------------------------
 
-bool TI18nCatalog::LoadFromFile(const QString &path, QString *error) {
+bool TI18nCatalog::LoadFromFile(const QString &path, QString *error, const QString &onlyCulture) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     if (error)
       *error = QStringLiteral("Cannot read the translation catalog %1").arg(path);
     return false;
   }
-  return LoadFromBytes(f.readAll(), error);
+  return LoadFromBytes(f.readAll(), error, onlyCulture);
 }
 
-bool TI18nCatalog::LoadFromBytes(const QByteArray &bytes, QString *error) {
+bool TI18nCatalog::LoadFromBytes(const QByteArray &bytes, QString *error,
+                                 const QString &onlyCulture) {
   cultures_.clear();
   entries_.clear();
   index_.clear();
@@ -61,17 +62,23 @@ bool TI18nCatalog::LoadFromBytes(const QByteArray &bytes, QString *error) {
     if (!name.isEmpty() && !cultures_.contains(name))
       cultures_ << name;
   }
+  if (!onlyCulture.isNull() && !cultures_.contains(onlyCulture))
+    return true;
+  const QByteArray wanted = onlyCulture.toUtf8();
   for (pugi::xml_node t = root.child("Texts").child("Text"); t; t = t.next_sibling("Text")) {
     TEntry entry;
+    for (pugi::xml_node target = t.child("Target"); target;
+         target = target.next_sibling("Target")) {
+      const char *culture = target.attribute("Culture").value();
+      if (!*culture || (!onlyCulture.isNull() && wanted != culture))
+        continue;
+      entry.Targets.insert(QString::fromUtf8(culture), NodeRawText(target));
+    }
+    if (!onlyCulture.isNull() && entry.Targets.isEmpty())
+      continue;
     entry.Source = NodeRawText(t.child("Source"));
     if (entry.Source.isEmpty())
       continue;
-    for (pugi::xml_node target = t.child("Target"); target;
-         target = target.next_sibling("Target")) {
-      const QString culture = QString::fromUtf8(target.attribute("Culture").value());
-      if (!culture.isEmpty())
-        entry.Targets.insert(culture, NodeRawText(target));
-    }
     index_.insert(entry.Source, int(entries_.size()));
     entries_ << entry;
   }
@@ -121,7 +128,8 @@ TI18nModule::TI18nModule(TProgramConfig &config) {
   else if (QFileInfo::exists(programCatalog))
     catalogPath_ = programCatalog;
   // A missing or unreadable catalog leaves the texts in English, without a message.
-  if (!catalogPath_.isEmpty() && catalog_.LoadFromFile(catalogPath_) &&
+  if (!catalogPath_.isEmpty() &&
+      catalog_.LoadFromFile(catalogPath_, nullptr, config.GUI.Language) &&
       catalog_.HasCulture(config.GUI.Language))
     culture_ = config.GUI.Language;
   if (!culture_.isEmpty()) {

@@ -36,9 +36,13 @@ public:
     QHash<QString, QString> Targets; // culture -> text
   };
 
-  // False (and *error set) when the file cannot be read or is not a catalog.
-  bool LoadFromFile(const QString &path, QString *error = nullptr);
-  bool LoadFromBytes(const QByteArray &bytes, QString *error = nullptr);
+  // False (and *error set) when the file cannot be read or is not a catalog. With onlyCulture
+  // set, only that culture's targets are taken, and only texts that have one (a program serves
+  // one culture; the catalogue holds over a thousand texts, read at every start).
+  bool LoadFromFile(const QString &path, QString *error = nullptr,
+                    const QString &onlyCulture = QString());
+  bool LoadFromBytes(const QByteArray &bytes, QString *error = nullptr,
+                     const QString &onlyCulture = QString());
 
   const QStringList &Cultures() const { return cultures_; }
   const QList<TEntry> &Entries() const { return entries_; }
