@@ -17,6 +17,12 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimeZone>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Designtime {
 
@@ -35,6 +41,64 @@ QString WithSlash(const QString &path) {
 
 QString FolderOf(const QString &filePath) {
   return WithSlash(QFileInfo(filePath).absolutePath());
+}
+
+// Removes `path`: a real folder with all it holds, anything else (a file, a link) by itself.
+void RemoveTree(const QString &path) {
+  struct stat info {};
+  const QByteArray name = QFile::encodeName(path);
+  if (::lstat(name.constData(), &info) != 0)
+    return;
+  if (S_ISDIR(info.st_mode))
+    QDir(path).removeRecursively();
+  else
+    ::unlink(name.constData());
+}
+
+// A new empty folder in `parent` under a temporary name for `name` that carries this process's
+// id; its path, or empty when it cannot be made.
+QString MakeTemporaryFolder(const QString &parent, const QString &name) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString path = parent + Shared::TemporaryFileName(name, ::getpid(), serial.fetch_add(1));
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+      return path;
+    if (errno != EEXIST)
+      break;
+  }
+  return QString();
+}
+
+// Renames the complete folder `built` to `target`. A folder already there is replaced as a whole:
+// swapped with the new one in one step where the file system can, else moved aside first; the
+// old one is then removed under a temporary name, which the next sweep removes if this process
+// is killed before it does.
+bool PutFolderInPlace(const QString &built, const QString &target, const QString &parent,
+                      const QString &name) {
+  const QByteArray from = QFile::encodeName(built);
+  const QByteArray to = QFile::encodeName(target);
+  if (::rename(from.constData(), to.constData()) == 0)
+    return true;
+  if (errno != ENOTEMPTY && errno != EEXIST && errno != ENOTDIR && errno != EISDIR)
+    return false;
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+    RemoveTree(built);
+    return true;
+  }
+  const QString aside = MakeTemporaryFolder(parent, name);
+  if (aside.isEmpty())
+    return false;
+  const QByteArray asideName = QFile::encodeName(aside);
+  if (::rename(to.constData(), asideName.constData()) != 0) {
+    RemoveTree(aside);
+    return false;
+  }
+  if (::rename(from.constData(), to.constData()) != 0) {
+    ::rename(asideName.constData(), to.constData());
+    return false;
+  }
+  RemoveTree(aside);
+  return true;
 }
 
 // Folders of the project that are links leading outside it.
@@ -560,19 +624,29 @@ void TAppData::BackupToHistory() {
     historyOutsideReported_ = true;
     return;
   }
-  const QString backup =
-      history + HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language) +
-      QLatin1Char('/');
-  if (!QDir().mkpath(backup + QStringLiteral("__project")))
+  if (!QDir().mkpath(history))
+    throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", history));
+  // Backups that a killed save left half built under their temporary name.
+  Shared::RemoveLeftOverTemporaryFolders(history);
+  const QString name =
+      HistoryFolderName(QDateTime::currentDateTime(), ProgramConfig().GUI.Language);
+  const QString backup = history + name;
+  // Built under a temporary name, then renamed into place when complete: a backup folder is
+  // whole or absent.
+  const QString building = MakeTemporaryFolder(history, name);
+  if (building.isEmpty())
     throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", backup));
-  if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, backup + QStringLiteral("__project"),
+  const auto fail = [&](const QString &message) {
+    RemoveTree(building);
+    throw EFileError(message);
+  };
+  if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, building + QStringLiteral("/__project"),
                                         RootDirPath))
-    throw EFileError(
-        mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", ProjectDirPath, backup));
-  const QString target = backup + QFileInfo(FilePath).fileName();
-  if (!TSysUtils::CopyFile(FilePath, target))
-    throw EFileError(
-        mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", FilePath, backup));
+    fail(mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", ProjectDirPath, backup));
+  if (!TSysUtils::CopyFile(FilePath, building + QLatin1Char('/') + QFileInfo(FilePath).fileName()))
+    fail(mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", FilePath, backup));
+  if (!PutFolderInPlace(building, backup, history, name))
+    fail(mvr::format("Cannot create the backup folder \"%s\".", backup));
 }
 
 } // namespace Mavorin::Designtime

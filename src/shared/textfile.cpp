@@ -361,32 +361,55 @@ bool IsTemporaryFileName(const QString &fileName, qint64 *pid) {
   return true;
 }
 
+namespace {
+
+// True when the process `pid` no longer runs: kill(2) with no signal asks just that. This process
+// and numbers that are no process id count as running.
+bool ProcessHasEnded(qint64 pid) {
+  if (pid == ::getpid() || pid <= 0 || pid > 0x7FFFFFFF)
+    return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
 int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs) {
   const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
   DIR *dir = ::opendir(dirName.constData());
   if (!dir)
     return 0;
-  const qint64 self = ::getpid();
   const time_t now = ::time(nullptr);
   int removed = 0;
   while (const dirent *entry = ::readdir(dir)) {
     qint64 pid = 0;
     if (entry->d_name[0] != '.' || !IsTemporaryFileName(QFile::decodeName(entry->d_name), &pid))
       continue;
-    if (pid == self || pid <= 0 || pid > 0x7FFFFFFF)
-      continue;
     const QByteArray path = dirName + '/' + entry->d_name;
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
         now - info.st_mtime < minAgeSecs)
       continue;
-    // Only a file whose writer no longer runs: kill(2) with no signal asks just that.
-    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+    // Only a file whose writer no longer runs.
+    if (!ProcessHasEnded(pid))
       continue;
     if (::unlink(path.constData()) == 0)
       ++removed;
   }
   ::closedir(dir);
+  return removed;
+}
+
+int RemoveLeftOverTemporaryFolders(const QString &folder) {
+  int removed = 0;
+  const QDir dir(folder);
+  // Real folders only: a link of that name is left alone, and so is what it leads to.
+  for (const QString &name :
+       dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    qint64 pid = 0;
+    if (IsTemporaryFileName(name, &pid) && ProcessHasEnded(pid) &&
+        QDir(dir.filePath(name)).removeRecursively())
+      ++removed;
+  }
   return removed;
 }
 

@@ -88,6 +88,10 @@ bool IsTemporaryFileName(const QString &fileName, qint64 *pid = nullptr);
 // more than `minAgeSecs` seconds ago; returns how many. A durable write does this for its folder
 // (at most every few minutes per folder).
 int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs);
+// Removes from `folder` the folders named like a temporary file (a whole tree built under a
+// temporary name, then renamed into place) whose process is gone, with all they hold; returns
+// how many. Links of such a name are left alone.
+int RemoveLeftOverTemporaryFolders(const QString &folder);
 // The same with the age of a left-over, for a write into `folder` (a durable write, a copy):
 // each folder is looked at once, then again only after a few minutes.
 void SweepLeftOverTemporaryFiles(const QString &folder);

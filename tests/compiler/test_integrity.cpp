@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -651,13 +652,20 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   EXPECT_FALSE(QFileInfo::exists(Out() + TOutputFolderLock::FileName()));
   EXPECT_EQ(lock.TryLock(Out()), TOutputFolderLock::TResult::Locked);
 
-  // A folder where nobody may create files (sysfs refuses even root; mounted read-only, it says
-  // so instead).
+  // A read-only folder. Root, whose override of file modes would write there anyway, tries it
+  // as another user: a file-system user id other than 0 drops that override for this thread.
   lock.Release();
-  if (!QFileInfo::exists("/sys/kernel"))
-    MAVORIN_SKIP_WITHOUT_TOOL("no sysfs");
-  EXPECT_EQ(lock.TryLock("/sys/kernel/"), TOutputFolderLock::TResult::Failed);
-  EXPECT_TRUE(lock.Error() == EACCES || lock.Error() == EROFS) << std::strerror(lock.Error());
+  const QString readOnly = dir.File("readonly/");
+  ASSERT_TRUE(QDir().mkpath(readOnly));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther));
+  const uid_t fsuid = ::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid());
+  const TOutputFolderLock::TResult result = lock.TryLock(readOnly);
+  const int error = lock.Error();
+  ::setfsuid(fsuid);
+  EXPECT_EQ(result, TOutputFolderLock::TResult::Failed);
+  EXPECT_EQ(error, EACCES) << std::strerror(error);
+  QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The template's files that cannot be copied into the output (a full disk, a read-only folder,

@@ -32,7 +32,7 @@ const char *const kKnob =
     "<Properties><Caption>Volume</Caption></Properties></Control>";
 // A label with text beyond ASCII: its bytes in the files outnumber its characters.
 const char *const kNote =
-    "<Control Role=\"1010\"><Name>Note</Name><Caption>\xC3\x91and\xC3\xBA \xE2\x82\xAC "
+    "<Control Role=\"1010\"><Name>Note</Name><Caption>\xC3\x91" "and\xC3\xBA \xE2\x82\xAC "
     "\xF0\x9F\x8E\xB5</Caption><Top>5</Top><Left>5</Left><Width>100</Width><Height>30</Height>"
     "<NormalStyle>color: red</NormalStyle></Control>";
 

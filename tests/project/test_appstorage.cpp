@@ -12,6 +12,8 @@
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
@@ -82,6 +84,26 @@ QDateTime Modified(const QString &path) {
 
 QStringList Entries(const QString &dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file and folder under `dir`, hidden ones too, as relative paths in order.
+QStringList Tree(const QString &dir) {
+  QStringList found;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext())
+    found << QDir(dir).relativeFilePath(it.next());
+  found.sort();
+  return found;
+}
+
+// The id of a process that has ended.
+qint64 EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
 }
 
 // Copies a fixture folder into a temporary folder.
@@ -626,8 +648,7 @@ TEST(AppStorage, FirstSaveMakesTheFolderAndLaterSavesBackUp) {
   ProgramConfig().History.SaveAppBackup = true;
 }
 
-// Two saves within one second write into one backup folder; the second replaces the project
-// file copy of the first.
+// Two saves within one second make one backup folder; the second replaces the first's whole.
 TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
   TempDir tmp;
   const bool backupOption = ProgramConfig().History.SaveAppBackup;
@@ -641,19 +662,90 @@ TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
     QDir(history).removeRecursively();
     const qint64 second = QDateTime::currentSecsSinceEpoch();
     app.Version = "1.0.1";
+    WriteBytes(tmp.Path() + "Shop/__project/notes.txt", "dropped before the second save");
     ASSERT_TRUE(app.Save());
     app.Version = "1.0.2";
+    QFile::remove(tmp.Path() + "Shop/__project/notes.txt");
     ASSERT_TRUE(app.Save());
     if (QDateTime::currentSecsSinceEpoch() != second)
       continue; // the saves straddled a second: try again
     const QStringList backups = Entries(history);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(ReadBytes(history + backups[0] + "/Shop.mvr").contains("<Version>1.0.2</Version>"));
-    EXPECT_TRUE(QFile::exists(history + backups[0] + "/__project/views/main.xml"));
+    // The second backup replaces the first as a whole.
+    EXPECT_EQ(Tree(history), QStringList({backups[0], backups[0] + "/Shop.mvr",
+                                          backups[0] + "/__project",
+                                          backups[0] + "/__project/views",
+                                          backups[0] + "/__project/views/main.xml"}));
     checked = true;
   }
   ProgramConfig().History.SaveAppBackup = backupOption;
   EXPECT_TRUE(checked) << "no two saves fitted into one second in five attempts";
+}
+
+// A save killed while it built its backup leaves that backup under a temporary name carrying its
+// process id, or an older backup it was replacing under such a name. The next backup removes
+// those of ended processes; it leaves alone one of a running process, a link of such a name (and
+// what it leads to) and a partial folder of the old way, which has no temporary name. It comes
+// whole, with nothing of our temporary files.
+TEST(AppStorage, AHistoryBackupIsWholeOrAbsent) {
+  using Mavorin::Shared::TemporaryFileName;
+  TempDir tmp;
+  const bool backupOption = ProgramConfig().History.SaveAppBackup;
+  ProgramConfig().History.SaveAppBackup = true;
+  const QString file = WriteProject(tmp.Path(), "App", {"Main", "Second"});
+  const QString history = tmp.Path() + "App/__history/";
+  const qint64 ended = EndedProcessId();
+  const QString stamp = "1634115901, 10-13-2021 09-05-01";
+  const QString halfCopied = "__project/views/" + TemporaryFileName("Second.xml", ended, 0);
+  WriteBytes(tmp.Path() + "outside/keep", "mine");
+  struct Case {
+    const char *what;
+    QString name;      // in __history
+    QStringList files; // in it, empty for a link to the folder outside
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a backup half built by an ended process", TemporaryFileName(stamp, ended, 0),
+       {"__project/views/Main.xml", halfCopied}, false},
+      {"a whole backup moved aside by an ended process", TemporaryFileName(stamp, ended, 1),
+       {"App.mvr", "__project/views/Main.xml", "__project/views/Second.xml"}, false},
+      {"a backup a running process builds", TemporaryFileName(stamp, ::getppid(), 0),
+       {"__project/views/Main.xml"}, true},
+      {"a link named like a left-over of an ended process", TemporaryFileName(stamp, ended, 2),
+       {}, true},
+      {"a partial backup made before temporary names", stamp, {halfCopied}, true},
+  };
+  for (const Case &c : cases) {
+    if (c.files.isEmpty()) {
+      QDir().mkpath(history);
+      ASSERT_TRUE(QFile::link(tmp.Path() + "outside", history + c.name));
+    }
+    for (const QString &f : c.files)
+      WriteBytes(history + c.name + "/" + f, "left over");
+  }
+
+  TTestApp app;
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_TRUE(app.Save());
+
+  const QStringList entries = QDir(history).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QStringList made = entries;
+  for (const Case &c : cases) {
+    EXPECT_EQ(entries.contains(c.name), c.kept) << c.what;
+    made.removeAll(c.name);
+    if (c.kept && !c.files.isEmpty()) {
+      EXPECT_EQ(Tree(history + c.name).filter(".xml"), c.files) << c.what;
+    }
+  }
+  EXPECT_EQ(Tree(tmp.Path() + "outside"), QStringList({"keep"}));
+  ASSERT_EQ(made.size(), 1) << made.join(" | ").toStdString();
+  EXPECT_EQ(Tree(history + made[0]),
+            QStringList({"App.mvr", "__project", "__project/views", "__project/views/Main.xml",
+                         "__project/views/Second.xml"}));
+  EXPECT_EQ(ReadBytes(history + made[0] + "/__project/views/Second.xml"), ViewFile("Second"));
+  ProgramConfig().History.SaveAppBackup = backupOption;
 }
 
 TEST(AppStorage, BackupFolderNamesInBothDateOrders) {

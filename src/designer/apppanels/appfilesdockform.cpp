@@ -195,7 +195,7 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
     return row() && !info.filePath().isEmpty() && (info.isDir() || info.absoluteDir().exists());
   });
   on("MoveUpAction", [this] { MoveSelected(-1); }, [=] { return code() && row() && index() > 0; });
-  on("MoveDownAction", [this] { MoveSelected(1); }, [=] {
+  on("MoveDownAction", [this] { MoveSelected(1); }, [=, this] {
     return code() && row() && index() < FilesListView->topLevelItemCount() - 1;
   });
   on("DeleteAction", [this] { DeleteSelected(); }, selected);
