@@ -490,14 +490,16 @@ TEST_F(EditRoad, AnOpenPropertyDocumentFollowsItsValueGivenElsewhere) {
     std::function<void(QLineEdit *cell)> Change;
     QString Value; // the value it ends with
   };
+  // Text typed over the cell's value, then Enter.
+  const auto typed = [](const char *text) {
+    return [text](QLineEdit *cell) {
+      cell->selectAll();
+      QTest::keyClicks(cell, text);
+      QTest::keyClick(cell, Qt::Key_Return);
+    };
+  };
   const TCase cases[] = {
-      {"typed into the cell", true, "Html",
-       [](QLineEdit *cell) {
-         cell->selectAll();
-         QTest::keyClicks(cell, "<b>typed</b>");
-         QTest::keyClick(cell, Qt::Key_Return);
-       },
-       "<b>typed</b>"},
+      {"typed into the cell", true, "Html", typed("<b>typed</b>"), "<b>typed</b>"},
       {"pasted into the cell", true, "Html",
        [](QLineEdit *cell) {
          QGuiApplication::clipboard()->setText("<i>pasted</i>");
@@ -508,19 +510,12 @@ TEST_F(EditRoad, AnOpenPropertyDocumentFollowsItsValueGivenElsewhere) {
        "<i>pasted</i>"},
       // The road of any other writer (a restored or pasted value): the object's property.
       {"written through the object", true, "Html",
-       [](QLineEdit *cell) {
+       [](QLineEdit *) {
          AppsModule().CurrentApp()->CurrentView()->GetControlByName("html1")->SetPropText(
              "Html", "<u>set</u>");
-         (void)cell;
        },
        "<u>set</u>"},
-      {"the app's style typed into its cell", false, "Style",
-       [](QLineEdit *cell) {
-         cell->selectAll();
-         QTest::keyClicks(cell, ".b{}");
-         QTest::keyClick(cell, Qt::Key_Return);
-       },
-       ".b{}"},
+      {"the app's style typed into its cell", false, "Style", typed(".b{}"), ".b{}"},
   };
   for (const TCase &c : cases) {
     QStringList heardWithout;
