@@ -332,9 +332,11 @@ constexpr TCommandInfo kCommands[] = {
     Languages("EditLanguageAction", "Edit language", "Edit the current app language"),
 
     // ---- the files panel: its tool bar and the pop-up menu of its list ----
-    // New names what the current tab adds and Move up and down carry a hint of their own: both
-    // are set on their actions at run time.
-    Files("AddFileAction", "New script", "", {{FilesToolBar, 0}, {FilesListMenu, 0}}),
+    // New names what the current tab adds (on the bar "New script" ..., in the menu "Add new
+    // file" or "Add new folder") and Move up and down carry a hint of their own: all are set on
+    // their actions at run time.
+    Files("AddFileAction", "New script", "", {{FilesToolBar, 0}}),
+    Files("AddFileMenuAction", "Add new file", "", {{FilesListMenu, 0}}),
     Files("EditFilePropsAction", "Edit properties", "Edit the selected file path and query",
           {{FilesToolBar, 1}, {FilesListMenu, 1}}),
     Files("EditFileAction", "Edit contents", "Edit the selected file contents",

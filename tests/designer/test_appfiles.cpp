@@ -193,24 +193,38 @@ TEST_F(AppFiles, TheBarAndMenuFollowTheTableAndNewNamesTheTab) {
   EXPECT_EQ(ids(panel->FilesListView->actions()),
             Mavorin::IdeCore::CommandIdsIn(Mavorin::IdeCore::TCommandBar::FilesListMenu));
   EXPECT_EQ(bar->actions().first(), panel->AddFileAction);
+  EXPECT_EQ(panel->FilesListView->actions().first(), panel->AddFileMenuAction);
 
+  // The bar names what the tab adds; the menu says "Add new folder" or "Add new file".
   const struct {
     TAppFilesTab Tab;
     const char *Caption;
+    const char *MenuCaption;
     const char *Hint;
   } tabs[] = {
-      {TAppFilesTab::Scripts, "New script",
+      {TAppFilesTab::Scripts, "New script", "Add new file",
        "Add a new script by their path or URL to be available in the app"},
-      {TAppFilesTab::Images, "New image", "Add a new image by their path to be available in the app"},
-      {TAppFilesTab::Folders, "New folder",
+      {TAppFilesTab::Images, "New image", "Add new file",
+       "Add a new image by their path to be available in the app"},
+      {TAppFilesTab::Others, "New file", "Add new file",
+       "Add a new arbitrary file by their path to be available in the app"},
+      {TAppFilesTab::Folders, "New folder", "Add new folder",
        "Add a new folder by their path to be available in the app"},
   };
   for (const auto &t : tabs) {
+    SCOPED_TRACE(t.Caption);
     panel->SetTab(t.Tab);
     EXPECT_EQ(panel->AddFileAction->text(), t.Caption);
-    EXPECT_EQ(panel->AddFileAction->toolTip(), t.Hint);
-    EXPECT_TRUE(panel->AddFileAction->isEnabled());
+    EXPECT_EQ(panel->AddFileMenuAction->text(), t.MenuCaption);
+    for (QAction *add : {panel->AddFileAction, panel->AddFileMenuAction}) {
+      EXPECT_EQ(add->toolTip(), t.Hint);
+      EXPECT_TRUE(add->isEnabled());
+    }
   }
+  // The menu item adds what the tab lists, as the bar's button does.
+  dialogs.directoryAnswers << root + "data";
+  panel->AddFileMenuAction->trigger();
+  EXPECT_EQ(app->FoldersPaths, QStringList({"data"}));
   // The move commands keep the hint that names their direction.
   EXPECT_TRUE(panel->MoveUpAction->toolTip().startsWith("Move to up the selected file."));
   EXPECT_TRUE(panel->MoveDownAction->toolTip().startsWith("Move to down the selected file."));
@@ -319,4 +333,7 @@ TEST_F(AppFilesInSpanish, TheMoveHintsAreWholeSentencesOfTheCatalogue) {
     EXPECT_EQ(move.Action->toolTip(), spanish);
   }
   EXPECT_EQ(panel->AddFileAction->text(), QString::fromUtf8("Nuevo script"));
+  EXPECT_EQ(panel->AddFileMenuAction->text(), QString::fromUtf8("Añadir archivo nuevo"));
+  panel->SetTab(TAppFilesTab::Folders);
+  EXPECT_EQ(panel->AddFileMenuAction->text(), QString::fromUtf8("Añadir carpeta nueva"));
 }

@@ -10,6 +10,7 @@
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/panels/appmaindockform.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
@@ -114,6 +115,53 @@ TEST_F(CodeDocs, EventTabsFollowEachObjectsPublishedOrder) {
     tabs << site->tabText(site->indexOf(document));
   EXPECT_EQ(tabs, (QStringList{"Street start Events", "Street Events", "Street okLabel Events",
                                "Street Style Property", "okLabel Text Property"}));
+}
+
+// After a control is renamed, the first open property document of that control names the app,
+// the new name and the property in a translated caption; its other documents and those of other
+// objects keep the caption they opened with, naming the object as it is called now.
+TEST_F(CodeDocs, ARenamedControlsFirstPropertyDocumentNamesTheApp) {
+  Mavorin::Shared::TI18nCatalog catalog;
+  ASSERT_TRUE(
+      catalog.LoadFromFile(QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
+  const struct {
+    const char *Culture;
+    QString Renamed;
+  } cultures[] = {{"en-US", "Street greeting Text Property"},
+                  {"es-ES", "Street greeting: propiedad Text"}};
+  for (const auto &culture : cultures) {
+    SCOPED_TRACE(culture.Culture);
+    Mavorin::Shared::TI18nTranslator translator(catalog, culture.Culture);
+    if (QString(culture.Culture) != "en-US")
+      QCoreApplication::installTranslator(&translator);
+    TAppModule *app = NewApp();
+    app->SetAppName("Street");
+    TDesignControl *label = AddLabel(app->CurrentView(), "label1");
+    TDesignControl *other = AddLabel(app->CurrentView(), "label2");
+    app->ShowControlProp(label, "Text", TEditorKind::ekTxt);
+    app->ShowControlProp(label, "Classes", TEditorKind::ekTxt);
+    app->ShowControlProp(other, "Text", TEditorKind::ekTxt);
+    app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+    QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
+    const auto tabs = [&] {
+      QStringList texts;
+      for (TAppCodeDocument *document : app->ControlPropsModules())
+        texts << site->tabText(site->indexOf(document));
+      return texts;
+    };
+    EXPECT_EQ(tabs(), (QStringList{"label1 Text Property", "label1 Classes Property",
+                                   "label2 Text Property", "Street Style Property"}));
+
+    label->SetName("greeting");
+    EXPECT_EQ(tabs(), (QStringList{culture.Renamed, "greeting Classes Property",
+                                   "label2 Text Property", "Street Style Property"}));
+    // The caption names the app as it is called now.
+    app->SetAppName("Avenue");
+    EXPECT_EQ(tabs().first(), QString(culture.Renamed).replace("Street", "Avenue"));
+    app->CloseWithoutQuery();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {

@@ -20,13 +20,16 @@
 
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
+#include "shared/controltypes.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -471,6 +474,141 @@ TEST_F(EditRoad, EachEditIsAnnouncedOnceAndMarksAndDeletesWhatItsOwnViewNeeds) {
       EXPECT_EQ(deleted, expected);
     }
   }
+}
+
+// An open long-property document shows the value its property is given elsewhere, as soon as the
+// object announces it. Taking the value is no edit: the change is heard once and marks and deletes
+// what it would with no document open; the document's undo starts from the value, and the next
+// keystroke in it builds on what it shows. Control and app properties alike.
+TEST_F(EditRoad, AnOpenPropertyDocumentFollowsItsValueGivenElsewhere) {
+  TempDir dir;
+  struct TCase {
+    const char *What;
+    bool OfControl; // html1's Html; else the app's
+    const char *Property;
+    // Gives the property its new value elsewhere: keys in its open inspector cell.
+    std::function<void(QLineEdit *cell)> Change;
+    QString Value; // the value it ends with
+  };
+  // Text typed over the cell's value, then Enter.
+  const auto typed = [](const char *text) {
+    return [text](QLineEdit *cell) {
+      cell->selectAll();
+      QTest::keyClicks(cell, text);
+      QTest::keyClick(cell, Qt::Key_Return);
+    };
+  };
+  const TCase cases[] = {
+      {"typed into the cell", true, "Html", typed("<b>typed</b>"), "<b>typed</b>"},
+      {"pasted into the cell", true, "Html",
+       [](QLineEdit *cell) {
+         QGuiApplication::clipboard()->setText("<i>pasted</i>");
+         cell->selectAll();
+         QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+         QTest::keyClick(cell, Qt::Key_Return);
+       },
+       "<i>pasted</i>"},
+      // The road of any other writer (a restored or pasted value): the object's property.
+      {"written through the object", true, "Html",
+       [](QLineEdit *) {
+         AppsModule().CurrentApp()->CurrentView()->GetControlByName("html1")->SetPropText(
+             "Html", "<u>set</u>");
+       },
+       "<u>set</u>"},
+      {"the app's style typed into its cell", false, "Style", typed(".b{}"), ".b{}"},
+  };
+  for (const TCase &c : cases) {
+    QStringList heardWithout;
+    QStringList deletedWithout;
+    for (const bool open : {false, true}) {
+      SCOPED_TRACE(std::string(c.What) + (open ? ", document open" : ", no document"));
+      TAppModule *app =
+          MakeApp(dir.Path() + QString::number(&c - cases) + (open ? "o" : "c") + "/");
+      TAppViewDesignerModule *view = app->GetViewByName("view1");
+      TDesignControl *html =
+          Add(view, Mavorin::Shared::Roles::Html, "html1", QRect(10, 100, 100, 50));
+      html->SetPropText("Html", "<p>old</p>");
+      app->SetPropText("Style", "<p>old</p>");
+      TPropertyHost *object = c.OfControl ? static_cast<TPropertyHost *>(html) : app;
+      for (const QString &file : CacheFiles() + ControlFiles("view1", "html1"))
+        Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+      app->SetIsModified(false);
+      view->SetIsModified(false);
+      TCodeEditorForm *editor = nullptr;
+      if (open) {
+        app->ShowControlProp(object, c.Property,
+                             TControlsUtils::GetEditorKindFromControlProp(c.Property));
+        editor = static_cast<TControlPropsModule *>(app->ControlPropsModules().last())
+                     ->ControlPropsForm()
+                     ->CodeEditorForm();
+        TypeAtEnd(editor, "!"); // the document has an undo history of its own
+        ASSERT_EQ(object->GetPropText(c.Property), "<p>old</p>!");
+        app->SetIsModified(false);
+        view->SetIsModified(false);
+        for (const QString &file : CacheFiles() + ControlFiles("view1", "html1"))
+          Mavorin::Test::WriteBytes(app->GetCacheDir() + file, "x");
+      } else {
+        object->SetPropText(c.Property, "<p>old</p>!");
+        app->SetIsModified(false);
+        view->SetIsModified(false);
+      }
+      app->ShowInInspectors(object);
+      TPropertyInspector *inspector = TAppMainDockForm::Of(app)->PropsForm()->Inspector();
+      auto *cell = qobject_cast<TEllipsisEditor *>(inspector->EditValue(c.Property));
+      ASSERT_NE(cell, nullptr);
+      TAnnouncements announcements(*app);
+
+      c.Change(cell->Edit);
+      QCoreApplication::processEvents();
+
+      ASSERT_EQ(object->GetPropText(c.Property), c.Value);
+      QStringList deleted;
+      for (const QString &file : CacheFiles() + ControlFiles("view1", "html1"))
+        if (!QFileInfo::exists(app->GetCacheDir() + file))
+          deleted << file;
+      if (!open) {
+        heardWithout = announcements.Heard;
+        deletedWithout = deleted;
+        EXPECT_FALSE(heardWithout.isEmpty());
+        continue;
+      }
+      // Nothing more than the change itself is heard, marked or deleted.
+      EXPECT_EQ(announcements.Heard, heardWithout);
+      EXPECT_EQ(deleted, deletedWithout);
+      EXPECT_EQ(view->IsModified(), c.OfControl);
+      EXPECT_EQ(editor->Text(), c.Value);
+      EXPECT_FALSE(editor->Editor()->isUndoAvailable());
+      EXPECT_EQ(object->GetPropText(c.Property), c.Value);
+
+      // The next keystroke builds on what the document shows.
+      app->SetIsModified(false);
+      TypeAtEnd(editor, "?");
+      EXPECT_EQ(object->GetPropText(c.Property), c.Value + "?");
+      EXPECT_TRUE(app->IsModified());
+      EXPECT_EQ(editor->Text(), c.Value + "?");
+    }
+  }
+}
+
+// A property document stays with its control through a rename in the inspector: the control's
+// new values still reach it, and its edits still reach the control.
+TEST_F(EditRoad, APropertyDocumentStaysWithItsRenamedControl) {
+  TempDir dir;
+  TAppModule *app = MakeApp(dir.Path());
+  TAppViewDesignerModule *view = app->GetViewByName("view1");
+  TDesignControl *html = Add(view, Mavorin::Shared::Roles::Html, "html1", QRect(10, 100, 100, 50));
+  app->ShowControlProp(html, "Html", TEditorKind::ekHtml);
+  TCodeEditorForm *editor = static_cast<TControlPropsModule *>(app->ControlPropsModules().last())
+                                ->ControlPropsForm()
+                                ->CodeEditorForm();
+  app->ShowInInspectors(html);
+  TPropertyInspector *inspector = TAppMainDockForm::Of(app)->PropsForm()->Inspector();
+  TypeInCell(inspector, "Name", "page");
+  ASSERT_EQ(html->Name(), "page");
+  TypeInCell(inspector, "Html", "<b>after</b>");
+  EXPECT_EQ(editor->Text(), "<b>after</b>");
+  TypeAtEnd(editor, "!");
+  EXPECT_EQ(view->GetControlByName("page")->GetPropText("Html"), "<b>after</b>!");
 }
 
 TEST_F(EditRoad, AnEditToTheValueThereIsAnnouncesNothingAndMarksNothing) {

@@ -182,6 +182,7 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
     commands_->Register(QString::fromLatin1(id), std::move(does), std::move(enabledWhen));
   };
   on("AddFileAction", [this] { AddFile(); }, attached);
+  on("AddFileMenuAction", [this] { AddFile(); }, attached);
   on("EditFilePropsAction", [this] { EditFileProps(); }, [=] { return code() && row(); });
   on("EditFileAction", [this] { EditFileContents(); },
      [=] { return code() && row() && path().isFile(); });
@@ -201,6 +202,7 @@ TAppFilesDockForm::TAppFilesDockForm(TAppModule &app, QWidget *parent)
   on("DeleteAction", [this] { DeleteSelected(); }, selected);
   connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
   AddFileAction = commands_->Action(QStringLiteral("AddFileAction"));
+  AddFileMenuAction = commands_->Action(QStringLiteral("AddFileMenuAction"));
   EditFilePropsAction = commands_->Action(QStringLiteral("EditFilePropsAction"));
   EditFileAction = commands_->Action(QStringLiteral("EditFileAction"));
   CopyAppPathAction = commands_->Action(QStringLiteral("CopyAppPathAction"));
@@ -300,8 +302,12 @@ void TAppFilesDockForm::RefreshFilesList() {
   const TAppFilesTab tab = Tab();
   const int index = static_cast<int>(tab);
   AddFileAction->setText(Tr(kNew[index]));
-  AddFileAction->setToolTip(Tr(kNewHint[index]));
-  AddFileAction->setStatusTip(Tr(kNewHint[index]));
+  AddFileMenuAction->setText(tab == TAppFilesTab::Folders ? Tr("Add new folder")
+                                                          : Tr("Add new file"));
+  for (QAction *add : {AddFileAction, AddFileMenuAction}) {
+    add->setToolTip(Tr(kNewHint[index]));
+    add->setStatusTip(Tr(kNewHint[index]));
+  }
   if (!AppModuleRef || AppModuleRef->FilePath.isEmpty()) {
     UpdateActions();
     return;

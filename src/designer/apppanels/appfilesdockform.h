@@ -62,6 +62,8 @@ public:
   QTabBar *FilesTabs = nullptr;
   QTreeWidget *FilesListView = nullptr;
   QAction *AddFileAction = nullptr;
+  // The same command as the list's pop-up menu shows it.
+  QAction *AddFileMenuAction = nullptr;
   QAction *EditFilePropsAction = nullptr;
   QAction *EditFileAction = nullptr;
   QAction *CopyAppPathAction = nullptr;

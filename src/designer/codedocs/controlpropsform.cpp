@@ -7,12 +7,16 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
+#include "shared/i18n.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
 namespace Mavorin::Designtime {
+
+using Mavorin::Shared::Tr;
 
 namespace {
 
@@ -58,10 +62,27 @@ void TControlPropsForm::EditorChange() {
     return;
   const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
+  const QScopedValueRollback<bool> writing(writing_, true);
   if (auto *plugin = dynamic_cast<TPluginControl *>(control_))
     plugin->SetCompPropValue(propName_, text);
   else if (HasExactProperty(control_, propName_))
     control_->SetPropText(propName_, text);
+}
+
+void TControlPropsForm::TakeStoredValue() {
+  if (writing_)
+    return;
+  const QString text = PropertyText(control_, propName_);
+  if (text == editor_->StoredText())
+    return;
+  QsciScintilla *editor = editor_->Editor();
+  int line = 0;
+  int index = 0;
+  editor->getCursorPosition(&line, &index);
+  editor_->SetTextSilently(text);
+  // The caret stays on its line where the new text still has it.
+  line = qMin(line, qMax(0, editor->lines() - 1));
+  editor->setCursorPosition(line, qMin(index, editor->lineLength(line)));
 }
 
 TControlPropsModule::TControlPropsModule(TAppModule &app, TPropertyHost *control,
@@ -82,7 +103,15 @@ QString TControlPropsModule::Caption() const {
     name = view->Name;
   else if (auto *c = dynamic_cast<TDesignControl *>(Control()))
     name = c->Name();
+  if (CaptionNamesApp)
+    return mvr::format(Tr("%s %s %s Property"), AppModuleRef()->AppName, name, PropName());
   return mvr::format("%s %s Property", name, PropName());
+}
+
+void TControlPropsModule::ObjectChanged(const TControlChange &change) {
+  if (change.Kind == TControlChange::TKind::Property &&
+      change.Name.compare(PropName(), Qt::CaseInsensitive) == 0)
+    form_->TakeStoredValue();
 }
 
 void TControlPropsModule::BringToFront() {

@@ -1,7 +1,8 @@
 #pragma once
 // The editor of one long text property of an object (a style sheet, HTML, table rows, plain
 // text) in the code editor with the property's highlighter. Every edit is written into the
-// property at once, so the object's own announcements mark what is modified.
+// property at once, so the object's own announcements mark what is modified; a value given to the
+// property elsewhere is shown as soon as the object announces it.
 #include "designer/documents/codedocument.h"
 
 namespace Mavorin::Designtime {
@@ -22,6 +23,10 @@ public:
   // The property's text (a plug-in control's stored value); empty when the object has no such
   // property.
   static QString PropertyText(const TPropertyHost *control, const QString &propName);
+  // Shows the property's value when it differs from what the editor holds (it was changed
+  // elsewhere). That is no edit: nothing is written back, and the editor's undo history starts
+  // again from the value.
+  void TakeStoredValue();
 
 private:
   void EditorChange();
@@ -30,6 +35,7 @@ private:
   QString propName_;
   TEditorKind kind_;
   TCodeEditorForm *editor_ = nullptr;
+  bool writing_ = false; // the editor's text is being written into the property
 };
 
 class TControlPropsModule : public TAppCodeDocument {
@@ -41,6 +47,8 @@ public:
   TControlPropsForm *ControlPropsForm() const { return form_; }
   QString Caption() const override;
   void BringToFront() override;
+  // Its property changed: the editor shows the new value.
+  void ObjectChanged(const TControlChange &change) override;
 
 private:
   TControlPropsForm *form_;

@@ -118,6 +118,19 @@ void TAppCodeDocuments::CloseOfControl(TDesignControl *control) {
   });
 }
 
+void TAppCodeDocuments::ObjectChanged(TPropertyHost *object, const TControlChange &change) {
+  const bool controlRenamed =
+      change.IsRename() && dynamic_cast<TDesignControl *>(object) != nullptr;
+  bool first = true;
+  for (TAppCodeDocument *document : Properties())
+    if (document->Control() == object) {
+      if (controlRenamed && first)
+        document->CaptionNamesApp = true;
+      first = false;
+      document->ObjectChanged(change);
+    }
+}
+
 void TAppCodeDocuments::UpdateCaptions() {
   TAppDockHost *host = dockHost_();
   if (!host)

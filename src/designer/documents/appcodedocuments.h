@@ -45,6 +45,9 @@ public:
   void CloseOfControl(TDesignControl *control);
   // The tabs show the documents' captions again (a name they show changed).
   void UpdateCaptions();
+  // An object announced a change: its open documents follow it. After a control is renamed the
+  // first of its property editors names the app in its caption too.
+  void ObjectChanged(TPropertyHost *object, const TControlChange &change);
 
 signals:
   // A document's tab was entered.

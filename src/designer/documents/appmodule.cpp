@@ -52,6 +52,9 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   });
   // The one slot that turns the app's announcements into marks and cache deletions.
   connect(this, &A::appChanged, this, [this](const TControlChange &change) { MarkEdited(change); });
+  // The app's open documents follow its edits, wherever they were made.
+  connect(this, &A::appChanged, this,
+          [this](const TControlChange &change) { codeDocuments_.ObjectChanged(this, change); });
   connect(&inspected_, &TGuardedHost::lost, this, [this] { emit inspectedObjectChanged(nullptr); });
   // Entering a code document's tab makes the app current, out of the design view.
   connect(&codeDocuments_, &TAppCodeDocuments::documentEntered, this, [this] {
@@ -331,8 +334,10 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
   // The documents of a control and of everything nested in it go with it.
   connect(made, &TAppViewDesignerModule::controlAboutToBeRemoved, this,
           [this](TDesignControl *control) { codeDocuments_.CloseOfControl(control); });
+  // The open documents of a control or view follow its edits, wherever they were made.
   connect(made, &TAppViewDesignerModule::controlChanged, this,
-          [this](TDesignControl *, const TControlChange &change) {
+          [this](TDesignControl *control, const TControlChange &change) {
+            codeDocuments_.ObjectChanged(control, change);
             if (change.IsRename())
               UpdateCaptions();
           });
@@ -340,6 +345,7 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
           [this, made](const TControlChange &change) {
             if (change.IsRename())
               views_.ViewRenamed(made, change.OldName);
+            codeDocuments_.ObjectChanged(made, change);
           });
   return view;
 }

@@ -4,6 +4,7 @@
 // The app document opens them (ShowControlCode / ShowControlProp), keeps them in its lists and
 // closes them when their object goes. The editors themselves live in the code documents room,
 // which defines the two factories below.
+#include "controls/controlowner.h"
 #include "designer/services/controlsutils.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
   TAppModule *AppModuleRef() const { return app_; }
   // The app's current view when the document was opened.
   TAppViewDesignerModule *AppViewRef = nullptr;
+  // The caption names the app before the object (a property editor whose control was renamed).
+  bool CaptionNamesApp = false;
 
   // The caption of its tab.
   virtual QString Caption() const = 0;
@@ -35,6 +38,8 @@ public:
   // Its tab was entered: the app becomes the current one, out of the design view (the app
   // document, which listens to documentEntered, sees to it).
   virtual void Entered();
+  // Its object announced a change (made here or anywhere else): what the document shows follows.
+  virtual void ObjectChanged(const TControlChange &change);
 
 signals:
   void documentEntered();
