@@ -298,6 +298,19 @@ public:
   void GenerateView(const QString &name, pugi::xml_node view, bool isDialog, QString &out);
   void GenerateViewHeader(const QString &name, pugi::xml_node view, bool isDialog, QString &js,
                           QString &html);
+  // The parts of a view, dialog or frame the cache keeps: its script, styles, pictures, errors.
+  struct TViewParts {
+    QString js, fixed, scaled, pictures, errors;
+  };
+  // Reads them all; false when one is missing or stale.
+  bool ReadViewParts(const QString &name, const QStringList &sources, TViewParts &parts);
+  // Takes cached parts into the compile as making them would have: their errors reported again,
+  // their script appended to `out`, their pictures copied, their styles added to the app's.
+  void UseViewParts(const TViewParts &parts, QString &out);
+  // Caches the script just made and the compile's view styles, pictures and errors (the status
+  // lines name a frame as such), then adds the styles to the app's.
+  void CacheViewParts(const QString &name, const QStringList &sources, const QString &js,
+                      const QStringList &pictures, const QStringList &errors, bool frame);
   static QString CamelCaseToKebabCase(const QString &value);
   static bool IsReservedElementName(const QString &kebabName);
   // Size in bytes of a cache file; 0 when it is missing.

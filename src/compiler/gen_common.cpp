@@ -179,6 +179,20 @@ QString OwnHandler(const QString &head, bool inFrame, const QString &viewName,
   return s;
 }
 
+QString Open(TJsObject &js, const pugi::xml_node &node) {
+  const QString name = Text(node, "Name");
+  if (!name.isEmpty())
+    js.Line(10, name + QStringLiteral(": {"));
+  return name;
+}
+
+void StateMembers(TJsObject &js, const pugi::xml_node &node, bool withDisabled) {
+  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
+  if (withDisabled)
+    js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
+  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+}
+
 void Events(TJsObject &js, const pugi::xml_node &node, const QString &viewName, const QString &name,
             bool isFrame, const TEventList &events) {
   for (const TEventDef &e : events)

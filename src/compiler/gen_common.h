@@ -106,6 +106,12 @@ private:
   QString text_;
 };
 
+// Opens a control's data object with its "<name>: {" line and returns the name; an element
+// without a name gives an empty name and writes nothing.
+QString Open(TJsObject &js, const pugi::xml_node &node);
+// The `hidden` member, the `disabled` member when the kind has one, and `event: null`.
+void StateMembers(TJsObject &js, const pugi::xml_node &node, bool withDisabled);
+
 // The common `name`, `classes` and `title` members.
 void NameMember(TJsObject &js, const TGeneratorEnv &env, const QString &name, bool isFrame);
 void ClassesMember(TJsObject &js, const pugi::xml_node &node, const QString &viewName,

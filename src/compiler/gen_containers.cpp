@@ -23,16 +23,14 @@ bool NotInContainer(int role) {
 
 QString TControlGenerators::GenerateContainerJavascript(const pugi::xml_node &node,
                                                         const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   Events(js, node, viewName, name, isFrame, PointerEvents());
   return js.Close();
 }
@@ -48,19 +46,17 @@ void TControlGenerators::GenerateContainerHtml(const pugi::xml_node &node, const
 }
 
 QString TControlGenerators::GenerateFrameControlJavascript(const pugi::xml_node &node) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   const QString frameView = Text(node, "FrameView");
   // The frame's name becomes code: only an identifier is written.
   if (name.isEmpty() || frameView.isEmpty() || !Shared::TStrUtils::IsIdentifier(frameView))
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("frameView"), QStringLiteral("window.appFrames.") + frameView);
   js.Str(QStringLiteral("classes"), TStrUtils::QuoteJavascript(Text(node, "Classes")));
   TitleMember(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   Events(js, node, QString(), name, false, PointerEvents());
   return js.Close();
 }

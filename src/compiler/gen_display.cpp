@@ -44,13 +44,6 @@ void Method(TJsObject &js, const QString &head, const QStringList &body) {
   js.Line(12, QStringLiteral("},"));
 }
 
-QString Open(TJsObject &js, const pugi::xml_node &node) {
-  const QString name = Text(node, "Name");
-  if (!name.isEmpty())
-    js.Line(10, name + QStringLiteral(": {"));
-  return name;
-}
-
 } // namespace
 
 QString TControlGenerators::PreparePicture(const QString &reference) {
@@ -191,8 +184,7 @@ QString TControlGenerators::GenerateHtmlControlJavascript(const pugi::xml_node &
   NameMember(js, env_, name, isFrame);
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   js.Append(OwnHandler(QStringLiteral("swipeRightHandler: function (event) {"), isFrame, viewName,
                        name, {}, Raw(node, "SwipeRightEvent")));
   js.Append(OwnHandler(QStringLiteral("swipeLeftHandler: function (event) {"), isFrame, viewName,
@@ -280,8 +272,7 @@ QString TControlGenerators::GenerateCarouselJavascript(const pugi::xml_node &nod
   TitleMember(js, node);
   js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
   js.Member(QStringLiteral("interval"), Number(node, "Interval", QStringLiteral("5000")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   for (const char *m : {"next", "prev", "cycle", "pause"}) {
     const QString method = QString::fromLatin1(m);
     Method(js, method + QStringLiteral(": function () {"),
@@ -314,10 +305,9 @@ QString TControlGenerators::PictureJavascript(const pugi::xml_node &node, const 
     js.Str(QStringLiteral("caption"), TStrUtils::QuoteJavascript(Text(node, "Caption")));
   js.Str(QStringLiteral("description"), TStrUtils::QuoteJavascript(Text(node, "Description")));
   TitleMember(js, node);
-  js.Str(QStringLiteral("imageFit"), TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  js.Str(QStringLiteral("imageFit"),
+         TStrUtils::QuoteJavascript(Text(node, "ImageFit", QStringLiteral("cover"))));
+  StateMembers(js, node, true);
   TEventList events = {{"load", "LoadEvent"}, {"error", "ErrorEvent"}};
   events.insert(events.end(), PointerEvents().begin(), PointerEvents().end());
   Events(js, node, viewName, name, isFrame, events);
@@ -355,10 +345,9 @@ QString TControlGenerators::GenerateImagePushJavascript(const pugi::xml_node &no
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("light"))));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  js.Str(QStringLiteral("kind"),
+         TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("light"))));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, FocusPointerEvents());
   return js.Close();
 }
@@ -380,8 +369,7 @@ QString TControlGenerators::GenerateLabelJavascript(const pugi::xml_node &node,
   TitleMember(js, node);
   js.Str(QStringLiteral("text"), QuoteRaw(node, "Text"));
   Icons(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   Events(js, node, viewName, name, isFrame, PointerEvents());
   return js.Close();
 }
@@ -408,9 +396,7 @@ QString TControlGenerators::GeneratePushJavascript(const pugi::xml_node &node,
   js.Member(QStringLiteral("active"), BoolText(Bool(node, "Active")));
   Icons(js, node);
   Badges(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, FocusPointerEvents());
   return js.Close();
 }

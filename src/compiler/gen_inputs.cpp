@@ -49,12 +49,11 @@ const Gen::TEventList &TextEditEvents() {
 
 QString TControlGenerators::GenerateTextInputJavascript(const pugi::xml_node &node,
                                                         const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   const int role = Role(node);
   if (name.isEmpty() || role == -1)
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Str(QStringLiteral("type"), TControlTypes::RoleToInputType(role));
   const QString value = Text(node, "Value");
@@ -90,9 +89,7 @@ QString TControlGenerators::GenerateTextInputJavascript(const pugi::xml_node &no
     js.Member(QStringLiteral("max"), Number(node, "Max", QStringLiteral("100")));
     js.Member(QStringLiteral("step"), Number(node, "Step", QStringLiteral("1")));
   }
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, TextEditEvents());
   return js.Close();
 }
@@ -109,11 +106,10 @@ void TControlGenerators::GenerateTextInputHtml(const pugi::xml_node &node, const
 
 QString TControlGenerators::GenerateTextareaJavascript(const pugi::xml_node &node,
                                                        const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(Text(node, "Value")));
   js.Str(QStringLiteral("size"), TStrUtils::QuoteJavascript(Text(node, "Size", QStringLiteral("sm"))));
@@ -122,9 +118,7 @@ QString TControlGenerators::GenerateTextareaJavascript(const pugi::xml_node &nod
   js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
   js.Member(QStringLiteral("readonly"), BoolText(Bool(node, "ReadOnly")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, TextEditEvents());
   return js.Close();
 }
@@ -136,11 +130,10 @@ void TControlGenerators::GenerateTextareaHtml(const pugi::xml_node &node, const 
 
 QString TControlGenerators::GenerateFileJavascript(const pugi::xml_node &node,
                                                    const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty() || Role(node) == -1)
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), QStringLiteral("null"));
   ClassesMember(js, node, viewName, name, isFrame);
@@ -166,20 +159,17 @@ void TControlGenerators::GenerateFileHtml(const pugi::xml_node &node, const QStr
 
 QString TControlGenerators::CheckLike(const pugi::xml_node &node, const QString &viewName,
                                       bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), BoolText(Bool(node, "Value")));
   js.Str(QStringLiteral("text"), TStrUtils::QuoteJavascript(Text(node, "Text")));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, ChangeFocusPointerEvents());
   return js.Close();
 }
@@ -206,11 +196,10 @@ void TControlGenerators::GenerateSwitchHtml(const pugi::xml_node &node, const QS
 
 QString TControlGenerators::GenerateRadioJavascript(const pugi::xml_node &node,
                                                     const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Str(QStringLiteral("value"), TStrUtils::QuoteJavascript(Text(node, "Value")));
   js.Str(QStringLiteral("group"), TStrUtils::QuoteJavascript(Text(node, "Group", QStringLiteral("radioGroup"))));
@@ -218,9 +207,7 @@ QString TControlGenerators::GenerateRadioJavascript(const pugi::xml_node &node,
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, ChangeFocusPointerEvents());
   return js.Close();
 }
@@ -232,11 +219,10 @@ void TControlGenerators::GenerateRadioHtml(const pugi::xml_node &node, const QSt
 
 QString TControlGenerators::GenerateRangeJavascript(const pugi::xml_node &node,
                                                     const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), Number(node, "Value", QStringLiteral("50")));
   js.Member(QStringLiteral("step"), Number(node, "Step", QStringLiteral("1")));
@@ -247,9 +233,7 @@ QString TControlGenerators::GenerateRangeJavascript(const pugi::xml_node &node,
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   TEventList events = {{"input", "InputEvent"},
                        {"change", "ChangeEvent"},
                        {"keyup", "KeyUpEvent"},
@@ -266,11 +250,10 @@ void TControlGenerators::GenerateRangeHtml(const pugi::xml_node &node, const QSt
 
 QString TControlGenerators::GenerateSelectJavascript(const pugi::xml_node &node,
                                                      const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("value"), QStringLiteral("null"));
   js.Member(QStringLiteral("items"),
@@ -281,9 +264,7 @@ QString TControlGenerators::GenerateSelectJavascript(const pugi::xml_node &node,
   TitleMember(js, node);
   js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   js.Append(OwnHandler(QStringLiteral("changeHandler: function (event) {"), isFrame, viewName, name,
                        {QStringLiteral("self.itemIndex = self.items.indexOf(event.target.value);")},
                        Raw(node, "ChangeEvent")));
@@ -298,11 +279,10 @@ void TControlGenerators::GenerateSelectHtml(const pugi::xml_node &node, const QS
 
 QString TControlGenerators::GenerateMultiSelectJavascript(const pugi::xml_node &node,
                                                           const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   js.Member(QStringLiteral("multiple"), QStringLiteral("true"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("items"),
@@ -314,9 +294,7 @@ QString TControlGenerators::GenerateMultiSelectJavascript(const pugi::xml_node &
   TitleMember(js, node);
   js.Str(QStringLiteral("placeholder"), TStrUtils::QuoteJavascript(Text(node, "PlaceHolder")));
   js.Member(QStringLiteral("tabIndex"), Number(node, "TabIndex", QStringLiteral("-1")));
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, ChangeFocusPointerEvents());
   return js.Close();
 }

@@ -37,11 +37,10 @@ void NonVisualElement(const QString &tag, const pugi::xml_node &node, QString &h
 
 QString TControlGenerators::GenerateHttpJavascript(const pugi::xml_node &node,
                                                    const QString &viewName, bool) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("data"), QStringLiteral("{}"));
   js.Member(QStringLiteral("headers"), QStringLiteral("{}"));
@@ -100,11 +99,10 @@ void TControlGenerators::GenerateHttpHtml(const pugi::xml_node &node, const QStr
 
 QString TControlGenerators::GenerateTimerJavascript(const pugi::xml_node &node,
                                                     const QString &viewName, bool) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("interval"), QString::number(Int(node, "Interval", 1000)));
   js.Member(QStringLiteral("timer"), QStringLiteral("null"));
@@ -138,11 +136,10 @@ void TControlGenerators::GenerateTimerHtml(const pugi::xml_node &node, const QSt
 
 QString TControlGenerators::GenerateWebsocketJavascript(const pugi::xml_node &node,
                                                         const QString &viewName, bool) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   js.Str(QStringLiteral("name"), name);
   js.Member(QStringLiteral("code"), QStringLiteral("0"));
   js.Member(QStringLiteral("status"), QStringLiteral("0"));
@@ -218,17 +215,15 @@ void TControlGenerators::GenerateWebsocketHtml(const pugi::xml_node &node, const
 
 QString TControlGenerators::GenerateIFrameJavascript(const pugi::xml_node &node,
                                                      const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   TitleMember(js, node);
   js.Str(QStringLiteral("source"), TStrUtils::QuoteJavascript(Text(node, "Source")));
   ClassesMember(js, node, viewName, name, isFrame);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
   Events(js, node, viewName, name, isFrame, {{"load", "LoadEvent"}});
   return js.Close();
 }
@@ -240,11 +235,10 @@ void TControlGenerators::GenerateIFrameHtml(const pugi::xml_node &node, const QS
 
 QString TControlGenerators::GenerateProgressJavascript(const pugi::xml_node &node,
                                                        const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("striped"), BoolText(Bool(node, "Striped", true)));
   js.Member(QStringLiteral("animated"), BoolText(Bool(node, "Animated", true)));
@@ -252,9 +246,7 @@ QString TControlGenerators::GenerateProgressJavascript(const pugi::xml_node &nod
   ClassesMember(js, node, viewName, name, isFrame);
   js.Str(QStringLiteral("kind"), TStrUtils::QuoteJavascript(Text(node, "Kind", QStringLiteral("primary"))));
   TitleMember(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("disabled"), BoolText(Bool(node, "Disabled")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, true);
   Events(js, node, viewName, name, isFrame, PointerEvents());
   return js.Close();
 }
@@ -266,11 +258,10 @@ void TControlGenerators::GenerateProgressHtml(const pugi::xml_node &node, const 
 
 QString TControlGenerators::MediaJavascript(const pugi::xml_node &node, const QString &viewName,
                                             bool isFrame, bool video) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   if (name.isEmpty())
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   js.Member(QStringLiteral("source"), QStringLiteral("{}"));
   js.Member(QStringLiteral("sources"),
@@ -288,8 +279,7 @@ QString TControlGenerators::MediaJavascript(const pugi::xml_node &node, const QS
   js.Member(QStringLiteral("error"), QStringLiteral("{ code: 0, message: \"\" }"));
   ClassesMember(js, node, viewName, name, isFrame);
   TitleMember(js, node);
-  js.Member(QStringLiteral("hidden"), BoolText(Bool(node, "Hidden")));
-  js.Member(QStringLiteral("event"), QStringLiteral("null"));
+  StateMembers(js, node, false);
 
   struct Method {
     const char *head;

@@ -68,15 +68,14 @@ QString TControlGenerators::BareValue(const QString &value, bool boolean, const 
 
 QString TControlGenerators::GeneratePluginControlJavascript(const pugi::xml_node &node,
                                                             const QString &viewName, bool isFrame) {
-  const QString name = Text(node, "Name");
+  TJsObject js;
+  const QString name = Open(js, node);
   const int role = Role(node);
   if (name.isEmpty() || role == -1)
     return QString();
   const TAppPluginComponent *comp = Component(env_, node);
   if (!comp)
     return QString();
-  TJsObject js;
-  js.Line(10, name + QStringLiteral(": {"));
   NameMember(js, env_, name, isFrame);
   if (role == Roles::PluginVisual)
     ClassesMember(js, node, viewName, name, isFrame);

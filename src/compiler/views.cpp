@@ -157,26 +157,12 @@ void TCompilerModule::GenerateFrames(pugi::xml_node) {
 }
 
 void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QString &out) {
-  TControlGenerators &gens = *GeneratorState().generators;
   const QStringList sources = ViewCacheSources(name);
-  QString js, fixed, scaled, pictures, errors;
+  TViewParts cached;
   // A frame whose file is gone is never taken from the cache: loading it reports the file.
-  if (ViewFileIsReadable(name) && ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
-      ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
-      ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
-      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
-      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors)) {
+  if (ViewFileIsReadable(name) && ReadViewParts(name, sources, cached)) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\" frame", name));
-    ReplayCachedErrors(errors);
-    out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
-      gens.PreparePicture(p);
-      FCtx.Pictures << p;
-    }
-    FCtx.ViewFixedStyle = fixed;
-    FCtx.ViewScaledStyle = scaled;
-    FCtx.AppFixedStyle += fixed;
-    FCtx.AppScaledStyle += scaled;
+    UseViewParts(cached, out);
     return;
   }
   if (!view)
@@ -189,7 +175,7 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the app \"%s\" frame", name));
   DoCompilerStatus(mvr::format("Preparing the \"%s\" frame header.", name));
-  js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
+  QString js = QStringLiteral("\r\rwindow.appFrames.") + name + QStringLiteral(" = {");
   Add(js, {Pad(8) + QStringLiteral("name: \"") + name + QStringLiteral("\","),
            Pad(8) + QStringLiteral("event: null,")});
   QStringList pictureList;
@@ -199,14 +185,48 @@ void TCompilerModule::GenerateFrame(const QString &name, pugi::xml_node view, QS
   js += view.child("Controls").child("Control") ? QStringLiteral("\r};") : QStringLiteral("};");
   EndErrorCapture();
   out += js;
-  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame Javascript.", name));
+  CacheViewParts(name, sources, js, pictureList, reported, true);
+}
+
+bool TCompilerModule::ReadViewParts(const QString &name, const QStringList &sources,
+                                    TViewParts &parts) {
+  return ReadCache(name + QStringLiteral("_view.js"), sources, parts.js) &&
+         ReadCache(name + QStringLiteral("_fixed.css"), sources, parts.fixed) &&
+         ReadCache(name + QStringLiteral("_scaled.css"), sources, parts.scaled) &&
+         ReadCache(name + QStringLiteral("_pictures.txt"), sources, parts.pictures) &&
+         ReadCache(name + QStringLiteral("_errors.txt"), sources, parts.errors);
+}
+
+void TCompilerModule::UseViewParts(const TViewParts &parts, QString &out) {
+  TControlGenerators &gens = *GeneratorState().generators;
+  ReplayCachedErrors(parts.errors);
+  out += parts.js;
+  for (const QString &p : parts.pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+    gens.PreparePicture(p);
+    FCtx.Pictures << p;
+  }
+  FCtx.ViewFixedStyle = parts.fixed;
+  FCtx.ViewScaledStyle = parts.scaled;
+  FCtx.AppFixedStyle += parts.fixed;
+  FCtx.AppScaledStyle += parts.scaled;
+}
+
+void TCompilerModule::CacheViewParts(const QString &name, const QStringList &sources,
+                                     const QString &js, const QStringList &pictures,
+                                     const QStringList &errors, bool frame) {
+  DoCompilerStatus(mvr::format(
+      frame ? "Caching the \"%s\" app frame Javascript." : "Caching the \"%s\" Javascript.", name));
   WriteCache(name + QStringLiteral("_view.js"), sources, js);
-  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame fixed style.", name));
+  DoCompilerStatus(mvr::format(frame ? "Caching the \"%s\" app frame fixed style."
+                                     : "Caching the \"%s\" fixed style.",
+                               name));
   WriteCache(name + QStringLiteral("_fixed.css"), sources, FCtx.ViewFixedStyle);
-  DoCompilerStatus(mvr::format("Caching the \"%s\" app frame scaled style.", name));
+  DoCompilerStatus(mvr::format(frame ? "Caching the \"%s\" app frame scaled style."
+                                     : "Caching the \"%s\" scaled style.",
+                               name));
   WriteCache(name + QStringLiteral("_scaled.css"), sources, FCtx.ViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictures.join(QLatin1Char('\r')));
+  WriteCache(name + QStringLiteral("_errors.txt"), sources, errors.join(QLatin1Char('\r')));
   FCtx.AppFixedStyle += FCtx.ViewFixedStyle;
   FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
@@ -333,33 +353,20 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
 
 void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, bool isDialog,
                                    QString &out) {
-  TControlGenerators &gens = *GeneratorState().generators;
   const QString pageRel = ViewPagePath(name);
   const QStringList sources = ViewCacheSources(name);
-  QString js, fixed, scaled, pictures, errors, dialogs;
+  TViewParts cached;
+  QString dialogs;
   // The page's controls were checked against the dialogs' names: another list checks again.
   const QString dialogNames = EntryNames("Dialogs", "Dialog").join(QLatin1Char('\r'));
   // A view whose file is gone is never taken from the cache: loading it reports the file. Nor is
   // one whose page is not the file written with its cached parts (removed, edited since).
   if (ViewFileIsReadable(name) && ViewPageIsAsWritten(name, sources) &&
-      ReadCache(name + QStringLiteral("_view.js"), sources, js) &&
-      ReadCache(name + QStringLiteral("_fixed.css"), sources, fixed) &&
-      ReadCache(name + QStringLiteral("_scaled.css"), sources, scaled) &&
-      ReadCache(name + QStringLiteral("_pictures.txt"), sources, pictures) &&
-      ReadCache(name + QStringLiteral("_errors.txt"), sources, errors) &&
+      ReadViewParts(name, sources, cached) &&
       ReadCache(name + QStringLiteral("_dialogs.txt"), sources, dialogs) &&
       dialogs == dialogNames) {
     DoCompilerStatus(mvr::format("Skipping unmodified \"%s\"", name));
-    ReplayCachedErrors(errors);
-    out += js;
-    for (const QString &p : pictures.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
-      gens.PreparePicture(p);
-      FCtx.Pictures << p;
-    }
-    FCtx.ViewFixedStyle = fixed;
-    FCtx.ViewScaledStyle = scaled;
-    FCtx.AppFixedStyle += fixed;
-    FCtx.AppScaledStyle += scaled;
+    UseViewParts(cached, out);
     return;
   }
   if (!view)
@@ -370,8 +377,7 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   BeginErrorCapture(reported);
   DoCompilerStatus(mvr::format("Preparing the \"%s\"", name));
   GenerateViewCss(view, isDialog, name);
-  QString html;
-  js.clear();
+  QString html, js;
   GenerateViewHeader(name, view, isDialog, js, html);
   const TNamePlace place = isDialog ? TNamePlace::DialogControl : TNamePlace::ViewControl;
   QStringList pictureList;
@@ -462,17 +468,8 @@ void TCompilerModule::GenerateView(const QString &name, pugi::xml_node view, boo
   EndErrorCapture();
   DoCompilerStatus(mvr::format("Writing the \"%s\" Javascript.", name));
   out += js;
-  DoCompilerStatus(mvr::format("Caching the \"%s\" Javascript.", name));
-  WriteCache(name + QStringLiteral("_view.js"), sources, js);
-  DoCompilerStatus(mvr::format("Caching the \"%s\" fixed style.", name));
-  WriteCache(name + QStringLiteral("_fixed.css"), sources, FCtx.ViewFixedStyle);
-  DoCompilerStatus(mvr::format("Caching the \"%s\" scaled style.", name));
-  WriteCache(name + QStringLiteral("_scaled.css"), sources, FCtx.ViewScaledStyle);
-  WriteCache(name + QStringLiteral("_pictures.txt"), sources, pictureList.join(QLatin1Char('\r')));
-  WriteCache(name + QStringLiteral("_errors.txt"), sources, reported.join(QLatin1Char('\r')));
+  CacheViewParts(name, sources, js, pictureList, reported, false);
   WriteCache(name + QStringLiteral("_dialogs.txt"), sources, dialogNames);
-  FCtx.AppFixedStyle += FCtx.ViewFixedStyle;
-  FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
 
 void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node view, bool isDialog,

@@ -8,35 +8,31 @@ namespace Mavorin::Designtime {
 
 namespace {
 
-const QStringList kDeclarationOrder = {
+// The style properties of each inspector group; the declaration order is made of them.
+const QStringList kAnimationGroup = {
+    "Animation",         "AnimationDelay",     "AnimationDirection",
+    "AnimationDuration", "AnimationFillMode",  "AnimationIterationCount",
+    "AnimationName",     "AnimationPlayState", "AnimationTimingFunction",
+};
+const QStringList kColorGroup = {
     "Color",
     "Opacity",
+};
+const QStringList kInterfaceGroup = {
     "Cursor",
-    "Font",
-    "FontFamily",
-    "FontSize",
-    "FontStyle",
-    "FontWeight",
+};
+const QStringList kFontGroup = {
+    "Font", "FontFamily", "FontSize", "FontStyle", "FontWeight",
+};
+const QStringList kTextGroup = {
     "TextAlign",
-    "Overflow",
-    "OverflowX",
-    "OverflowY",
-    "Padding",
-    "PaddingTop",
-    "PaddingRight",
-    "PaddingBottom",
-    "PaddingLeft",
-    "Resize",
-    "ZIndex",
-    "Background",
-    "BackgroundColor",
-    "BackgroundClip",
-    "BackgroundSize",
-    "BackgroundImage",
-    "BackgroundRepeat",
-    "BackgroundOrigin",
-    "BackgroundPosition",
-    "BackgroundAttachment",
+};
+const QStringList kBackgroundGroup = {
+    "Background",       "BackgroundColor",    "BackgroundClip",
+    "BackgroundSize",   "BackgroundImage",    "BackgroundRepeat",
+    "BackgroundOrigin", "BackgroundPosition", "BackgroundAttachment",
+};
+const QStringList kBorderGroup = {
     "Border",
     "BorderBottom",
     "BorderBottomColor",
@@ -69,28 +65,24 @@ const QStringList kDeclarationOrder = {
     "BorderWidth",
     "BoxDecorationBreak",
     "BoxShadow",
-    "Margin",
-    "MarginBottom",
-    "MarginLeft",
-    "MarginRight",
-    "MarginTop",
-    "MaxHeight",
-    "MaxWidth",
-    "MinHeight",
-    "MinWidth",
-    "LineHeight",
-    "ObjectPosition",
-    "ObjectFitStyle",
-    "Animation",
-    "AnimationDelay",
-    "AnimationDirection",
-    "AnimationDuration",
-    "AnimationFillMode",
-    "AnimationIterationCount",
-    "AnimationName",
-    "AnimationPlayState",
-    "AnimationTimingFunction",
 };
+const QStringList kOverflow = {
+    "Overflow",
+    "OverflowX",
+    "OverflowY",
+};
+const QStringList kPadding = {
+    "Padding", "PaddingTop", "PaddingRight", "PaddingBottom", "PaddingLeft",
+};
+const QStringList kLayoutGroup = {
+    "Margin",    "MarginBottom", "MarginLeft", "MarginRight", "MarginTop",
+    "MaxHeight", "MaxWidth",     "MinHeight",  "MinWidth",
+};
+
+const QStringList kDeclarationOrder =
+    kColorGroup + kInterfaceGroup + kFontGroup + kTextGroup + kOverflow + kPadding +
+    QStringList{"Resize", "ZIndex"} + kBackgroundGroup + kBorderGroup + kLayoutGroup +
+    QStringList{"LineHeight", "ObjectPosition", "ObjectFitStyle"} + kAnimationGroup;
 
 const std::array<TControlStyle::TCssEntry, TControlStyle::PropertyCount> kCssOrder = {{
     {"Color", "color"},
@@ -586,62 +578,25 @@ QString StyleGroupCaption(TStyleGroup group) {
 QStringList StyleGroupProperties(TStyleGroup group, const QString &layoutExtra) {
   switch (group) {
   case TStyleGroup::Animation:
-    return {"Animation",         "AnimationDelay",     "AnimationDirection",
-            "AnimationDuration", "AnimationFillMode",  "AnimationIterationCount",
-            "AnimationName",     "AnimationPlayState", "AnimationTimingFunction"};
+    return kAnimationGroup;
   case TStyleGroup::Color:
-    return {"Color", "Opacity"};
+    return kColorGroup;
   case TStyleGroup::Interface:
-    return {"Cursor"};
+    return kInterfaceGroup;
   case TStyleGroup::Font:
-    return {"Font", "FontFamily", "FontSize", "FontStyle", "FontWeight"};
+    return kFontGroup;
   case TStyleGroup::Text:
-    return {"TextAlign"};
+    return kTextGroup;
   case TStyleGroup::Background:
-    return {"Background",       "BackgroundColor",    "BackgroundClip",
-            "BackgroundSize",   "BackgroundImage",    "BackgroundRepeat",
-            "BackgroundOrigin", "BackgroundPosition", "BackgroundAttachment"};
+    return kBackgroundGroup;
   case TStyleGroup::Border:
-    return {"Border",
-            "BorderBottom",
-            "BorderBottomColor",
-            "BorderBottomStyle",
-            "BorderBottomWidth",
-            "BorderBottomLeftRadius",
-            "BorderColor",
-            "BorderImage",
-            "BorderImageOutset",
-            "BorderImageRepeat",
-            "BorderImageSlice",
-            "BorderImageSource",
-            "BorderImageWidth",
-            "BorderLeft",
-            "BorderLeftColor",
-            "BorderLeftStyle",
-            "BorderLeftWidth",
-            "BorderRadius",
-            "BorderRight",
-            "BorderRightColor",
-            "BorderRightStyle",
-            "BorderRightWidth",
-            "BorderStyle",
-            "BorderTop",
-            "BorderTopColor",
-            "BorderTopLeftRadius",
-            "BorderTopRightRadius",
-            "BorderTopStyle",
-            "BorderTopWidth",
-            "BorderWidth",
-            "BoxDecorationBreak",
-            "BoxShadow"};
+    return kBorderGroup;
   case TStyleGroup::BoxFull:
-    return {"Overflow",     "OverflowX",     "OverflowY",   "Padding", "PaddingTop",
-            "PaddingRight", "PaddingBottom", "PaddingLeft", "ZIndex"};
+    return kOverflow + kPadding + QStringList{"ZIndex"};
   case TStyleGroup::BoxShort:
-    return {"Padding", "PaddingTop", "PaddingRight", "PaddingBottom", "PaddingLeft", "ZIndex"};
+    return kPadding + QStringList{"ZIndex"};
   case TStyleGroup::Layout: {
-    QStringList list = {"Margin",    "MarginBottom", "MarginLeft", "MarginRight", "MarginTop",
-                        "MaxHeight", "MaxWidth",     "MinHeight",  "MinWidth"};
+    QStringList list = kLayoutGroup;
     if (!layoutExtra.isEmpty())
       list << layoutExtra;
     return list;

@@ -1,5 +1,7 @@
 #include "controls/ctl_dropdownradio.h"
 
+#include "controls/ctl_pushbutton.h"
+
 #include "shared/xmlcodec.h"
 
 namespace Mavorin::Designtime {
@@ -41,18 +43,9 @@ TDropdownControl::TDropdownControl(IControlOwner *owner, const QRect &viewRect)
   SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"items", "Items", TKeyForm::Raw}, {"text", "Text"},
                                               {"title", "Title"}),
                      MAVORIN_SHARED_LINES("text", "title", "items"));
-  FKind.SetValue(QStringLiteral("primary"));
-  FSize.SetValue(QStringLiteral("sm"));
-  FLeftBadgeKind.SetValue(QStringLiteral("light"));
-  FRightBadgeKind.SetValue(QStringLiteral("light"));
-  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
+  ButtonDefaults(Look(), ControlRole, FKind, FSize, FLeftBadgeKind, FRightBadgeKind,
+                 [this] { RenderHtml(); });
   FDirection.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  TPreviewLook &look = Look();
-  look.Spacing = 0;
-  look.CaptionLayout = TPreviewLook::TVLayout::Center;
-  look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
   RenderHtml();
   WatchValueLists();
 }
@@ -62,12 +55,7 @@ void TDropdownControl::SetText(const QString &text) {
 }
 
 void TDropdownControl::RenderHtml() {
-  TPreviewLook &look = Look();
-  look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 9, 11, 13);
-  look.Caption = FText;
-  look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
-  look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  look.OwnFontColor = true;
+  RenderButton(Look(), FSize.Value(), FText, FKind.Value());
 }
 
 void TDropdownControl::FillPropsInspectors(TInspectorDescription &inspector) const {

@@ -34,18 +34,34 @@ TPushButtonControl::TPushButtonControl(IControlOwner *owner, const QRect &viewRe
     : TVisualKind(owner, viewRect) {
   SetRole(ControlRole);
   SetTranslationKeys(MAVORIN_TRANSLATION_KEYS({"text", "Text"}, {"title", "Title"}));
-  FLeftBadgeKind.SetValue(QStringLiteral("light"));
-  FRightBadgeKind.SetValue(QStringLiteral("light"));
-  FKind.SetValue(QStringLiteral("primary"));
-  FSize.SetValue(QStringLiteral("sm"));
-  FKind.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  FSize.OnSelectedChange.Add([this](TStringsProperty *) { RenderHtml(); });
-  TPreviewLook &look = Look();
+  ButtonDefaults(Look(), ControlRole, FKind, FSize, FLeftBadgeKind, FRightBadgeKind,
+                 [this] { RenderHtml(); });
+  WatchValueLists();
+}
+
+void Kinds::ButtonDefaults(TPreviewLook &look, int role, TBootstrapKindProperty &kind,
+                           TBootstrapSizeProperty &size, TBootstrapKindProperty &leftBadgeKind,
+                           TBootstrapKindProperty &rightBadgeKind,
+                           const std::function<void()> &render) {
+  kind.SetValue(QStringLiteral("primary"));
+  size.SetValue(QStringLiteral("sm"));
+  leftBadgeKind.SetValue(QStringLiteral("light"));
+  rightBadgeKind.SetValue(QStringLiteral("light"));
+  kind.OnSelectedChange.Add([render](TStringsProperty *) { render(); });
+  size.OnSelectedChange.Add([render](TStringsProperty *) { render(); });
   look.Spacing = 0;
   look.CaptionLayout = TPreviewLook::TVLayout::Center;
   look.CaptionAlignment = TPreviewLook::THAlign::Center;
-  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(ControlRole);
-  WatchValueLists();
+  look.GlyphIndex = Shared::TControlTypes::ImageIndexByControlRole(role);
+}
+
+void Kinds::RenderButton(TPreviewLook &look, const QString &size, const QString &text,
+                         const QString &kind) {
+  look.FontSize = FontSizeForSize(size, look.FontSize, 9, 11, 13);
+  look.Caption = text;
+  look.FromColor = look.ToColor = Rgb(KindBgColor(kind));
+  look.FontColor = Rgb(KindFgColor(kind));
+  look.OwnFontColor = true;
 }
 
 void TPushButtonControl::SetText(const QString &text) {
@@ -53,12 +69,7 @@ void TPushButtonControl::SetText(const QString &text) {
 }
 
 void TPushButtonControl::RenderHtml() {
-  TPreviewLook &look = Look();
-  look.FontSize = FontSizeForSize(FSize.Value(), look.FontSize, 9, 11, 13);
-  look.Caption = FText;
-  look.FromColor = look.ToColor = Rgb(KindBgColor(FKind.Value()));
-  look.FontColor = Rgb(KindFgColor(FKind.Value()));
-  look.OwnFontColor = true;
+  RenderButton(Look(), FSize.Value(), FText, FKind.Value());
 }
 
 void TPushButtonControl::FillPropsInspectors(TInspectorDescription &inspector) const {

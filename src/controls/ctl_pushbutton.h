@@ -36,4 +36,16 @@ public:
   void FillStyleInspectors(TStyleInspectorDescription &styles) const override;
 };
 
+namespace Kinds {
+// The parts the push button and the dropdown share. ButtonDefaults sets the value lists' starting
+// values (kind "primary", size "sm", both badge kinds "light"), runs `render` when the kind or
+// the size is chosen, and lays out the preview; RenderButton draws the caption in the kind's
+// colours at the size's font.
+void ButtonDefaults(TPreviewLook &look, int role, TBootstrapKindProperty &kind,
+                    TBootstrapSizeProperty &size, TBootstrapKindProperty &leftBadgeKind,
+                    TBootstrapKindProperty &rightBadgeKind, const std::function<void()> &render);
+void RenderButton(TPreviewLook &look, const QString &size, const QString &text,
+                  const QString &kind);
+} // namespace Kinds
+
 } // namespace Mavorin::Designtime

@@ -80,17 +80,19 @@ std::unique_ptr<TDesignControl> RoundTrip(const TDesignControl &c) {
   return d;
 }
 
+// Every role the factory makes.
+const QList<int> kAllRoles = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008,  1009, 1010,
+                              1011, 2005, 2006, 3001, 3002, 3003, 4001, 4002,  4003, 4004,
+                              4005, 4006, 4007, 4008, 4009, 5001, 5002, 5003,  5004, 5005,
+                              5006, 5007, 5008, 6001, 6002, 6003, 7001, 20000, 20001};
+
 const QList<int> kTabIndexRoles = {3001, 3002, 3003, 4001, 4002, 4003, 4004, 4005, 4006, 4007,
                                    4008, 4009, 5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008};
 
 } // namespace
 
 TEST(Kinds, FactoryKnowsEveryRoleAndGivesItsRole) {
-  const QList<int> roles = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008,  1009, 1010,
-                            1011, 2005, 2006, 3001, 3002, 3003, 4001, 4002,  4003, 4004,
-                            4005, 4006, 4007, 4008, 4009, 5001, 5002, 5003,  5004, 5005,
-                            5006, 5007, 5008, 6001, 6002, 6003, 7001, 20000, 20001};
-  for (int role : roles) {
+  for (int role : kAllRoles) {
     ASSERT_TRUE(TRoleFactory::IsRegistered(role)) << role;
     auto c = TRoleFactory::Create(role, nullptr);
     ASSERT_TRUE(c) << role;
@@ -158,6 +160,68 @@ TEST(Kinds, NewControlsWriteOnlyWhatDiffersFromTheWriterDefault) {
       names << QString::fromUtf8(n.name());
     EXPECT_EQ(names, common + tc.own);
   }
+}
+
+// The table's default of a property is the value a missing element reads as; a new control
+// starts with it too, so that what it does not write reads back as it was. The exceptions are
+// the values a new control writes on purpose. (A kind that copies its name at creation, as the
+// radio's Text does, copies the empty name of a control not yet named.)
+TEST(Kinds, NewControlsStartWithTheirTableDefaults) {
+  struct TMade {
+    QList<int> roles;
+    QString property;
+    QString value; // the new control's value
+  };
+  const QList<TMade> made = {
+      {kTabIndexRoles, "TabIndex", "0"},
+      {{5002}, "ItemIndex", "0"},
+      {{3002, 1011}, "Items", "[]"},
+      {{2005, 2006}, "Sources", "[]"},
+  };
+  auto tableDefault = [](const TPropertyInfo &info) -> QString {
+    const QVariant &d = info.Xml.Default;
+    switch (info.Type) {
+    case TPropType::Integer:
+    case TPropType::Int64:
+      return QString::number(d.toLongLong());
+    case TPropType::Real:
+      return RealToText(d.toDouble());
+    case TPropType::Boolean:
+      return d.toBool() ? "True" : "False";
+    default:
+      return d.toString();
+    }
+  };
+  QStringList madeSeen; // a made value that equals its default would not need its row
+  auto expected = [&](int role, const TPropertyInfo &info) -> QString {
+    for (const TMade &m : made)
+      if (m.roles.contains(role) && m.property == info.Name) {
+        if (m.value != tableDefault(info))
+          madeSeen << QString::number(role) + "." + info.Name;
+        return m.value;
+      }
+    return tableDefault(info);
+  };
+  QStringList unchecked; // kinds without a declared field of their own
+  for (int role : kAllRoles) {
+    auto c = TRoleFactory::Create(role, &gOwner);
+    ASSERT_TRUE(c) << role;
+    int checked = 0;
+    for (const TPropertyInfo *info : c->PropertyTable().All()) {
+      if (info->Xml.Element.isEmpty() || info->IsEvent())
+        continue;
+      ++checked;
+      EXPECT_EQ(c->GetPropText(info->Name), expected(role, *info))
+          << role << " " << info->Name.toStdString();
+    }
+    if (checked == 0)
+      unchecked << QString::number(role);
+  }
+  EXPECT_EQ(unchecked, QStringList({"1001", "20000", "20001"})); // they write their own parts
+  qsizetype madeRows = 0;
+  for (const TMade &m : made)
+    madeRows += m.roles.size();
+  EXPECT_EQ(madeSeen.size(), madeRows) << madeSeen.join(' ').toStdString();
 }
 
 TEST(Kinds, PushButtonDefaultsAndBadges) {
