@@ -402,9 +402,10 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
-  // Under the output folder's lock: removes from the output tree the temporary files of writes
-  // whose process is gone (a compile or copy that was killed), whatever their age; no other
-  // process of ours writes there meanwhile.
+  // Under the output folder's lock: removes from the output tree and the cache folder the
+  // temporary files of writes whose process is gone (a compile or copy that was killed),
+  // whatever their age; no other process of ours writes the output meanwhile, and one that
+  // writes the cache (a compile into another output folder) is still running.
   void RemoveLeftOverOutputFiles();
   void ResolveTemplateDir();
   void RunStages();

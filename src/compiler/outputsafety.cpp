@@ -54,6 +54,8 @@ bool TCompilerModule::CheckOutputLinks() {
 }
 
 void TCompilerModule::RemoveLeftOverOutputFiles() {
+  // The cache folder holds the records written beside the cache files in the same way.
+  RemoveLeftOverTemporaryFiles(FCtx.CacheDir, 0);
   QStringList folders{FCtx.OutputDirPath};
   for (qsizetype i = 0; i < folders.size(); ++i) {
     const QString folder = folders[i];
