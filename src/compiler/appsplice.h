@@ -6,6 +6,8 @@
 // then makes just those parts and puts them into the previous bytes instead of assembling the
 // three files from every cached part. Anything not as recorded (a record damaged or cut short, a
 // part whose bytes are not where the record puts them) falls back to the full assembly.
+#include "shared/fileidentity.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -57,8 +59,8 @@ struct TAppSplice {
   QByteArray record; // written beside the stamp, when one is written
 
   // applangs.js. The record names, per translation language, the cache entry of the block the
-  // previous compile put into the file ("<size> <modified> <inode>", by code); a splice whose
-  // changed views leave every block's entry as it was keeps the file as it is.
+  // previous compile put into the file ("<size> <modified> <inode> <changed>", by code); a splice
+  // whose changed views leave every block's entry as it was keeps the file as it is.
   QHash<QString, QByteArray> plannedLangs;
   bool plannedLangsValid = false; // the record lists every block
   bool langsFileKept = false;     // the template refresh left the previous applangs.js
@@ -66,6 +68,13 @@ struct TAppSplice {
   QHash<QString, QByteArray> langNotes; // this compile's blocks, for its record
   bool langNotesValid = false;
 };
+
+// "F <path> <size> <modified> <inode> <changed>" of a file as `id` gives it ("F <path> -" when it
+// is missing): a line of the output stamp and of the parts record. The change time is the part of
+// it nobody can put back: a file edited in place with its size and time restored has another.
+QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id);
+// The path of an IdentityLine of a file that exists; empty when the line is no such line.
+QByteArray IdentityLinePath(const QByteArray &line);
 
 // A fingerprint of bytes: tells a part, or a record, from one damaged or edited since. Not a
 // defence against a forger, who could as well edit the app files themselves.

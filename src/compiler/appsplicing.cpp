@@ -21,6 +21,21 @@
 
 namespace Mavorin::Shared {
 
+QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id) {
+  if (!id.Exists())
+    return "F " + encodedPath + " -";
+  return "F " + encodedPath + ' ' + QByteArray::number(id.size) + ' ' +
+         QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.inode) + ' ' +
+         QByteArray::number(id.changedNs);
+}
+
+QByteArray IdentityLinePath(const QByteArray &line) {
+  qsizetype end = line.size();
+  for (int k = 0; k < 4 && end > 0; ++k)
+    end = line.lastIndexOf(' ', end - 1);
+  return line.startsWith("F ") && end > 2 ? line.mid(2, end - 2) : QByteArray();
+}
+
 // Four independent lanes of multiply and shift: several gigabytes a second.
 quint64 BytesPrint(const char *data, size_t size) {
   const char *p = data;
@@ -244,16 +259,6 @@ bool FitsInPlace(const QString &text, const QFile &file, qsizetype at, qsizetype
                                     Qt::CaseInsensitive));
 }
 
-// "F <path> <size> <time> <inode>" of a file now ("-" when missing), as the stamp writes outputs.
-QByteArray OutputLine(const QString &path) {
-  const QByteArray encoded = QFile::encodeName(path);
-  const TFileIdentity id = TFileIdentity::OfPath(encoded);
-  if (!id.Exists())
-    return "F " + encoded + " -";
-  return "F " + encoded + ' ' + QByteArray::number(id.size) + ' ' +
-         QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.inode);
-}
-
 QByteArray Escaped(const QString &text) {
   QByteArray v = text.toUtf8();
   v.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
@@ -274,7 +279,7 @@ QString Unescaped(const QByteArray &bytes) {
   return QString::fromUtf8(v);
 }
 
-constexpr const char *kRecordFormat = "mavorin-parts 2";
+constexpr const char *kRecordFormat = "mavorin-parts 3";
 
 // The record's lines after its header and output lines.
 QByteArray PartLines(const TAppSplice &s) {
@@ -293,7 +298,8 @@ QByteArray PartLines(const TAppSplice &s) {
     for (const QString &p : part.pictures)
       out += "I " + Escaped(p) + '\n';
   }
-  // The language blocks in applangs.js: "L <count>", then "T <code> <size> <modified> <inode>".
+  // The language blocks in applangs.js: "L <count>", then
+  // "T <code> <size> <modified> <inode> <changed>".
   if (s.langNotesValid) {
     out += "L " + QByteArray::number(s.langNotes.size()) + '\n';
     QStringList codes = s.langNotes.keys();
@@ -534,19 +540,12 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   const qsizetype inputs = now.size() - 1; // the stamp ends with a line break
   if (was.size() < inputs)
     return;
-  const QByteArray views = "F " + QFile::encodeName(FCtx.AppViewsDirPath);
+  const QByteArray views = QFile::encodeName(FCtx.AppViewsDirPath);
   for (qsizetype i = 0; i < inputs; ++i) {
     if (now[i] == was[i])
       continue;
-    // "F <path> <size> <time> <inode> <change time>"
-    auto path = [](const QByteArray &line) {
-      qsizetype end = line.size();
-      for (int k = 0; k < 4 && end > 0; ++k)
-        end = line.lastIndexOf(' ', end - 1);
-      return end > 2 ? line.left(end) : QByteArray();
-    };
-    const QByteArray file = path(now[i]);
-    if (file.isEmpty() || file != path(was[i]) || !file.startsWith(views) ||
+    const QByteArray file = IdentityLinePath(now[i]);
+    if (file.isEmpty() || file != IdentityLinePath(was[i]) || !file.startsWith(views) ||
         !file.endsWith(".xml"))
       return;
     const QString name =
@@ -564,10 +563,9 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
       continue;
     if (!line.startsWith("F "))
       return;
-    qsizetype end = line.size();
-    for (int k = 0; k < 3 && end > 0; ++k)
-      end = line.lastIndexOf(' ', end - 1);
-    if (end <= 2 || OutputLine(QFile::decodeName(line.mid(2, end - 2))) != line)
+    // Compared with the file as the compile found it.
+    const QByteArray path = IdentityLinePath(line);
+    if (path.isEmpty() || OutputLineAtStart(QFile::decodeName(path)) != line)
       return;
   }
   // The record: made for these very files.
@@ -575,7 +573,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   if (lines.size() < 5 || lines[0] != kRecordFormat)
     return;
   for (int f = 0; f < kSplicedFiles; ++f)
-    if (lines[1 + f] != OutputLine(OutputPath(QString::fromLatin1(kSplicedPaths[f]))))
+    if (lines[1 + f] != OutputLineAtStart(OutputPath(QString::fromLatin1(kSplicedPaths[f]))))
       return;
   const QList<QByteArray> body = lines[4].split(' ');
   if (body.size() != 1 + kSplicedFiles || body[0] != "B")
@@ -604,7 +602,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
     }
     if (line.startsWith("T ")) {
       const QList<QByteArray> fields = line.split(' ');
-      if (fields.size() != 5 || s.plannedLangs.contains(QString::fromUtf8(fields[1])))
+      if (fields.size() != 6 || s.plannedLangs.contains(QString::fromUtf8(fields[1])))
         return;
       s.plannedLangs.insert(QString::fromUtf8(fields[1]), line.mid(3 + fields[1].size()));
       continue;
@@ -866,8 +864,10 @@ QByteArray TCompilerModule::AppPartsRecord() const {
     return QByteArray();
   QByteArray out = kRecordFormat;
   out += '\n';
-  for (const char *rel : kSplicedPaths)
-    out += OutputLine(OutputPath(QString::fromLatin1(rel))) + '\n';
+  for (const char *rel : kSplicedPaths) {
+    const QByteArray path = QFile::encodeName(OutputPath(QString::fromLatin1(rel)));
+    out += IdentityLine(path, TFileIdentity::OfPath(path)) + '\n';
+  }
   return SealedRecord(out + FSplice->record);
 }
 

@@ -7,6 +7,7 @@
 #include "compiler/outputfiles.h"
 
 #include "shared/appplugins.h"
+#include "shared/compilercache.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programinfo.h"
@@ -25,7 +26,7 @@ namespace Mavorin::Shared {
 namespace {
 
 // Raise when the stamp or context lines change their meaning: older files then never match.
-constexpr const char *kStampFormat = "mavorin-stamp 3";
+constexpr const char *kStampFormat = "mavorin-stamp 4";
 constexpr const char *kContextFormat = "mavorin-view-context 1";
 
 // The outputs the stamp covers, relative to the output folder.
@@ -35,37 +36,16 @@ const char *const kPagesFolder = "www/app/views/html/";
 // Beside the stamp: where each view's, dialog's and frame's part lies in the app files.
 const char *const kPartsRecord = "output.parts";
 
-// One line per file: its path, size, modification time and inode; "-" when it is missing.
-// Returns the file's identity.
-TFileIdentity AddFileLine(QByteArray &out, const QString &path, bool withChangeTime) {
+// One line per file (IdentityLine): its path, size, modification time, inode and change time.
+// A file put back with its old size and time (`cp -p`, an unpacked archive, an edit with the time
+// restored) has another change time. `newest` keeps the latest modification time seen.
+void AddFile(QByteArray &out, const QString &path, qint64 *newest = nullptr) {
   const QByteArray encoded = QFile::encodeName(path);
   const TFileIdentity id = TFileIdentity::OfPath(encoded);
-  out += "F ";
-  out += encoded;
-  if (!id.Exists()) {
-    out += " -\n";
-    return id;
-  }
-  out += ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
-         QByteArray::number(id.inode);
-  if (withChangeTime)
-    out += ' ' + QByteArray::number(id.changedNs);
+  out += IdentityLine(encoded, id);
   out += '\n';
-  return id;
-}
-
-// An input's line also holds its change time: a file put back with its old size and time
-// (`cp -p`, an unpacked archive) is another input. `newest` keeps the latest modification time
-// seen.
-void AddFile(QByteArray &out, const QString &path, qint64 *newest = nullptr) {
-  const TFileIdentity id = AddFileLine(out, path, true);
   if (newest && id.Exists())
     *newest = std::max(*newest, id.modifiedNs);
-}
-
-// An output's line has no change time: the backup of the app files links them, which changes it.
-void AddOutput(QByteArray &out, const QString &path) {
-  AddFileLine(out, path, false);
 }
 
 // Every file below a folder (hidden ones included), in name order.
@@ -97,13 +77,6 @@ void AddProgram(QByteArray &out) {
 #ifdef __linux__
   AddFile(out, QStringLiteral("/proc/self/exe"));
 #endif
-}
-
-QByteArray ReadSmallFile(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return QByteArray();
-  return f.readAll();
 }
 
 // Written in place of the old file in one step; false when it could not be written.
@@ -158,7 +131,7 @@ QByteArray TCompilerModule::InputStamp(qint64 lockTimeNs) {
 bool TCompilerModule::CheckOutputStamp() {
   // Both records are sealed (SealedRecord): one damaged or cut short counts as none.
   auto take = [](const QString &path) {
-    const QByteArray sealed = ReadSmallFile(path);
+    const QByteArray sealed = TCompilerCache::ReadRecord(path);
     if (!sealed.isEmpty())
       QFile::remove(path);
     return OpenedRecord(sealed);
@@ -183,18 +156,10 @@ bool TCompilerModule::CheckOutputStamp() {
       pictures << QString::fromUtf8(line.mid(2));
       continue;
     }
-    if (!line.startsWith("F "))
-      return false;
-    // "F <path> <size> <time> <inode>": the path ends before the last three fields.
-    qsizetype end = line.size();
-    for (int i = 0; i < 3 && end > 0; ++i)
-      end = line.lastIndexOf(' ', end - 1);
-    if (end <= 2)
-      return false;
-    const QByteArray file = line.mid(2, end - 2);
-    QByteArray now;
-    AddOutput(now, QFile::decodeName(file));
-    if (now != line + '\n')
+    // Compared with the file as the compile found it: the backup's link has moved its change
+    // time since.
+    const QByteArray file = IdentityLinePath(line);
+    if (file.isEmpty() || OutputLineAtStart(QFile::decodeName(file)) != line)
       return false;
     sawOutputs = true;
   }
@@ -213,13 +178,13 @@ void TCompilerModule::WriteOutputStamp() {
     const QString path = OutputPath(QString::fromLatin1(rel));
     if (!QFileInfo(path).isFile())
       return;
-    AddOutput(s, path);
+    AddFile(s, path);
   }
   // Every page of the pages folder: a page deleted or changed since makes its view again.
   const QString pages = OutputPath(QString::fromLatin1(kPagesFolder));
   QStringList names = QDir(pages).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   for (const QString &name : names)
-    AddOutput(s, pages + name);
+    AddFile(s, pages + name);
   for (const QString &p : FCtx.Pictures)
     s += "P " + p.toUtf8() + '\n';
   if (!WriteSmallFile(CachePath(OutputStampName()), SealedRecord(s)))
@@ -248,7 +213,7 @@ void TCompilerModule::CheckViewContext() {
   // Plug-in controls take their properties and methods from the plug-in files.
   StampPluginFiles(c);
   const QString path = CachePath(ViewContextName());
-  if (ReadSmallFile(path) == c)
+  if (TCompilerCache::ReadRecord(path) == c)
     return;
   // Everything cached was made under other values: nothing in the folder is current any more.
   // The files stay where they are, to be written over as they are made again (removing tens of

@@ -7,6 +7,7 @@
 #include "shared/compilercache.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -130,32 +131,105 @@ QString PageEntry(const QString &name) {
 } // namespace
 
 void TCompilerModule::RecordViewPage(const QString &name, const QStringList &sources) {
-  CacheIndex().Record(PageEntry(name), sources, TFileIdentity::OfPath(OutputPath(ViewPagePath(name))));
+  const TFileIdentity written = TFileIdentity::OfPath(OutputPath(ViewPagePath(name)));
+  CacheIndex().Record(PageEntry(name), sources, written);
+  FCtx.RecordedPages.insert(name, written);
 }
 
 bool TCompilerModule::ViewPageIsAsWritten(const QString &name, const QStringList &sources) {
   TFileIdentity recorded;
-  return CacheIndex().Lookup(PageEntry(name), sources, recorded) &&
-         TCompilerCacheIndex::IsRecordedVersion(
-             recorded, TFileIdentity::OfPath(OutputPath(ViewPagePath(name))));
+  if (!CacheIndex().Lookup(PageEntry(name), sources, recorded))
+    return false;
+  // The change time is the pages record's: the backup's links have moved it since.
+  const TFileIdentity found = OutputAtStart(OutputPath(ViewPagePath(name)));
+  if (!TCompilerCacheIndex::IsUnwrittenSince(recorded, found))
+    return false;
+  // Written by this compile (a splice given up for the full assembly) or as the last one left it.
+  const auto written = FCtx.RecordedPages.constFind(name);
+  return (written != FCtx.RecordedPages.cend() && *written == found) || PageIsAsLeft(name);
 }
 
 namespace {
-// The record of a set of made images: the output folder, then one line per file with its size,
-// modification time and inode ("-" when it is missing).
+// Raise when the lines change their meaning: an older record then counts as none.
+constexpr const char *kPagesFormat = "mavorin-pages 1";
+// The record of the pages as the last compile left them: the format line, then the IdentityLine
+// of each page (its full path: a record of another output folder names none of this one's).
+const char *const kPagesRecord = "output.pages";
+} // namespace
+
+void TCompilerModule::ReadPagesAsLeft() {
+  FCtx.PagesAsLeft.clear();
+  const QByteArray body =
+      OpenedRecord(TCompilerCache::ReadRecord(CachePath(QString::fromLatin1(kPagesRecord))));
+  const QList<QByteArray> lines = body.split('\n');
+  if (lines.isEmpty() || lines[0] != kPagesFormat)
+    return;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QByteArray path = IdentityLinePath(lines[i]);
+    if (!path.isEmpty())
+      FCtx.PagesAsLeft.insert(QFile::decodeName(path), lines[i]);
+  }
+}
+
+bool TCompilerModule::PageIsAsLeft(const QString &name) const {
+  const QString path = OutputPath(ViewPagePath(name));
+  const auto line = FCtx.PagesAsLeft.constFind(path);
+  return line != FCtx.PagesAsLeft.cend() && *line == OutputLineAtStart(path);
+}
+
+void TCompilerModule::RecordPagesAsLeft(bool backupDropped) {
+  QByteArray body = kPagesFormat;
+  body += '\n';
+  const QString pages = OutputPath(QStringLiteral("www/app/views/html/"));
+  for (const QString &file : QDir(pages).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (!file.endsWith(QLatin1String(".html")))
+      continue;
+    const QString path = pages + file;
+    const QByteArray encoded = QFile::encodeName(path);
+    const TFileIdentity now = TFileIdentity::OfPath(encoded);
+    // Written by this compile and still that file, or found as the last compile left it and
+    // left alone since (the backup's links aside).
+    const auto written = FCtx.RecordedPages.constFind(file.chopped(5));
+    const auto found = FCtx.OutputsAtStart.constFind(path);
+    const bool ours = backupDropped && written != FCtx.RecordedPages.cend() && *written == now;
+    const bool kept = found != FCtx.OutputsAtStart.cend() &&
+                      TCompilerCacheIndex::IsUnwrittenSince(*found, now) &&
+                      FCtx.PagesAsLeft.value(path) == IdentityLine(encoded, *found);
+    if (ours || kept)
+      body += IdentityLine(encoded, now) + '\n';
+  }
+  const QString record = CachePath(QString::fromLatin1(kPagesRecord));
+  // No page to name: no record (a compile stopped before it made any leaves the cache as it was).
+  if (body.size() == qsizetype(std::strlen(kPagesFormat)) + 1) {
+    QFile::remove(record);
+    return;
+  }
+  try {
+    WriteFileBytes(record, SealedRecord(body), false, false);
+  } catch (const EFileError &) {
+    // The record left from before names the pages as they were then: none of those this
+    // compile wrote or linked matches it, so they are made again.
+  }
+}
+
+namespace {
+// The record of a set of made images: its format line, the output folder, then one line per
+// file with its size, modification time, inode and change time ("-" when it is missing).
+constexpr const char *kMadeImagesFormat = "mavorin-made-images 1";
 QString MadeImagesRecordName(const QString &set) {
   return set + QStringLiteral(".images");
 }
 } // namespace
 
 QByteArray TCompilerModule::MadeImagesRecord(const QStringList &files) const {
-  QByteArray body = QFile::encodeName(FCtx.OutputDirPath) + '\n';
+  QByteArray body = kMadeImagesFormat;
+  body += '\n' + QFile::encodeName(FCtx.OutputDirPath) + '\n';
   for (const QString &rel : files) {
     const TFileIdentity id = TFileIdentity::OfPath(OutputPath(rel));
     body += QFile::encodeName(rel);
     if (id.Exists())
       body += ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
-              QByteArray::number(id.inode);
+              QByteArray::number(id.inode) + ' ' + QByteArray::number(id.changedNs);
     else
       body += " -";
     body += '\n';
@@ -174,10 +248,8 @@ void TCompilerModule::RecordMadeImages(const QString &set, const QStringList &fi
 }
 
 bool TCompilerModule::MadeImagesAreAsWritten(const QString &set, const QStringList &files) const {
-  QFile f(CachePath(MadeImagesRecordName(set)));
-  if (!f.open(QIODevice::ReadOnly))
-    return false;
-  const QByteArray stored = OpenedRecord(f.readAll());
+  const QByteArray stored =
+      OpenedRecord(TCompilerCache::ReadRecord(CachePath(MadeImagesRecordName(set))));
   return !stored.isEmpty() && stored == MadeImagesRecord(files);
 }
 

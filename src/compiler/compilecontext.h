@@ -5,6 +5,8 @@
 // resets it for each compile; the pass functions of the areas take it as a const view.
 //
 // Folder paths end with '/'.
+#include "shared/fileidentity.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -48,6 +50,10 @@ struct TCompileContext {
   QHash<QString, bool> ViewLoadFailed; // view files that could not be loaded (reported once)
   QStringList Pictures;                // picture references of the views, dialogs and frames
   QStringList WrittenPages;            // views and dialogs whose page this compile wrote
+  // Pages this compile wrote and recorded, with their identity as written.
+  QHash<QString, TFileIdentity> RecordedPages;
+  // The pages as the last compile left them (identity lines by name; see PageIsAsLeft).
+  QHash<QString, QByteArray> PagesAsLeft;
 
   // ---- Errors ----
   int ErrorCount = 0; // errors reported so far (a step tells whether it failed)
@@ -60,6 +66,8 @@ struct TCompileContext {
 
   // ---- Output folder and build stamp ----
   QStringList BackedUpFiles;    // paths relative to the output folder, in the backup folder
+  // Full path -> identity of each backed-up file before the backup linked it.
+  QHash<QString, TFileIdentity> OutputsAtStart;
   QByteArray InputStamp;        // inputs and settings, taken when the compile started
   bool InputsSettled = false;   // no input was modified within the compile's first clock tick
   bool ReuseAppScripts = false; // the stamped outputs are kept (see OutputStampName)

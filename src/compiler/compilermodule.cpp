@@ -183,6 +183,9 @@ void TCompilerModule::ResetCompileState() {
   FCtx.SkippedEntries.clear();
   FCtx.BackedUpFiles.clear();
   FCtx.WrittenPages.clear();
+  FCtx.RecordedPages.clear();
+  FCtx.PagesAsLeft.clear();
+  FCtx.OutputsAtStart.clear();
   FCtx.InputStamp.clear();
   FCtx.InputsSettled = false;
   FCtx.ReuseAppScripts = false;
@@ -260,6 +263,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     if (!BackUpAppFiles())
       return;
     backedUp = true;
+    ReadPagesAsLeft();
     ResolveTemplateDir();
     FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
     FCtx.InputStamp = InputStamp(lockTimeNs);
@@ -286,13 +290,17 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
   if (backedUp) {
+    // The records of the outputs are taken once the backup's links are gone: the change times
+    // are then the ones the next compile finds.
     if (FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled()) {
       DropAppFilesBackup();
+      RecordPagesAsLeft(true);
       // Only an error-free compile is kept: the errors of a reused output would not be reported.
       if (FCtx.ErrorCount == 0)
         WriteOutputStamp();
     } else {
       RestoreAppFiles();
+      RecordPagesAsLeft(false);
       // A view page written by this compile was just put back to its previous version: its
       // cached code no longer matches the page, so the next compile makes both again.
       for (const QString &name : FCtx.WrittenPages)

@@ -204,9 +204,10 @@ public:
   // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
   // scaled.css) and the view pages were last made from: the size and modification time of every
   // input file (project file, __project folder, template, plug-ins, the program itself), the
-  // settings of the compile, and the size, time and inode of each of those outputs right after
-  // the error-free compile that wrote them. A compile whose inputs and outputs still match keeps
-  // those files as they are instead of assembling and writing them again.
+  // settings of the compile, and the size, time, inode and change time of each of those outputs
+  // once the error-free compile that wrote them has dropped its backup. A compile whose inputs
+  // and outputs (as it found them, before its own backup linked them) still match keeps those
+  // files as they are instead of assembling and writing them again.
   static QString OutputStampName() { return QStringLiteral("output.stamp"); }
   // "views.context" holds what every cached view, dialog and frame was generated with besides
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
@@ -320,14 +321,15 @@ public:
   // A view's or dialog's page, relative to the output folder.
   static QString ViewPagePath(const QString &name);
   // The page is made with the view's code and reused with its cached parts only while it is the
-  // very file that compile wrote (size, time and inode, as the output stamp checks app.js): the
-  // record notes it beside the parts, made from the same sources.
+  // very file that compile wrote (size, time and inode; the record notes it beside the parts,
+  // made from the same sources) and no one has changed it since (its change time, as the last
+  // compile left it: PageIsAsLeft).
   void RecordViewPage(const QString &name, const QStringList &sources);
   bool ViewPageIsAsWritten(const QString &name, const QStringList &sources);
   // A set of made images (files relative to the output folder) is reused only while each of its
   // files is the one the compile that made the set wrote: the record in the cache folder notes
-  // their size, time and inode once the set is complete. Forgetting it before the set is made
-  // again leaves no record of a set cut short.
+  // their size, time, inode and change time once the set is complete. Forgetting it before the set
+  // is made again leaves no record of a set cut short.
   void RecordMadeImages(const QString &set, const QStringList &files);
   bool MadeImagesAreAsWritten(const QString &set, const QStringList &files) const;
   void ForgetMadeImages(const QString &set);
@@ -415,9 +417,10 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
-  // Under the output folder's lock: removes from the output tree the temporary files of writes
-  // whose process is gone (a compile or copy that was killed), whatever their age; no other
-  // process of ours writes there meanwhile.
+  // Under the output folder's lock: removes from the output tree and the cache folder the
+  // temporary files of writes whose process is gone (a compile or copy that was killed),
+  // whatever their age; no other process of ours writes the output meanwhile, and one that
+  // writes the cache (a compile into another output folder) is still running.
   void RemoveLeftOverOutputFiles();
   void ResolveTemplateDir();
   void RunStages();
@@ -466,10 +469,25 @@ private:
   // links are not possible) into the backup folder; a compile that is cancelled, stops early or
   // reports an app file error renames them back, any other compile removes the backup. A backup left by a compile that died is put back
   // before the next compile starts.
+  //
+  // Before linking them, the backup notes the identity of each app file (FCtx.OutputsAtStart):
+  // the link moves a file's change time, which a record compares.
   bool BackUpAppFiles();
   void RestoreAppFiles();
   void DropAppFilesBackup();
   QString BackupDirPath() const;
+  // An output's identity as the compile found it, before the backup linked it (the file as it is
+  // now when the compile has replaced it since): what a record of the previous compile is
+  // compared with.
+  TFileIdentity OutputAtStart(const QString &path) const;
+  QByteArray OutputLineAtStart(const QString &path) const; // its IdentityLine
+  // The pages as the last compile left them ("output.pages" beside the cache, with their change
+  // times): read once the backup has noted the app files, written again once the backup has
+  // been dropped or put back, listing the pages this compile wrote and those it found as the
+  // last one left them and left alone.
+  void ReadPagesAsLeft();
+  void RecordPagesAsLeft(bool backupDropped);
+  bool PageIsAsLeft(const QString &name) const;
 
   // ---- Compile context (shared by every stage) --------------------------------------------
   TCompilerSettings FSettings;

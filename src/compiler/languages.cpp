@@ -277,8 +277,8 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
     TFileIdentity recorded;
     if (!CacheIndex().Lookup(cacheName, sources, recorded))
       return false;
-    text = QByteArray::number(recorded.size) + ' ' + QByteArray::number(recorded.modifiedNs) +
-           ' ' + QByteArray::number(recorded.inode);
+    text = QByteArray::number(recorded.size) + ' ' + QByteArray::number(recorded.modifiedNs) + ' ' +
+           QByteArray::number(recorded.inode) + ' ' + QByteArray::number(recorded.changedNs);
     return true;
   };
   QByteArray found;

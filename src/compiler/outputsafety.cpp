@@ -1,5 +1,6 @@
 // The output folder's safety: no writing through links that leave it, and the backup of the
 // previous app files that a failed compile puts back.
+#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 #include "compiler/outputfiles.h"
 
@@ -54,6 +55,8 @@ bool TCompilerModule::CheckOutputLinks() {
 }
 
 void TCompilerModule::RemoveLeftOverOutputFiles() {
+  // The cache folder holds the records written beside the cache files in the same way.
+  RemoveLeftOverTemporaryFiles(FCtx.CacheDir, 0);
   QStringList folders{FCtx.OutputDirPath};
   for (qsizetype i = 0; i < folders.size(); ++i) {
     const QString folder = folders[i];
@@ -165,6 +168,10 @@ bool TCompilerModule::BackUpAppFiles() {
   const QStringList keep = AppFilesToKeep(FCtx.OutputDirPath);
   if (!keep.isEmpty())
     QDir().mkpath(backup);
+  // Each file as found, before a link moves its change time.
+  FCtx.OutputsAtStart.clear();
+  for (const QString &rel : keep)
+    FCtx.OutputsAtStart.insert(OutputPath(rel), TFileIdentity::OfPath(OutputPath(rel)));
   for (const QString &rel : keep) {
     const QString from = OutputPath(rel);
     const QString to = backup + BackupEntryName(rel);
@@ -182,6 +189,20 @@ bool TCompilerModule::BackUpAppFiles() {
     FCtx.BackedUpFiles << rel;
   }
   return true;
+}
+
+TFileIdentity TCompilerModule::OutputAtStart(const QString &path) const {
+  const TFileIdentity now = TFileIdentity::OfPath(path);
+  const auto was = FCtx.OutputsAtStart.constFind(path);
+  // Still the file that was found (not replaced since): only the backup's link moved its change
+  // time.
+  if (was != FCtx.OutputsAtStart.cend() && TCompilerCacheIndex::IsUnwrittenSince(*was, now))
+    return *was;
+  return now;
+}
+
+QByteArray TCompilerModule::OutputLineAtStart(const QString &path) const {
+  return IdentityLine(QFile::encodeName(path), OutputAtStart(path));
 }
 
 void TCompilerModule::RestoreAppFiles() {

@@ -23,6 +23,38 @@ QString TCompilerCache::ReadCacheFile(const QString &path) {
   return NormalizeLineBreaks(ReadTextFile(path));
 }
 
+QByteArray TCompilerCache::ReadRecord(const QString &path, TFileIdentity *identity) {
+  if (identity)
+    *identity = TFileIdentity();
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return QByteArray();
+  struct ::stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxRecordBytes) {
+    ::close(fd);
+    return QByteArray();
+  }
+  // One byte more than the size: a file that grew since fstat is read to no more than the limit.
+  QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += n;
+  }
+  ::close(fd);
+  if (got != qsizetype(info.st_size))
+    return QByteArray(); // changed while it was read: no record
+  bytes.truncate(got);
+  if (identity)
+    *identity = TFileIdentity::FromStat(info);
+  return bytes;
+}
+
 namespace {
 
 // The open file holds exactly `bytes` (its size is known to be theirs).
@@ -110,16 +142,16 @@ TFileIdentity TCompilerCache::WriteCacheFile(const QString &path, const QString 
 //
 // One line each, fields separated by one space, a path or name last ('\' and line breaks in it
 // escaped):
-//   mavorin-cache-index 1
+//   mavorin-cache-index 2
 //   S <size> <modified ns> <changed ns> <inode> <path>      source identities, numbered from 0
 //   G <source> <source> ...                                  source lists, numbered from 0
-//   E <list> <size> <modified ns> <inode> <cache file name>  cache files
+//   E <list> <size> <modified ns> <changed ns> <inode> <name>   cache files
 //   end                                                      (a record cut short has none)
 
 namespace {
 
 // Raise when the lines change their meaning: an older record then counts as damaged.
-constexpr char kIndexFormat[] = "mavorin-cache-index 1";
+constexpr char kIndexFormat[] = "mavorin-cache-index 2";
 
 // The record is written into a std::string: appending one character to it costs next to nothing,
 // where a QByteArray takes a function call per character.
@@ -130,14 +162,14 @@ void AddNumber(std::string &out, qint64 value) {
   out.append(buffer, size_t(result.ptr - buffer));
 }
 
-// One entry line of the record: "E <group> <size> <time> <inode> <name>".
-void AddEntryLine(std::string &out, int group, qint64 size, qint64 modifiedNs, quint64 inode,
-                  QByteArrayView key) {
+// One entry line of the record: "E <group> <size> <time> <change time> <inode> <name>".
+void AddEntryLine(std::string &out, int group, const TFileIdentity &file, QByteArrayView key) {
   out += 'E';
   AddNumber(out, group);
-  AddNumber(out, size);
-  AddNumber(out, modifiedNs);
-  AddNumber(out, qint64(inode));
+  AddNumber(out, file.size);
+  AddNumber(out, file.modifiedNs);
+  AddNumber(out, file.changedNs);
+  AddNumber(out, qint64(file.inode));
   out += ' ';
   out.append(key.data(), size_t(key.size()));
   out += '\n';
@@ -288,12 +320,10 @@ void TCompilerCacheIndex::EnsureLoaded() {
   FLoaded = true;
   if (FFolder.isEmpty())
     return;
-  QByteArray bytes;
-  try {
-    bytes = ReadFileBytes(FFolder + IndexName(), &FReadIdentity);
-  } catch (const EFileError &) {
-    return; // no record yet: nothing is current
-  }
+  // No record yet (or one too large to be read): nothing is current.
+  const QByteArray bytes = TCompilerCache::ReadRecord(FFolder + IndexName(), &FReadIdentity);
+  if (bytes.isEmpty())
+    return;
   FRecord = bytes; // the keys of the entries point into it
   if (!Parse(FRecord)) {
     Drop();
@@ -357,11 +387,12 @@ bool TCompilerCacheIndex::Parse(const QByteArray &bytes) {
       qint64 group = 0, inode = 0;
       const char *name = nullptr;
       if (!line.Number(group) || group < 0 || group >= qint64(FGroups.size()) ||
-          !line.Number(entry.size) || !line.Number(entry.modifiedNs) || !line.Number(inode) ||
-          !line.RawText(name) || !IsEscapedText(name, eol))
+          !line.Number(entry.file.size) || !line.Number(entry.file.modifiedNs) ||
+          !line.Number(entry.file.changedNs) || !line.Number(inode) || !line.RawText(name) ||
+          !IsEscapedText(name, eol))
         return false;
       entry.group = int(group);
-      entry.inode = quint64(inode);
+      entry.file.inode = quint64(inode);
       // The key shares the bytes of the record, which FRecord keeps.
       AddRead(QByteArrayView(name, eol - name), entry);
       ++FReadEntryLines;
@@ -425,8 +456,7 @@ QByteArray TCompilerCacheIndex::Serialize() const {
     out += '\n';
   }
   for (const auto &[key, entry] : entries)
-    AddEntryLine(out, groupIds[size_t(entry->group)], entry->size, entry->modifiedNs, entry->inode,
-                 key);
+    AddEntryLine(out, groupIds[size_t(entry->group)], entry->file, key);
   out += "end\n";
   return QByteArray(out.data(), qsizetype(out.size()));
 }
@@ -465,16 +495,19 @@ bool TCompilerCacheIndex::Lookup(const QString &fileName, const QStringList &sou
   }
   if (!current)
     return false;
-  file = TFileIdentity();
-  file.size = it->size;
-  file.modifiedNs = it->modifiedNs;
-  file.inode = it->inode;
+  file = it->file;
   return true;
 }
 
 bool TCompilerCacheIndex::IsRecordedVersion(const TFileIdentity &recorded,
                                             const TFileIdentity &found) {
-  // The change time is left out: it is the record's own business when a file is written.
+  // The change time too: a file written in place with its size and time put back is another
+  // version.
+  return IsUnwrittenSince(recorded, found) && recorded.changedNs == found.changedNs;
+}
+
+bool TCompilerCacheIndex::IsUnwrittenSince(const TFileIdentity &recorded,
+                                           const TFileIdentity &found) {
   return found.Exists() && recorded.size == found.size &&
          recorded.modifiedNs == found.modifiedNs && recorded.inode == found.inode;
 }
@@ -510,9 +543,7 @@ void TCompilerCacheIndex::Record(const QString &fileName, const QStringList &sou
     return;
   }
   TEntry entry;
-  entry.size = file.size;
-  entry.modifiedNs = file.modifiedNs;
-  entry.inode = file.inode;
+  entry.file = file;
   entry.group = GroupId(sources);
   const QByteArray key = RecordKey(fileName);
   FEntries.insert(key, entry);
@@ -600,7 +631,7 @@ bool TCompilerCacheIndex::AppendChanges() {
       out.append(key.constData(), size_t(key.size()));
       out += '\n';
     } else {
-      AddEntryLine(out, it->group, it->size, it->modifiedNs, it->inode, QByteArrayView(key));
+      AddEntryLine(out, it->group, it->file, QByteArrayView(key));
     }
   }
   out += "end\n";

@@ -27,12 +27,19 @@ public:
   // is now; throws EFileError when it cannot be written (a file written over may then be cut
   // short: only its record tells whether it may be used).
   static TFileIdentity WriteCacheFile(const QString &path, const QString &content);
+  // The largest record file beside the cache files (the record of the folder below, the output
+  // stamp and the other records the compiler keeps there) that is read at all.
+  static constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
+  // A record file's bytes; empty when it is missing or unreadable, and when it is larger than
+  // kMaxRecordBytes, which is then not read: it counts as missing. `identity`, when given,
+  // receives the identity of the file read (of no file when nothing was read).
+  static QByteArray ReadRecord(const QString &path, TFileIdentity *identity = nullptr);
 };
 
 // The record of a cache folder: for every cache file, the version of it that was written (size,
-// modification time, inode) and the identity (TFileIdentity) each of its source files had when
-// the compile that made it started reading. A cache file is current only while it and each of
-// its sources still have those; a file without a record never is. The record lives in one file
+// modification time, change time, inode) and the identity (TFileIdentity) each of its source files
+// had when the compile that made it started reading. A cache file is current only while it and each
+// of its sources still have those; a file without a record never is. The record lives in one file
 // of the folder (IndexName()), read on first use and written once by Save() in one step; a
 // damaged or missing record counts as empty, so everything is made again once.
 class TCompilerCacheIndex {
@@ -51,6 +58,9 @@ public:
   // that was written, to be compared (IsRecordedVersion) with the file that is read.
   bool Lookup(const QString &fileName, const QStringList &sources, TFileIdentity &file);
   static bool IsRecordedVersion(const TFileIdentity &recorded, const TFileIdentity &found);
+  // The same file, neither written nor replaced since `recorded`: only its change time may
+  // differ (a link made to it or removed moves it).
+  static bool IsUnwrittenSince(const TFileIdentity &recorded, const TFileIdentity &found);
   // Records a cache file just written (or found already holding the same bytes) from `sources`.
   void Record(const QString &fileName, const QStringList &sources, const TFileIdentity &file);
   void Forget(const QString &fileName);
@@ -70,9 +80,7 @@ private:
     TFileIdentity identity;
   };
   struct TEntry {
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
+    TFileIdentity file;
     int group = -1;
   };
   struct TCurrent {

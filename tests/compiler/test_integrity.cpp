@@ -265,9 +265,9 @@ TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
 
 // The temporary file of a write whose process was killed (a compile or a copy ended with
 // kill -9) goes with the next compile, under the output folder's lock, however young it is: it
-// would ship with the app. One of a process still running, a user's file that only looks alike
-// and the Cordova tools' folders are left alone; the copies of the template and of an app folder
-// take no temporary file.
+// would ship with the app, or stay in the cache folder for good. One of a process still running, a
+// user's file that only looks alike and the Cordova tools' folders are left alone; the copies of
+// the template and of an app folder take no temporary file.
 TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
   const pid_t child = ::fork();
   if (child == 0)
@@ -301,6 +301,10 @@ TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
       {"www/" + Mavorin::Shared::TemporaryFileName("y", 1, 0), false},
       {"www/x.mavorin-tmp-" + QString::number(ended) + "-0", false},
       {"platforms/" + tmp, false},
+      // The records beside the cache are written the same way.
+      {"../__cache/" + Mavorin::Shared::TemporaryFileName("output.stamp", ended, 0), true},
+      {"../__cache/" + Mavorin::Shared::TemporaryFileName("output.parts", ended, 2), true},
+      {"../__cache/" + Mavorin::Shared::TemporaryFileName("output.stamp", 1, 0), false},
   };
   for (const Case &c : cases)
     WriteBytes(Out() + c.file, "");

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QThread>
 
+#include <cctype>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -793,6 +795,182 @@ TEST_F(OutputStampTest, AFailedOrCancelledSpliceLeavesThePreviousFiles) {
     const TCompileRun next = Compile(t.project, t.out, t.options);
     ASSERT_TRUE(next.success && next.errors.isEmpty()) << next.errors.join('\n').toStdString();
     EXPECT_FALSE(next.statuses.contains(kSpliced));
+    EXPECT_EQ(Tree(t.out), t.FullCompile());
+  }
+}
+
+namespace {
+
+// One byte of a file changed in place (the same file, the same size) and the file's times put
+// back to the nanosecond, as `touch -r` after an edit would: only its change time tells. The
+// byte is the first ASCII letter at or after `at` (its case turned), or the byte at `at` of a
+// file without one there.
+void FlipByteKeepingTime(const TStampProject &t, const QString &path, qsizetype at) {
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_LT(at, bytes.size()) << path.toStdString();
+  qsizetype pos = at;
+  while (pos < bytes.size() && !std::isalpha(uchar(bytes[pos])))
+    ++pos;
+  if (pos == bytes.size())
+    pos = at;
+  const char flipped =
+      std::isalpha(uchar(bytes[pos])) ? char(bytes[pos] ^ 0x20) : char(~bytes[pos]);
+  struct stat was {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+  // The file system's clock may tick coarsely: a write now must get a later change time than
+  // the compile's last one, as a user's edit after the compile gets.
+  const QString probe = t.dir.File("clock-probe");
+  for (int tries = 0;; ++tries) {
+    ASSERT_LT(tries, 2000) << "the change time never passed the file's";
+    WriteBytes(probe, "x");
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(probe).constData(), &now), 0);
+    if (now.st_ctim.tv_sec > was.st_ctim.tv_sec ||
+        (now.st_ctim.tv_sec == was.st_ctim.tv_sec && now.st_ctim.tv_nsec > was.st_ctim.tv_nsec))
+      break;
+    QThread::msleep(1);
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek(pos));
+  ASSERT_EQ(f.write(&flipped, 1), 1);
+  f.close();
+  const struct timespec times[2] = {was.st_atim, was.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  struct stat now {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+  ASSERT_EQ(now.st_ino, was.st_ino);
+  ASSERT_EQ(now.st_size, was.st_size);
+  ASSERT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  ASSERT_NE(ReadBytes(path), bytes);
+}
+
+// Cordova's config with Android and a splash image from the project's own folder.
+void AddAndroidSplash(TStampProject &t) {
+  WriteBytes(t.dir.File("basic/__project/splash.png"),
+             ReadBytes(FixturePath("compiler/projects/cordova/img/splash.png")));
+  Edit(t.project, "<Views>",
+       "<Cordova><General><CreateConfig>1</CreateConfig></General><Platforms><Android>1</Android>"
+       "</Platforms><Splash><Image>__project/splash.png</Image></Splash></Cordova><Views>");
+  AgeTree(t.dir.Path());
+}
+
+} // namespace
+
+// An output or a cache file edited in place with its size, time and inode kept (a byte changed,
+// then `touch -r`) is not the file the compile wrote: the next compile makes it again, whether
+// nothing else changed, another view changed (the changed parts put into the previous files) or
+// the views were reordered (the full assembly). Its output then equals a compile of a fresh copy.
+TEST_F(OutputStampTest, AnOutputEditedInPlaceWithItsTimePutBackIsMadeAgain) {
+  struct TTarget {
+    const char *what;
+    const char *file;                                // below the project folder
+    std::function<qsizetype(const QByteArray &)> at; // where in its bytes
+    bool splash = false;
+  };
+  const TTarget targets[] = {
+      {"app.js near its end", "out/www/app/scripts/app.js",
+       [](const QByteArray &b) { return b.size() - 40; }},
+      // The frame's part lies before every view's: a splice of a later view does not move it.
+      {"the frame's part of scaled.css", "out/www/app/styles/scaled.css",
+       [](const QByteArray &b) { return b.indexOf("Brand"); }},
+      {"a view page", "out/www/app/views/html/About.html",
+       [](const QByteArray &b) { return b.size() / 2; }},
+      {"a dialog page", "out/www/app/views/html/Confirm.html",
+       [](const QByteArray &b) { return b.size() / 2; }},
+      {"a made splash screen", "out/res/screens/android/drawable-port-hdpi-screen.png",
+       [](const QByteArray &b) { return b.size() / 2; }, true},
+      {"a view's cached code", "basic/__cache/About_view.js",
+       [](const QByteArray &b) { return b.size() / 2; }},
+  };
+  struct TChange {
+    const char *what;
+    std::function<void(TStampProject &)> change;
+  };
+  const TChange changes[] = {
+      {"nothing else changed", [](TStampProject &) {}},
+      {"another view changed",
+       [](TStampProject &t) { Edit(t.View("Home"), "<Top>100</Top>", "<Top>110</Top>"); }},
+      {"the views reordered",
+       [](TStampProject &t) {
+         Edit(t.project, "<View Name=\"Home\" />\r\n      <View Name=\"About\" />",
+              "<View Name=\"About\" />\r\n      <View Name=\"Home\" />");
+       }},
+  };
+  for (const TTarget &target : targets) {
+    for (const TChange &change : changes) {
+      SCOPED_TRACE(std::string(target.what) + ", " + change.what);
+      TStampProject t;
+      if (target.splash)
+        AddAndroidSplash(t);
+      // Written by the first compile, kept (and linked by its backup) by the second.
+      ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+      const TCompileRun kept = Compile(t.project, t.out, t.options);
+      ASSERT_TRUE(kept.errors.isEmpty()) << kept.errors.join('\n').toStdString();
+      ASSERT_TRUE(kept.statuses.contains(kKept));
+      const QString path = t.dir.File(target.file);
+      const QByteArray written = ReadBytes(path);
+      ASSERT_FALSE(written.isEmpty()) << target.file;
+      const qsizetype at = target.at(written);
+      ASSERT_GE(at, 0);
+      FlipByteKeepingTime(t, path, at);
+
+      change.change(t);
+      const TCompileRun run = Compile(t.project, t.out, t.options);
+      ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+      EXPECT_EQ(Tree(t.out), t.FullCompile());
+    }
+  }
+}
+
+// Compiles of an unchanged project in a row keep every output (each one's backup links the
+// files and so moves their change times); a full assembly after them (the views reordered) still
+// takes every view, dialog and page as they are, and no compile makes the splash screens again.
+TEST_F(OutputStampTest, CompilesOfAnUnchangedProjectInARowRemakeNothing) {
+  TStampProject t;
+  AddAndroidSplash(t);
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) {
+      Edit(t.project, "<View Name=\"Home\" />\r\n      <View Name=\"About\" />",
+           "<View Name=\"About\" />\r\n      <View Name=\"Home\" />");
+      SetTime(t.project, -1800);
+    }
+    const TCompileRun run = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_EQ(run.statuses.contains(kKept), round < 2);
+    if (round == 2) {
+      for (const char *view : {"Home", "About", "Confirm"})
+        EXPECT_TRUE(run.statuses.contains(QString("Skipping unmodified \"%1\"").arg(view))) << view;
+      EXPECT_EQ(Tree(t.out), t.FullCompile());
+    }
+    EXPECT_TRUE(run.statuses.contains("Skipping unmodified app splash screens"));
+  }
+}
+
+// A record beside the cache far larger than any record is written (a damaged disk, a hostile
+// project; here a sparse file) is not read: it counts as missing, and the compile makes what it
+// would have told apart, its output equal to a compile of a fresh copy.
+TEST_F(OutputStampTest, ARecordTooLargeToBeOneIsNotRead) {
+  const char *const records[] = {"output.stamp",  "output.parts", ".mavorin-index",
+                                 "views.context", "output.pages", "webapp_icon.images"};
+  for (const char *record : records) {
+    SCOPED_TRACE(record);
+    TStampProject t;
+    Edit(t.project, "<Views>", "<Webapp><CreateManifest>1</CreateManifest></Webapp><Views>");
+    AgeTree(t.dir.Path());
+    ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+    ASSERT_TRUE(Compile(t.project, t.out, t.options).statuses.contains(kKept));
+    QFile file(t.dir.File("basic/__cache/") + record);
+    ASSERT_TRUE(file.exists());
+    // Read whole, a terabyte would not fit in memory.
+    ASSERT_TRUE(file.resize(qint64(1) << 40)) << file.errorString().toStdString();
+    // The views reordered: the full assembly looks at every record.
+    Edit(t.project, "<View Name=\"Home\" />\r\n      <View Name=\"About\" />",
+         "<View Name=\"About\" />\r\n      <View Name=\"Home\" />");
+    const TCompileRun run = Compile(t.project, t.out, t.options);
+    ASSERT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
     EXPECT_EQ(Tree(t.out), t.FullCompile());
   }
 }

@@ -569,10 +569,15 @@ TEST(CompilerCache, DamagedRecordIsEmpty) {
   const QByteArray good = ReadBytes(record);
   ASSERT_TRUE(good.endsWith('\n'));
   const QByteArray damaged[] = {
-      QByteArray(), "garbage\n", good.left(good.size() - 1), good.left(good.size() / 2),
-      QByteArray(good).replace("mavorin-cache-index 1", "mavorin-cache-index 0"),
-      QByteArray(good).replace("E 0 ", "E 7 "), QByteArray(good).replace("\nS ", "\nS x"),
-      good + "X what\n", good + "E 0 1 2 3 late\n"};
+      QByteArray(),
+      "garbage\n",
+      good.left(good.size() - 1),
+      good.left(good.size() / 2),
+      QByteArray(good).replace("mavorin-cache-index 2", "mavorin-cache-index 1"),
+      QByteArray(good).replace("E 0 ", "E 7 "),
+      QByteArray(good).replace("\nS ", "\nS x"),
+      good + "X what\n",
+      good + "E 0 1 2 3 late\n"};
   for (const QByteArray &bytes : damaged) {
     SCOPED_TRACE(bytes.toStdString());
     WriteBytes(record, bytes);
