@@ -1098,6 +1098,42 @@ TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
   EXPECT_TRUE(Mavorin::Test::ReadBytes(app->FilePath).contains(".a{}"));
 }
 
+// Keys that reach a current cell whose editor is not open (the row left by Escape) open it with
+// its whole value selected, in every kind of cell, so Ctrl+A and what is typed replace the value.
+TEST_F(TypedCellKinds, TypingIntoACurrentCellReplacesItsValue) {
+  const struct {
+    const char *What;
+    TCellPlace Place;
+    const char *View, *Control, *Property, *Typed, *Stored;
+  } cases[] = {
+      {"plain text", TCellPlace::Properties, "Main", "Title", "Text", "Hi", "Hi"},
+      {"value list", TCellPlace::Properties, "Display", "Progress1", "Kind", "dark", "dark"},
+      {"Boolean", TCellPlace::Properties, "Display", "Progress1", "Striped", "false", "False"},
+      {"colour", TCellPlace::Style, "Main", "Title", "Color", "#abcdef", "#abcdef"},
+      {"style value list", TCellPlace::Style, "Main", "Title", "Cursor", "move", "move"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TPropertyHost *host = Host(c.View, c.Control, c.Place);
+    ASSERT_NE(Stored(host, c.Property, c.Place), c.Stored);
+    QWidget *editor = OpenCell(c.View, c.Control, c.Property, c.Place);
+    ASSERT_NE(editor, nullptr);
+    QAbstractItemView *table =
+        c.Place == TCellPlace::Style ? TAppMainDockForm::Of(app)->StyleForm()->Inspector(0)->View()
+                                     : form->Inspector()->View();
+    FieldOf(editor)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), table) << "the row is current, its editor closed";
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string(c.Typed)) // each key where the focus is then
+      QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Stored(host, c.Property, c.Place), c.Stored);
+  }
+}
+
 // A cell left without typing stores nothing, however long its value and whatever line breaks it
 // holds; typing at the end of a value with line breaks keeps them.
 TEST_F(TypedCellKinds, ACellLeftWithoutTypingStoresNothing) {

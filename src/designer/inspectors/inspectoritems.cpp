@@ -255,6 +255,9 @@ public:
       combo->setCurrentIndex(index);
     else if (combo->isEditable())
       combo->setEditText(text);
+    // The value is selected whole, as a text cell's is when it opens: what is typed replaces it.
+    if (combo->lineEdit())
+      combo->lineEdit()->selectAll();
   }
   QString EditorText(QWidget *editor) const override {
     auto *combo = qobject_cast<QComboBox *>(editor);
