@@ -294,18 +294,14 @@ TEST_F(Inspectors, TheStylePanelShowsTheThreeStatesAndStoresThroughTheStyle) {
 class InspectorsInSpanish : public Inspectors {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(catalog.LoadFromFile(
-        QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
-    translator = std::make_unique<Mavorin::Shared::TI18nTranslator>(catalog, "es-ES");
-    QCoreApplication::installTranslator(translator.get());
+    spanish = std::make_unique<Mavorin::Test::TSpanishTexts>();
     Inspectors::SetUp();
   }
   void TearDown() override {
     Inspectors::TearDown();
-    QCoreApplication::removeTranslator(translator.get());
+    spanish.reset();
   }
-  Mavorin::Shared::TI18nCatalog catalog;
-  std::unique_ptr<Mavorin::Shared::TI18nTranslator> translator;
+  std::unique_ptr<Mavorin::Test::TSpanishTexts> spanish;
 };
 
 // The style panel's caption stays English in every language, empty or naming the object; its
