@@ -5,11 +5,13 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace Mavorin::Test {
 
@@ -41,6 +43,26 @@ protected:
   TFakeMainHost host;
   Designtime::TScriptedMessages messages;
   TFakeFileDialogs dialogs;
+};
+
+// The es-ES texts of the catalogue the program ships, answering Tr() while this lives. Make it
+// before the windows whose texts it should translate.
+class TSpanishTexts {
+public:
+  TSpanishTexts() {
+    EXPECT_TRUE(Catalog.LoadFromFile(
+        QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
+    translator_ = std::make_unique<Shared::TI18nTranslator>(Catalog, "es-ES");
+    QCoreApplication::installTranslator(translator_.get());
+  }
+  ~TSpanishTexts() { QCoreApplication::removeTranslator(translator_.get()); }
+  TSpanishTexts(const TSpanishTexts &) = delete;
+  TSpanishTexts &operator=(const TSpanishTexts &) = delete;
+
+  Shared::TI18nCatalog Catalog;
+
+private:
+  std::unique_ptr<Shared::TI18nTranslator> translator_;
 };
 
 } // namespace Mavorin::Test

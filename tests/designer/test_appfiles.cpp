@@ -302,18 +302,14 @@ TEST_F(AppFiles, ThePickerAcceptsExistingFilesAppPathsAndAddresses) {
 class AppFilesInSpanish : public AppFiles {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(catalog.LoadFromFile(
-        QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
-    translator = std::make_unique<Mavorin::Shared::TI18nTranslator>(catalog, "es-ES");
-    QCoreApplication::installTranslator(translator.get());
+    spanish = std::make_unique<Mavorin::Test::TSpanishTexts>();
     AppFiles::SetUp();
   }
   void TearDown() override {
     AppFiles::TearDown();
-    QCoreApplication::removeTranslator(translator.get());
+    spanish.reset();
   }
-  Mavorin::Shared::TI18nCatalog catalog;
-  std::unique_ptr<Mavorin::Shared::TI18nTranslator> translator;
+  std::unique_ptr<Mavorin::Test::TSpanishTexts> spanish;
 };
 
 TEST_F(AppFilesInSpanish, TheMoveHintsAreWholeSentencesOfTheCatalogue) {
@@ -328,9 +324,9 @@ TEST_F(AppFilesInSpanish, TheMoveHintsAreWholeSentencesOfTheCatalogue) {
                               "the first file is li linked first too in the app HTML"},
   };
   for (const auto &move : moves) {
-    const QString spanish = catalog.Lookup(QString::fromUtf8(move.Hint), "es-ES");
-    EXPECT_FALSE(spanish.isEmpty()) << move.Hint;
-    EXPECT_EQ(move.Action->toolTip(), spanish);
+    const QString expected = spanish->Catalog.Lookup(QString::fromUtf8(move.Hint), "es-ES");
+    EXPECT_FALSE(expected.isEmpty()) << move.Hint;
+    EXPECT_EQ(move.Action->toolTip(), expected);
   }
   EXPECT_EQ(panel->AddFileAction->text(), QString::fromUtf8("Nuevo script"));
   EXPECT_EQ(panel->AddFileMenuAction->text(), QString::fromUtf8("Añadir archivo nuevo"));

@@ -827,7 +827,7 @@ TEST_F(EditRoad, TheControlsTreeRefillsFromTheViewsAnnouncements) {
   EXPECT_EQ(tree->SelectedName(), "crate") << "the node keeps up with the selected control";
   view->RemoveControl(box);
   EXPECT_EQ(tree->Lines(), QStringList{"omega"});
-  EXPECT_EQ(tree->SelectedName(), "omega") << "the first node, not a neighbour kept by the tree";
+  EXPECT_EQ(tree->SelectedName(), "") << "no node, not a neighbour kept by the tree";
 
   // Another view's announcements leave the tree alone; becoming current, it shows that view.
   app->CreateNewView(false, false);

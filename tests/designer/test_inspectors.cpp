@@ -18,6 +18,7 @@
 #include "designer/panels/appmaindockform.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "shared/appplugins.h"
+#include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -27,6 +28,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -246,7 +248,7 @@ TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
       items.Find(PropTypeName(TPropType::Boolean)).CreateEditor(&parent, *say, say->Info("Locked")));
   auto *combo = qobject_cast<QComboBox *>(boolean.get());
   ASSERT_NE(combo, nullptr);
-  EXPECT_FALSE(combo->isEditable());
+  EXPECT_TRUE(combo->isEditable()) << "True and False may be typed";
   EXPECT_EQ(combo->count(), 2);
   // Unregistered types edit as text.
   std::unique_ptr<QWidget> text(items.Find("NoSuchType").CreateEditor(&parent, *say, say->Info("Text")));
@@ -286,6 +288,42 @@ TEST_F(Inspectors, TheStylePanelShowsTheThreeStatesAndStoresThroughTheStyle) {
   app->ClearInspectors();
   EXPECT_EQ(style->Caption(), "Style");
   EXPECT_TRUE(style->PageControl()->isHidden());
+}
+
+// The inspectors under es-ES, from the catalogue the program ships.
+class InspectorsInSpanish : public Inspectors {
+protected:
+  void SetUp() override {
+    spanish = std::make_unique<Mavorin::Test::TSpanishTexts>();
+    Inspectors::SetUp();
+  }
+  void TearDown() override {
+    Inspectors::TearDown();
+    spanish.reset();
+  }
+  std::unique_ptr<Mavorin::Test::TSpanishTexts> spanish;
+};
+
+// The style panel's caption stays English in every language, empty or naming the object; its
+// "Style" tab and the property panel's captions are translated.
+TEST_F(InspectorsInSpanish, TheStylePanelCaptionStaysEnglish) {
+  TAppMainDockForm *host = TAppMainDockForm::Of(app);
+  TAppControlStyleDockForm *style = host->StyleForm();
+  QDockWidget *stylePanel = host->ToolPanel("AppControlStyleDockPanel");
+  QDockWidget *propsPanel = host->ToolPanel("AppControlPropsDockPanel");
+  ASSERT_NE(stylePanel, nullptr);
+  ASSERT_NE(propsPanel, nullptr);
+  const auto captions = [&] {
+    return QStringList{stylePanel->windowTitle(), propsPanel->windowTitle()};
+  };
+  app->ClearInspectors();
+  EXPECT_EQ(captions(), QStringList({"Style", "Propiedades"}));
+  EXPECT_EQ(style->PageControl()->tabText(0), "Estilo");
+  app->ShowInInspectors(Control("SayHello"));
+  EXPECT_EQ(captions(), QStringList({"SayHello Style", "Propiedades de SayHello"}));
+  EXPECT_EQ(style->PageControl()->tabText(0), "Estilo");
+  app->ClearInspectors();
+  EXPECT_EQ(captions(), QStringList({"Style", "Propiedades"}));
 }
 
 TEST_F(Inspectors, HintsFollowTheOptionsAndWrapAt600Pixels) {
@@ -929,7 +967,7 @@ protected:
     return nullptr;
   }
   // Enter in the cell (a plain text cell commits once the key is handled).
-  static void Enter(QLineEdit *field) {
+  static void Enter(QWidget *field) {
     QTest::keyClick(field, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
@@ -955,10 +993,12 @@ protected:
 
 } // namespace
 
-// Every cell takes typing. A long text (HTML, CSS, a multi-line text), a plain text and a plug-in
-// row store the typed text when the typing ends (Enter, or leaving the cell); a value list, the
-// dialog items and the colour and icon cells store it at every edit. Either way the object
-// announces the change: the app is marked, and the view when a control of it changed.
+// Every cell takes typing, and Ctrl+A in it selects the whole value, so what is typed replaces
+// it. A long text (HTML, CSS, a multi-line text), a plain text, a number, a Boolean (True and
+// False in any letter case) and a plug-in row store the typed text when the typing ends (Enter,
+// or leaving the cell); a value list, the dialog items and the colour and icon cells store it at
+// every edit. Either way the object announces the change: the app is marked, and the view when a
+// control of it changed.
 TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
   const struct {
     const char *What;
@@ -967,6 +1007,7 @@ TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
     const char *Typed;
     TCommit Commit;
     bool EachEdit;
+    const char *Stored = nullptr; // when it is not the typed text
   } cases[] = {
       {"HTML", TCellPlace::Properties, "Display", "Table1", "Header", "<th>Key</th>",
        TCommit::Enter, false},
@@ -979,6 +1020,20 @@ TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
       {"plain text", TCellPlace::Properties, "Main", "Title", "Text", "Hi", TCommit::Leave, false},
       {"value list (A)", TCellPlace::Properties, "Main", "GoDisplay", "Kind", "dark",
        TCommit::Enter, true},
+      {"value list of a Progress (A)", TCellPlace::Properties, "Display", "Progress1", "Kind",
+       "primary", TCommit::Enter, true},
+      {"value list, a value outside the list", TCellPlace::Properties, "Display", "Progress1",
+       "Kind", "mine", TCommit::Leave, true},
+      {"number", TCellPlace::Properties, "Display", "Progress1", "Width", "200", TCommit::Enter,
+       false},
+      {"Boolean True -> False", TCellPlace::Properties, "Display", "Progress1", "Striped",
+       "False", TCommit::Enter, false},
+      {"Boolean in lower case", TCellPlace::Properties, "Display", "Progress1", "Animated",
+       "false", TCommit::Leave, false, "False"},
+      {"Boolean in upper case", TCellPlace::Properties, "Display", "Progress1", "Hidden", "TRUE",
+       TCommit::Enter, false, "True"},
+      {"Boolean, its first letter", TCellPlace::Properties, "Display", "Progress1", "Striped",
+       "t", TCommit::Enter, false, "True"},
       {"array (B)", TCellPlace::Properties, "Choices", "Select1", "Items", "One",
        TCommit::Leave, true},
       {"item list (B)", TCellPlace::Properties, "Buttons", "Dropdown1", "Items", "[]",
@@ -1003,22 +1058,26 @@ TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
     TPropertyHost *host = Host(c.View, c.Control, c.Place);
     ASSERT_NE(host, nullptr);
     const QString before = Stored(host, c.Property, c.Place);
-    ASSERT_NE(before, c.Typed);
+    const QString stored = c.Stored ? c.Stored : c.Typed;
+    ASSERT_NE(before, stored);
     Unmark();
     QLineEdit *field = FieldOf(OpenCell(c.View, c.Control, c.Property, c.Place));
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->isReadOnly());
+    // The keys go where the user's keys go: to the widget that has the focus.
     field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, c.Typed);
-    EXPECT_EQ(Stored(host, c.Property, c.Place), c.EachEdit ? QString(c.Typed) : before)
-        << "while typing";
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys == field || keys == field->parentWidget());
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), field->text()) << "Ctrl+A";
+    QTest::keyClicks(keys, c.Typed);
+    EXPECT_EQ(Stored(host, c.Property, c.Place), c.EachEdit ? stored : before) << "while typing";
     EXPECT_EQ(app->IsModified(), c.EachEdit);
     if (c.Commit == TCommit::Enter)
-      Enter(field);
+      Enter(keys);
     else
       Leave(c.Place);
-    EXPECT_EQ(Stored(host, c.Property, c.Place), c.Typed);
+    EXPECT_EQ(Stored(host, c.Property, c.Place), stored);
     EXPECT_TRUE(app->IsModified());
     if (c.Control) {
       EXPECT_TRUE(app->GetViewByName(c.View)->IsModified());
@@ -1033,6 +1092,42 @@ TEST_F(TypedCellKinds, EveryCellStoresWhatIsTyped) {
   for (const char *typed : {"fas fa-bell", "#123456", "fas fa-car"})
     EXPECT_TRUE(main.contains(typed)) << typed;
   EXPECT_TRUE(Mavorin::Test::ReadBytes(app->FilePath).contains(".a{}"));
+}
+
+// Keys that reach a current cell whose editor is not open (the row left by Escape) open it with
+// its whole value selected, in every kind of cell, so Ctrl+A and what is typed replace the value.
+TEST_F(TypedCellKinds, TypingIntoACurrentCellReplacesItsValue) {
+  const struct {
+    const char *What;
+    TCellPlace Place;
+    const char *View, *Control, *Property, *Typed, *Stored;
+  } cases[] = {
+      {"plain text", TCellPlace::Properties, "Main", "Title", "Text", "Hi", "Hi"},
+      {"value list", TCellPlace::Properties, "Display", "Progress1", "Kind", "dark", "dark"},
+      {"Boolean", TCellPlace::Properties, "Display", "Progress1", "Striped", "false", "False"},
+      {"colour", TCellPlace::Style, "Main", "Title", "Color", "#abcdef", "#abcdef"},
+      {"style value list", TCellPlace::Style, "Main", "Title", "Cursor", "move", "move"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TPropertyHost *host = Host(c.View, c.Control, c.Place);
+    ASSERT_NE(Stored(host, c.Property, c.Place), c.Stored);
+    QWidget *editor = OpenCell(c.View, c.Control, c.Property, c.Place);
+    ASSERT_NE(editor, nullptr);
+    QAbstractItemView *table =
+        c.Place == TCellPlace::Style ? TAppMainDockForm::Of(app)->StyleForm()->Inspector(0)->View()
+                                     : form->Inspector()->View();
+    FieldOf(editor)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), table) << "the row is current, its editor closed";
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string(c.Typed)) // each key where the focus is then
+      QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Stored(host, c.Property, c.Place), c.Stored);
+  }
 }
 
 // A cell left without typing stores nothing, however long its value and whatever line breaks it

@@ -514,7 +514,7 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   tree->UpdateData();
   // Locale order without letter case: code-point order would put "Box" and "Gamma" first.
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Box", "  Alpha1", "  zeta", "Gamma"}));
-  EXPECT_EQ(tree->SelectedName(), "alpha") << "nothing is selected on the surface: the first node";
+  EXPECT_EQ(tree->SelectedName(), "") << "nothing is selected on the surface";
 
   tree->SetFilterText("A");
   EXPECT_EQ(tree->Lines(), QStringList({"alpha", "beta", "Gamma"})) << "Box takes its children along";
@@ -543,8 +543,8 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
 }
 
 // After a deletion, whoever made the selection and wherever the focus is, nothing is selected on
-// the surface and the tree's first node is current (never a neighbour of the deleted node).
-TEST_F(ViewDesigner, AfterADeletionTheSurfaceSelectsNothingAndTheTreeShowsItsFirstNode) {
+// the surface nor in the tree (never a neighbour of the deleted node).
+TEST_F(ViewDesigner, AfterADeletionNeitherTheSurfaceNorTheTreeSelectsAnything) {
   TViewDesignerForm *form = Main();
   TAppViewDesignerModule &view = form->View();
   auto fill = [&] {
@@ -622,14 +622,14 @@ TEST_F(ViewDesigner, AfterADeletionTheSurfaceSelectsNothingAndTheTreeShowsItsFir
     }
     EXPECT_EQ(panel->Lines(), c.Left);
     EXPECT_TRUE(form->Surface()->Selection().isEmpty());
-    EXPECT_EQ(panel->SelectedName(), c.Left.first().trimmed());
+    EXPECT_EQ(panel->SelectedName(), "");
   }
 }
 
-// Showing a view (opening the app, a click in the views list, a click on the empty view) makes
-// its first node current while nothing is selected on its surface; the view's own selection
-// shows again when the view comes back.
-TEST_F(ViewDesigner, AShownViewShowsItsFirstNodeUntilAControlIsSelected) {
+// Showing a view (opening the app, a click in the views list, a click on the empty view) selects
+// no node while nothing is selected on its surface: choosing a view in the views list selects
+// the view, not the control selected there before.
+TEST_F(ViewDesigner, AShownViewSelectsNoNodeUntilAControlIsSelected) {
   TempDir dir;
   TViewDesignerForm *form = Main();
   Add(form, 1010, "alpha", QRect(0, 0, 50, 20));
@@ -642,21 +642,23 @@ TEST_F(ViewDesigner, AShownViewShowsItsFirstNodeUntilAControlIsSelected) {
 
   views->ClickName("view1");
   EXPECT_EQ(panel->Lines(), QStringList({"alpha", "beta"}));
-  EXPECT_EQ(panel->SelectedName(), "alpha");
+  EXPECT_EQ(panel->SelectedName(), "");
   Click(form, {5, 35});
   EXPECT_EQ(panel->SelectedName(), "beta");
   Click(form, {200, 300});
-  EXPECT_EQ(panel->SelectedName(), "alpha") << "nothing selected on the surface";
+  EXPECT_EQ(panel->SelectedName(), "") << "nothing selected on the surface";
   EXPECT_TRUE(form->Surface()->Selection().isEmpty());
   Click(form, {5, 35});
   EXPECT_EQ(panel->SelectedName(), "beta");
 
   views->ClickName("view2");
   EXPECT_EQ(panel->Lines(), QStringList{"gamma"});
-  EXPECT_EQ(panel->SelectedName(), "gamma");
-  EXPECT_TRUE(second->Surface()->Selection().isEmpty()) << "the first node is not selected there";
+  EXPECT_EQ(panel->SelectedName(), "");
+  EXPECT_TRUE(second->Surface()->Selection().isEmpty());
   views->ClickName("view1");
-  EXPECT_EQ(panel->SelectedName(), "beta") << "still selected on its surface";
+  EXPECT_EQ(panel->SelectedName(), "") << "the view is selected";
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+  EXPECT_TRUE(form->Surface()->IsViewSelected());
 
   dialogs.saveAnswers << dir.Path() + "Shown.mvr";
   ASSERT_TRUE(app->Save());
@@ -666,7 +668,91 @@ TEST_F(ViewDesigner, AShownViewShowsItsFirstNodeUntilAControlIsSelected) {
   ASSERT_NE(opened, nullptr);
   TAppControlsDockForm *reopened = TAppMainDockForm::Of(opened)->ControlsForm();
   EXPECT_EQ(reopened->Lines(), QStringList({"alpha", "beta"}));
-  EXPECT_EQ(reopened->SelectedName(), "alpha");
+  EXPECT_EQ(reopened->SelectedName(), "");
+}
+
+// Answers as TScriptedMessages does, after running OnShow while the message is up.
+class TWatchedMessages : public Mavorin::Designtime::TScriptedMessages {
+public:
+  std::function<void()> OnShow;
+  int Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
+           const QString &helpTopic) override {
+    if (OnShow)
+      OnShow();
+    return TScriptedMessages::Show(text, type, buttons, defaultButton, helpTopic);
+  }
+};
+
+// The surface, the controls tree and both inspectors show one selection at every moment: an app
+// just opened (the app, nothing on the surface), a view chosen in the views list (the view), the
+// save question of a close and the app kept by Cancel (the control selected before).
+TEST_F(ViewDesigner, ThePanelsShowOneSelection) {
+  TempDir dir;
+  TWatchedMessages watched;
+  SetMessageService(&watched);
+  TViewDesignerForm *form = Main();
+  Add(form, 1010, "alpha", QRect(0, 0, 50, 20));
+  Add(form, 1010, "beta", QRect(0, 30, 50, 20));
+  Click(form, {5, 35});
+  app->SetAppName("One");
+  dialogs.saveAnswers << dir.Path() + "One.mvr";
+  ASSERT_TRUE(app->Save());
+
+  // What each panel shows: the surface's selection (the view's name when the view is selected),
+  // the tree's selected node, the inspectors' captions.
+  const auto shown = [&] {
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    auto *surface =
+        qobject_cast<TViewDesignerForm *>(app->CurrentView()->DesignerForm())->Surface();
+    QStringList selected;
+    for (TDesignControl *control : surface->Selection())
+      selected << control->Name();
+    if (surface->IsViewSelected())
+      selected << app->CurrentView()->Name;
+    return QStringList{selected.join(','), host->ControlsForm()->SelectedName(),
+                       host->PropsForm()->Caption(), host->StyleForm()->Caption()};
+  };
+  QStringList whileAsked;
+  watched.OnShow = [&] { whileAsked = shown(); };
+  const struct {
+    const char *Moment;
+    std::function<void()> Do;
+    QStringList Shown;
+  } moments[] = {
+      {"app opened",
+       [&] {
+         const QString path = app->FilePath;
+         app->CloseWithoutQuery();
+         app = AppsModule().OpenApp(path);
+         ASSERT_NE(app, nullptr);
+         app->CurrentView()->DockPanel()->EnsureSurface();
+       },
+       {"", "", "One Properties", "One Style"}},
+      {"a control clicked",
+       [&] {
+         Click(qobject_cast<TViewDesignerForm *>(app->CurrentView()->DesignerForm()), {5, 35});
+       },
+       {"beta", "beta", "beta Properties", "beta Style"}},
+      {"view chosen in the views list",
+       [&] { TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1"); },
+       {"view1", "", "view1 Properties", "view1 Style"}},
+      {"save question shown",
+       [&] {
+         Click(qobject_cast<TViewDesignerForm *>(app->CurrentView()->DesignerForm()), {5, 35});
+         app->GetControlByName("view1", "alpha")->SetPropText("Text", "edited");
+         watched.Answers << mrCancel;
+         EXPECT_FALSE(app->Close());
+         EXPECT_EQ(watched.Shown.size(), 1);
+       },
+       {"beta", "beta", "beta Properties", "beta Style"}},
+  };
+  for (const auto &m : moments) {
+    SCOPED_TRACE(m.Moment);
+    m.Do();
+    EXPECT_EQ(shown(), m.Shown);
+  }
+  EXPECT_EQ(whileAsked, moments[3].Shown) << "while the save question is shown";
+  SetMessageService(&messages);
 }
 
 // A click on a node selects its control on the surface and shows it in the inspectors; the
@@ -687,7 +773,7 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   tree->setFocus(Qt::TabFocusReason);
   panel->UpdateData();
   EXPECT_TRUE(form->Surface()->Selection().isEmpty());
-  EXPECT_EQ(panel->SelectedName(), "alpha") << "the first node, not selected on the surface";
+  EXPECT_EQ(panel->SelectedName(), "") << "no node while nothing is selected on the surface";
 
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                     tree->visualItemRect(tree->topLevelItem(1)).center());
@@ -699,14 +785,14 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   EXPECT_EQ(app->InspectedObject(), alpha);
   EXPECT_EQ(panel->SelectedName(), "alpha");
 
-  // A control the filter hides has no node: the first node is current, the surface keeps its own.
+  // A control the filter hides has no node: no node is selected, the surface keeps its own.
   panel->SetFilterText("be");
-  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(panel->SelectedName(), "");
   EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
   form->Surface()->SelectControl(beta);
   EXPECT_EQ(panel->SelectedName(), "beta");
   form->Surface()->SelectControl(alpha);
-  EXPECT_EQ(panel->SelectedName(), "beta");
+  EXPECT_EQ(panel->SelectedName(), "");
   EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{alpha});
   panel->SetFilterText("");
   EXPECT_EQ(panel->SelectedName(), "alpha");

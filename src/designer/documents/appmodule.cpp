@@ -109,22 +109,17 @@ void TAppModule::DockPanelEnter() {
 }
 
 bool TAppModule::DockPanelCloseQuery() {
-  TPropertyHost *wasInspected = InspectedObject();
-  ClearInspectors();
-  auto refuse = [&] {
-    ShowInInspectors(wasInspected ? wasInspected : this);
-    return false;
-  };
+  // The panels keep showing the selection while the user is asked, and after a refusal.
   if (InTextSearch) {
     ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), AppName));
-    return refuse();
+    return false;
   }
   // A compile reads the project on its own thread: no save prompt, no close meanwhile. Other
   // apps close as usual.
   if (MainHost().CompilingAppID() == GUIDText()) {
     ShowWarning(mvr::format(
         Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
-    return refuse();
+    return false;
   }
   if (!IsModified())
     return true;
@@ -134,7 +129,7 @@ bool TAppModule::DockPanelCloseQuery() {
   if (answer == mrNo)
     return true;
   if (answer != mrYes)
-    return refuse();
+    return false;
   bool saved = false;
   const bool ok = guarded([&] {
     if (!FilePath.isEmpty()) {
@@ -144,7 +139,7 @@ bool TAppModule::DockPanelCloseQuery() {
       saved = Save();
     }
   });
-  return ok && saved ? true : refuse();
+  return ok && saved;
 }
 
 void TAppModule::DockPanelClose() {

@@ -19,7 +19,7 @@ namespace Mavorin::Designtime {
 using Shared::Tr;
 
 TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *parent)
-    : TInspectorDockForm(app, Tr("Style"), parent) {
+    : TInspectorDockForm(app, EmptyCaption(), parent) {
   setObjectName(QStringLiteral("AppControlStyleDockForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -49,6 +49,10 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
   FollowApp();
 }
 
+// The empty panel's caption reads the same in every interface language (its "Style" tab is
+// translated).
+QString TAppControlStyleDockForm::EmptyCaption() { return QStringLiteral("Style"); }
+
 void TAppControlStyleDockForm::UpdateCaption() {
   if (current_ && !pages_->isHidden())
     SetCaption(mvr::format(Tr("%s Style"), InspectedName(current_)));
@@ -63,7 +67,7 @@ void TAppControlStyleDockForm::ClearData() {
   for (TPropertyInspector *inspector : inspectors_)
     inspector->Clear();
   pages_->hide();
-  SetCaption(Tr("Style"));
+  SetCaption(EmptyCaption());
 }
 
 void TAppControlStyleDockForm::UpdateData(TPropertyHost *control) {

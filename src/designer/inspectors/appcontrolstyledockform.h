@@ -18,6 +18,7 @@ public:
 
   void UpdateData(TPropertyHost *control);
   void ClearData() override;
+  static QString EmptyCaption();
   QTabWidget *PageControl() const { return pages_; }
   // 0 normal, 1 hover, 2 focus.
   TPropertyInspector *Inspector(int state) const { return inspectors_[state]; }

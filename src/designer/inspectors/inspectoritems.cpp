@@ -255,6 +255,9 @@ public:
       combo->setCurrentIndex(index);
     else if (combo->isEditable())
       combo->setEditText(text);
+    // The value is selected whole, as a text cell's is when it opens: what is typed replaces it.
+    if (combo->lineEdit())
+      combo->lineEdit()->selectAll();
   }
   QString EditorText(QWidget *editor) const override {
     auto *combo = qobject_cast<QComboBox *>(editor);
@@ -266,12 +269,25 @@ protected:
   virtual QStringList Values(TPropertyHost &host, const TPropertyInfo &info) const = 0;
 };
 
+// False or True, picked from the list or typed and stored when the typing ends: a typed text
+// that begins either value in any letter case ("f", "TRUE") is that value.
 class TBooleanItem : public TComboItem {
-protected:
-  bool Editable() const override { return false; }
-  QStringList Values(TPropertyHost &, const TPropertyInfo &) const override {
-    return {QStringLiteral("False"), QStringLiteral("True")};
+public:
+  QString EditorText(QWidget *editor) const override {
+    const QString text = TComboItem::EditorText(editor).trimmed();
+    if (!text.isEmpty())
+      for (const QString &value : Names())
+        if (value.startsWith(text, Qt::CaseInsensitive))
+          return value;
+    return text;
   }
+
+protected:
+  bool Editable() const override { return true; }
+  QStringList Values(TPropertyHost &, const TPropertyInfo &) const override { return Names(); }
+
+private:
+  static QStringList Names() { return {QStringLiteral("False"), QStringLiteral("True")}; }
 };
 
 // A value list: its lines are offered, a typed value is accepted; each typed change and each

@@ -180,7 +180,6 @@ void TAppControlsDockForm::RemoveNode(const QString &name) {
         }
       delete *it; // its children with it
       updating_ = false;
-      SelectFirstNodeWhenNone();
       return;
     }
   }
@@ -198,16 +197,10 @@ void TAppControlsDockForm::ShowSelection(const QList<TDesignControl *> &selectio
   updating_ = true;
   tree_->selectionModel()->clear();
   updating_ = false;
+  // With no node for the surface's selection (nothing selected, or the filter hides it) no node
+  // is selected.
   if (!name.isEmpty())
     SelectNode(name);
-  // With no node for the surface's selection (nothing selected, or the filter hides it) the
-  // first node is the current one; the surface does not follow it.
-  SelectFirstNodeWhenNone();
-}
-
-void TAppControlsDockForm::SelectFirstNodeWhenNone() {
-  if (tree_->selectedItems().isEmpty() && tree_->topLevelItemCount() > 0)
-    SelectNode(tree_->topLevelItem(0)->text(0));
 }
 
 void TAppControlsDockForm::UpdateData() {
@@ -228,7 +221,6 @@ void TAppControlsDockForm::UpdateData() {
     ShowSelection(form->Surface()->Selection(), shown);
   else if (!shown.isEmpty())
     SelectNode(shown);
-  SelectFirstNodeWhenNone();
 }
 
 void TAppControlsDockForm::ClearData() {

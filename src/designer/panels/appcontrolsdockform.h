@@ -2,8 +2,7 @@
 // The Controls panel of an app: the controls of the current view as a tree nested by container,
 // sorted by name in the locale's order without regard to letter case, with a filter box. A click
 // selects the control on the design surface; the surface's selection selects its node, and with
-// nothing selected there the first node is current (the surface does not follow the tree's own
-// moves). The tree follows the app's current view and refills from the view's announcements.
+// nothing selected there no node is selected (the surface does not follow the tree's own moves). The tree follows the app's current view and refills from the view's announcements.
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -28,7 +27,7 @@ public:
   TAppModule *AppModuleRef = nullptr;
 
   // Rebuilds the tree from the app's current view and selects the node of the control selected
-  // alone on its design surface (the first node when nothing is selected there).
+  // alone on its design surface (none when nothing is selected there).
   void UpdateData();
   // Empties the tree.
   void ClearData();
@@ -56,10 +55,8 @@ private:
   void Watch(TAppViewDesignerModule *view);
   void RemoveNode(const QString &name);
   // Selects the node of the one selected control; with several selected the node `shown` stays
-  // while its control is among them; otherwise (or when the filter hides the control) the first
-  // node.
+  // while its control is among them; otherwise (or when the filter hides the control) none.
   void ShowSelection(const QList<TDesignControl *> &selection, const QString &shown);
-  void SelectFirstNodeWhenNone();
 
   QLineEdit *filter_;
   QAction *clearAction_;

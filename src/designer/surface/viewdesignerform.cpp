@@ -130,6 +130,28 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
   surface_->Canvas()->installEventFilter(this);
   CreateActions();
   UpdateActions();
+
+  // The selection the app announces (a click in a list, an app opened or switched to) is the
+  // surface's too; the controls tree follows the surface.
+  if (TAppModule *app = AppModule()) {
+    connect(app, &TAppModule::inspectedObjectChanged, this,
+            [this](TPropertyHost *object) { guarded([&] { FollowInspected(object); }); });
+    FollowInspected(app->InspectedObject());
+  }
+}
+
+void TViewDesignerForm::FollowInspected(TPropertyHost *object) {
+  if (object == static_cast<TPropertyHost *>(&view_)) {
+    surface_->SelectView();
+    return;
+  }
+  auto *control = dynamic_cast<TDesignControl *>(object);
+  if (control && view_.HoldsControl(control)) {
+    if (!surface_->IsSelected(control))
+      surface_->SelectControl(control);
+    return;
+  }
+  surface_->ClearSelection();
 }
 
 TViewDesignerForm::~TViewDesignerForm() {

@@ -115,6 +115,9 @@ private:
   void Align(int command);
   void ZOrder(bool front);
   void Released(const QPoint &designPoint, Qt::MouseButton button);
+  // The surface shows what the app inspects: a control of this view is selected (a selection
+  // that holds it stays), the view itself selects the view, anything else selects nothing here.
+  void FollowInspected(TPropertyHost *object);
   void ShowPopup(const QPoint &globalPos, const QPoint &designPoint);
   bool PointerInsideView() const;
   void InitialiseNewControl(TDesignControl &control, const QString &name);
