@@ -4,11 +4,18 @@
 The texts are read from the C++ sources under src/:
 - a call Tr(...) (Shared::Tr, env_.Tr, TCompilerModule::Tr ... too, and Qt's tr(...) and
   QCoreApplication::translate(context, ...), which the installed translator answers as well) whose
-  argument holds string literals: each run of adjacent literals is one text ("a" "b" is "ab"), escapes decoded, and
-  Tr(n == 1 ? "one file" : "%d files") gives two texts;
+  argument is a text: each run of adjacent literals is one text ("a" "b" is "ab"), escapes
+  decoded, Tr(n == 1 ? "one file" : "%d files") gives two texts, and a wrapper
+  (QStringLiteral(...)) or brackets around them change nothing; an argument that makes its text
+  from a literal and more (Tr(x + "!"), Tr(QString("%1").arg(n))) cannot be followed;
+- a macro that hands one of its parameters to Tr() (#define CAPTION(t) Tr(t)) is followed to its
+  calls as Tr() is, and so is another name for Tr; any other use of Tr in a macro cannot be
+  followed;
 - a call whose argument holds no literal, Tr(caption), is followed to the literals it can hold:
-  a parameter to the arguments of the calls of its function (a lambda's or a free function's own
-  file first, then its folder, then all of src/; a member function's folder first), a range-for
+  a parameter to the arguments of every call of its function (a lambda's or a file-local
+  function's in its own file; any other function's in its own file and in every file that
+  includes a header declaring it, or its class; a member function's calls made without an object
+  in another class's member functions are that class's own), a range-for
   variable to the list it runs over, a variable or constant to what it is set to, item.Field to
   that field of the rows of such a list, a call to the literals its function returns. A call made
   as cond ? Tr(x) : x counts only the calls of its function that do not pass false for cond;
@@ -87,7 +94,7 @@ def decode_literal(body):
 _TOKEN = re.compile(r"""
     (?P<ws>\s+)
   | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<pre>\#[^\n]*(?:\\\n[^\n]*)*)
+  | (?P<pre>\#(?:[^\n\\]|\\.)*)
   | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^(\s]{0,16})\((?P<rawbody>.*?)\)(?P=delim)")
   | (?P<str>(?:u8|u|U|L)?"(?P<body>(?:[^"\\\n]|\\.)*)")
   | (?P<chr>(?:u8|u|U|L)?'(?:[^'\\\n]|\\.)*')
@@ -212,18 +219,28 @@ def expression_text(tokens):
 _DECLARATION_WORDS = {"const", "char", "QString", "QStringView", "QByteArray"}
 
 
-def tr_calls(tokens):
+_TRANSLATORS = ("Tr", "tr", "translate")
+
+
+def tr_calls(tokens, wrappers=None):
     """Every call of a function named Tr: (token index, line, argument tokens, the name of the
-    condition it is made under, as in cond ? Tr(x) : x, or None)."""
+    condition it is made under, as in cond ? Tr(x) : x, or None). wrappers maps the names of
+    macros that hand one of their arguments to Tr() to its position: their calls count too."""
+    wrappers = wrappers or {}
     calls = []
     for i, t in enumerate(tokens):
-        if t.kind != "id" or t.text not in ("Tr", "tr", "translate"):
+        if t.kind != "id" or (t.text not in _TRANSLATORS and t.text not in wrappers):
             continue
         if i + 1 >= len(tokens) or tokens[i + 1].text != "(":
             continue
         end = balanced(tokens, i + 1)
         inner = tokens[i + 2:end - 1]
-        if t.text == "translate":
+        if t.text in wrappers:
+            args = split_args(inner)
+            if wrappers[t.text] >= len(args):
+                continue
+            inner = args[wrappers[t.text]]
+        elif t.text == "translate":
             # QCoreApplication::translate(context, text): the installed translator answers
             # whatever the context (a painter's translate(x, y) is no text).
             args = split_args(inner)
@@ -244,6 +261,66 @@ def tr_calls(tokens):
             else None
         calls.append((i, t.line, inner, guard))
     return calls
+
+
+_TEXT_WRAPPERS = {"QStringLiteral", "QString", "QLatin1String", "QByteArray", "QStringView",
+                  "u8", "fromUtf8", "fromLatin1"}
+
+
+def text_operands(tokens):
+    """The texts of an expression that is a text or a choice of texts: adjacent literals, in
+    brackets, in a wrapper (QStringLiteral(...), QString::fromUtf8(...)), or each side of
+    cond ? a : b, each item of a braced list. [] when it holds no literal; None when a literal is only a part of it (x + "!",
+    QString("%1").arg(n)), so the text handed over is not that literal."""
+    if not any(t.kind == "str" for t in tokens):
+        return []
+    depth, question = 0, None
+    for j, t in enumerate(tokens):
+        if t.text in _OPEN:
+            depth += 1
+        elif t.text in _CLOSE:
+            depth -= 1
+        elif depth == 0 and t.text == "?":
+            question = j
+            break
+    if question is not None:
+        depth, nested = 0, 0
+        for j in range(question + 1, len(tokens)):
+            t = tokens[j]
+            if t.text in _OPEN:
+                depth += 1
+            elif t.text in _CLOSE:
+                depth -= 1
+            elif depth == 0 and t.text == "?":
+                nested += 1
+            elif depth == 0 and t.text == ":":
+                if nested:
+                    nested -= 1
+                    continue
+                first = text_operands(tokens[question + 1:j])
+                second = text_operands(tokens[j + 1:])
+                return None if first is None or second is None else first + second
+        return None
+    if all(t.kind == "str" for t in tokens):
+        return literal_texts(tokens)
+    if tokens[0].text == "(" and balanced(tokens, 0) == len(tokens):
+        return text_operands(tokens[1:-1])
+    if tokens[0].text == "{" and balanced(tokens, 0) == len(tokens):
+        # A list of texts: each of its items.
+        texts = []
+        for item in split_args(tokens[1:-1]):
+            found = text_operands(item)
+            if found is None:
+                return None
+            texts += found
+        return texts
+    core = tokens
+    while len(core) >= 3 and core[1].text == "::":
+        core = core[2:]
+    if len(core) > 2 and core[0].text in _TEXT_WRAPPERS and core[1].text == "(" and \
+            balanced(core, 1) == len(core):
+        return text_operands(core[2:-1])
+    return None
 
 
 def initializer(tokens, name):
@@ -302,11 +379,12 @@ def type_name(tokens):
 
 class Scope:
     """A function or lambda body: its name (a lambda's is the variable it is stored in), its
-    parameters and the token range of its body."""
+    parameters and the token range of its body; owner is the class of a member function, local
+    tells a free function only its own file can call (static, or in an unnamed namespace)."""
 
-    def __init__(self, name, params, start, end, member=False, is_lambda=False):
+    def __init__(self, name, params, start, end, owner=None, is_lambda=False, local=False):
         self.name, self.params, self.start, self.end = name, params, start, end
-        self.member, self.is_lambda = member, is_lambda
+        self.owner, self.is_lambda, self.local = owner, is_lambda, local
 
     def param(self, name):
         for i, (n, decl, default) in enumerate(self.params):
@@ -315,8 +393,36 @@ class Scope:
         return None
 
 
+def enclosing_braces(tokens):
+    """For each token, the index of the innermost '{' open around it (-1 at file level)."""
+    around, stack = [], []
+    for t in tokens:
+        around.append(stack[-1] if stack else -1)
+        if t.kind == "op" and t.text == "{":
+            stack.append(len(around) - 1)
+        elif t.kind == "op" and t.text == "}" and stack:
+            stack.pop()
+    return around
+
+
+def brace_kind(tokens, brace):
+    """What the '{' at tokens[brace] opens: ("namespace", name or None), ("class", name) or
+    ("block", None); file level (-1) is a namespace."""
+    if brace < 0:
+        return "namespace", ""
+    j = brace - 1
+    while j >= 0 and tokens[j].text not in (";", "{", "}", ")"):
+        if tokens[j].text == "namespace":
+            return "namespace", tokens[j + 1].text if tokens[j + 1].kind == "id" else None
+        if tokens[j].text in ("class", "struct") and tokens[j + 1].kind == "id":
+            return "class", tokens[j + 1].text
+        j -= 1
+    return "block", None
+
+
 def scopes(tokens):
     found = []
+    braces = enclosing_braces(tokens)
     for i, t in enumerate(tokens):
         if t.text != "{" or t.kind != "op":
             continue
@@ -350,16 +456,65 @@ def scopes(tokens):
                 tokens[m - 2].kind == "id" else None
             found.append(Scope(name, params, start, end, is_lambda=True))
         elif before.kind == "id" and before.text not in _NOT_FUNCTIONS:
-            found.append(Scope(before.text, params, start, end, member=tokens[k - 2].text == "::"))
+            owner, local = None, False
+            if tokens[k - 2].text == "::" and tokens[k - 3].kind == "id":
+                owner = tokens[k - 3].text
+            else:
+                kind, name = brace_kind(tokens, braces[k - 1])
+                if kind == "class":
+                    owner = name
+                elif kind == "namespace":
+                    # static before the name, back to the statement's start, or an unnamed
+                    # namespace around it: no other file calls it.
+                    m = k - 2
+                    while m >= 0 and tokens[m].text not in (";", "{", "}"):
+                        local = local or tokens[m].text == "static"
+                        m -= 1
+                    b = braces[k - 1]
+                    while b >= 0 and not local:
+                        local = brace_kind(tokens, b) == ("namespace", None)
+                        b = braces[b]
+            found.append(Scope(before.text, params, start, end, owner=owner, local=local))
     return found
 
 
-class Unit:
-    """One source file, read."""
+_DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z_0-9]*)(\([^)]*\))?"
+                     r"((?:[^\n\\]|\\.)*)", re.M | re.S)
 
-    def __init__(self, name, tokens):
-        self.name, self.tokens = name, tokens
-        self.scopes = scopes(tokens)
+
+class Macro:
+    """A #define: its name, its parameter names (None for an object-like macro), the tokens of
+    its body and its line."""
+
+    def __init__(self, name, params, body, line):
+        self.name, self.params, self.body, self.line = name, params, body, line
+
+
+def macros(source):
+    found = []
+    for m in _DEFINE.finditer(source):
+        line = source.count("\n", 0, m.start()) + 1
+        params = None
+        if m.group(2) is not None:
+            params = [p.strip() for p in m.group(2)[1:-1].split(",") if p.strip()]
+        body = tokenize(re.sub(r"\\\n", " ", m.group(3)))
+        for t in body:
+            t.line = line
+        found.append(Macro(m.group(1), params, body, line))
+    return found
+
+
+_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+class Unit:
+    """One source file, read: its tokens, functions and the files of src/ it includes."""
+
+    def __init__(self, name, source):
+        self.name, self.text, self.tokens = name, source, tokenize(source)
+        self.scopes = scopes(self.tokens)
+        self.includes = {"src/" + path for path in _INCLUDE.findall(source)}
+        self.macros = macros(source)
 
     def enclosing(self, index):
         """The scopes around token index, innermost first."""
@@ -387,6 +542,7 @@ class Resolver:
 
     def __init__(self, units):
         self.units = units
+        self.reach, self.closure = {}, {}
         self.structs = {}
         for unit in units.values():
             toks = unit.tokens
@@ -432,16 +588,54 @@ class Resolver:
         fields = struct if isinstance(struct, list) else self.structs.get(struct) or []
         return fields.index(member) if member in fields else None
 
-    def levels(self, unit, scope):
-        """The files where the function of scope may be called, nearest first: a lambda's own
-        file; a free function's file, then its folder, then all; a member function's folder,
-        then all."""
-        if scope.is_lambda:
-            return [[unit]]
-        folder = [u for u in self.units.values()
-                  if os.path.dirname(u.name) == os.path.dirname(unit.name)]
-        everything = list(self.units.values())
-        return [folder, everything] if scope.member else [[unit], folder, everything]
+    def callable_from(self, unit, scope):
+        """The files where the function of scope may be called: a lambda's and a file-local
+        function's own file; any other function's own file and every file that includes, at any
+        depth, a header declaring it (for a member function, a header declaring its class)."""
+        if scope.is_lambda or scope.local:
+            return [unit]
+        key = (unit.name, scope.name, scope.owner)
+        if key in self.reach:
+            return self.reach[key]
+        if scope.owner is not None:
+            declares = re.compile(r"\b(?:class|struct)\s+" + re.escape(scope.owner) + r"\b")
+        else:
+            declares = re.compile(r"\b" + re.escape(scope.name) + r"\s*\(")
+        headers = {u.name for u in self.units.values()
+                   if u.name.endswith(".h") and declares.search(u.text)}
+        files = [u for u in self.units.values()
+                 if u is unit or u.name in headers or self.included(u) & headers]
+        self.reach[key] = files
+        return files
+
+    def included(self, unit):
+        """The files of src/ unit includes, at any depth."""
+        if unit.name not in self.closure:
+            self.closure[unit.name] = set()
+            found, todo = set(), list(unit.includes)
+            while todo:
+                name = todo.pop()
+                if name in found or name not in self.units:
+                    continue
+                found.add(name)
+                todo += self.units[name].includes
+            self.closure[unit.name] = found
+        return self.closure[unit.name]
+
+    @staticmethod
+    def calls_other_class(unit, i, owner):
+        """Whether the call whose name is at unit.tokens[i] is of another class's function than
+        owner's: qualified by another class, or made without an object in a member function of
+        another class."""
+        toks = unit.tokens
+        if toks[i].text == owner:
+            return False  # a constructor, called wherever an object is made
+        if i > 1 and toks[i - 1].text == "::":
+            return toks[i - 2].text != owner
+        if i > 0 and toks[i - 1].text in (".", "->"):
+            return False
+        members = [s for s in unit.enclosing(i) if not s.is_lambda and s.owner is not None]
+        return bool(members) and members[-1].owner != owner
 
     def argument(self, unit, index, tokens, seen, field=None, guard=None):
         """The texts an expression can give: (texts, failures). With field (struct, member) the
@@ -462,9 +656,11 @@ class Resolver:
                     texts += found
                     failures += failed
             return texts, failures
-        texts = [(f"{unit.name}:{l}", text) for l, text in literal_texts(tokens)]
-        if texts:
-            return texts, []
+        whole = text_operands(tokens)
+        if whole is None:
+            return [], [f"{unit.name}:{tokens[0].line}: {expression_text(tokens)}"]
+        if whole:
+            return [(f"{unit.name}:{l}", text) for l, text in whole], []
         core = tokens
         while len(core) >= 3 and core[1].text == "::":
             core = core[2:]
@@ -550,38 +746,36 @@ class Resolver:
     def callers(self, unit, scope, position, seen, field, condition=None):
         """The texts the calls of scope's function hand to its parameter at position; with
         condition (a parameter as scope.param gives it) only the calls where it is not false."""
-        for files in self.levels(unit, scope):
-            texts, failures, calls = [], [], 0
-            for other in files:
-                toks = other.tokens
-                for i, t in enumerate(toks[:-1]):
-                    if t.kind != "id" or t.text != scope.name or toks[i + 1].text != "(":
+        texts, failures = [], []
+        for other in self.callable_from(unit, scope):
+            toks = other.tokens
+            for i, t in enumerate(toks[:-1]):
+                if t.kind != "id" or t.text != scope.name or toks[i + 1].text != "(":
+                    continue
+                if scope.owner is not None and self.calls_other_class(other, i, scope.owner):
+                    continue
+                if i > 0 and toks[i - 1].kind == "id" and toks[i - 1].text not in (
+                        "return", "else", "case", "new"):
+                    continue  # a declaration or definition
+                if not other.enclosing(i) and not (i > 0 and toks[i - 1].text in (
+                        "new", ":", ",", "{", "=", "(")):
+                    continue  # a declaration or definition: calls are made in bodies or
+                    # in initialisers (of a table, of a constructor's members)
+                end = balanced(toks, i + 1)
+                args = split_args(toks[i + 2:end - 1])
+                if position >= len(args):
+                    continue
+                if any(x.kind == "id" and x.text in ("const", "char") for x in args[position]):
+                    continue  # a declaration
+                if condition is not None:
+                    at, _, default = condition
+                    value = expression_text(args[at]) if at < len(args) else default
+                    if value == "false":
                         continue
-                    if i > 0 and toks[i - 1].kind == "id" and toks[i - 1].text not in (
-                            "return", "else", "case", "new"):
-                        continue  # a declaration or definition
-                    if not other.enclosing(i) and not (i > 0 and toks[i - 1].text in (
-                            "new", ":", ",", "{", "=", "(")):
-                        continue  # a declaration or definition: calls are made in bodies or
-                        # in initialisers (of a table, of a constructor's members)
-                    end = balanced(toks, i + 1)
-                    args = split_args(toks[i + 2:end - 1])
-                    if position >= len(args):
-                        continue
-                    if any(x.kind == "id" and x.text in ("const", "char") for x in args[position]):
-                        continue  # a declaration
-                    calls += 1
-                    if condition is not None:
-                        at, _, default = condition
-                        value = expression_text(args[at]) if at < len(args) else default
-                        if value == "false":
-                            continue
-                    found, failed = self.argument(other, i, args[position], seen, field)
-                    texts += found
-                    failures += failed
-            if calls:
-                return texts, failures
-        return [], []  # never called: it hands nothing over
+                found, failed = self.argument(other, i, args[position], seen, field)
+                texts += found
+                failures += failed
+        return texts, failures  # never called: it hands nothing over
 
     @staticmethod
     def range_for(unit, scope, index, name):
@@ -867,28 +1061,63 @@ def collect(src, sites):
     for path in source_files(src):
         with open(path, encoding="utf-8", errors="replace") as f:
             name = relative(path, base)
-            units[name] = Unit(name, tokenize(f.read()))
+            units[name] = Unit(name, f.read())
     resolver = Resolver(units)
 
     declared = {(s.file, s.argument): s for s in sites}
     used = set()
     texts, faults = [], []
+    advice = "; declare where its texts come from in SITES of tools/check_translations.py"
+
+    def declared_site(unit, inner):
+        key = (unit.name, expression_text(inner))
+        if key in declared:
+            used.add(key)
+            return True
+        return False
+
+    # Macros around Tr(): one that hands a parameter of its own to Tr() is followed to its calls
+    # as Tr() is; any other use of Tr() in a macro is a fault unless declared.
+    wrappers = {}
     for unit in units.values():
-        for index, line, inner, guard in tr_calls(unit.tokens):
-            found = literal_texts(inner)
-            if found:
-                texts.extend((f"{unit.name}:{l}", text) for l, text in found)
+        for macro in unit.macros:
+            calls = tr_calls(macro.body)
+            if not calls and any(t.text in _TRANSLATORS for t in macro.body):
+                if len(macro.body) == 1 and macro.params is None:
+                    wrappers[macro.name] = 0  # another name for Tr
+                elif not declared_site(unit, macro.body):
+                    faults.append(f"{unit.name}:{macro.line}: the macro {macro.name} uses Tr in "
+                                  "a way the check cannot follow" + advice)
+            for _, line, inner, _ in calls:
+                whole = text_operands(inner)
+                if whole:
+                    texts.extend((f"{unit.name}:{l}", text) for l, text in whole)
+                elif whole is not None and len(inner) == 1 and macro.params and \
+                        inner[0].text in macro.params:
+                    wrappers[macro.name] = macro.params.index(inner[0].text)
+                elif not declared_site(unit, inner):
+                    faults.append(f"{unit.name}:{line}: Tr({expression_text(inner)}) in the "
+                                  f"macro {macro.name} takes a text the check cannot follow"
+                                  + advice)
+
+    for unit in units.values():
+        for index, line, inner, guard in tr_calls(unit.tokens, wrappers):
+            whole = text_operands(inner)
+            if whole:
+                texts.extend((f"{unit.name}:{l}", text) for l, text in whole)
                 continue
-            key = (unit.name, expression_text(inner))
-            if key in declared:
-                used.add(key)
+            if declared_site(unit, inner):
+                continue
+            if whole is None:
+                faults.append(f"{unit.name}:{line}: Tr({expression_text(inner)}) makes its text "
+                              "from parts the check cannot follow" + advice)
                 continue
             found, failures = resolver.argument(unit, index, inner, frozenset(), guard=guard)
             texts += found
             if failures:
-                faults.append(f"{unit.name}:{line}: Tr({key[1]}) takes a text the check cannot "
-                              f"follow ({'; '.join(failures) or 'no text found'}); declare where "
-                              "its texts come from in SITES of tools/check_translations.py")
+                faults.append(f"{unit.name}:{line}: Tr({expression_text(inner)}) takes a text the "
+                              f"check cannot follow ({'; '.join(failures) or 'no text found'})"
+                              + advice)
 
     for site in sites:
         key = (site.file, site.argument)

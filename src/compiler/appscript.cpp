@@ -219,7 +219,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     const QString name = Text(fn, "Name");
     if (name.isEmpty())
       continue;
-    if (!CheckName(name, QStringLiteral("function")) || !CheckNotReserved(name, TNamePlace::Function))
+    if (!CheckName(name, "function") || !CheckNotReserved(name, TNamePlace::Function))
       continue;
     DoCompilerStatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app function"), name));
     const QString cacheName = mvr::format(QStringLiteral("%s_function.js"), name);
@@ -232,7 +232,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
     QStringList args;
     for (pugi::xml_node arg : fn.child("Arguments").children("Argument")) {
       const QString argName = Text(arg, "Name");
-      if (!argName.isEmpty() && CheckName(argName, QStringLiteral("argument")) &&
+      if (!argName.isEmpty() && CheckName(argName, "argument") &&
           CheckNotReserved(argName, TNamePlace::Argument))
         args << argName;
     }
@@ -264,7 +264,7 @@ void TCompilerModule::GenerateRoutes(pugi::xml_node) {
   for (const QString &name : names) {
     if (CheckCancelled())
       return;
-    if (!CheckName(name, QStringLiteral("view")))
+    if (!CheckName(name, "view"))
       continue;
     if (routes.isEmpty())
       routes << mvr::format(

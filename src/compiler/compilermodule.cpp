@@ -84,7 +84,7 @@ TPassEvents TCompilerModule::PassEvents() {
   TPassEvents events;
   events.Status = [this](const QString &msg) { DoCompilerStatus(msg); };
   events.StatusEx = [this](const QString &msg) { DoCompilerStatusEx(msg); };
-  events.CheckName = [this](const QString &name, const QString &what) {
+  events.CheckName = [this](const QString &name, const char *what) {
     return CheckName(name, what);
   };
   events.Cancelled = [this] { return CheckCancelled(); };

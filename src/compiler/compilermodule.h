@@ -156,9 +156,9 @@ public:
   static bool IsValidName(const QString &name);
   // Language codes: [A-Za-z0-9_-]+.
   static bool IsValidLanguageCode(const QString &code);
-  // Reports "Invalid %s name: \"%s\"" (what, name; once per compile) and returns false for a
-  // bad name.
-  bool CheckName(const QString &name, const QString &what);
+  // Reports "Invalid %s name: \"%s\"" (what, the kind word in English and translated in the
+  // report; name; once per compile) and returns false for a bad name.
+  bool CheckName(const QString &name, const char *what);
   // Reports "\"%s\" is a reserved name." (once per compile) and returns false for a name
   // that collides in the generated app where `place` puts it (TStrUtils::IsReservedName).
   bool CheckNotReserved(const QString &name, TNamePlace place);

@@ -62,7 +62,8 @@ QString TControlGenerators::BareValue(const QString &value, bool boolean, const 
   env_.Error(mvr::format(
       env_.Tr(QStringLiteral("The value of the property %s of \"%s\" is no %s and is left out")),
       property, viewName + QLatin1Char('.') + name,
-      boolean ? QStringLiteral("true or false") : QStringLiteral("number or JSON value")));
+      boolean ? env_.Tr(QStringLiteral("true or false"))
+              : env_.Tr(QStringLiteral("number or JSON value"))));
   return boolean ? QStringLiteral("false") : QStringLiteral("null");
 }
 

@@ -51,7 +51,7 @@ std::optional<QString> DefaultLanguageText(pugi::xml_node app, const TPassEvents
     if (events.Cancelled())
       return std::nullopt;
     const QString name = Text(res, "Name");
-    if (name.isEmpty() || !events.CheckName(name, QStringLiteral("resource")))
+    if (name.isEmpty() || !events.CheckName(name, "resource"))
       continue;
     events.StatusEx(mvr::format(QStringLiteral("Preparing the \"%s\" app resource"), name));
     QString value = Xml::Trim(CData(res, "Value"));
@@ -172,7 +172,7 @@ std::optional<QString> TranslationHeadText(pugi::xml_node app, const QString &co
     if (events.Cancelled())
       return std::nullopt;
     const QString resName = Text(res, "Name");
-    if (resName.isEmpty() || !events.CheckName(resName, QStringLiteral("resource")))
+    if (resName.isEmpty() || !events.CheckName(resName, "resource"))
       continue;
     for (pugi::xml_node entry : res.child("Languages").children("Language")) {
       if (AttrTrimmed(entry, "Code") != code)
@@ -250,18 +250,25 @@ QString TCompilerModule::GenerateLanguage(pugi::xml_node app, const QString &cod
   };
   std::vector<TPart> parts;
   QStringList sources{FCtx.AppFilePath};
-  for (const auto &[section, entry, place] :
-       {std::tuple{"Views", "View", TNamePlace::ViewControl},
-        std::tuple{"Dialogs", "Dialog", TNamePlace::DialogControl},
-        std::tuple{"Frames", "Frame", TNamePlace::FrameControl}}) {
-    for (const QString &viewName : EntryNames(section, entry)) {
+  // Each list of pages: its section and entry in the project, the kind word its name checks
+  // report and where its controls' names go.
+  struct TPageList {
+    const char *Section, *Entry, *Kind;
+    TNamePlace Place;
+  };
+  static const TPageList kPageLists[] = {
+      {"Views", "View", "view", TNamePlace::ViewControl},
+      {"Dialogs", "Dialog", "dialog", TNamePlace::DialogControl},
+      {"Frames", "Frame", "frame", TNamePlace::FrameControl}};
+  for (const TPageList &list : kPageLists) {
+    for (const QString &viewName : EntryNames(list.Section, list.Entry)) {
       if (CheckCancelled())
         return QString();
-      if (viewName.isEmpty() || !CheckName(viewName, QString::fromLatin1(entry).toLower()))
+      if (viewName.isEmpty() || !CheckName(viewName, list.Kind))
         continue;
       TPart part;
       part.viewName = viewName;
-      part.place = place;
+      part.place = list.Place;
       // In a planned splice only the changed views' parts: the other view files are as the
       // previous compile found them (the block's entry below checks their parts' files).
       if (!unchanged || splice.changedFiles.contains(viewName))
@@ -366,7 +373,7 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
   QString t = QStringLiteral("\r");
   const QString viewName = Text(view, "Name");
   // Names become object keys of the script: only identifiers are written.
-  if (viewName.isEmpty() || !CheckName(viewName, QStringLiteral("view")))
+  if (viewName.isEmpty() || !CheckName(viewName, "view"))
     return t;
   t += mvr::format(QStringLiteral("\r    %s: {"), viewName);
   for (pugi::xml_node control : view.child("Controls").children("Control")) {
@@ -376,7 +383,7 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
     const int role = Compiler::Gen::Role(control);
     if (role != -1 && !TControlTypes::IsKnownRole(role))
       continue;
-    if (controlName.isEmpty() || !CheckName(controlName, QStringLiteral("control")) ||
+    if (controlName.isEmpty() || !CheckName(controlName, "control") ||
         !CheckControlNotReserved(controlName, place, role, control))
       continue;
     t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
@@ -388,7 +395,7 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
           continue;
         const QString key = Xml::FromUtf8(e.name());
         const QString value = Xml::NodeCData(lang.child(e.name()));
-        if (!value.isEmpty() && CheckName(key, QStringLiteral("translated property")))
+        if (!value.isEmpty() && CheckName(key, "translated property"))
           t += mvr::format(QStringLiteral("\r        %s: %s,"), key, value);
       }
     }

@@ -25,10 +25,11 @@ bool TCompilerModule::IsValidLanguageCode(const QString &code) {
   return TStrUtils::IsLanguageCode(code);
 }
 
-bool TCompilerModule::CheckName(const QString &name, const QString &what) {
+bool TCompilerModule::CheckName(const QString &name, const char *what) {
   if (IsValidName(name))
     return true;
-  ReportNameOnce(what + QChar(':') + name, mvr::format(Tr("Invalid %s name: \"%s\""), what, name));
+  ReportNameOnce(QString::fromLatin1(what) + QChar(':') + name,
+                 mvr::format(Tr("Invalid %s name: \"%s\""), Tr(what), name));
   return false;
 }
 

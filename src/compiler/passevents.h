@@ -11,7 +11,7 @@ struct TPassEvents {
   std::function<void(const QString &msg)> Status;
   std::function<void(const QString &msg)> StatusEx;
   // True for a good name; a bad one is reported ("Invalid <what> name") and gives false.
-  std::function<bool(const QString &name, const QString &what)> CheckName;
+  std::function<bool(const QString &name, const char *what)> CheckName;
   // True when the compile is to stop now.
   std::function<bool()> Cancelled;
   // An error in the project: reported, and the compile counts as failed.

@@ -145,7 +145,7 @@ void TCompilerModule::GenerateFrames(pugi::xml_node) {
   for (const QString &name : EntryNames("Frames", "Frame")) {
     if (CheckCancelled())
       return;
-    if (!CheckName(name, QStringLiteral("frame")))
+    if (!CheckName(name, "frame"))
       continue;
     const qsizetype jsAt = code.size(), fixedAt = FCtx.AppFixedStyle.size(),
                     scaledAt = FCtx.AppScaledStyle.size(), picturesAt = FCtx.Pictures.size();
@@ -283,7 +283,7 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
   for (const QString &name : names) {
     if (CheckCancelled())
       return;
-    if (!CheckName(name, QStringLiteral("view")))
+    if (!CheckName(name, "view"))
       continue;
     const qsizetype jsAt = out.size(), fixedAt = FCtx.AppFixedStyle.size(),
                     scaledAt = FCtx.AppScaledStyle.size(), picturesAt = FCtx.Pictures.size();
@@ -314,7 +314,7 @@ void TCompilerModule::GenerateDialogs(pugi::xml_node) {
   QStringList dialogs;
   QString containers;
   for (const QString &name : EntryNames("Dialogs", "Dialog")) {
-    if (!CheckName(name, QStringLiteral("dialog")))
+    if (!CheckName(name, "dialog"))
       continue;
     const QString kebab = CamelCaseToKebabCase(name);
     if (IsReservedElementName(kebab)) {
@@ -559,7 +559,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(
     if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
                    role == Roles::PluginNonVisual))
       continue;
-    if (!CheckName(name, QStringLiteral("control")) ||
+    if (!CheckName(name, "control") ||
         !CheckControlNotReserved(name, place, role, c))
       continue;
     if (names.contains(name.toLower())) {
@@ -571,7 +571,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(
     names.insert(name.toLower());
     if (role == Roles::Frame) {
       const QString frameView = Gen::Text(c, "FrameView");
-      if (!frameView.isEmpty() && !CheckName(frameView, QStringLiteral("frame")))
+      if (!frameView.isEmpty() && !CheckName(frameView, "frame"))
         continue;
       if (!frameView.isEmpty() && !EntryNames("Frames", "Frame").contains(frameView))
         DoCompilerError(mvr::format(

@@ -142,6 +142,8 @@ int TIdeProgram::Start() {
                                                    : TConfigSession::SaveMode::ExecCountOnly);
   startExecCount_ = config_->Config().Behaviour.ExecCount;
   i18n_ = std::make_unique<TI18nModule>(config_->Config());
+  // Qt's own dialogs and standard buttons speak the interface language too.
+  i18n_->InstallQtTranslations({QStringLiteral("qtbase")});
   if (!first) {
     handOver_ = true;
     if (!instance_->HandOver(TSingleInstance::AbsolutePaths(arguments_, options_.workingDir),

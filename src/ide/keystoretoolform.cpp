@@ -149,7 +149,7 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget *parent)
     Designtime::guarded([this] {
       const QString path = FileDialogs().GetOpenFileName(
           Tr("Choose the Java Keytool executable path"), KeytoolPathEdit->text(),
-          Tr("Keytool executable (keytool)"), Tr("Choose"));
+          Tr("Keytool executable (keytool)"), {Tr("Choose"), Tr("Java Keytool location")});
       if (!path.isEmpty())
         KeytoolPathEdit->setText(path);
     });
@@ -160,7 +160,8 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget *parent)
       const QString path = FileDialogs().GetSaveFileName(
           Tr("Choose the location for the key store file"),
           current.isEmpty() ? QStringLiteral("android.jks") : current,
-          Tr("Key Store files (*.jks);;All files (*)"), QStringLiteral("jks"), Tr("Choose"));
+          Tr("Key Store files (*.jks);;All files (*)"), QStringLiteral("jks"),
+          {Tr("Choose"), Tr("Java Key Store File")});
       if (!path.isEmpty())
         KeyStorePathEdit->setText(path);
     });

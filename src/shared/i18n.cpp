@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <pugixml.hpp>
@@ -139,7 +141,32 @@ TI18nModule::TI18nModule(TProgramConfig &config) {
   currentModule() = this;
 }
 
+QStringList TI18nModule::InstallQtTranslations(const QStringList &names, const QString &folder) {
+  QStringList loaded;
+  if (culture_.isEmpty())
+    return loaded;
+  const QString from =
+      folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+  // "es-ES" is the locale es_ES; its files are found as name_es_ES.qm, then name_es.qm.
+  const QLocale locale(QString(culture_).replace(QLatin1Char('-'), QLatin1Char('_')));
+  for (const QString &name : names) {
+    auto *translator = new QTranslator;
+    if (!translator->load(locale, name, QStringLiteral("_"), from)) {
+      delete translator;
+      continue;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTranslators_ << translator;
+    loaded << name;
+  }
+  return loaded;
+}
+
 TI18nModule::~TI18nModule() {
+  for (QTranslator *translator : qtTranslators_) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
   if (translator_) {
     QCoreApplication::removeTranslator(translator_);
     delete translator_;

@@ -87,6 +87,12 @@ public:
   QString CatalogPath() const { return catalogPath_; }
   const TI18nCatalog &Catalog() const { return catalog_; }
 
+  // Qt's own texts (its dialogs, their labels and standard buttons) in the selected culture,
+  // from the Qt translation files named `names` ("qtbase" ...) in `folder` (by default the Qt
+  // installation's translations). Installed until the module is freed; a file missing for the
+  // culture is left out. Returns the names loaded; none without a culture.
+  QStringList InstallQtTranslations(const QStringList &names, const QString &folder = QString());
+
   // Fixed texts of the inspector's editors: 1 and 2, anything else "Unknow auxiliar I18n string
   // ID".
   static QString GetAuxiliarI18nString(int id);
@@ -100,6 +106,7 @@ private:
   QString catalogPath_;
   QString culture_;
   TI18nTranslator *translator_ = nullptr;
+  QList<QTranslator *> qtTranslators_;
 };
 
 // The process's module, or nullptr before it is created.

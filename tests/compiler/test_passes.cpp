@@ -39,8 +39,8 @@ struct TRecordedEvents {
     TPassEvents e;
     e.Status = [this](const QString &m) { lines << "status: " + m; };
     e.StatusEx = [this](const QString &m) { lines << "detail: " + m; };
-    e.CheckName = [this](const QString &name, const QString &what) {
-      lines << "check " + what + ": " + name;
+    e.CheckName = [this](const QString &name, const char *what) {
+      lines << "check " + QString::fromLatin1(what) + ": " + name;
       return name != "bad";
     };
     e.Cancelled = [this] { return cancelAt > 0 && ++cancelCalls >= cancelAt; };

@@ -15,6 +15,24 @@
 
 namespace Mavorin::Test {
 
+// While it lives the interface speaks Spanish: the catalogue the program ships serves es-ES.
+class TSpanishInterface {
+public:
+  TSpanishInterface() {
+    EXPECT_TRUE(catalog_.LoadFromFile(
+        QStringLiteral(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n")));
+    translator_ = std::make_unique<Shared::TI18nTranslator>(catalog_, QStringLiteral("es-ES"));
+    QCoreApplication::installTranslator(translator_.get());
+  }
+  ~TSpanishInterface() { QCoreApplication::removeTranslator(translator_.get()); }
+  TSpanishInterface(const TSpanishInterface &) = delete;
+  TSpanishInterface &operator=(const TSpanishInterface &) = delete;
+
+private:
+  Shared::TI18nCatalog catalog_;
+  std::unique_ptr<Shared::TI18nTranslator> translator_;
+};
+
 class TDocumentsTest : public ::testing::Test {
 protected:
   void SetUp() override {

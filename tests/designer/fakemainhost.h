@@ -112,10 +112,11 @@ public:
   QStringList saveAnswers, openAnswers;
   QList<QStringList> openManyAnswers;
   QStringList proposals, saveFilters, openFilters;
-  QStringList acceptLabels; // of every open and save dialog, in order
+  QStringList acceptLabels, fileNameLabels; // of every open and save dialog, in order
   QString GetOpenFileName(const QString &, const QString &, const QString &,
-                          const QString &acceptLabel) override {
-    acceptLabels << acceptLabel;
+                          const Mavorin::Designtime::TFileDialogLabels &labels) override {
+    acceptLabels << labels.Accept;
+    fileNameLabels << labels.FileName;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
   }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &filter) override {
@@ -123,8 +124,10 @@ public:
     return openManyAnswers.isEmpty() ? QStringList() : openManyAnswers.takeFirst();
   }
   QString GetSaveFileName(const QString &, const QString &proposed, const QString &filter,
-                          const QString &, const QString &acceptLabel) override {
-    acceptLabels << acceptLabel;
+                          const QString &,
+                          const Mavorin::Designtime::TFileDialogLabels &labels) override {
+    acceptLabels << labels.Accept;
+    fileNameLabels << labels.FileName;
     proposals << proposed;
     saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();

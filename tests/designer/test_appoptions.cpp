@@ -428,6 +428,42 @@ TEST_F(AppOptions, BrowseButtonsFillTheirEdits) {
   EXPECT_EQ(dialogs.acceptLabels.last(), "Choose");
 }
 
+// Each file dialog of the options carries the labels of its OK button and its file-name field, in
+// the interface language; the picture dialogs keep the dialog's own.
+TEST_F(AppOptions, FileDialogsCarryTheirLabelsInTheInterfaceLanguage) {
+  MakeApp();
+  const struct {
+    const char *Button; // the accessible name of the browse buttons
+    QStringList Accept, FileName, SpanishAccept, SpanishFileName; // of each such button
+  } rows[] = {
+      {"Browse: Key store file path", {"Choose", "Choose"},
+       {"Key store location", "Key store location"}, {"Elegir", "Elegir"},
+       {"Ubicación del almacén de claves", "Ubicación del almacén de claves"}},
+      {"Browse: Certificate (PFX) file path", {"Choose", "Choose"},
+       {"Certificate location", "Certificate location"}, {"Elegir", "Elegir"},
+       {"Ubicación del certificado", "Ubicación del certificado"}},
+      {"Choose a program executable file", {"Choose", "Choose"},
+       {"Before build program:", "After build program:"}, {"Elegir", "Elegir"},
+       {"Programa antes de la compilación:", "Programa después de la compilación:"}},
+      {"Browse: Splash screen file path", {""}, {""}, {""}, {""}},
+  };
+  for (const bool spanish : {false, true}) {
+    std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
+    if (spanish)
+      es = std::make_unique<Mavorin::Test::TSpanishInterface>();
+    for (const auto &row : rows) {
+      SCOPED_TRACE(std::string(row.Button) + (spanish ? " (es-ES)" : ""));
+      dialogs.acceptLabels.clear();
+      dialogs.fileNameLabels.clear();
+      for (auto *button : form->findChildren<QToolButton *>())
+        if (button->accessibleName() == row.Button)
+          button->click();
+      EXPECT_EQ(dialogs.acceptLabels, spanish ? row.SpanishAccept : row.Accept);
+      EXPECT_EQ(dialogs.fileNameLabels, spanish ? row.SpanishFileName : row.FileName);
+    }
+  }
+}
+
 // The code editors of the options highlight their language with the colour set of the theme the
 // panel was made in; the plug-in list has no highlighting, the Electron JSON only in the dark.
 TEST_F(AppOptions, CodeEditorsHighlightTheirLanguageInBothThemes) {

@@ -165,17 +165,80 @@ class Followed(unittest.TestCase):
                 self.assertEqual([l.split(": no es-ES target: ", 1)[1] for l in lines],
                                  [repr(t) for t in texts], lines)
 
-    def test_a_member_function_is_followed_into_the_other_files_of_its_folder(self):
-        files = {
-            "designer/options/fields.cpp":
-                "void TForm::AddCheck(const char *name, const char *caption) {\n"
-                "  box(Tr(caption));\n}\n",
-            "designer/options/pages.cpp": 'void TForm::Build() { AddCheck("A", "Run at start"); }\n',
-            "ide/other.cpp": 'void TOther::Build() { AddCheck("B", "Not this one"); }\n',
-        }
-        rc, lines = run(files, {})
-        self.assertEqual(lines, ["src/designer/options/pages.cpp:1: no es-ES target: "
-                                 "'Run at start'"])
+    def test_every_caller_is_checked_wherever_it_lives(self):
+        # (what, files, the texts found missing)
+        cases = [
+            ("a free function with a caller in its own file and one in a file that includes "
+             "its header",
+             {"idecore/presets.h": "QString PresetCaption(const char *name);\n",
+              "idecore/presets.cpp":
+                  "QString PresetCaption(const char *name) { return Tr(name); }\n"
+                  'void Fill() { Add(PresetCaption("Phone")); }\n',
+              "ide/tools.cpp": '#include "idecore/presets.h"\n'
+                               'void Menu() { Add(PresetCaption("Tablet")); }\n',
+              "ide/unrelated.cpp": "namespace {\nvoid PresetCaption(const char *, int) {}\n}\n"
+                                   'void Other() { PresetCaption("Not this one", 1); }\n'},
+             ["Phone", "Tablet"]),
+            ("a member function: its own class's calls and calls through an object, in any "
+             "folder that includes its class; not another class's function of the same name",
+             {"designer/options/form.h": "class TForm {\n"
+                                         "  void AddCheck(const char *name, const char *c);\n};\n",
+              "designer/options/fields.cpp":
+                  "void TForm::AddCheck(const char *name, const char *caption) {\n"
+                  "  box(Tr(caption));\n}\n",
+              "designer/options/pages.cpp":
+                  '#include "designer/options/form.h"\n'
+                  'void TForm::Build() { AddCheck("A", "Run at start"); }\n',
+              "ide/main.cpp": '#include "designer/options/form.h"\n'
+                              'void TMain::Make() { form_->AddCheck("B", "Show hints"); }\n',
+              "ide/other.cpp": '#include "designer/options/form.h"\n'
+                               'void TOther::Build() { AddCheck("C", "Not this one"); }\n'},
+             ["Run at start", "Show hints"]),
+            ("a file-local function is called only in its own file",
+             {"ide/a.cpp": "static QString Caption(const char *c) { return Tr(c); }\n"
+                           'void A() { Caption("Left"); }\n',
+              "ide/b.cpp": "namespace {\nQString Caption(const char *c) { return Tr(c); }\n}\n"
+                           'void B() { Caption("Right"); }\n',
+              "ide/c.cpp": "int Caption(const char *c);\nvoid C() { Caption(\"Neither\"); }\n"},
+             ["Left", "Right"]),
+        ]
+        for what, files, texts in cases:
+            with self.subTest(what):
+                rc, lines = run(files, {})
+                self.assertEqual(sorted(l.split(": no es-ES target: ", 1)[1] for l in lines),
+                                 sorted(repr(t) for t in texts), lines)
+
+    def test_a_macro_around_tr_is_followed_or_reported(self):
+        # (what, source, the texts found missing, a fault that names the macro's line)
+        cases = [
+            ("a macro that hands its parameter to Tr()",
+             "#define CAPTION(name, text) Add(name, Tr(text))\n"
+             'void F() {\n  CAPTION("A", "Open file");\n}\n', ["Open file"], None),
+            ("a macro over several lines",
+             "#define CAPTION(text) \\\n  Add(Tr(text))\n"
+             'void F() { CAPTION(n == 1 ? "One" : "Many"); }\n', ["One", "Many"], None),
+            ("another name for Tr", "#define TR Tr\nvoid F() { Show(TR(\"Quit\")); }\n",
+             ["Quit"], None),
+            ("a literal in the macro", '#define QUIT Tr("Quit now")\nvoid F() { QUIT; }\n',
+             ["Quit now"], None),
+            ("a macro that builds the text", "#define SHOUT(t) Tr(t \"!\")\n"
+             'void F() { SHOUT("Hey"); }\n', [],
+             "src/ide/a.cpp:1: Tr(t\"!\") in the macro SHOUT takes a text the check cannot "
+             "follow"),
+            ("a macro that uses Tr otherwise", "#define CALL(f, t) f(t)\n#define T2 CALL(Tr, x)\n",
+             [], "src/ide/a.cpp:2: the macro T2 uses Tr in a way the check cannot follow"),
+        ]
+        for what, source, texts, fault in cases:
+            with self.subTest(what):
+                rc, lines = run({"ide/a.cpp": source}, {})
+                self.assertEqual(rc, 1)
+                missing = [l.split(": no es-ES target: ", 1)[1] for l in lines
+                           if ": no es-ES target: " in l]
+                self.assertEqual(missing, [repr(t) for t in texts], lines)
+                faults = [l for l in lines if ": no es-ES target: " not in l]
+                self.assertEqual(len(faults), 1 if fault else 0, lines)
+                if fault:
+                    self.assertTrue(faults[0].startswith(fault), faults[0])
 
 
 class Declared(unittest.TestCase):
@@ -200,6 +263,24 @@ class Declared(unittest.TestCase):
                                             "text the check cannot follow"), lines[0])
         self.assertTrue(lines[1].startswith("src/designer/actions.cpp:3: Tr(QString::fromUtf8("
                                             "Read())) takes a text"), lines[1])
+
+    def test_a_text_made_from_parts_is_a_call_it_cannot_follow(self):
+        src = {"ide/a.cpp": "void F(const QString &x, int n) {\n"
+                            '  Show(Tr(x + "!"));\n'
+                            '  Show(Tr(QString("%1 items").arg(n)));\n'
+                            '  Show(Tr(n ? "Done" : x + "."));\n'
+                            '  Show(Tr(QStringLiteral("Whole")));\n}\n'
+                            'void G() { F(Tr("Saved") + "?", 1); }\n'}
+        rc, lines = run(src, {"Whole": "Entero", "Saved": "Guardado"})
+        self.assertEqual(rc, 1)
+        self.assertEqual([l.split(" makes its text", 1)[0] for l in lines],
+                         ['src/ide/a.cpp:2: Tr(x+"!")',
+                          'src/ide/a.cpp:3: Tr(QString("%1 items").arg(n))',
+                          'src/ide/a.cpp:4: Tr(n?"Done":x+".")'], lines)
+        sites = [ct.Site("src/ide/a.cpp", 'x+"!"', ct.Runtime("already translated")),
+                 ct.Site("src/ide/a.cpp", 'QString("%1 items").arg(n)', ct.Runtime("a count")),
+                 ct.Site("src/ide/a.cpp", 'n?"Done":x+"."', ct.Runtime("a status"))]
+        self.assertEqual(run(src, {"Whole": "Entero", "Saved": "Guardado"}, sites=sites), (0, []))
 
     def test_declared_sites_give_their_texts(self):
         sites = [

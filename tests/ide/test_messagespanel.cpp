@@ -20,14 +20,14 @@ public:
   int asked = 0;
   QString acceptLabel;
   QString GetOpenFileName(const QString &, const QString &, const QString &,
-                          const QString &) override {
+                          const TFileDialogLabels &) override {
     return {};
   }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override { return {}; }
   QString GetSaveFileName(const QString &, const QString &, const QString &, const QString &,
-                          const QString &label) override {
+                          const TFileDialogLabels &labels) override {
     ++asked;
-    acceptLabel = label;
+    acceptLabel = labels.Accept;
     return path;
   }
   QString GetExistingDirectory(const QString &, const QString &) override { return {}; }

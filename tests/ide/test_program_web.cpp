@@ -3,6 +3,7 @@
 #include "designer/documents/opendocuments.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "ide/browserpanels.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
@@ -17,7 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QElapsedTimer>
@@ -84,6 +91,24 @@ protected:
   TempHome home_;
   TScriptedMessages messages_;
 };
+
+// Within the menu and each of its submenus no accelerator letter is used twice.
+void ExpectOneAcceleratorPerItem(QMenu *menu) {
+  QHash<QChar, QString> keys;
+  for (QAction *a : menu->actions()) {
+    if (a->isSeparator())
+      continue;
+    const qsizetype amp = a->text().indexOf('&');
+    if (amp >= 0 && amp + 1 < a->text().size()) {
+      const QChar key = a->text().at(amp + 1).toLower();
+      EXPECT_FALSE(keys.contains(key))
+          << a->text().toStdString() << " and " << keys.value(key).toStdString();
+      keys.insert(key, a->text());
+    }
+    if (a->menu())
+      ExpectOneAcceleratorPerItem(a->menu());
+  }
+}
 
 TEST_F(IdeProgramTest, StartShowsTheWindowAndLogsTheStartLines) {
   TIdeProgram program({}, Options());
@@ -521,24 +546,8 @@ TEST_F(IdeProgramTest, MenusCarryTheirAcceleratorsAndShortcuts) {
   EXPECT_EQ(fileItems, QStringList({"&New", "&Recents", "-", "&Open...", "Sa&mples...", "-", "&Save",
                                     "Sa&ve as...", "S&ave all", "-", "&Close", "C&lose others",
                                     "Clos&e all", "-", "E&xit"}));
-  // Within each menu no accelerator letter is used twice.
-  std::function<void(QMenu *)> check = [&](QMenu *menu) {
-    QSet<QChar> keys;
-    for (QAction *a : menu->actions()) {
-      if (a->isSeparator())
-        continue;
-      const int amp = a->text().indexOf('&');
-      if (amp >= 0) {
-        const QChar key = a->text().at(amp + 1).toLower();
-        EXPECT_FALSE(keys.contains(key)) << a->text().toStdString();
-        keys.insert(key);
-      }
-      if (a->menu())
-        check(a->menu());
-    }
-  };
   for (QAction *top : form->menuBar()->actions())
-    check(top->menu());
+    ExpectOneAcceleratorPerItem(top->menu());
 
   struct TShortcut {
     const char *action;
@@ -557,6 +566,66 @@ TEST_F(IdeProgramTest, MenusCarryTheirAcceleratorsAndShortcuts) {
   EXPECT_EQ(tabsMenu, QStringList({"New", "-", "OpenAction", "OpenSampleAction", "-", "SaveAction",
                                    "SaveAsAction", "SaveAllAction", "-", "CloseAction",
                                    "CloseOthersAction", "CloseAllAction"}));
+}
+
+// Under es-ES Qt's own dialogs speak Spanish too: File > Save of a new app shows Qt's file dialog
+// (not the desktop's) with Qt's labels, headers and standard buttons in Spanish beside the
+// catalogue's captions, and the menus keep one accelerator per item within each menu.
+TEST_F(IdeProgramTest, UnderSpanishQtsOwnFileDialogIsSpanish) {
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_es.qm"))
+    MAVORIN_SKIP_WITHOUT_TOOL("Qt's Spanish translations (package qt6-translations-l10n)");
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  TProgramConfig spanish;
+  spanish.GUI.Language = "es-ES";
+  spanish.SaveToFile(TProgramConfig::ConfigFilePath());
+  TQtFileDialogs qtDialogs;
+  SetFileDialogs(&qtDialogs);
+  const std::shared_ptr<void> uninstall(nullptr, [](void *) { SetFileDialogs(nullptr); });
+
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  EXPECT_EQ(form->menuBar()->actions().value(0)->text(), "&Archivo");
+  for (QAction *top : form->menuBar()->actions())
+    ExpectOneAcceleratorPerItem(top->menu());
+
+  struct {
+    bool native = true;
+    QString caption, accept, fileName, lookIn, fileType, cancel;
+    QStringList headers;
+  } seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    poll.stop();
+    seen.native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    seen.caption = dialog->windowTitle();
+    seen.accept = dialog->labelText(QFileDialog::Accept);
+    seen.fileName = dialog->labelText(QFileDialog::FileName);
+    seen.lookIn = dialog->labelText(QFileDialog::LookIn);
+    seen.fileType = dialog->labelText(QFileDialog::FileType);
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+      if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+        seen.cancel = cancel->text();
+    if (auto *tree = dialog->findChild<QTreeView *>())
+      for (int column = 0; column < tree->model()->columnCount(); ++column)
+        seen.headers << tree->model()->headerData(column, Qt::Horizontal).toString();
+    dialog->reject();
+  });
+  poll.start(20);
+  form->Action("NewAppAction")->trigger();
+  form->Action("SaveAction")->trigger();
+  ASSERT_FALSE(poll.isActive()) << "no file dialog was shown";
+  EXPECT_FALSE(seen.native);
+  EXPECT_EQ(seen.caption, "Guardar app");
+  EXPECT_EQ(seen.accept, "Guardar app");
+  EXPECT_EQ(seen.fileName, "&Nombre de fichero:");
+  EXPECT_EQ(seen.lookIn, "Ver en:");
+  EXPECT_EQ(seen.fileType, "Ficheros de tipo:");
+  EXPECT_EQ(seen.cancel, "Cancelar");
+  EXPECT_EQ(seen.headers, QStringList({"Nombre", "Tamaño", "Tipo", "Última modificación"}));
 }
 
 TEST_F(IdeProgramTest, ImageListsHoldTheKindImagesAndTheCommandImages) {

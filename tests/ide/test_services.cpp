@@ -117,14 +117,19 @@ private:
   QMessageBox *lastBox_ = nullptr;
 };
 
-TEST(FileDialogs, TheOkButtonCarriesTheGivenLabel) {
-  const std::unique_ptr<QFileDialog> open =
-      TQtFileDialogs::BuildOpen("Open app", QString(), "App files (*.mvr)", "Open app", nullptr);
+// Qt's own dialog (a native one ignores the labels) with the given OK button and file-name labels.
+TEST(FileDialogs, TheOkButtonAndTheFileNameFieldCarryTheGivenLabels) {
+  const std::unique_ptr<QFileDialog> open = TQtFileDialogs::BuildOpen(
+      "Open app", QString(), "App files (*.mvr)", {QString("Open app"), QString("Key store location")},
+      nullptr);
+  EXPECT_TRUE(open->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(open->labelText(QFileDialog::Accept), "Open app");
+  EXPECT_EQ(open->labelText(QFileDialog::FileName), "Key store location");
   EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
   EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
   const std::unique_ptr<QFileDialog> save = TQtFileDialogs::BuildSave(
-      "Save app", "MyApp.mvr", "App files (*.mvr)", "mvr", "Save app", nullptr);
+      "Save app", "MyApp.mvr", "App files (*.mvr)", "mvr", QString("Save app"), nullptr);
+  EXPECT_TRUE(save->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(save->labelText(QFileDialog::Accept), "Save app");
   EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(save->defaultSuffix(), "mvr");

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -387,6 +388,34 @@ TEST_F(KeyStoreDialog, KeytoolWarningsReachTheUserAfterASuccess) {
             "The key store file has been created or updated, but keytool warned:\n\n"
             "Different store and key passwords not supported for PKCS12 KeyStores. Ignoring "
             "user-specified -keypass value.\n\nDo you want to close the tool now?");
+}
+
+// The browse buttons' dialogs carry the labels of their OK button and their file-name field, in
+// the interface language.
+TEST_F(KeyStoreDialog, BrowseDialogsCarryTheirLabelsInTheInterfaceLanguage) {
+  const struct {
+    bool Spanish;
+    QStringList Accept, FileName; // of the keytool's dialog and the key store's
+  } rows[] = {
+      {false, {"Choose", "Choose"}, {"Java Keytool location", "Java Key Store File"}},
+      {true, {"Elegir", "Elegir"},
+       {"Ubicación de Java Keytool", "Archivo de almacén de claves de Java"}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Spanish ? "es-ES" : "en-US");
+    std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
+    if (row.Spanish)
+      es = std::make_unique<Mavorin::Test::TSpanishInterface>();
+    dialogs.acceptLabels.clear();
+    dialogs.fileNameLabels.clear();
+    EXPECT_TRUE(RunWith<TKeyStoreToolForm>("KeyStoreFilesAction", [&](TKeyStoreToolForm &form) {
+      form.KeytoolPathButton->click();
+      form.KeyStorePathButton->click();
+      Press(form.CancelButton);
+    }));
+    EXPECT_EQ(dialogs.acceptLabels, row.Accept);
+    EXPECT_EQ(dialogs.fileNameLabels, row.FileName);
+  }
 }
 
 TEST_F(KeyStoreDialog, AKeytoolThatCannotStartIsReported) {

@@ -1,7 +1,9 @@
 // The command table: ids, shortcuts and accelerators, the menus, tool bars and pop-up menus it
 // builds, and the registry that refuses what the table does not list.
 #include "idecore/commandtable.h"
+#include "shared/i18n.h"
 
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -212,7 +214,8 @@ TEST(CommandTable, BarsAreBuiltFromTheRowsPlacedInThem) {
   EXPECT_TRUE(CommandIdsIn(None).isEmpty());
 }
 
-// Only the main window's captions carry accelerators, and no letter twice within one menu (a
+// Only the main window's captions carry accelerators, and no letter twice within one menu or
+// submenu in any culture of the catalogue, a translation keeping its caption's accelerator (a
 // tool bar shows buttons, whose captions no key picks).
 TEST(CommandTable, AcceleratorsAreUniqueWithinEachMenu) {
   const std::set<TCommandBar> toolBars = {MainToolBar,      DesignerToolBar,  EditorToolBar,
@@ -228,18 +231,29 @@ TEST(CommandTable, AcceleratorsAreUniqueWithinEachMenu) {
       EXPECT_LT(amp + 1, caption.size()) << row.Id << ": nothing after the accelerator";
     }
   }
-  for (TCommandBar bar : Bars()) {
-    if (toolBars.contains(bar))
-      continue;
-    QSet<QChar> keys;
-    for (const TCommandInfo *row : CommandsIn(bar)) {
-      const QString caption = row ? QString::fromLatin1(row->Caption) : QString();
-      const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-      if (amp < 0 || amp + 1 >= caption.size())
+  Mavorin::Shared::TI18nCatalog catalog;
+  ASSERT_TRUE(catalog.LoadFromFile(MAVORIN_SOURCE_DIR "/resources/I18n/Mavorin.i18n"));
+  ASSERT_TRUE(catalog.HasCulture("en-US") && catalog.HasCulture("es-ES"));
+  for (const QString &culture : catalog.Cultures()) {
+    SCOPED_TRACE(culture.toStdString());
+    for (TCommandBar bar : Bars()) {
+      if (toolBars.contains(bar))
         continue;
-      const QChar key = caption.at(amp + 1).toLower();
-      EXPECT_FALSE(keys.contains(key)) << int(bar) << " " << row->Id;
-      keys.insert(key);
+      QHash<QChar, QString> keys; // the accelerators of the menu, with the caption of each
+      for (const TCommandInfo *row : CommandsIn(bar)) {
+        const QString english = row ? QString::fromLatin1(row->Caption) : QString();
+        const QString translated = catalog.Lookup(english, culture);
+        const QString caption = translated.isEmpty() ? english : translated;
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        EXPECT_EQ(amp >= 0, english.contains(QLatin1Char('&'))) << caption.toStdString();
+        if (amp < 0 || amp + 1 >= caption.size())
+          continue;
+        const QChar key = caption.at(amp + 1).toLower();
+        EXPECT_FALSE(keys.contains(key))
+            << int(bar) << ": " << caption.toStdString() << " and "
+            << keys.value(key).toStdString();
+        keys.insert(key, caption);
+      }
     }
   }
 }

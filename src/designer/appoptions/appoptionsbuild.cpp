@@ -61,10 +61,9 @@ void TAppOptionsDockForm::BuildBuildProgramsPage() {
     const char *dialogLabel = dialogLabels[tag];
     connect(browse, &QToolButton::clicked, this, [edit, dialogLabel] {
       guarded([&] {
-        const QString file =
-            FileDialogs().GetOpenFileName(Tr("Choose a program executable file"), QString(),
-                                          Tr("All files") + QStringLiteral(" (*)"), Tr("Choose"));
-        Q_UNUSED(dialogLabel);
+        const QString file = FileDialogs().GetOpenFileName(
+            Tr("Choose a program executable file"), QString(),
+            Tr("All files") + QStringLiteral(" (*)"), {Tr("Choose"), Tr(dialogLabel)});
         if (!file.isEmpty())
           edit->setText(file);
       });

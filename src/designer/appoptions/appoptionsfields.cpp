@@ -117,18 +117,20 @@ QLineEdit *TAppOptionsDockForm::AddText(QFormLayout *form, QWidget *parent, cons
       }
       QString title = Tr("Choose an image file");
       QString filter = Tr("PNG images (*.png)") + QStringLiteral(" (*.png)");
+      TFileDialogLabels labels;
       if (browse == TBrowse::KeyStore) {
         title = Tr("Choose the location of our Keystore file");
         filter = Tr("Key Store files") + QStringLiteral(" (*.jks);;") + Tr("All files") +
                  QStringLiteral(" (*)");
+        labels = {Tr("Choose"), Tr("Key store location")};
       } else if (browse == TBrowse::Certificate) {
         title = Tr("Choose the location of the certificate (PFX) file");
         filter = Tr("Certificate files") + QStringLiteral(" (*.pfx);;") + Tr("All files") +
                  QStringLiteral(" (*)");
+        labels = {Tr("Choose"), Tr("Certificate location")};
       }
       const QString folder = ProjectFolder();
-      const QString file = FileDialogs().GetOpenFileName(
-          title, folder, filter, browse == TBrowse::Picture ? QString() : Tr("Choose"));
+      const QString file = FileDialogs().GetOpenFileName(title, folder, filter, labels);
       if (!file.isEmpty())
         edit->setText(folder.isEmpty() ? file : QDir(folder).relativeFilePath(file));
     });

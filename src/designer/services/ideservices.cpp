@@ -22,14 +22,14 @@ public:
 class TSilentFileDialogs : public IFileDialogs {
 public:
   QString GetOpenFileName(const QString &, const QString &, const QString &,
-                          const QString &) override {
+                          const TFileDialogLabels &) override {
     return {};
   }
   QStringList GetOpenFileNames(const QString &, const QString &, const QString &) override {
     return {};
   }
   QString GetSaveFileName(const QString &, const QString &, const QString &, const QString &,
-                          const QString &) override {
+                          const TFileDialogLabels &) override {
     return {};
   }
   QString GetExistingDirectory(const QString &, const QString &) override { return {}; }

@@ -61,20 +61,28 @@ public:
                    const QString &helpTopic = QString()) = 0;
 };
 
-// The file dialogs. Each returns an empty result when the user cancels. `acceptLabel` is the
-// text of the OK button (translated; empty: the dialog's own).
+// The labels a file dialog shows (translated; empty: the dialog's own): the text of its OK button
+// and the label of its file-name field. A text alone is the OK button's.
+struct TFileDialogLabels {
+  TFileDialogLabels(const QString &accept = QString(), const QString &fileName = QString())
+      : Accept(accept), FileName(fileName) {}
+  QString Accept;
+  QString FileName;
+};
+
+// The file dialogs. Each returns an empty result when the user cancels.
 class IFileDialogs {
 public:
   virtual ~IFileDialogs() = default;
   virtual QString GetOpenFileName(const QString &caption, const QString &dir, const QString &filter,
-                                  const QString &acceptLabel) = 0;
+                                  const TFileDialogLabels &labels) = 0;
   virtual QStringList GetOpenFileNames(const QString &caption, const QString &dir,
                                        const QString &filter) = 0;
   // `proposed` is the initial file name (a path or a bare name); `defaultSuffix` without a dot.
   // The dialog asks before overwriting.
   virtual QString GetSaveFileName(const QString &caption, const QString &proposed,
                                   const QString &filter, const QString &defaultSuffix,
-                                  const QString &acceptLabel) = 0;
+                                  const TFileDialogLabels &labels) = 0;
   virtual QString GetExistingDirectory(const QString &caption, const QString &dir) = 0;
 };
 

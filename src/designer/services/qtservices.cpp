@@ -166,13 +166,16 @@ namespace {
 std::unique_ptr<QFileDialog> NewFileDialog(QWidget *parent, const QString &caption,
                                            const QString &location, const QString &filter,
                                            QFileDialog::AcceptMode mode,
-                                           const QString &acceptLabel) {
+                                           const TFileDialogLabels &labels) {
   auto dialog = std::make_unique<QFileDialog>(parent, caption, location, filter);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                       : QFileDialog::AnyFile);
-  if (!acceptLabel.isEmpty())
-    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+  if (!labels.Accept.isEmpty())
+    dialog->setLabelText(QFileDialog::Accept, labels.Accept);
+  if (!labels.FileName.isEmpty())
+    dialog->setLabelText(QFileDialog::FileName, labels.FileName);
   return dialog;
 }
 
@@ -187,19 +190,18 @@ QString ChosenFile(QFileDialog &dialog) {
 
 std::unique_ptr<QFileDialog> TQtFileDialogs::BuildOpen(const QString &caption, const QString &dir,
                                                        const QString &filter,
-                                                       const QString &acceptLabel,
+                                                       const TFileDialogLabels &labels,
                                                        QWidget *parent) {
-  return NewFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, acceptLabel);
+  return NewFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, labels);
 }
 
 std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
                                                        const QString &proposed,
                                                        const QString &filter,
                                                        const QString &defaultSuffix,
-                                                       const QString &acceptLabel,
+                                                       const TFileDialogLabels &labels,
                                                        QWidget *parent) {
-  auto dialog =
-      NewFileDialog(parent, caption, proposed, filter, QFileDialog::AcceptSave, acceptLabel);
+  auto dialog = NewFileDialog(parent, caption, proposed, filter, QFileDialog::AcceptSave, labels);
   dialog->setDefaultSuffix(defaultSuffix);
   if (!proposed.isEmpty())
     dialog->selectFile(proposed);
@@ -207,31 +209,33 @@ std::unique_ptr<QFileDialog> TQtFileDialogs::BuildSave(const QString &caption,
 }
 
 QString TQtFileDialogs::GetOpenFileName(const QString &caption, const QString &dir,
-                                        const QString &filter, const QString &acceptLabel) {
+                                        const QString &filter, const TFileDialogLabels &labels) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return ChosenFile(*BuildOpen(caption, dir, filter, acceptLabel, parent));
+  return ChosenFile(*BuildOpen(caption, dir, filter, labels, parent));
 }
 
 QStringList TQtFileDialogs::GetOpenFileNames(const QString &caption, const QString &dir,
                                              const QString &filter) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+  return QFileDialog::getOpenFileNames(parent, caption, dir, filter, nullptr,
+                                       QFileDialog::DontUseNativeDialog);
 }
 
 QString TQtFileDialogs::GetSaveFileName(const QString &caption, const QString &proposed,
                                         const QString &filter, const QString &defaultSuffix,
-                                        const QString &acceptLabel) {
+                                        const TFileDialogLabels &labels) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return ChosenFile(*BuildSave(caption, proposed, filter, defaultSuffix, acceptLabel, parent));
+  return ChosenFile(*BuildSave(caption, proposed, filter, defaultSuffix, labels, parent));
 }
 
 QString TQtFileDialogs::GetExistingDirectory(const QString &caption, const QString &dir) {
   QWidget *parent = DialogParent();
   const TReactivateOwner reactivate(parent);
-  return QFileDialog::getExistingDirectory(parent, caption, dir);
+  return QFileDialog::getExistingDirectory(
+      parent, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 void TShellUtils::SetHooks(THooks hooks) { shellHooks() = std::move(hooks); }

@@ -47,25 +47,26 @@ public:
                             bool withHelp, QWidget *parent);
 };
 
-// QFileDialog with the active window as parent.
+// Qt's own QFileDialog (never the desktop's, which would ignore the labels and speak the
+// desktop's language) with the active window as parent.
 class TQtFileDialogs : public IFileDialogs {
 public:
   QString GetOpenFileName(const QString &caption, const QString &dir, const QString &filter,
-                          const QString &acceptLabel) override;
+                          const TFileDialogLabels &labels) override;
   QStringList GetOpenFileNames(const QString &caption, const QString &dir,
                                const QString &filter) override;
   QString GetSaveFileName(const QString &caption, const QString &proposed, const QString &filter,
-                          const QString &defaultSuffix, const QString &acceptLabel) override;
+                          const QString &defaultSuffix, const TFileDialogLabels &labels) override;
   QString GetExistingDirectory(const QString &caption, const QString &dir) override;
   // The dialogs as they are shown (tests look at them): one existing file to open, or a file to
   // save (asking before overwriting).
   static std::unique_ptr<QFileDialog> BuildOpen(const QString &caption, const QString &dir,
-                                                const QString &filter, const QString &acceptLabel,
-                                                QWidget *parent);
+                                                const QString &filter,
+                                                const TFileDialogLabels &labels, QWidget *parent);
   static std::unique_ptr<QFileDialog> BuildSave(const QString &caption, const QString &proposed,
                                                 const QString &filter,
                                                 const QString &defaultSuffix,
-                                                const QString &acceptLabel, QWidget *parent);
+                                                const TFileDialogLabels &labels, QWidget *parent);
 };
 
 // The desktop's handlers. Nothing here builds a shell command line.
