@@ -1,7 +1,6 @@
 #include "shared/xmlcodec.h"
 
 #include "shared/format.h"
-#include "shared/i18n.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -59,7 +58,7 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error
   }
   if (doctype == TDoctype::Refused && DeclaresDoctype(doc)) {
     if (error)
-      *error = Tr("a document type declaration (DOCTYPE) is not accepted here");
+      *error = QStringLiteral("a document type declaration (DOCTYPE) is not accepted here");
     return false;
   }
   return true;
@@ -77,7 +76,7 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TPar
   if (!ParseBytes(doc, f.readAll(), &parseError, detail, doctype)) {
     if (error)
       *error = mvr::format(doctype == TDoctype::Refused && DeclaresDoctype(doc)
-                               ? Tr("The file \"%s\" is refused: %s")
+                               ? QStringLiteral("The file \"%s\" is refused: %s")
                                : QStringLiteral("Invalid XML in \"%s\": %s"),
                            QDir::toNativeSeparators(path), parseError);
     return false;

@@ -318,6 +318,26 @@ QStringList ShopWithAFrame(const QString &root) {
           "__project/views/cabecera.xml"};
 }
 
+// The shop fixture with a frame in `root`, with `file` changed by `edit` (given its bytes and
+// whether the bytes a save should write back are asked for); returns what each file should hold
+// after a save.
+QList<QByteArray> ShopWithAnEdit(const QString &root, const char *file,
+                                 const std::function<QByteArray(const QByteArray &, bool)> &edit,
+                                 QStringList &files) {
+  files = ShopWithAFrame(root);
+  QList<QByteArray> want;
+  for (const QString &f : files) {
+    const QByteArray bytes = ReadBytes(root + f);
+    if (f != QString::fromUtf8(file)) {
+      want.append(bytes);
+      continue;
+    }
+    WriteBytes(root + f, edit(bytes, false));
+    want.append(edit(bytes, true));
+  }
+  return want;
+}
+
 // Opens the app in `root`, saves it whole; returns what the open reported.
 QStringList OpenAndSaveAll(const QString &root) {
   TSilentAppHost host;
@@ -366,17 +386,13 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
     SCOPED_TRACE(level.Label);
     TempDir tmp;
     const QString root = tmp.Path() + "Shop/";
-    const QStringList files = ShopWithAFrame(root);
-    QList<QByteArray> want;
-    for (const QString &f : files) {
-      const QByteArray bytes = ReadBytes(root + f);
-      if (f != QString::fromUtf8(level.File)) {
-        want.append(bytes);
-        continue;
-      }
-      WriteBytes(root + f, WithFirstChild(bytes, level.Anchors, read));
-      want.append(WithFirstChild(bytes, level.Anchors, written));
-    }
+    QStringList files;
+    const QList<QByteArray> want = ShopWithAnEdit(
+        root, level.File,
+        [&](const QByteArray &bytes, bool save) {
+          return WithFirstChild(bytes, level.Anchors, save ? written : read);
+        },
+        files);
 
     const QStringList problems = OpenAndSaveAll(root);
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
@@ -511,17 +527,13 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
       SCOPED_TRACE(std::string(level.Label) + ", " + mark.Label);
       TempDir tmp;
       const QString root = tmp.Path() + "Shop/";
-      const QStringList files = ShopWithAFrame(root);
-      QList<QByteArray> want;
-      for (const QString &f : files) {
-        const QByteArray bytes = ReadBytes(root + f);
-        if (f != QString::fromUtf8(level.File)) {
-          want.append(bytes);
-          continue;
-        }
-        WriteBytes(root + f, WithMark(bytes, level.Anchors, mark, false));
-        want.append(WithMark(bytes, level.Anchors, mark, true));
-      }
+      QStringList files;
+      const QList<QByteArray> want = ShopWithAnEdit(
+          root, level.File,
+          [&](const QByteArray &bytes, bool save) {
+            return WithMark(bytes, level.Anchors, mark, save);
+          },
+          files);
 
       const QStringList problems = OpenAndSaveAll(root);
       if (mark.Name) {
