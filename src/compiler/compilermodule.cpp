@@ -150,7 +150,7 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
     DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
     return pugi::xml_node();
   }
-  if (!Xml::LoadFile(*doc, path, &error)) {
+  if (!Xml::LoadFile(*doc, path, &error, Xml::TParseDetail::Values, Xml::TDoctype::Refused)) {
     FCtx.ViewLoadFailed.insert(name, true);
     DoAppFileError(error.isEmpty() ? path : error);
     return pugi::xml_node();
@@ -366,9 +366,12 @@ void TCompilerModule::BuildApp() {
   DoCompilerStatus(QStringLiteral("Loading app project file"));
   FXMLDoc.reset();
   QString error;
-  if (!Xml::LoadFile(FXMLDoc, FCtx.AppFilePath, &error)) {
+  if (!Xml::LoadFile(FXMLDoc, FCtx.AppFilePath, &error, Xml::TParseDetail::Values,
+                     Xml::TDoctype::Refused)) {
+    // One line says why: a file that cannot be read has no App to miss.
     DoAppFileError(error.isEmpty() ? FCtx.AppFilePath : error);
     FXMLDoc.reset();
+    return;
   }
   if (HasSecondRoot(FXMLDoc))
     DoCompilerError(mvr::format(

@@ -287,23 +287,37 @@ void TDesignControl::GetCodeCompletion(TCodeCompletionLists &lists) {
 int TDesignControl::ReadElement(const pugi::xml_node &node, bool withName) {
   const Xml::TLookupRecorder recorder({node});
   LoadFromXML(node, withName);
-  QStringList known = ElementsReadElsewhere();
+  // Role is this control's own, written on every save.
+  QStringList known = ElementsReadElsewhere() << QStringLiteral("@Role");
   const std::vector<pugi::xml_node> unread = recorder.NotLookedUp(node);
-  if (std::any_of(unread.begin(), unread.end(), [&known](const pugi::xml_node &n) {
+  bool unreadAttribute = false;
+  for (pugi::xml_attribute a = node.first_attribute(); a && !unreadAttribute;
+       a = a.next_attribute())
+    unreadAttribute = !recorder.AttributeRead(node, a.name()) &&
+                      !known.contains(QLatin1Char('@') + QString::fromUtf8(a.name()));
+  if (unreadAttribute || std::any_of(unread.begin(), unread.end(), [&known](const pugi::xml_node &n) {
         return !known.contains(QString::fromUtf8(n.name()));
       })) {
     // What this control writes itself is its own even when it does not read it (Languages of a
-    // kind without translations): only the rest is a later version's.
+    // kind without translations, the name and place a paste reads): only the rest is a later
+    // version's.
     try {
       pugi::xml_document scratch;
       const pugi::xml_node written = SaveToXML(scratch);
       for (pugi::xml_node n = written.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element)
           known.append(QString::fromUtf8(n.name()));
+      for (pugi::xml_attribute a = written.first_attribute(); a; a = a.next_attribute())
+        known.append(QLatin1Char('@') + QString::fromUtf8(a.name()));
     } catch (const std::exception &) {
       // Nothing written: every element it did not read is kept.
     }
   }
+  // The elements it writes are walked even when read elsewhere: what stands in them besides
+  // their values stays with this control.
+  for (const QString &name : known)
+    if (!name.startsWith(QLatin1Char('@')))
+      Xml::Child(node, name);
   int kept = unknown_.KeepUnread(node, recorder, known);
   for (const auto &entry : languages_)
     kept += entry->Unknown.Count();
@@ -313,8 +327,7 @@ int TDesignControl::ReadElement(const pugi::xml_node &node, bool withName) {
 QStringList TDesignControl::UnknownNames() const {
   QStringList names = unknown_.Names();
   for (const auto &entry : languages_)
-    for (const QString &name : entry->Unknown.Names())
-      names.append(QStringLiteral("Languages/Language/") + name);
+    names += entry->Unknown.Names(QStringLiteral("Languages/Language"));
   return names;
 }
 

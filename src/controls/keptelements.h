@@ -33,12 +33,19 @@ private:
   std::vector<std::pair<int, pugi::xml_node>> entries_;
 };
 
-// The children of one element (the root of a file, App, one of App's groups or list entries,
-// View, a control's element or one of its translations) that its reader did not read: values a
-// later version writes. Each is kept as it was read, with the siblings that stood before it, and
-// written back after the nearest of them that the writer wrote again (first, when none was), so
-// a project from a later version survives a save here.
-// A name the writer writes itself is never written back from a kept copy.
+// What one element (the root of a file, App, one of App's groups or list entries, View, a
+// control's element or one of its translations) holds that its reader did not read: values a
+// later version writes. Kept are
+//  - its element children that no lookup found, each as it was read;
+//  - the comments and processing instructions standing directly in it;
+//  - its attributes that no reader read;
+//  - of each child it looked up (a value element such as Width, a section such as Controls),
+//    the attributes no reader read and the comments and processing instructions in it.
+// A kept node is written back after the nearest node that stood before it and that the writer
+// wrote again (first, when none was): an element found again by name and occurrence, a text or
+// CDATA value by its occurrence. Kept attributes follow the writer's own ones in reading order.
+// Neither an element name nor an attribute the writer writes itself is ever written back from a
+// kept copy, so a project from a later version survives a save here.
 class TUnknownElements {
 public:
   TUnknownElements() = default;
@@ -47,34 +54,57 @@ public:
   TUnknownElements(TUnknownElements &&) = default;
   TUnknownElements &operator=(TUnknownElements &&) = default;
 
-  // Keeps the element children of `element` that `recorder` saw no lookup for, except those
-  // named in `known` (elements read elsewhere or written by this program only). Returns how many
-  // it keeps; what was kept before is dropped.
+  // Keeps what `element` holds that `recorder` saw no lookup for, except the element children
+  // named in `known` (elements read elsewhere or written by this program only) and the
+  // attributes named there with a leading "@". Returns Count(); what was kept before is dropped.
   int KeepUnread(const pugi::xml_node &element, const Shared::Xml::TLookupRecorder &recorder,
                  const QStringList &known = {});
-  int Count() const { return static_cast<int>(entries_.size()); }
-  bool IsEmpty() const { return entries_.empty(); }
-  // The kept elements' names, in reading order.
-  QStringList Names() const;
-  // Puts the kept elements back among the children of `element`, which the writer has filled.
+  // How many elements, attributes and processing instructions are kept (comments are kept
+  // silently).
+  int Count() const { return int(names_.size()); }
+  // Nothing kept, comments included.
+  bool IsEmpty() const { return nodes_.empty() && attributes_.empty() && children_.empty(); }
+  // Their names in reading order, below `path` (the element's own path; empty: the names stand
+  // alone): "Later" and "<?pi?>" in the element, "@Rev" its attribute (written "App@Rev" after
+  // the element's own name when `path` is empty), "Width@Unit" and "Width/<?pi?>" in a child.
+  QStringList Names(const QString &path = QString()) const;
+  // Puts what was kept back into `element`, which the writer has filled.
   void WriteInto(pugi::xml_node element) const;
   void Clear();
 
 private:
-  // The element children of the element read, in order: the ones the reader knew by name and
-  // occurrence (to find the writer's element of that name again), the kept ones by index.
+  // A child of the element read, in order: a node the reader knew, by its key (an element's
+  // name, "#text" or "#cdata") and occurrence among like-keyed ones (to find the writer's node
+  // again), or a kept node by its index in nodes_.
   struct TSibling {
+    std::string Key;
+    int Occurrence; // among the like-keyed children before it (0 = the first)
+    int Kept;       // the index of a kept node, or -1
+  };
+  struct TAttribute {
+    std::string Name, Value;
+  };
+  // A looked-up child holding something kept.
+  struct TChild {
     std::string Name;
-    int Occurrence; // among the like-named children before it (0 = the first)
-    int Kept;       // the index of a kept element, or -1
+    int Occurrence;
+    std::vector<TAttribute> Attributes;
+    std::vector<TSibling> Siblings; // empty when no node of it is kept
   };
-  struct TEntry {
-    pugi::xml_node Element;
-    int Position; // in siblings_
-  };
-  std::unique_ptr<pugi::xml_document> doc_; // made with the first kept element
-  std::vector<TSibling> siblings_;
-  std::vector<TEntry> entries_;
+  // Records the children of `element` in `siblings`, copying those `keep` selects into nodes_
+  // (named after `namePrefix`) and handing the others to `known` with their record.
+  template <class Keep, class Known>
+  void RecordChildren(const pugi::xml_node &element, std::vector<TSibling> &siblings, Keep keep,
+                      const QString &namePrefix, Known known);
+  void PlaceKept(pugi::xml_node element, const std::vector<TSibling> &siblings) const;
+
+  std::unique_ptr<pugi::xml_document> doc_; // made with the first kept node
+  std::vector<pugi::xml_node> nodes_;       // the kept nodes in doc_, in reading order
+  std::vector<TSibling> siblings_;          // empty when no child of the element is kept
+  std::vector<TAttribute> attributes_;
+  std::vector<TChild> children_;
+  QString elementName_;
+  QStringList names_; // relative, in reading order
 };
 
 // Runs `read`, which reads `element`, and keeps in `unknown` the children of `element` it did not
@@ -86,7 +116,8 @@ int KeepUnreadOf(const pugi::xml_node &element, TUnknownElements &unknown, Read 
   return unknown.KeepUnread(element, recorder);
 }
 
-// Line of the messages shown on load: "<count> element(s) this version does not know (<names>)".
-QString UnknownElementsText(int count, const QStringList &names);
+// Line of the messages shown on load: "<count> element(s) this version does not know (<names>)",
+// or attribute(s) or processing instruction(s), as `names` (see TUnknownElements::Names) hold.
+QString UnknownElementsText(const QStringList &names);
 
 } // namespace Mavorin::Designtime

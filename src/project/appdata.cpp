@@ -240,7 +240,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
 
   pugi::xml_document doc;
   QString error;
-  if (!Xml::LoadFile(doc, FilePath, &error, Xml::TParseDetail::Whole)) {
+  if (!Xml::LoadFile(doc, FilePath, &error, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
     Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
     return false;
   }

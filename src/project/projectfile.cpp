@@ -231,11 +231,10 @@ pugi::xml_node GroupNode(pugi::xml_node app, const QString &path) {
   return node;
 }
 
-// How the load message names a kept element of the group at `path`.
-QString KeptName(const QString &path, const QString &name) {
-  if (path == kRootPath)
-    return QStringLiteral("Mavorin/") + name;
-  return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+// How the load message names what the group at `path` keeps (App's own elements by their names
+// alone).
+QStringList KeptNames(const QString &path, const TUnknownElements &kept) {
+  return kept.Names(path == kRootPath ? QStringLiteral("Mavorin") : path);
 }
 
 // Reads one list entry while noting which of its children the reader looked up; the rest goes
@@ -244,8 +243,7 @@ template <class Read>
 void ReadEntry(const pugi::xml_node &entry, TUnknownElements &unknown, const QString &path,
                QStringList &names, Read read) {
   if (KeepUnreadOf(entry, unknown, read) > 0)
-    for (const QString &name : unknown.Names())
-      names.append(path + QLatin1Char('/') + name);
+    names += unknown.Names(path);
 }
 
 const char *Bool(bool value) {
@@ -702,10 +700,14 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
       continue;
     TUnknownElements elements;
     QStringList known = fixed.Entries;
-    // Generator is this program's own: written fresh on every save, never read.
+    // Generator is this program's own: written fresh on every save, never read. The root's
+    // Version is written on every save too.
     if (fixed.Path.isEmpty())
       known.append(QStringLiteral("Generator"));
-    if (elements.KeepUnread(group, recorder, known) > 0)
+    if (fixed.Path == kRootPath)
+      known.append(QStringLiteral("@Version"));
+    elements.KeepUnread(group, recorder, known);
+    if (!elements.IsEmpty())
       unknown_.emplace_back(fixed.Path, std::move(elements));
   }
   return true;
@@ -714,8 +716,7 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
 QString TAppData::UnknownElementsSummary() const {
   QStringList names;
   for (const auto &[path, elements] : unknown_)
-    for (const QString &name : elements.Names())
-      names.append(KeptName(path, name));
+    names += KeptNames(path, elements);
   names += entryUnknownNames_;
   const int count = int(names.size());
   if (count == 0)
@@ -723,7 +724,7 @@ QString TAppData::UnknownElementsSummary() const {
   return mvr::format(Tr(count == 1 ? "The project file keeps %s; saving writes it back unchanged."
                                    : "The project file keeps %s; saving writes them back "
                                      "unchanged."),
-                     UnknownElementsText(count, names));
+                     UnknownElementsText(names));
 }
 
 } // namespace Mavorin::Designtime

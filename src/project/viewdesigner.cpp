@@ -361,7 +361,7 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
       *error = mvr::format("The view file \"%s\" does not exist.", path);
     return false;
   }
-  if (!Xml::LoadFile(doc, path, &parseError, Xml::TParseDetail::Whole)) {
+  if (!Xml::LoadFile(doc, path, &parseError, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
     if (error)
       *error = mvr::format("The view file \"%s\" cannot be read: %s", path, parseError);
     return false;
@@ -425,7 +425,7 @@ struct TViewDesigner::TControlReading {
                      : mvr::format(Shared::Tr(Unknown == 1
                                                   ? "%s; saving writes it back unchanged."
                                                   : "%s; saving writes them back unchanged."),
-                                   UnknownElementsText(Unknown, UnknownNames));
+                                   UnknownElementsText(UnknownNames));
     if (total == 0)
       return unknown.isEmpty() ? QString()
                                : mvr::format(Shared::Tr("View \"%s\" keeps %s"), viewName, unknown);
@@ -476,11 +476,9 @@ bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withNam
   CreateControls(view, controls);
   // IsDialog is written for other readers only.
   controls.Unknown += unknown_.KeepUnread(view, viewRecorder, {QStringLiteral("IsDialog")});
-  controls.Unknown += rootUnknown_.KeepUnread(root, recorder);
-  QStringList rootNames;
-  for (const QString &name : rootUnknown_.Names())
-    rootNames.append(QStringLiteral("Mavorin/") + name);
-  controls.UnknownNames = rootNames + unknown_.Names() + controls.UnknownNames;
+  controls.Unknown += rootUnknown_.KeepUnread(root, recorder, {QStringLiteral("@Version")});
+  controls.UnknownNames =
+      rootUnknown_.Names(QStringLiteral("Mavorin")) + unknown_.Names() + controls.UnknownNames;
   const QString summary = controls.Summary(Name);
   if (!summary.isEmpty())
     controls.Problem(summary);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 #include <vector>
@@ -24,8 +25,17 @@ QString Trim(const QString &s) {
 QString FromUtf8(const char *s) { return QString::fromUtf8(s ? s : ""); }
 QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
 
+namespace {
+bool DeclaresDoctype(const pugi::xml_document &doc) {
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_doctype)
+      return true;
+  return false;
+}
+} // namespace
+
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error,
-                TParseDetail detail) {
+                TParseDetail detail, TDoctype doctype) {
   // A project file starts with two byte-order marks (the file's and a U+FEFF heading the text).
   // Without a UTF-8 mark the encoding comes from the bytes: a plug-in description made elsewhere
   // may be UTF-16 or declare ISO-8859-1.
@@ -35,6 +45,8 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error
   unsigned int options = pugi::parse_default & ~pugi::parse_eol;
   if (detail == TParseDetail::Whole)
     options |= pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
+  if (doctype == TDoctype::Refused)
+    options |= pugi::parse_doctype;
   pugi::xml_parse_result r =
       doc.load_buffer(bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
                       options, pugi::encoding_auto);
@@ -44,10 +56,16 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error
                            static_cast<long long>(r.offset + offset));
     return false;
   }
+  if (doctype == TDoctype::Refused && DeclaresDoctype(doc)) {
+    if (error)
+      *error = QStringLiteral("a document type declaration (DOCTYPE) is not accepted here");
+    return false;
+  }
   return true;
 }
 
-bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TParseDetail detail) {
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TParseDetail detail,
+              TDoctype doctype) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     if (error)
@@ -55,9 +73,12 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TPar
     return false;
   }
   QString parseError;
-  if (!ParseBytes(doc, f.readAll(), &parseError, detail)) {
+  if (!ParseBytes(doc, f.readAll(), &parseError, detail, doctype)) {
     if (error)
-      *error = mvr::format("Invalid XML in \"%s\": %s", QDir::toNativeSeparators(path), parseError);
+      *error = mvr::format(doctype == TDoctype::Refused && DeclaresDoctype(doc)
+                               ? QStringLiteral("The file \"%s\" is refused: %s")
+                               : QStringLiteral("Invalid XML in \"%s\": %s"),
+                           QDir::toNativeSeparators(path), parseError);
     return false;
   }
   return true;
@@ -69,8 +90,19 @@ thread_local TLookupRecorder *currentRecorder = nullptr;
 
 TLookupRecorder::TLookupRecorder(std::vector<pugi::xml_node> watched)
     : watched_(std::move(watched)), outer_(currentRecorder) {
+  for (TLookupRecorder *r = outer_; r; r = r->outer_)
+    for (const pugi::xml_node &n : watched_)
+      r->watchedInside_.insert(n.internal_object());
   currentRecorder = this;
 }
+
+namespace {
+std::string AttributeKey(const pugi::xml_node &element, const char *name) {
+  const void *address = element.internal_object();
+  std::string key(reinterpret_cast<const char *>(&address), sizeof address);
+  return key.append(name);
+}
+} // namespace
 
 TLookupRecorder::~TLookupRecorder() {
   currentRecorder = outer_;
@@ -84,6 +116,30 @@ void TLookupRecorder::Record(const pugi::xml_node &found) {
         r->found_.insert(found.internal_object());
         break;
       }
+}
+
+void TLookupRecorder::RecordAttribute(const pugi::xml_node &element, const char *name) {
+  if (!currentRecorder)
+    return;
+  const std::string key = AttributeKey(element, name);
+  for (TLookupRecorder *r = currentRecorder; r; r = r->outer_)
+    r->attributesRead_.insert(key);
+}
+
+bool TLookupRecorder::AttributeRead(const pugi::xml_node &element, const char *name) const {
+  const std::string key = AttributeKey(element, name);
+  for (const TLookupRecorder *r = this; r; r = r->outer_)
+    if (r->attributesRead_.count(key))
+      return true;
+  return false;
+}
+
+bool TLookupRecorder::Walked(const pugi::xml_node &child) const {
+  const void *n = child.internal_object();
+  if (!found_.count(n) || watchedInside_.count(n))
+    return false;
+  return std::none_of(watched_.begin(), watched_.end(),
+                      [&child](const pugi::xml_node &w) { return w == child; });
 }
 
 std::vector<pugi::xml_node> TLookupRecorder::NotLookedUp(const pugi::xml_node &parent) const {
@@ -213,7 +269,9 @@ qint64 ReadInt64(const pugi::xml_node &parent, const QString &name, qint64 def) 
 }
 
 QString ReadAttr(const pugi::xml_node &node, const QString &name, const QString &def) {
-  pugi::xml_attribute a = node.attribute(name.toUtf8().constData());
+  const QByteArray utf8 = name.toUtf8();
+  TLookupRecorder::RecordAttribute(node, utf8.constData());
+  pugi::xml_attribute a = node.attribute(utf8.constData());
   return a ? Trim(FromUtf8(a.value())) : def;
 }
 

@@ -28,6 +28,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -43,11 +44,16 @@ QByteArray ToUtf8(const QString &s);
 // the whole document (comments, processing instructions and blank text too).
 enum class TParseDetail { Values, Whole };
 
+// A document type declaration: skipped with its entities left unexpanded as text, or refused
+// (project and view files and pasted controls never hold one).
+enum class TDoctype { Skipped, Refused };
+
 // Parsing. On failure returns false and sets *error (when given) to a readable text.
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr,
-                TParseDetail detail = TParseDetail::Values);
+                TParseDetail detail = TParseDetail::Values,
+                TDoctype doctype = TDoctype::Skipped);
 bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr,
-              TParseDetail detail = TParseDetail::Values);
+              TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
 
 // Child element look-ups: exact name, or letter case ignored.
 pugi::xml_node Child(const pugi::xml_node &parent, const QString &name);
@@ -56,9 +62,10 @@ pugi::xml_node ChildCI(const pugi::xml_node &parent, const QString &name);
 std::vector<pugi::xml_node> Children(const pugi::xml_node &parent, const QString &name);
 
 // Records the children of the watched elements that readers find (Child, ChildCI and the Read*
-// helpers below) while it lives, so that the children a reader never asked for can be told apart:
-// they hold what a later version wrote. Recorders of one thread nest; every live one records the
-// elements found below the elements it watches.
+// helpers below) and the attributes ReadAttr reads while it lives, so that the children and
+// attributes a reader never asked for can be told apart: they hold what a later version wrote.
+// Recorders of one thread nest; every live one records the elements found below the elements it
+// watches and every attribute read, and learns the elements the recorders made inside it watch.
 class TLookupRecorder {
 public:
   explicit TLookupRecorder(std::vector<pugi::xml_node> watched);
@@ -69,13 +76,21 @@ public:
   // The element children of `parent` (a watched element), in document order, that no lookup
   // found.
   std::vector<pugi::xml_node> NotLookedUp(const pugi::xml_node &parent) const;
+  // Whether a lookup found `child` of a watched element and no recorder watches it itself: its
+  // attributes and comments are its parent's to keep.
+  bool Walked(const pugi::xml_node &child) const;
+  // Whether a reader read the attribute while this recorder or one it was made inside lived.
+  bool AttributeRead(const pugi::xml_node &element, const char *name) const;
 
-  // Called by the look-ups with the element they found.
+  // Called by the look-ups with the element they found, by ReadAttr with the attribute it read.
   static void Record(const pugi::xml_node &found);
+  static void RecordAttribute(const pugi::xml_node &element, const char *name);
 
 private:
   std::vector<pugi::xml_node> watched_;
   std::unordered_set<const void *> found_;
+  std::unordered_set<const void *> watchedInside_; // by recorders made while this one lived
+  std::unordered_set<std::string> attributesRead_; // element address and name
   TLookupRecorder *outer_;
 };
 

@@ -248,6 +248,38 @@ TEST_F(CliTest, ArgumentsTable) {
   EXPECT_FALSE(broken.out.contains(":: Success."));
 }
 
+// A project or view file that declares a document type fails the compile with one line that
+// names the file and why: its entities never reach the app as text.
+TEST_F(CliTest, AFileDeclaringADocumentTypeFailsTheCompile) {
+  const struct {
+    const char *Label, *File;
+    QByteArray Value, WithEntity;
+  } cases[] = {
+      {"project file", "Tiny/Tiny.mvr", "<Description>Another", "<Description>&j; Another"},
+      {"view file", "Tiny/__project/views/Main.xml", "<Name>Main</Name>", "<Name>&j;</Name>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Label);
+    const QString project = CopyTiny();
+    const QString path = work.File(c.File);
+    QByteArray bytes = ReadBytes(path);
+    ASSERT_TRUE(bytes.contains(c.Value));
+    bytes.replace(c.Value, c.WithEntity);
+    bytes.insert(bytes.indexOf("?>\r\n") + 4, "<!DOCTYPE Mavorin [<!ENTITY j \"x\">]>\r\n");
+    WriteBytes(path, bytes);
+    const RunResult r = Run({project});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(":: Success.")) << r.out.toStdString();
+    const QString line = "The file \"" + path +
+                         "\" is refused: a document type declaration (DOCTYPE) is not accepted here";
+    EXPECT_EQ(r.out.count(line), 1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(path), 1) << "one line names the file\n" << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("&j;")) << r.out.toStdString();
+    QDir(work.File("Tiny")).removeRecursively();
+  }
+}
+
 TEST_F(CliTest, VersionAndUnknownSwitches) {
   RunResult r = Run({"--version"});
   EXPECT_EQ(r.exitCode, 0);

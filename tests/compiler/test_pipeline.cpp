@@ -219,9 +219,10 @@ TEST_F(PipelineTest, ABrokenProjectFileIsReportedNotThrown) {
   WriteBytes(project, "<Mavorin><App>");
   const TCompileRun run = Compile(project, dir.File("out"));
   EXPECT_FALSE(run.success);
-  EXPECT_TRUE(run.errors.contains("Missing \"App\" node in the app project file"))
-      << run.errors.join('\n').toStdString();
-  EXPECT_GE(run.errors.size(), 2); // the parse error first
+  // One line names the file and why; no missing App follows it.
+  ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+  EXPECT_TRUE(run.errors.first().startsWith("Invalid XML in \"" + QDir::toNativeSeparators(project)))
+      << run.errors.first().toStdString();
 }
 
 TEST_F(PipelineTest, AnOutputFolderThatCannotBeCreatedIsAnError) {

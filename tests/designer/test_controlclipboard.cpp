@@ -339,27 +339,41 @@ TEST_F(ControlClipboard, DeletingClosesTheDocumentsOfTheControlAndOfEverythingNe
 // ---- refusals and hostile texts -------------------------------------------------------------
 
 // What a later version wrote into a control's element travels with it: a cut and a paste (a
-// move to another place or view) keeps it where it stood, and the view file holds it.
+// move to another place or view) keeps it where it stood, and the view file holds it. So do the
+// attributes it added (after the writer's own), its comments and processing instructions, in the
+// control and in the values and lists the reader walks.
 TEST_F(ControlClipboard, ElementsOfALaterVersionTravelWithTheControl) {
   SetClipboard(kStart +
-               "<Control Role=\"1010\"><Name>Later</Name><FutureProp>x</FutureProp><Top>5</Top>"
-               "<Left>5</Left><Width>120</Width><Height>20</Height><FutureTail a=\"1\" />"
-               "</Control>" +
+               "<Control Foo=\"bar\" Role=\"1010\"><?later go?><Name>Later</Name>"
+               "<FutureProp>x</FutureProp><Top>5</Top><Left>5</Left><Width Unit=\"px\">120</Width>"
+               "<!-- tall --><Height>20</Height><FutureTail a=\"1\" /></Control>"
+               "<Control Role=\"1001\"><Name>Holder</Name><Top>5</Top><Left>5</Left>"
+               "<Width>200</Width><Height>200</Height><Controls Mode=\"x\"><!-- first -->"
+               "<Control Role=\"1010\"><Name>Lbl</Name></Control><?after lbl?></Controls></Control>" +
                kEnd);
   Run("PasteFromClipboardAction");
   ASSERT_TRUE(Control("Later"));
-  Select({"Later"});
+  ASSERT_TRUE(Control("Lbl"));
+  ASSERT_EQ(SelectedNames().size(), 2); // the pasted two
   Run("CutToClipboardAction");
   EXPECT_FALSE(Control("Later"));
   const QString text = Clipboard();
-  EXPECT_TRUE(text.contains("<Name>Later</Name><FutureProp>x</FutureProp><Top>"))
-      << text.toStdString();
-  EXPECT_TRUE(text.contains("<Height>20</Height><FutureTail a=\"1\" />")) << text.toStdString();
+  for (const char *kept :
+       {"<Control Role=\"1010\" Foo=\"bar\"><?later go?><Name>Later</Name><FutureProp>x</FutureProp>"
+        "<Top>",
+        "<Width Unit=\"px\">120</Width><!-- tall --><Height>20</Height><FutureTail a=\"1\" />",
+        "<Controls Mode=\"x\"><!-- first --><Control Role=\"1010\"><Name>Lbl</Name>",
+        "</Control><?after lbl?></Controls>"})
+    EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.toStdString();
   Run("PasteFromClipboardAction");
   ASSERT_TRUE(Control("Later"));
+  ASSERT_TRUE(Control("Lbl"));
   const QByteArray bytes = form->View().BuildViewBytes();
-  EXPECT_EQ(bytes.count("<FutureProp>x</FutureProp>"), 1) << bytes.toStdString();
-  EXPECT_EQ(bytes.count("<FutureTail a=\"1\" />"), 1) << bytes.toStdString();
+  for (const char *kept :
+       {"<Control Role=\"1010\" Foo=\"bar\">\r\n", "<?later go?>\r\n", "<FutureProp>x</FutureProp>",
+        "<Width Unit=\"px\">120</Width>\r\n", "<!-- tall -->\r\n", "<FutureTail a=\"1\" />",
+        "<Controls Mode=\"x\">\r\n", "<!-- first -->\r\n", "<?after lbl?>\r\n"})
+    EXPECT_EQ(bytes.count(kept), 1) << kept << "\n" << bytes.toStdString();
 }
 
 // What a control or a container keeps unread travels whole through cut and paste and through
@@ -490,6 +504,10 @@ TEST_F(ControlClipboard, AMalformedListIsRefusedWithTheReason) {
       {"tags crossed", kStart + "<Control Role=\"1010\"><Name>x</Control></Name>" + kEnd},
       {"a DOCTYPE inside", kStart + "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" +
                                LabelElement("Doc", 1, 1) + kEnd},
+      {"a DOCTYPE declared", "<!DOCTYPE QuenlixMavorinControls [<!ENTITY j \"x\">]>" + kStart +
+                                 LabelElement("j&j;", 1, 1) + kEnd},
+      {"a declaration and a DOCTYPE", "<?xml version=\"1.0\"?>\n<!doctype quenlixmavorincontrols>" +
+                                          kStart + LabelElement("Doc", 1, 1) + kEnd},
       {"lower-case tag, cut short", "<quenlixmavorincontrols>" + LabelElement("Lower", 1, 1)},
   };
   const QStringList fixture = AllNames();

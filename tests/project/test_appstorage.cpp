@@ -340,6 +340,26 @@ QStringList ShopWithAFrame(const QString &root) {
           "__project/views/cabecera.xml"};
 }
 
+// The shop fixture with a frame in `root`, with `file` changed by `edit` (given its bytes and
+// whether the bytes a save should write back are asked for); returns what each file should hold
+// after a save.
+QList<QByteArray> ShopWithAnEdit(const QString &root, const char *file,
+                                 const std::function<QByteArray(const QByteArray &, bool)> &edit,
+                                 QStringList &files) {
+  files = ShopWithAFrame(root);
+  QList<QByteArray> want;
+  for (const QString &f : files) {
+    const QByteArray bytes = ReadBytes(root + f);
+    if (f != QString::fromUtf8(file)) {
+      want.append(bytes);
+      continue;
+    }
+    WriteBytes(root + f, edit(bytes, false));
+    want.append(edit(bytes, true));
+  }
+  return want;
+}
+
 // Opens the app in `root`, saves it whole; returns what the open reported.
 QStringList OpenAndSaveAll(const QString &root) {
   TSilentAppHost host;
@@ -388,17 +408,13 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
     SCOPED_TRACE(level.Label);
     TempDir tmp;
     const QString root = tmp.Path() + "Shop/";
-    const QStringList files = ShopWithAFrame(root);
-    QList<QByteArray> want;
-    for (const QString &f : files) {
-      const QByteArray bytes = ReadBytes(root + f);
-      if (f != QString::fromUtf8(level.File)) {
-        want.append(bytes);
-        continue;
-      }
-      WriteBytes(root + f, WithFirstChild(bytes, level.Anchors, read));
-      want.append(WithFirstChild(bytes, level.Anchors, written));
-    }
+    QStringList files;
+    const QList<QByteArray> want = ShopWithAnEdit(
+        root, level.File,
+        [&](const QByteArray &bytes, bool save) {
+          return WithFirstChild(bytes, level.Anchors, save ? written : read);
+        },
+        files);
 
     const QStringList problems = OpenAndSaveAll(root);
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
@@ -411,6 +427,201 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
     for (int i = 0; i < files.size(); ++i)
       EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
           << files[i].toStdString();
+  }
+}
+
+namespace {
+
+// What a later version may put into an element the readers walk besides elements, how it is put
+// there and how the load message names it ("{e}" the element's name as the message gives it, "{p}"
+// its path; a comment is kept silently).
+enum class TMarkPlace { AttributeLast, AttributeFirst, FirstChild };
+struct TKeptMark {
+  const char *Label;
+  TMarkPlace Place;
+  QByteArray Mark;
+  const char *Name;
+};
+const TKeptMark kKeptMarks[] = {
+    {"an attribute", TMarkPlace::AttributeLast, " later=\"a &amp; &lt;b&gt;\"", "{e}@later"},
+    {"an attribute before the writer's", TMarkPlace::AttributeFirst, " later=\"1\"", "{e}@later"},
+    {"a comment", TMarkPlace::FirstChild, "<!-- a note -->", nullptr},
+    {"a processing instruction", TMarkPlace::FirstChild, "<?later go on?>", "{p}<?later?>"},
+};
+
+// The elements the readers walk, one of each kind: where it is (as in TKeptLevel) and how the load
+// message names it (`Element` before an attribute, `Path` before an instruction).
+struct TMarkLevel {
+  const char *Label;
+  const char *File;
+  std::vector<QByteArray> Anchors;
+  const char *Element, *Path;
+};
+const TMarkLevel kMarkLevels[] = {
+    {"project root", "Shop.mvr", {"<Mavorin "}, "Mavorin", "Mavorin/"},
+    {"App", "Shop.mvr", {"<App>"}, "App", ""},
+    {"a text value of App", "Shop.mvr", {"<Width>"}, "Width", "Width/"},
+    {"a CDATA value of App", "Shop.mvr", {"<Style>"}, "Style", "Style/"},
+    {"Translations", "Shop.mvr", {"<Translations>"}, "Translations", "Translations/"},
+    {"a translation language", "Shop.mvr", {"<Translations>", "<Language>"},
+     "Translations/Language", "Translations/Language/"},
+    {"a translation language's code", "Shop.mvr", {"<Translations>", "<Code>"},
+     "Translations/Language/Code", "Translations/Language/Code/"},
+    {"a sidebar language", "Shop.mvr", {"<Sidebar>", "<Language Code=\"en\">"},
+     "Sidebar/Languages/Language", "Sidebar/Languages/Language/"},
+    {"an empty section", "Shop.mvr", {"<Webapp />"}, "Webapp", "Webapp/"},
+    {"a value of a section", "Shop.mvr", {"<ProWebApp>", "<ThemeColor>"}, "ProWebApp/ThemeColor",
+     "ProWebApp/ThemeColor/"},
+    {"a Cordova value", "Shop.mvr", {"<General>", "<Orientation>"}, "Cordova/General/Orientation",
+     "Cordova/General/Orientation/"},
+    {"an argument's type", "Shop.mvr", {"<Argument>", "<Type>"},
+     "Functions/Function/Arguments/Argument/Type", "Functions/Function/Arguments/Argument/Type/"},
+    {"a view entry", "Shop.mvr", {"<Views>", "<View "}, "Views/View", "Views/View/"},
+    {"a style file", "Shop.mvr", {"<Styles>", "<File "}, "Files/Styles/File",
+     "Files/Styles/File/"},
+    {"view file root", "__project/views/main.xml", {"<Mavorin "}, "Mavorin", "Mavorin/"},
+    {"View", "__project/views/main.xml", {"<View>"}, "View", ""},
+    {"a value of View", "__project/views/main.xml", {"<View>", "<Width>"}, "Width", "Width/"},
+    {"an event of View", "__project/views/main.xml", {"<ShowEvent>"}, "ShowEvent", "ShowEvent/"},
+    {"the view's controls", "__project/views/main.xml", {"<View>", "<Controls>"}, "Controls",
+     "Controls/"},
+    {"a label", "__project/views/main.xml", {"<Control Role=\"1010\">"}, "Control", ""},
+    {"a label's width", "__project/views/main.xml", {"<Control Role=\"1010\">", "<Width>"},
+     "Width", "Width/"},
+    {"a label's text", "__project/views/main.xml", {"<Control Role=\"1010\">", "<Text>"}, "Text",
+     "Text/"},
+    {"a label's translations", "__project/views/main.xml",
+     {"<Control Role=\"1010\">", "<Languages>"}, "Languages", "Languages/"},
+    {"a label's translation", "__project/views/main.xml", {"<Language Code=\"en\">"},
+     "Languages/Language", "Languages/Language/"},
+    {"a container's controls", "__project/views/main.xml", {"<Name>pnlBox</Name>", "<Controls>"},
+     "Controls", "Controls/"},
+    {"a button in a container", "__project/views/main.xml", {"<Control Role=\"3001\">"},
+     "Control", ""},
+    {"a timer", "__project/views/main.xml", {"<Control Role=\"6002\">"}, "Control", ""},
+    {"a dialog's View", "__project/views/di\xC3\xA1logo.xml", {"<View>"}, "View", ""},
+};
+
+// `bytes` with `mark` put into the element whose start tag is the last of `anchors` (found one
+// after the other), laid out as this program lays it out; `written` puts an attribute where the
+// writer puts it back: after the writer's own attributes.
+QByteArray WithMark(const QByteArray &bytes, const std::vector<QByteArray> &anchors,
+                    const TKeptMark &mark, bool written) {
+  qsizetype at = 0;
+  for (const QByteArray &anchor : anchors) {
+    at = bytes.indexOf(anchor, at);
+    EXPECT_GE(at, 0) << anchor.toStdString();
+    if (at < 0)
+      return bytes;
+  }
+  const qsizetype end = bytes.indexOf('>', at); // of the start tag
+  const bool empty = bytes.at(end - 1) == '/';
+  QByteArray result = bytes;
+  switch (written ? TMarkPlace::AttributeLast : mark.Place) {
+  case TMarkPlace::AttributeFirst: {
+    qsizetype name = at + 1;
+    while (!QByteArray(" />").contains(bytes.at(name)))
+      ++name;
+    return result.insert(name, mark.Mark);
+  }
+  case TMarkPlace::AttributeLast:
+    if (mark.Place != TMarkPlace::FirstChild)
+      return result.insert(empty ? end - 2 : end, mark.Mark);
+    break;
+  case TMarkPlace::FirstChild:
+    break;
+  }
+  // A one-line value holds the node before its text, as it stands.
+  const qsizetype lineEnd = bytes.indexOf("\r\n", at);
+  if (!empty && bytes.indexOf("</", end) < lineEnd)
+    return result.insert(end + 1, mark.Mark);
+  return WithFirstChild(bytes, anchors, "{i}" + mark.Mark);
+}
+
+} // namespace
+
+// Every element the readers walk keeps the attributes, comments and processing instructions a
+// later version put into it: the open names them (a comment silently), and a save writes them
+// back in their places, the attributes after the writer's own, while every other byte stays.
+TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
+  for (const TMarkLevel &level : kMarkLevels) {
+    for (const TKeptMark &mark : kKeptMarks) {
+      SCOPED_TRACE(std::string(level.Label) + ", " + mark.Label);
+      TempDir tmp;
+      const QString root = tmp.Path() + "Shop/";
+      QStringList files;
+      const QList<QByteArray> want = ShopWithAnEdit(
+          root, level.File,
+          [&](const QByteArray &bytes, bool save) {
+            return WithMark(bytes, level.Anchors, mark, save);
+          },
+          files);
+
+      const QStringList problems = OpenAndSaveAll(root);
+      if (mark.Name) {
+        const QString name = QString::fromUtf8(mark.Name)
+                                 .replace("{e}", QString::fromUtf8(level.Element))
+                                 .replace("{p}", QString::fromUtf8(level.Path));
+        const QString kind =
+            mark.Place == TMarkPlace::FirstChild ? "processing instruction" : "attribute";
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems.first().contains(
+            QStringLiteral("keeps one %1 this version does not know (%2); saving writes it back")
+                .arg(kind, name)))
+            << problems.first().toStdString();
+      } else {
+        EXPECT_EQ(problems, QStringList());
+      }
+      for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
+            << files[i].toStdString();
+    }
+  }
+}
+
+// A project or view file that declares a document type is refused with one line naming the
+// file and why, as a file that is no XML is (the app is not opened; the view stays empty and its
+// file untouched): its entities never become text of the app.
+TEST(AppStorage, AFileDeclaringADocumentTypeIsRefused) {
+  const struct {
+    const char *Label, *File;
+    QByteArray Value, WithEntity; // a value of the file, and with the entity in it
+    bool Opens;
+  } cases[] = {
+      {"project file", "Shop.mvr", "<Description>Shop app", "<Description>Shop &j; app", false},
+      {"view file", "__project/views/main.xml", "<Name>main</Name>", "<Name>main&j;</Name>", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Label);
+    TempDir tmp;
+    const QString root = tmp.Path() + "Shop/";
+    CopyTree(Mavorin::Test::FixturePath("project/shop"), root);
+    const QString path = root + c.File;
+    QByteArray bytes = ReadBytes(path);
+    ASSERT_TRUE(bytes.contains(c.Value));
+    bytes.replace(c.Value, c.WithEntity);
+    const qsizetype declarationEnd = bytes.indexOf("?>\r\n") + 4;
+    bytes.insert(declarationEnd, "<!DOCTYPE Mavorin [<!ENTITY j \"x\">]>\r\n");
+    WriteBytes(path, bytes);
+
+    TSilentAppHost host;
+    TTestApp app(&host);
+    EXPECT_EQ(app.LoadFromFile(root + "Shop.mvr"), c.Opens);
+    const QStringList lines = c.Opens ? host.Problems : host.Errors;
+    EXPECT_EQ((c.Opens ? host.Errors : host.Problems), QStringList());
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QDir::toNativeSeparators(path))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(
+        "is refused: a document type declaration (DOCTYPE) is not accepted here"))
+        << lines.first().toStdString();
+    if (!c.Opens)
+      continue;
+    const TViewDesigner *view = app.ViewsList.at(0).get();
+    EXPECT_EQ(view->Name, "main");
+    EXPECT_TRUE(view->Controls().empty());
+    app.SetIsModified(true);
+    app.SaveToFile(app.FilePath);
+    EXPECT_EQ(ReadBytes(path), bytes);
   }
 }
 

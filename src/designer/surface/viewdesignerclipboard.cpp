@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -317,12 +318,18 @@ void TViewDesignerForm::UndoActionExecute() {
 
 TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &text) {
   const QString trimmed = text.trimmed();
-  if (!trimmed.startsWith(QLatin1Char('<') + kControlsTag + QLatin1Char('>'), Qt::CaseInsensitive))
+  // A list led by a document type declaration of our root is one too, and is refused below.
+  static const QRegularExpression declaredList(
+      QStringLiteral("^(<\\?xml[^>]*\\?>\\s*)?<!DOCTYPE\\s+%1[\\s\\[>]").arg(kControlsTag),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!trimmed.startsWith(QLatin1Char('<') + kControlsTag + QLatin1Char('>'), Qt::CaseInsensitive) &&
+      !declaredList.match(trimmed).hasMatch())
     return TPasteResult::NotControls;
   pugi::xml_document doc;
   QString error;
   // Read whole: the comments and the text of elements kept unread travel as they were.
-  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error, Xml::TParseDetail::Whole)) {
+  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error, Xml::TParseDetail::Whole,
+                       Xml::TDoctype::Refused)) {
     // Our start tag but no well-formed list (cut short, edited by hand, a DOCTYPE inside):
     // nothing is pasted, and the user learns why.
     ShowMessage(mvr::format(Tr("The clipboard text is not a valid controls list: %s"), error));
