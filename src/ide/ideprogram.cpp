@@ -3,7 +3,7 @@
 #include "controls/controlbase.h"
 #include "designer/commands/appcommands.h"
 #include "designer/inspectors/inspectoritems.h"
-#include "designer/inspectors/programhint.h"
+#include "designer/services/programhint.h"
 #include "designer/panels/apptoolsdockform.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"

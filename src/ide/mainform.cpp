@@ -9,7 +9,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/editor/codeeditorform.h"
-#include "designer/inspectors/programhint.h"
+#include "designer/services/programhint.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 #include "ide/browserpanels.h"
@@ -98,10 +98,16 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   for (const QString &id : commands_->Ids())
     addAction(commands_->Action(id));
   connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  // The enabling rules follow the documents: each registry announces what its documents did, and
+  // the window updates at once (Ctrl+S right after a first edit saves).
+  connect(&AppsModule(), &TAppsModule::documentsChanged, this, [this] { UpdateActions(); });
+  connect(&CodeEditorsModule(), &TCodeEditorsModule::documentsChanged, this,
+          [this] { UpdateActions(); });
   BuildMenus();
   BuildToolBar();
   BuildTabsMenu();
   runCommands_ = new TRunCommands(*this);
+  connect(runCommands_, &TRunCommands::runStateChanged, this, [this] { UpdateActions(); });
   runCommands_->Install();
 
   RegisterCommand(QStringLiteral("ExitProgramAction"), [this] { close(); });

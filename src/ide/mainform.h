@@ -45,7 +45,8 @@ public:
   QAction *Action(const QString &name) override;
   void RegisterCommand(const QString &actionName, std::function<void()> does,
                        std::function<bool()> enabledWhen = {}) override;
-  void UpdateActions() override;
+  // Evaluates every enabling rule now.
+  void UpdateActions();
   // Also on its own when the tab or the focus moved or the clipboard changed.
   void RequestUpdateActions() override;
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override;

@@ -1,5 +1,6 @@
 #include "ide/messagespanel.h"
 
+#include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "shared/format.h"
@@ -40,21 +41,18 @@ TProgramMessagesDockForm::TProgramMessagesDockForm(QWidget *parent)
       item->setExpanded(true);
   });
 
-  copyAction_ = new QAction(Tr("&Copy messages"), this);
-  copyAction_->setObjectName(QStringLiteral("CopyMessagesAction"));
-  copyAction_->setToolTip(Tr("Copy the messages into the clipboard"));
-  copyAction_->setStatusTip(copyAction_->toolTip());
-  saveAction_ = new QAction(Tr("&Save to file"), this);
-  saveAction_->setObjectName(QStringLiteral("SaveMessagesAction"));
-  saveAction_->setToolTip(Tr("Save the messages into a file"));
-  saveAction_->setStatusTip(saveAction_->toolTip());
-  connect(copyAction_, &QAction::triggered, this, [this] { guarded([this] { CopyMessages(); }); });
-  connect(saveAction_, &QAction::triggered, this, [this] { guarded([this] { SaveMessages(); }); });
+  // The pop-up menu's commands are rows of the command table.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::MessagesPanel, this,
+                                  Qt::WidgetWithChildrenShortcut);
+  commands_->Register(QStringLiteral("CopyMessagesAction"), [this] { CopyMessages(); });
+  commands_->Register(QStringLiteral("SaveMessagesAction"), [this] { SaveMessages(); });
+  commands_->Update();
+  copyAction_ = commands_->Action(QStringLiteral("CopyMessagesAction"));
+  saveAction_ = commands_->Action(QStringLiteral("SaveMessagesAction"));
 
   auto showMenu = [this](const QPoint &globalPos) {
     QMenu menu(this);
-    menu.addAction(copyAction_);
-    menu.addAction(saveAction_);
+    commands_->Fill(&menu, IdeCore::TCommandBar::MessagesMenu);
     menu.exec(globalPos);
   };
   connect(tree_, &QWidget::customContextMenuRequested, this,

@@ -10,6 +10,10 @@ class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Mavorin::Designtime {
+class TCommandActions;
+}
+
 namespace Mavorin::Ide {
 
 class TProgramMessagesDockForm : public QWidget {
@@ -41,6 +45,7 @@ private:
   QTreeWidgetItem *Group(const QString &caption);
   QString Stamped(const QString &msg) const;
   QTreeWidget *tree_;
+  Designtime::TCommandActions *commands_;
   QAction *copyAction_;
   QAction *saveAction_;
   std::function<QDateTime()> clock_;

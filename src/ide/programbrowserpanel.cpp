@@ -1,5 +1,6 @@
 #include "ide/programbrowserpanel.h"
 
+#include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
@@ -29,19 +30,28 @@ TProgramBrowserPanel::TProgramBrowserPanel(IdeCore::TBridgeHost host, const QStr
   toolBar_->setObjectName(QStringLiteral("ActionToolBar"));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolBar_->setIconSize(QSize(16, 16));
-  auto makeAction = [this](const char *name, const char *text, const char *hint,
-                           QStyle::StandardPixmap icon) {
-    auto *action = new QAction(style()->standardIcon(icon), Tr(text), this);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-    toolBar_->addAction(action);
-    return action;
-  };
-  goBack_ = makeAction("GoBackAction", "Go back", "Go back", QStyle::SP_ArrowBack);
-  if (homeCaption)
-    goHome_ = makeAction("GoHomeAction", homeCaption, homeHint, QStyle::SP_DirHomeIcon);
-  goForward_ = makeAction("GoForwardAction", "Go forward", "Go forward", QStyle::SP_ArrowForward);
+  // Back, Home and Forward are rows of the command table; Home takes the name of the panel's own
+  // start page, and a panel without one leaves it out.
+  commands_ = new Designtime::TCommandActions(IdeCore::TCommandContext::BrowserPanel, this,
+                                              Qt::WidgetWithChildrenShortcut);
+  commands_->SetIcons([this](const IdeCore::TCommandInfo &row) {
+    const QString id = row.IdText();
+    return style()->standardIcon(id == QLatin1String("GoBackAction")   ? QStyle::SP_ArrowBack
+                                 : id == QLatin1String("GoHomeAction") ? QStyle::SP_DirHomeIcon
+                                                                       : QStyle::SP_ArrowForward);
+  });
+  goBack_ = commands_->Action(QStringLiteral("GoBackAction"));
+  goForward_ = commands_->Action(QStringLiteral("GoForwardAction"));
+  commands_->Fill(toolBar_, IdeCore::TCommandBar::BrowserPanelToolBar);
+  QAction *home = commands_->Action(QStringLiteral("GoHomeAction"));
+  if (homeCaption) {
+    goHome_ = home;
+    goHome_->setText(Tr(homeCaption));
+    goHome_->setToolTip(Tr(homeHint));
+    goHome_->setStatusTip(Tr(homeHint));
+  } else {
+    toolBar_->removeAction(home);
+  }
 
   browser_ = new Designtime::TBrowserForm(this);
   browser_->SetHostPanel(this);
@@ -57,11 +67,12 @@ TProgramBrowserPanel::TProgramBrowserPanel(IdeCore::TBridgeHost host, const QStr
   layout->addWidget(toolBar_);
   layout->addWidget(browser_, 1);
 
-  connect(goBack_, &QAction::triggered, this, [this] { guarded([this] { browser_->GoBack(); }); });
-  connect(goForward_, &QAction::triggered, this,
-          [this] { guarded([this] { browser_->GoForward(); }); });
+  commands_->Register(QStringLiteral("GoBackAction"), [this] { browser_->GoBack(); },
+                      [this] { return browser_->CanGoBack(); });
+  commands_->Register(QStringLiteral("GoForwardAction"), [this] { browser_->GoForward(); },
+                      [this] { return browser_->CanGoForward(); });
   if (goHome_)
-    connect(goHome_, &QAction::triggered, this, [this] { guarded([this] { GoHome(); }); });
+    commands_->Register(QStringLiteral("GoHomeAction"), [this] { GoHome(); });
   connect(browser_, &Designtime::TBrowserForm::HistoryChanged, this,
           [this] { UpdateHistoryActions(); });
   UpdateHistoryActions();
@@ -131,8 +142,7 @@ void TProgramBrowserPanel::HandleMessage(const QString &message) {
 }
 
 void TProgramBrowserPanel::UpdateHistoryActions() {
-  goBack_->setEnabled(browser_->CanGoBack());
-  goForward_->setEnabled(browser_->CanGoForward());
+  commands_->Update();
 }
 
 } // namespace Mavorin::Ide

@@ -11,6 +11,10 @@
 class QAction;
 class QToolBar;
 
+namespace Mavorin::Designtime {
+class TCommandActions;
+}
+
 namespace Mavorin::Ide {
 
 class TProgramBrowserPanel : public QWidget {
@@ -55,6 +59,7 @@ private:
   const char *caption_;
   Designtime::TBrowserForm *browser_ = nullptr;
   QToolBar *toolBar_ = nullptr;
+  Designtime::TCommandActions *commands_ = nullptr;
   QAction *goBack_ = nullptr;
   QAction *goForward_ = nullptr;
   QAction *goHome_ = nullptr;

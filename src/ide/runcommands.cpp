@@ -245,7 +245,7 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
     CompileEnded(failed);
     return false;
   }
-  host_.UpdateActions();
+  emit runStateChanged();
   return true;
 }
 
@@ -298,7 +298,7 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     host_.LogCompiler(mvr::format(
         Tr("Elapsed time: %s"), TimeOfDay(QTime(0, 0).addMSecs(static_cast<int>(elapsed)))));
   }
-  host_.UpdateActions();
+  emit runStateChanged();
   emit CompileFinished(built);
   if (done)
     done(built);
@@ -375,14 +375,14 @@ void TRunCommands::RunCurrentApp() {
       form->UpdateBrowserSize(app->Width, app->Height);
     form->NavigateToAppIndex();
   }
-  host_.UpdateActions();
+  emit runStateChanged();
 }
 
 void TRunCommands::FirstRequestServed() {
   if (!HTTPServer_->IsListening() || FIsAppRunning)
     return;
   FIsAppRunning = true;
-  host_.UpdateActions();
+  emit runStateChanged();
   emit RunningChanged(true);
 }
 
@@ -402,7 +402,7 @@ void TRunCommands::StopApp() {
     if (app->DockForm())
       app->DockForm()->CloseDocumentPanel(QString::fromLatin1(kDebuggerPanel));
   }
-  host_.UpdateActions();
+  emit runStateChanged();
 }
 
 // ---- external browsers --------------------------------------------------------------------------

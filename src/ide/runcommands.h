@@ -107,6 +107,9 @@ signals:
   void CompileFinished(bool built);
   // The running flag changed.
   void RunningChanged(bool running);
+  // A compile started or ended, or an app started or stopped running: what the main window's
+  // enabling rules read changed.
+  void runStateChanged();
 
 private:
   void CompileLines(const QList<IdeCore::TCompileLine> &lines);

@@ -81,6 +81,18 @@ constexpr TCommandInfo Preview(const char *id, const char *caption, TCommandKeys
   return Row(id, TCommandContext::PrintPreview, Command, caption, "", {}, shortcuts, places, None);
 }
 
+constexpr TCommandInfo PreviewZoom(const char *id, const char *caption, int group) {
+  return Row(id, TCommandContext::PrintPreview, Check, caption, "", {}, "", {{PreviewMenu, group}},
+             None);
+}
+
+// A panel of the program (messages, browser panels, the device preview): a glyph of the icon
+// font, no key.
+constexpr TCommandInfo ProgramPanel(const char *id, TCommandContext context, const char *caption,
+                                    const char *hint, char16_t glyph, TPlaces places) {
+  return Row(id, context, Command, caption, hint, {-1, glyph}, "", places, None);
+}
+
 constexpr TCommandInfo kCommands[] = {
     // ---- main window: File ----
     MainMenu("FileMenu", "&File", FileMenu, {{MenuBar}}),
@@ -351,15 +363,63 @@ constexpr TCommandInfo kCommands[] = {
     Files("DeleteAction", "Delete selected", "Delete the selected files",
           {{FilesToolBar, 4}, {FilesListMenu, 4}}),
 
-    // ---- the print preview: its commands; the pop-up menu puts its zoom items after Print ----
+    // ---- the print preview: its commands; the pop-up menu has its zoom items after Print ----
     // Zoom in / Zoom out is a command of the preview that no menu shows and no key runs.
-    Preview("FirstPageAction", "First page", "Alt+P", {{PreviewMenu, 1, 0}}),
-    Preview("PrevPageAction", "Previous page", "Alt+A", {{PreviewMenu, 1, 2}}),
-    Preview("NextPageAction", "Next page", "Alt+S", {{PreviewMenu, 1, 1}}),
-    Preview("LastPageAction", "Last page", "Alt+U", {{PreviewMenu, 1, 3}}),
+    Preview("FirstPageAction", "First page", "Alt+P", {{PreviewMenu, 3, 0}}),
+    Preview("PrevPageAction", "Previous page", "Alt+A", {{PreviewMenu, 3, 2}}),
+    Preview("NextPageAction", "Next page", "Alt+S", {{PreviewMenu, 3, 1}}),
+    Preview("LastPageAction", "Last page", "Alt+U", {{PreviewMenu, 3, 3}}),
     Preview("ZoomInOutAction", "Zoom in / Zoom out", "", {}),
     Preview("PrintAction", "Print", "Ctrl+I", {{PreviewMenu, 0}}),
-    Preview("CloseAction", "Close", "", {{PreviewMenu, 2}}),
+    Preview("CloseAction", "Close", "", {{PreviewMenu, 4}}),
+
+    // The zoom items: checked, one of them at a time.
+    PreviewZoom("Zoom25", "25%", 1),
+    PreviewZoom("Zoom50", "50%", 1),
+    PreviewZoom("Zoom100", "100%", 1),
+    PreviewZoom("Zoom200", "200%", 1),
+    PreviewZoom("Zoom400", "400%", 1),
+    PreviewZoom("ZoomPageWidth", "Page width", 2),
+    PreviewZoom("ZoomWholePage", "Whole page", 2),
+
+    // ---- the messages panel: the pop-up menu of its list ----
+    ProgramPanel("CopyMessagesAction", TCommandContext::MessagesPanel, "&Copy messages",
+                 "Copy the messages into the clipboard", 0, {{MessagesMenu, 0}}),
+    ProgramPanel("SaveMessagesAction", TCommandContext::MessagesPanel, "&Save to file",
+                 "Save the messages into a file", 0, {{MessagesMenu, 0}}),
+
+    // ---- a program browser panel (welcome page, help, about, web browser): its tool bar ----
+    // Home goes to the panel's own start page: the panel names it on the action (the web
+    // browser has none and leaves it out).
+    ProgramPanel("GoBackAction", TCommandContext::BrowserPanel, "Go back", "Go back", u'\uf060',
+                 {{BrowserPanelToolBar, 0, 0}}),
+    ProgramPanel("GoHomeAction", TCommandContext::BrowserPanel, "Home", "Go to the home page",
+                 u'\uf015', {{BrowserPanelToolBar, 0, 1}}),
+    ProgramPanel("GoForwardAction", TCommandContext::BrowserPanel, "Go forward", "Go forward",
+                 u'\uf061', {{BrowserPanelToolBar, 0, 2}}),
+
+    // ---- the device preview: its tool bar and its pop-up menu ----
+    ProgramPanel("GoBackAction", TCommandContext::DevicePreview, "&Go back", "Go back", u'\uf060',
+                 {{DevicePreviewToolBar, 0, 0}, {DevicePreviewMenu, 0, 0}}),
+    ProgramPanel("GoHomeAction", TCommandContext::DevicePreview, "&Index", "Go to the help index",
+                 u'\uf015', {{DevicePreviewToolBar, 0, 1}, {DevicePreviewMenu, 1}}),
+    ProgramPanel("GoForwardAction", TCommandContext::DevicePreview, "G&o forward", "Go forward",
+                 u'\uf061', {{DevicePreviewToolBar, 0, 2}, {DevicePreviewMenu, 0, 1}}),
+    ProgramPanel("RotateAction", TCommandContext::DevicePreview, "Rotate",
+                 "Press here to rotate the debugger browser", u'\uf2f1',
+                 {{DevicePreviewToolBar, 1}}),
+    ProgramPanel("ZoomInAction", TCommandContext::DevicePreview, "Zoom in",
+                 "Press here to zoom in the debugger browser", u'\uf00e',
+                 {{DevicePreviewToolBar, 2, 0}}),
+    ProgramPanel("ZoomOutAction", TCommandContext::DevicePreview, "Zoom out",
+                 "Press here to zoom out the debugger browser", u'\uf010',
+                 {{DevicePreviewToolBar, 2, 1}}),
+    ProgramPanel("ZoomResetAction", TCommandContext::DevicePreview, "Zoom reset",
+                 "Press here to reset the zoom in the debugger browser", u'\uf002',
+                 {{DevicePreviewToolBar, 2, 2}}),
+    ProgramPanel("DevConsoleAction", TCommandContext::DevicePreview, "Console",
+                 "Press here to open the Developer Console window", u'\uf120',
+                 {{DevicePreviewToolBar, 3}}),
 
     // ---- an embedded browser: its developer tools, by key only ----
     Row("DevToolsAction", TCommandContext::Browser, Command, "Developer tools", "", {}, "F12", {},
@@ -386,6 +446,12 @@ const char *ContextName(TCommandContext context) {
     return "print preview";
   case TCommandContext::Browser:
     return "browser";
+  case TCommandContext::MessagesPanel:
+    return "messages panel";
+  case TCommandContext::BrowserPanel:
+    return "browser panel";
+  case TCommandContext::DevicePreview:
+    return "device preview";
   }
   return "";
 }

@@ -44,8 +44,11 @@ enum class TCommandContext : unsigned char {
   ResourcesPanel,
   LanguagesPanel,
   FilesPanel,
-  PrintPreview, // the code editor's print preview
-  Browser       // an embedded browser (its developer tools)
+  PrintPreview,  // the code editor's print preview
+  Browser,       // an embedded browser (its developer tools)
+  MessagesPanel, // the program's messages panel
+  BrowserPanel,  // the program's browser panels (welcome page, help)
+  DevicePreview  // the device preview of a running app
 };
 
 // The menus, pop-up menus and tool bars commands are placed in.
@@ -85,6 +88,13 @@ enum class TCommandBar : unsigned char {
   FilesListMenu,
   // the print preview: the pop-up menu of its pages
   PreviewMenu,
+  // the messages panel: the pop-up menu of its list
+  MessagesMenu,
+  // a program browser panel: its tool bar
+  BrowserPanelToolBar,
+  // the device preview: its tool bar and pop-up menu
+  DevicePreviewToolBar,
+  DevicePreviewMenu,
 };
 
 enum class TCommandKind : unsigned char {

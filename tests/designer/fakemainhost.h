@@ -74,7 +74,7 @@ public:
                        std::function<bool()> enabledWhen) override {
     commands.Register(name, std::move(does), std::move(enabledWhen));
   }
-  void UpdateActions() override { commands.Update(IsAppCompiling()); }
+  void UpdateActions() { commands.Update(IsAppCompiling()); }
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override {
     openPathsHandler = std::move(handler);
   }

@@ -63,7 +63,6 @@ public:
                        std::function<bool()>) override {
     Commands.insert(name, std::move(does));
   }
-  void UpdateActions() override {}
   void SetOpenPathsHandler(std::function<void(const QStringList &)>) override {}
   void SetStartHandler(std::function<void(const QStringList &)>) override {}
 };

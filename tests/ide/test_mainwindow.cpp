@@ -1,6 +1,9 @@
 // The main window's commands: its menus, tool bar and tabs' menu are the command table's, every
 // command carries the table's caption, hint, shortcut and picture, a command is off until it is
 // registered (and while a compile runs), and a registration the table does not allow fails.
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 #include "ide/mainform.h"
 #include "idecore/commandtable.h"
@@ -12,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <Qsci/qsciscintilla.h>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -158,6 +162,37 @@ TEST_F(MainWindowCommands, CommandsAreOffUntilRegisteredAndWhileACompileRuns) {
   form->UpdateActions();
   EXPECT_TRUE(keyStore->isEnabled());
   EXPECT_TRUE(form->menuBar()->isEnabled());
+}
+
+// The documents do not update the window: they announce, and the window evaluates its rules at
+// once on each announcement of the two document registries.
+TEST_F(MainWindowCommands, TheRulesFollowWhatTheDocumentRegistriesAnnounce) {
+  SetMainHost(form.get());
+  int asked = 0;
+  form->RegisterCommand("KeyStoreFilesAction", [] {}, [&] {
+    ++asked;
+    return true;
+  });
+  struct TStep {
+    const char *What;
+    std::function<void()> Do;
+  };
+  TCodeEditorModule *document = nullptr;
+  const TStep steps[] = {
+      {"a code document opened", [&] { document = CodeEditorsModule().CreateNewTxtEditor(); }},
+      {"typed into: marked", [&] { document->CodeEditorForm()->Editor()->setText("x"); }},
+      {"closed", [&] { document->CloseDocument(); }},
+      {"an app's registry announces", [&] { emit AppsModule().documentsChanged(); }},
+  };
+  for (const TStep &step : steps) {
+    asked = 0;
+    step.Do();
+    EXPECT_GE(asked, 1) << step.What << ": the rules ran at once";
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  FreeCodeEditorsModule();
+  FreeAppsModule();
+  SetMainHost(nullptr);
 }
 
 TEST_F(MainWindowCommands, RequestedUpdatesComeOnceTheEventsAreHandled) {

@@ -120,10 +120,12 @@ TEST(CommandTable, ARowHoldsSeveralKeysInOrder) {
     ASSERT_NE(row, nullptr) << QString::fromUtf16(r.Id).toStdString();
     EXPECT_EQ(row->Shortcuts.Texts(), r.Keys) << row->Id;
   }
-  // The preview's pop-up menu: Print, then the pages, then Close (its zoom items are its own).
+  // The preview's pop-up menu: Print, the zoom items, then the pages, then Close.
   EXPECT_EQ(CommandIdsIn(PreviewMenu),
-            QStringList({"PrintAction", "-", "FirstPageAction", "NextPageAction",
-                         "PrevPageAction", "LastPageAction", "-", "CloseAction"}));
+            QStringList({"PrintAction", "-", "Zoom25", "Zoom50", "Zoom100", "Zoom200", "Zoom400",
+                         "-", "ZoomPageWidth", "ZoomWholePage", "-", "FirstPageAction",
+                         "NextPageAction", "PrevPageAction", "LastPageAction", "-",
+                         "CloseAction"}));
 }
 
 // Each bar belongs to one window, is opened by one row at most, and every command can be reached:
@@ -214,18 +216,24 @@ TEST(CommandTable, BarsAreBuiltFromTheRowsPlacedInThem) {
   EXPECT_TRUE(CommandIdsIn(None).isEmpty());
 }
 
-// Only the main window's captions carry accelerators, and no letter twice within one menu or
-// submenu in any culture of the catalogue, a translation keeping its caption's accelerator (a
-// tool bar shows buttons, whose captions no key picks).
+// Accelerators are for menus: the main window's captions and those of a row placed in a pop-up
+// menu carry them, a row shown only on a tool bar or run by its key does not; and no letter twice
+// within one menu or submenu in any culture of the catalogue, a translation keeping its caption's
+// accelerator (a tool bar shows buttons, whose captions no key picks).
 TEST(CommandTable, AcceleratorsAreUniqueWithinEachMenu) {
-  const std::set<TCommandBar> toolBars = {MainToolBar,      DesignerToolBar,  EditorToolBar,
-                                          FunctionsToolBar, ResourcesToolBar, LanguagesToolBar,
-                                          FilesToolBar};
+  const std::set<TCommandBar> toolBars = {
+      MainToolBar,      DesignerToolBar,  EditorToolBar,       FunctionsToolBar,
+      ResourcesToolBar, LanguagesToolBar, FilesToolBar,        BrowserPanelToolBar,
+      DevicePreviewToolBar};
   for (const TCommandInfo &row : CommandTable()) {
     const QString caption = QString::fromLatin1(row.Caption);
     EXPECT_FALSE(caption.isEmpty()) << row.Id;
     const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-    if (row.Context != TCommandContext::MainWindow) {
+    const bool inMenu = std::any_of(std::begin(row.Places), std::end(row.Places),
+                                    [&](const TCommandPlace &place) {
+                                      return place.Bar != None && !toolBars.contains(place.Bar);
+                                    });
+    if (row.Context != TCommandContext::MainWindow && !inMenu) {
       EXPECT_EQ(amp, -1) << row.Id;
     } else {
       EXPECT_LT(amp + 1, caption.size()) << row.Id << ": nothing after the accelerator";

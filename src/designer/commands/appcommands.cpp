@@ -224,7 +224,6 @@ void InstallAppCommands() {
       FreeCodeEditorsModule();
       FreeAppsModule();
     });
-  MainHost().UpdateActions();
 }
 
 bool OpenStartDocument(const QStringList &arguments) {
@@ -265,7 +264,6 @@ bool OpenStartDocument(const QStringList &arguments) {
   } else {
     applied = false;
   }
-  MainHost().UpdateActions();
   return applied;
 }
 

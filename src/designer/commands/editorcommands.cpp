@@ -105,7 +105,6 @@ void OpenAppOrFile(const QStringList &paths) {
     }
   }
   guarded([] { UpdateRecentFilesToolbarItems(); });
-  MainHost().UpdateActions();
 }
 
 void OpenAppOrFile() {

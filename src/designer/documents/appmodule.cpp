@@ -166,7 +166,6 @@ void TAppModule::CloseWithoutQuery() {
 // ---- modified state, size and name -----------------------------------------------------------
 
 void TAppModule::OnModifiedChanged() {
-  MainHost().RequestUpdateActions(); // Save follows
   emit modifiedChanged(IsModified());
 }
 

@@ -92,7 +92,7 @@ void TAppsModule::WatchDockSite() {
       } else if (page) {
         // A file editor or a program panel is active: no app is current.
         SetCurrentAppDirect(nullptr);
-        MainHost().UpdateActions();
+        emit documentsChanged();
       }
     });
   });
@@ -139,7 +139,10 @@ void TAppsModule::Adopt(TAppModule *app) {
       SetCurrentAppDirect(nullptr);
     RemoveApp(app); // frees the app
     UpdateAppInfo();
+    emit documentsChanged();
   });
+  // An app's mark is the registry's news too: the main window's Save reads it.
+  connect(app, &TAppModule::modifiedChanged, this, &TAppsModule::documentsChanged);
 }
 
 TAppModule *TAppsModule::CreateApp(int width, int height) {
@@ -152,7 +155,7 @@ TAppModule *TAppsModule::CreateApp(int width, int height) {
   apps_.push_back(std::move(created));
   app->ShowDockPanel();
   app->CreateNewView(false, false);
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return app;
 }
 
@@ -183,14 +186,14 @@ TAppModule *TAppsModule::OpenApp(const QString &filePath) {
   if (!loaded) {
     // A failed or cancelled load leaves a half-built document: it goes without a question.
     app->CloseWithoutQuery();
-    MainHost().UpdateActions();
+    emit documentsChanged();
     return nullptr;
   }
   app->UpdateCaptions();
   app->ShowDockPanel();
   UpdateAppInfo();
   ProgramConfig().RecentFiles.AddToRecents(app->FilePath);
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return app;
 }
 
@@ -207,7 +210,7 @@ void TAppsModule::SaveAll() {
     TAppModule *app = apps_[i].get();
     guarded([app] { app->Save(); });
   }
-  MainHost().UpdateActions();
+  emit documentsChanged();
 }
 
 bool TAppsModule::CloseAll() {
@@ -265,7 +268,7 @@ bool TAppsModule::CloseAll() {
       break;
     }
   }
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return result;
 }
 
@@ -288,7 +291,7 @@ void TAppsModule::UpdateAppInfo() {
     app->UpdateViewLists();
     app->ShowInInspectors(app);
   }
-  MainHost().UpdateActions();
+  emit documentsChanged();
 }
 
 void TAppsModule::RemoveApp(TAppModule *app) {

@@ -88,6 +88,9 @@ signals:
   void appActivated(Mavorin::Designtime::TAppModule *app);
   // An app closes; it is freed right after.
   void appClosing(Mavorin::Designtime::TAppModule *app);
+  // An app was created, opened, saved, closed, marked or unmarked, or another became current:
+  // what the main window's enabling rules read changed.
+  void documentsChanged();
 
 private:
   void WatchDockSite();

@@ -134,19 +134,13 @@ TCodeEditorModule::TCodeEditorModule() {
   form_ = new TCodeEditorForm(dockPanel_);
   dockPanel_->layout()->addWidget(form_);
   form_->IsFileEditor = false;
-  // An edit reported by the view marks the document; the main window's Save follows at once (not
-  // on its next timer tick), so Ctrl+S right after the first edit saves.
-  form_->OnEditorChange = [this] {
-    SetIsModified(true);
-    MainHost().UpdateActions();
-  };
+  // An edit reported by the view marks the document; the mark is announced (modifiedChanged) and
+  // the main window's Save follows at once, so Ctrl+S right after the first edit saves.
+  form_->OnEditorChange = [this] { SetIsModified(true); };
   // The view asks the document whether its text must be saved, and reports its own writes (the
   // Save of a compiled-file document's view) as the document's own.
   form_->OwnerIsModified = [this] { return modified_; };
-  form_->OnTextSaved = [this] {
-    SetIsModified(false);
-    MainHost().UpdateActions();
-  };
+  form_->OnTextSaved = [this] { SetIsModified(false); };
   connect(this, &TCodeEditorModule::modifiedChanged, form_, &TCodeEditorForm::UpdateActions);
   form_->OnHelpKey = [] { HelpSink().ShowHelpTopic(QStringLiteral("file-editor.html")); };
   form_->OnFilePathChanged = [this](const QString &path) { SetCaption(FileNameOf(path)); };
@@ -278,8 +272,7 @@ void TCodeEditorModule::DockPanelClose() {
   TCodeEditorsModule &editors = CodeEditorsModule();
   if (editors.CurrentEditor() == this)
     editors.ClearCurrentEditor();
-  editors.RemoveEditor(this); // deletes this
-  MainHost().UpdateActions();
+  editors.RemoveEditor(this); // deletes this; the registry announces it
 }
 
 bool TCodeEditorModule::ClosePanel() {
@@ -310,6 +303,13 @@ void FreeCodeEditorsModule() {
 }
 
 TCodeEditorsModule::TCodeEditorsModule() = default;
+
+void TCodeEditorsModule::Adopt(std::unique_ptr<TCodeEditorModule> editor) {
+  // A document's mark is the registry's news too: the main window's Save reads it.
+  connect(editor.get(), &TCodeEditorModule::modifiedChanged, this,
+          &TCodeEditorsModule::documentsChanged);
+  editors_.push_back(std::move(editor));
+}
 
 TCodeEditorsModule::~TCodeEditorsModule() {
   currentEditor_ = nullptr;
@@ -347,7 +347,7 @@ void TCodeEditorsModule::WatchDockSite() {
         document->DockPanelEnter();
       else
         ClearCurrentEditor(); // an app or a program panel is active
-      MainHost().UpdateActions();
+      emit documentsChanged();
     });
   });
 }
@@ -377,6 +377,7 @@ void TCodeEditorsModule::RemoveEditor(TCodeEditorModule *editor) {
     return;
   std::unique_ptr<TCodeEditorModule> gone = std::move(*it);
   editors_.erase(it);
+  emit documentsChanged();
 }
 
 int TCodeEditorsModule::NewEditorsCount(TEditorKind kind) const { return counters_[int(kind)]; }
@@ -398,10 +399,10 @@ TCodeEditorModule *TCodeEditorsModule::CreateNewEditor(TEditorKind kind) {
   form->HideDocumentActions();
   form->SaveDialogFileName = document->Caption();
   // Listed before it is docked, so entering its tab finds it.
-  editors_.push_back(std::move(created));
+  Adopt(std::move(created));
   TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), document->DockPanel());
   form->Editor()->setFocus();
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return document;
 }
 
@@ -428,7 +429,7 @@ TCodeEditorModule *TCodeEditorsModule::OpenFile(const QString &filePath) {
   document->SetCaption(FileNameOf(filePath));
   // A file that cannot be read leaves no document (and no recent entry) behind.
   LoadInto(form, filePath);
-  editors_.push_back(std::move(created));
+  Adopt(std::move(created));
   ProgramConfig().RecentFiles.AddToRecents(filePath);
   const TEditorKind kind =
       THighlightersModule::GetEditorKindFromFileExtension(THighlightersModule::LowerExtension(filePath));
@@ -440,7 +441,7 @@ TCodeEditorModule *TCodeEditorsModule::OpenFile(const QString &filePath) {
   form->SaveDialogFileName = FileNameOf(filePath);
   TDockingUtils::DockAsTabbedDoc(MainHost().DockSite(), document->DockPanel());
   form->Editor()->setFocus();
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return document;
 }
 
@@ -485,9 +486,9 @@ TCodeEditorModule *TCodeEditorsModule::OpenAppFile(const QString &filePath, TEdi
   if (TAppModule *app = AppsModule().CurrentApp())
     if (TAppDockHost *dock = app->DockForm())
       site = dock->AppDockSite();
-  editors_.push_back(std::move(created));
+  Adopt(std::move(created));
   TDockingUtils::DockAsTabbedDoc(site, document->DockPanel());
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return document;
 }
 
@@ -505,7 +506,7 @@ void TCodeEditorsModule::SaveAll() {
     TCodeEditorModule *editor = editors_[i].get();
     guarded([&] { editor->Save(); });
   }
-  MainHost().UpdateActions();
+  emit documentsChanged();
 }
 
 bool TCodeEditorsModule::CloseAll() {
@@ -546,7 +547,7 @@ bool TCodeEditorsModule::CloseAll() {
     }
     editor->DockPanelClose();
   }
-  MainHost().UpdateActions();
+  emit documentsChanged();
   return true;
 }
 

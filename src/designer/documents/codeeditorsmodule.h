@@ -158,7 +158,14 @@ public:
   // Per-kind counts of new documents since start; never decremented.
   int NewEditorsCount(TEditorKind kind) const;
 
+signals:
+  // A document was opened, closed, saved, marked or unmarked, or another became current: what the
+  // main window's enabling rules read changed.
+  void documentsChanged();
+
 private:
+  // Lists a new document and passes its announcements on.
+  void Adopt(std::unique_ptr<TCodeEditorModule> editor);
   void WatchDockSite();
   void WatchApps();
   TCodeEditorModule *FindByPath(const QString &filePath) const;

@@ -120,7 +120,6 @@ void CloseOtherDocuments(const IDocument *keep) {
     if ((*it)->DocumentCloseQuery())
       (*it)->CloseDocument();
   }
-  MainHost().UpdateActions();
 }
 
 } // namespace Mavorin::Designtime

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
@@ -49,32 +51,26 @@ TPrintPreviewForm::TPrintPreviewForm(QPrinter &printer, TPaint paint, std::funct
       print_();
   });
   commands_->Register(QStringLiteral("CloseAction"), [this] { reject(); });
+
+  // The zoom items are checked one at a time; each action keeps its zoom as its data.
+  zoomGroup_ = new QActionGroup(this);
+  for (const auto &[id, tag] : {std::pair{"Zoom25", 25}, {"Zoom50", 50}, {"Zoom100", 100},
+                                {"Zoom200", 200}, {"Zoom400", 400}, {"ZoomPageWidth", -2},
+                                {"ZoomWholePage", -1}}) {
+    const QString name = QLatin1String(id);
+    commands_->Register(name, [this, tag = tag] { Zoom(tag); });
+    QAction *a = commands_->Action(name);
+    a->setData(tag);
+    zoomGroup_->addAction(a);
+  }
   for (const QString &id : commands_->Ids())
     addAction(commands_->Action(id));
   commands_->Update();
 
-  // The pop-up menu: the table's entries, with the zoom items after Print.
+  // The pop-up menu: the table's entries.
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu"));
   commands_->Fill(popup_, IdeCore::TCommandBar::PreviewMenu);
-  QAction *pages = commands_->Action(QStringLiteral("FirstPageAction"));
-  zoomGroup_ = new QActionGroup(this);
-  const auto zoomItem = [this, pages](const QString &caption, int tag) {
-    auto *a = new QAction(caption, popup_);
-    a->setObjectName(tag > 0 ? QLatin1String("Zoom") + QString::number(tag)
-                             : QLatin1String(tag == -2 ? "ZoomPageWidth" : "ZoomWholePage"));
-    a->setCheckable(true);
-    a->setData(tag);
-    zoomGroup_->addAction(a);
-    popup_->insertAction(pages, a);
-    connect(a, &QAction::triggered, this, [this, tag] { guarded([this, tag] { Zoom(tag); }); });
-  };
-  for (int tag : {25, 50, 100, 200, 400})
-    zoomItem(mvr::format("%d%%", tag), tag);
-  popup_->insertSeparator(pages);
-  zoomItem(Tr("Page width"), -2);
-  zoomItem(Tr("Whole page"), -1);
-  popup_->insertSeparator(pages);
 
   connect(preview_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter *target) { guarded([this, target] { paint_(target); }); });
@@ -102,9 +98,7 @@ TPrintPreviewForm::~TPrintPreviewForm() {
 }
 
 QAction *TPrintPreviewForm::Action(const QString &name) const {
-  if (QAction *command = commands_->Action(name))
-    return command;
-  return popup_->findChild<QAction *>(name);
+  return commands_->Action(name);
 }
 
 void TPrintPreviewForm::ShowPageInfo() {

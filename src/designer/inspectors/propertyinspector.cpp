@@ -2,7 +2,7 @@
 
 #include "controls/ctl_httpclient.h"
 #include "designer/inspectors/inspectoritems.h"
-#include "designer/inspectors/programhint.h"
+#include "designer/services/programhint.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 

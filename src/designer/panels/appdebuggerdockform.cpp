@@ -1,6 +1,7 @@
 #include "designer/panels/appdebuggerdockform.h"
 
 #include "designer/browser/browserform.h"
+#include "designer/services/commandactions.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
 #include "idecore/devicepresets.h"
@@ -99,50 +100,25 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
   ActionToolBar1->addWidget(ScreenNamesComboBox);
   ActionToolBar1->addSeparator();
 
+  // The panel's commands are rows of the command table: its tool bar and its pop-up menu.
+  commands_ = new TCommandActions(IdeCore::TCommandContext::DevicePreview, this,
+                                  Qt::WidgetWithChildrenShortcut);
   const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
   const QColor disabled = palette().color(QPalette::Disabled, QPalette::WindowText);
-  const auto action = [this, icons, text, disabled](const char *name, const char *caption,
-                                                    const char *hint, char16_t glyph,
-                                                    void (TAppDebuggerDockForm::*handler)()) {
-    auto *a = new QAction(Tr(caption), this);
-    if (icons)
-      a->setIcon(TIconFonts::Icon(TIconSet::Solid, glyph, text, disabled));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(Tr(hint));
-    a->setStatusTip(Tr(hint));
-    if (handler)
-      connect(a, &QAction::triggered, this,
-              [this, handler] { guarded([&] { (this->*handler)(); }); });
-    return a;
-  };
-  GoBackAction = action("GoBackAction", "&Go back", "Go back", 0xf060, nullptr);
-  GoHomeAction = action("GoHomeAction", "&Index", "Go to the help index", 0xf015,
-                        &TAppDebuggerDockForm::GoHomeActionExecute);
-  GoForwardAction = action("GoForwardAction", "G&o forward", "Go forward", 0xf061, nullptr);
-  RotateAction = action("RotateAction", "Ro&tate", "Press here to rotate the debugger browser", 0xf2f1,
-                        &TAppDebuggerDockForm::RotateActionExecute);
-  ZoomInAction = action("ZoomInAction", "&Zoom in", "Press here to zoom in the debugger browser", 0xf00e,
-                        &TAppDebuggerDockForm::ZoomInActionExecute);
-  ZoomOutAction = action("ZoomOutAction", "Zoo&m out",
-                         "Press here to zoom out the debugger browser", 0xf010,
-                         &TAppDebuggerDockForm::ZoomOutActionExecute);
-  ZoomResetAction = action("ZoomResetAction", "Zoom &reset",
-                           "Press here to reset the zoom in the debugger browser", 0xf002,
-                           &TAppDebuggerDockForm::ZoomResetActionExecute);
-  DevConsoleAction = action("DevConsoleAction", "&Console",
-                            "Press here to open the Developer Console window", 0xf120,
-                            &TAppDebuggerDockForm::DevConsoleActionExecute);
-  ActionToolBar1->addAction(GoBackAction);
-  ActionToolBar1->addAction(GoHomeAction);
-  ActionToolBar1->addAction(GoForwardAction);
-  ActionToolBar1->addSeparator();
-  ActionToolBar1->addAction(RotateAction);
-  ActionToolBar1->addSeparator();
-  ActionToolBar1->addAction(ZoomInAction);
-  ActionToolBar1->addAction(ZoomOutAction);
-  ActionToolBar1->addAction(ZoomResetAction);
-  ActionToolBar1->addSeparator();
-  ActionToolBar1->addAction(DevConsoleAction);
+  if (icons)
+    commands_->SetIcons([text, disabled](const IdeCore::TCommandInfo &row) {
+      return TIconFonts::Icon(TIconSet::Solid, row.Image.Glyph, text, disabled);
+    });
+  const auto action = [this](const char *id) { return commands_->Action(QLatin1String(id)); };
+  GoBackAction = action("GoBackAction");
+  GoHomeAction = action("GoHomeAction");
+  GoForwardAction = action("GoForwardAction");
+  RotateAction = action("RotateAction");
+  ZoomInAction = action("ZoomInAction");
+  ZoomOutAction = action("ZoomOutAction");
+  ZoomResetAction = action("ZoomResetAction");
+  DevConsoleAction = action("DevConsoleAction");
+  commands_->Fill(ActionToolBar1, IdeCore::TCommandBar::DevicePreviewToolBar);
   layout->addWidget(ActionToolBar1);
 
   PanelBrowserScrollBox = new QScrollArea(this);
@@ -153,14 +129,9 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
   PanelBrowserScrollBox->setWidget(scrollContent_);
   layout->addWidget(PanelBrowserScrollBox, 1);
 
-  // The panel's popup menu: Go back, Go forward, a separator and Index.
+  // The panel's pop-up menu: Go back, Go forward, a separator and Index.
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  addAction(GoBackAction);
-  addAction(GoForwardAction);
-  auto *separator = new QAction(this);
-  separator->setSeparator(true);
-  addAction(separator);
-  addAction(GoHomeAction);
+  addActions(commands_->Menu(IdeCore::TCommandBar::DevicePreviewMenu)->actions());
 
   browserPanel_ = new TResizablePanel(scrollContent_);
   browserPanel_->setObjectName(QStringLiteral("BrowserPanel"));
@@ -184,14 +155,16 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
   connect(browserForm_, &TBrowserForm::NavigationCompleted, this,
           [this](bool) { guarded([this] { NavigationCompleted(); }); });
   connect(browserForm_, &TBrowserForm::HistoryChanged, this, [this] { UpdateHistoryActions(); });
-  connect(GoBackAction, &QAction::triggered, this, [this] {
-    if (browserForm_->CanGoBack())
-      browserForm_->GoBack();
-  });
-  connect(GoForwardAction, &QAction::triggered, this, [this] {
-    if (browserForm_->CanGoForward())
-      browserForm_->GoForward();
-  });
+  commands_->Register(QStringLiteral("GoBackAction"), [this] { browserForm_->GoBack(); },
+                      [this] { return browserForm_->CanGoBack(); });
+  commands_->Register(QStringLiteral("GoForwardAction"), [this] { browserForm_->GoForward(); },
+                      [this] { return browserForm_->CanGoForward(); });
+  commands_->Register(QStringLiteral("GoHomeAction"), [this] { GoHomeActionExecute(); });
+  commands_->Register(QStringLiteral("RotateAction"), [this] { RotateActionExecute(); });
+  commands_->Register(QStringLiteral("ZoomInAction"), [this] { ZoomInActionExecute(); });
+  commands_->Register(QStringLiteral("ZoomOutAction"), [this] { ZoomOutActionExecute(); });
+  commands_->Register(QStringLiteral("ZoomResetAction"), [this] { ZoomResetActionExecute(); });
+  commands_->Register(QStringLiteral("DevConsoleAction"), [this] { DevConsoleActionExecute(); });
   UpdateHistoryActions();
 
   FillSizesList();
@@ -337,8 +310,7 @@ void TAppDebuggerDockForm::DevConsoleActionExecute() {
 }
 
 void TAppDebuggerDockForm::UpdateHistoryActions() {
-  GoBackAction->setEnabled(browserForm_ && browserForm_->CanGoBack());
-  GoForwardAction->setEnabled(browserForm_ && browserForm_->CanGoForward());
+  commands_->Update();
 }
 
 } // namespace Mavorin::Designtime

@@ -17,6 +17,7 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 class TBrowserForm;
+class TCommandActions;
 
 // A framed panel the user resizes with the grip in its lower right corner.
 class TResizablePanel : public QFrame {
@@ -56,6 +57,7 @@ public:
   QScrollArea *PanelBrowserScrollBox;
   QComboBox *SizesListComboBox;
   QComboBox *ScreenNamesComboBox;
+  TCommandActions *commands_;
   QAction *GoBackAction;
   QAction *GoHomeAction;
   QAction *GoForwardAction;

@@ -177,7 +177,7 @@ void TAppViewsListDockForm::ShowPopup(const QPoint &pos) {
   if (QListWidgetItem *item = list_->itemAt(pos))
     list_->setCurrentItem(item);
   QMenu menu(this);
-  MainHost().UpdateActions();
+  // The selection just made is announced like any other (the update runs as the menu opens).
   FillCommandBar(&menu, PopupBar(), [](const QString &id) { return MainHost().Action(id); });
   if (!menu.isEmpty())
     menu.exec(list_->viewport()->mapToGlobal(pos));

@@ -53,7 +53,6 @@ public:
   void LogCompiler(const QString &) override {}
   QAction *Action(const QString &) override { return nullptr; }
   void RegisterCommand(const QString &, std::function<void()>, std::function<bool()>) override {}
-  void UpdateActions() override {}
   void SetOpenPathsHandler(std::function<void(const QStringList &)>) override {}
   void SetStartHandler(std::function<void(const QStringList &)>) override {}
 };

@@ -122,19 +122,19 @@ public:
   // Commands. The main window's actions are its rows of the command table (idecore/
   // commandtable.h), named by their ids ("NewAppAction", "SaveAction", ...). A panel or module
   // registers what a command does and when it is enabled, once; the main window runs it through
-  // guarded(), and evaluates every rule in UpdateActions() after each command and whenever the
-  // state they read changes (documents, the current app or editor, run and compile state). A
-  // command nothing is registered for stays disabled. Action() is null for an id the table does
+  // guarded(), and evaluates every rule after each command and whenever the state they read
+  // changes: the document registries announce their documents (documentsChanged of TAppsModule
+  // and TCodeEditorsModule), the window follows its own run and compile state and its tabs, and a
+  // panel whose selection a rule reads asks with RequestUpdateActions. A command nothing is
+  // registered for stays disabled. Action() is null for an id the table does
   // not list; RegisterCommand throws IdeCore::ECommandError for such an id and for a second
   // registration.
   virtual QAction *Action(const QString &name) = 0;
   virtual void RegisterCommand(const QString &actionName, std::function<void()> does,
                                std::function<bool()> enabledWhen = {}) = 0;
-  virtual void UpdateActions() = 0;
-  // UpdateActions once the events being handled are done: what a rule reads changed (a document
-  // was marked modified, a list's selection moved); several requests give one update. Hosts
-  // without a window update at once.
-  virtual void RequestUpdateActions() { UpdateActions(); }
+  // The rules are evaluated once the events being handled are done: what a rule reads changed (a
+  // list's selection moved); several requests give one update.
+  virtual void RequestUpdateActions() {}
   // Paths handed over by a second start of the program.
   virtual void SetOpenPathsHandler(std::function<void(const QStringList &paths)> handler) = 0;
   // The start document: called once, after the window is shown, with the command-line arguments

@@ -1,4 +1,4 @@
-#include "designer/inspectors/programhint.h"
+#include "designer/services/programhint.h"
 
 #include "shared/programconfig.h"
 
