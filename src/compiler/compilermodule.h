@@ -241,35 +241,35 @@ public:
 
   // Stages, in pipeline order. Each takes the App element of the project document; a stage
   // marked (D) does nothing in an IDE debug compile (SkipReleaseStages()).
-  void GenerateVueConfig(pugi::xml_node app);               // 1
-  void RunBeforeBuild(pugi::xml_node app);                  // 2  (D)
-  void GenerateViewport(pugi::xml_node app);                // 3
-  void GenerateMetaTags(pugi::xml_node app);                // 4
-  void GenerateAppCss(pugi::xml_node app);                  // 5
-  void PrepareThemes(pugi::xml_node app);                   // 6
-  void GenerateAppEvents(pugi::xml_node app);               // 7
-  void GenerateAppData(pugi::xml_node app);                 // 8
-  void GenerateUserFunctions(pugi::xml_node app);           // 9
-  void GenerateResources(pugi::xml_node app);               // 10
-  void GenerateLanguages(pugi::xml_node app);               // 11
-  void GeneratePluginsObjects(pugi::xml_node app);          // 12
-  void GeneratePluginsComponents(pugi::xml_node app);       // 13
-  void GenerateRoutes(pugi::xml_node app);                  // 14
-  void GenerateFrames(pugi::xml_node app);                  // 15
-  void GenerateViews(pugi::xml_node app);                   // 16
-  void GenerateDialogs(pugi::xml_node app);                 // 17
-  void GenerateAppStyle(pugi::xml_node app);                // 18
-  void GenerateCordovaPluginsObjects(pugi::xml_node app);   // 19
-  void WriteAppFiles();                                     // between 19 and 20
-  void PrepareAppIcon(pugi::xml_node app, bool forCordova); // 20 (false); Cordova stage (true)
-  void DropAppIconCopies(); // www/app/images/icon.png and res/icon.png
-  void GenerateCordovaConfig(pugi::xml_node app);           // 21 (D)
-  void GenerateCordovaPackageJson(pugi::xml_node app);      // 22 (D)
-  void PrepareAppFiles(pugi::xml_node app);                 // 23
-  void GenerateWebappManifest(pugi::xml_node app);          // 24 (D)
-  void GenerateProWebAppManifest(pugi::xml_node app);       // 25 (D)
-  void GenerateWebExtensionManifest(pugi::xml_node app);    // 26 (D)
-  void RunAfterBuild(pugi::xml_node app);                   // 27 (D)
+  void GenerateVueConfig(pugi::xml_node app);
+  void RunBeforeBuild(pugi::xml_node app); // (D)
+  void GenerateViewport(pugi::xml_node app);
+  void GenerateMetaTags(pugi::xml_node app);
+  void GenerateAppCss(pugi::xml_node app);
+  void PrepareThemes(pugi::xml_node app);
+  void GenerateAppEvents(pugi::xml_node app);
+  void GenerateAppData(pugi::xml_node app);
+  void GenerateUserFunctions(pugi::xml_node app);
+  void GenerateResources(pugi::xml_node app);
+  void GenerateLanguages(pugi::xml_node app);
+  void GeneratePluginsObjects(pugi::xml_node app);
+  void GeneratePluginsComponents(pugi::xml_node app);
+  void GenerateRoutes(pugi::xml_node app);
+  void GenerateFrames(pugi::xml_node app);
+  void GenerateViews(pugi::xml_node app);
+  void GenerateDialogs(pugi::xml_node app);
+  void GenerateAppStyle(pugi::xml_node app);
+  void GenerateCordovaPluginsObjects(pugi::xml_node app);
+  void WriteAppFiles(); // the texts the stages above filled in memory
+  void PrepareAppIcon(pugi::xml_node app, bool forCordova); // true: from GenerateCordovaConfig
+  void DropAppIconCopies();                            // www/app/images/icon.png and res/icon.png
+  void GenerateCordovaConfig(pugi::xml_node app);      // (D)
+  void GenerateCordovaPackageJson(pugi::xml_node app); // (D)
+  void PrepareAppFiles(pugi::xml_node app);
+  void GenerateWebappManifest(pugi::xml_node app);       // (D)
+  void GenerateProWebAppManifest(pugi::xml_node app);    // (D)
+  void GenerateWebExtensionManifest(pugi::xml_node app); // (D)
+  void RunAfterBuild(pugi::xml_node app);                // (D)
 
   // Helpers of the stages above (languages, build commands).
   // `unchanged` (given in a planned splice): set, with nothing made, when only the changed views'
