@@ -216,19 +216,13 @@ public:
   // step a compile takes before it starts), so the folder can be served as it was. Does nothing
   // while a compile holds the folder. True when nothing is left to put back.
   static bool RestoreLeftOverAppFiles(const QString &outputDir);
-  // True when this compile keeps the stamped outputs (set before the template refresh).
-  bool ReusesAppScripts() const { return FCtx.ReuseAppScripts; }
 
   // ---- Text helpers -----------------------------------------------------------------------
-  // Every occurrence of marker, letter case ignored.
-  static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
-  // Inserts `pieces` (joined) before the first occurrence of marker, then removes that first
-  // occurrence; nothing happens when the marker is missing.
-  static QString InsertAtMarker(const QString &text, const QString &marker,
-                                const QStringList &pieces);
-  // The same two, changing text in place: no copy of a large text when the replacement is not
-  // longer than the marker.
+  // Both change text in place: no copy of a large text when the replacement is not longer than
+  // the marker. Every occurrence of marker, letter case ignored, becomes replacement:
   static void ReplaceCIInPlace(QString &text, const QString &marker, const QString &replacement);
+  // The first occurrence of marker, letter case counting, becomes joined; nothing happens when
+  // the marker is missing.
   static void InsertAtMarkerInPlace(QString &text, const QString &marker, const QString &joined);
   // Makes room for `chars` characters in text. A large text also asks the kernel for huge pages:
   // filling many megabytes page by page costs thousands of page faults.

@@ -22,7 +22,6 @@ QString Trim(const QString &s) {
 }
 
 QString FromUtf8(const char *s) { return QString::fromUtf8(s ? s : ""); }
-QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
 
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error,
                 TParseDetail detail) {

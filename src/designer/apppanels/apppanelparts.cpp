@@ -31,18 +31,6 @@ void ShowAppDocumentPage(TAppModule &app, const char *panelName) {
     host->ShowDocumentPanel(QString::fromLatin1(panelName));
 }
 
-QAction *NewPanelAction(QWidget *owner, const char *name, const char *caption, const char *hint,
-                        std::function<void()> does) {
-  auto *action = new QAction(Tr(caption), owner);
-  action->setObjectName(QString::fromLatin1(name));
-  if (*hint) {
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-  }
-  QObject::connect(action, &QAction::triggered, owner, [does = std::move(does)] { guarded(does); });
-  return action;
-}
-
 QToolBar *NewPanelToolBar(QWidget *owner) {
   auto *bar = new QToolBar(owner);
   bar->setObjectName(QStringLiteral("ToolBar"));

@@ -64,10 +64,6 @@ template <class TList> bool RemoveLastNamed(TList &list, const QString &name) {
   return false;
 }
 
-// An action of an app panel's tool bar: the translated caption, the translated hint as its tool
-// and status tip (none for an empty hint), and `does` run guarded when it is triggered.
-QAction *NewPanelAction(QWidget *owner, const char *name, const char *caption, const char *hint,
-                        std::function<void()> does);
 // A panel's tool bar "ToolBar", its texts beside the icons.
 QToolBar *NewPanelToolBar(QWidget *owner);
 
