@@ -9,9 +9,7 @@
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
 
-#ifdef MAVORIN_HAVE_COMPILER
 #include "compiler/compilermodule.h"
-#endif
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -179,7 +177,6 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
   bool success = false;
   QString minimizeError;
   try {
-#ifdef MAVORIN_HAVE_COMPILER
     TCompilerModule compiler;
     compiler.SetInDebugMode(line.Debug);
     compiler.OnCompilerError = [this](TCompilerModule *, const QString &msg) {
@@ -192,9 +189,6 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
     compiler.CompileFromFile(appFile.absoluteFilePath(), outputDir);
     // Every stage ran and none of them reported an error.
     success = compiler.Success() && compiler.ErrorCount() == 0;
-#else
-    CompilerError(QStringLiteral("This build of MavorinCLI has no compiler."));
-#endif
     if (success && line.Minimize) {
       WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
       const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),

@@ -1,5 +1,6 @@
-// Copy-when-changed rules and stage 23: the app's own style, script, image and other files and
-// folders, and those of the included plug-ins, copied into the output and linked into the page.
+// Copy-when-changed rules and PrepareAppFiles: the app's own style, script, image and other files
+// and folders, and those of the included plug-ins, copied into the output and linked into the
+// page.
 #include "compiler/appfiles.h"
 
 #include "compiler/compilermodule.h"
@@ -33,7 +34,7 @@ bool FolderChanged(const QString &source, const QString &dest) {
 
 } // namespace Mavorin::Compiler::FileCopy
 
-// ---- Stage 23: the app's own files and folders and those of the included plug-ins ------------
+// ---- The app's own files and folders and those of the included plug-ins ---------------------
 
 namespace Mavorin::Shared {
 

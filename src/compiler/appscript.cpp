@@ -60,7 +60,7 @@ const std::vector<TAppEventMarker> &AppEventMarkers() {
   return markers;
 }
 
-// ---- Stage 1 --------------------------------------------------------------------------------
+// ---- The Vue configuration ------------------------------------------------------------------
 
 void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   if (CheckCancelled())
@@ -77,7 +77,7 @@ void TCompilerModule::GenerateVueConfig(pugi::xml_node) {
   FCtx.AppJavascript.replace(QStringLiteral("//__APP_VUEJS_CONFIG__"), text, Qt::CaseSensitive);
 }
 
-// ---- Stage 7 --------------------------------------------------------------------------------
+// ---- The app events -------------------------------------------------------------------------
 
 void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
   pugi::xml_node events = app.child("Events");
@@ -131,7 +131,7 @@ void TCompilerModule::GenerateAppEvents(pugi::xml_node app) {
   }
 }
 
-// ---- Stage 8 --------------------------------------------------------------------------------
+// ---- The app data ---------------------------------------------------------------------------
 
 void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   if (FCtx.ReuseAppScripts)
@@ -206,7 +206,7 @@ void TCompilerModule::GenerateAppData(pugi::xml_node app) {
   ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__APP_DATA__"), text);
 }
 
-// ---- Stage 9 --------------------------------------------------------------------------------
+// ---- The user functions ---------------------------------------------------------------------
 
 void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
   if (FCtx.ReuseAppScripts)
@@ -253,7 +253,7 @@ void TCompilerModule::GenerateUserFunctions(pugi::xml_node app) {
                    pieces.join(QString()));
 }
 
-// ---- Stage 14 -------------------------------------------------------------------------------
+// ---- The view routes ------------------------------------------------------------------------
 
 void TCompilerModule::GenerateRoutes(pugi::xml_node) {
   if (CheckCancelled() || FCtx.ReuseAppScripts)

@@ -14,7 +14,7 @@ QString ExpandBuildMacros(const QString &text, const QString &appPath, const QSt
 // The command line split into program and arguments, the macros expanded inside each argument.
 QStringList BuildCommandArguments(const QString &command, const QString &appPath,
                                   const QString &outputDir);
-// Stage 20 (HTML5) and the Cordova stage: the app icon to copy. App/Icon (relative to the
+// PrepareAppIcon, for HTML5 and for Cordova: the app icon to copy. App/Icon (relative to the
 // project folder) when it is a file, else the program's default icon; nothing when neither
 // exists. The target is www/app/images/icon.png, for Cordova res/icon.png of the output folder.
 struct TAppIconCopy {

@@ -35,7 +35,7 @@ struct TCompileContext {
   int AppHeight = 0;              // App/Height (480)
   QStringList IncludedAppPlugins; // App/Plugins, one plug-in ID a line
 
-  // ---- Texts filled in memory by the stages, written between stages 19 and 20 ----
+  // ---- Texts filled in memory by the stages, written by WriteAppFiles() ----
   QString AppJavascript;      // www/app/scripts/app.js (CR line breaks)
   QString AppLangsJavascript; // www/app/scripts/applangs.js, extended in memory
   QString AppFixedStyle;      // new text of www/app/styles/fixed.css

@@ -217,19 +217,13 @@ public:
   // step a compile takes before it starts), so the folder can be served as it was. Does nothing
   // while a compile holds the folder. True when nothing is left to put back.
   static bool RestoreLeftOverAppFiles(const QString &outputDir);
-  // True when this compile keeps the stamped outputs (set before the template refresh).
-  bool ReusesAppScripts() const { return FCtx.ReuseAppScripts; }
 
   // ---- Text helpers -----------------------------------------------------------------------
-  // Every occurrence of marker, letter case ignored.
-  static QString ReplaceCI(const QString &text, const QString &marker, const QString &replacement);
-  // Inserts `pieces` (joined) before the first occurrence of marker, then removes that first
-  // occurrence; nothing happens when the marker is missing.
-  static QString InsertAtMarker(const QString &text, const QString &marker,
-                                const QStringList &pieces);
-  // The same two, changing text in place: no copy of a large text when the replacement is not
-  // longer than the marker.
+  // Both change text in place: no copy of a large text when the replacement is not longer than
+  // the marker. Every occurrence of marker, letter case ignored, becomes replacement:
   static void ReplaceCIInPlace(QString &text, const QString &marker, const QString &replacement);
+  // The first occurrence of marker, letter case counting, becomes joined; nothing happens when
+  // the marker is missing.
   static void InsertAtMarkerInPlace(QString &text, const QString &marker, const QString &joined);
   // Makes room for `chars` characters in text. A large text also asks the kernel for huge pages:
   // filling many megabytes page by page costs thousands of page faults.
@@ -242,35 +236,35 @@ public:
 
   // Stages, in pipeline order. Each takes the App element of the project document; a stage
   // marked (D) does nothing in an IDE debug compile (SkipReleaseStages()).
-  void GenerateVueConfig(pugi::xml_node app);               // 1
-  void RunBeforeBuild(pugi::xml_node app);                  // 2  (D)
-  void GenerateViewport(pugi::xml_node app);                // 3
-  void GenerateMetaTags(pugi::xml_node app);                // 4
-  void GenerateAppCss(pugi::xml_node app);                  // 5
-  void PrepareThemes(pugi::xml_node app);                   // 6
-  void GenerateAppEvents(pugi::xml_node app);               // 7
-  void GenerateAppData(pugi::xml_node app);                 // 8
-  void GenerateUserFunctions(pugi::xml_node app);           // 9
-  void GenerateResources(pugi::xml_node app);               // 10
-  void GenerateLanguages(pugi::xml_node app);               // 11
-  void GeneratePluginsObjects(pugi::xml_node app);          // 12
-  void GeneratePluginsComponents(pugi::xml_node app);       // 13
-  void GenerateRoutes(pugi::xml_node app);                  // 14
-  void GenerateFrames(pugi::xml_node app);                  // 15
-  void GenerateViews(pugi::xml_node app);                   // 16
-  void GenerateDialogs(pugi::xml_node app);                 // 17
-  void GenerateAppStyle(pugi::xml_node app);                // 18
-  void GenerateCordovaPluginsObjects(pugi::xml_node app);   // 19
-  void WriteAppFiles();                                     // between 19 and 20
-  void PrepareAppIcon(pugi::xml_node app, bool forCordova); // 20 (false); Cordova stage (true)
-  void DropAppIconCopies(); // www/app/images/icon.png and res/icon.png
-  void GenerateCordovaConfig(pugi::xml_node app);           // 21 (D)
-  void GenerateCordovaPackageJson(pugi::xml_node app);      // 22 (D)
-  void PrepareAppFiles(pugi::xml_node app);                 // 23
-  void GenerateWebappManifest(pugi::xml_node app);          // 24 (D)
-  void GenerateProWebAppManifest(pugi::xml_node app);       // 25 (D)
-  void GenerateWebExtensionManifest(pugi::xml_node app);    // 26 (D)
-  void RunAfterBuild(pugi::xml_node app);                   // 27 (D)
+  void GenerateVueConfig(pugi::xml_node app);
+  void RunBeforeBuild(pugi::xml_node app); // (D)
+  void GenerateViewport(pugi::xml_node app);
+  void GenerateMetaTags(pugi::xml_node app);
+  void GenerateAppCss(pugi::xml_node app);
+  void PrepareThemes(pugi::xml_node app);
+  void GenerateAppEvents(pugi::xml_node app);
+  void GenerateAppData(pugi::xml_node app);
+  void GenerateUserFunctions(pugi::xml_node app);
+  void GenerateResources(pugi::xml_node app);
+  void GenerateLanguages(pugi::xml_node app);
+  void GeneratePluginsObjects(pugi::xml_node app);
+  void GeneratePluginsComponents(pugi::xml_node app);
+  void GenerateRoutes(pugi::xml_node app);
+  void GenerateFrames(pugi::xml_node app);
+  void GenerateViews(pugi::xml_node app);
+  void GenerateDialogs(pugi::xml_node app);
+  void GenerateAppStyle(pugi::xml_node app);
+  void GenerateCordovaPluginsObjects(pugi::xml_node app);
+  void WriteAppFiles(); // the texts the stages above filled in memory
+  void PrepareAppIcon(pugi::xml_node app, bool forCordova); // true: from GenerateCordovaConfig
+  void DropAppIconCopies();                            // www/app/images/icon.png and res/icon.png
+  void GenerateCordovaConfig(pugi::xml_node app);      // (D)
+  void GenerateCordovaPackageJson(pugi::xml_node app); // (D)
+  void PrepareAppFiles(pugi::xml_node app);
+  void GenerateWebappManifest(pugi::xml_node app);       // (D)
+  void GenerateProWebAppManifest(pugi::xml_node app);    // (D)
+  void GenerateWebExtensionManifest(pugi::xml_node app); // (D)
+  void RunAfterBuild(pugi::xml_node app);                // (D)
 
   // Helpers of the stages above (languages, build commands).
   // `unchanged` (given in a planned splice): set, with nothing made, when only the changed views'

@@ -1,5 +1,5 @@
-// The Apache Cordova stages: the plug-in objects of app.js (stage 19), config.xml with the
-// image sets and scripts (stage 21) and package.json (stage 22).
+// The Apache Cordova stages: the plug-in objects of app.js, config.xml with the image sets and
+// scripts, and package.json.
 #include "compiler/cordova.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
@@ -118,7 +118,7 @@ bool TCordovaBuilder::SplashSourceExists() const {
   return QFileInfo(SplashSource).isFile();
 }
 
-// ---- Stage 19 -------------------------------------------------------------------------------
+// ---- The Cordova plug-in objects of app.js --------------------------------------------------
 
 QString CordovaPluginObjectsText(pugi::xml_node app, QStringList &missing) {
   pugi::xml_node plugins = app.child("Cordova").child("Plugins");
@@ -147,7 +147,7 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
   ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), objects);
 }
 
-// ---- Stage 21 -------------------------------------------------------------------------------
+// ---- config.xml -----------------------------------------------------------------------------
 
 void AddCordovaWidgetHead(pugi::xml_node widget, pugi::xml_node app, bool hasSplash) {
   pugi::xml_node cordova = app.child("Cordova");
@@ -317,7 +317,7 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
   b.GenerateShellFiles();
 }
 
-// ---- Stage 22 -------------------------------------------------------------------------------
+// ---- package.json ---------------------------------------------------------------------------
 
 QString CordovaPackageJsonText(pugi::xml_node app) {
   auto value = [&](const char *name, const char *def) {

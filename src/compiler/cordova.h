@@ -35,18 +35,18 @@ QString JsonEscape(const QString &value);
 QStringList CustomPluginLines(const QString &text);
 
 // ---- Passes: each takes the App element and returns or fills its output ----
-// Stage 19: the wrapper objects of the built-in plug-ins Cordova/Plugins switches on, in
+// The wrapper objects of the built-in plug-ins Cordova/Plugins switches on, in
 // CordovaObjectPlugins() order, for "//__CORDOVA_PLUGINS_OBJECTS__" of app.js; the path of each
 // object file that could not be read is added to `missing`.
 QString CordovaPluginObjectsText(pugi::xml_node app, QStringList &missing);
-// Stage 21, config.xml: the attributes of `widget` (an empty widget element), its name,
+// config.xml: the attributes of `widget` (an empty widget element), its name,
 // description, author, access and content elements and its preferences (the splash ones only
 // with `hasSplash`).
 void AddCordovaWidgetHead(pugi::xml_node widget, pugi::xml_node app, bool hasSplash);
-// Stage 21, config.xml: the plug-in elements (the whitelist plug-in, the built-in plug-ins in
+// config.xml: the plug-in elements (the whitelist plug-in, the built-in plug-ins in
 // CordovaConfigPlugins() order, then the custom lines).
 void AddCordovaConfigPlugins(pugi::xml_node widget, pugi::xml_node app);
-// Stage 22: package.json (lines joined by CR, values JSON-escaped).
+// package.json (lines joined by CR, values JSON-escaped).
 QString CordovaPackageJsonText(pugi::xml_node app);
 
 // One run of the Cordova stage: the project's App and Cordova elements and the compiler.
@@ -54,7 +54,7 @@ class TCordovaBuilder {
 public:
   TCordovaBuilder(TCompilerModule &compiler, pugi::xml_node app);
 
-  // Splash screens, dark splash screens (steps 1 to 3 of the image work); false on a cancel.
+  // Splash screens, then dark splash screens (none in an IDE debug compile); false on a cancel.
   bool MakeSplashScreens();
   // The icon platform elements (with the adaptive icons when both sources exist).
   void AddIconPlatforms(pugi::xml_node widget);

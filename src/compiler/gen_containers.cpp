@@ -99,11 +99,6 @@ void TControlGenerators::GenerateFrameControlsHtml(const pugi::xml_node &viewNod
   WalkControlsHtml(viewNode.child("Controls"), frameName, html, false);
 }
 
-void TControlGenerators::GenerateFrameNestedControlsHtml(const pugi::xml_node &controls,
-                                                         const QString &frameName, QString &html) {
-  WalkControlsHtml(controls, frameName, html, true);
-}
-
 void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const QString &frameName,
                                           QString &html, bool nested) {
   if (!controls.child("Control") || htmlDepth_ >= Shared::kMaxControlNesting)

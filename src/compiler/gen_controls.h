@@ -20,8 +20,6 @@ class TControlGenerators {
 public:
   explicit TControlGenerators(const TGeneratorEnv &env) : env_(env) {}
 
-  const TGeneratorEnv &Env() const { return env_; }
-
   // Input controls.
   QString GenerateTextInputJavascript(const pugi::xml_node &node, const QString &viewName,
                                       bool isFrame);
@@ -111,8 +109,6 @@ public:
   void GenerateFrameControlHtml(const pugi::xml_node &node, QString &html);
   void GenerateFrameControlsHtml(const pugi::xml_node &viewNode, const QString &frameName,
                                  QString &html);
-  void GenerateFrameNestedControlsHtml(const pugi::xml_node &controls, const QString &frameName,
-                                       QString &html);
 
   // Plug-in controls.
   QString GeneratePluginControlJavascript(const pugi::xml_node &node, const QString &viewName,

@@ -34,7 +34,7 @@ QString AttrTrimmed(const pugi::xml_node &node, const char *name) {
 
 } // namespace
 
-// ---- Stage 10 -------------------------------------------------------------------------------
+// ---- The app's own language -----------------------------------------------------------------
 
 std::optional<QString> DefaultLanguageText(pugi::xml_node app, const TPassEvents &events) {
   const QString code = Text(app, "LanguageCode", QStringLiteral("en"));
@@ -105,7 +105,7 @@ void TCompilerModule::GenerateResources(pugi::xml_node app) {
     WriteCacheWithErrors(cacheName, sources, FCtx.AppLangsJavascript, capture.errors);
 }
 
-// ---- Stage 11 -------------------------------------------------------------------------------
+// ---- The translation languages --------------------------------------------------------------
 
 void TCompilerModule::GenerateLanguages(pugi::xml_node app) {
   if (FCtx.ReuseAppScripts)

@@ -1,4 +1,4 @@
-// Stages 24, 25 and 26: the Open Web App manifest with its icon, the progressive web app
+// The manifest stages: the Open Web App manifest with its icon, the progressive web app
 // manifest with its link, and the browser extension manifest.
 #include "compiler/manifests.h"
 #include "compiler/appscript.h"

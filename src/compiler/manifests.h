@@ -1,5 +1,5 @@
 #pragma once
-// Stages 24, 25 and 26 as passes: the text of the Open Web App manifest, the progressive web app
+// The manifest stages as passes: the text of the Open Web App manifest, the progressive web app
 // manifest and the browser extension manifest, each from the App element (lines joined by CR,
 // values JSON-escaped). The stages decide whether a manifest is made and write it.
 #include <QString>

@@ -1,4 +1,5 @@
-// Stage 4 (the meta tags of index.html) and stage 18 (the project's own style sheet).
+// The meta tags of index.html (GenerateMetaTags) and the project's own style sheet
+// (GenerateAppStyle).
 #include "compiler/metatags.h"
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"

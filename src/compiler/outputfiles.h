@@ -35,7 +35,6 @@ public:
   // Takes the lock of the folder without waiting. Failed: Error() holds the errno.
   TResult TryLock(const QString &folder);
   void Release();
-  bool IsLocked() const { return fd_ >= 0; }
   int Error() const { return error_; }
   // The lock file's modification time (the file system's clock when the lock was taken), in ns.
   qint64 LockTimeNs() const { return timeNs_; }

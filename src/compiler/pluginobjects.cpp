@@ -1,5 +1,6 @@
-// Stages 12 and 13: the object code of the included plug-ins into the app script, and their
-// component scripts and style sheets into pluginscomps.js and pluginscomps.css.
+// GeneratePluginsObjects and GeneratePluginsComponents: the object code of the included plug-ins
+// into the app script, and their component scripts and style sheets into pluginscomps.js and
+// pluginscomps.css.
 #include "compiler/pluginobjects.h"
 #include "compiler/compilermodule.h"
 #include "shared/appplugins.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Stages 12 and 13 as passes: the files of the included plug-ins (App/Plugins, letter case
-// ignored) that feed the app, in the order of the plug-in registry. The stages read them.
+// GeneratePluginsObjects and GeneratePluginsComponents as passes: the files of the included
+// plug-ins (App/Plugins, letter case ignored) that feed the app, in the order of the plug-in
+// registry. The stages read them.
 #include "compiler/compilecontext.h"
 
 #include <QStringList>
@@ -10,10 +11,10 @@ namespace Mavorin::Shared {
 
 class TAppPluginsModule;
 
-// Stage 12: each included plug-in's scripts/object.js that exists.
+// Each included plug-in's scripts/object.js that exists.
 QStringList PluginObjectFiles(const TCompileContext &ctx, const TAppPluginsModule *plugins);
 
-// Stage 13: the component scripts (scripts/<InsertName>.control.js, for pluginscomps.js) and
+// The component scripts (scripts/<InsertName>.control.js, for pluginscomps.js) and
 // style sheets (styles/<InsertName>.control.css, for pluginscomps.css) that exist, component by
 // component, each script before its style sheet; a component whose InsertName is not a safe
 // file name gives none.

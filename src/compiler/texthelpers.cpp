@@ -94,13 +94,6 @@ private:
 
 } // namespace
 
-QString TCompilerModule::ReplaceCI(const QString &text, const QString &marker,
-                                   const QString &replacement) {
-  QString result = text;
-  ReplaceCIInPlace(result, marker, replacement);
-  return result;
-}
-
 void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
                                        const QString &replacement) {
   if (marker.isEmpty())
@@ -146,23 +139,6 @@ void TCompilerModule::ReplaceCIInPlace(QString &text, const QString &marker,
   }
   result += QStringView(text).mid(from);
   text = std::move(result);
-}
-
-QString TCompilerModule::InsertAtMarker(const QString &text, const QString &marker,
-                                        const QStringList &pieces) {
-  const qsizetype at = text.indexOf(marker);
-  if (at < 0)
-    return text;
-  qsizetype total = text.size() - marker.size();
-  for (const QString &p : pieces)
-    total += p.size();
-  QString result;
-  result.reserve(total);
-  result += QStringView(text).left(at);
-  for (const QString &p : pieces)
-    result += p;
-  result += QStringView(text).mid(at + marker.size());
-  return result;
 }
 
 void TCompilerModule::InsertAtMarkerInPlace(QString &text, const QString &marker,

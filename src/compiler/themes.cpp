@@ -1,4 +1,4 @@
-// Stage 6: the theme and layout names in index.html and the theme style sheets in the output.
+// PrepareThemes: the theme and layout names in index.html and the theme style sheets in the output.
 #include "compiler/themes.h"
 #include "compiler/appfiles.h"
 #include "compiler/compilermodule.h"

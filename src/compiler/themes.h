@@ -1,5 +1,5 @@
 #pragma once
-// Stage 6 as a pass: which theme style sheets an app uses and how index.html names them. The
+// PrepareThemes as a pass: which theme style sheets an app uses and how index.html names them. The
 // stage copies the sheets the choice names.
 #include "compiler/compilecontext.h"
 

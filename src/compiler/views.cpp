@@ -1,4 +1,4 @@
-// Stages 3, 5, 15, 16 and 17: the viewport, the app-wide size rules, the frame objects, the view
+// The view stages: the viewport, the app-wide size rules, the frame objects, the view
 // pages and components, the dialog containers, pages and components; the walks over the controls
 // of a view, dialog or frame with the per-control cache.
 #include "compiler/views.h"
@@ -79,7 +79,7 @@ TGeneratorState &TCompilerModule::GeneratorState() {
   return *FGeneratorState;
 }
 
-// ---- Stage 3 and 5 ------------------------------------------------------------------------------
+// ---- The viewport and the app-wide size rules ---------------------------------------------------
 
 void TCompilerModule::GenerateViewport(pugi::xml_node app) {
   DoCompilerStatus(Tr("Preparing app index.html HTML viewport"));
@@ -129,7 +129,7 @@ void TCompilerModule::GenerateAppCss(pugi::xml_node app) {
   FCtx.AppSharedStyle += QLatin1Char('\r');
 }
 
-// ---- Stage 15 -----------------------------------------------------------------------------------
+// ---- The frames ---------------------------------------------------------------------------------
 
 void TCompilerModule::GenerateFrames(pugi::xml_node) {
   if (FCtx.ReuseAppScripts)
@@ -231,7 +231,7 @@ void TCompilerModule::CacheViewParts(const QString &name, const QStringList &sou
   FCtx.AppScaledStyle += FCtx.ViewScaledStyle;
 }
 
-// ---- Stage 16 and 17 ----------------------------------------------------------------------------
+// ---- The views and dialogs ----------------------------------------------------------------------
 
 void TCompilerModule::GenerateViews(pugi::xml_node) {
   DoCompilerStatus(Tr("Preparing the app views"));

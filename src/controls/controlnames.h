@@ -67,7 +67,6 @@ public:
   explicit TControlNames(const TNameScope *scope = nullptr,
                          Shared::TNamePlace place = Shared::TNamePlace::ViewControl)
       : scope_(scope), place_(place) {}
-  void SetScope(const TNameScope *scope) { scope_ = scope; }
   // The view the names are for: names that collide with its app are skipped too.
   void SetOwner(const IControlOwner *owner) { owner_ = owner; }
 

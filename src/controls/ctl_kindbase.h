@@ -38,11 +38,6 @@ template <class Base> class TKindBase : public Base, public TEventStore {
 public:
   using Base::Base;
 
-  // Stores an event's code through its property "EventOn<name>" (so the edit is announced).
-  void SetEventCode(const QString &eventName, const QString &code) {
-    this->SetPropValue(QStringLiteral("EventOn") + eventName, code);
-  }
-
   void GetTranslatableProps(QStringList &properties) const override {
     properties.clear();
     for (const TTranslationKey &k : Keys())

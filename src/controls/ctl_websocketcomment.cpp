@@ -87,18 +87,6 @@ void TDesignerCommentControl::ApplyColors() {
   look.FontColor = look.OwnFontColor ? Rgb(rgb) : QColor();
 }
 
-void TDesignerCommentControl::SetComment(const QString &text) {
-  SetPropValue("Comment", text);
-}
-
-void TDesignerCommentControl::SetBackground(const QString &html) {
-  SetPropValue("Background", html);
-}
-
-void TDesignerCommentControl::SetForeground(const QString &html) {
-  SetPropValue("Foreground", html);
-}
-
 void TDesignerCommentControl::RenderHtml() {
   if (!FComment.isEmpty())
     Look().Caption = FComment;

@@ -27,9 +27,6 @@ public:
   QString Comment() const { return FComment; }
   QString Background() const { return FBackground; }
   QString Foreground() const { return FForeground; }
-  void SetComment(const QString &text);    // also the tile's caption
-  void SetBackground(const QString &html); // also the tile's fill
-  void SetForeground(const QString &html); // also the tile's font colour
 
   TBootstrapKindProperty FKind;
   QString FComment;

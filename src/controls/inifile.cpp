@@ -96,20 +96,6 @@ QStringList TIniFile::Sections() const {
   return names;
 }
 
-bool TIniFile::SectionExists(const QString &section) const {
-  return Find(section) != nullptr;
-}
-
-bool TIniFile::ValueExists(const QString &section, const QString &key) const {
-  const Section *s = Find(section);
-  if (!s)
-    return false;
-  for (const auto &pair : s->Values)
-    if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
-}
-
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const {
   const Section *s = Find(section);
   if (!s)

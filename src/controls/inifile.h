@@ -24,8 +24,6 @@ public:
   bool Exists() const { return exists_; }
   // Section names in file order (first spelling of each).
   QStringList Sections() const;
-  bool SectionExists(const QString &section) const;
-  bool ValueExists(const QString &section, const QString &key) const;
   QString ReadString(const QString &section, const QString &key,
                      const QString &def = QString()) const;
   // Key names of a section in file order.

@@ -74,10 +74,6 @@ bool TPropertyInfo::IsEvent() const {
   return Name.startsWith(QLatin1String("EventOn")) && Name.size() > 7;
 }
 
-QString TPropertyInfo::EventName() const {
-  return IsEvent() ? Name.mid(7) : QString();
-}
-
 // ---- table --------------------------------------------------------------------------------
 
 TPropertyTable::TPropertyTable(const TPropertyTable *base, std::vector<TPropertyInfo> own)

@@ -113,7 +113,6 @@ struct TPropertyInfo {
   TXmlField Xml;
 
   bool IsEvent() const;      // the name starts with "EventOn"
-  QString EventName() const; // "Click" for "EventOnClick"; empty when no event
 };
 
 class TPropertyTable {

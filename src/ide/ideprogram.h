@@ -59,7 +59,6 @@ public:
   int Exec();
 
   TMvIdeMainForm *MainForm() const { return mainForm_.get(); }
-  bool IsHandOver() const { return handOver_; }
 
   // The browser engine's helper program as Qt will run it (QTWEBENGINEPROCESS_PATH when set).
   static QString WebEngineHelperPath();

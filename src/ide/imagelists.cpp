@@ -161,9 +161,4 @@ int TImageLists::AddToolImage(const QIcon &icon) {
   return static_cast<int>(tools_.size()) - 1;
 }
 
-int TImageLists::AddActionImage(const QIcon &icon) {
-  actions_.append(icon);
-  return static_cast<int>(actions_.size()) - 1;
-}
-
 } // namespace Mavorin::Ide

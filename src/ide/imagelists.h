@@ -26,10 +26,8 @@ public:
     return index >= 0 && index < actions_.size() ? actions_[index] : QIcon();
   }
   int ToolImagesSize() const { return static_cast<int>(tools_.size()); }
-  int ActionImagesSize() const { return static_cast<int>(actions_.size()); }
-  // Appends an image (a plug-in component's, an external browser's); returns its index.
+  // Appends a plug-in component's image; returns its index.
   int AddToolImage(const QIcon &icon);
-  int AddActionImage(const QIcon &icon);
 
 private:
   QList<QIcon> tools_;

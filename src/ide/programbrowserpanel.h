@@ -26,7 +26,6 @@ public:
   ~TProgramBrowserPanel() override;
 
   Designtime::TBrowserForm *BrowserForm() const { return browser_; }
-  IdeCore::TBridgeHost BridgeHost() const { return host_; }
   QToolBar *ToolBar() const { return toolBar_; }
   QAction *GoBackAction() const { return goBack_; }
   QAction *GoForwardAction() const { return goForward_; }

@@ -299,7 +299,6 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
         Tr("Elapsed time: %s"), TimeOfDay(QTime(0, 0).addMSecs(static_cast<int>(elapsed)))));
   }
   emit runStateChanged();
-  emit CompileFinished(built);
   if (done)
     done(built);
 }

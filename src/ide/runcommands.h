@@ -88,8 +88,6 @@ public:
   QList<QAction *> BrowserActions() const { return browserActions_; }
   // The compile progress window while a compile runs (shown after a delay).
   Designtime::TAppCompileProgressForm *ProgressForm() const;
-  QTimer *CompilerTimer() const { return CompilerTimer_; }
-  IdeCore::TCompileRunner *Runner() const { return runner_; }
   // The device preview panel of an app (made on first use).
   static Designtime::TAppDebuggerDockForm *DebuggerForm(Designtime::TAppModule *app);
   // Starts an external browser on `url`; the error text when it could not be started.
@@ -103,8 +101,6 @@ public:
   bool CanStop() const { return FIsAppRunning; }
 
 signals:
-  // A compile ended (built: it ran to its end without errors and was not cancelled).
-  void CompileFinished(bool built);
   // The running flag changed.
   void RunningChanged(bool running);
   // A compile started or ended, or an app started or stopped running: what the main window's

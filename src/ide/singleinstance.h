@@ -21,7 +21,6 @@ public:
 
   // True when this process is the first IDE of the user (the lock is kept until destruction).
   bool TryBecomeFirst();
-  bool IsFirst() const { return first_; }
   // The first process: accepts hand-overs from now on; each message's paths go to onPaths.
   bool Listen(std::function<void(const QStringList &paths)> onPaths);
   // A later process: sends the paths to the running IDE, waiting up to timeoutMs for it to listen.

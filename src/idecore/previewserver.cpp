@@ -371,10 +371,6 @@ quint16 TPreviewServer::Port() const {
   return run_ ? run_->Port : 0;
 }
 
-QString TPreviewServer::RootDir() const {
-  return run_ ? run_->Root : QString();
-}
-
 void TPreviewServer::Delivered(quint64 serial) {
   if (run_ && serial == run_->Serial)
     emit FirstRequestServed();

@@ -48,7 +48,6 @@ public:
 
   bool IsListening() const;
   quint16 Port() const;
-  QString RootDir() const;
 
 signals:
   // The first request of a run was answered (whatever its status). Emitted on this object's

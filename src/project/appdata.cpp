@@ -132,13 +132,6 @@ TAppData::TAppData(IAppHost *host) : host_(host) {
 
 TAppData::~TAppData() = default;
 
-void TAppData::SetHost(IAppHost *host) {
-  if (host) {
-    host_ = host;
-    ownHost_.reset();
-  }
-}
-
 bool TAppData::ViewExists(const QString &name) const {
   if (FindView(name))
     return true;

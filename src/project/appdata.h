@@ -124,7 +124,6 @@ public:
   void SetIsModified(bool value);
 
   IAppHost &Host() const { return *host_; }
-  void SetHost(IAppHost *host);
 
   // The app's event properties, in the project file's order: element name and member.
   struct TEventEntry {

@@ -77,7 +77,6 @@ bool TControlTypes::IsNonInsideFrameControl(int role) {
 }
 bool TControlTypes::IsVisualControlWithoutStyle(int role) { return role == Roles::Navbar; }
 bool TControlTypes::IsContainerControl(int role) { return role == Roles::Container; }
-bool TControlTypes::IsDesignControl(int) { return false; }
 bool TControlTypes::IsKnownRole(int role) {
   return role == Roles::PluginVisual || role == Roles::PluginNonVisual || !RoleToControlName(role).isEmpty();
 }

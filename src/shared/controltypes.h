@@ -49,7 +49,6 @@ public:
   static bool IsNonInsideFrameControl(int role);
   static bool IsVisualControlWithoutStyle(int role);
   static bool IsContainerControl(int role);
-  static bool IsDesignControl(int role);
   static bool IsKnownRole(int role); // a row of the table, or a plug-in role
   static TColor KindToBgColor(const QString &kind);
   static TColor KindToFgColor(const QString &kind);

@@ -56,10 +56,6 @@ public:
     bits_ |= Bit(v);
     return *this;
   }
-  constexpr TEnumSet &Exclude(E v) {
-    bits_ &= ~Bit(v);
-    return *this;
-  }
   constexpr bool IsEmpty() const { return bits_ == 0; }
   constexpr bool operator==(const TEnumSet &) const = default;
 

@@ -36,9 +36,7 @@ TLibrary Open() {
   std::vector<std::string> candidates;
   if (std::string dir = ProgramDir(); !dir.empty())
     candidates.push_back(dir + "/" MAVORIN_IMAGING_LIBRARY);
-#ifdef MAVORIN_IMAGING_BUILD_DIR
   candidates.push_back(MAVORIN_IMAGING_BUILD_DIR "/" MAVORIN_IMAGING_LIBRARY);
-#endif
   void *handle = nullptr;
   std::string why = "not found";
   for (const std::string &path : candidates) {

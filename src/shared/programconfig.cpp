@@ -172,19 +172,6 @@ void TRecentFilesConfig::AddToRecents(const QString &filePath) {
   FixRecentFiles();
 }
 
-void TRecentFilesConfig::AddToFavorites(const QString &filePath) {
-  RemoveAll(FavoriteOpenedFiles, filePath);
-  FavoriteOpenedFiles.prepend(filePath);
-  FixRecentFiles();
-}
-
-void TRecentFilesConfig::RemoveRecent(const QString &filePath) {
-  RemoveAll(RecentOpenedFiles, filePath);
-}
-void TRecentFilesConfig::RemoveFavorite(const QString &filePath) {
-  RemoveAll(FavoriteOpenedFiles, filePath);
-}
-
 void TRecentFilesConfig::FixRecentFiles() {
   for (QStringList *list : {&RecentOpenedFiles, &FavoriteOpenedFiles}) {
     for (int i = list->size() - 1; i >= 0; --i)

@@ -131,9 +131,6 @@ public:
 
   // Paths are compared with letter case (file names on Linux are case-sensitive).
   void AddToRecents(const QString &filePath);
-  void AddToFavorites(const QString &filePath);
-  void RemoveRecent(const QString &filePath);
-  void RemoveFavorite(const QString &filePath);
   // Drops entries whose file no longer exists, then trims both lists to MaxRecentFiles.
   void FixRecentFiles();
   void Clear();

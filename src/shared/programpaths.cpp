@@ -99,9 +99,6 @@ QString TProgramPaths::GetProgramCLIPath() { return GetProgramDir() + QStringLit
 QString TProgramPaths::GetAppMinimizerPath() {
   return GetProgramDir() + QStringLiteral("Binaries/Minimizer/yuicompressor-2.4.7.jar");
 }
-QString TProgramPaths::GetI18nEditorPath() {
-  return GetProgramDir() + QStringLiteral("Binaries/I18nEditor/i18nEditor");
-}
 QString TProgramPaths::GetAppDefaultIconPath() { return GetProgramDir() + QStringLiteral("Images/icon.png"); }
 QString TProgramPaths::ProjectsIconFilePath() { return GetProgramDir() + QStringLiteral("Images/Projects.ico"); }
 QString TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath() {
@@ -131,8 +128,6 @@ QString TProgramPaths::GetWinFontAwesomeIconsFontDir() { return GetProgramDir() 
 QString TProgramPaths::GetDefaultElectronSettingJsonPath() {
   return GetProgramDir() + QStringLiteral("Electron/settings.json");
 }
-QString TProgramPaths::GetDebugLayoutPath() { return GetProgramDir() + QStringLiteral("Layouts/Debug.xml"); }
-QString TProgramPaths::GetDefaultLayoutPath() { return GetProgramDir() + QStringLiteral("Layouts/Default.xml"); }
 QString TProgramPaths::GetProgramHistoryPath() {
   return GetProgramDir() + QStringLiteral("Documents/History.rtf");
 }
@@ -203,25 +198,14 @@ QString TProgramPaths::GetUserPluginsDirPath() {
 QString TProgramPaths::GetUserSamplesDirPath() {
   return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Samples/"));
 }
-QString TProgramPaths::GetAppDataLayoutsDir() {
-  return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Layouts/"));
-}
-QString TProgramPaths::GetAppDataPreviewsDir() {
-  return ensureDir(GetUserConfigDir() + QStringLiteral("Previews/"));
-}
 QString TProgramPaths::GetAppTemplateDir() { return GetUserDocumentsFolder() + QStringLiteral("Template/"); }
-QString TProgramPaths::GetAppAppTemplateDir() { return GetAppTemplateDir() + QStringLiteral("www/app/"); }
 QString TProgramPaths::GetUserThemesDirPath() { return GetUserDocumentsFolder() + QStringLiteral("Themes/"); }
 QString TProgramPaths::GetI18nDirPath() { return GetUserDocumentsFolder() + QStringLiteral("I18n/"); }
 QString TProgramPaths::GetProgramI18nFile() { return GetI18nDirPath() + QStringLiteral("Mavorin.i18n"); }
-QString TProgramPaths::GetUserDebuggerBinDir() { return GetUserDocumentsFolder() + QStringLiteral("Debugger/cef32"); }
 QString TProgramPaths::GetCustomColorsIniFilePath() { return GetUserConfigDir() + QStringLiteral("Colors.ini"); }
 QString TProgramPaths::GetAppDockPanelsLayoutConfigFile() {
   return GetUserConfigDir() + QStringLiteral("AppLayout.xml");
 }
-QString TProgramPaths::GetRecentsIniFilePath() { return GetUserConfigDir() + QStringLiteral("Recents.ini"); }
-QString TProgramPaths::GetToolbarsIniFilePath() { return GetUserConfigDir() + QStringLiteral("Toolbars.ini"); }
-QString TProgramPaths::GetFunctionsLibraryPath() { return GetUserConfigDir() + QStringLiteral("Functions.xml"); }
 QString TProgramPaths::GetAppInputThemeFilePath(const QString &name) {
   return GetUserThemesDirPath() + name.toLower() + QStringLiteral(".css");
 }
@@ -239,11 +223,7 @@ static QString javaTool(const char *name) {
 }
 
 QString TProgramPaths::GetJavaKeytoolExecutablePath() { return javaTool("keytool"); }
-QString TProgramPaths::GetJavaJARSignerPath() { return javaTool("jarsigner"); }
 
-QString TProgramPaths::GetAppOutputThemeFilePath(const QString &name, const QString &outputDir) {
-  return out(outputDir, mvr::format("www/app/styles/%s.css", name.toLower()));
-}
 QString TProgramPaths::GetOutputIndex(const QString &o) { return out(o, QStringLiteral("www/index.html")); }
 QString TProgramPaths::GetAppJSFilePath(const QString &o) { return out(o, QStringLiteral("www/app/scripts/app.js")); }
 QString TProgramPaths::GetAppLangsJSFilePath(const QString &o) {

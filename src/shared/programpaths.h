@@ -26,7 +26,6 @@ public:
   static QString GetProgramDir();
   static QString GetProgramCLIPath();
   static QString GetAppMinimizerPath();
-  static QString GetI18nEditorPath();
   static QString GetAppDefaultIconPath();
   static QString ProjectsIconFilePath();
   static QString GetDefaultAppPluginCompIconPng16ImgPath();
@@ -38,8 +37,6 @@ public:
   static QString GetDefaultAppThemesDirPath();
   static QString GetWinFontAwesomeIconsFontDir();
   static QString GetDefaultElectronSettingJsonPath();
-  static QString GetDebugLayoutPath();
-  static QString GetDefaultLayoutPath();
   static QString GetProgramHistoryPath();
   static QString GetProgramLicensePath();
   // The sample apps the program ships (copied into the user samples folder on first run).
@@ -58,28 +55,19 @@ public:
   static QString GetUserConfigDir();
   static QString GetUserPluginsDirPath();
   static QString GetUserSamplesDirPath();
-  static QString GetAppDataLayoutsDir();
-  static QString GetAppDataPreviewsDir();
   static QString GetAppTemplateDir();
-  static QString GetAppAppTemplateDir();
   static QString GetUserThemesDirPath();
   static QString GetI18nDirPath();
   static QString GetProgramI18nFile();
-  static QString GetUserDebuggerBinDir();
   static QString GetCustomColorsIniFilePath();
   static QString GetAppDockPanelsLayoutConfigFile();
-  static QString GetRecentsIniFilePath();
-  static QString GetToolbarsIniFilePath();
-  static QString GetFunctionsLibraryPath();
   static QString GetAppInputThemeFilePath(const QString &name);
 
   // Other roots.
   static QString GetLocalAppDataDirPathForEdgeWebView();
   static QString GetJavaKeytoolExecutablePath();
-  static QString GetJavaJARSignerPath();
 
   // Output folder.
-  static QString GetAppOutputThemeFilePath(const QString &name, const QString &outputDir);
   static QString GetOutputIndex(const QString &outputDir);
   static QString GetAppJSFilePath(const QString &outputDir);
   static QString GetAppLangsJSFilePath(const QString &outputDir);

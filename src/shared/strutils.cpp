@@ -86,13 +86,6 @@ QString TStrUtils::QuoteJavascript(const QString &value) {
   return out;
 }
 
-QString TStrUtils::UnquoteJavascript(const QString &value) {
-  QString s = value;
-  s.replace(QLatin1String("\\x27"), QLatin1String("'"));
-  s.replace(QLatin1String("\\x22"), QLatin1String("\""));
-  return s;
-}
-
 QString TStrUtils::GetRandomString(int length, const QString &charSequence) {
   QString out;
   if (charSequence.isEmpty())
@@ -122,10 +115,6 @@ TArrayStrings TStrUtils::ExplodeStrings(const QString &separator, const QString 
   if (separator.isEmpty())
     return {value};
   return value.split(separator, Qt::KeepEmptyParts);
-}
-
-QString TStrUtils::ImplodeStrings(const QString &separator, const TArrayStrings &parts) {
-  return parts.join(separator);
 }
 
 QString TStrUtils::JsonEscape(const QString &value) {
@@ -187,10 +176,6 @@ void TStrUtils::StrToResolution(const QString &value, int &width, int &height) {
     width = w;
     height = h;
   }
-}
-
-QString TStrUtils::RepeatString(const QString &value, int count) {
-  return count <= 0 ? QString() : value.repeated(count);
 }
 
 QString TStrUtils::AppEventFriendlyName(const QString &name) {

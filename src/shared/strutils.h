@@ -47,13 +47,11 @@ public:
   // such as \n) unless it would break the literal: at the very end, or starting \x or \u without
   // a valid escape after it (C:\users); there it is doubled.
   static QString QuoteJavascript(const QString &value);
-  static QString UnquoteJavascript(const QString &value);
   // "name-" + 10 random characters of [a-z0-9].
   static QString GetControlRandomSuffix(const QString &name);
   static QString GetRandomString(int length, const QString &charSequence);
   static QString GetJavascriptArrayFromMultilineString(const QString &value);
   static TArrayStrings ExplodeStrings(const QString &separator, const QString &value);
-  static QString ImplodeStrings(const QString &separator, const TArrayStrings &parts);
   // A value inside a JSON string (quotes not included): '"', '\\' and control characters
   // escaped; everything else, non-ASCII text included, unchanged.
   static QString JsonEscape(const QString &value);
@@ -61,7 +59,6 @@ public:
   static QString StringToJsonString(const QString &value);
   // First "<w>x<h>" in the text; -1/-1 when none (or when a number does not fit).
   static void StrToResolution(const QString &value, int &width, int &height);
-  static QString RepeatString(const QString &value, int count);
   static QString AppEventFriendlyName(const QString &name);
   static QString Capitalize(const QString &value);
   static bool SubStringExists(const QString &string, const QString &subString,

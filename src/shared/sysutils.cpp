@@ -213,22 +213,6 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
   return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()));
 }
 
-bool TSysUtils::DeleteDirectory(const QString &dirPath) {
-  QDir d(dirPath);
-  return !d.exists() || d.removeRecursively();
-}
-
-bool TSysUtils::ExecCmd(const QString &program, const QStringList &arguments, bool wait) {
-  if (!wait)
-    return QProcess::startDetached(program, arguments);
-  QProcess p;
-  p.start(program, arguments);
-  if (!p.waitForStarted())
-    return false;
-  p.waitForFinished(-1);
-  return true;
-}
-
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
                                        const QString &workDir, int timeoutMs) {
   TProcessResult r;
@@ -269,7 +253,6 @@ QString TSysUtils::GetUserDocumentsDirPath() {
 
 QString TSysUtils::GetUserDesktopDirPath() { return standardDir(QStandardPaths::DesktopLocation); }
 QString TSysUtils::GetLocalAppDataDirPath() { return standardDir(QStandardPaths::GenericDataLocation); }
-QString TSysUtils::GetProgramFilesDirPath() { return QStringLiteral("/usr/bin/"); }
 
 QString TSysUtils::NormalizeSeparators(const QString &path) {
   QString p = path;

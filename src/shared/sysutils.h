@@ -43,11 +43,7 @@ public:
   // are never copied.
   static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
                                     const QString &insideDirPath = QString());
-  static bool DeleteDirectory(const QString &dirPath);
 
-  // Starts a program with an argument list; with wait, blocks until it ends. False when it could
-  // not be started.
-  static bool ExecCmd(const QString &program, const QStringList &arguments, bool wait);
   // Runs a program to its end (or the time-out, in ms; -1 none) and returns its merged output.
   static TProcessResult GetDosOutput(const QString &program, const QStringList &arguments,
                                      const QString &workDir = QString(), int timeoutMs = -1);
@@ -55,7 +51,6 @@ public:
   static QString GetUserDocumentsDirPath();
   static QString GetUserDesktopDirPath();
   static QString GetLocalAppDataDirPath();
-  static QString GetProgramFilesDirPath();
 
   // Paths read from project or plug-in files may use '\' (made on Windows).
   static QString NormalizeSeparators(const QString &path);

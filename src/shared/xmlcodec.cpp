@@ -23,7 +23,6 @@ QString Trim(const QString &s) {
 }
 
 QString FromUtf8(const char *s) { return QString::fromUtf8(s ? s : ""); }
-QByteArray ToUtf8(const QString &s) { return s.toUtf8(); }
 
 namespace {
 bool DeclaresDoctype(const pugi::xml_document &doc) {

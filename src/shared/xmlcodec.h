@@ -38,7 +38,6 @@ namespace Mavorin::Shared::Xml {
 QString Trim(const QString &s);
 
 QString FromUtf8(const char *s);
-QByteArray ToUtf8(const QString &s);
 
 // What a parse keeps: the values only (elements, attributes, text that is not blank, CDATA), or
 // the whole document (comments, processing instructions and blank text too).

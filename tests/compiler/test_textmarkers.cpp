@@ -1,6 +1,6 @@
 // The marker replacements the stages run over the app's script (megabytes long): every
-// occurrence, letter case ignored (ReplaceCI), and the first one, letter case counting
-// (InsertAtMarker), whatever the text around them holds.
+// occurrence, letter case ignored (ReplaceCIInPlace), and the first one, letter case counting
+// (InsertAtMarkerInPlace), whatever the text around them holds.
 #include "compiler/compilermodule.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,6 @@ TEST(TextMarkers, ReplaceCIReplacesEveryOccurrenceWhateverItsCase) {
     // Qt's own replacement ignoring case is the reference.
     EXPECT_EQ(QString(c.text).replace(c.marker, c.replacement, Qt::CaseInsensitive), c.expected)
         << c.what << " (reference)";
-    EXPECT_EQ(TCompilerModule::ReplaceCI(c.text, c.marker, c.replacement), c.expected) << c.what;
     QString inPlace = c.text;
     TCompilerModule::ReplaceCIInPlace(inPlace, c.marker, c.replacement);
     EXPECT_EQ(inPlace, c.expected) << c.what << " (in place)";
@@ -69,7 +68,6 @@ TEST(TextMarkers, InsertAtMarkerTakesTheFirstExactOccurrenceOnly) {
        "<P>" + QString(3000, 'v')},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(TCompilerModule::InsertAtMarker(c.text, c.marker, {"<", "P>"}), c.expected) << c.what;
     QString inPlace = c.text;
     TCompilerModule::InsertAtMarkerInPlace(inPlace, c.marker, "<P>");
     EXPECT_EQ(inPlace, c.expected) << c.what << " (in place)";

@@ -52,8 +52,8 @@ TEST(IniFile, ReadingRules) {
   EXPECT_EQ(ini.ReadString("First", "empty", "def"), "");
   EXPECT_EQ(ini.ReadString("First", "eq"), "a=b");
   EXPECT_EQ(ini.ReadString("First", "missing", "def"), "def");
-  EXPECT_FALSE(ini.ValueExists("First", "extra"));
-  EXPECT_FALSE(ini.ValueExists("First", "noequals"));
+  EXPECT_EQ(ini.ReadString("First", "extra", "none"), "none");
+  EXPECT_EQ(ini.ReadString("First", "noequals", "none"), "none");
   EXPECT_EQ(ini.ReadString("Second", "k"), "1");
   EXPECT_EQ(ini.ReadString("none", "k", "d"), "d");
 }

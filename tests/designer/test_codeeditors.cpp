@@ -155,11 +155,8 @@ TEST_F(EditorDocs, NewDocumentsAreNamedByTheirKindsOwnCounter) {
   EXPECT_EQ(Docs().CreateNewCssEditor()->Caption(), "New CSS file 3");
   EXPECT_EQ(Docs().CreateNewTxtEditor()->Caption(), "New Text 2 file");
 
-  // From an extension: a known one makes a document, an unknown one nothing.
-  EXPECT_TRUE(Docs().CreateNewEditorFromFileExtension(".cmd"));
-  EXPECT_EQ(Docs().EditorsList().back()->Caption(), "New Batch file 2");
+  // An unknown kind makes nothing.
   const size_t before = Docs().EditorsList().size();
-  EXPECT_FALSE(Docs().CreateNewEditorFromFileExtension(".log"));
   EXPECT_EQ(Docs().CreateNewEditor(TEditorKind::ekUnknow), nullptr);
   EXPECT_EQ(Docs().EditorsList().size(), before);
 
@@ -801,7 +798,6 @@ TEST_F(EditorDocs, OpenAppJsFileMakesACompiledDocument) {
   EXPECT_EQ(line, 2);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(Docs().CurrentEditor(), nullptr) << "a compiled-file document is never current";
-  EXPECT_FALSE(Docs().IsMoreThanOneFileEditors());
   EXPECT_THROW(Docs().OpenAppJsFile(dir.File("none.js"), 0, 0), EFileError);
   EXPECT_EQ(Docs().EditorsList().size(), 1u);
 }

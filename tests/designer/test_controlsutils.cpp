@@ -56,5 +56,4 @@ TEST(ControlsUtils, OnlyTheDesignerCommentIsADesignerControlWithoutEvents) {
   EXPECT_FALSE(TControlsUtils::IsDesignerControl(1010));
   EXPECT_EQ(TControlsUtils::ImageIndexByControl(label.get()), 33);
   EXPECT_EQ(TControlsUtils::ImageIndexByControl(nullptr), -1);
-  EXPECT_TRUE(TControlsUtils::IsPluginVisualControlWithoutEvents(label.get()));
 }

@@ -237,8 +237,6 @@ TEST(VclUtils, ExchangeKeepsTheSelectedRowNumbers) {
   EXPECT_FALSE(view->topLevelItem(2)->isSelected());
   TVclUtils::ExchangeListViewItems(view.get(), 0, 7); // out of range: nothing
   EXPECT_EQ(Rows(view.get()), QStringList({"c/c1/c-data", "b/b1/b-data", "a/a1/a-data"}));
-  EXPECT_EQ(TVclUtils::GetTreeviewNodeByText(view.get(), "B", false), view->topLevelItem(1));
-  EXPECT_EQ(TVclUtils::GetTreeviewNodeByText(view.get(), "zz", true), nullptr);
 }
 
 TEST(DockingUtils, DockAsTabbedDocAddsOnceAndMakesCurrent) {
@@ -253,27 +251,10 @@ TEST(DockingUtils, DockAsTabbedDocAddsOnceAndMakesCurrent) {
   EXPECT_EQ(site.count(), 2);
   EXPECT_EQ(site.tabText(1), "Second");
   EXPECT_EQ(site.currentWidget(), first);
-  EXPECT_TRUE(TDockingUtils::WasDockedAsTabbedDoc(first));
 
   QWidget loose;
   TDockingUtils::DockAsTabbedDoc(nullptr, &loose);
-  EXPECT_TRUE(TDockingUtils::WasDockedAsTabbedDoc(&loose));
-}
-
-TEST(DockingUtils, UserLayoutsLeaveOutTheSession) {
-  TempHome home;
-  EXPECT_TRUE(TDockingUtils::GetUserLayouts().isEmpty());
-  EXPECT_FALSE(TDockingUtils::UserSessionLayoutExists());
-  const QString dir = TProgramPaths::GetAppDataLayoutsDir();
-  for (const char *name : {"Session.xml", "Mine.xml", "alpha.xml", "notes.txt"})
-    WriteBytes(dir + name, "<x/>");
-  QDir().mkpath(dir + "Folder.xml");
-  EXPECT_EQ(TDockingUtils::GetUserLayouts(), QStringList({"alpha", "Mine"}));
-  EXPECT_EQ(TDockingUtils::UserLayoutsCount(), 2);
-  EXPECT_TRUE(TDockingUtils::UserSessionLayoutExists());
-  EXPECT_EQ(TDockingUtils::UserLayoutPath("Mine"), dir + "Mine.xml");
-  EXPECT_TRUE(TDockingUtils::UserLayoutExists("Mine"));
-  EXPECT_FALSE(TDockingUtils::UserLayoutExists("Folder"));
+  EXPECT_TRUE(loose.isVisible());
 }
 
 class PanelRouterTest : public ::testing::Test {

@@ -43,23 +43,18 @@ TEST(ProgramPaths, UserFoldersAreCreatedOnUseAndEndWithSlash) {
     bool created;
   } rows[] = {
       {TProgramPaths::GetUserConfigDir(), true},     {TProgramPaths::GetUserPluginsDirPath(), true},
-      {TProgramPaths::GetUserSamplesDirPath(), true}, {TProgramPaths::GetAppDataLayoutsDir(), true},
-      {TProgramPaths::GetAppDataPreviewsDir(), true}, {TProgramPaths::GetAppTemplateDir(), false},
+      {TProgramPaths::GetUserSamplesDirPath(), true}, {TProgramPaths::GetAppTemplateDir(), false},
       {TProgramPaths::GetUserThemesDirPath(), false}, {TProgramPaths::GetI18nDirPath(), false},
   };
   for (const auto &r : rows) {
     EXPECT_TRUE(r.path.endsWith('/')) << r.path.toStdString();
     EXPECT_EQ(QFileInfo(r.path).isDir(), r.created) << r.path.toStdString();
   }
-  EXPECT_FALSE(TProgramPaths::GetUserDebuggerBinDir().endsWith('/'));
   EXPECT_EQ(TProgramPaths::GetAppInputThemeFilePath("Dark"), TProgramPaths::GetUserThemesDirPath() + "dark.css");
 }
 
 TEST(ProgramPaths, OutputPathsIgnoreTheTrailingSlash) {
-  EXPECT_EQ(TProgramPaths::GetAppOutputThemeFilePath("Dark", "/p/compiled"),
-            QStringLiteral("/p/compiled/www/app/styles/dark.css"));
-  EXPECT_EQ(TProgramPaths::GetAppOutputThemeFilePath("Dark", "/p/compiled/"),
-            QStringLiteral("/p/compiled/www/app/styles/dark.css"));
+  EXPECT_EQ(TProgramPaths::GetAppJSFilePath("/o/"), QStringLiteral("/o/www/app/scripts/app.js"));
   EXPECT_EQ(TProgramPaths::GetAppJSFilePath("/o"), QStringLiteral("/o/www/app/scripts/app.js"));
   EXPECT_EQ(TProgramPaths::GetOutputIndex("/o/"), QStringLiteral("/o/www/index.html"));
 }

@@ -357,10 +357,6 @@ void TBrowserForm::SetAllowedPageHosts(const QStringList &hosts) {
   guard_->Hosts = hosts;
 }
 
-QStringList TBrowserForm::AllowedPageHosts() const {
-  return guard_ ? guard_->Hosts : QStringList();
-}
-
 void TBrowserForm::PostWebMessageAsJson(const QString &json) {
   // Without a page there is nobody to tell.
   if (relay_)

@@ -39,7 +39,6 @@ public:
 
   // The address shown as soon as the form is first shown (empty: none).
   void SetStartPageURL(const QUrl &url);
-  QUrl StartPageURL() const { return startPageUrl_; }
   // Developer tools (DevToolsAction, by its key) are offered only while this is set; off after
   // creation.
   void SetAllowDebug(bool allow);
@@ -54,7 +53,6 @@ public:
   // Lets the page reach only these hosts of the page scheme (every other scheme and host is
   // refused); an empty list lifts the restriction.
   void SetAllowedPageHosts(const QStringList &hosts);
-  QStringList AllowedPageHosts() const;
 
   // Posts JSON text to the page: its "message" listeners get it parsed as event.data.
   void PostWebMessageAsJson(const QString &json);

@@ -42,7 +42,6 @@ public:
 private:
   void EditorChange();
   void UpdateTabImages();
-  void ShowTabsMenu(const QPoint &pos);
   void ShowHelp();
 
   TPropertyHost *control_;

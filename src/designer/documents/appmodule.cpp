@@ -418,13 +418,6 @@ void TAppModule::ShowAppOptionsHelp(const QString &optionName) {
                            mvr::format(QStringLiteral("#%s-option"), optionName));
 }
 
-QString TAppModule::GetTranslationLanguageCodeFromName(const QString &name) const {
-  for (const auto &language : Translations.Languages)
-    if (language->Name == name)
-      return language->Code;
-  return QString();
-}
-
 // ---- inspectors -----------------------------------------------------------------------------
 
 void TAppModule::ShowInInspectors(TPropertyHost *object) {

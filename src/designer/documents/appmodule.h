@@ -174,7 +174,6 @@ public:
 
   // ---- misc ----
   void ShowAppOptionsHelp(const QString &optionName);
-  QString GetTranslationLanguageCodeFromName(const QString &name) const;
   static QString GetEditableProps() { return QStringLiteral("Style,Metatags"); }
 
   // ---- inspectors ----

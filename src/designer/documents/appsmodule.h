@@ -30,7 +30,6 @@ public:
   // The host new apps use (the IDE's dialogs unless a test installs its own; nullptr restores
   // the IDE's).
   void SetAppHost(IAppHost *host);
-  IAppHost *AppHost() const { return host_; }
 
   // A new app of that design size with one view becomes the current app.
   TAppModule *CreateApp(int width, int height);

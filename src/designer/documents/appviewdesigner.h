@@ -88,7 +88,6 @@ public:
   // The tab became the active document / was closed (the view stays in the app).
   void DockPanelEnter();
   void DockPanelClose();
-  bool SurfaceActivated() const { return surfaceActivated_; }
 
   // The deleted controls, newest first (for Undo).
   TControlsUndoList &ControlsUndoList() { return undo_; }

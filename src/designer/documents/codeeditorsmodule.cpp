@@ -380,8 +380,6 @@ void TCodeEditorsModule::RemoveEditor(TCodeEditorModule *editor) {
   emit documentsChanged();
 }
 
-int TCodeEditorsModule::NewEditorsCount(TEditorKind kind) const { return counters_[int(kind)]; }
-
 TCodeEditorModule *TCodeEditorsModule::CreateNewEditor(TEditorKind kind) {
   const TNewKind *info = NewKindOf(kind);
   if (!info)
@@ -404,14 +402,6 @@ TCodeEditorModule *TCodeEditorsModule::CreateNewEditor(TEditorKind kind) {
   form->Editor()->setFocus();
   emit documentsChanged();
   return document;
-}
-
-bool TCodeEditorsModule::CreateNewEditorFromFileExtension(const QString &extension) {
-  const TEditorKind kind = THighlightersModule::GetEditorKindFromFileExtension(extension);
-  if (kind == TEditorKind::ekUnknow)
-    return false;
-  CreateNewEditor(kind);
-  return true;
 }
 
 TCodeEditorModule *TCodeEditorsModule::OpenFile(const QString &filePath) {
@@ -570,12 +560,6 @@ void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {
       continue;
     editor->DockPanelClose(); // no question: its changes go with the app's compiled files
   }
-}
-
-bool TCodeEditorsModule::IsMoreThanOneFileEditors() const {
-  return std::count_if(editors_.begin(), editors_.end(), [](const auto &e) {
-           return e->CodeEditorForm()->IsFileEditor;
-         }) > 1;
 }
 
 } // namespace Mavorin::Designtime

@@ -130,8 +130,6 @@ public:
   TCodeEditorModule *CreateNewTxtEditor() { return CreateNewEditor(TEditorKind::ekTxt); }
   // A new untitled document of that kind; nullptr for ekUnknow.
   TCodeEditorModule *CreateNewEditor(TEditorKind kind);
-  // `extension` is a dot and lower-case letters; false (nothing created) for an unknown one.
-  bool CreateNewEditorFromFileExtension(const QString &extension);
 
   // Opens a file as a file editor document, or shows the one open on exactly this path (letter
   // case counts). A file that cannot be read throws EFileError and leaves no document behind.
@@ -149,14 +147,10 @@ public:
   bool CloseAll();
   // Closes, without a question, the documents showing the app's compiled files.
   void CloseAppFilesEditors(const TAppModule *app);
-  bool IsMoreThanOneFileEditors() const;
 
   TCodeEditorModule *DocumentOfPanel(const QWidget *panel) const;
   // Removes (and frees) a document; its close handler calls it.
   void RemoveEditor(TCodeEditorModule *editor);
-
-  // Per-kind counts of new documents since start; never decremented.
-  int NewEditorsCount(TEditorKind kind) const;
 
 signals:
   // A document was opened, closed, saved, marked or unmarked, or another became current: what the

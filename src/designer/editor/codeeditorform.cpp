@@ -226,10 +226,6 @@ void TCodeEditorForm::HideDocumentActions() {
     Action(QLatin1String(n))->setVisible(false);
 }
 
-bool TCodeEditorForm::SaveActionUsable() const {
-  return Action(QStringLiteral("SaveAction"))->isVisible() && (FilePath.isEmpty() || IsModified());
-}
-
 void TCodeEditorForm::UpdateActions() {
   commands_->Update();
   const bool pattern = !SearchComboBox->currentText().isEmpty();

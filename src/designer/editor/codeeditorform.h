@@ -188,7 +188,6 @@ private:
   bool IsHelpKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
   void PickIcon();
-  bool SaveActionUsable() const;
 
   TScintillaEdit *editor_ = nullptr;
   TCodeEditorGutter *gutter_ = nullptr;

@@ -129,14 +129,4 @@ bool TControlsUtils::IsDesignerControl(const TDesignControl *control) {
          control->Role() == DesignerCommentRole;
 }
 
-bool TControlsUtils::IsPluginVisualControlWithoutEvents(const TDesignControl *control) {
-  auto plugin = dynamic_cast<const TPluginVisualControl *>(control);
-  return !plugin || !plugin->HasEvents();
-}
-
-bool TControlsUtils::IsPluginNonVisualControlWithoutEvents(const TDesignControl *control) {
-  auto plugin = dynamic_cast<const TPluginNonVisualControl *>(control);
-  return !plugin || !plugin->HasEvents();
-}
-
 } // namespace Mavorin::Designtime

@@ -40,9 +40,6 @@ public:
   // The designer comment (role 7001).
   static bool IsDesignerControl(int controlRole);
   static bool IsDesignerControl(const TDesignControl *control);
-  // True for a control of another class than the one named.
-  static bool IsPluginVisualControlWithoutEvents(const TDesignControl *control);
-  static bool IsPluginNonVisualControlWithoutEvents(const TDesignControl *control);
 
   static constexpr int DesignerCommentRole = 7001;
 };

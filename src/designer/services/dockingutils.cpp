@@ -1,20 +1,9 @@
 #include "designer/services/dockingutils.h"
 
-#include "shared/programpaths.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QWidget>
 
 namespace Mavorin::Designtime {
-
-using Mavorin::Shared::TProgramPaths;
-
-namespace {
-const char *const kDockedMark = "mvrDockedAsTabbedDoc";
-const QLatin1String kSessionLayout("Session");
-} // namespace
 
 void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
   if (!panel)
@@ -24,41 +13,7 @@ void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
       dockSite->addTab(panel, panel->windowIcon(), panel->windowTitle());
     dockSite->setCurrentWidget(panel);
   }
-  panel->setProperty(kDockedMark, true);
   panel->show();
 }
-
-bool TDockingUtils::WasDockedAsTabbedDoc(const QWidget *panel) {
-  return panel && panel->property(kDockedMark).toBool();
-}
-
-QString TDockingUtils::UserLayoutPath(const QString &name) {
-  return TProgramPaths::GetAppDataLayoutsDir() + name + QStringLiteral(".xml");
-}
-
-bool TDockingUtils::UserLayoutExists(const QString &name) {
-  return QFileInfo(UserLayoutPath(name)).isFile();
-}
-
-QString TDockingUtils::UserSessionLayoutPath() { return UserLayoutPath(kSessionLayout); }
-
-bool TDockingUtils::UserSessionLayoutExists() { return UserLayoutExists(kSessionLayout); }
-
-QStringList TDockingUtils::GetUserLayouts() {
-  QStringList names;
-  const QDir dir(TProgramPaths::GetAppDataLayoutsDir());
-  const QFileInfoList files =
-      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QFileInfo &f : files) {
-    if (f.suffix() != QLatin1String("xml"))
-      continue;
-    const QString name = f.completeBaseName();
-    if (name != kSessionLayout)
-      names.append(name);
-  }
-  return names;
-}
-
-int TDockingUtils::UserLayoutsCount() { return static_cast<int>(GetUserLayouts().size()); }
 
 } // namespace Mavorin::Designtime

@@ -25,8 +25,6 @@ public:
   void Unregister(QWidget *panel);
   void WatchTabs(QTabWidget *tabs);
   void SetLoadingCheck(std::function<bool()> isLoading);
-  // The panel entered last (null when none, or after it went away).
-  QWidget *CurrentPanel() const { return current_; }
   // Forgets the panel entered last, so the next focus move into any panel fires.
   void Reset() { current_ = nullptr; }
 

@@ -88,18 +88,4 @@ void TVclUtils::ExchangeListViewItems(QTreeWidget *listView, int i, int j) {
   }
 }
 
-QTreeWidgetItem *TVclUtils::GetTreeviewNodeByText(QTreeWidget *treeView, const QString &text,
-                                                  bool makeVisible) {
-  if (!treeView)
-    return nullptr;
-  for (QTreeWidgetItemIterator it(treeView); *it; ++it) {
-    if ((*it)->text(0).compare(text, Qt::CaseInsensitive) == 0) {
-      if (makeVisible)
-        treeView->scrollToItem(*it);
-      return *it;
-    }
-  }
-  return nullptr;
-}
-
 } // namespace Mavorin::Designtime

@@ -22,10 +22,6 @@ public:
   static void ListViewItemDown(QTreeWidget *listView);
   // Exchanges the rows at i and j (every column and its data); the selected row numbers stay.
   static void ExchangeListViewItems(QTreeWidget *listView, int i, int j);
-  // The first item in tree order whose text (first column) equals text, letter case ignored;
-  // scrolled into view when makeVisible. Null when none.
-  static QTreeWidgetItem *GetTreeviewNodeByText(QTreeWidget *treeView, const QString &text,
-                                                bool makeVisible);
 };
 
 } // namespace Mavorin::Designtime

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Finds text that numbers the program's steps by a list kept outside the repository.
+
+A comment, test, tool or document names a step by what it does or by the function that does it
+("GenerateLanguages", "the manifest stages"), never by a number from elsewhere (a stage or a
+numbered part of a document), and never points at an outside document that lays them down.
+
+Usage: check_numbering.py FOLDER...   prints "path:line: text" for each finding; exit 1 if any.
+"""
+import os
+import re
+import sys
+
+PATTERNS = [
+    re.compile(r"\bstages? [0-9]", re.IGNORECASE),
+    re.compile(r"\bparts? [0-9]+\.[0-9]+", re.IGNORECASE),
+    re.compile(r"\bspecification\b", re.IGNORECASE),
+    re.compile(r"\b(?:the|per) spec\b", re.IGNORECASE),
+]
+
+# Folders that hold what a build, a compile or a package manager made, not our own text.
+SKIPPED_FOLDERS = {"node_modules", "__pycache__", "compiled", "__cache", "__history"}
+
+
+def is_binary(data):
+    return b"\0" in data[:8192]
+
+
+def findings_in(path, shown):
+    with open(path, "rb") as f:
+        data = f.read()
+    if is_binary(data):
+        return []
+    found = []
+    for number, line in enumerate(data.decode("utf-8", errors="replace").splitlines(), 1):
+        if any(p.search(line) for p in PATTERNS):
+            found.append(f"{shown}:{number}: {line.strip()}")
+    return found
+
+
+def findings(folder):
+    found = []
+    base = os.path.dirname(os.path.abspath(folder))
+    for root, dirs, files in os.walk(folder):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_FOLDERS and not d.startswith("."))
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            found += findings_in(path, os.path.relpath(path, base))
+    return found
+
+
+def main(argv):
+    if not argv:
+        print(__doc__.strip().splitlines()[-1])
+        return 2
+    found = [line for folder in argv for line in findings(folder)]
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
