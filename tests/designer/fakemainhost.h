@@ -1,6 +1,8 @@
 #pragma once
 // A main window for the designer tests: a document area, the main window's actions of the
 // command table with the commands registered for them, the handlers, and the message lines.
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "shared/controltypes.h"
@@ -20,6 +22,13 @@ public:
     site.setObjectName("DockSite");
     // As the main window does: every command run is followed by an update.
     QObject::connect(&commands, &Mavorin::Designtime::TCommandActions::ran, &site,
+                     [this] { UpdateActions(); });
+    // As the main window does: the rules follow the document registries' announcements.
+    QObject::connect(&Mavorin::Designtime::AppsModule(),
+                     &Mavorin::Designtime::TAppsModule::documentsChanged, &site,
+                     [this] { UpdateActions(); });
+    QObject::connect(&Mavorin::Designtime::CodeEditorsModule(),
+                     &Mavorin::Designtime::TCodeEditorsModule::documentsChanged, &site,
                      [this] { UpdateActions(); });
     // As the main window does: the page decides in its close event.
     QObject::connect(&site, &QTabWidget::tabCloseRequested, &site, [this](int index) {
@@ -75,6 +84,8 @@ public:
     commands.Register(name, std::move(does), std::move(enabledWhen));
   }
   void UpdateActions() { commands.Update(IsAppCompiling()); }
+  // No event loop to wait for here: the update comes at once.
+  void RequestUpdateActions() override { UpdateActions(); }
   void SetOpenPathsHandler(std::function<void(const QStringList &)> handler) override {
     openPathsHandler = std::move(handler);
   }

@@ -330,7 +330,7 @@ TEST_F(PrintFixture, PreviewOpensAtFullSizeOnPageOneAndPages) {
     EXPECT_TRUE(a->isEnabled()) << row.Id;
     ++rows;
   }
-  EXPECT_EQ(rows, 7);
+  EXPECT_EQ(rows, 14);
 
   // Page keys, and the zoom items.
   const struct {
