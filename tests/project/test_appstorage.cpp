@@ -301,17 +301,26 @@ const TKeptLevel kKeptLevels[] = {
     {"a frame's View", "__project/views/cabecera.xml", {"<View>"}, "Later"},
 };
 
-// `bytes` with `elements` (see TKeptContent) as the first children of the element `anchors` lead
-// to; an element written empty ("<X />") is opened for them.
-QByteArray WithFirstChild(QByteArray bytes, const std::vector<QByteArray> &anchors,
-                          QByteArray elements) {
+// Where the last of `anchors` stands in `bytes`, each found after the one before; -1 (a failure
+// noted) when one is missing.
+qsizetype FindAnchors(const QByteArray &bytes, const std::vector<QByteArray> &anchors) {
   qsizetype at = 0;
   for (const QByteArray &anchor : anchors) {
     at = bytes.indexOf(anchor, at);
     EXPECT_GE(at, 0) << anchor.toStdString();
     if (at < 0)
-      return bytes;
+      return -1;
   }
+  return at;
+}
+
+// `bytes` with `elements` (see TKeptContent) as the first children of the element `anchors` lead
+// to; an element written empty ("<X />") is opened for them.
+QByteArray WithFirstChild(QByteArray bytes, const std::vector<QByteArray> &anchors,
+                          QByteArray elements) {
+  const qsizetype at = FindAnchors(bytes, anchors);
+  if (at < 0)
+    return bytes;
   const qsizetype lineStart = bytes.lastIndexOf('\n', at) + 1;
   const qsizetype lineEnd = bytes.indexOf("\r\n", at);
   const QByteArray line = bytes.mid(lineStart, lineEnd - lineStart);
@@ -507,13 +516,9 @@ const TMarkLevel kMarkLevels[] = {
 // writer puts it back: after the writer's own attributes.
 QByteArray WithMark(const QByteArray &bytes, const std::vector<QByteArray> &anchors,
                     const TKeptMark &mark, bool written) {
-  qsizetype at = 0;
-  for (const QByteArray &anchor : anchors) {
-    at = bytes.indexOf(anchor, at);
-    EXPECT_GE(at, 0) << anchor.toStdString();
-    if (at < 0)
-      return bytes;
-  }
+  const qsizetype at = FindAnchors(bytes, anchors);
+  if (at < 0)
+    return bytes;
   const qsizetype end = bytes.indexOf('>', at); // of the start tag
   const bool empty = bytes.at(end - 1) == '/';
   QByteArray result = bytes;
