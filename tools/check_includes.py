@@ -4,9 +4,15 @@
 - A library folder includes only itself and the folders below it (LAYERS).
 - Inside src/designer a room includes only itself and the rooms below it (the order of the
   FOLDERS list in src/designer/CMakeLists.txt, ground first).
-- No two units include each other in a circle. A unit is a header with its source file
-  (foo.h + foo.cpp); unit A depends on unit B when A's header or source includes B's header.
-  Circles are looked for in the whole tree.
+- No two units include each other in a circle. A unit is a header with the source files that
+  implement it: foo.cpp, and every other source that defines members of a class the header
+  declares (projectfile.cpp holds members of TAppData, declared in appdata.h); a source with
+  neither joins the unit of the first header of the tree it includes. Unit A depends on unit B
+  when A's header or one of its sources includes B's header. Circles are looked for in the whole
+  tree.
+- Both include forms count: "..." is looked up beside the including file and below src, <...>
+  below src (src is on the public include path); an include found nowhere in src (Qt, the
+  standard library, generated files) is not ours.
 
 Prints every offence and exits 1 when there is one. An offence given with --known (its line as
 printed, without the "circle: " or "layer: " word) is one that is still being worked on: it is
@@ -31,7 +37,13 @@ LAYERS = {
     "ide": {"designer", "idecore", "project", "controls", "compiler", "shared"},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+# A class or struct defined (not only declared) in a header.
+CLASS = re.compile(r'^\s*(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{', re.M)
+# A member defined at the top level of a source: "... TName::Member(" at the start of a line.
+MEMBER = re.compile(r'^[A-Za-z_][^;{}()=]*?\b([A-Za-z_]\w*)::~?[A-Za-z_]\w*\s*\(', re.M)
+MAIN = re.compile(r'^\s*int\s+main\s*\(', re.M)
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
 
 def read_text(path):
@@ -52,9 +64,14 @@ def source_files(src):
                 yield os.path.relpath(os.path.join(root, name), src)
 
 
-def resolve(src, including, target):
+def includes_of(text):
+    """Each include of a text as (target, quoted)."""
+    return [(q or a, bool(q)) for q, a in INCLUDE.findall(text)]
+
+
+def resolve(src, including, target, quoted=True):
     """The path below src of an include, or None for one outside src (generated, vendor)."""
-    for base in (os.path.dirname(including), ""):
+    for base in ((os.path.dirname(including), "") if quoted else ("",)):
         cand = os.path.normpath(os.path.join(base, target))
         if os.path.isfile(os.path.join(src, cand)):
             return cand
@@ -63,6 +80,34 @@ def resolve(src, including, target):
 
 def unit_of(path):
     return os.path.splitext(path)[0]
+
+
+def units_of_sources(src, texts):
+    """Source path -> the units it implements (see the module's description)."""
+    declared = {}
+    for path, text in texts.items():
+        if path.endswith(".h"):
+            for name in CLASS.findall(COMMENT.sub("", text)):
+                declared.setdefault(name, set()).add(unit_of(path))
+    units = {}
+    for path, text in texts.items():
+        if path.endswith(".h"):
+            continue
+        code = COMMENT.sub("", text)
+        own = unit_of(path)
+        found = {own} if os.path.isfile(os.path.join(src, own + ".h")) else set()
+        included = [resolve(src, path, target, quoted) for target, quoted in includes_of(code)]
+        included = [unit_of(dep) for dep in included if dep is not None and dep.endswith(".h")]
+        for name in set(MEMBER.findall(code)):
+            candidates = declared.get(name, set())
+            if own in candidates:
+                continue
+            # The same name may stand in two namespaces: the header this source includes wins.
+            found |= candidates & set(included) or candidates
+        if not found and included and not MAIN.search(code):
+            found.add(included[0])
+        units[path] = found or {own}
+    return units
 
 
 def find_cycles(graph):
@@ -114,14 +159,16 @@ def offences_in(src):
     rooms = designer_rooms(src)
     offences = []
     graph = {}
-    for path in source_files(src):
+    texts = {path: read_text(os.path.join(src, path)) for path in source_files(src)}
+    sources = units_of_sources(src, texts)
+    for path, text in texts.items():
         parts = path.split(os.sep)
         folder = parts[0]
-        text = read_text(os.path.join(src, path))
-        unit = unit_of(path)
-        graph.setdefault(unit, set())
-        for target in INCLUDE.findall(text):
-            dep = resolve(src, path, target)
+        units = sources.get(path, {unit_of(path)})
+        for unit in units:
+            graph.setdefault(unit, set())
+        for target, quoted in includes_of(text):
+            dep = resolve(src, path, target, quoted)
             if dep is None:
                 continue
             dparts = dep.split(os.sep)
@@ -133,9 +180,11 @@ def offences_in(src):
                 room, droom = parts[1], dparts[1]
                 if room in rooms and droom in rooms and rooms.index(droom) > rooms.index(room):
                     offences.append(("room", f"{path} includes {dep} ({room} is below {droom})"))
+            # A source that implements two headers ties them together without a circle.
             dunit = unit_of(dep)
-            if dunit != unit:
-                graph[unit].add(dunit)
+            if dunit not in units:
+                for unit in units:
+                    graph[unit].add(dunit)
     for comp in find_cycles(graph):
         offences.append(("circle", " <-> ".join(comp)))
     return offences, len(graph)

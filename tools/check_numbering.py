@@ -5,17 +5,27 @@ A comment, test, tool or document names a step by what it does or by the functio
 ("GenerateLanguages", "the manifest stages"), never by a number from elsewhere (a stage or a
 numbered part of a document), and never points at an outside document that lays them down.
 
-Usage: check_numbering.py FOLDER...   prints "path:line: text" for each finding; exit 1 if any.
+Usage: check_numbering.py PATH...   prints "path:line: text" for each finding; exit 1 if any.
 """
 import os
 import re
 import sys
 
+# A separator between a word and its number: any white space (a non-breaking space too), a hyphen
+# or a number sign.
+SEP = r"[\s\-#]*"
 PATTERNS = [
-    re.compile(r"\bstages? [0-9]", re.IGNORECASE),
+    re.compile(r"\b(?:stage|step)s?" + SEP + r"[0-9]", re.IGNORECASE),
     re.compile(r"\bparts? [0-9]+\.[0-9]+", re.IGNORECASE),
+    re.compile(r"\bParts? [0-9]"),
+    re.compile(r"\bsections? [0-9]+(?:\.[0-9]+)?", re.IGNORECASE),
+    re.compile(r"§\s*[0-9]"),
+    # A bare heading number (one digit, a dot, three digits) before a colon, or opening a line or
+    # a comment.
+    re.compile(r"(?<![\w.])[1-9]\.[0-9]{3}:|(?:^|//|#|/?\*|<!--)\s*[1-9]\.[0-9]{3}(?![\w.])"),
     re.compile(r"\bspecification\b", re.IGNORECASE),
-    re.compile(r"\b(?:the|per) spec\b", re.IGNORECASE),
+    re.compile(r"\b(?:the|per) spec\b|\bspec\s*:", re.IGNORECASE),
+    re.compile(r"\bpiece-[0-9]+\b|\boverview\.md\b", re.IGNORECASE),
 ]
 
 # Folders that hold what a build, a compile or a package manager made, not our own text.
@@ -39,8 +49,11 @@ def findings_in(path, shown):
 
 
 def findings(folder):
-    found = []
+    """The findings in a folder, or in a single file."""
     base = os.path.dirname(os.path.abspath(folder))
+    if os.path.isfile(folder):
+        return findings_in(folder, os.path.relpath(folder, base))
+    found = []
     for root, dirs, files in os.walk(folder):
         dirs[:] = sorted(d for d in dirs if d not in SKIPPED_FOLDERS and not d.startswith("."))
         for name in sorted(files):
@@ -52,6 +65,11 @@ def findings(folder):
 def main(argv):
     if not argv:
         print(__doc__.strip().splitlines()[-1])
+        return 2
+    missing = [path for path in argv if not os.path.exists(path)]
+    for path in missing:
+        print(f"{path}: no such file or folder")
+    if missing:
         return 2
     found = [line for folder in argv for line in findings(folder)]
     for line in found:

@@ -2,6 +2,7 @@
 // pages and components, the dialog containers, pages and components; the walks over the controls
 // of a view, dialog or frame with the per-control cache.
 #include "compiler/views.h"
+#include "compiler/compilermodule.h"
 
 #include "compiler/appsplice.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // State of the view, dialog, frame and control generators during one compile, kept in
 // TCompilerModule::FGeneratorState.
-#include "compiler/compilermodule.h"
 #include "compiler/gen_controls.h"
 
 #include <memory>

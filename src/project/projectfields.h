@@ -1,9 +1,10 @@
 #pragma once
 // Descriptor tables of the project file's App element and its value sections.
-#include "project/appdata.h"
 #include "project/xmlfields.h"
 
 namespace Mavorin::Designtime {
+
+class TAppData;
 
 // App's single values from ID to Style, in writing order.
 const TFieldTable<TAppData> &AppHeadFields();

@@ -9,10 +9,18 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import check_commands  # noqa: E402
 
-SITES_OK = {
-    "ide/runcommands.cpp": "auto *a = new QAction(icon, QString(), w);\n",
-    "designer/commands/editorcommands.cpp": "menu->addAction(QString(path));\n",
-}
+
+
+def sites_ok():
+    """Each listed site as a file holding its call (closed where the piece leaves it open)."""
+    files = {}
+    for path, piece in check_commands.SITES:
+        call = piece + ")" * (piece.count("(") - piece.count(")")) + ";\n"
+        files[path] = files.get(path, "") + call
+    return files
+
+
+SITES_OK = sites_ok()
 
 
 def run(files):
@@ -51,11 +59,43 @@ class CheckCommands(unittest.TestCase):
                                 "// new QAction( is not made here\n", **SITES_OK},
              0, []),
             ("a listed site that makes nothing any more",
-             {"ide/runcommands.cpp": "int x;\n",
-              "designer/commands/editorcommands.cpp": SITES_OK[
-                  "designer/commands/editorcommands.cpp"]},
-             1, ["ide/runcommands.cpp: listed as a site that makes its own entries, but makes "
-                 "none"]),
+             {**SITES_OK, "ide/runcommands.cpp": "int x;\n"},
+             1, ["ide/runcommands.cpp: listed as a site that makes its own entries (new "
+                 "QAction(icon, QString(), window_.RunWindow())), but makes none"]),
+            ("actions made in other ways",
+             {"designer/x.cpp": "menu->addAction(QIcon(), Tr(\"Zoom in\"));\n"
+                                "auto own = std::make_unique<QAction>(Tr(\"Own\"));\n"
+                                "auto *bare = new QAction;\n"
+                                "QAction onStack(Tr(\"Here\"));\n"
+                                "menu->addAction(\n    Tr(\"Next line\"));\n"
+                                "popup->addAction(names[i]);\n"
+                                "edit->addAction(icon, QLineEdit::TrailingPosition);\n",
+              **SITES_OK},
+             1, ["designer/x.cpp:1: makes an action with a caption: "
+                 "menu->addAction(QIcon(), Tr(\"Zoom in\"));",
+                 "designer/x.cpp:2: makes an action: "
+                 "auto own = std::make_unique<QAction>(Tr(\"Own\"));",
+                 "designer/x.cpp:3: makes an action: auto *bare = new QAction;",
+                 "designer/x.cpp:4: makes an action: QAction onStack(Tr(\"Here\"));",
+                 "designer/x.cpp:5: makes an action with a caption: menu->addAction(",
+                 "designer/x.cpp:7: makes an action with a caption: popup->addAction(names[i]);",
+                 "designer/x.cpp:8: makes an action with a caption: "
+                 "edit->addAction(icon, QLineEdit::TrailingPosition);"]),
+            ("a listed file is let through at its site only",
+             {**SITES_OK, "ide/runcommands.cpp": SITES_OK["ide/runcommands.cpp"] +
+              "auto *key = new QShortcut(QKeySequence(\"F9\"), w);\n"
+              "bar->addAction(Tr(\"Other\"));\n"},
+             1, ["ide/runcommands.cpp:2: makes a key: "
+                 "auto *key = new QShortcut(QKeySequence(\"F9\"), w);",
+                 "ide/runcommands.cpp:3: makes an action with a caption: "
+                 "bar->addAction(Tr(\"Other\"));"]),
+            ("actions the table made, added by name or from the table",
+             {"designer/x.cpp": "QAction *zoom = commands_->Action(id);\n"
+                                "group->addAction(zoom);\n"
+                                "bar->addAction(commands_->Action(QStringLiteral(\"Run\")));\n"
+                                "void Show(QAction *action);\n#include <QAction>\n",
+              **SITES_OK},
+             0, []),
         ]
         for name, files, rc, lines in cases:
             with self.subTest(name):

@@ -13,19 +13,22 @@ ROOMS = "  FOLDERS services editor documents panels\n"
 
 
 def make_tree(root, files):
-    """Writes files (path below src -> the files it includes) under root/src."""
+    """Writes files under root/src: path below src -> the files it includes, or a pair of those
+    includes and the code after them. An include written "<x>" takes the angle form."""
     src = os.path.join(root, "src")
     os.makedirs(os.path.join(src, "designer"))
     with open(os.path.join(src, "designer", "CMakeLists.txt"), "w", encoding="utf-8") as f:
         f.write("mavorin_library(NAME mavorin_designer\n" + ROOMS + ")\n")
-    for path, includes in files.items():
+    for path, content in files.items():
+        includes, code = content if isinstance(content, tuple) else (content, "")
         full = os.path.join(src, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as f:
             f.write("#pragma once\n")
             for inc in includes:
-                f.write(f'#include "{inc}"\n')
+                f.write(f'#include {inc}\n' if inc.startswith("<") else f'#include "{inc}"\n')
             f.write("#include <QString>\n")
+            f.write(code)
     return src
 
 
@@ -65,6 +68,34 @@ class CheckIncludes(unittest.TestCase):
              {"project/a.h": ["b.h"], "project/b.h": [], "project/b.cpp": ["c.h"],
               "project/c.h": [], "project/c.cpp": ["project/a.h"]},
              ["circle: project/a <-> project/b <-> project/c"]),
+            ("an include in angle brackets of a file of the tree counts",
+             {"compiler/a.cpp": ["<project/b.h>", "<vector>"], "project/b.h": []},
+             ["layer: compiler/a.cpp includes project/b.h (compiler may not include project)"]),
+            ("a circle closed by an include in angle brackets",
+             {"ide/a.h": [], "ide/a.cpp": ["<ide/b.h>"], "ide/b.h": ["<ide/a.h>"]},
+             ["circle: ide/a <-> ide/b"]),
+            ("a source holding the members of another header's class belongs to that unit",
+             {"project/data.h": ([], "class TData {\n  void Save();\n};\n"),
+              "project/datafile.cpp": (["project/fields.h"], "void TData::Save() {}\n"),
+              "project/fields.h": ["project/data.h"]},
+             ["circle: project/data <-> project/fields"]),
+            ("a source of free functions with no header of its name belongs to its first include",
+             {"compiler/splice.h": [], "compiler/splicing.cpp": ["compiler/splice.h",
+                                                               "compiler/stamp.h"],
+              "compiler/stamp.h": ["compiler/splice.h"]},
+             ["circle: compiler/splice <-> compiler/stamp"]),
+            ("the same class name in two namespaces: the header the source includes wins; a "
+             "source implementing two headers ties them without a circle; a main is no unit's",
+             {"shared/config.h": ([], "class TForm : public TBase {};\n"),
+              "designer/form.h": ([], "class TForm {\n  TForm();\n};\n"),
+              "designer/forms.cpp": (["designer/form.h", "designer/other.h"],
+                                     "TForm::TForm() {}\nint TOther::Run() { return 0; }\n"),
+              "designer/other.h": (["designer/form.h"], "class TOther { int Run(); };\n"),
+              "designer/other.cpp": ["designer/other.h"],
+              "ide/main.cpp": (["ide/window.h", "ide/app.h"],
+                               "int main(int, char **) { return 0; }\n"),
+              "ide/window.h": [], "ide/app.h": ["ide/window.h"]},
+             []),
         ]
         for what, files, expected in cases:
             with self.subTest(what):

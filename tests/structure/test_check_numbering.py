@@ -48,6 +48,29 @@ class CheckNumbering(unittest.TestCase):
              ["src/x.md:1: as P" + "art 4.101 says",
               "src/y.py:1: # per the sp" + "ec",
               "src/y.py:2: # the full sp" + "ecification"]),
+            ("numbers and documents written in other ways",
+             {"a.cpp": ("// St" + "ep 23 builds the views (see pie" + "ce-02.md)\n"
+                        "// As P" + "art 6 says\n"
+                        "// 6.1" + "26: rules\n"
+                        "// \u00a76.1" + "26\n"
+                        "// sec" + "tion 4.101\n"
+                        "// sp" + "ec: last\n"
+                        "// st" + "age-23\n"
+                        "// st" + "age #3\n"
+                        "// St" + "age\u00a023\n").encode()},
+             ["src/a.cpp:1: // St" + "ep 23 builds the views (see pie" + "ce-02.md)",
+              "src/a.cpp:2: // As P" + "art 6 says",
+              "src/a.cpp:3: // 6.1" + "26: rules",
+              "src/a.cpp:4: // \u00a76.1" + "26",
+              "src/a.cpp:5: // sec" + "tion 4.101",
+              "src/a.cpp:6: // sp" + "ec: last",
+              "src/a.cpp:7: // st" + "age-23",
+              "src/a.cpp:8: // st" + "age #3",
+              "src/a.cpp:9: // St" + "age\u00a023"]),
+            ("numbers that name no outside step",
+             {"a.cpp": b"// 480 x 320 app: 10/320 = 3.125 rounds up\nconst char *f = \"mavorin-parts 3\";\n"
+                       b"list(GET parts 0 pkg)\n| 200x50 | after | 1.186 | 0.024 |\n"},
+             []),
             ("binary files and folders the build or a compile made are not read",
              {"a.png": b"\x89PNG\0" + stage(3).encode(),
               "node_modules/m.js": stage(3).encode(),
@@ -60,6 +83,19 @@ class CheckNumbering(unittest.TestCase):
                 rc, lines = run(files)
                 self.assertEqual(lines, expected)
                 self.assertEqual(rc, 1 if expected else 0)
+
+    def test_single_files_are_read_and_a_missing_path_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            readme = os.path.join(root, "README.md")
+            with open(readme, "w", encoding="utf-8") as f:
+                f.write("As P" + "art 6 says\n")
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(check_numbering.main([readme]), 1)
+                self.assertEqual(check_numbering.main([os.path.join(root, "gone")]), 2)
+            self.assertEqual(out.getvalue().splitlines(),
+                             ["README.md:1: As P" + "art 6 says",
+                              os.path.join(root, "gone") + ": no such file or folder"])
 
     def test_without_folders_it_prints_its_use(self):
         out = io.StringIO()
