@@ -1,4 +1,5 @@
 // The project file: building it from an app and reading it into one.
+#include "project/appdata.h"
 #include "project/optionfields.h"
 #include "project/projectfields.h"
 #include "project/viewdesigner.h"
