@@ -122,10 +122,12 @@ class TFakeFileDialogs : public Mavorin::Designtime::IFileDialogs {
 public:
   QStringList saveAnswers, openAnswers;
   QList<QStringList> openManyAnswers;
-  QStringList proposals, saveFilters, openFilters;
+  QStringList proposals, saveFilters;
+  QStringList openFilters; // of every open dialog, for one file or several, in order
   QStringList acceptLabels, fileNameLabels; // of every open and save dialog, in order
-  QString GetOpenFileName(const QString &, const QString &, const QString &,
+  QString GetOpenFileName(const QString &, const QString &, const QString &filter,
                           const Mavorin::Designtime::TFileDialogLabels &labels) override {
+    openFilters << filter;
     acceptLabels << labels.Accept;
     fileNameLabels << labels.FileName;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();

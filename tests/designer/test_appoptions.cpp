@@ -1,10 +1,16 @@
 // The app options panel: what it shows on first show, how its controls write back through the
 // app's edits, and File > Save while it shows.
 #include "designer/appoptions/appoptionsform.h"
+#include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/opendocuments.h"
 #include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
+#include "designer/inspectors/appcontrolpropsdockform.h"
+#include "designer/inspectors/inspectoritems.h"
+#include "designer/inspectors/propertyinspector.h"
+#include "designer/panels/appmaindockform.h"
 #include "shared/programpaths.h"
 #include "shared/programconfig.h"
 #include "support/testsupport.h"
@@ -27,6 +33,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -429,23 +436,37 @@ TEST_F(AppOptions, BrowseButtonsFillTheirEdits) {
 }
 
 // Each file dialog of the options carries the labels of its OK button and its file-name field, in
-// the interface language; the picture dialogs keep the dialog's own.
-TEST_F(AppOptions, FileDialogsCarryTheirLabelsInTheInterfaceLanguage) {
+// the interface language (the picture dialogs keep the dialog's own), and a filter that names each
+// pattern once.
+TEST_F(AppOptions, FileDialogsCarryTheirLabelsAndFilterInTheInterfaceLanguage) {
   MakeApp();
+  const QString picture = "PNG images (*.png)";
+  const QString pictureEs = "Imágenes PNG (*.png)";
+  const QString allFiles = "All files (*)";
+  const QString allFilesEs = "Todos los archivos (*)";
   const struct {
     const char *Button; // the accessible name of the browse buttons
     QStringList Accept, FileName, SpanishAccept, SpanishFileName; // of each such button
+    QString Filter, SpanishFilter;                                // of every such button
   } rows[] = {
       {"Browse: Key store file path", {"Choose", "Choose"},
        {"Key store location", "Key store location"}, {"Elegir", "Elegir"},
-       {"Ubicación del almacén de claves", "Ubicación del almacén de claves"}},
+       {"Ubicación del almacén de claves", "Ubicación del almacén de claves"},
+       "Key Store files (*.jks);;" + allFiles,
+       "Archivos de almacén de claves (*.jks);;" + allFilesEs},
       {"Browse: Certificate (PFX) file path", {"Choose", "Choose"},
        {"Certificate location", "Certificate location"}, {"Elegir", "Elegir"},
-       {"Ubicación del certificado", "Ubicación del certificado"}},
+       {"Ubicación del certificado", "Ubicación del certificado"},
+       "Certificate files (*.pfx);;" + allFiles, "Archivos de certificado (*.pfx);;" + allFilesEs},
       {"Choose a program executable file", {"Choose", "Choose"},
        {"Before build program:", "After build program:"}, {"Elegir", "Elegir"},
-       {"Programa antes de la compilación:", "Programa después de la compilación:"}},
-      {"Browse: Splash screen file path", {""}, {""}, {""}, {""}},
+       {"Programa antes de la compilación:", "Programa después de la compilación:"}, allFiles,
+       allFilesEs},
+      {"Choose an image file", {""}, {""}, {""}, {""}, picture, pictureEs},
+      {"Browse: Splash screen file path", {""}, {""}, {""}, {""}, picture, pictureEs},
+      {"Browse: Dark splash screen file path", {""}, {""}, {""}, {""}, picture, pictureEs},
+      {"Browse: Background icon path", {""}, {""}, {""}, {""}, picture, pictureEs},
+      {"Browse: Foreground icon path", {""}, {""}, {""}, {""}, picture, pictureEs},
   };
   for (const bool spanish : {false, true}) {
     std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
@@ -455,11 +476,14 @@ TEST_F(AppOptions, FileDialogsCarryTheirLabelsInTheInterfaceLanguage) {
       SCOPED_TRACE(std::string(row.Button) + (spanish ? " (es-ES)" : ""));
       dialogs.acceptLabels.clear();
       dialogs.fileNameLabels.clear();
+      dialogs.openFilters.clear();
       for (auto *button : form->findChildren<QToolButton *>())
         if (button->accessibleName() == row.Button)
           button->click();
       EXPECT_EQ(dialogs.acceptLabels, spanish ? row.SpanishAccept : row.Accept);
       EXPECT_EQ(dialogs.fileNameLabels, spanish ? row.SpanishFileName : row.FileName);
+      EXPECT_EQ(dialogs.openFilters,
+                QStringList(int(row.Accept.size()), spanish ? row.SpanishFilter : row.Filter));
     }
   }
 }
@@ -523,4 +547,227 @@ TEST_F(AppOptions, CodeEditorsHighlightTheirLanguageInBothThemes) {
     EXPECT_EQ(app->Style, "p{x:1}");
   }
   Mavorin::Shared::ProgramConfig().GUI.DarkTheme = false;
+}
+
+// ---- following the app ----------------------------------------------------------------------
+
+namespace {
+
+// A value the panel shows that the inspector or a property document sets too.
+struct TShared {
+  const char *Prop;    // the app property
+  const char *Control; // the panel's control
+  const char *Elsewhere;
+  // What the panel's edit gives: typed at the end of what the control shows, or chosen whole.
+  const char *Panel;
+  bool Typed;
+};
+
+const TShared kShared[] = {
+    {"Style", "AppInlineCSSEditor", "p{x:1}", "/*B*/", true},
+    {"Metatags", "CustomMetadataEditor", "<meta name=\"a\">", "<!--B-->", true},
+    {"ID", "AppIDEdit", "com.elsewhere", ".b", true},
+    {"AppName", "AppNameEdit", "Elsewhere", "B", true},
+    {"ShortName", "AppShortNameEdit", "Else", "B", true},
+    {"Description", "AppDescriptionEdit", "From the inspector", " B", true},
+    {"Language", "AppLanguageCodeEdit", "fr", "-B", true},
+    {"LanguageName", "AppLanguageNameEdit", "French", " B", true},
+    {"Width", "AppWidthEdit", "400", "500", false},
+    {"Height", "AppHeightEdit", "700", "800", false},
+    {"MaxWidth", "AppMaxWidthEdit", "1000", "1200", false},
+    {"MaxHeight", "AppMaxHeightEdit", "900", "1100", false},
+    {"Scale", "AutoScaleAppCheckBox", "False", "False", false},
+    {"TextDirection", "RightToLeftRadioButton", "rtl", "rtl", false},
+    {"Theme", "DefaultThemeListBox", "Dark", "Ocean", false},
+    {"SidebarHeader", "SidebarHeaderTextEdit", "Header", " B", true},
+    {"SidebarImageUrl", "SidebarImageUrlEdit", "logo.png", "?b", true},
+    {"SidebarHeaderKind", "SidebarHeaderKindComboBox", "danger", "success", false},
+    {"SidebarHeaderAlign", "SidebarAlignComboBox", "center", "right", false},
+    {"SidebarDirection", "SidebarDirComboBox", "right", "right", false},
+    {"SidebarItems", "SidebarItemsEdit", "[{\"text\":\"A\"}]", "[{\"text\":\"B\"}]", false},
+};
+
+// Where the value is set besides the panel: a commit of the inspector's cell, or typing in the
+// property's own document (the long texts).
+enum class TElsewhere { Inspector, Document };
+
+void PrintTo(const TShared &row, std::ostream *os) {
+  *os << row.Prop;
+}
+void PrintTo(TElsewhere how, std::ostream *os) {
+  *os << (how == TElsewhere::Inspector ? "inspector" : "document");
+}
+
+class AppOptionsFollow : public AppOptions,
+                         public ::testing::WithParamInterface<std::tuple<TShared, TElsewhere>> {
+protected:
+  void SetUp() override {
+    AppOptions::SetUp();
+    RegisterInspectorItemClasses();
+    for (const char *name : {"dark", "ocean"})
+      WriteFile(TProgramPaths::GetUserThemesDirPath() + name + ".css");
+  }
+
+  // What the control shows, in the property's text.
+  QString Shown(QWidget *control) const {
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+      return edit->text();
+    if (auto *spin = qobject_cast<QSpinBox *>(control))
+      return QString::number(spin->value());
+    if (auto *code = qobject_cast<QsciScintilla *>(control))
+      return code->text();
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+      return combo->currentData().toString();
+    if (auto *list = qobject_cast<QListWidget *>(control))
+      return list->selectedItems().isEmpty() ? QString() : list->selectedItems().first()->text();
+    if (auto *radio = qobject_cast<QRadioButton *>(control))
+      return radio->isChecked() ? "rtl" : "ltr";
+    auto *check = qobject_cast<QCheckBox *>(control);
+    return check->isChecked() ? "True" : "False";
+  }
+  // Edits the control as the user does: types the row's text at the end of a text, or picks
+  // `pick`.
+  void EditInPanel(QWidget *control, const TShared &row, const QString &pick) {
+    if (auto *code = qobject_cast<QsciScintilla *>(control)) {
+      code->setFocus();
+      code->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+      QTest::keyClicks(code->viewport(), row.Panel);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+      if (row.Typed) {
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, row.Panel);
+      } else {
+        edit->setText(pick); // the sidebar items come from their dialog
+      }
+    } else if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+      spin->setValue(pick.toInt());
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+      combo->setCurrentIndex(combo->findData(pick));
+    } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+      list->setCurrentItem(list->findItems(pick, Qt::MatchExactly).value(0));
+    } else if (qobject_cast<QRadioButton *>(control)) {
+      C<QRadioButton>(pick == "rtl" ? "RightToLeftRadioButton" : "LeftToRightRadioButton")->click();
+    } else {
+      qobject_cast<QCheckBox *>(control)->setChecked(pick == "True");
+    }
+    ASSERT_TRUE(form->HasEdits());
+  }
+  // Gives the property `text` the way `how` names.
+  void SetElsewhere(const TShared &row, TElsewhere how, const QString &text) {
+    if (how == TElsewhere::Inspector) {
+      app->ShowInInspectors(app);
+      TAppMainDockForm::Of(app)->PropsForm()->Inspector()->CommitValue(row.Prop, text);
+      return;
+    }
+    app->ShowControlProp(app, row.Prop,
+                         QString(row.Prop) == "Style" ? TEditorKind::ekCss : TEditorKind::ekHtml);
+    AppsModule().SetCurrentApp(app); // the document stores into the current app
+    auto *document = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+    QsciScintilla *editor = document->ControlPropsForm()->CodeEditorForm()->Editor();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor->viewport(), text);
+  }
+  // Saves as File > Save does while the panel shows; the app's file holds the value afterwards.
+  void SaveAndExpect(const TShared &row, const QString &stored) {
+    ASSERT_TRUE(form->SaveDocument());
+    EXPECT_FALSE(app->IsModified());
+    EXPECT_EQ(app->GetPropText(row.Prop), stored);
+  }
+};
+
+} // namespace
+
+// Changed elsewhere while the panel shows it untouched: the panel shows the new value at once,
+// holds no edit of it, and an edit typed there afterwards goes on from the new value.
+TEST_P(AppOptionsFollow, AnUntouchedFieldTakesTheNewValueAndTypingGoesOnFromIt) {
+  const auto [row, how] = GetParam();
+  MakeApp();
+  QWidget *control = C<QWidget>(row.Control);
+  ASSERT_NE(control, nullptr);
+  const QString before = app->GetPropText(row.Prop);
+  ASSERT_NE(Shown(control), row.Elsewhere);
+  SetElsewhere(row, how, row.Elsewhere);
+  ASSERT_EQ(app->GetPropText(row.Prop), row.Elsewhere);
+  EXPECT_EQ(Shown(control), row.Elsewhere);
+  EXPECT_FALSE(form->HasEdits());
+  SaveAndExpect(row, row.Elsewhere);
+
+  // A value of two states goes back to the other one.
+  const QString pick = row.Panel == QString(row.Elsewhere) ? before : QString(row.Panel);
+  EditInPanel(control, row, pick);
+  const QString edited = row.Typed ? QString(row.Elsewhere) + row.Panel : pick;
+  SaveAndExpect(row, edited);
+  EXPECT_EQ(Shown(control), edited);
+}
+
+// Edited in the panel, then changed elsewhere: the later value wins, the panel shows it and a
+// save writes nothing of the panel's earlier edit.
+TEST_P(AppOptionsFollow, ALaterValueFromElsewhereWinsOverAnEditOfThePanel) {
+  const auto [row, how] = GetParam();
+  MakeApp();
+  QWidget *control = C<QWidget>(row.Control);
+  const QString before = app->GetPropText(row.Prop);
+  EditInPanel(control, row, row.Panel);
+  const QString edited = Shown(control);
+  SetElsewhere(row, how, row.Elsewhere);
+  // A value of two states given the panel's edit is given back too, the later change.
+  const QString later = row.Elsewhere == edited ? before : QString(row.Elsewhere);
+  if (later != row.Elsewhere)
+    SetElsewhere(row, how, later);
+  EXPECT_EQ(Shown(control), later);
+  EXPECT_FALSE(form->HasEdits());
+  SaveAndExpect(row, later);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inspector, AppOptionsFollow,
+                         ::testing::Combine(::testing::ValuesIn(kShared),
+                                            ::testing::Values(TElsewhere::Inspector)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).Prop);
+                         });
+INSTANTIATE_TEST_SUITE_P(Document, AppOptionsFollow,
+                         ::testing::Combine(::testing::Values(kShared[0], kShared[1]),
+                                            ::testing::Values(TElsewhere::Document)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).Prop);
+                         });
+
+// The issue's path end to end: the page shows the style set in the inspector, and the project file
+// holds what was typed after it.
+TEST_F(AppOptions, TheStylePageKeepsTheInspectorsStyleInTheProjectFile) {
+  MakeApp();
+  form->SetCurrentPage(5);
+  RegisterInspectorItemClasses();
+  app->ShowInInspectors(app);
+  TAppMainDockForm::Of(app)->PropsForm()->Inspector()->CommitValue("Style", "p{x:1}");
+  ASSERT_TRUE(form->SaveDocument());
+  auto *style = C<QsciScintilla>("AppInlineCSSEditor");
+  EXPECT_EQ(style->text(), "p{x:1}");
+  style->setFocus();
+  style->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  QTest::keyClicks(style->viewport(), "/*B*/");
+  ASSERT_TRUE(form->SaveDocument());
+  const QString path = app->FilePath;
+  ASSERT_TRUE(app->Close());
+  TAppModule *opened = AppsModule().OpenApp(path);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Style, "p{x:1}/*B*/");
+}
+
+// A value changed while the panel was hidden, unannounced (a compile's build number), shows when
+// it shows again, over an edit of that field; the panel's other edits stay.
+TEST_F(AppOptions, AValueChangedUnannouncedShowsWhenThePanelShowsAgain) {
+  MakeApp();
+  C<QSpinBox>("MavorinNumberEdit")->setValue(5);
+  C<QLineEdit>("AppVersionEdit")->setText("3.0");
+  app->DockForm()->CloseDocumentPanel("AppOptionsDockPanel");
+  app->BuildNumber = 7;
+  TAppOptionsDockForm::ShowAppOptions(app);
+  EXPECT_EQ(C<QSpinBox>("MavorinNumberEdit")->value(), 7);
+  EXPECT_EQ(C<QLineEdit>("AppVersionEdit")->text(), "3.0");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->BuildNumber, 7);
+  EXPECT_EQ(app->Version, "3.0");
 }

@@ -56,7 +56,8 @@ void TAppOptionsDockForm::BuildBuildProgramsPage() {
     form->addRow(label, row);
     const auto field = fields[tag];
     Bind(
-        edit, [this, edit, field] { edit->setText(app_.data()->*field); },
+        edit, [this, field] { return QVariant(app_.data()->*field); },
+        [edit](const QVariant &value) { edit->setText(value.toString()); },
         [this, edit, field] { EditOptions([&] { app_.data()->*field = edit->text(); }); });
     const char *dialogLabel = dialogLabels[tag];
     connect(browse, &QToolButton::clicked, this, [edit, dialogLabel] {

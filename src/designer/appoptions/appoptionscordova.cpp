@@ -251,8 +251,8 @@ void TAppOptionsDockForm::BuildCordovaSplashPage(QTreeWidgetItem *parent) {
   QLineEdit *dark = AddText(form, body, "DarkSplashScreenEdit", "Dark splash screen file path",
                             CORDOVA(SplashScreen.DarkImagePath), TBrowse::Picture);
   // The dark splash edit stays enabled for an app never saved.
-  bindings_.back().Load = [this, dark] {
-    dark->setText(app_->CordovaOptions.SplashScreen.DarkImagePath);
+  bindings_.back().Show = [dark](const QVariant &value) {
+    dark->setText(value.toString());
     dark->setCursorPosition(0);
   };
   AddColor(form, body, "SplashSpinnerColorButton", "Spinner color",
@@ -401,7 +401,8 @@ void TAppOptionsDockForm::BuildCordovaIOSPage(QTreeWidgetItem *parent) {
     }());
     pageLayout->addWidget(memo, 1);
     Bind(
-        memo, [this, memo, sign] { memo->setPlainText(sign(*app_).BuildFlags.join('\n')); },
+        memo, [this, sign] { return QVariant(sign(*app_).BuildFlags); },
+        [memo](const QVariant &value) { memo->setPlainText(value.toStringList().join('\n')); },
         [this, memo, sign] {
           EditOptions([&] {
             const QString text = memo->toPlainText();

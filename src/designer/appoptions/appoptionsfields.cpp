@@ -70,7 +70,8 @@ QCheckBox *TAppOptionsDockForm::AddCheck(QLayout *into, QWidget *parent, const c
   box->setObjectName(QString::fromLatin1(name));
   into->addWidget(box);
   Bind(
-      box, [this, box, field, negated] { box->setChecked(field(*app_) != negated); },
+      box, ValueOf(field),
+      [box, negated](const QVariant &value) { box->setChecked(value.toBool() != negated); },
       [this, box, field, negated] {
         EditOptions([&] { field(*app_) = box->isChecked() != negated; });
       });
@@ -84,9 +85,9 @@ QLineEdit *TAppOptionsDockForm::AddText(QFormLayout *form, QWidget *parent, cons
   edit->setObjectName(QString::fromLatin1(name));
   QToolButton *button = browse == TBrowse::None ? nullptr : new QToolButton(parent);
   Bind(
-      edit,
-      [this, edit, field, browse, button] {
-        edit->setText(field(*app_));
+      edit, ValueOf(field),
+      [this, edit, browse, button](const QVariant &value) {
+        edit->setText(value.toString());
         edit->setCursorPosition(0);
         // Paths relative to the project file need a saved app.
         if (browse != TBrowse::None && browse != TBrowse::Folder) {
@@ -115,15 +116,21 @@ QLineEdit *TAppOptionsDockForm::AddText(QFormLayout *form, QWidget *parent, cons
           edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
         return;
       }
-      QString title = Tr("Choose an image file");
-      QString filter = Tr("PNG images (*.png)") + QStringLiteral(" (*.png)");
+      if (browse == TBrowse::Picture) {
+        const QString file = PickPicture();
+        if (!file.isEmpty())
+          edit->setText(file);
+        return;
+      }
+      QString title;
+      QString filter;
       TFileDialogLabels labels;
       if (browse == TBrowse::KeyStore) {
         title = Tr("Choose the location of our Keystore file");
         filter = Tr("Key Store files") + QStringLiteral(" (*.jks);;") + Tr("All files") +
                  QStringLiteral(" (*)");
         labels = {Tr("Choose"), Tr("Key store location")};
-      } else if (browse == TBrowse::Certificate) {
+      } else {
         title = Tr("Choose the location of the certificate (PFX) file");
         filter = Tr("Certificate files") + QStringLiteral(" (*.pfx);;") + Tr("All files") +
                  QStringLiteral(" (*)");
@@ -146,7 +153,7 @@ QSpinBox *TAppOptionsDockForm::AddSpin(QFormLayout *form, QWidget *parent, const
   spin->setRange(minimum, maximum);
   form->addRow(Buddy(caption, spin), spin);
   Bind(
-      spin, [this, spin, field] { spin->setValue(field(*app_)); },
+      spin, ValueOf(field), [spin](const QVariant &value) { spin->setValue(value.toInt()); },
       [this, spin, field] { EditOptions([&] { field(*app_) = spin->value(); }); });
   return spin;
 }
@@ -161,7 +168,12 @@ QsciScintilla *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, cons
   into->addWidget(Buddy(caption, editor));
   into->addWidget(editor);
   Bind(
-      editor, [this, editor, field] { editor->setText(field(*app_)); },
+      editor, ValueOf(field),
+      [editor](const QVariant &value) {
+        // The same text leaves the caret and the undo steps where they are.
+        if (editor->text() != value.toString())
+          editor->setText(value.toString());
+      },
       [this, editor, field, prop] {
         if (prop)
           SetAppProp(prop, editor->text());
@@ -185,10 +197,10 @@ void TAppOptionsDockForm::AddRadioPair(QLayout *into, QWidget *parent, const cha
   boxLayout->addStretch();
   into->addWidget(box);
   Bind(
-      one,
-      [one, two, get] {
+      one, [get] { return QVariant(get()); },
+      [one, two](const QVariant &value) {
         // Neither is checked for a value of neither kind.
-        const int checked = get();
+        const int checked = value.toInt();
         one->setAutoExclusive(false);
         two->setAutoExclusive(false);
         one->setChecked(checked == 0);
@@ -222,9 +234,9 @@ QComboBox *TAppOptionsDockForm::AddChoice(QFormLayout *form, QWidget *parent, co
                                           TField<QString> field, bool firstWhenAbsent) {
   QComboBox *combo = AddCombo(form, parent, name, caption, lines);
   Bind(
-      combo,
-      [this, combo, field, firstWhenAbsent] {
-        const int line = combo->findText(field(*app_));
+      combo, ValueOf(field),
+      [combo, firstWhenAbsent](const QVariant &value) {
+        const int line = combo->findText(value.toString());
         combo->setCurrentIndex(line < 0 && firstWhenAbsent ? 0 : line);
       },
       [this, combo, field] { EditOptions([&] { field(*app_) = combo->currentText(); }); });
@@ -237,9 +249,9 @@ QComboBox *TAppOptionsDockForm::AddCoded(QFormLayout *form, QWidget *parent, con
                                          std::function<void(TAppData &, int)> set) {
   QComboBox *combo = AddCombo(form, parent, name, caption, lines);
   Bind(
-      combo,
-      [this, combo, get] {
-        const int line = get(*app_);
+      combo, [this, get] { return QVariant(get(*app_)); },
+      [combo](const QVariant &value) {
+        const int line = value.toInt();
         combo->setCurrentIndex(line >= 0 && line < combo->count() ? line : -1);
       },
       [this, combo, set] {
@@ -265,10 +277,10 @@ QPushButton *TAppOptionsDockForm::AddColor(QFormLayout *form, QWidget *parent, c
   form->addRow(Buddy(caption, button), button);
   const size_t index = bindings_.size();
   Bind(
-      button,
-      [this, button, field] {
-        SetButtonColor(
-            button, TGraphicUtils::ColorToHtml(TGraphicUtils::HtmlToColor(field(*app_), 0xffffff)));
+      button, ValueOf(field),
+      [button](const QVariant &value) {
+        SetButtonColor(button, TGraphicUtils::ColorToHtml(
+                                   TGraphicUtils::HtmlToColor(value.toString(), 0xffffff)));
       },
       [this, button, field] {
         EditOptions([&] { field(*app_) = button->property("htmlColor").toString(); });

@@ -60,6 +60,9 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppModule &app, QWidget *parent)
   setObjectName(QStringLiteral("AppOptionsDockForm"));
   setFocusPolicy(Qt::StrongFocus);
   BuildPages();
+  // The controls follow the app's values wherever they are edited: the inspector, a property
+  // document, another panel.
+  connect(&app, &TAppModule::appChanged, this, [this] { guarded([this] { FollowApp(); }); });
   installEventFilter(this);
   for (QWidget *child : findChildren<QWidget *>())
     child->installEventFilter(this);
@@ -164,10 +167,11 @@ QWidget *TAppOptionsDockForm::AddPage(const char *node, const char *header,
 
 // ---- bindings -------------------------------------------------------------------------------
 
-void TAppOptionsDockForm::Bind(QWidget *control, std::function<void()> load,
+void TAppOptionsDockForm::Bind(QWidget *control, TValue value, TShow show,
                                std::function<void()> save) {
   const size_t index = bindings_.size();
-  bindings_.push_back({std::move(load), std::move(save), false, buildingGroup_});
+  bindings_.push_back(
+      {std::move(value), std::move(show), std::move(save), false, buildingGroup_, QVariant()});
   const auto mark = [this, index] {
     if (!loading_)
       bindings_[index].Changed = true;
@@ -211,7 +215,8 @@ void TAppOptionsDockForm::LoadOptions() {
     return;
   loading_ = true;
   for (TBinding &binding : bindings_) {
-    binding.Load();
+    binding.Taken = binding.Value();
+    binding.Show(binding.Taken);
     binding.Changed = false;
   }
   loading_ = false;
@@ -224,12 +229,33 @@ void TAppOptionsDockForm::LoadOptions() {
 void TAppOptionsDockForm::SaveOptions() {
   if (!app_)
     return;
-  for (TBinding &binding : bindings_)
-    if (binding.Changed) {
-      const QScopedValueRollback<QString> group(savingGroup_, binding.Group);
-      binding.Save();
-      binding.Changed = false;
-    }
+  {
+    // Each write is announced; the control written keeps what it shows.
+    const QScopedValueRollback<bool> saving(saving_, true);
+    for (TBinding &binding : bindings_)
+      if (binding.Changed) {
+        const QScopedValueRollback<QString> group(savingGroup_, binding.Group);
+        binding.Save();
+        binding.Changed = false;
+        binding.Taken = binding.Value();
+      }
+  }
+  // A write that changed another value of the app shows there.
+  FollowApp();
+}
+
+void TAppOptionsDockForm::FollowApp() {
+  if (!app_ || !loaded_ || saving_)
+    return;
+  const QScopedValueRollback<bool> loading(loading_, true);
+  for (TBinding &binding : bindings_) {
+    QVariant value = binding.Value();
+    if (value == binding.Taken)
+      continue;
+    binding.Show(value);
+    binding.Taken = std::move(value);
+    binding.Changed = false;
+  }
 }
 
 void TAppOptionsDockForm::SaveOptionsFromMainForm() {
@@ -245,6 +271,9 @@ void TAppOptionsDockForm::PanelShown() {
       SetCurrentPage(0);
   } else if (!HasEdits()) {
     LoadOptions();
+  } else {
+    // A value changed unannounced meanwhile (a compile's build number) is the later one.
+    FollowApp();
   }
 }
 

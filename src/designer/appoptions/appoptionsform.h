@@ -9,6 +9,7 @@
 #include "project/appdata.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -51,6 +52,11 @@ public:
 
   // Copies the app's values into every control; the panel then holds no edits.
   void LoadOptions();
+  // The app's values changed: each control whose value the app no longer holds as the control
+  // last took or wrote it takes the new value, and an edit of the panel on it gives way to that
+  // later one. Nothing is written. Runs on every announced edit of the app and when the panel
+  // shows again.
+  void FollowApp();
   // Writes back the controls changed since the last load (each change announced by the app).
   void SaveOptions();
   // SaveOptions, then the "Options saved" notice.
@@ -93,15 +99,23 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  using TValue = std::function<QVariant()>;
+  using TShow = std::function<void(const QVariant &)>;
   struct TBinding {
-    std::function<void()> Load;
+    // The app's value the control stands for, as the app holds it now.
+    TValue Value;
+    // Fills the control with such a value.
+    TShow Show;
     std::function<void()> Save;
     bool Changed = false;
     // The option group of the page the control sits on (its node in the page tree).
     QString Group;
+    // The app's value when the control last took it or wrote it.
+    QVariant Taken;
   };
-  // Binds a control: `load` fills it, `save` writes it back; its edits mark the binding.
-  void Bind(QWidget *control, std::function<void()> load, std::function<void()> save);
+  // Binds a control: `value` reads what it stands for, `show` fills it with that, `save` writes
+  // it back; its edits mark the binding.
+  void Bind(QWidget *control, TValue value, TShow show, std::function<void()> save);
   // Sets an app property through the property table; app data through EditAppData.
   void SetAppProp(const char *name, const QVariant &value);
   // Writes app data; the app announces the edit as one of the option group being saved.
@@ -112,6 +126,10 @@ private:
   // A label with the control as its buddy, the label's text also the control's accessible name.
   static QLabel *Buddy(const char *caption, QWidget *control);
   template <class T> using TField = std::function<T &(TAppData &)>;
+  // The value of a field of the app data.
+  template <class T> TValue ValueOf(TField<T> field) {
+    return [this, field] { return QVariant::fromValue(field(*app_)); };
+  }
   // How a path edit is browsed.
   enum class TBrowse { None, Picture, KeyStore, Certificate, Folder };
   // Controls bound to a field of the app data (written back through EditAppData).
@@ -184,6 +202,8 @@ private:
   void BuildWebExtensionPage();
 
   void UpdateIconPreview();
+  // Asks for a PNG picture: its path relative to the project folder, empty when cancelled.
+  QString PickPicture();
   void ShowPluginDetails();
   void FillThemes();
   QString ProjectFolder() const;
@@ -197,6 +217,7 @@ private:
   QString buildingGroup_;
   QString savingGroup_;
   bool loading_ = false;
+  bool saving_ = false;
   bool loaded_ = false;
 };
 

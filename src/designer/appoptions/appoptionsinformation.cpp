@@ -37,7 +37,8 @@ void TAppOptionsDockForm::BuildInformationPage() {
     const auto field = text.Field;
     const char *prop = text.Prop;
     Bind(
-        edit, [this, edit, field] { edit->setText(app_.data()->*field); },
+        edit, [this, field] { return QVariant(app_.data()->*field); },
+        [edit](const QVariant &value) { edit->setText(value.toString()); },
         [this, edit, field, prop] {
           if (prop)
             SetAppProp(prop, edit->text());
@@ -59,10 +60,12 @@ void TAppOptionsDockForm::BuildInformationPage() {
   buildRow->addStretch();
   form->addRow(Buddy("App build number", build), buildRow);
   Bind(
-      build, [this, build] { build->setValue(app_->BuildNumber); },
+      build, [this] { return QVariant(app_->BuildNumber); },
+      [build](const QVariant &value) { build->setValue(value.toInt()); },
       [this, build] { EditOptions([&] { app_->BuildNumber = build->value(); }); });
   Bind(
-      autoIncrement, [this, autoIncrement] { autoIncrement->setChecked(app_->AutoincrementBuild); },
+      autoIncrement, [this] { return QVariant(app_->AutoincrementBuild); },
+      [autoIncrement](const QVariant &value) { autoIncrement->setChecked(value.toBool()); },
       [this, autoIncrement] {
         EditOptions([&] { app_->AutoincrementBuild = autoIncrement->isChecked(); });
       });

@@ -64,21 +64,18 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   iconLayout->addWidget(image, 1, 1, Qt::AlignLeft);
   layout->addWidget(iconBox);
   Bind(
-      iconEdit,
-      [this, iconEdit] {
-        iconEdit->setText(app_->Icon);
+      iconEdit, [this] { return QVariant(app_->Icon); },
+      [this, iconEdit](const QVariant &value) {
+        iconEdit->setText(value.toString());
         iconEdit->setEnabled(!ProjectFolder().isEmpty());
       },
       [this, iconEdit] { EditOptions([&] { app_->Icon = iconEdit->text(); }); });
   connect(iconEdit, &QLineEdit::textChanged, this, [this] { UpdateIconPreview(); });
   connect(browse, &QToolButton::clicked, this, [this, iconEdit] {
     guarded([&] {
-      const QString folder = ProjectFolder();
-      const QString file = FileDialogs().GetOpenFileName(
-          Tr("Choose an image file"), folder, Tr("PNG images (*.png)") + QStringLiteral(" (*.png)"),
-          QString());
+      const QString file = PickPicture();
       if (!file.isEmpty())
-        iconEdit->setText(folder.isEmpty() ? file : QDir(folder).relativeFilePath(file));
+        iconEdit->setText(file);
     });
   });
 
@@ -99,10 +96,12 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   maxRow->addStretch();
   form->addRow(Buddy("Max width", maxWidth), maxRow);
   Bind(
-      maxWidth, [this, maxWidth] { maxWidth->setValue(app_->MaxWidth); },
+      maxWidth, [this] { return QVariant(app_->MaxWidth); },
+      [maxWidth](const QVariant &value) { maxWidth->setValue(value.toInt()); },
       [this, maxWidth] { SetAppProp("MaxWidth", maxWidth->value()); });
   Bind(
-      maxHeight, [this, maxHeight] { maxHeight->setValue(app_->MaxHeight); },
+      maxHeight, [this] { return QVariant(app_->MaxHeight); },
+      [maxHeight](const QVariant &value) { maxHeight->setValue(value.toInt()); },
       [this, maxHeight] { SetAppProp("MaxHeight", maxHeight->value()); });
 
   auto *scale = new QCheckBox(Tr("Autoscale app size"), body);
@@ -112,10 +111,12 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   form->addRow(scale);
   form->addRow(zoom);
   Bind(
-      scale, [this, scale] { scale->setChecked(app_->Scale); },
+      scale, [this] { return QVariant(app_->Scale); },
+      [scale](const QVariant &value) { scale->setChecked(value.toBool()); },
       [this, scale] { SetAppProp("Scale", scale->isChecked()); });
   Bind(
-      zoom, [this, zoom] { zoom->setChecked(app_->AllowZoom); },
+      zoom, [this] { return QVariant(app_->AllowZoom); },
+      [zoom](const QVariant &value) { zoom->setChecked(value.toBool()); },
       [this, zoom] { EditOptions([&] { app_->AllowZoom = zoom->isChecked(); }); });
 
   auto *sizeBox = new QGroupBox(Tr("App size"), body);
@@ -136,10 +137,12 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   sizeForm->addRow(Buddy("Screen preset", screens), screens);
   layout->addWidget(sizeBox);
   Bind(
-      width, [this, width] { width->setValue(app_->Width); },
+      width, [this] { return QVariant(app_->Width); },
+      [width](const QVariant &value) { width->setValue(value.toInt()); },
       [this, width] { app_->SetWidth(width->value()); });
   Bind(
-      height, [this, height] { height->setValue(app_->Height); },
+      height, [this] { return QVariant(app_->Height); },
+      [height](const QVariant &value) { height->setValue(value.toInt()); },
       [this, height] { app_->SetHeight(height->value()); });
   connect(screens, &QComboBox::activated, this,
           [this](int line) { guarded([&] { SelectScreenPreset(line); }); });
@@ -168,10 +171,10 @@ void TAppOptionsDockForm::BuildInterfacePage() {
   themesLayout->addWidget(defaultTheme, 1, 1);
   layout->addWidget(themesBox);
   Bind(
-      included,
-      [this, included] {
+      included, [this] { return QVariant(app_->Themes); },
+      [included](const QVariant &value) {
         included->clearSelection();
-        for (const QString &piece : app_->Themes.split(QLatin1Char(','))) {
+        for (const QString &piece : value.toString().split(QLatin1Char(','))) {
           const QString name = Capitalised(piece.trimmed());
           if (name.isEmpty())
             continue;
@@ -188,12 +191,12 @@ void TAppOptionsDockForm::BuildInterfacePage() {
         EditOptions([&] { app_->Themes = names.join(QLatin1Char(',')); });
       });
   Bind(
-      defaultTheme,
-      [this, defaultTheme] {
+      defaultTheme, [this] { return QVariant(app_->Theme.Value()); },
+      [defaultTheme](const QVariant &value) {
         defaultTheme->clearSelection();
         defaultTheme->setCurrentRow(-1);
         for (int i = 0; i < defaultTheme->count(); ++i)
-          if (defaultTheme->item(i)->text().compare(app_->Theme.Value(), Qt::CaseInsensitive) == 0)
+          if (defaultTheme->item(i)->text().compare(value.toString(), Qt::CaseInsensitive) == 0)
             defaultTheme->setCurrentRow(i);
       },
       [this, defaultTheme] {
@@ -230,6 +233,13 @@ void TAppOptionsDockForm::SelectScreenPreset(int line) {
   TStrUtils::StrToResolution(size, width, height);
   Control<QSpinBox>("AppWidthEdit")->setValue(width);
   Control<QSpinBox>("AppHeightEdit")->setValue(height);
+}
+
+QString TAppOptionsDockForm::PickPicture() {
+  const QString folder = ProjectFolder();
+  const QString file = FileDialogs().GetOpenFileName(Tr("Choose an image file"), folder,
+                                                     Tr("PNG images (*.png)"), QString());
+  return file.isEmpty() || folder.isEmpty() ? file : QDir(folder).relativeFilePath(file);
 }
 
 void TAppOptionsDockForm::UpdateIconPreview() {

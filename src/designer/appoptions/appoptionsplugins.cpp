@@ -56,8 +56,9 @@ void TAppOptionsDockForm::BuildPluginsPage() {
   layout->addLayout(buttons);
 
   Bind(
-      list,
-      [this, list] {
+      list, [this] { return QVariant(app_->IncludedAppPlugins); },
+      [list](const QVariant &value) {
+        const QStringList included = value.toStringList();
         list->clear();
         if (!AppPluginsModule)
           return;
@@ -65,8 +66,7 @@ void TAppOptionsDockForm::BuildPluginsPage() {
           auto *item = new QListWidgetItem(
               mvr::format(QStringLiteral("%s - %s"), plugin->Vendor, plugin->Name), list);
           item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-          item->setCheckState(app_->IncludedAppPlugins.contains(plugin->ID) ? Qt::Checked
-                                                                            : Qt::Unchecked);
+          item->setCheckState(included.contains(plugin->ID) ? Qt::Checked : Qt::Unchecked);
         }
         if (list->count() > 0)
           list->setCurrentRow(0);

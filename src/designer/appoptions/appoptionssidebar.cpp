@@ -44,7 +44,8 @@ void TAppOptionsDockForm::BuildSidebarPage() {
     edit->setObjectName(QString::fromLatin1(name));
     form->addRow(Buddy(caption, edit), edit);
     Bind(
-        edit, [this, edit, field] { edit->setText(app_.data()->*field); },
+        edit, [this, field] { return QVariant(app_.data()->*field); },
+        [edit](const QVariant &value) { edit->setText(value.toString()); },
         [this, edit, prop] { SetAppProp(prop, edit->text()); });
     return edit;
   };
@@ -55,7 +56,8 @@ void TAppOptionsDockForm::BuildSidebarPage() {
     combo->setObjectName(QString::fromLatin1(name));
     form->addRow(Buddy(caption, combo), combo);
     Bind(
-        combo, [combo, value] { SelectData(combo, value()); },
+        combo, [value] { return QVariant(value()); },
+        [combo](const QVariant &shown) { SelectData(combo, shown.toString()); },
         [this, combo, prop] { SetAppProp(prop, combo->currentData().toString()); });
   };
   auto *kind = new QComboBox(body);
@@ -78,7 +80,8 @@ void TAppOptionsDockForm::BuildSidebarPage() {
   itemsRow->addWidget(edit);
   form->addRow(Buddy("Items", items), itemsRow);
   Bind(
-      items, [this, items] { items->setText(app_->SidebarItems); },
+      items, [this] { return QVariant(app_->SidebarItems); },
+      [items](const QVariant &value) { items->setText(value.toString()); },
       [this, items] { SetAppProp("SidebarItems", items->text()); });
   connect(edit, &QPushButton::clicked, this, [this, items] {
     guarded([&] {
