@@ -1209,18 +1209,6 @@ QByteArray Snapshot(const QString &path) {
   return all;
 }
 
-// The names of the project file's entries of one kind ("View", "Dialog", "Frame"), in order.
-QStringList ProjectEntries(const QString &projectFile, const QByteArray &entry) {
-  QStringList names;
-  const QByteArray bytes = Mavorin::Test::ReadBytes(projectFile);
-  const QByteArray start = "<" + entry + " Name=\"";
-  for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at)) {
-    at += start.size();
-    names << QString::fromUtf8(bytes.mid(at, bytes.indexOf('"', at) - at));
-  }
-  return names;
-}
-
 } // namespace
 
 // A view, dialog or frame whose file is there but cannot be read is not opened: the messages
@@ -1255,11 +1243,11 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
        }},
   };
   const struct {
-    const char *Name, *Entry;
+    const char *Name;
     TViewKind Kind;
-  } broken[] = {{"Main", "View", TViewKind::Views},
-                {"AboutDialog", "Dialog", TViewKind::Dialogs},
-                {"Banner", "Frame", TViewKind::Frames}};
+  } broken[] = {{"Main", TViewKind::Views},
+                {"AboutDialog", TViewKind::Dialogs},
+                {"Banner", TViewKind::Frames}};
   ProgramConfig().History.SaveAppBackup = true;
   InstallAppCommands();
   for (const auto &target : broken) {
@@ -1272,7 +1260,12 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       const QByteArray sound = Mavorin::Test::ReadBytes(file);
       how.Apply(file);
       const QByteArray before = Snapshot(file);
-      const QStringList entries = ProjectEntries(path, target.Entry);
+      // The project file as the save below writes it: Media moved up before Display, every other
+      // entry in its place.
+      QByteArray project = Mavorin::Test::ReadBytes(path);
+      const QByteArray displayMedia = "<View Name=\"Display\" />\r\n      <View Name=\"Media\" />";
+      ASSERT_TRUE(project.contains(displayMedia));
+      project.replace(displayMedia, "<View Name=\"Media\" />\r\n      <View Name=\"Display\" />");
       host.errors.clear();
 
       TAppModule *app = AppsModule().OpenApp(path);
@@ -1305,16 +1298,16 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       EXPECT_EQ(Snapshot(file), before);
       EXPECT_TRUE(Mavorin::Test::ReadBytes(root + "__project/views/Display.xml")
                       .contains("<Name>Kept1</Name>"));
-      EXPECT_EQ(ProjectEntries(path, target.Entry).indexOf(target.Name),
-                entries.indexOf(target.Name))
+      EXPECT_EQ(Mavorin::Test::ReadBytes(path).toStdString(), project.toStdString())
           << "its entry keeps its place";
       const QString left = QString("The view file \"%1\" was left as it is").arg(file);
       EXPECT_EQ(host.errors.filter(left).size(), 1) << host.errors.join('\n').toStdString();
-      const QStringList backups = QDir(root + "__history").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+      const QStringList backups =
+          QDir(root + "__history").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
       ASSERT_EQ(backups.size(), 1);
-      EXPECT_EQ(Snapshot(root + "__history/" + backups[0] + "/__project/views/" + target.Name +
-                         ".xml"),
-                before)
+      EXPECT_EQ(
+          Snapshot(root + "__history/" + backups[0] + "/__project/views/" + target.Name + ".xml"),
+          before)
           << "the history copy holds the user's file";
 
       // Another edit, saved by the close question's Yes.

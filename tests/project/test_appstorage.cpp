@@ -1266,7 +1266,8 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
     }
     EXPECT_EQ(ListedViews(file), QStringList({"First", "Broken", "Last"}));
     EXPECT_EQ(host.Problems.mid(1),
-              QStringList({"The view file \"" + broken + "\" was left as it is: it could not be "
+              QStringList({"The view file \"" + broken +
+                           "\" was left as it is: it could not be "
                            "read when the app was opened. Mend it and open the app again to edit "
                            "\"Broken\"."}));
   }
