@@ -298,7 +298,8 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       const bool read = view->LoadFromXML(true, &error, &problems);
       view->HasFile = read;
       if (!read && QFileInfo::exists(view->ViewFilePath())) {
-        // The user's content that is no view for us (yet): never written over, so not opened.
+        // A file holding no view this version can read is the user's content: never written
+        // over, so the view is not opened.
         Host().ReportProblem(
             error + QLatin1Char(' ') +
             mvr::format(Tr("\"%s\" is not opened, and saving the app leaves its file as it is."),
@@ -307,8 +308,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         continue;
       }
       if (!read) {
-        // A missing file: the designer stays, empty and unmodified, so its entry survives the
-        // next save.
+        // The designer stays, empty and unmodified, so its entry survives the next save.
         Host().ReportProblem(error);
       } else if (view->Name != entry.Name && ViewExists(view->Name)) {
         problems.append(mvr::format("The view file of \"%s\" names \"%s\", which the app holds "
