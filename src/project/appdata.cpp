@@ -288,13 +288,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       if (!IsInsideProject(ViewFilePath(entry.Name))) {
         // Never read; its entry stays where it is in the project file.
         Host().ReportProblem(NotOpenedOutsideText(ViewFilePath(entry.Name)));
-        int position = 0;
-        for (const auto &view : ViewsList)
-          position += view->IsDialog == entry.IsDialog && view->IsFrame == entry.IsFrame;
-        for (const TUnopenedView &unopened : unopenedViews_)
-          position +=
-              unopened.Entry.IsDialog == entry.IsDialog && unopened.Entry.IsFrame == entry.IsFrame;
-        unopenedViews_.push_back({entry, position});
+        KeepUnopened(entry, QString());
         continue;
       }
       auto view = CreateViewDesigner(entry.Name, Width, Height, entry.IsFrame, entry.IsDialog);
@@ -303,6 +297,16 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       QStringList problems;
       const bool read = view->LoadFromXML(true, &error, &problems);
       view->HasFile = read;
+      if (!read && QFileInfo::exists(view->ViewFilePath())) {
+        // A file holding no view this version can read is the user's content: never written
+        // over, so the view is not opened.
+        Host().ReportProblem(
+            error + QLatin1Char(' ') +
+            mvr::format(Tr("\"%s\" is not opened, and saving the app leaves its file as it is."),
+                        entry.Name));
+        KeepUnopened(entry, view->ViewFilePath());
+        continue;
+      }
       if (!read) {
         // The designer stays, empty and unmodified, so its entry survives the next save.
         Host().ReportProblem(error);
@@ -379,6 +383,7 @@ void TAppData::SaveToFile(const QString &filePath) {
   Host().EndWait();
   if (!recreated.isEmpty())
     Host().ReportProblem(recreated);
+  ReportUnreadViewFiles();
 }
 
 QString TAppData::GetXml() {

@@ -178,12 +178,15 @@ public:
 
   // ---- persistence ----
   // Reads the project file and every view file into this new app. False when the folder check
-  // failed, the file is no readable project, or the user cancelled.
+  // failed, the file is no readable project, or the user cancelled. A view whose file is
+  // missing opens empty; one whose file is there but cannot be read (no XML, a DOCTYPE, no View,
+  // no permission, a folder) is not opened (UnopenedViews), each reported.
   bool LoadFromFile(const QString &filePath);
   // Writes the view files of modified views (and of views whose file is missing), then the
   // project file, to filePath; clears the modified flags only after everything is written. Every
   // view is tried; on any failure the project file is not written and EFileError names each file
-  // that could not be written and the view files this save replaced before.
+  // that could not be written and the view files this save replaced before. The first good save
+  // reports once each view file kept unread and left as it is.
   void SaveToFile(const QString &filePath);
   // The project file's text as SaveToFile would store it (after SaveViewFiles); writes nothing
   // and leaves every modified flag as it is.
@@ -233,12 +236,15 @@ public:
   };
   bool ReadProjectDocument(const pugi::xml_document &doc, std::vector<TViewEntry> &views,
                            QString *error);
-  // A view entry whose file leads outside the project (a link): it is not opened, and it keeps
-  // its place in the project file (Position among the entries of its kind) while its file is
-  // never written, removed or replaced.
+  // A view entry whose file leads outside the project (a link), or whose file could not be read
+  // when the app was opened: it is not opened, and it keeps its place in the project file
+  // (Position among the entries of its kind) while its file is never written, removed or
+  // replaced. Opening the app again reads it anew.
   struct TUnopenedView {
     TViewEntry Entry;
     int Position = 0;
+    QString UnreadFile; // the file that could not be read; empty for a link leading outside
+    bool SaveReported = false;
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
   // The elements of the root, of App and of its groups that this version does not read, each
@@ -290,6 +296,10 @@ private:
   void GetAppCodeCompletion(TCodeCompletionLists &lists);
   TCodeCompletionCache completion_;
   void WriteProjectDocument(pugi::xml_document &doc);
+  // Keeps `entry` unopened at its place after the entries of its kind read so far.
+  void KeepUnopened(const TViewEntry &entry, const QString &unreadFile);
+  // After a good save: names each view file kept unread that no save has named yet.
+  void ReportUnreadViewFiles();
   void DeleteCacheFile(const QString &fileName);
   bool isModified_ = false;
   int loading_ = 0;

@@ -10,6 +10,7 @@
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopedValueRollback>
@@ -336,6 +337,29 @@ void TAppData::SaveViewFiles() {
   // Every view is tried; one that could not be written stops the save before the project file.
   if (!failures.isEmpty())
     throw Mavorin::Shared::EFileError(failures.join(QLatin1Char('\n')));
+}
+
+void TAppData::KeepUnopened(const TViewEntry &entry, const QString &unreadFile) {
+  int position = 0;
+  for (const auto &view : ViewsList)
+    position += view->IsDialog == entry.IsDialog && view->IsFrame == entry.IsFrame;
+  for (const TUnopenedView &unopened : unopenedViews_)
+    position +=
+        unopened.Entry.IsDialog == entry.IsDialog && unopened.Entry.IsFrame == entry.IsFrame;
+  unopenedViews_.push_back({entry, position, unreadFile, false});
+}
+
+void TAppData::ReportUnreadViewFiles() {
+  for (TUnopenedView &unopened : unopenedViews_) {
+    if (unopened.UnreadFile.isEmpty() || unopened.SaveReported)
+      continue;
+    unopened.SaveReported = true;
+    Host().ReportProblem(mvr::format(Tr("The view file \"%s\" was left as it is: it could not be "
+                                        "read when the app was opened. Mend it and open the app "
+                                        "again to edit \"%s\"."),
+                                     QDir::toNativeSeparators(unopened.UnreadFile),
+                                     unopened.Entry.Name));
+  }
 }
 
 void TAppData::WriteProjectDocument(pugi::xml_document &doc) {

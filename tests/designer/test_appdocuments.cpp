@@ -1193,3 +1193,146 @@ TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
       << "written again as it was: Second in its place";
   EXPECT_FALSE(host.Enabled("SaveAction"));
 }
+
+// ---- view files that cannot be read -----------------------------------------------------------
+
+namespace {
+
+// What stands at `path`: a file's bytes, or a folder's entries with their bytes.
+QByteArray Snapshot(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.isDir())
+    return info.exists() ? Mavorin::Test::ReadBytes(path) : QByteArray("(missing)");
+  QByteArray all("(folder)");
+  for (const QString &entry : QDir(path).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+    all += "\n" + entry.toUtf8() + ": " + Mavorin::Test::ReadBytes(path + "/" + entry);
+  return all;
+}
+
+} // namespace
+
+// A view, dialog or frame whose file is there but cannot be read is not opened: the messages
+// panel says why, its name stays taken and nothing the user does reaches its file. Saving (the
+// command, then the close question's Yes) writes the edits of another view, leaves the file as it
+// was, keeps its entry in its place and says so once; the history copy holds the file as it was.
+// Mended by hand, it opens as usual the next time.
+TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
+  struct TBreak {
+    const char *Name;
+    void (*Apply)(const QString &file);
+  };
+  const TBreak breaks[] = {
+      {"not well-formed",
+       [](const QString &file) {
+         QByteArray bytes = Mavorin::Test::ReadBytes(file);
+         const qsizetype at = bytes.lastIndexOf("</Controls>");
+         ASSERT_GE(at, 0);
+         Mavorin::Test::WriteBytes(file, bytes.remove(at, 11));
+       }},
+      {"DOCTYPE",
+       [](const QString &file) {
+         QByteArray bytes = Mavorin::Test::ReadBytes(file);
+         const qsizetype at = bytes.indexOf("?>\r\n");
+         ASSERT_GE(at, 0);
+         Mavorin::Test::WriteBytes(file, bytes.insert(at + 4, "<!DOCTYPE Mavorin>\r\n"));
+       }},
+      {"unreadable: a folder in its place",
+       [](const QString &file) {
+         ASSERT_TRUE(QFile::remove(file));
+         Mavorin::Test::WriteBytes(file + "/notes.txt", "the user's notes");
+       }},
+  };
+  const struct {
+    const char *Name;
+    TViewKind Kind;
+  } broken[] = {{"Main", TViewKind::Views},
+                {"AboutDialog", TViewKind::Dialogs},
+                {"Banner", TViewKind::Frames}};
+  ProgramConfig().History.SaveAppBackup = true;
+  InstallAppCommands();
+  for (const auto &target : broken) {
+    for (const TBreak &how : breaks) {
+      SCOPED_TRACE(std::string(target.Name) + ", " + how.Name);
+      TempDir dir;
+      const QString path = Mavorin::Test::CopySample("Showcase", dir.Path());
+      const QString root = dir.Path() + "Showcase/";
+      const QString file = root + "__project/views/" + target.Name + ".xml";
+      const QByteArray sound = Mavorin::Test::ReadBytes(file);
+      how.Apply(file);
+      const QByteArray before = Snapshot(file);
+      // The project file as the save below writes it: Media moved up before Display, every other
+      // entry in its place.
+      QByteArray project = Mavorin::Test::ReadBytes(path);
+      const QByteArray displayMedia = "<View Name=\"Display\" />\r\n      <View Name=\"Media\" />";
+      ASSERT_TRUE(project.contains(displayMedia));
+      project.replace(displayMedia, "<View Name=\"Media\" />\r\n      <View Name=\"Display\" />");
+      host.errors.clear();
+
+      TAppModule *app = AppsModule().OpenApp(path);
+      ASSERT_NE(app, nullptr);
+      ASSERT_EQ(host.errors.filter(file).size(), 1) << host.errors.join('\n').toStdString();
+      EXPECT_TRUE(host.errors.filter(file)[0].contains(
+          QString("\"%1\" is not opened, and saving the app leaves its file as it is.")
+              .arg(target.Name)));
+      EXPECT_FALSE(TAppMainDockForm::Of(app)->ListForm(target.Kind)->Names().contains(target.Name));
+      EXPECT_TRUE(app->ViewExists(target.Name)) << "the name stays taken";
+
+      // Editing the broken one: there is nothing to edit, and its name cannot be taken.
+      if (TAppViewDesignerModule *view = app->GetViewByName(target.Name)) {
+        ADD_FAILURE() << "opened";
+        auto push = TRoleFactory::Create(3001, view, QRect(0, 0, 100, 30));
+        push->SetName("Lost1");
+        view->AddControl(std::move(push));
+      }
+      TAppViewDesignerModule *display = app->GetViewByName("Display");
+      ASSERT_NE(display, nullptr);
+      EXPECT_THROW(display->SetViewName(target.Name), EPropertyError);
+      // Another view is edited, and the views reordered.
+      auto push = TRoleFactory::Create(3001, display, QRect(0, 0, 100, 30));
+      push->SetName("Kept1");
+      display->AddControl(std::move(push));
+      TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("Media");
+      app->MoveSelectedViewUp();
+      ASSERT_TRUE(host.Run("SaveAction"));
+
+      EXPECT_EQ(Snapshot(file), before);
+      EXPECT_TRUE(Mavorin::Test::ReadBytes(root + "__project/views/Display.xml")
+                      .contains("<Name>Kept1</Name>"));
+      EXPECT_EQ(Mavorin::Test::ReadBytes(path).toStdString(), project.toStdString())
+          << "its entry keeps its place";
+      const QString left = QString("The view file \"%1\" was left as it is").arg(file);
+      EXPECT_EQ(host.errors.filter(left).size(), 1) << host.errors.join('\n').toStdString();
+      const QStringList backups =
+          QDir(root + "__history").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+      ASSERT_EQ(backups.size(), 1);
+      EXPECT_EQ(
+          Snapshot(root + "__history/" + backups[0] + "/__project/views/" + target.Name + ".xml"),
+          before)
+          << "the history copy holds the user's file";
+
+      // Another edit, saved by the close question's Yes.
+      push = TRoleFactory::Create(3001, display, QRect(0, 40, 100, 30));
+      push->SetName("Kept2");
+      display->AddControl(std::move(push));
+      messages.Answers = {mrYes};
+      ASSERT_TRUE(app->Close());
+      EXPECT_EQ(Snapshot(file), before);
+      EXPECT_TRUE(Mavorin::Test::ReadBytes(root + "__project/views/Display.xml")
+                      .contains("<Name>Kept2</Name>"));
+      EXPECT_EQ(host.errors.filter(left).size(), 1) << "said once";
+
+      // Mended by hand: opened as usual.
+      QDir(file).removeRecursively();
+      Mavorin::Test::WriteBytes(file, sound);
+      host.errors.clear();
+      app = AppsModule().OpenApp(path);
+      ASSERT_NE(app, nullptr);
+      EXPECT_TRUE(host.errors.filter(file).isEmpty()) << host.errors.join('\n').toStdString();
+      TAppViewDesignerModule *mended = app->GetViewByName(target.Name);
+      ASSERT_NE(mended, nullptr);
+      EXPECT_FALSE(mended->Controls().empty());
+      app->CloseWithoutQuery();
+    }
+  }
+  ProgramConfig().History.SaveAppBackup = false;
+}

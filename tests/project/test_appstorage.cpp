@@ -585,8 +585,8 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
 }
 
 // A project or view file that declares a document type is refused with one line naming the
-// file and why, as a file that is no XML is (the app is not opened; the view stays empty and its
-// file untouched): its entities never become text of the app.
+// file and why, as a file that is no XML is (the app is not opened; the view is not opened and
+// its file untouched): its entities never become text of the app.
 TEST(AppStorage, AFileDeclaringADocumentTypeIsRefused) {
   const struct {
     const char *Label, *File;
@@ -621,12 +621,14 @@ TEST(AppStorage, AFileDeclaringADocumentTypeIsRefused) {
         << lines.first().toStdString();
     if (!c.Opens)
       continue;
-    const TViewDesigner *view = app.ViewsList.at(0).get();
-    EXPECT_EQ(view->Name, "main");
-    EXPECT_TRUE(view->Controls().empty());
+    EXPECT_EQ(app.FindView("main"), nullptr);
+    EXPECT_TRUE(app.ViewExists("main"));
+    for (const auto &view : app.ViewsList)
+      view->SetIsModified(true);
     app.SetIsModified(true);
     app.SaveToFile(app.FilePath);
     EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(ReadBytes(root + "Shop.mvr").contains("<View Name=\"main\" />"));
   }
 }
 
@@ -1216,6 +1218,73 @@ QStringList ListedViews(const QString &projectFile) {
 }
 
 } // namespace
+
+// A view file that is there but holds no view to read is not opened: its name stays taken, its
+// entry keeps its place, saves leave it as it is and the first one says so; a missing view file
+// opens empty, and one that cannot be read alone leaves the app a new view to work on.
+TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
+  const struct {
+    const char *Name;
+    QByteArray Bytes; // "" makes a folder
+  } rows[] = {
+      {"no XML", "<Mavorin><View><Name>Broken</Name><Controls>"},
+      {"no View", "<Mavorin><Other /></Mavorin>"},
+      {"empty", "\xEF\xBB\xBF"},
+      {"a folder", ""},
+  };
+  ProgramConfig().History.SaveAppBackup = false;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", {"First", "Broken", "Last"});
+    const QString broken = tmp.Path() + "App/__project/views/Broken.xml";
+    QFile::remove(broken);
+    if (row.Bytes.isEmpty())
+      WriteBytes(broken + "/kept.txt", "kept");
+    else
+      WriteBytes(broken, row.Bytes);
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    EXPECT_EQ(app.FindView("Broken"), nullptr);
+    EXPECT_TRUE(app.ViewExists("Broken"));
+    ASSERT_EQ(host.Problems.size(), 1);
+    EXPECT_TRUE(host.Problems[0].startsWith("The view file \"" + broken + "\""));
+    EXPECT_TRUE(host.Problems[0].endsWith(
+        "\"Broken\" is not opened, and saving the app leaves its file as it is."));
+    for (int save = 0; save < 2; ++save) {
+      for (const auto &view : app.ViewsList)
+        view->SetIsModified(true);
+      app.SetIsModified(true);
+      app.SaveToFile(app.FilePath);
+    }
+    if (row.Bytes.isEmpty()) {
+      EXPECT_EQ(Entries(broken), QStringList({"kept.txt"}));
+      EXPECT_EQ(ReadBytes(broken + "/kept.txt"), "kept");
+    } else {
+      EXPECT_EQ(ReadBytes(broken), row.Bytes);
+    }
+    EXPECT_EQ(ListedViews(file), QStringList({"First", "Broken", "Last"}));
+    EXPECT_EQ(host.Problems.mid(1),
+              QStringList({"The view file \"" + broken +
+                           "\" was left as it is: it could not be "
+                           "read when the app was opened. Mend it and open the app again to edit "
+                           "\"Broken\"."}));
+  }
+  // The only view of an app unreadable: a new view stands beside its entry.
+  TempDir tmp;
+  const QString file = WriteProject(tmp.Path(), "Solo", {"Only"});
+  WriteBytes(tmp.Path() + "Solo/__project/views/Only.xml", "not xml <");
+  TSilentAppHost host;
+  TTestApp app(&host);
+  ASSERT_TRUE(app.LoadFromFile(file));
+  ASSERT_EQ(app.ViewsList.size(), 1u);
+  EXPECT_EQ(app.ViewsList[0]->Name, "view1");
+  app.SaveToFile(app.FilePath);
+  EXPECT_EQ(ListedViews(file), QStringList({"Only", "view1"}));
+  EXPECT_EQ(ReadBytes(tmp.Path() + "Solo/__project/views/Only.xml"), "not xml <");
+  ProgramConfig().History.SaveAppBackup = true;
+}
 
 // A view file that is a link: followed while it stays in the project; otherwise never read nor
 // written, and its entry keeps its place in the project file.
