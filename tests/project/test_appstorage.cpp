@@ -584,6 +584,72 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
   }
 }
 
+// The comments and processing instructions standing before and after the root of the project
+// file and of each view, dialog and frame file: the open names the instructions (the comments
+// silently), and a save writes them back on their side of the root, in order, each on its own
+// line, while every other byte stays.
+TEST(AppStorage, CommentsAndInstructionsBesideTheRootAreKept) {
+  const struct {
+    const char *Label, *File, *Keeps; // Keeps: how the load message starts
+  } files[] = {
+      {"project file", "Shop.mvr", "The project file keeps "},
+      {"view", "__project/views/main.xml", "View \"main\" keeps "},
+      {"dialog", "__project/views/di\xC3\xA1logo.xml", "View \"di\xC3\xA1logo\" keeps "},
+      {"frame", "__project/views/cabecera.xml", "View \"cabecera\" keeps "},
+  };
+  const struct {
+    const char *Label;
+    QByteArray Before, After;               // as read: before the root's start tag, after the file
+    QByteArray WrittenBefore, WrittenAfter; // as a save writes them (empty: as read)
+    const char *Kept;                       // the rest of the load message; none for comments only
+  } marks[] = {
+      {"before the root", "<?top-pi before root?>\r\n", "", "", "",
+       "one processing instruction this version does not know (<?top-pi?>); saving writes it "
+       "back unchanged."},
+      {"after the root", "", "<?after-root tail?>\r\n", "", "",
+       "one processing instruction this version does not know (<?after-root?>); saving writes "
+       "it back unchanged."},
+      {"both, laid out otherwise", "<?top-pi before root?> <?second?>", "  <?after-root tail?>",
+       "<?top-pi before root?>\r\n<?second?>\r\n", "<?after-root tail?>\r\n",
+       "3 processing instructions this version does not know (<?top-pi?>, <?second?>, "
+       "<?after-root?>); saving writes them back unchanged."},
+      {"with comments", "<!-- by hand -->\r\n<?top-pi before root?>\r\n",
+       "<!-- end -->\r\n<?after-root tail?>\r\n", "", "",
+       "2 processing instructions this version does not know (<?top-pi?>, <?after-root?>); "
+       "saving writes them back unchanged."},
+      {"comments only", "<!-- by hand -->\r\n", "<!--end-->\r\n<!-- - -->\r\n", "", "", nullptr},
+  };
+  for (const auto &file : files) {
+    for (const auto &mark : marks) {
+      SCOPED_TRACE(std::string(file.Label) + ", " + mark.Label);
+      TempDir tmp;
+      const QString root = tmp.Path() + "Shop/";
+      QStringList paths;
+      const QList<QByteArray> want = ShopWithAnEdit(
+          root, file.File,
+          [&](QByteArray bytes, bool save) {
+            const QByteArray &before =
+                save && !mark.WrittenBefore.isEmpty() ? mark.WrittenBefore : mark.Before;
+            const QByteArray &after =
+                save && !mark.WrittenAfter.isEmpty() ? mark.WrittenAfter : mark.After;
+            const qsizetype at = bytes.indexOf("<Mavorin ");
+            EXPECT_GT(at, 0);
+            return bytes.insert(at, before) + after;
+          },
+          paths);
+
+      const QStringList problems = OpenAndSaveAll(root);
+      if (mark.Kept)
+        EXPECT_EQ(problems, QStringList(QString::fromUtf8(file.Keeps) + mark.Kept));
+      else
+        EXPECT_EQ(problems, QStringList());
+      for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(ReadBytes(root + paths[i]).toStdString(), want[i].toStdString())
+            << paths[i].toStdString();
+    }
+  }
+}
+
 // A project or view file that declares a document type is refused with one line naming the
 // file and why, as a file that is no XML is (the app is not opened; the view stays empty and its
 // file untouched): its entities never become text of the app.
