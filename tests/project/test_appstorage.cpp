@@ -382,6 +382,21 @@ QStringList OpenAndSaveAll(const QString &root) {
   return host.Problems;
 }
 
+// The shop fixture with a frame, `file` changed by `edit` (see ShopWithAnEdit), opened and saved
+// whole: every file holds what it should after the save. Returns what the open reported.
+QStringList OpenAndSaveEditedShop(const char *file,
+                                  const std::function<QByteArray(const QByteArray &, bool)> &edit) {
+  TempDir tmp;
+  const QString root = tmp.Path() + "Shop/";
+  QStringList files;
+  const QList<QByteArray> want = ShopWithAnEdit(root, file, edit, files);
+  const QStringList problems = OpenAndSaveAll(root);
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
+        << files[i].toStdString();
+  return problems;
+}
+
 } // namespace
 
 // An element this version does not know is kept whole at every level the readers walk: the open
@@ -415,17 +430,10 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
   written.chop(2);
   for (const TKeptLevel &level : kKeptLevels) {
     SCOPED_TRACE(level.Label);
-    TempDir tmp;
-    const QString root = tmp.Path() + "Shop/";
-    QStringList files;
-    const QList<QByteArray> want = ShopWithAnEdit(
-        root, level.File,
-        [&](const QByteArray &bytes, bool save) {
+    const QStringList problems =
+        OpenAndSaveEditedShop(level.File, [&](const QByteArray &bytes, bool save) {
           return WithFirstChild(bytes, level.Anchors, save ? written : read);
-        },
-        files);
-
-    const QStringList problems = OpenAndSaveAll(root);
+        });
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
     const QString first = QString::fromUtf8(level.Name).replace("Later", "Later1");
     EXPECT_TRUE(problems.first().contains(
@@ -433,9 +441,6 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
             .arg(std::size(kKeptContents))
             .arg(first)))
         << problems.first().toStdString();
-    for (int i = 0; i < files.size(); ++i)
-      EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
-          << files[i].toStdString();
   }
 }
 
@@ -552,17 +557,10 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
   for (const TMarkLevel &level : kMarkLevels) {
     for (const TKeptMark &mark : kKeptMarks) {
       SCOPED_TRACE(std::string(level.Label) + ", " + mark.Label);
-      TempDir tmp;
-      const QString root = tmp.Path() + "Shop/";
-      QStringList files;
-      const QList<QByteArray> want = ShopWithAnEdit(
-          root, level.File,
-          [&](const QByteArray &bytes, bool save) {
+      const QStringList problems =
+          OpenAndSaveEditedShop(level.File, [&](const QByteArray &bytes, bool save) {
             return WithMark(bytes, level.Anchors, mark, save);
-          },
-          files);
-
-      const QStringList problems = OpenAndSaveAll(root);
+          });
       if (mark.Name) {
         const QString name = QString::fromUtf8(mark.Name)
                                  .replace("{e}", QString::fromUtf8(level.Element))
@@ -577,9 +575,6 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
       } else {
         EXPECT_EQ(problems, QStringList());
       }
-      for (int i = 0; i < files.size(); ++i)
-        EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
-            << files[i].toStdString();
     }
   }
 }
@@ -622,12 +617,8 @@ TEST(AppStorage, CommentsAndInstructionsBesideTheRootAreKept) {
   for (const auto &file : files) {
     for (const auto &mark : marks) {
       SCOPED_TRACE(std::string(file.Label) + ", " + mark.Label);
-      TempDir tmp;
-      const QString root = tmp.Path() + "Shop/";
-      QStringList paths;
-      const QList<QByteArray> want = ShopWithAnEdit(
-          root, file.File,
-          [&](QByteArray bytes, bool save) {
+      const QStringList problems =
+          OpenAndSaveEditedShop(file.File, [&](QByteArray bytes, bool save) {
             const QByteArray &before =
                 save && !mark.WrittenBefore.isEmpty() ? mark.WrittenBefore : mark.Before;
             const QByteArray &after =
@@ -635,17 +626,9 @@ TEST(AppStorage, CommentsAndInstructionsBesideTheRootAreKept) {
             const qsizetype at = bytes.indexOf("<Mavorin ");
             EXPECT_GT(at, 0);
             return bytes.insert(at, before) + after;
-          },
-          paths);
-
-      const QStringList problems = OpenAndSaveAll(root);
-      if (mark.Kept)
-        EXPECT_EQ(problems, QStringList(QString::fromUtf8(file.Keeps) + mark.Kept));
-      else
-        EXPECT_EQ(problems, QStringList());
-      for (int i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(ReadBytes(root + paths[i]).toStdString(), want[i].toStdString())
-            << paths[i].toStdString();
+          });
+      EXPECT_EQ(problems, mark.Kept ? QStringList(QString::fromUtf8(file.Keeps) + mark.Kept)
+                                    : QStringList());
     }
   }
 }
