@@ -67,8 +67,9 @@ std::string KeyOf(const pugi::xml_node &n) {
   }
 }
 
-QString InstructionName(const pugi::xml_node &n) {
-  return QStringLiteral("<?%1?>").arg(QString::fromUtf8(n.name()));
+// How the load message names a processing instruction: "<?name?>".
+QString InstructionName(const char *name) {
+  return QStringLiteral("<?%1?>").arg(QString::fromUtf8(name));
 }
 
 } // namespace
@@ -111,7 +112,7 @@ void TUnknownElements::RecordChildren(const pugi::xml_node &element,
     if (n.type() == pugi::node_element)
       names_.append(namePrefix + QString::fromUtf8(n.name()));
     else if (n.type() == pugi::node_pi)
-      names_.append(namePrefix + InstructionName(n));
+      names_.append(namePrefix + InstructionName(n.name()));
   }
 }
 
@@ -263,6 +264,42 @@ void TUnknownElements::Clear() {
   children_.clear();
   names_.clear();
   doc_.reset();
+}
+
+int TOuterNodes::Keep(const pugi::xml_document &doc) {
+  Clear();
+  bool afterRoot = false;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element)
+      afterRoot = true;
+    else if (IsCommentOrInstruction(n))
+      nodes_.push_back({n.type(), n.name(), n.value(), afterRoot});
+  }
+  return Count();
+}
+
+int TOuterNodes::Count() const {
+  return int(std::count_if(nodes_.begin(), nodes_.end(),
+                           [](const TNode &n) { return n.Type == pugi::node_pi; }));
+}
+
+QStringList TOuterNodes::Names(bool afterRoot) const {
+  QStringList names;
+  for (const TNode &n : nodes_)
+    if (n.Type == pugi::node_pi && n.AfterRoot == afterRoot)
+      names.append(InstructionName(n.Name.c_str()));
+  return names;
+}
+
+void TOuterNodes::WriteInto(pugi::xml_document &doc) const {
+  const pugi::xml_node root = doc.document_element();
+  for (const TNode &n : nodes_) {
+    pugi::xml_node written = !n.AfterRoot && root ? doc.insert_child_before(n.Type, root)
+                                                  : doc.append_child(n.Type);
+    if (n.Type == pugi::node_pi)
+      written.set_name(n.Name.c_str());
+    written.set_value(n.Value.c_str());
+  }
 }
 
 QString UnknownElementsText(const QStringList &names) {

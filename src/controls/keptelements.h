@@ -107,6 +107,33 @@ private:
   QStringList names_; // relative, in reading order
 };
 
+// The comments and processing instructions of a file that stand outside its root element,
+// before or after it (a later version's, or a tool's). Kept as read and written back in their
+// order on their side of the writer's root; the XML declaration is not among them (the writer
+// writes its own).
+class TOuterNodes {
+public:
+  // Keeps those of `doc`. Returns Count(); what was kept before is dropped.
+  int Keep(const pugi::xml_document &doc);
+  // How many processing instructions are kept (comments are kept silently).
+  int Count() const;
+  bool IsEmpty() const { return nodes_.empty(); }
+  // The names of the processing instructions ("<?pi?>") before the root or after it, in reading
+  // order.
+  QStringList Names(bool afterRoot) const;
+  // Puts them back around the root element of `doc`, which the writer has filled.
+  void WriteInto(pugi::xml_document &doc) const;
+  void Clear() { nodes_.clear(); }
+
+private:
+  struct TNode {
+    pugi::xml_node_type Type; // a comment or a processing instruction
+    std::string Name, Value;
+    bool AfterRoot;
+  };
+  std::vector<TNode> nodes_;
+};
+
 // Runs `read`, which reads `element`, and keeps in `unknown` the children of `element` it did not
 // look up. Returns how many it keeps.
 template <class Read>

@@ -314,6 +314,7 @@ private:
   std::unique_ptr<IAppHost> ownHost_;
   std::vector<TUnopenedView> unopenedViews_;
   std::vector<std::pair<QString, TUnknownElements>> unknown_;
+  TOuterNodes outer_; // the comments and processing instructions before and after the root
   // The children of the File entries of the Files lists this version does not read, kept beside
   // the lists by the list's name and the entry's path (Occurrence among the entries of that
   // path), so they stay with their entry through the edits of the lists and go when it goes.

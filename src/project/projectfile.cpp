@@ -483,6 +483,7 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
 
   for (const auto &[path, elements] : unknown_)
     elements.WriteInto(GroupNode(app, path));
+  outer_.WriteInto(doc);
 }
 
 QByteArray TAppData::BuildProjectBytes() {
@@ -717,6 +718,7 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
     }
   }
 
+  outer_.Keep(doc);
   unknown_.clear();
   for (size_t i = 0; i < groups.size(); ++i) {
     const TGroupWithFixedElements &fixed = GroupsWithFixedElements()[i];
@@ -739,10 +741,11 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
 }
 
 QString TAppData::UnknownElementsSummary() const {
-  QStringList names;
+  QStringList names = outer_.Names(false);
   for (const auto &[path, elements] : unknown_)
     names += KeptNames(path, elements);
   names += entryUnknownNames_;
+  names += outer_.Names(true);
   const int count = int(names.size());
   if (count == 0)
     return QString();

@@ -329,6 +329,7 @@ void TViewDesigner::WriteViewDocument(pugi::xml_document &doc) {
   kept_.WriteInto(controls);
   unknown_.WriteInto(view);
   rootUnknown_.WriteInto(root);
+  outer_.WriteInto(doc);
 }
 
 QByteArray TViewDesigner::BuildViewBytes() {
@@ -477,8 +478,9 @@ bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withNam
   // IsDialog is written for other readers only.
   controls.Unknown += unknown_.KeepUnread(view, viewRecorder, {QStringLiteral("IsDialog")});
   controls.Unknown += rootUnknown_.KeepUnread(root, recorder, {QStringLiteral("@Version")});
-  controls.UnknownNames =
-      rootUnknown_.Names(QStringLiteral("Mavorin")) + unknown_.Names() + controls.UnknownNames;
+  controls.Unknown += outer_.Keep(doc);
+  controls.UnknownNames = outer_.Names(false) + rootUnknown_.Names(QStringLiteral("Mavorin")) +
+                          unknown_.Names() + controls.UnknownNames + outer_.Names(true);
   const QString summary = controls.Summary(Name);
   if (!summary.isEmpty())
     controls.Problem(summary);

@@ -181,6 +181,7 @@ private:
   TKeptElements kept_;
   TUnknownElements unknown_;
   TUnknownElements rootUnknown_;
+  TOuterNodes outer_; // the comments and processing instructions before and after the root
   TCodeCompletionCache completion_;
   QString completionPrefix_; // the prefix the cached entries were built with
   bool isModified_ = false;

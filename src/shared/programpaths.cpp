@@ -198,6 +198,9 @@ QString TProgramPaths::GetUserPluginsDirPath() {
 QString TProgramPaths::GetUserSamplesDirPath() {
   return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Samples/"));
 }
+QString TProgramPaths::GetAppDataLayoutsDir() {
+  return ensureDir(GetUserDocumentsFolder() + QStringLiteral("Layouts/"));
+}
 QString TProgramPaths::GetAppTemplateDir() { return GetUserDocumentsFolder() + QStringLiteral("Template/"); }
 QString TProgramPaths::GetUserThemesDirPath() { return GetUserDocumentsFolder() + QStringLiteral("Themes/"); }
 QString TProgramPaths::GetI18nDirPath() { return GetUserDocumentsFolder() + QStringLiteral("I18n/"); }

@@ -55,6 +55,8 @@ public:
   static QString GetUserConfigDir();
   static QString GetUserPluginsDirPath();
   static QString GetUserSamplesDirPath();
+  // The folder of the dock layouts the user saved (created when missing).
+  static QString GetAppDataLayoutsDir();
   static QString GetAppTemplateDir();
   static QString GetUserThemesDirPath();
   static QString GetI18nDirPath();

@@ -601,9 +601,15 @@ QByteArray Serialize(const pugi::xml_document &doc, const SerializeOptions &opti
     w.out.append("\xEF\xBB\xBF");
   if (options.declaration)
     w.out.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>").append(options.lineEnd);
-  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_element)
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) {
       w.element(n, 0);
+    } else if (n.type() == pugi::node_comment || n.type() == pugi::node_pi) {
+      // Beside the root: each on its own line.
+      w.leaf(n);
+      w.out.append(options.lineEnd);
+    }
+  }
   return w.out;
 }
 

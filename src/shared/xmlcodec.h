@@ -18,8 +18,8 @@
 // Writing: build a pugi document with SetText/SetCData/SetAttr, then Serialize() lays it out:
 // two-space indent per level (none below level 1024), CR LF after every line, one-line
 // elements for a single text child, a CDATA section on its own line with the end tag on the
-// next, "<Name />" for an element without content, and the requested number of byte-order marks
-// and declaration. Blank text holding a line break beside other children is layout and is laid
+// next, "<Name />" for an element without content, a comment or processing instruction beside
+// the root on its own line, and the requested number of byte-order marks and declaration. Blank text holding a line break beside other children is layout and is laid
 // out afresh; an element holding any other text beside its children (mixed content) is written
 // as it stands, without a character of layout inside it, so its text keeps every blank. The one
 // exception is a text value and a CDATA value in one element as the writer puts them (one text

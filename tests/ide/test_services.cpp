@@ -257,6 +257,50 @@ TEST(DockingUtils, DockAsTabbedDocAddsOnceAndMakesCurrent) {
   EXPECT_TRUE(loose.isVisible());
 }
 
+// The user layouts are the ".xml" files directly in the layouts folder, the session's left out;
+// the folder is made when missing, and one that cannot be made or read lists none.
+TEST(DockingUtils, UserLayoutsAreTheLayoutFilesBesideTheSession) {
+  const struct {
+    const char *Label;
+    QStringList Files, Folders; // made in the layouts folder first
+    bool FolderIsAFile;         // a file stands where the layouts folder belongs
+    QStringList Layouts;
+    bool Session;
+  } cases[] = {
+      {"a missing layouts folder", {}, {}, false, {}, false},
+      {"the session and Mine", {"Session.xml", "Mine.xml"}, {}, false, {"Mine"}, true},
+      {"Mine without the session", {"Mine.xml"}, {}, false, {"Mine"}, false},
+      {"other files and folders",
+       {"Session.xml", "Mine.xml", "alpha.xml", "notes.txt", "UPPER.XML", "Mine.xml.bak"},
+       {"Folder.xml", "sub"},
+       false,
+       {"alpha", "Mine"},
+       true},
+      {"a file in the folder's place", {}, {}, true, {}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Label);
+    TempHome home;
+    const QString dir = TProgramPaths::GetUserDocumentsFolder() + "Layouts/";
+    if (c.FolderIsAFile)
+      Mavorin::Test::WriteBytes(dir.chopped(1), "<x/>");
+    for (const QString &file : c.Files)
+      Mavorin::Test::WriteBytes(dir + file, "<x/>");
+    for (const QString &folder : c.Folders)
+      ASSERT_TRUE(QDir().mkpath(dir + folder));
+
+    EXPECT_EQ(TDockingUtils::GetUserLayouts(), c.Layouts);
+    EXPECT_EQ(TDockingUtils::UserLayoutsCount(), c.Layouts.size());
+    EXPECT_EQ(TDockingUtils::UserSessionLayoutExists(), c.Session);
+    EXPECT_EQ(TProgramPaths::GetAppDataLayoutsDir(), dir);
+    EXPECT_EQ(QFileInfo(dir).isDir(), !c.FolderIsAFile) << "made when missing";
+    EXPECT_EQ(TDockingUtils::UserLayoutPath("Mine"), dir + "Mine.xml");
+    EXPECT_EQ(TDockingUtils::UserSessionLayoutPath(), dir + "Session.xml");
+    EXPECT_EQ(TDockingUtils::UserLayoutExists("Mine"), c.Files.contains("Mine.xml"));
+    EXPECT_FALSE(TDockingUtils::UserLayoutExists("Folder")) << "a folder is no layout";
+  }
+}
+
 class PanelRouterTest : public ::testing::Test {
 protected:
   PanelRouterTest() {

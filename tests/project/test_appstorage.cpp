@@ -382,6 +382,21 @@ QStringList OpenAndSaveAll(const QString &root) {
   return host.Problems;
 }
 
+// The shop fixture with a frame, `file` changed by `edit` (see ShopWithAnEdit), opened and saved
+// whole: every file holds what it should after the save. Returns what the open reported.
+QStringList OpenAndSaveEditedShop(const char *file,
+                                  const std::function<QByteArray(const QByteArray &, bool)> &edit) {
+  TempDir tmp;
+  const QString root = tmp.Path() + "Shop/";
+  QStringList files;
+  const QList<QByteArray> want = ShopWithAnEdit(root, file, edit, files);
+  const QStringList problems = OpenAndSaveAll(root);
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
+        << files[i].toStdString();
+  return problems;
+}
+
 } // namespace
 
 // An element this version does not know is kept whole at every level the readers walk: the open
@@ -415,17 +430,10 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
   written.chop(2);
   for (const TKeptLevel &level : kKeptLevels) {
     SCOPED_TRACE(level.Label);
-    TempDir tmp;
-    const QString root = tmp.Path() + "Shop/";
-    QStringList files;
-    const QList<QByteArray> want = ShopWithAnEdit(
-        root, level.File,
-        [&](const QByteArray &bytes, bool save) {
+    const QStringList problems =
+        OpenAndSaveEditedShop(level.File, [&](const QByteArray &bytes, bool save) {
           return WithFirstChild(bytes, level.Anchors, save ? written : read);
-        },
-        files);
-
-    const QStringList problems = OpenAndSaveAll(root);
+        });
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
     const QString first = QString::fromUtf8(level.Name).replace("Later", "Later1");
     EXPECT_TRUE(problems.first().contains(
@@ -433,9 +441,6 @@ TEST(AppStorage, UnknownElementsAreKeptWholeAtEveryLevel) {
             .arg(std::size(kKeptContents))
             .arg(first)))
         << problems.first().toStdString();
-    for (int i = 0; i < files.size(); ++i)
-      EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
-          << files[i].toStdString();
   }
 }
 
@@ -552,17 +557,10 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
   for (const TMarkLevel &level : kMarkLevels) {
     for (const TKeptMark &mark : kKeptMarks) {
       SCOPED_TRACE(std::string(level.Label) + ", " + mark.Label);
-      TempDir tmp;
-      const QString root = tmp.Path() + "Shop/";
-      QStringList files;
-      const QList<QByteArray> want = ShopWithAnEdit(
-          root, level.File,
-          [&](const QByteArray &bytes, bool save) {
+      const QStringList problems =
+          OpenAndSaveEditedShop(level.File, [&](const QByteArray &bytes, bool save) {
             return WithMark(bytes, level.Anchors, mark, save);
-          },
-          files);
-
-      const QStringList problems = OpenAndSaveAll(root);
+          });
       if (mark.Name) {
         const QString name = QString::fromUtf8(mark.Name)
                                  .replace("{e}", QString::fromUtf8(level.Element))
@@ -577,9 +575,60 @@ TEST(AppStorage, UnknownAttributesCommentsAndInstructionsAreKeptAtEveryLevel) {
       } else {
         EXPECT_EQ(problems, QStringList());
       }
-      for (int i = 0; i < files.size(); ++i)
-        EXPECT_EQ(ReadBytes(root + files[i]).toStdString(), want[i].toStdString())
-            << files[i].toStdString();
+    }
+  }
+}
+
+// The comments and processing instructions standing before and after the root of the project
+// file and of each view, dialog and frame file: the open names the instructions (the comments
+// silently), and a save writes them back on their side of the root, in order, each on its own
+// line, while every other byte stays.
+TEST(AppStorage, CommentsAndInstructionsBesideTheRootAreKept) {
+  const struct {
+    const char *Label, *File, *Keeps; // Keeps: how the load message starts
+  } files[] = {
+      {"project file", "Shop.mvr", "The project file keeps "},
+      {"view", "__project/views/main.xml", "View \"main\" keeps "},
+      {"dialog", "__project/views/di\xC3\xA1logo.xml", "View \"di\xC3\xA1logo\" keeps "},
+      {"frame", "__project/views/cabecera.xml", "View \"cabecera\" keeps "},
+  };
+  const struct {
+    const char *Label;
+    QByteArray Before, After;               // as read: before the root's start tag, after the file
+    QByteArray WrittenBefore, WrittenAfter; // as a save writes them (empty: as read)
+    const char *Kept;                       // the rest of the load message; none for comments only
+  } marks[] = {
+      {"before the root", "<?top-pi before root?>\r\n", "", "", "",
+       "one processing instruction this version does not know (<?top-pi?>); saving writes it "
+       "back unchanged."},
+      {"after the root", "", "<?after-root tail?>\r\n", "", "",
+       "one processing instruction this version does not know (<?after-root?>); saving writes "
+       "it back unchanged."},
+      {"both, laid out otherwise", "<?top-pi before root?> <?second?>", "  <?after-root tail?>",
+       "<?top-pi before root?>\r\n<?second?>\r\n", "<?after-root tail?>\r\n",
+       "3 processing instructions this version does not know (<?top-pi?>, <?second?>, "
+       "<?after-root?>); saving writes them back unchanged."},
+      {"with comments", "<!-- by hand -->\r\n<?top-pi before root?>\r\n",
+       "<!-- end -->\r\n<?after-root tail?>\r\n", "", "",
+       "2 processing instructions this version does not know (<?top-pi?>, <?after-root?>); "
+       "saving writes them back unchanged."},
+      {"comments only", "<!-- by hand -->\r\n", "<!--end-->\r\n<!-- - -->\r\n", "", "", nullptr},
+  };
+  for (const auto &file : files) {
+    for (const auto &mark : marks) {
+      SCOPED_TRACE(std::string(file.Label) + ", " + mark.Label);
+      const QStringList problems =
+          OpenAndSaveEditedShop(file.File, [&](QByteArray bytes, bool save) {
+            const QByteArray &before =
+                save && !mark.WrittenBefore.isEmpty() ? mark.WrittenBefore : mark.Before;
+            const QByteArray &after =
+                save && !mark.WrittenAfter.isEmpty() ? mark.WrittenAfter : mark.After;
+            const qsizetype at = bytes.indexOf("<Mavorin ");
+            EXPECT_GT(at, 0);
+            return bytes.insert(at, before) + after;
+          });
+      EXPECT_EQ(problems, mark.Kept ? QStringList(QString::fromUtf8(file.Keeps) + mark.Kept)
+                                    : QStringList());
     }
   }
 }

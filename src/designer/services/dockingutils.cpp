@@ -1,9 +1,19 @@
 #include "designer/services/dockingutils.h"
 
+#include "shared/programpaths.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QWidget>
 
 namespace Mavorin::Designtime {
+
+using Mavorin::Shared::TProgramPaths;
+
+namespace {
+const QLatin1String kSessionLayout("Session");
+} // namespace
 
 void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
   if (!panel)
@@ -15,5 +25,35 @@ void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
   }
   panel->show();
 }
+
+QString TDockingUtils::UserLayoutPath(const QString &name) {
+  return TProgramPaths::GetAppDataLayoutsDir() + name + QStringLiteral(".xml");
+}
+
+bool TDockingUtils::UserLayoutExists(const QString &name) {
+  return QFileInfo(UserLayoutPath(name)).isFile();
+}
+
+QString TDockingUtils::UserSessionLayoutPath() { return UserLayoutPath(kSessionLayout); }
+
+bool TDockingUtils::UserSessionLayoutExists() { return UserLayoutExists(kSessionLayout); }
+
+QStringList TDockingUtils::GetUserLayouts() {
+  QStringList names;
+  const QDir dir(TProgramPaths::GetAppDataLayoutsDir());
+  const QFileInfoList files =
+      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo &f : files) {
+    // The name filter ignores letter case; a layout file ends in ".xml" exactly.
+    if (f.suffix() != QLatin1String("xml"))
+      continue;
+    const QString name = f.completeBaseName();
+    if (name != kSessionLayout)
+      names.append(name);
+  }
+  return names;
+}
+
+int TDockingUtils::UserLayoutsCount() { return static_cast<int>(GetUserLayouts().size()); }
 
 } // namespace Mavorin::Designtime

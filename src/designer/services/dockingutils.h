@@ -1,5 +1,8 @@
 #pragma once
-// Putting panels into a document area as tabs.
+// Putting panels into a document area as tabs, and the files of the user's saved layouts.
+#include <QString>
+#include <QStringList>
+
 class QTabWidget;
 class QWidget;
 
@@ -11,6 +14,18 @@ public:
   // from the panel's window title and icon) and makes it the current tab. A null site only shows
   // the panel.
   static void DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel);
+
+  // The layouts folder followed by name and ".xml".
+  static QString UserLayoutPath(const QString &name);
+  // The file of UserLayoutPath exists.
+  static bool UserLayoutExists(const QString &name);
+  // The layout the session is kept in, "Session"; it is never one of the user layouts.
+  static QString UserSessionLayoutPath();
+  static bool UserSessionLayoutExists();
+  // The names (without ".xml") of the layout files directly in the layouts folder, sorted,
+  // "Session" left out; none when the folder cannot be read.
+  static QStringList GetUserLayouts();
+  static int UserLayoutsCount();
 };
 
 } // namespace Mavorin::Designtime
