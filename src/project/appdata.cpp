@@ -574,10 +574,20 @@ void TAppData::SaveAs() {
   QString fileName;
   if (!Host().ExecuteSaveDialog(fileName))
     return;
+  const QString oldViewsDir = ProjectViewsDirPath;
   if (!PrepareNewProjectDirs(fileName))
     return;
   for (const auto &view : ViewsList)
     view->SetIsModified(true);
+  // A view file that could not be read goes along byte for byte, so the copy holds it too.
+  if (ProjectViewsDirPath != oldViewsDir)
+    for (TUnopenedView &unopened : unopenedViews_) {
+      if (!QFileInfo(unopened.UnreadFile).isFile())
+        continue;
+      const QString copy = ProjectViewsDirPath + QFileInfo(unopened.UnreadFile).fileName();
+      if (QFile::copy(unopened.UnreadFile, copy))
+        unopened.UnreadFile = copy;
+    }
   SaveToFile(FilePath);
 }
 

@@ -1319,6 +1319,19 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
                            "\" was left as it is: it could not be "
                            "read when the app was opened. Mend it and open the app again to edit "
                            "\"Broken\"."}));
+    // Saved as another app: the unread file goes along as it is, the original stays.
+    QDir().mkpath(tmp.Path() + "Other");
+    host.SaveDialogAnswers = {tmp.Path() + "Other/Copy.mvr"};
+    app.SaveAs();
+    const QString copied = tmp.Path() + "Other/Copy/__project/views/Broken.xml";
+    EXPECT_EQ(ListedViews(app.FilePath), QStringList({"First", "Broken", "Last"}));
+    if (row.Bytes.isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(copied));
+      EXPECT_EQ(ReadBytes(broken + "/kept.txt"), "kept");
+    } else {
+      EXPECT_EQ(ReadBytes(copied), row.Bytes);
+      EXPECT_EQ(ReadBytes(broken), row.Bytes);
+    }
   }
   // The only view of an app unreadable: a new view stands beside its entry.
   TempDir tmp;
