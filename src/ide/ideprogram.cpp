@@ -46,6 +46,7 @@ QString TimeText(const QTime &time) { return time.toString(QStringLiteral("hh:mm
 
 void DefaultFatalBox(const QString &title, const QString &text) {
   QMessageBox box(QMessageBox::Critical, title, text);
+  box.setTextFormat(Qt::PlainText); // the text may quote a path
   box.setDefaultButton(box.addButton(Tr("OK"), QMessageBox::AcceptRole));
   box.exec();
 }

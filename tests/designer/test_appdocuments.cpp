@@ -1,5 +1,6 @@
 // Apps as documents: the open-apps registry, the app document, its views and their tabs.
 #include "designer/commands/appcommands.h"
+#include "designer/commands/editorcommands.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
@@ -156,6 +157,63 @@ TEST_F(AppDocs, ACancelledLoadClosesTheHalfLoadedDocumentWithoutAsking) {
   EXPECT_TRUE(messages.Shown.isEmpty());
   EXPECT_EQ(host.site.count(), 0);
   AppsModule().SetAppHost(nullptr);
+}
+
+// An open that fails (a project file refused or cut short, a file that cannot be read, a recent
+// file gone) leaves the app that was current current, and the enabling rules follow from the
+// registry's announcement alone; a second open of an open app keeps it current.
+TEST_F(AppDocs, AFailedOpenLeavesThePreviousAppCurrent) {
+  InstallAppCommands();
+  TempDir dir;
+  TAppModule *showcase = AppsModule().OpenApp(Mavorin::Test::CopySample("Showcase", dir.Path()));
+  ASSERT_NE(showcase, nullptr);
+  const auto copyOfHello = [&](const char *folder, std::function<QByteArray(QByteArray)> edit) {
+    const QString parent = dir.Path() + folder + "/";
+    QDir().mkpath(parent);
+    const QString path = CopyHello(parent);
+    Mavorin::Test::WriteBytes(path, edit(Mavorin::Test::ReadBytes(path)));
+    return path;
+  };
+  const QString doctype = copyOfHello("doctype", [](QByteArray bytes) {
+    return bytes.replace("<Mavorin ", "<!DOCTYPE Mavorin>\n<Mavorin ");
+  });
+  const QString halved =
+      copyOfHello("halved", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); });
+  const QString unreadable = dir.Path() + "nul.js";
+  Mavorin::Test::WriteBytes(unreadable, QByteArray("var a;\0", 7));
+  const QString gone = dir.Path() + "gone/Gone.mvr";
+
+  const struct {
+    const char *Case;
+    std::function<void()> Open;
+    bool Reported;
+  } cases[] = {
+      {"project file with a DOCTYPE", [&] { OpenAppOrFile({doctype}); }, true},
+      {"project file cut in half", [&] { OpenAppOrFile({halved}); }, true},
+      {"code file that cannot be read", [&] { OpenAppOrFile({unreadable}); }, true},
+      {"recent file gone",
+       [&] {
+         ProgramConfig().RecentFiles.RecentOpenedFiles = QStringList{gone};
+         host.Action("RecentFilesAction")->trigger();
+       },
+       true},
+      {"app already open", [&] { OpenAppOrFile({showcase->FilePath}); }, false},
+  };
+  const char *const appCommands[] = {"NewViewAction", "NewDialogAction", "NewFrameAction",
+                                     "AppOptionsDockViewAction", "ShowAppFilesManagerAction"};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    host.UpdateActions();
+    messages.Shown.clear();
+    c.Open();
+    EXPECT_EQ(messages.Shown.size(), c.Reported ? 1 : 0) << ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+    EXPECT_EQ(AppsModule().CurrentApp(), showcase);
+    EXPECT_EQ(host.site.currentWidget(), showcase->DockPanel());
+    // No update asked for here: the registry's announcement brought the rules up to date.
+    for (const char *command : appCommands)
+      EXPECT_TRUE(host.Action(command)->isEnabled()) << command;
+  }
 }
 
 // ---- closing ---------------------------------------------------------------------------------
@@ -546,8 +604,8 @@ TEST_F(AppDocs, TheListsFollowClicksAndFramesHaveNoEvents) {
   TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1");
   EXPECT_EQ(app->CurrentView()->Name, "view1");
   EXPECT_EQ(app->InspectedObject(), app->CurrentView());
-  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1")
-      << "each list keeps its selection";
+  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "")
+      << "a view made current leaves the frames list without selection";
   TAppMainDockForm::Of(app)->FramesListForm()->DoubleClickName("frame1");
   EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control "
                                  "events instead."});
@@ -587,21 +645,100 @@ TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
   EXPECT_EQ(ViewNames(app).mid(0, 3), (QStringList{"view2", "view1", "view3"}));
   EXPECT_EQ(current(), "view1");
   EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
+}
 
-  // The dialogs and frames lists keep their selection while a view is current.
-  TAppMainDockForm::Of(app)->DialogsListForm()->ClickName("dialog1");
-  EXPECT_EQ(current(), "dialog1");
-  EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->SelectedName(), "view1");
-  TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view3");
-  EXPECT_EQ(current(), "view3");
-  EXPECT_EQ(TAppMainDockForm::Of(app)->DialogsListForm()->SelectedName(), "dialog1");
-  EXPECT_EQ(TAppMainDockForm::Of(app)->FramesListForm()->SelectedName(), "frame1");
-  EXPECT_TRUE(host.Enabled("RemoveDialogAction"));
-  EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
-  messages.Answers = {mrYes};
-  ASSERT_TRUE(host.Run("RemoveDialogAction"));
-  EXPECT_FALSE(app->ViewExists("dialog1"));
-  EXPECT_TRUE(app->ViewExists("view3"));
+// Each list highlights the current view, dialog or frame when it is of its kind and its designer
+// is open, and nothing otherwise, however the object became current; each Remove command asks
+// about that object only.
+TEST_F(AppDocs, TheListsHighlightOnlyTheCurrentObjectAndRemoveActsOnIt) {
+  InstallAppCommands();
+  TAppModule *app = nullptr;
+  const auto list = [&](TViewKind kind) { return TAppMainDockForm::Of(app)->ListForm(kind); };
+  const auto view = [&](const char *name) { return app->GetViewByName(QString::fromLatin1(name)); };
+  const auto enterTab = [&](const char *name) {
+    app->DockForm()->AppDockSite()->setCurrentWidget(view(name)->DockPanel());
+  };
+  const auto closeTab = [&](const char *name) {
+    QTabWidget *site = app->DockForm()->AppDockSite();
+    const int index = site->indexOf(view(name)->DockPanel());
+    ASSERT_GE(index, 0) << name;
+    emit site->tabCloseRequested(index);
+  };
+  // Every designer tab but the one named closes.
+  const auto keepOnlyTab = [&](const char *name) {
+    for (const char *other : {"view1", "view2", "dialog1", "frame1"})
+      if (qstrcmp(other, name) != 0)
+        closeTab(other);
+  };
+  const auto click = [&](TViewKind kind, const char *name) { list(kind)->ClickName(name); };
+  using K = TViewKind;
+  const struct {
+    const char *Case;
+    std::function<void()> Do;
+    // Highlighted in the views, dialogs and frames lists; named by the question of Remove view,
+    // Remove dialog and Remove frame ("" when the command is disabled); shown in the inspectors.
+    QStringList Highlighted, Removed;
+    QString Inspected;
+  } cases[] = {
+      {"view by list click", [&] { click(K::Views, "view2"); },
+       {"view2", "", ""}, {"view2", "", ""}, "view2"},
+      {"dialog by list click", [&] { click(K::Dialogs, "dialog1"); },
+       {"", "dialog1", ""}, {"", "dialog1", ""}, "dialog1"},
+      {"frame by list click", [&] { click(K::Frames, "frame1"); },
+       {"", "", "frame1"}, {"", "", "frame1"}, "frame1"},
+      {"view by designer tab", [&] { click(K::Frames, "frame1"); enterTab("view2"); },
+       {"view2", "", ""}, {"view2", "", ""}, "view2"},
+      {"dialog by designer tab", [&] { click(K::Views, "view2"); enterTab("dialog1"); },
+       {"", "dialog1", ""}, {"", "dialog1", ""}, "dialog1"},
+      {"frame by designer tab", [&] { click(K::Dialogs, "dialog1"); enterTab("frame1"); },
+       {"", "", "frame1"}, {"", "", "frame1"}, "frame1"},
+      // The closed designer was the last one open: nothing is current for the lists.
+      {"view designer closed",
+       [&] { click(K::Views, "view2"); keepOnlyTab("view2"); closeTab("view2"); },
+       {"", "", ""}, {"", "", ""}, "App"},
+      {"dialog designer closed",
+       [&] { click(K::Dialogs, "dialog1"); keepOnlyTab("dialog1"); closeTab("dialog1"); },
+       {"", "", ""}, {"", "", ""}, "App"},
+      {"frame designer closed",
+       [&] { click(K::Frames, "frame1"); keepOnlyTab("frame1"); closeTab("frame1"); },
+       {"", "", ""}, {"", "", ""}, "App"},
+      // The designer tab left open takes over, with the inspectors.
+      {"closed designer followed by another",
+       [&] {
+         click(K::Frames, "frame1");
+         closeTab("view2");
+         closeTab("dialog1");
+         closeTab("frame1");
+       },
+       {"view1", "", ""}, {"view1", "", ""}, "view1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    app = AppsModule().CreateApp(360, 640);
+    app->SetAppName("App");
+    app->CreateNewView(false, false);
+    app->CreateNewView(false, true);
+    app->CreateNewView(true, false);
+    c.Do();
+    QStringList highlighted, removed;
+    for (K kind : {K::Views, K::Dialogs, K::Frames})
+      highlighted << list(kind)->SelectedName();
+    for (const char *command : {"RemoveViewAction", "RemoveDialogAction", "RemoveFrameAction"}) {
+      messages.Shown.clear();
+      messages.Answers = {mrNo};
+      const bool ran = host.Run(command);
+      removed << (ran && !messages.Shown.isEmpty() ? messages.Shown[0].Text.section('"', 1, 1)
+                                                   : QString());
+    }
+    EXPECT_EQ(highlighted, c.Highlighted);
+    EXPECT_EQ(removed, c.Removed);
+    const auto *inspected = dynamic_cast<TAppViewDesignerModule *>(app->InspectedObject());
+    EXPECT_EQ(inspected ? inspected->Name
+                        : (app->InspectedObject() == app ? app->AppName : QString("?")),
+              c.Inspected);
+    EXPECT_EQ(ViewNames(app), (QStringList{"view1", "view2", "dialog1", "frame1"}));
+    app->CloseWithoutQuery();
+  }
 }
 
 TEST_F(AppDocs, DesignSurfacesAreCreatedWhenTheirTabIsFirstShown) {
@@ -623,11 +760,17 @@ TEST_F(AppDocs, DesignSurfacesAreCreatedWhenTheirTabIsFirstShown) {
   EXPECT_TRUE(app->DockForm()->IsDocked(about->DockPanel()));
   EXPECT_NE(about->DesignerForm(), nullptr);
 
-  // Closing a designer tab keeps the view and shows the app in the inspectors.
+  // Closing a designer tab keeps the view; the designer tab that takes its place is current and
+  // shown in the inspectors.
   QTabWidget *site = app->DockForm()->AppDockSite();
   emit site->tabCloseRequested(site->indexOf(about->DockPanel()));
   EXPECT_TRUE(app->ViewExists("About"));
   EXPECT_FALSE(app->DockForm()->IsDocked(about->DockPanel()));
+  EXPECT_EQ(app->CurrentView(), main);
+  EXPECT_TRUE(app->InDesignView);
+  EXPECT_EQ(app->InspectedObject(), main);
+  // Closing the last one shows the app in the inspectors.
+  emit site->tabCloseRequested(site->indexOf(main->DockPanel()));
   EXPECT_FALSE(app->InDesignView);
   EXPECT_EQ(app->InspectedObject(), app);
   // Entering a designer tab makes its app and view current.
@@ -972,6 +1115,8 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   EXPECT_FALSE(host.Enabled("MoveViewDownAction"));
   ASSERT_TRUE(host.Run("MoveViewUpAction"));
   EXPECT_EQ(ViewNames(app).first(), "view2");
+  EXPECT_FALSE(host.Enabled("RemoveFrameAction")) << "a view is current";
+  TAppMainDockForm::Of(app)->FramesListForm()->SelectName("frame1");
   EXPECT_TRUE(host.Enabled("RemoveFrameAction"));
 
   messages.Answers = {mrYes};

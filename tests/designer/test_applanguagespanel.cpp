@@ -8,6 +8,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/panels/appmaindockform.h"
+#include "designer/shownlabel.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
 
@@ -63,6 +64,12 @@ TEST_F(AppLanguagesPanel, FillingShowsTheLanguageAndIsNoEdit) {
   EXPECT_EQ(form->CurrentLanguage(), "es");
   EXPECT_TRUE(form->LanguagesComboBox->isEnabled());
   EXPECT_EQ(form->TranslationLabel->text(), "Translation (" + form->LanguagesComboBox->currentText() + ")");
+  // The language names are shown as the project file gives them.
+  app->LanguageName = "<i>Eng</i><br>lish";
+  form->RefreshAppLanguageData();
+  EXPECT_EQ(Mavorin::Test::ShownText(form->OriginalLabel), "Original (<i>Eng</i><br>lish)");
+  EXPECT_EQ(Mavorin::Test::ShownText(form->TranslationLabel),
+            "Translation (" + form->LanguagesComboBox->currentText() + ")");
   form->SelectDocument("Main");
   ASSERT_GT(form->ControlsListBox->count(), 0);
   EXPECT_FALSE(form->TranslationEditor->text().isEmpty());

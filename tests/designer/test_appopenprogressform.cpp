@@ -1,5 +1,6 @@
 // The "Open app" progress window.
 #include "designer/progress/appopenprogressform.h"
+#include "designer/shownlabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,6 +34,11 @@ TEST(AppOpenProgressForm, StartsReadyAndCancelsOnce) {
   form.SetPositionText("main - 2 / 4");
   EXPECT_EQ(form.windowTitle(), "Open Shop");
   EXPECT_EQ(form.PositionLabel->text(), "main - 2 / 4");
+  // Names from the project file are shown as written.
+  form.SetProgressText("Loading <i>a</i><br>b...");
+  form.SetPositionText("<b>main</b> - 2 / 4");
+  EXPECT_EQ(Mavorin::Test::ShownText(form.ProgressLabel), "Loading <i>a</i><br>b...");
+  EXPECT_EQ(Mavorin::Test::ShownText(form.PositionLabel), "<b>main</b> - 2 / 4");
 
   form.reject();
   EXPECT_TRUE(form.isVisible()) << "Escape does not close it";

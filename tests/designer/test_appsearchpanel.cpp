@@ -10,6 +10,7 @@
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/panels/appmaindockform.h"
+#include "designer/shownlabel.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -103,6 +104,15 @@ TEST_F(AppSearchPanel, EditsGoBackIntoTheMatchedControlAndDropItsCache) {
   EXPECT_FALSE(app->GetViewByName("About")->IsModified());
   EXPECT_FALSE(QFileInfo::exists(cache + "Main_Spanish_control.js"));
   EXPECT_TRUE(QFileInfo::exists(cache + "Main_English_control.js"));
+}
+
+// The label above the editor quotes the searched text and the matched names as they are.
+TEST_F(AppSearchPanel, TheShownMatchIsNamedAsWritten) {
+  app->GetControlByName("Main", "Spanish")->SetPropText("EventOnClick", "a = '<b>x</b>';");
+  Search("<b>x</b>");
+  ASSERT_EQ(Lines().size(), 1);
+  EXPECT_EQ(Mavorin::Test::ShownText(form->SearchResultLabel), "Editing " + Lines().first());
+  EXPECT_TRUE(Lines().first().startsWith("\"<b>x</b>\" matched in app"));
 }
 
 TEST_F(AppSearchPanel, NothingFoundSaysSo) {

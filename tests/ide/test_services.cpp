@@ -1,6 +1,7 @@
 // The Qt services of the IDE: message dialogs, list moves, tabbed documents and layouts, the
 // panel-entered router, the file association and the layout file.
 #include "designer/fakemainhost.h"
+#include "designer/shownlabel.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/iconfonts.h"
 #include "designer/services/ideservices.h"
@@ -20,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -76,6 +78,19 @@ TEST(MessageDialog, CaptionsButtonsAndDefaults) {
       TQtMessageService::Build("x", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0, true, nullptr));
   EXPECT_EQ(help->defaultButton()->property("mvrButton").toInt(), mbYes);
   EXPECT_EQ(ButtonTexts(help.get()), QStringList({"&Help", "&No", "&Yes"}));
+}
+
+// A message quotes what the user typed or a project file holds exactly as given, never as markup.
+TEST(MessageDialog, QuotedValuesShowAsTheyWereTyped) {
+  for (const QString &text : {QString("'<i>ab</i><br>cd' is not a valid integer value"),
+                             QString("The view file \"/tmp/<b>x</b>/Main.xml\" cannot be read"),
+                             QString("Line one\nline two & <three>")}) {
+    std::unique_ptr<QMessageBox> box(
+        TQtMessageService::Build(text, TMsgDlgType::mtError, mbOK, 0, false, nullptr));
+    const auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Mavorin::Test::ShownText(label), text);
+  }
 }
 
 // Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while

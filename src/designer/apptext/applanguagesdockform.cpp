@@ -219,6 +219,9 @@ QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
   OriginalEditor = MakeEditor(page, true, Tr("Original"));
   OriginalLabel->setBuddy(OriginalEditor);
   TranslationLabel = new QLabel(Tr("Translation"), page);
+  // Both name the app's languages as the project file gives them.
+  OriginalLabel->setTextFormat(Qt::PlainText);
+  TranslationLabel->setTextFormat(Qt::PlainText);
   TranslationEditor = MakeEditor(page, false, Tr("Translation"));
   TranslationLabel->setBuddy(TranslationEditor);
   editors->addWidget(OriginalLabel);

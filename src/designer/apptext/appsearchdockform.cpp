@@ -95,6 +95,7 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   editorLayout->setContentsMargins(10, 0, 10, 0);
   SearchResultLabel = new QLabel(Tr("Search result editor"), editorPanel);
   SearchResultLabel->setObjectName(QStringLiteral("SearchResultLabel"));
+  SearchResultLabel->setTextFormat(Qt::PlainText); // it quotes the searched text and names
   editor_ = new TCodeEditorForm(editorPanel);
   editor_->setObjectName(QStringLiteral("SearchResultEditor"));
   editor_->SetEditorKind(TEditorKind::ekJs);

@@ -368,9 +368,14 @@ void TAppModule::ViewPanelEntered(TAppViewDesignerModule *view) {
 }
 
 void TAppModule::ViewPanelClosed(TAppViewDesignerModule *view) {
-  InDesignView = false;
+  // Another designer's tab that took the place of the closed one is current already and keeps
+  // what the panels show of it.
+  const bool wasCurrent = view == CurrentView();
+  if (wasCurrent)
+    InDesignView = false;
   emit viewPanelClosed(view);
-  ShowInInspectors(this);
+  if (wasCurrent)
+    ShowInInspectors(this);
 }
 
 void TAppModule::DocumentPanelEntered(const QString &panelName) {

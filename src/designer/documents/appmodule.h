@@ -190,7 +190,8 @@ signals:
   // Views, dialogs or frames were added, removed, reordered or renamed.
   void viewsChanged();
   void currentViewChanged(Mavorin::Designtime::TAppViewDesignerModule *view);
-  // A designer tab of the app was closed (the view stays).
+  // A designer tab of the app was closed (the view stays, and stays the current view when it
+  // was; the lists and the controls panel let go of it then).
   void viewPanelClosed(Mavorin::Designtime::TAppViewDesignerModule *view);
   // The app's name or a view's name changed: the captions that show them follow.
   void captionsChanged();

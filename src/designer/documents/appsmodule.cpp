@@ -166,27 +166,37 @@ TAppModule *TAppsModule::OpenApp(const QString &filePath) {
   const QString canonical = CanonicalOf(filePath);
   for (const auto &app : apps_) {
     if (!app->FilePath.isEmpty() && CanonicalOf(app->FilePath) == canonical) {
+      // The app shown is the current one, also when its tab was showing already.
       app->ShowDockPanel();
+      currentApp_ = app.get();
       UpdateAppInfo();
       return app.get();
     }
   }
+  // The app current before the open stays current when the load fails.
+  TAppModule *previous = currentApp_;
   auto created = std::make_unique<TAppModule>(host_);
   TAppModule *app = created.get();
   Adopt(app);
   apps_.push_back(std::move(created));
   currentApp_ = app;
+  // A failed or cancelled load leaves a half-built document: it goes without a question.
+  const auto dropFailed = [this, app, previous] {
+    app->CloseWithoutQuery();
+    for (const auto &open : apps_)
+      if (open.get() == previous)
+        currentApp_ = previous;
+    emit documentsChanged();
+  };
   bool loaded = false;
   try {
     loaded = app->LoadFromFile(filePath);
   } catch (...) {
-    app->CloseWithoutQuery();
+    dropFailed();
     throw;
   }
   if (!loaded) {
-    // A failed or cancelled load leaves a half-built document: it goes without a question.
-    app->CloseWithoutQuery();
-    emit documentsChanged();
+    dropFailed();
     return nullptr;
   }
   app->UpdateCaptions();

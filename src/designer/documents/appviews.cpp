@@ -24,8 +24,8 @@ void TAppViews::SetCurrentView(const QString &name, bool updateDocks) {
     owner_.InspectView(view);
   // Docking or showing the tab enters it, which comes back here: the view is current already.
   DockView(view);
-  // The list of its kind selects it (the other lists keep their own selection); the controls
-  // panel shows its controls.
+  // The list of its kind highlights it and the other lists nothing; the controls panel shows its
+  // controls.
   owner_.CurrentViewChanged(view);
 }
 

@@ -23,7 +23,8 @@ public:
   virtual TAppDockHost *ViewsDockHost() const = 0;
   // The inspectors show `view` (a view made current with its docks updated).
   virtual void InspectView(TAppViewDesignerModule *view) = 0;
-  // `view` became the current view: its list selects it, the controls panel shows its controls.
+  // `view` became the current view: its list highlights it (the others nothing), the controls
+  // panel shows its controls.
   virtual void CurrentViewChanged(TAppViewDesignerModule *view) = 0;
   // `view` is about to leave the app: what shows it or its controls lets go of it.
   virtual void ViewLeaving(TAppViewDesignerModule *view) = 0;

@@ -140,7 +140,12 @@ TAppControlsDockForm::TAppControlsDockForm(TAppModule &app, QWidget *parent)
       UpdateData();
     });
   });
-  connect(&app, &TAppModule::viewPanelClosed, this, [this] { ClearData(); });
+  // The tree empties with the current view's designer; another designer's tab that took its
+  // place keeps its tree.
+  connect(&app, &TAppModule::viewPanelClosed, this, [this](TAppViewDesignerModule *view) {
+    if (AppModuleRef && view == AppModuleRef->CurrentView())
+      ClearData();
+  });
 }
 
 void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {

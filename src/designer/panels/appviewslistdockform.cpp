@@ -83,16 +83,28 @@ TAppViewsListDockForm::TAppViewsListDockForm(TAppModule &app, TKind kind, QWidge
   connect(list_, &QListWidget::itemSelectionChanged, this, ruleInputChanged);
   connect(filter_, &QLineEdit::textChanged, this, ruleInputChanged);
 
+  // The list highlights the app's current object when it is of the list's kind, else nothing:
+  // it follows the document's announcements, never another list.
   connect(&app, &TAppModule::viewsChanged, this, [this] { guarded([this] { UpdateData(); }); });
-  // Only the list of the current view's kind follows it; the others keep their selection.
-  connect(&app, &TAppModule::currentViewChanged, this, [this](TAppViewDesignerModule *view) {
-    if (view && KindOf(*view) == kind_)
-      guarded([&] { SelectName(view->Name); });
-  });
+  connect(&app, &TAppModule::currentViewChanged, this,
+          [this] { guarded([this] { SelectCurrent(); }); });
+  connect(&app, &TAppModule::viewPanelClosed, this,
+          [this] { guarded([this] { SelectCurrent(); }); });
 }
 
+QString TAppViewsListDockForm::CurrentName() const {
+  const TAppModule *app = AppModuleRef;
+  const TAppViewDesignerModule *view = app ? app->CurrentView() : nullptr;
+  if (!view || KindOf(*view) != kind_)
+    return QString();
+  // A view whose designer tab was closed is no longer what the user works on.
+  const TAppDockHost *host = app->DockForm();
+  return host && host->IsDocked(view->DockPanel()) ? view->Name : QString();
+}
+
+void TAppViewsListDockForm::SelectCurrent() { SelectName(CurrentName(), false); }
+
 void TAppViewsListDockForm::UpdateData() {
-  const QString selected = SelectedName();
   updating_ = true;
   list_->clear();
   TAppModule *app = AppModuleRef;
@@ -104,9 +116,7 @@ void TAppViewsListDockForm::UpdateData() {
   for (const auto &view : app->ViewsList)
     if (KindOf(*view) == kind_ && (filter.isEmpty() || view->Name.toLower().contains(filter)))
       list_->addItem(view->Name);
-  if (list_->count() > 0)
-    SelectName(!selected.isEmpty() && Names().contains(selected) ? selected
-                                                                 : app->CurrentView()->Name);
+  SelectCurrent();
   updating_ = false;
 }
 
@@ -136,8 +146,10 @@ void TAppViewsListDockForm::SelectName(const QString &name, bool follow) {
 void TAppViewsListDockForm::FollowSelection() {
   if (!AppModuleRef || updating_ || following_)
     return;
+  // A name the list highlights already is the current object; any other one (a closed
+  // designer's too) is made current, which opens its tab again.
   const QString name = SelectedName();
-  if (name.isEmpty() || (AppModuleRef->CurrentView() && AppModuleRef->CurrentView()->Name == name))
+  if (name.isEmpty() || name == CurrentName())
     return;
   const QScopedValueRollback<bool> following(following_, true);
   AppModuleRef->SetCurrentView(name, true);

@@ -2,7 +2,9 @@
 // The Views, Dialogs and Frames panels of an app: a filter box over the list of the app's views
 // of one kind. Selecting an entry (a click, the keyboard, a right click) makes its view current;
 // a double click opens its events; the pop-up menu holds the main window's view commands. Each
-// list keeps its own selection while a view of another kind is current.
+// list highlights the app's current view when it is of its kind and its designer tab is open,
+// and nothing otherwise (a dialog made current leaves the views list without selection); the
+// main window's Remove commands act on that highlighted name.
 #include "designer/documents/appdockhost.h"
 
 #include <QWidget>
@@ -31,8 +33,7 @@ public:
   TAppModule *AppModuleRef = nullptr;
   TKind Kind() const { return kind_; }
 
-  // Rebuilds the list from the app (filtered); the selected name stays selected while it is
-  // listed, else the current view is selected when listed.
+  // Rebuilds the list from the app (filtered) and highlights the current view when listed.
   void UpdateData();
   // The names shown, the selected one ("" when none).
   QStringList Names() const;
@@ -61,6 +62,10 @@ private:
   void ShowPopup(const QPoint &pos);
   // The selected entry becomes the current view.
   void FollowSelection();
+  // The app's current view when it is of the list's kind and its designer tab is open, else "".
+  QString CurrentName() const;
+  // Highlights CurrentName() (nothing when it is empty or not listed).
+  void SelectCurrent();
 
   TKind kind_;
   QLineEdit *filter_;

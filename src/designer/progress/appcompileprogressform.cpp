@@ -18,7 +18,6 @@ TAppCompileProgressForm::TAppCompileProgressForm(QWidget *parent)
   ProgressBar->setRange(0, 0); // running without a known end
   // Long status texts (file paths) are cut, not wrapped: the window keeps its size.
   ProgressLabel->setMinimumWidth(360);
-  ProgressLabel->setTextFormat(Qt::PlainText);
   setFixedSize(420, 111);
 }
 

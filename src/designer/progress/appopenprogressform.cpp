@@ -15,9 +15,7 @@ TAppOpenProgressForm::TAppOpenProgressForm(QWidget *parent)
     : TProgressFormBase(parent, Tr("Open app"), Tr("Loading app...")) {
   setFixedSize(386, 111);
   CancelButton->setText(Tr("Cancel"));
-  PositionLabel = new QLabel(QStringLiteral("0/0"), this);
-  PositionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TextRow()->addWidget(PositionLabel);
+  PositionLabel = AddPositionLabel();
 }
 
 void TAppOpenProgressForm::SetCaption(const QString &caption) {

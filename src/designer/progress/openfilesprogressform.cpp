@@ -16,9 +16,7 @@ TOpenFilesProgressForm::TOpenFilesProgressForm(QWidget *parent)
   setObjectName(QStringLiteral("OpenFilesProgressForm"));
   setFixedSize(386, 111);
   CancelButton->setText(Tr("Cancel"));
-  PositionLabel = new QLabel(QStringLiteral("0/0"), this);
-  PositionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TextRow()->addWidget(PositionLabel);
+  PositionLabel = AddPositionLabel();
 }
 
 void TOpenFilesProgressForm::ShowCancelling(const QString &text) { PositionLabel->setText(text); }

@@ -20,6 +20,7 @@ TProgressFormBase::TProgressFormBase(QWidget *parent, const QString &caption, co
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(caption);
   ProgressLabel = new QLabel(text, this);
+  ProgressLabel->setTextFormat(Qt::PlainText);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setRange(0, 0);
   ProgressBar->setValue(0);
@@ -37,6 +38,14 @@ TProgressFormBase::TProgressFormBase(QWidget *parent, const QString &caption, co
   layout->addLayout(texts);
   layout->addWidget(ProgressBar);
   layout->addLayout(buttons);
+}
+
+QLabel *TProgressFormBase::AddPositionLabel() {
+  auto *label = new QLabel(QStringLiteral("0/0"), this);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  textRow_->addWidget(label);
+  return label;
 }
 
 void TProgressFormBase::ShowCentred() {

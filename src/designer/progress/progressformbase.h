@@ -16,6 +16,7 @@ namespace Mavorin::Designtime {
 class TProgressFormBase : public QDialog {
   Q_OBJECT
 public:
+  // Plain text (never markup): it may name the user's files and views.
   QLabel *ProgressLabel;
   QProgressBar *ProgressBar;
   QPushButton *CancelButton;
@@ -39,6 +40,8 @@ protected:
   virtual void ShowCancelling(const QString &) {}
   // Where more widgets go: between the text row and the progress bar.
   QLayout *TextRow() const { return textRow_; }
+  // A second plain text at the right end of the text row, "0/0" at first.
+  QLabel *AddPositionLabel();
 
 private:
   QLayout *textRow_;

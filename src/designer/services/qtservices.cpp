@@ -106,6 +106,9 @@ QMessageBox *TQtMessageService::Build(const QString &text, TMsgDlgType type, int
                                       int defaultButton, bool withHelp, QWidget *parent) {
   auto *box = new QMessageBox(parent);
   box->setWindowTitle(Caption(type));
+  // Messages quote names, values and paths as the user or a project file gave them: never as
+  // markup.
+  box->setTextFormat(Qt::PlainText);
   box->setText(Tr(text));
   switch (type) {
   case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
