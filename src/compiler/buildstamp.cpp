@@ -79,16 +79,6 @@ void AddProgram(QByteArray &out) {
 #endif
 }
 
-// Written in place of the old file in one step; false when it could not be written.
-bool WriteSmallFile(const QString &path, const QByteArray &bytes) {
-  try {
-    WriteFileBytes(path, bytes, false, false);
-    return true;
-  } catch (const EFileError &) {
-    return false;
-  }
-}
-
 } // namespace
 
 void TCompilerModule::StampPluginFiles(QByteArray &stamp) const {
@@ -187,11 +177,12 @@ void TCompilerModule::WriteOutputStamp() {
     AddFile(s, pages + name);
   for (const QString &p : FCtx.Pictures)
     s += "P " + p.toUtf8() + '\n';
-  if (!WriteSmallFile(CachePath(OutputStampName()), SealedRecord(s)))
+  if (!TCompilerCache::WriteRecord(CachePath(OutputStampName()), FCtx.AppDirPath, SealedRecord(s)))
     return;
   const QByteArray parts = AppPartsRecord();
   if (!parts.isEmpty())
-    WriteSmallFile(CachePath(QString::fromLatin1(kPartsRecord)), parts);
+    TCompilerCache::WriteRecord(CachePath(QString::fromLatin1(kPartsRecord)), FCtx.AppDirPath,
+                                parts);
 }
 
 void TCompilerModule::CheckViewContext() {
@@ -219,8 +210,10 @@ void TCompilerModule::CheckViewContext() {
   // The files stay where they are, to be written over as they are made again (removing tens of
   // thousands of them costs more than making them).
   CacheIndex().Clear();
-  if (!WriteSmallFile(path, c))
-    DoCompilerError(mvr::format(Tr("Cannot create file \"%s\""), path));
+  // Without the note of what they were made under, a record of the files made now would outlive
+  // it: the compile goes on without saving one.
+  if (!TCompilerCache::WriteRecord(path, FCtx.AppDirPath, c))
+    CacheIndex().StopSaving();
 }
 
 } // namespace Mavorin::Shared

@@ -26,8 +26,14 @@ using namespace CompilerFiles;
 
 TCompilerCacheIndex &TCompilerModule::CacheIndex() {
   if (FCacheIndex.Folder() != FCtx.CacheDir)
-    FCacheIndex.Reset(FCtx.CacheDir);
+    FCacheIndex.Reset(FCtx.CacheDir, FCtx.AppDirPath);
   return FCacheIndex;
+}
+
+void TCompilerModule::MakeCacheFolder() {
+  if (!QDir().mkpath(FCtx.CacheDir) &&
+      TCompilerCache::RemoveCacheFile(FCtx.CacheDir.chopped(1), FCtx.AppDirPath))
+    QDir().mkpath(FCtx.CacheDir);
 }
 
 bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sources,
@@ -35,46 +41,41 @@ bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sour
   TFileIdentity recorded;
   if (!CacheIndex().Lookup(fileName, sources, recorded))
     return false;
-  try {
-    TFileIdentity found;
-    const QByteArray bytes = ReadFileBytes(CachePath(fileName), &found);
-    if (!TCompilerCacheIndex::IsRecordedVersion(recorded, found)) {
-      // Deleted (by the designer, as an edit makes it stale), changed or cut short since.
-      FCacheIndex.Forget(fileName);
-      return false;
-    }
-    // Every line break (CR LF, CR or LF) becomes one CR, in place: CR stays, and only the LFs
-    // (found by the library's vectorised search) need work.
-    QString t = DecodeText(bytes);
-    const qsizetype n = t.size();
-    if (n > 0) {
-      QChar *d = t.data();
-      qsizetype w = 0, r = 0;
-      for (;;) {
-        qsizetype lf = QStringView(d + r, n - r).indexOf(QLatin1Char('\n'));
-        if (lf < 0) {
-          std::memmove(d + w, d + r, size_t(n - r) * sizeof(QChar));
-          w += n - r;
-          break;
-        }
-        lf += r;
-        const bool afterCr = lf > r && d[lf - 1] == QLatin1Char('\r');
-        std::memmove(d + w, d + r, size_t(lf - r) * sizeof(QChar));
-        w += lf - r;
-        if (!afterCr)
-          d[w++] = QLatin1Char('\r');
-        r = lf + 1;
-      }
-      if (w > 0 && d[w - 1] == QLatin1Char('\r'))
-        --w;
-      t.truncate(w);
-    }
-    text = std::move(t);
-    return true;
-  } catch (const EFileError &) {
+  QByteArray bytes;
+  if (!TCompilerCache::ReadFile(CachePath(fileName), bytes, nullptr, &recorded)) {
+    // Deleted (by the designer, as an edit makes it stale), changed, cut short or replaced
+    // since, or no file that can be read: made again.
     FCacheIndex.Forget(fileName);
     return false;
   }
+  // Every line break (CR LF, CR or LF) becomes one CR, in place: CR stays, and only the LFs
+  // (found by the library's vectorised search) need work.
+  QString t = DecodeText(bytes);
+  const qsizetype n = t.size();
+  if (n > 0) {
+    QChar *d = t.data();
+    qsizetype w = 0, r = 0;
+    for (;;) {
+      qsizetype lf = QStringView(d + r, n - r).indexOf(QLatin1Char('\n'));
+      if (lf < 0) {
+        std::memmove(d + w, d + r, size_t(n - r) * sizeof(QChar));
+        w += n - r;
+        break;
+      }
+      lf += r;
+      const bool afterCr = lf > r && d[lf - 1] == QLatin1Char('\r');
+      std::memmove(d + w, d + r, size_t(lf - r) * sizeof(QChar));
+      w += lf - r;
+      if (!afterCr)
+        d[w++] = QLatin1Char('\r');
+      r = lf + 1;
+    }
+    if (w > 0 && d[w - 1] == QLatin1Char('\r'))
+      --w;
+    t.truncate(w);
+  }
+  text = std::move(t);
+  return true;
 }
 
 bool TCompilerModule::CacheEntryIsCurrent(const QString &fileName, const QStringList &sources) {
@@ -89,22 +90,27 @@ bool TCompilerModule::CacheEntryIsCurrent(const QString &fileName, const QString
 
 void TCompilerModule::WriteCache(const QString &fileName, const QStringList &sources,
                                  const QString &text) {
-  try {
-    const TFileIdentity written =
-        TCompilerCache::WriteCacheFile(CachePath(fileName), text + QChar('\r'));
+  // An entry that cannot be written (a folder holding files in its place, a full disk) is not
+  // cached: the compile goes on, and the next one makes it again.
+  TFileIdentity written;
+  if (TCompilerCache::WriteEntry(CachePath(fileName), FCtx.AppDirPath, text + QChar('\r'), written))
     CacheIndex().Record(fileName, sources, written);
-  } catch (const EFileError &e) {
+  else
     CacheIndex().Forget(fileName);
-    DoCompilerError(e.What());
-  }
 }
 
 // ---- Views, dialogs and frames in the cache ---------------------------------------------------
 
-qsizetype TCompilerModule::CacheFileSize(const QString &fileName) const {
+qsizetype TCompilerModule::CurrentCacheFileSize(const QString &fileName,
+                                                const QStringList &sources) {
+  TFileIdentity recorded;
+  if (!CacheIndex().Lookup(fileName, sources, recorded) ||
+      recorded.size > TCompilerCache::kMaxFileBytes)
+    return 0;
   struct stat info;
   if (::stat(QFile::encodeName(CachePath(fileName)).constData(), &info) != 0 ||
-      !S_ISREG(info.st_mode))
+      !S_ISREG(info.st_mode) ||
+      !TCompilerCacheIndex::IsRecordedVersion(recorded, TFileIdentity::FromStat(info)))
     return 0;
   return qsizetype(info.st_size);
 }
@@ -204,12 +210,9 @@ void TCompilerModule::RecordPagesAsLeft(bool backupDropped) {
     QFile::remove(record);
     return;
   }
-  try {
-    WriteFileBytes(record, SealedRecord(body), false, false);
-  } catch (const EFileError &) {
-    // The record left from before names the pages as they were then: none of those this
-    // compile wrote or linked matches it, so they are made again.
-  }
+  // Not written: the record left from before names the pages as they were then; none of those
+  // this compile wrote or linked matches it, so they are made again.
+  TCompilerCache::WriteRecord(record, FCtx.AppDirPath, SealedRecord(body));
 }
 
 namespace {
@@ -238,13 +241,10 @@ QByteArray TCompilerModule::MadeImagesRecord(const QStringList &files) const {
 }
 
 void TCompilerModule::RecordMadeImages(const QString &set, const QStringList &files) {
-  try {
-    WriteFileBytes(CachePath(MadeImagesRecordName(set)), SealedRecord(MadeImagesRecord(files)),
-                   false, false);
-  } catch (const EFileError &) {
-    // Without its record the set is made again next time.
+  // Without its record the set is made again next time.
+  if (!TCompilerCache::WriteRecord(CachePath(MadeImagesRecordName(set)), FCtx.AppDirPath,
+                                   SealedRecord(MadeImagesRecord(files))))
     ForgetMadeImages(set);
-  }
 }
 
 bool TCompilerModule::MadeImagesAreAsWritten(const QString &set, const QStringList &files) const {

@@ -222,10 +222,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
           mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCtx.CacheDir));
       return;
     }
-    if (!QDir().mkpath(FCtx.CacheDir)) {
-      DoCompilerError(QStringLiteral("Can't create the compiler cache directory"));
-      return;
-    }
+    MakeCacheFolder();
     // The files cached parts are made from, as they are before any of them is read.
     CacheIndex().Pin(FCtx.AppFilePath);
     for (const QString &name : QDir(FCtx.AppViewsDirPath).entryList(QDir::Files | QDir::Hidden))

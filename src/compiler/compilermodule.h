@@ -199,6 +199,9 @@ public:
   static QString CacheErrorsEntry(const QString &fileName);
   // The record of FCtx.CacheDir (read on first use, written at the end of the compile).
   TCompilerCacheIndex &CacheIndex();
+  // Makes FCtx.CacheDir, removing a file or a link that stands in its place; a compile whose
+  // cache folder cannot be made goes on without a cache.
+  void MakeCacheFolder();
 
   // ---- Build stamps (beside the cache) ----------------------------------------------------
   // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,
@@ -308,8 +311,9 @@ public:
                       const QStringList &pictures, const QStringList &errors, bool frame);
   static QString CamelCaseToKebabCase(const QString &value);
   static bool IsReservedElementName(const QString &kebabName);
-  // Size in bytes of a cache file; 0 when it is missing.
-  qsizetype CacheFileSize(const QString &fileName) const;
+  // Size in bytes of a cache file ReadCache would take as made from `sources`; 0 when it would
+  // not (missing, stale, no file, larger than any cache file that is read).
+  qsizetype CurrentCacheFileSize(const QString &fileName, const QStringList &sources);
   // The files a cached view, dialog or frame was made from.
   QStringList ViewCacheSources(const QString &name);
   // A view's or dialog's page, relative to the output folder.

@@ -260,15 +260,16 @@ void TCompilerModule::GenerateViews(pugi::xml_node) {
   const QString marker = QString::fromLatin1(kViewsMarker);
   const qsizetype at = FCtx.AppJavascript.indexOf(marker);
   const QStringList names = EntryNames("Views", "View");
-  // Room for what the cache files hold (their byte sizes bound their characters), so that the
-  // largest texts are filled in place.
+  // Room for what the cache files to be read hold (their byte sizes bound their characters), so
+  // that the largest texts are filled in place.
   qsizetype jsSize = 0, fixedSize = 0, scaledSize = 0;
   for (const QString &name : names) {
     if (!IsValidName(name))
       continue;
-    jsSize += CacheFileSize(name + QStringLiteral("_view.js"));
-    fixedSize += CacheFileSize(name + QStringLiteral("_fixed.css"));
-    scaledSize += CacheFileSize(name + QStringLiteral("_scaled.css"));
+    const QStringList sources = ViewCacheSources(name);
+    jsSize += CurrentCacheFileSize(name + QStringLiteral("_view.js"), sources);
+    fixedSize += CurrentCacheFileSize(name + QStringLiteral("_fixed.css"), sources);
+    scaledSize += CurrentCacheFileSize(name + QStringLiteral("_scaled.css"), sources);
   }
   ReserveText(FCtx.AppFixedStyle, FCtx.AppFixedStyle.size() + fixedSize);
   ReserveText(FCtx.AppScaledStyle, FCtx.AppScaledStyle.size() + scaledSize);

@@ -1,6 +1,7 @@
 #include "shared/compilercache.h"
 
 #include "shared/format.h"
+#include "shared/sysutils.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -20,26 +21,34 @@
 namespace Mavorin::Shared {
 
 QString TCompilerCache::ReadCacheFile(const QString &path) {
-  return NormalizeLineBreaks(ReadTextFile(path));
+  QByteArray bytes;
+  if (!ReadFile(path, bytes))
+    throw EFileError(mvr::format("Cannot read file \"%s\"", QDir::toNativeSeparators(path)));
+  return NormalizeLineBreaks(DecodeText(bytes));
 }
 
-QByteArray TCompilerCache::ReadRecord(const QString &path, TFileIdentity *identity) {
+bool TCompilerCache::ReadFile(const QString &path, QByteArray &bytes, TFileIdentity *identity,
+                              const TFileIdentity *expected) {
   if (identity)
     *identity = TFileIdentity();
+  bytes.clear();
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Never waiting: a pipe in a file's place may have no writer.
+  const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
-    return QByteArray();
+    return false;
   struct ::stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxRecordBytes) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes ||
+      (expected &&
+       !TCompilerCacheIndex::IsRecordedVersion(*expected, TFileIdentity::FromStat(info)))) {
     ::close(fd);
-    return QByteArray();
+    return false;
   }
   // One byte more than the size: a file that grew since fstat is read to no more than the limit.
-  QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+  QByteArray read(qsizetype(info.st_size) + 1, Qt::Uninitialized);
   qsizetype got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+  while (got < read.size()) {
+    const ssize_t n = ::read(fd, read.data() + got, size_t(read.size() - got));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -48,11 +57,59 @@ QByteArray TCompilerCache::ReadRecord(const QString &path, TFileIdentity *identi
   }
   ::close(fd);
   if (got != qsizetype(info.st_size))
-    return QByteArray(); // changed while it was read: no record
-  bytes.truncate(got);
+    return false; // changed while it was read, or unreadable
+  read.truncate(got);
+  bytes = std::move(read);
   if (identity)
     *identity = TFileIdentity::FromStat(info);
+  return true;
+}
+
+QByteArray TCompilerCache::ReadRecord(const QString &path, TFileIdentity *identity) {
+  QByteArray bytes;
+  ReadFile(path, bytes, identity);
   return bytes;
+}
+
+bool TCompilerCache::RemoveCacheFile(const QString &path, const QString &root) {
+  const QByteArray name = QFile::encodeName(path);
+  struct ::stat info;
+  if (root.isEmpty() || name.isEmpty() || ::lstat(name.constData(), &info) != 0)
+    return false;
+  // Never through a cache folder that a link has taken out of the project.
+  if (!TSysUtils::IsResolvedPathInside(QFileInfo(path).absolutePath(), root))
+    return false;
+  // A folder holding files is left as it is: only its own entry would be the cache's.
+  return S_ISDIR(info.st_mode) ? ::rmdir(name.constData()) == 0 : ::unlink(name.constData()) == 0;
+}
+
+namespace {
+
+// Runs `write`; when it fails, removes what stands at `path` and runs it once more.
+template <typename TWrite>
+bool WriteOrReplace(const QString &path, const QString &root, const TWrite &write) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      write();
+      return true;
+    } catch (const EFileError &) {
+      if (attempt > 0 || !TCompilerCache::RemoveCacheFile(path, root))
+        return false;
+    }
+  }
+}
+
+} // namespace
+
+bool TCompilerCache::WriteEntry(const QString &path, const QString &root, const QString &content,
+                                TFileIdentity &written) {
+  written = TFileIdentity();
+  return WriteOrReplace(path, root, [&] { written = WriteCacheFile(path, content); });
+}
+
+bool TCompilerCache::WriteRecord(const QString &path, const QString &root,
+                                 const QByteArray &bytes) {
+  return WriteOrReplace(path, root, [&] { WriteFileBytes(path, bytes, false, false); });
 }
 
 namespace {
@@ -291,9 +348,11 @@ private:
 
 } // namespace
 
-void TCompilerCacheIndex::Reset(const QString &folder) {
+void TCompilerCacheIndex::Reset(const QString &folder, const QString &root) {
   FFolder = folder;
+  FRoot = root;
   FLoaded = false;
+  FUnsaved = false;
   FDirty = false;
   Drop();
   FCurrent.clear();
@@ -585,17 +644,14 @@ void TCompilerCacheIndex::Clear() {
 bool TCompilerCacheIndex::Save() {
   if (!FLoaded || !FDirty)
     return true;
-  if (FFolder.isEmpty())
+  if (FFolder.isEmpty() || FUnsaved)
     return false;
   if (AppendChanges()) {
     FDirty = false;
     return true;
   }
-  try {
-    WriteFileBytes(FFolder + IndexName(), Serialize(), false, false);
-  } catch (const EFileError &) {
+  if (!TCompilerCache::WriteRecord(FFolder + IndexName(), FRoot, Serialize()))
     return false;
-  }
   // Written whole, numbered afresh: the ids in memory no longer match the file's lines.
   FAppendable = false;
   FDirty = false;
@@ -637,7 +693,8 @@ bool TCompilerCacheIndex::AppendChanges() {
   out += "end\n";
   // Over the record's end line: until the new end line is written the record reads as cut
   // short, which counts as no record.
-  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+  // The record file itself: never a file a link in its place leads to.
+  const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
     return false;
   qsizetype done = 0;

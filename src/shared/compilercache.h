@@ -17,7 +17,7 @@ namespace Mavorin::Shared {
 class TCompilerCache {
 public:
   // The file's lines joined with CR LF, each (the last included) followed by CR LF.
-  // Throws EFileError when the file is missing or unreadable.
+  // Throws EFileError when the file is missing, unreadable or larger than kMaxFileBytes.
   static QString ReadCacheFile(const QString &path);
   // Creates the folder when missing; lines split at CR, LF or CR LF and ended with CR LF.
   // A file that already holds these bytes is left as it is; another one is written over in
@@ -27,13 +27,30 @@ public:
   // is now; throws EFileError when it cannot be written (a file written over may then be cut
   // short: only its record tells whether it may be used).
   static TFileIdentity WriteCacheFile(const QString &path, const QString &content);
-  // The largest record file beside the cache files (the record of the folder below, the output
-  // stamp and the other records the compiler keeps there) that is read at all.
-  static constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
-  // A record file's bytes; empty when it is missing or unreadable, and when it is larger than
-  // kMaxRecordBytes, which is then not read: it counts as missing. `identity`, when given,
-  // receives the identity of the file read (of no file when nothing was read).
+  // The largest file of a cache folder (a cache file, the record of the folder below, the
+  // output stamp and the other records the compiler keeps there) that is read at all.
+  static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+  // The one read of a cache folder's files. True and the bytes of `path` when it is a file
+  // (links followed) of at most kMaxFileBytes, read whole; `identity`, when given, receives its
+  // identity (of no file when nothing was read). With `expected`, a file of another version
+  // (TCompilerCacheIndex::IsRecordedVersion) is not read at all. False for anything else: a
+  // missing file, a folder, a link that leads nowhere, a pipe, a file that cannot be read or is
+  // larger, one that changed while it was read. Such a file counts as missing.
+  static bool ReadFile(const QString &path, QByteArray &bytes, TFileIdentity *identity = nullptr,
+                       const TFileIdentity *expected = nullptr);
+  // A record file's bytes (ReadFile); empty when it cannot be read.
   static QByteArray ReadRecord(const QString &path, TFileIdentity *identity = nullptr);
+  // The one write of a cache folder's files, for cache files (WriteCacheFile, `written`
+  // receiving the identity) and records (`bytes` written whole beside the file and renamed over
+  // it). When a write fails, what stands at `path` is removed (RemoveCacheFile) and the write
+  // tried once more. False when the file could not be written: the compile goes on without it.
+  static bool WriteEntry(const QString &path, const QString &root, const QString &content,
+                         TFileIdentity &written);
+  static bool WriteRecord(const QString &path, const QString &root, const QByteArray &bytes);
+  // Removes what stands at `path`: a file, a link (never what it leads to) or an empty folder,
+  // and only while the folder holding it lies inside `root` (links resolved), the project a
+  // cache folder belongs to. True when something was removed.
+  static bool RemoveCacheFile(const QString &path, const QString &root);
 };
 
 // The record of a cache folder: for every cache file, the version of it that was written (size,
@@ -47,8 +64,9 @@ public:
   // Not a name the compiler gives a cache file, nor one a view's name mask reaches.
   static QString IndexName() { return QStringLiteral(".mavorin-index"); }
   // Forgets what is held in memory (records and source identities); the next use reads the
-  // record file of `folder` (with a trailing slash).
-  void Reset(const QString &folder);
+  // record file of `folder` (with a trailing slash). `root` is the project the folder belongs
+  // to: a record file that cannot be written is removed only inside it (RemoveCacheFile).
+  void Reset(const QString &folder, const QString &root = QString());
   const QString &Folder() const { return FFolder; }
   // Takes a source's identity now: look-ups and records of this compile use it, whatever happens
   // to the file later (a source changed while the compile runs is made again next time).
@@ -66,6 +84,9 @@ public:
   void Forget(const QString &fileName);
   // Forgets every record and removes the record file at once: nothing in the folder is current.
   void Clear();
+  // Nothing recorded from now on is saved (until Reset): for a folder that could not note what
+  // its files are made under, where a record would outlive that.
+  void StopSaving() { FUnsaved = true; }
   // Writes the record file when a record changed; false when it could not be written. A few
   // changes to a record read whole are added at its end (new lines override older ones), so
   // that a compile that changed a few cache files does not write the record of all of them;
@@ -99,7 +120,9 @@ private:
   int GroupId(const QStringList &sources);
 
   QString FFolder;
+  QString FRoot;
   bool FLoaded = false;
+  bool FUnsaved = false;
   bool FDirty = false;
   std::vector<TSource> FSources;
   QHash<QString, QList<int>> FSourcesByPath; // path -> ids in FSources

@@ -974,3 +974,144 @@ TEST_F(OutputStampTest, ARecordTooLargeToBeOneIsNotRead) {
     EXPECT_EQ(Tree(t.out), t.FullCompile());
   }
 }
+
+namespace {
+
+// What may stand where the compile left a cache file or folder.
+enum class TDamage { Huge, Folder, LinkToNowhere, FolderWithFile };
+
+const char *DamageName(TDamage damage) {
+  switch (damage) {
+  case TDamage::Huge:
+    return "a sparse terabyte";
+  case TDamage::Folder:
+    return "an empty folder";
+  case TDamage::LinkToNowhere:
+    return "a link leading nowhere";
+  case TDamage::FolderWithFile:
+    return "a folder holding a file";
+  }
+  return "";
+}
+
+void PutInPlace(const QString &path, TDamage damage) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0) {
+    if (S_ISDIR(info.st_mode))
+      ASSERT_TRUE(QDir(path).removeRecursively());
+    else
+      ASSERT_EQ(::unlink(name.constData()), 0);
+  }
+  switch (damage) {
+  case TDamage::Huge: {
+    // Read whole, it would not fit in memory.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(1) << 40)) << file.errorString().toStdString();
+    break;
+  }
+  case TDamage::Folder:
+    ASSERT_TRUE(QDir().mkpath(path));
+    break;
+  case TDamage::LinkToNowhere:
+    // Unreadable also for root, which reads a file without read permission all the same.
+    ASSERT_EQ(::symlink("nowhere/none", name.constData()), 0);
+    break;
+  case TDamage::FolderWithFile:
+    WriteBytes(path + "/kept.txt", "kept");
+    break;
+  }
+}
+
+} // namespace
+
+// The cache only saves time. A cache file or record that cannot be used as one (far too large to
+// be read, a folder or a link leading nowhere in its place) counts as missing: the compile makes
+// it again and writes it where it stood (a folder holding files is left as it is, and the compile
+// goes on without that file). Its output, and the next compile's, equal a compile of a fresh copy.
+TEST_F(OutputStampTest, ADamagedCacheFileOnlyCostsTime) {
+  struct TKind {
+    const char *what;
+    const char *file;
+    const char *alsoRemoved = nullptr; // so that the compile gets to read the damaged file
+  };
+  const TKind kinds[] = {
+      {"a view part", "Home_view.js"},
+      {"a view's fixed style", "Home_fixed.css"},
+      {"a view's scaled style", "Home_scaled.css"},
+      {"a view's pictures", "Home_pictures.txt"},
+      {"a view's dialogs", "Home_dialogs.txt"},
+      {"a view's errors", "Home_errors.txt"},
+      {"a frame part", "Header_view.js"},
+      {"a control's script", "Home_Title_control.js", "Home_view.js"},
+      {"a control's fixed style", "Home_Title_fixed.css", "Home_view.js"},
+      {"the default language", "en_language.js"},
+      {"the default language's errors", "en_language.errors.txt"},
+      {"a language block", "es_language.js"},
+      {"a translation part", "Home.es_translation.js"},
+      {"a translation part's errors", "Home.es_translation.errors.txt"},
+      {"a function", "sum_function.js"},
+      {"a function's errors", "sum_function.errors.txt"},
+      {"the record of the cache", ".mavorin-index"},
+      {"the view context", "views.context"},
+      {"the output stamp", "output.stamp"},
+      {"the parts record", "output.parts"},
+      {"the pages record", "output.pages"},
+      {"a made images record", "webapp_icon.images"},
+  };
+  // Each kind in its own project; a failed assertion ends only its own kind.
+  const auto check = [](const TKind &kind) {
+    TStampProject t;
+    Edit(t.project, "<Views>", "<Webapp><CreateManifest>1</CreateManifest></Webapp><Views>");
+    AgeTree(t.dir.Path());
+    const auto fresh = t.FullCompile();
+    ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+    const QString cache = t.dir.File("basic/__cache/");
+    const QString path = cache + kind.file;
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    for (const TDamage damage :
+         {TDamage::Huge, TDamage::Folder, TDamage::LinkToNowhere, TDamage::FolderWithFile}) {
+      SCOPED_TRACE(DamageName(damage));
+      PutInPlace(path, damage);
+      if (kind.alsoRemoved)
+        QFile::remove(cache + kind.alsoRemoved);
+      // Nothing kept: the app files are assembled from the cache.
+      QFile::remove(t.out + "www/app/scripts/app.js");
+      for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const TCompileRun run = Compile(t.project, t.out, t.options);
+        EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+        EXPECT_EQ(Tree(t.out), fresh);
+      }
+      if (damage == TDamage::FolderWithFile) {
+        EXPECT_EQ(ReadBytes(path + "/kept.txt"), QByteArray("kept"));
+      } else {
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+      }
+    }
+  };
+  for (const TKind &kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    check(kind);
+  }
+}
+
+// The same for the cache folder itself: a file or a link leading nowhere in its place is
+// removed and the folder made again.
+TEST_F(OutputStampTest, ACacheFolderThatIsNoFolderIsMadeAgain) {
+  TStampProject t;
+  const auto fresh = t.FullCompile();
+  ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
+  const QString cache = t.dir.File("basic/__cache");
+  for (const TDamage damage : {TDamage::Huge, TDamage::LinkToNowhere}) {
+    SCOPED_TRACE(DamageName(damage));
+    PutInPlace(cache, damage);
+    ASSERT_TRUE(QFile::remove(t.out + "www/app/scripts/app.js"));
+    const TCompileRun run = Compile(t.project, t.out, t.options);
+    EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
+    EXPECT_EQ(Tree(t.out), fresh);
+    EXPECT_TRUE(QFileInfo(cache).isDir() && !QFileInfo(cache).isSymLink());
+    EXPECT_TRUE(QFileInfo(cache + "/Home_view.js").isFile());
+  }
+}

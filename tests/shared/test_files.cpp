@@ -442,6 +442,132 @@ TEST(CompilerCache, WritesOverInPlaceOnlyWhatChanged) {
   EXPECT_EQ(ReadBytes(d.File("outside.js")), QByteArray("keep"));
 }
 
+// The one read of a cache folder's files: anything but a file of at most kMaxFileBytes, read
+// whole, counts as missing, without filling memory or waiting on a pipe; a file of another
+// version than the one expected is not taken.
+TEST(CompilerCache, ReadsOnlyWholeFilesWithinTheLimit) {
+  TempDir d;
+  const QString cache = d.File("__cache/");
+  const TFileIdentity written = TCompilerCache::WriteCacheFile(cache + "a.js", "a");
+  const auto resized = [](qint64 size) {
+    return [size](const QString &path) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(f.resize(size)) << f.errorString().toStdString();
+    };
+  };
+  struct TCase {
+    const char *what;
+    std::function<void(const QString &)> make;
+    qint64 size; // -1: counts as missing
+  };
+  const TCase cases[] = {
+      {"a file", [](const QString &p) { WriteBytes(p, "abc"); }, 3},
+      {"a file at the limit", resized(TCompilerCache::kMaxFileBytes),
+       TCompilerCache::kMaxFileBytes},
+      {"a byte over the limit", resized(TCompilerCache::kMaxFileBytes + 1), -1},
+      {"a terabyte", resized(qint64(1) << 40), -1},
+      {"a link to a file", [&](const QString &p) { ASSERT_TRUE(QFile::link(cache + "a.js", p)); },
+       6},
+      {"a folder", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); }, -1},
+      {"a link leading nowhere",
+       [](const QString &p) {
+         ASSERT_EQ(::symlink("nowhere/none", QFile::encodeName(p).constData()), 0);
+       },
+       -1},
+      {"a pipe without a writer",
+       [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); },
+       -1},
+      {"nothing", [](const QString &) {}, -1},
+  };
+  int n = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = cache + QString::number(++n) + ".js";
+    c.make(path);
+    QByteArray bytes("left from before");
+    TFileIdentity identity;
+    EXPECT_EQ(TCompilerCache::ReadFile(path, bytes, &identity), c.size >= 0);
+    EXPECT_EQ(bytes.size(), std::max<qint64>(c.size, 0));
+    EXPECT_EQ(identity.size, c.size);
+    EXPECT_EQ(TCompilerCache::ReadRecord(path).size(), std::max<qint64>(c.size, 0));
+    if (c.size < 0) {
+      EXPECT_THROW(TCompilerCache::ReadCacheFile(path), EFileError);
+    }
+  }
+  QByteArray bytes;
+  TFileIdentity other = written;
+  ++other.modifiedNs;
+  EXPECT_FALSE(TCompilerCache::ReadFile(cache + "a.js", bytes, nullptr, &other));
+  EXPECT_TRUE(bytes.isEmpty());
+  EXPECT_TRUE(TCompilerCache::ReadFile(cache + "a.js", bytes, nullptr, &written));
+  EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF" "a\r\n"));
+}
+
+// A cache file or record that cannot be written where it stands: what stands there is removed
+// (a file, a link but not what it leads to, an empty folder) and the write made again; a folder
+// holding files is left as it is, and so is everything when the cache folder leads out of the
+// project. The write then says it failed, and throws nothing.
+TEST(CompilerCache, WritesRemoveOnlyWhatStandsInTheProjectsCacheFolder) {
+  TempDir d;
+  const QString root = d.File("project/");
+  const QString cache = root + "__cache/";
+  WriteBytes(d.File("outside/kept.js"), "kept");
+  struct TCase {
+    const char *what;
+    std::function<void(const QString &)> make;
+    bool written;
+  };
+  const TCase cases[] = {
+      {"an empty folder", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); }, true},
+      {"a folder holding a file", [](const QString &p) { WriteBytes(p + "/inside.txt", "inside"); },
+       false},
+      {"a link to a folder outside",
+       [&](const QString &p) { ASSERT_TRUE(QFile::link(d.File("outside"), p)); }, true},
+      {"a link leading nowhere",
+       [](const QString &p) {
+         ASSERT_EQ(::symlink("nowhere/none", QFile::encodeName(p).constData()), 0);
+       },
+       true},
+  };
+  int n = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString entry = cache + QString::number(++n) + "_view.js";
+    const QString record = cache + QString::number(n) + ".record";
+    c.make(entry);
+    c.make(record);
+    TFileIdentity identity;
+    EXPECT_EQ(TCompilerCache::WriteEntry(entry, root, "x", identity), c.written);
+    EXPECT_EQ(TCompilerCache::WriteRecord(record, root, "y"), c.written);
+    if (c.written) {
+      EXPECT_EQ(identity, TFileIdentity::OfPath(entry));
+      EXPECT_EQ(ReadBytes(entry), QByteArray("\xEF\xBB\xBF" "x\r\n"));
+      EXPECT_EQ(ReadBytes(record), QByteArray("y"));
+    } else {
+      EXPECT_FALSE(identity.Exists());
+      EXPECT_EQ(ReadBytes(entry + "/inside.txt"), QByteArray("inside"));
+      EXPECT_EQ(ReadBytes(record + "/inside.txt"), QByteArray("inside"));
+    }
+  }
+  EXPECT_EQ(ReadBytes(d.File("outside/kept.js")), QByteArray("kept"));
+  EXPECT_EQ(QDir(d.File("outside")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList{"kept.js"});
+
+  // The cache folder itself a link out of the project: nothing there is removed.
+  const QString other = d.File("other/");
+  ASSERT_TRUE(QDir().mkpath(d.File("elsewhere/Main_view.js")));
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QFile::link(d.File("elsewhere"), other + "__cache"));
+  TFileIdentity identity;
+  EXPECT_FALSE(TCompilerCache::RemoveCacheFile(other + "__cache/Main_view.js", other));
+  EXPECT_FALSE(TCompilerCache::WriteEntry(other + "__cache/Main_view.js", other, "x", identity));
+  EXPECT_TRUE(QFileInfo(d.File("elsewhere/Main_view.js")).isDir());
+  // Without a project, nothing is removed either.
+  EXPECT_FALSE(TCompilerCache::RemoveCacheFile(d.File("elsewhere/Main_view.js"), QString()));
+  EXPECT_TRUE(QFileInfo(d.File("elsewhere/Main_view.js")).isDir());
+}
+
 // The record: a cache file is current only while each of its sources keeps the identity it had
 // when the entry was made, and while the file itself is the version written then.
 TEST(CompilerCache, RecordFollowsTheIdentityOfEverySource) {
