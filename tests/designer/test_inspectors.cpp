@@ -2,6 +2,7 @@
 // setters, name checks, conversion errors, view renames and the item-class registry.
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
+#include "designer/cellfield.h"
 #include "designer/codedocs/controlpropsform.h"
 #include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
+using Mavorin::Test::FieldOf;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TRecordingHelp;
 
@@ -990,15 +992,6 @@ namespace {
 
 enum class TCellPlace { Properties, Style, PluginRow };
 enum class TCommit { Enter, Leave };
-
-// The text field of a cell's editor (a line edit, a dialog cell's field, a drop-down's field).
-QLineEdit *FieldOf(QWidget *editor) {
-  if (auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor))
-    return ellipsis->Edit;
-  if (auto *combo = qobject_cast<QComboBox *>(editor))
-    return combo->lineEdit();
-  return qobject_cast<QLineEdit *>(editor);
-}
 
 // Cells of Showcase and of a plug-in control put on its view Main.
 class TypedCellKinds : public TypedCells {

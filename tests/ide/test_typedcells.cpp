@@ -4,66 +4,37 @@
 // question; a value the cell refuses shows its message once, stops the command and stays typed in
 // the open cell.
 #include "controls/rolefactory.h"
+#include "designer/cellfield.h"
 #include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
-#include "designer/documentsfixture.h"
 #include "designer/inspectors/appcontrolpropsdockform.h"
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
-#include "designer/services/ideservices.h"
-#include "ide/mainform.h"
-#include "ide/messagespanel.h"
-#include "ide/runcommands.h"
-#include "shared/programconfig.h"
-#include "shared/programpaths.h"
-#include "shared/requisites.h"
+#include "ide/compilefixture.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
-using Mavorin::Shared::ProgramConfig;
-using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::FieldOf;
 using Mavorin::Test::ReadBytes;
-using Mavorin::Test::TempDir;
-using Mavorin::Test::TempHome;
-using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::SpinUntil;
 
 namespace {
-
-bool SpinUntil(const std::function<bool()> &done, int ms = 60000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-// The text field of a cell's editor (a line edit, a dialog cell's field, a drop-down's field).
-QLineEdit *FieldOf(QWidget *editor) {
-  if (auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor))
-    return ellipsis->Edit;
-  if (auto *combo = qobject_cast<QComboBox *>(editor))
-    return combo->lineEdit();
-  return qobject_cast<QLineEdit *>(editor);
-}
 
 // Every file the compile wrote under www/app, as one text.
 QByteArray CompiledApp(const QString &projectFile) {
@@ -89,43 +60,20 @@ const char *NameOf(TCommand command) {
   return "";
 }
 
-class TypedCells : public ::testing::Test {
+class TypedCells : public Mavorin::Test::TCompileTest {
 protected:
   void SetUp() override {
-    QApplication::setQuitOnLastWindowClosed(false);
-    TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
-    // The user folders (themes, ...) the compiler reads, as the program's start makes them.
-    ASSERT_TRUE(Mavorin::Shared::TRequisitesModule().CheckRequisites());
-    SetMessageService(&messages);
-    SetFileDialogs(&dialogs);
-    ProgramConfig().History.SaveAppBackup = false;
+    TCompileTest::SetUp();
     RegisterInspectorItemClasses();
-    form = std::make_unique<TMvIdeMainForm>();
-    SetMainHost(form.get());
     InstallAppCommands();
-    form->resize(1400, 900);
-    form->show();
     QApplication::setActiveWindow(form.get());
-    run = form->RunCommands();
-  }
-  void TearDown() override {
-    if (form)
-      SpinUntil([&] { return !run->IsAppCompiling(); });
-    FreeAppsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form.reset();
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-    TProgramPaths::SetProgramDir(QString());
   }
 
   // A fresh copy of Hello, its button SayHello shown in the inspectors.
   TAppModule *OpenHello() {
     const QString parent = dir.Path() + QString::number(++copies) + "/";
     QDir().mkpath(parent);
-    projectFile = Mavorin::Test::CopySample("Hello", parent);
-    TAppModule *app = AppsModule().OpenApp(projectFile);
+    TAppModule *app = TCompileTest::OpenHello(parent);
     if (!app)
       return nullptr;
     app->SetCurrentView("Main", true);
@@ -170,29 +118,6 @@ protected:
     }
     QCoreApplication::processEvents();
   }
-  QStringList Shown() const {
-    QStringList texts;
-    for (const auto &shown : messages.Shown)
-      texts << shown.Text;
-    return texts;
-  }
-  QStringList CompilationLines() const {
-    QStringList lines;
-    QTreeWidget *tree = form->Messages()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-      if (tree->topLevelItem(i)->text(0) == "Compilation")
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-          lines << tree->topLevelItem(i)->child(j)->text(0).section(" :: ", 1);
-    return lines;
-  }
-
-  TempHome home;
-  TempDir dir;
-  TScriptedMessages messages;
-  TFakeFileDialogs dialogs;
-  std::unique_ptr<TMvIdeMainForm> form;
-  TRunCommands *run = nullptr;
-  QString projectFile;
   int copies = 0;
 };
 
