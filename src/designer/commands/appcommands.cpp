@@ -48,7 +48,7 @@ void InstallAppCommands() {
   // Save, Save as and the Close commands go to the current document (an app or a file), Save
   // all and Close all to every open document. With neither an app nor a file current, Save goes
   // to the program options while they show (and leaves the recent files alone). Text typed into
-  // a panel and not stored yet is unsaved work too: Save is on, and stores it first.
+  // a panel of the app and not stored yet is unsaved work too: Save is on, and stores it first.
   RegisterMainCommand(
       "SaveAction",
       [] {
@@ -62,7 +62,7 @@ void InstallAppCommands() {
       [] {
         if (const IDocument *document = CurrentDocument())
           return document->DocumentIsModified() || document->DocumentFilePath().isEmpty() ||
-                 HasPendingEdits();
+                 (Current() && HasPendingEdits(Current()->DockPanel()));
         return ShowingProgramDocument() != nullptr;
       });
   RegisterMainCommand(
