@@ -8,6 +8,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "ide/runstate.h"
 #include "idecore/compilerunner.h"
 #include "idecore/previewserver.h"
@@ -481,6 +482,9 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
   };
   const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
   if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
+    return;
+  // As the Run and Debug commands: what was typed into a panel is stored first.
+  if (!CommitPendingEdits())
     return;
   if (FIsAppRunning || HTTPServer_->IsListening()) {
     start();

@@ -2,6 +2,7 @@
 // app's edits, and File > Save while it shows.
 #include "designer/appoptions/appoptionsform.h"
 #include "designer/codedocs/controlpropsform.h"
+#include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/opendocuments.h"
@@ -266,6 +267,38 @@ TEST_F(AppOptions, SaveIsOfferedWhileThePanelShowsAndAnnouncesEachEdit) {
   EXPECT_EQ(app->ID, "com.x.hello");
   // Close others treats the panel as its app.
   EXPECT_TRUE(OtherDocuments(form).empty());
+}
+
+// The edits the panel holds are unsaved work of its app, also once the panel is closed: Save
+// (offered for them) writes them, and Close stores them first, asks and saves them on Yes.
+TEST_F(AppOptions, EditsHeldByAClosedPanelAreSavedOrAskedAbout) {
+  InstallAppCommands();
+  MakeApp();
+  const QString project = app->FilePath;
+  const QString question =
+      QString("The %1 app is modified. Do you want to save the changes?").arg(app->AppName);
+  for (const char *command : {"SaveAction", "CloseAction"}) {
+    SCOPED_TRACE(command);
+    const QString version = QString(command) == "SaveAction" ? "7.7.7" : "8.8.8";
+    TAppOptionsDockForm::ShowAppOptions(app);
+    C<QLineEdit>("AppVersionEdit")->setText(version);
+    app->DockForm()->CloseDocumentPanel("AppOptionsDockPanel");
+    ASSERT_EQ(CurrentDocument(), app);
+    EXPECT_FALSE(app->IsModified());
+    EXPECT_TRUE(host.Enabled("SaveAction"));
+    messages.Shown.clear();
+    messages.Answers = {mrYes};
+    host.Run(command);
+    EXPECT_TRUE(Mavorin::Test::ReadBytes(project).contains(version.toUtf8()));
+    if (QString(command) == "SaveAction") {
+      EXPECT_FALSE(app->IsModified());
+      EXPECT_FALSE(form->HasEdits());
+      EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join('\n').toStdString();
+    } else {
+      EXPECT_EQ(ShownTexts(), QStringList{question});
+      EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+    }
+  }
 }
 
 TEST_F(AppOptions, F1OpensThePageAnchor) {

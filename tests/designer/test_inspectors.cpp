@@ -2,7 +2,9 @@
 // setters, name checks, conversion errors, view renames and the item-class registry.
 #include "controls/plugincontrols.h"
 #include "controls/rolefactory.h"
+#include "designer/cellfield.h"
 #include "designer/codedocs/controlpropsform.h"
+#include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -51,6 +53,7 @@
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
+using Mavorin::Test::FieldOf;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TRecordingHelp;
 
@@ -721,6 +724,96 @@ TEST_F(PluginRows, ANameIsCheckedLikeEveryOtherNameAndMayStayTheSame) {
   EXPECT_EQ(form->Caption(), "chart2 Properties");
 }
 
+// A plug-in row holding typed text when Save or Close runs: the command stores it first, as
+// leaving the row does (a free text row's open editor, a dialog row's field), and Save is on
+// meanwhile; a value the row refuses shows its message, stops the command and stays typed.
+TEST_F(PluginRows, TypedRowsAreStoredBeforeSaveAndClose) {
+  InstallAppCommands();
+  const struct {
+    const char *Key, *Typed;
+  } rows[] = {{"Caption", "TYPEDCAPTION"}, {"Width", "250"}, {"NeedleColor", "#00ff00"}};
+  // Opens the row's cell (a free text row's editor, or a dialog row's field) and types over it.
+  const auto type = [this](const char *key, const char *text) -> QLineEdit * {
+    QTableWidget *table = form->PluginTable();
+    QLineEdit *field = nullptr;
+    if (TEllipsisEditor *cell = Cell(key)) {
+      field = cell->Edit;
+    } else {
+      table->setCurrentCell(Row(key), 1);
+      table->editItem(table->item(Row(key), 1));
+      field = qobject_cast<QLineEdit *>(table->indexWidget(table->currentIndex()));
+    }
+    if (!field)
+      return nullptr;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    return field;
+  };
+  // The value the control holds (the geometry is the control's own).
+  const auto stored = [this](const QString &key) {
+    return key == "Width" ? QString::number(control->Width()) : control->GetCompPropValue(key);
+  };
+  int copies = 0;
+  for (const char *command : {"SaveAction", "CloseAction"})
+    for (const auto &row : rows) {
+      SCOPED_TRACE(std::string(command) + " " + row.Key);
+      // A fresh copy of Hello each time, the plug-in control on its view Main.
+      if (AppsModule().CurrentApp()) {
+        app->SetIsModified(false);
+        ASSERT_TRUE(app->Close());
+      }
+      app = AppsModule().OpenApp(
+          Mavorin::Test::CopySample("Hello", dir.Path() + QString::number(++copies)));
+      ASSERT_NE(app, nullptr);
+      app->SetCurrentView("Main", true);
+      form = TAppMainDockForm::Of(app)->PropsForm();
+      AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+      form->window()->show();
+      QApplication::setActiveWindow(form->window());
+      messages.Shown.clear();
+      ASSERT_NE(type(row.Key, row.Typed), nullptr);
+      EXPECT_NE(stored(row.Key), row.Typed) << "stored when the typing ends";
+      EXPECT_TRUE(host.Enabled("SaveAction")) << "the typed text is unsaved work";
+      messages.Answers = {mrYes};
+      const QString viewFile = QDir(app->ProjectViewsDirPath).filePath("Main.xml");
+      ASSERT_TRUE(host.Run(command));
+      if (QString(command) == "SaveAction") {
+        EXPECT_EQ(stored(row.Key), row.Typed);
+        EXPECT_FALSE(app->IsModified());
+        EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+      } else {
+        EXPECT_EQ(Texts(), QStringList{"The Hello app is modified. Do you want to save the "
+                                       "changes?"});
+        EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
+      }
+      EXPECT_TRUE(Mavorin::Test::ReadBytes(viewFile).contains(row.Typed));
+    }
+}
+
+TEST_F(PluginRows, ARefusedRowValueStopsSaveAndStaysTyped) {
+  InstallAppCommands();
+  AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+  form->window()->show();
+  QApplication::setActiveWindow(form->window());
+  QTableWidget *table = form->PluginTable();
+  table->setCurrentCell(Row("Width"), 1);
+  table->editItem(table->item(Row("Width"), 1));
+  const QPointer<QLineEdit> field = qobject_cast<QLineEdit *>(table->indexWidget(table->currentIndex()));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "abc");
+  const int width = control->Width();
+  EXPECT_TRUE(host.Enabled("SaveAction"));
+  host.Run("SaveAction");
+  EXPECT_EQ(Texts(), QStringList{"The \"abc\" value is not valid for the Width property"});
+  EXPECT_EQ(control->Width(), width);
+  EXPECT_FALSE(Marked());
+  ASSERT_NE(field, nullptr) << "the row's editor stays open";
+  EXPECT_EQ(field->text(), "abc");
+}
+
 TEST_F(Inspectors, RenamesMakeTheCompletionEntriesThatCarryTheNameStale) {
   // Every kind's catalogue holds one entry.
   const QString catalogue = dir.Path() + "catalogue.ini";
@@ -899,15 +992,6 @@ namespace {
 
 enum class TCellPlace { Properties, Style, PluginRow };
 enum class TCommit { Enter, Leave };
-
-// The text field of a cell's editor (a line edit, a dialog cell's field, a drop-down's field).
-QLineEdit *FieldOf(QWidget *editor) {
-  if (auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor))
-    return ellipsis->Edit;
-  if (auto *combo = qobject_cast<QComboBox *>(editor))
-    return combo->lineEdit();
-  return qobject_cast<QLineEdit *>(editor);
-}
 
 // Cells of Showcase and of a plug-in control put on its view Main.
 class TypedCellKinds : public TypedCells {

@@ -11,6 +11,7 @@
 #include "designer/browser/browserform.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "ide/compilefixture.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/runcommands.h"
@@ -49,19 +50,12 @@ using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
 
 namespace {
-
-bool SpinUntil(const std::function<bool()> &done, int ms = 30000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 // A loopback port nobody listens on right now.
 quint16 FreePort() {
@@ -128,62 +122,14 @@ QVariant Evaluate(QWebEnginePage *page, const QString &script) {
   return result;
 }
 
-class RunCommandsWeb : public ::testing::Test {
+class RunCommandsWeb : public Mavorin::Test::TCompileTest {
 protected:
-  void SetUp() override {
-    QApplication::setQuitOnLastWindowClosed(false);
-    TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
-    // The user folders (themes, ...) the compiler reads, as the program's start makes them.
-    ASSERT_TRUE(Mavorin::Shared::TRequisitesModule().CheckRequisites());
-    SetMessageService(&messages);
-    SetFileDialogs(&dialogs);
-    ProgramConfig().History.SaveAppBackup = false;
+  void Configure() override {
     ProgramConfig().Debugger.ServerPort = FreePort();
     ProgramConfig().Debugger.BrowserWidth = -1;
     ProgramConfig().Debugger.BrowserHeight = -1;
     ProgramConfig().Debugger.ZoomFactor = 1.0;
     ProgramConfig().Debugger.Browsers.BrowsersPaths.clear();
-    form = std::make_unique<TMvIdeMainForm>();
-    SetMainHost(form.get());
-    form->resize(1400, 900);
-    form->show();
-    run = form->RunCommands();
-  }
-  void TearDown() override {
-    if (form) {
-      run->StopApp();
-      SpinUntil([&] { return !run->IsAppCompiling(); });
-    }
-    FreeAppsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form.reset();
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-    TProgramPaths::SetProgramDir(QString());
-  }
-
-  // Opens a fresh copy of the sample app.
-  TAppModule *OpenHello() {
-    projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
-    TAppModule *app = AppsModule().OpenApp(projectFile);
-    EXPECT_NE(app, nullptr);
-    return app;
-  }
-  QStringList CompilationLines() const {
-    QStringList lines;
-    QTreeWidget *tree = form->Messages()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-      if (tree->topLevelItem(i)->text(0) == "Compilation")
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-          lines << tree->topLevelItem(i)->child(j)->text(0).section(" :: ", 1);
-    return lines;
-  }
-  QStringList Shown() const {
-    QStringList texts;
-    for (const auto &shown : messages.Shown)
-      texts << shown.Text;
-    return texts;
   }
   bool Enabled(const char *action) {
     form->UpdateActions();
@@ -197,14 +143,6 @@ protected:
     ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
   }
   quint16 Port() const { return static_cast<quint16>(ProgramConfig().Debugger.ServerPort); }
-
-  TempHome home;
-  TempDir dir;
-  TScriptedMessages messages;
-  TFakeFileDialogs dialogs;
-  std::unique_ptr<TMvIdeMainForm> form;
-  TRunCommands *run = nullptr;
-  QString projectFile;
 };
 
 TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {

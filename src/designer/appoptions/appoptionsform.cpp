@@ -263,6 +263,15 @@ void TAppOptionsDockForm::SaveOptionsFromMainForm() {
   savedNotice_->Popup();
 }
 
+void TAppOptionsDockForm::StoreEdits() {
+  SaveOptions();
+  if (ModifiedAppPlugins && app_) {
+    if (TAppMainDockForm *host = TAppMainDockForm::Of(app_); host && host->ToolsForm())
+      host->ToolsForm()->ResetAppControls();
+    ModifiedAppPlugins = false;
+  }
+}
+
 void TAppOptionsDockForm::PanelShown() {
   if (!loaded_) {
     FillThemes();
@@ -324,12 +333,8 @@ bool TAppOptionsDockForm::SaveDocument() {
   QPointer<TAppModule> app = app_;
   if (!app->Save())
     return false;
-  SaveOptionsFromMainForm();
-  if (ModifiedAppPlugins) {
-    if (TAppMainDockForm *host = TAppMainDockForm::Of(app); host && host->ToolsForm())
-      host->ToolsForm()->ResetAppControls();
-    ModifiedAppPlugins = false;
-  }
+  StoreEdits();
+  savedNotice_->Popup();
   return app->Save();
 }
 

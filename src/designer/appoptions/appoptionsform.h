@@ -5,6 +5,7 @@
 // saves the app together with the panel's edits.
 #include "designer/documents/document.h"
 #include "designer/services/controlsutils.h"
+#include "designer/services/pendingedits.h"
 #include "designer/services/savednotice.h"
 #include "project/appdata.h"
 
@@ -61,6 +62,8 @@ public:
   void SaveOptions();
   // SaveOptions, then the "Options saved" notice.
   void SaveOptionsFromMainForm();
+  // SaveOptions, and the app's tool palette made again when its plug-ins changed.
+  void StoreEdits();
   // The panel came into view: the first time it fills the theme lists and loads; afterwards it
   // loads again unless it holds edits.
   void PanelShown();
@@ -219,6 +222,12 @@ private:
   bool loading_ = false;
   bool saving_ = false;
   bool loaded_ = false;
+  // The edits the panel holds are stored before a command saves, closes, compiles or runs the
+  // app, and before the app asks whether to save as it closes.
+  TPendingEdits pending_{this, [this] { return app_ && HasEdits(); }, [this] {
+                           StoreEdits();
+                           return true;
+                         }};
 };
 
 } // namespace Mavorin::Designtime

@@ -11,6 +11,7 @@
 #include "designer/commands/editorcommands.h"
 #include "designer/editor/highlighters.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "designer/services/qtservices.h"
 #include "shared/programconfig.h"
 
@@ -46,7 +47,8 @@ void InstallAppCommands() {
                       {});
   // Save, Save as and the Close commands go to the current document (an app or a file), Save
   // all and Close all to every open document. With neither an app nor a file current, Save goes
-  // to the program options while they show (and leaves the recent files alone).
+  // to the program options while they show (and leaves the recent files alone). Text typed into
+  // a panel of the app and not stored yet is unsaved work too: Save is on, and stores it first.
   RegisterMainCommand(
       "SaveAction",
       [] {
@@ -59,7 +61,8 @@ void InstallAppCommands() {
       },
       [] {
         if (const IDocument *document = CurrentDocument())
-          return document->DocumentIsModified() || document->DocumentFilePath().isEmpty();
+          return document->DocumentIsModified() || document->DocumentFilePath().isEmpty() ||
+                 (Current() && HasPendingEdits(Current()->DockPanel()));
         return ShowingProgramDocument() != nullptr;
       });
   RegisterMainCommand(
@@ -212,8 +215,8 @@ void InstallAppCommands() {
   InstallEditorCommands();
 
   // The main window closes only when every app and then every file document closed (asking
-  // about unsaved changes).
-  MainHost().AddCloseQuery([] { return CloseAllDocuments(); });
+  // about unsaved changes, what was typed into a panel stored first).
+  MainHost().AddCloseQuery([] { return CommitPendingEdits() && CloseAllDocuments(); });
   MainHost().SetStartHandler([](const QStringList &arguments) {
     if (!OpenStartDocument(arguments))
       MainHost().StartedWithoutDocument();

@@ -2,6 +2,7 @@
 
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "project/apptranslations.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -121,6 +122,10 @@ bool TAppModule::DockPanelCloseQuery() {
         Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
     return false;
   }
+  // Text typed into the app's panels and not stored yet is stored first, as leaving its cell
+  // does, so that the question counts it; a value refused there keeps the app open.
+  if (dockPanel_ && !CommitPendingEdits(dockPanel_))
+    return false;
   if (!IsModified())
     return true;
   const int answer =

@@ -20,12 +20,31 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace Mavorin::Designtime {
 
 using Shared::Tr;
+
+namespace {
+
+// The cell editor of a free text row: what is typed there is unsaved work, which the main
+// window's Save follows.
+class TPluginRowDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const override {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *field = qobject_cast<QLineEdit *>(editor))
+      connect(field, &QLineEdit::textChanged, field, [] { PendingEditsChanged(); });
+    return editor;
+  }
+};
+
+} // namespace
 
 TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *parent)
     : TInspectorDockForm(app, Tr("Properties"), parent) {
@@ -54,6 +73,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   pluginTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   pluginTable_->verticalHeader()->setDefaultSectionSize(pluginTable_->fontMetrics().height() + 8);
   pluginTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  pluginTable_->setItemDelegate(new TPluginRowDelegate(pluginTable_));
   pluginLayout->addWidget(pluginTable_);
   pluginPanel_->hide();
   layout->addWidget(pluginPanel_);
@@ -153,6 +173,7 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
       };
       connect(editor, &TEllipsisEditor::edited, this, commit);
       connect(editor, &TEllipsisEditor::typed, this, commit);
+      connect(editor, &TEllipsisEditor::changed, this, [] { PendingEditsChanged(); });
       pluginTable_->setCellWidget(row, 1, editor);
     }
     ++row;
@@ -177,33 +198,99 @@ TAppControlPropsDockForm::PluginRowEdit(const TValueListRow &row) {
   };
 }
 
-void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QString &value) {
+QString TAppControlPropsDockForm::PluginRefusal(const QString &key, const QString &value) const {
   TPluginControl *plugin = ShownPlugin();
-  if (!plugin)
-    return;
-  if (key == QLatin1String("Name") && value != plugin->Name() && app_) {
-    const QString message = CheckName(*app_, value);
-    if (!message.isEmpty()) {
-      UpdateData(current_, true);
-      ShowError(message);
-      return;
-    }
-  }
+  if (plugin && key == QLatin1String("Name") && value != plugin->Name() && app_)
+    return CheckName(*app_, value);
   static const char *const geometry[] = {"Top", "Left", "Width", "Height"};
   for (const char *name : geometry) {
     if (key != QLatin1String(name))
       continue;
     bool isInteger = false;
     value.trimmed().toInt(&isInteger);
-    if (!isInteger) {
-      UpdateData(current_, true);
-      ShowError(mvr::format(QStringLiteral("The \"%s\" value is not valid for the %s property"),
-                            value, key));
-      return;
-    }
+    if (!isInteger)
+      return mvr::format(QStringLiteral("The \"%s\" value is not valid for the %s property"),
+                         value, key);
+  }
+  return QString();
+}
+
+void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QString &value) {
+  TPluginControl *plugin = ShownPlugin();
+  if (!plugin)
+    return;
+  if (const QString message = PluginRefusal(key, value); !message.isEmpty()) {
+    UpdateData(current_, true);
+    ShowError(message);
+    return;
   }
   // The control announces the change: the documents mark and delete the caches.
   plugin->SetCompPropValue(key, value);
+}
+
+QLineEdit *TAppControlPropsDockForm::PluginTypedEditor(int &row) const {
+  if (!ShownPlugin() || pluginPanel_->isHidden())
+    return nullptr;
+  // A free text row's editor is the current cell's: moving on commits and closes it.
+  const QModelIndex index = pluginTable_->currentIndex();
+  auto *editor = qobject_cast<QLineEdit *>(index.isValid() && index.column() == 1
+                                               ? pluginTable_->indexWidget(index)
+                                               : nullptr);
+  if (!editor || !pluginTable_->item(index.row(), 1) ||
+      editor->text() == pluginTable_->item(index.row(), 1)->text())
+    return nullptr;
+  row = index.row();
+  return editor;
+}
+
+bool TAppControlPropsDockForm::HasPluginTyping() const {
+  if (!ShownPlugin() || pluginPanel_->isHidden())
+    return false;
+  int row = -1;
+  if (PluginTypedEditor(row))
+    return true;
+  for (int r = 0; r < pluginTable_->rowCount(); ++r)
+    if (auto *editor = qobject_cast<TEllipsisEditor *>(pluginTable_->cellWidget(r, 1));
+        editor && editor->HasTyping())
+      return true;
+  return false;
+}
+
+bool TAppControlPropsDockForm::CommitPluginTyping() {
+  // A refusal is told here and the typed text stays where it is: the cell hands nothing on when
+  // the message takes the focus from it.
+  const auto refused = [this](const QString &key, const QString &value) {
+    const QString message = PluginRefusal(key, value);
+    if (!message.isEmpty())
+      ShowError(message);
+    return !message.isEmpty();
+  };
+  int row = -1;
+  if (const QPointer<QLineEdit> editor = PluginTypedEditor(row)) {
+    const QString key = pluginTable_->item(row, 0)->text();
+    const QString value = editor->text();
+    QAbstractItemDelegate *delegate = pluginTable_->itemDelegate();
+    editor->removeEventFilter(delegate);
+    const bool stop = refused(key, value);
+    if (editor)
+      editor->installEventFilter(delegate);
+    if (stop)
+      return false;
+    // As the cell's commit: the row's value, whose change stores it through the control.
+    pluginTable_->item(row, 1)->setText(value);
+  }
+  for (int r = 0; r < pluginTable_->rowCount() && ShownPlugin(); ++r) {
+    auto *editor = qobject_cast<TEllipsisEditor *>(pluginTable_->cellWidget(r, 1));
+    if (!editor || !editor->HasTyping())
+      continue;
+    const QString key = pluginTable_->item(r, 0)->text();
+    const QString value = editor->Text();
+    editor->MarkHandedOn();
+    if (refused(key, value))
+      return false;
+    CommitPluginValue(key, value);
+  }
+  return true;
 }
 
 void TAppControlPropsDockForm::UpdateCaption() {

@@ -4,9 +4,11 @@
 // and follows the app's announcements so that the values shown are always the stored ones.
 #include "controls/inspectors.h"
 #include "designer/inspectors/inspectordockform.h"
+#include "designer/services/pendingedits.h"
 
 #include <functional>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace Mavorin::Designtime {
@@ -27,6 +29,11 @@ public:
   QTableWidget *PluginTable() const { return pluginTable_; }
   // Stores a plug-in control's value through its own setter; geometry must be an integer.
   void CommitPluginValue(const QString &key, const QString &value);
+  // Whether a plug-in row holds typed text not stored yet (its cell editor or its dialog cell).
+  bool HasPluginTyping() const;
+  // Stores it as leaving the row does, the cell staying as it is; false when the value was
+  // refused (its message shown, the typed text kept).
+  bool CommitPluginTyping();
 
   // The first failing check of a proposed new name (the app document's rules), or an empty text
   // when it may be stored.
@@ -49,11 +56,17 @@ private:
   // The row of the plug-in table the user is on (-1: none).
   int PluginCurrentRow() const;
   TPluginControl *ShownPlugin() const;
+  // Why a plug-in row may not take `value` (a message for the user); empty when it may.
+  QString PluginRefusal(const QString &key, const QString &value) const;
+  // The plug-in row's open text editor when it holds typed text, with its row.
+  QLineEdit *PluginTypedEditor(int &row) const;
 
   TPropertyInspector *inspector_;
   QWidget *pluginPanel_;
   QTableWidget *pluginTable_;
   bool fillingPlugin_ = false;
+  TPendingEdits pending_{this, [this] { return HasPluginTyping(); },
+                         [this] { return CommitPluginTyping(); }};
 };
 
 } // namespace Mavorin::Designtime

@@ -109,6 +109,10 @@ void TEllipsisEditor::SetText(const QString &text) {
     Edit->setText(text);
 }
 
+bool TEllipsisEditor::HasTyping() const { return !running_ && Edit->text() != stored_; }
+
+void TEllipsisEditor::MarkHandedOn() { stored_ = Edit->text(); }
+
 void TEllipsisEditor::TypingFinished() {
   // The text is handed on once: a message shown while it is stored takes the focus away again.
   if (running_ || Edit->text() == stored_)

@@ -55,6 +55,11 @@ public:
   void SetText(const QString &text);
   // Runs the dialog (the ellipsis button's action).
   void RunEdit();
+  // Whether the text field holds typed text not handed on yet.
+  bool HasTyping() const;
+  // The text as it is now counts as handed on: the end of the typing hands nothing on (it was
+  // stored, or refused, from outside the editor).
+  void MarkHandedOn();
   QLineEdit *Edit;
   QToolButton *Button;
 

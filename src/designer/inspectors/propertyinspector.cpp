@@ -6,6 +6,7 @@
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -49,6 +50,12 @@ public:
     QWidget *editor = itemClass.CreateEditor(parent, *host, host->Info(name));
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && IsSecret(host, name))
       line->setEchoMode(QLineEdit::Password);
+    // What is typed is unsaved work until it is stored: the main window's Save follows it.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+      connect(combo, &QComboBox::currentTextChanged, combo, [] { PendingEditsChanged(); });
+    else if (auto *field = qobject_cast<QLineEdit *>(editor) ? qobject_cast<QLineEdit *>(editor)
+                                                              : editor->findChild<QLineEdit *>())
+      connect(field, &QLineEdit::textChanged, field, [] { PendingEditsChanged(); });
     // Items that store each edit hand the text on as it is typed.
     TPropertyInspector *inspector = inspector_;
     itemClass.WatchEdits(editor, [inspector, editor, name] {
@@ -254,14 +261,14 @@ QWidget *TPropertyInspector::EditValue(const QString &name) {
   return nullptr;
 }
 
-void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
+bool TPropertyInspector::CommitValue(const QString &name, const QString &text) {
   if (updating_ || !host_)
-    return;
+    return false;
   if (const QString refusal = ItemClassOf(*host_, name).Refusal(*host_, host_->Info(name), text);
       !refusal.isEmpty()) {
     emit valueError(refusal);
     RefreshValues();
-    return;
+    return false;
   }
   bool allow = true;
   emit valueChanging(name, text, &allow);
@@ -276,6 +283,45 @@ void TPropertyInspector::CommitValue(const QString &name, const QString &text) {
   RefreshValues();
   if (allow && host_)
     emit valueChanged(name);
+  return allow;
+}
+
+QWidget *TPropertyInspector::TypedEditor(QModelIndex &at) const {
+  if (updating_ || !host_)
+    return nullptr;
+  // An open editor is the current cell's: moving on commits and closes it.
+  const QModelIndex index = view_->currentIndex().siblingAtColumn(1);
+  const QString name = index.data(kNameRole).toString();
+  QWidget *editor = index.isValid() ? view_->indexWidget(index) : nullptr;
+  if (!editor || name.isEmpty() ||
+      ItemClassOf(*host_, name).EditorText(editor) == index.data(Qt::DisplayRole).toString())
+    return nullptr;
+  at = index;
+  return editor;
+}
+
+bool TPropertyInspector::HasTyping() const {
+  QModelIndex at;
+  return TypedEditor(at) != nullptr;
+}
+
+bool TPropertyInspector::CommitTyping() {
+  QModelIndex at;
+  const QPointer<QWidget> editor = TypedEditor(at);
+  if (!editor)
+    return true;
+  const QString name = at.data(kNameRole).toString();
+  const QString text = ItemClassOf(*host_, name).EditorText(editor);
+  // This is the commit: a message it shows takes the focus from the editor, which then hands
+  // nothing on (as the view's own commit keeps the editor's focus handling out meanwhile).
+  if (auto *ellipsis = qobject_cast<TEllipsisEditor *>(editor.data()))
+    ellipsis->MarkHandedOn();
+  QAbstractItemDelegate *delegate = view_->itemDelegate();
+  editor->removeEventFilter(delegate);
+  const bool stored = CommitValue(name, text);
+  if (editor)
+    editor->installEventFilter(delegate);
+  return stored;
 }
 
 void TPropertyInspector::StoreTyping(const QString &name, const QString &text) {

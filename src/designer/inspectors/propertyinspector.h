@@ -5,8 +5,10 @@
 // the typing ends (Enter, or the focus leaving the cell). A commit emits, in this order: itemSelected (when the row became
 // current), valueChanging (a receiver may veto), the store through the object's property
 // setter (a conversion error keeps the old value and is reported once through valueError),
-// valueChanged. Refilling never writes back.
+// valueChanged. Refilling never writes back. A cell holding typed text not stored yet is a pending
+// edit (TPendingEdits): the commands that save, close, compile or run store it first.
 #include "controls/inspectors.h"
+#include "designer/services/pendingedits.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,8 +32,9 @@ public:
   bool IsEmpty() const;
   // The property name of the current row; empty on a category or without a row.
   QString CurrentProperty() const;
-  // Stores `text` in the named property the way an edit in its cell does.
-  void CommitValue(const QString &name, const QString &text);
+  // Stores `text` in the named property the way an edit in its cell does; false when it was
+  // refused (the refusal reported through valueError, or vetoed by valueChanging).
+  bool CommitValue(const QString &name, const QString &text);
   // Stores `text`, still being typed in the named property's cell, when the item may store it
   // now (see TInspectorItemClass::StorableWhileTyping); the same text as stored is no edit.
   void StoreTyping(const QString &name, const QString &text);
@@ -40,6 +43,11 @@ public:
   QTreeView *View() const { return view_; }
   // Opens the cell editor of the named property (nullptr when it has none).
   QWidget *EditValue(const QString &name);
+  // Whether the open cell editor holds typed text other than its row's value.
+  bool HasTyping() const;
+  // Stores the typed text of the open cell as leaving the cell does, the editor staying open;
+  // false when the value was refused: its message was shown and the editor keeps the text.
+  bool CommitTyping();
 
 signals:
   void itemSelected(const QString &name);
@@ -53,10 +61,13 @@ protected:
 
 private:
   void UpdateDivider();
+  // The open cell editor when it holds typed text, with its index.
+  QWidget *TypedEditor(QModelIndex &at) const;
   QTreeView *view_;
   QStandardItemModel *model_;
   TPropertyHost *host_ = nullptr;
   bool updating_ = false;
+  TPendingEdits pending_{this, [this] { return HasTyping(); }, [this] { return CommitTyping(); }};
 };
 
 } // namespace Mavorin::Designtime

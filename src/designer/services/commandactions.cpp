@@ -1,6 +1,7 @@
 #include "designer/services/commandactions.h"
 
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "shared/i18n.h"
 
 #include <QAction>
@@ -139,12 +140,28 @@ void TCommandActions::Update(bool blocked) {
   }
 }
 
+const QStringList &TCommandActions::StoringCommandIds() {
+  static const QStringList ids = {
+      QStringLiteral("SaveAction"),        QStringLiteral("SaveAsAction"),
+      QStringLiteral("SaveAllAction"),     QStringLiteral("CloseAction"),
+      QStringLiteral("CloseOthersAction"), QStringLiteral("CloseAllAction"),
+      QStringLiteral("ExitProgramAction"), QStringLiteral("CompileAppAction"),
+      QStringLiteral("DebugAppAction"),    QStringLiteral("RunAppAction")};
+  return ids;
+}
+
 bool TCommandActions::Run(const QString &id) {
   if (!registry_.IsEnabled(id))
     return false;
-  guarded([&] { registry_.Run(id); });
+  bool stored = true;
+  guarded([&] {
+    if (Context() == IdeCore::TCommandContext::MainWindow && StoringCommandIds().contains(id))
+      stored = CommitPendingEdits();
+    if (stored)
+      registry_.Run(id);
+  });
   emit ran(id);
-  return true;
+  return stored;
 }
 
 namespace {

@@ -44,8 +44,12 @@ public:
   // every command is off.
   void Update(bool blocked = false);
   // Runs a command (through guarded()) when it is registered and its rule allows, as its action
-  // would; false when it did not run.
+  // would; false when it did not run. A main-window command that saves, closes, compiles or runs
+  // an app stores the text typed into a panel's editor first, as leaving the editor does
+  // (CommitPendingEdits); a value the panel refuses stops it (false).
   bool Run(const QString &id);
+  // Those commands of the main window.
+  static const QStringList &StoringCommandIds();
   // The command one of whose table shortcuts `event` is (keypad or not); empty when none is. A window's
   // key handling asks this instead of keeping a key map of its own.
   QString IdForKey(const QKeyEvent &event) const;
