@@ -1,8 +1,8 @@
 #pragma once
 // The console front end: checks the requisites, loads the plug-ins, compiles the project named
 // by the first argument that is not a switch (cli/switches.h) into the "compiled" folder beside
-// it, optionally minimizes the app's script and style files, and prints timed progress lines. Every console line starts with one
-// blank; progress lines read "hh:mm:ss.zzz :: text".
+// it, optionally minimizes the app's script and style files, and prints timed progress lines. Every
+// console line starts with one blank; progress lines read "hh:mm:ss.zzz :: text".
 #include <QString>
 #include <QStringList>
 #include <memory>

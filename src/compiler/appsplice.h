@@ -69,13 +69,6 @@ struct TAppSplice {
   bool langNotesValid = false;
 };
 
-// "F <path> <size> <modified> <inode> <changed>" of a file as `id` gives it ("F <path> -" when it
-// is missing): a line of the output stamp and of the parts record. The change time is the part of
-// it nobody can put back: a file edited in place with its size and time restored has another.
-QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id);
-// The path of an IdentityLine of a file that exists; empty when the line is no such line.
-QByteArray IdentityLinePath(const QByteArray &line);
-
 // A fingerprint of bytes: tells a part, or a record, from one damaged or edited since. Not a
 // defence against a forger, who could as well edit the app files themselves.
 quint64 BytesPrint(const char *data, size_t size);

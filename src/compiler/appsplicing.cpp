@@ -5,6 +5,7 @@
 #include "compiler/compilermodule.h"
 #include "compiler/views.h"
 
+#include "shared/fileidentity.h"
 #include "shared/format.h"
 #include "shared/textfile.h"
 
@@ -20,21 +21,6 @@
 #endif
 
 namespace Mavorin::Shared {
-
-QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id) {
-  if (!id.Exists())
-    return "F " + encodedPath + " -";
-  return "F " + encodedPath + ' ' + QByteArray::number(id.size) + ' ' +
-         QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.inode) + ' ' +
-         QByteArray::number(id.changedNs);
-}
-
-QByteArray IdentityLinePath(const QByteArray &line) {
-  qsizetype end = line.size();
-  for (int k = 0; k < 4 && end > 0; ++k)
-    end = line.lastIndexOf(' ', end - 1);
-  return line.startsWith("F ") && end > 2 ? line.mid(2, end - 2) : QByteArray();
-}
 
 // Four independent lanes of multiply and shift: several gigabytes a second.
 quint64 BytesPrint(const char *data, size_t size) {
@@ -279,7 +265,7 @@ QString Unescaped(const QByteArray &bytes) {
   return QString::fromUtf8(v);
 }
 
-constexpr const char *kRecordFormat = "mavorin-parts 3";
+constexpr const char *kPartsFormat = "mavorin-parts 3";
 
 // The record's lines after its header and output lines.
 QByteArray PartLines(const TAppSplice &s) {
@@ -570,7 +556,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   }
   // The record: made for these very files.
   const QList<QByteArray> lines = record.split('\n');
-  if (lines.size() < 5 || lines[0] != kRecordFormat)
+  if (lines.size() < 5 || lines[0] != kPartsFormat)
     return;
   for (int f = 0; f < kSplicedFiles; ++f)
     if (lines[1 + f] != OutputLineAtStart(OutputPath(QString::fromLatin1(kSplicedPaths[f]))))
@@ -862,7 +848,7 @@ void TCompilerModule::WriteSplicedAppFiles() {
 QByteArray TCompilerModule::AppPartsRecord() const {
   if (!FSplice || FSplice->record.isEmpty())
     return QByteArray();
-  QByteArray out = kRecordFormat;
+  QByteArray out = kPartsFormat;
   out += '\n';
   for (const char *rel : kSplicedPaths) {
     const QByteArray path = QFile::encodeName(OutputPath(QString::fromLatin1(rel)));
@@ -882,7 +868,7 @@ void TCompilerModule::KeepAppPartsRecord(const QByteArray &record) {
     }
     return p;
   }();
-  if (record.startsWith(kRecordFormat) && at > 0)
+  if (record.startsWith(kPartsFormat) && at > 0)
     Splice().record = record.mid(at);
 }
 

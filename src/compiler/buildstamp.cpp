@@ -8,6 +8,7 @@
 
 #include "shared/appplugins.h"
 #include "shared/compilercache.h"
+#include "shared/fileidentity.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programinfo.h"

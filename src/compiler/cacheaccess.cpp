@@ -5,6 +5,7 @@
 #include "compiler/outputfiles.h"
 
 #include "shared/compilercache.h"
+#include "shared/fileidentity.h"
 #include "shared/textfile.h"
 
 #include <QDir>

@@ -85,10 +85,10 @@ inline constexpr THelpTopic kHelpTopics[] = {
     {"app-dialog.html", "style-options"},
     {"app-frame.html", ""},
     {"app-frame.html", "style-options"},
-    // The tools palette's Help on a kind and F1 on a control (TControlsUtils::HelpTopicByControlRole):
-    // the inspector adds "<property>-variable", the code editor "<event>-event", the style
-    // inspector "style-options". designer_test_helppages checks the property and event anchors
-    // of every page against the kinds' own lists.
+    // The tools palette's Help on a kind and F1 on a control
+    // (TControlsUtils::HelpTopicByControlRole): the inspector adds "<property>-variable", the code
+    // editor "<event>-event", the style inspector "style-options". designer_test_helppages checks
+    // the property and event anchors of every page against the kinds' own lists.
     {"control-container.html", ""},
     {"control-container.html", "style-options"},
     {"control-frame.html", ""},

@@ -33,4 +33,19 @@ TFileIdentity TFileIdentity::OfFile(int fd) {
   return FromStat(info);
 }
 
+QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id) {
+  if (!id.Exists())
+    return "F " + encodedPath + " -";
+  return "F " + encodedPath + ' ' + QByteArray::number(id.size) + ' ' +
+         QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.inode) + ' ' +
+         QByteArray::number(id.changedNs);
+}
+
+QByteArray IdentityLinePath(const QByteArray &line) {
+  qsizetype end = line.size();
+  for (int k = 0; k < 4 && end > 0; ++k)
+    end = line.lastIndexOf(' ', end - 1);
+  return line.startsWith("F ") && end > 2 ? line.mid(2, end - 2) : QByteArray();
+}
+
 } // namespace Mavorin::Shared

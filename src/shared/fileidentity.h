@@ -3,6 +3,7 @@
 // change times (nanoseconds) and inode, as stat(2) gives them (links followed). Rewriting a file
 // changes its change time even when the size and the modification time are put back (a copy
 // with `cp -p`, an unpacked archive); a file replaced by another has another inode.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,5 +26,13 @@ struct TFileIdentity {
   static TFileIdentity OfPath(const QString &path);
   static TFileIdentity OfFile(int fd);
 };
+
+// "F <path> <size> <modified> <inode> <changed>" of a file as `id` gives it ("F <path> -" when it
+// is missing): a line of the records that note files as a compile left or found them (the output
+// stamp, the parts record, the pages record). The change time is the part of it nobody can put
+// back: a file edited in place with its size and time restored has another.
+QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id);
+// The path of an IdentityLine of a file that exists; empty when the line is no such line.
+QByteArray IdentityLinePath(const QByteArray &line);
 
 } // namespace Mavorin::Shared

@@ -376,11 +376,11 @@ TProgramConfig &ProgramConfig();
 
 // Start-up and shut-down of the configuration, shared by both programs:
 // the constructor builds the tree, overlays General.xml (a file that does not parse as XML is
-// renamed General.xml.bad, replacing an older one, and the defaults are used), fixes the lists, installs it as
-// ProgramConfig() and makes TProgramPaths use GUI.Language. WriteBack() adds one to ExecCount,
-// fixes the lists and writes General.xml, throwing EFileError when the write fails: the IDE calls
-// it while its window closes, where the failure can still be shown. The destructor writes back
-// what was not written yet (never throwing: a failed write is reported on stderr): the whole
+// renamed General.xml.bad, replacing an older one, and the defaults are used), fixes the lists,
+// installs it as ProgramConfig() and makes TProgramPaths use GUI.Language. WriteBack() adds one to
+// ExecCount, fixes the lists and writes General.xml, throwing EFileError when the write fails: the
+// IDE calls it while its window closes, where the failure can still be shown. The destructor writes
+// back what was not written yet (never throwing: a failed write is reported on stderr): the whole
 // write when WriteBack() never ran (MavorinCLI, an IDE that ended before its window closed), else
 // the tree again only when it changed since.
 // In ExecCountOnly mode (MavorinCLI) the write-back re-reads the file as it is now and writes it

@@ -32,8 +32,9 @@ struct TextWriteOptions {
   bool splitLines = true;           // false: write the text exactly as given
   bool ownerOnly = false;           // permissions 0600 (signing files, secrets)
   // true: synced to disk before it replaces the old file, which keeps its permission bits; a
-  // link's final target is replaced (project, view, document and configuration files). false: written beside the target and renamed over it without a sync
-  // (generated output and cache files, which a compile can always make again).
+  // link's final target is replaced (project, view, document and configuration files). false:
+  // written beside the target and renamed over it without a sync (generated output and cache files,
+  // which a compile can always make again).
   bool durable = true;
 };
 

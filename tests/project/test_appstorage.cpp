@@ -23,6 +23,13 @@ using Mavorin::Test::WriteBytes;
 
 namespace {
 
+// The history backup option as one test sets it; the value it found is put back however the test
+// ends.
+class BackupOption : public Mavorin::Test::ScopedValue<bool> {
+public:
+  explicit BackupOption(bool on) : ScopedValue(ProgramConfig().History.SaveAppBackup, on) {}
+};
+
 // Records which view became current.
 class TTestApp : public TAppData {
 public:
@@ -884,7 +891,7 @@ TEST(AppStorage, OpeningCreatesMissingFolders) {
 TEST(AppStorage, FirstSaveMakesTheFolderAndLaterSavesBackUp) {
   TempDir tmp;
   QDir().mkpath(tmp.Path() + "Apps");
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   TSilentAppHost host;
   TTestApp app(&host);
   app.AppName = "Shop";
@@ -912,14 +919,12 @@ TEST(AppStorage, FirstSaveMakesTheFolderAndLaterSavesBackUp) {
   QDir(root + "__history").removeRecursively();
   ASSERT_TRUE(app.Save());
   EXPECT_FALSE(QFileInfo::exists(root + "__history"));
-  ProgramConfig().History.SaveAppBackup = true;
 }
 
 // Two saves within one second make one backup folder; the second replaces the first's whole.
 TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
   TempDir tmp;
-  const bool backupOption = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
   TTestApp app;
   ASSERT_TRUE(app.LoadFromFile(file));
@@ -946,7 +951,6 @@ TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
                                           backups[0] + "/__project/views/main.xml"}));
     checked = true;
   }
-  ProgramConfig().History.SaveAppBackup = backupOption;
   EXPECT_TRUE(checked) << "no two saves fitted into one second in five attempts";
 }
 
@@ -958,8 +962,7 @@ TEST(AppStorage, TwoSavesInOneSecondShareOneBackupFolder) {
 TEST(AppStorage, AHistoryBackupIsWholeOrAbsent) {
   using Mavorin::Shared::TemporaryFileName;
   TempDir tmp;
-  const bool backupOption = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   const QString file = WriteProject(tmp.Path(), "App", {"Main", "Second"});
   const QString history = tmp.Path() + "App/__history/";
   const qint64 ended = EndedProcessId();
@@ -1012,7 +1015,6 @@ TEST(AppStorage, AHistoryBackupIsWholeOrAbsent) {
             QStringList({"App.mvr", "__project", "__project/views", "__project/views/Main.xml",
                          "__project/views/Second.xml"}));
   EXPECT_EQ(ReadBytes(history + made[0] + "/__project/views/Second.xml"), ViewFile("Second"));
-  ProgramConfig().History.SaveAppBackup = backupOption;
 }
 
 TEST(AppStorage, BackupFolderNamesInBothDateOrders) {
@@ -1028,7 +1030,7 @@ TEST(AppStorage, BackupFolderNamesInBothDateOrders) {
 
 TEST(AppStorage, SaveAsRewritesEveryViewInTheNewFolder) {
   TempDir tmp;
-  ProgramConfig().History.SaveAppBackup = false;
+  BackupOption backup(false);
   const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list"});
   TSilentAppHost host;
   TTestApp app(&host);
@@ -1057,7 +1059,6 @@ TEST(AppStorage, SaveAsRewritesEveryViewInTheNewFolder) {
   EXPECT_EQ(ProgramConfig().RecentFiles.RecentOpenedFiles, recents);
   for (const auto &view : app.ViewsList)
     EXPECT_FALSE(view->IsModified());
-  ProgramConfig().History.SaveAppBackup = true;
 }
 
 TEST(AppStorage, ANewAppIntoAnExistingFolderAsksAgain) {
@@ -1082,7 +1083,7 @@ TEST(AppStorage, ANewAppIntoAnExistingFolderAsksAgain) {
 
 TEST(AppStorage, RenameApp) {
   TempDir tmp;
-  ProgramConfig().History.SaveAppBackup = false;
+  BackupOption backup(false);
   {
     TSilentAppHost host;
     TTestApp never(&host);
@@ -1111,7 +1112,6 @@ TEST(AppStorage, RenameApp) {
   EXPECT_EQ(app.RootDirPath, tmp.Path() + "Shop/");
   EXPECT_FALSE(QFile::exists(file));
   EXPECT_TRUE(ReadBytes(app.FilePath).contains("<Name>Shop</Name>"));
-  ProgramConfig().History.SaveAppBackup = true;
 }
 
 // A save cut short by a full disk changes no file: the view file, the new view's file and the
@@ -1203,7 +1203,7 @@ TEST(AppStorage, APartlyWrittenSaveNamesEveryFile) {
 // A history copy that fails is reported after the save, which stands.
 TEST(AppStorage, AFailedHistoryCopyIsReportedAndTheSaveStands) {
   TempDir tmp;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
   TSilentAppHost host;
   TTestApp app(&host);
@@ -1223,7 +1223,7 @@ TEST(AppStorage, AFailedHistoryCopyIsReportedAndTheSaveStands) {
 // told the folder was made again.
 TEST(AppStorage, AMissingFolderIsWrittenWhole) {
   TempDir tmp;
-  ProgramConfig().History.SaveAppBackup = false;
+  BackupOption backup(false);
   const QString file = WriteProject(tmp.Path(), "Shop", {"main", "list", "detail"});
   TSilentAppHost host;
   TTestApp app(&host);
@@ -1238,7 +1238,6 @@ TEST(AppStorage, AMissingFolderIsWrittenWhole) {
   EXPECT_TRUE(QFileInfo::exists(file));
   ASSERT_EQ(host.Problems.size(), 1);
   EXPECT_TRUE(host.Problems[0].contains("was missing")) << host.Problems[0].toStdString();
-  ProgramConfig().History.SaveAppBackup = true;
 
   // Reopened, it holds all three views.
   TTestApp again;
@@ -1364,7 +1363,7 @@ TEST(AppStorage, ViewFileLinksAreFollowedOnlyInsideTheProject) {
       // A link to nowhere inside is an ordinary missing view file.
       {"dangling inside", "../../shared/missing.xml", true},
   };
-  ProgramConfig().History.SaveAppBackup = false;
+  BackupOption backup(false);
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);
     TempDir tmp;
@@ -1422,7 +1421,6 @@ TEST(AppStorage, ViewFileLinksAreFollowedOnlyInsideTheProject) {
     reopened.SaveToFile(reopened.FilePath);
     EXPECT_EQ(ListedViews(file), QStringList({"Main", "Second", "Third", "view1"}));
   }
-  ProgramConfig().History.SaveAppBackup = true;
 }
 
 // A project file, or a view file, that turns into a link to outside after it was opened is not
@@ -1480,8 +1478,7 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
       {"history outside", "__history", "@/elsewhere", true,
        "@/App/__history/ is a link to a folder outside the project: not used"},
   };
-  const bool backupOption = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);
     TempDir tmp;
@@ -1524,7 +1521,6 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
     EXPECT_EQ(ReadBytes(tmp.Path() + "elsewhere/Main_view.js"), "outside");
     EXPECT_FALSE(QFileInfo::exists(tmp.Path() + "nowhere"));
   }
-  ProgramConfig().History.SaveAppBackup = backupOption;
 }
 
 // Every deletion of a cache file an edit made stale: in the project's cache folder it deletes
@@ -1584,8 +1580,7 @@ TEST(AppStorage, CacheDeletionsStayInTheProjectsCacheFolder) {
 // A view file that is a link to outside is neither read nor copied into a history backup.
 TEST(AppStorage, TheHistoryBackupCopiesNothingFromOutside) {
   TempDir tmp;
-  const bool backupOption = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   const QString file = WriteProject(tmp.Path(), "App", {"Main", "Second"});
   const QString views = tmp.Path() + "App/__project/views/";
   WriteBytes(tmp.Path() + "secret", "secret");
@@ -1598,15 +1593,13 @@ TEST(AppStorage, TheHistoryBackupCopiesNothingFromOutside) {
   ASSERT_EQ(backups.size(), 1);
   const QString copied = tmp.Path() + "App/__history/" + backups[0] + "/__project/views/";
   EXPECT_EQ(Entries(copied), QStringList({"Main.xml"}));
-  ProgramConfig().History.SaveAppBackup = backupOption;
 }
 
 // The temporary file of a save that was killed during its rename, left beside the view files,
 // is no file of the project: a history backup does not take it.
 TEST(AppStorage, TheHistoryBackupTakesNoTemporaryFile) {
   TempDir tmp;
-  const bool backupOption = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = true;
+  BackupOption backup(true);
   const QString file = WriteProject(tmp.Path(), "App", {"Main"});
   const QString views = tmp.Path() + "App/__project/views/";
   const QString left = Mavorin::Shared::TemporaryFileName("Main.xml", 999999, 0);
@@ -1619,5 +1612,4 @@ TEST(AppStorage, TheHistoryBackupTakesNoTemporaryFile) {
   ASSERT_EQ(backups.size(), 1);
   const QString copied = tmp.Path() + "App/__history/" + backups[0] + "/__project/views/";
   EXPECT_EQ(QDir(copied).entryList(QDir::Files | QDir::Hidden), QStringList({"Main.xml"}));
-  ProgramConfig().History.SaveAppBackup = backupOption;
 }

@@ -58,8 +58,7 @@ TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
   ASSERT_TRUE(names.contains("Showcase")) << names.join(", ").toStdString();
 
   TempHome home; // the recent-files list of the save goes here, not into the user's settings
-  const bool backup = ProgramConfig().History.SaveAppBackup;
-  ProgramConfig().History.SaveAppBackup = false;
+  const Mavorin::Test::ScopedValue<bool> noBackup(ProgramConfig().History.SaveAppBackup, false);
   for (const QString &name : names) {
     SCOPED_TRACE(name.toStdString());
     const QString source = SourceDir() + "samples/" + name + "/";
@@ -91,7 +90,6 @@ TEST(Samples, OpenAndSaveLeavesEveryFileByteIdentical) {
       EXPECT_EQ(saved.toStdString(), ReadBytes(source + f).toStdString()) << f.toStdString();
     }
   }
-  ProgramConfig().History.SaveAppBackup = backup;
 }
 
 // Tests work on copies of the samples; a sample compiled or edited in place (the README's

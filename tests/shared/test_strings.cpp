@@ -32,7 +32,8 @@ TEST(QuoteJavascript, EscapesWhatWouldBreakALiteralAndKeepsTheRest) {
 }
 
 TEST(StrUtils, ArraysPiecesAndNames) {
-  // CR LF leaves a CR on the empty middle line, which is trimmed to an empty item; LF-only skips it.
+  // CR LF leaves a CR on the empty middle line, which is trimmed to an empty item; LF-only skips
+  // it.
   EXPECT_EQ(TStrUtils::GetJavascriptArrayFromMultilineString("a\r\n\r\nb"),
             QStringLiteral("\"a\", \"\", \"b\""));
   EXPECT_EQ(TStrUtils::GetJavascriptArrayFromMultilineString("a\n\nb"), QStringLiteral("\"a\", \"b\""));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 namespace Mavorin::Test {
 
@@ -89,6 +90,20 @@ public:
 private:
   unsigned long long oldSoft_ = 0;
   void (*oldHandler_)(int) = nullptr;
+};
+
+// While it lives, `place` holds `value`; it gets back what it held however the test ends (a
+// failed ASSERT returns at once), so a setting a test switches never leaks into the next tests.
+template <class T> class ScopedValue {
+public:
+  ScopedValue(T &place, T value) : place_(place), was_(place) { place_ = std::move(value); }
+  ~ScopedValue() { place_ = std::move(was_); }
+  ScopedValue(const ScopedValue &) = delete;
+  ScopedValue &operator=(const ScopedValue &) = delete;
+
+private:
+  T &place_;
+  T was_;
 };
 
 // Files a failed save may have left beside its targets: every entry below `dir` whose name

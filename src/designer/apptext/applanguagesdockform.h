@@ -35,7 +35,7 @@ public:
   void RefreshAppLanguageData();
   QString CurrentLanguage() const { return currentLanguage_; }
 
-  // The language commands; the dialog is asked through `askLanguage` (tests replace it): it
+  // The language commands; the dialog is asked through `AskLanguage` (tests replace it): it
   // gets the caption and the code and name to show and returns false on Cancel.
   void NewLanguage();
   void EditLanguage();

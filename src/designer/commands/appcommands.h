@@ -11,8 +11,9 @@ namespace Mavorin::Designtime {
 void InstallAppCommands();
 
 // The start document: the first argument when it ends with ".mvr" or is a handled file (opened
-// once the event loop runs, so the window shows first); else the last app when the configuration asks for it; else
-// a new app when the configuration asks for one. False when none of these applied.
+// once the event loop runs, so the window shows first); else the last app when the configuration
+// asks for it; else a new app when the configuration asks for one. False when none of these
+// applied.
 bool OpenStartDocument(const QStringList &arguments);
 // Opens the paths of a hand-over: ".mvr" as apps, the other handled file kinds as documents.
 void OpenHandedOverPaths(const QStringList &paths);

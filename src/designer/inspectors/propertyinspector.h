@@ -2,11 +2,12 @@
 // The property inspector: a tree of categories (spanned rows) with a name and a value column,
 // filled from an object's TInspectorDescription. Cells are edited by the item class registered
 // for the property's type, which also says whether the typed text is stored on every edit or when
-// the typing ends (Enter, or the focus leaving the cell). A commit emits, in this order: itemSelected (when the row became
-// current), valueChanging (a receiver may veto), the store through the object's property
-// setter (a conversion error keeps the old value and is reported once through valueError),
-// valueChanged. Refilling never writes back. A cell holding typed text not stored yet is a pending
-// edit (TPendingEdits): the commands that save, close, compile or run store it first.
+// the typing ends (Enter, or the focus leaving the cell). A commit emits, in this order:
+// itemSelected (when the row became current), valueChanging (a receiver may veto), the store
+// through the object's property setter (a conversion error keeps the old value and is reported once
+// through valueError), valueChanged. Refilling never writes back. A cell holding typed text not
+// stored yet is a pending edit (TPendingEdits): the commands that save, close, compile or run store
+// it first.
 #include "controls/inspectors.h"
 #include "designer/services/pendingedits.h"
 

@@ -2,7 +2,8 @@
 // The Controls panel of an app: the controls of the current view as a tree nested by container,
 // sorted by name in the locale's order without regard to letter case, with a filter box. A click
 // selects the control on the design surface; the surface's selection selects its node, and with
-// nothing selected there no node is selected (the surface does not follow the tree's own moves). The tree follows the app's current view and refills from the view's announcements.
+// nothing selected there no node is selected (the surface does not follow the tree's own moves).
+// The tree follows the app's current view and refills from the view's announcements.
 #include <QPointer>
 #include <QSet>
 #include <QWidget>

@@ -50,8 +50,8 @@ public:
   bool Run(const QString &id);
   // Those commands of the main window.
   static const QStringList &StoringCommandIds();
-  // The command one of whose table shortcuts `event` is (keypad or not); empty when none is. A window's
-  // key handling asks this instead of keeping a key map of its own.
+  // The command one of whose table shortcuts `event` is (keypad or not); empty when none is. A
+  // window's key handling asks this instead of keeping a key map of its own.
   QString IdForKey(const QKeyEvent &event) const;
   // The same for any window of the table, read from its rows (a window that keeps no actions of
   // that context asks this: the designer and the inspectors find the main window's help key).
