@@ -204,6 +204,8 @@ void TCompilerModule::ResetCompileState() {
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
   ResetCompileState();
   TOutputFolderLock lock;
+  // Removed before the lock is let go, once the compile has written all it writes.
+  TUnfinishedCompileMark unfinished;
   bool backedUp = false;
   try {
     FCtx.AppFilePath = QDir::fromNativeSeparators(appFilePath);
@@ -222,7 +224,6 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
           mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCtx.CacheDir));
       return;
     }
-    MakeCacheFolder();
     // The files cached parts are made from, as they are before any of them is read.
     CacheIndex().Pin(FCtx.AppFilePath);
     for (const QString &name : QDir(FCtx.AppViewsDirPath).entryList(QDir::Files | QDir::Hidden))
@@ -233,6 +234,21 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     // belongs to the project, not any folder or file below it.
     if (!CheckOutputLinks())
       return;
+    // The project file is read before anything is written: a file that is refused leaves the
+    // output folder and the cache as they were (none at all before a first compile).
+    QString projectError;
+    FXMLDoc.reset();
+    const bool loaded = Xml::LoadFile(FXMLDoc, FCtx.AppFilePath, &projectError,
+                                      Xml::TParseDetail::Values, Xml::TDoctype::Refused);
+    if (!loaded || !AppNode()) {
+      DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
+      ReportProjectFile(loaded, projectError);
+      if (HasPreviousAppFiles())
+        DoCompilerStatus(Tr("The previous app files have been kept"));
+      FXMLDoc.reset();
+      return;
+    }
+    MakeCacheFolder();
     if (!QDir().mkpath(FCtx.OutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
       return;
@@ -255,7 +271,10 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // The lock file was just written: its time is the file system's clock at the start.
     const qint64 lockTimeNs = lock.LockTimeNs();
-    RemoveLeftOverOutputFiles();
+    // Only a compile that did not end (killed, or the machine went down) leaves temporary files
+    // behind: the folders are swept when its mark is still there.
+    if (unfinished.Make(FCtx.OutputDirPath))
+      RemoveLeftOverOutputFiles();
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;
@@ -357,28 +376,31 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
   return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error);
 }
 
-void TCompilerModule::BuildApp() {
-  if (CheckCancelled())
-    return;
+bool TCompilerModule::ReportProjectFile(bool loaded, const QString &error) {
   DoCompilerStatus(QStringLiteral("Loading app project file"));
-  FXMLDoc.reset();
-  QString error;
-  if (!Xml::LoadFile(FXMLDoc, FCtx.AppFilePath, &error, Xml::TParseDetail::Values,
-                     Xml::TDoctype::Refused)) {
+  if (!loaded) {
     // One line says why: a file that cannot be read has no App to miss.
     DoAppFileError(error.isEmpty() ? FCtx.AppFilePath : error);
-    FXMLDoc.reset();
-    return;
+    return false;
   }
   if (HasSecondRoot(FXMLDoc))
     DoCompilerError(mvr::format(
         Tr("The project file %s has more than one root element; only the first one is read"),
         FCtx.AppFilePath));
-  pugi::xml_node app = AppNode();
-  if (!app) {
+  if (!AppNode()) {
     DoCompilerError(QStringLiteral("Missing \"App\" node in the app project file"));
-    return;
+    return false;
   }
+  return true;
+}
+
+void TCompilerModule::BuildApp() {
+  if (CheckCancelled())
+    return;
+  // The document was read before the output was touched (CompileFromFile).
+  if (!ReportProjectFile(true, QString()))
+    return;
+  pugi::xml_node app = AppNode();
   FCtx.AppFixedStyle.clear();
   FCtx.AppScaledStyle.clear();
   FCtx.AppSharedStyle.clear();

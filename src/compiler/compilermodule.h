@@ -10,9 +10,11 @@
 // CompileFromFile. Cancel() may be called from any thread; the compile stops at the next check.
 //
 // A compile has succeeded only when Success() && ErrorCount() == 0: Success() says that every
-// stage ran, ErrorCount() how many error lines were reported on the way. A compile that fails or
-// is cancelled puts the previous app files back (see the output-safety members below), and one
-// output folder is compiled by one compile at a time (a lock file in it).
+// stage ran, ErrorCount() how many error lines were reported on the way. A compile that stops
+// early, is cancelled or reports an error of an app file (DoAppFileError) puts the previous app
+// files back; one that fails only on errors of the project (a listed file that is missing, a bad
+// name) leaves its new app, whole without what was refused (see the output-safety members
+// below). One output folder is compiled by one compile at a time (a lock file in it).
 //
 // The 27 stages are member functions, defined in several .cpp files of this folder (one per
 // area); what they share is one TCompileContext (FCtx, compilecontext.h). A stage that makes a
@@ -236,6 +238,10 @@ public:
 
   // ---- The build --------------------------------------------------------------------------
   void BuildApp();
+  // The step that loads the project file (read into FXMLDoc before the output is touched): its
+  // status line, then what is wrong with the document (why it was not read, a second root, no
+  // App element). False when the compile cannot go on.
+  bool ReportProjectFile(bool loaded, const QString &error);
 
   // Stages, in pipeline order. Each takes the App element of the project document; a stage
   // marked (D) does nothing in an IDE debug compile (SkipReleaseStages()).
@@ -415,11 +421,15 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
-  // Under the output folder's lock: removes from the output tree and the cache folder the
-  // temporary files of writes whose process is gone (a compile or copy that was killed),
+  // Under the output folder's lock, when the previous compile into it did not end (its
+  // TUnfinishedCompileMark is still there): removes from the output tree and the cache folder
+  // the temporary files of writes whose process is gone (a compile or copy that was killed),
   // whatever their age; no other process of ours writes the output meanwhile, and one that
   // writes the cache (a compile into another output folder) is still running.
   void RemoveLeftOverOutputFiles();
+  // True when the output folder holds app files of an earlier compile (those BackUpAppFiles
+  // keeps).
+  bool HasPreviousAppFiles() const;
   void ResolveTemplateDir();
   void RunStages();
   // The inputs and settings part of the output stamp; sets FCtx.InputsSettled.
@@ -462,11 +472,12 @@ private:
   QByteArray AppPartsRecord() const;
   void KeepAppPartsRecord(const QByteArray &record);
   void ResetCompileState();
-  // The app files a compile with incomplete output must not leave changed (index.html, the scripts, the style
-  // sheets and the view pages): before the template refresh each is hard-linked (copied where
-  // links are not possible) into the backup folder; a compile that is cancelled, stops early or
-  // reports an app file error renames them back, any other compile removes the backup. A backup left by a compile that died is put back
-  // before the next compile starts.
+  // The app files a compile with incomplete output must not leave changed (index.html, the
+  // scripts, the style sheets and the view pages): before the template refresh each is
+  // hard-linked (copied where links are not possible) into the backup folder; a compile that is
+  // cancelled, stops early or reports an app file error (DoAppFileError) renames them back, any
+  // other compile removes the backup. A backup left by a compile that died is put back before the
+  // next compile starts.
   //
   // Before linking them, the backup notes the identity of each app file (FCtx.OutputsAtStart):
   // the link moves a file's change time, which a record compares.

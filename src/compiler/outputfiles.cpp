@@ -1,5 +1,5 @@
-// The compiler's file helpers: copies that keep the source's modification time, and the lock
-// that keeps one compile per output folder.
+// The compiler's file helpers: copies that keep the source's modification time, the lock that
+// keeps one compile per output folder and the mark of a compile that has not ended.
 #include "compiler/outputfiles.h"
 
 #include "shared/sysutils.h"
@@ -147,6 +147,28 @@ void TOutputFolderLock::Release() {
   ::unlink(QFile::encodeName(path_).constData());
   ::close(fd_);
   fd_ = -1;
+}
+
+bool TUnfinishedCompileMark::Make(const QString &folder) {
+  Remove();
+  path_ = WithSlash(folder) + FileName();
+  const QByteArray name = QFile::encodeName(path_);
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  // Anything in its place counts as the mark of a compile that did not end (so does a mark that
+  // cannot be made: the sweep then runs every time rather than never).
+  return true;
+}
+
+void TUnfinishedCompileMark::Remove() {
+  if (path_.isEmpty())
+    return;
+  ::unlink(QFile::encodeName(path_).constData());
+  path_.clear();
 }
 
 } // namespace CompilerFiles

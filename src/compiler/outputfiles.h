@@ -46,4 +46,26 @@ private:
   QString path_;
 };
 
+// The mark of a compile that writes an output folder: the file ".mavorin-compile.unfinished" in
+// it, made under the folder's lock before the compile writes anything and removed when the
+// object goes, whatever the compile's result. A compile that was killed leaves it: the next one
+// finds it and sweeps the temporary files of writes that never ended; a compile that follows one
+// that ended does not look for them.
+class TUnfinishedCompileMark {
+public:
+  TUnfinishedCompileMark() = default;
+  ~TUnfinishedCompileMark() { Remove(); }
+  TUnfinishedCompileMark(const TUnfinishedCompileMark &) = delete;
+  TUnfinishedCompileMark &operator=(const TUnfinishedCompileMark &) = delete;
+
+  static QString FileName() { return QStringLiteral(".mavorin-compile.unfinished"); }
+  // Makes the mark in folder (held by this object from now on); true when it was already there:
+  // the previous compile did not end.
+  bool Make(const QString &folder);
+  void Remove();
+
+private:
+  QString path_;
+};
+
 } // namespace Mavorin::Shared::CompilerFiles

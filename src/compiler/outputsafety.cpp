@@ -1,9 +1,9 @@
 // The output folder's safety: no writing through links that leave it, and the backup of the
 // previous app files that a failed compile puts back.
-#include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
 #include "compiler/outputfiles.h"
 
+#include "shared/fileidentity.h"
 #include "shared/format.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
@@ -189,6 +189,10 @@ bool TCompilerModule::BackUpAppFiles() {
     FCtx.BackedUpFiles << rel;
   }
   return true;
+}
+
+bool TCompilerModule::HasPreviousAppFiles() const {
+  return !AppFilesToKeep(FCtx.OutputDirPath).isEmpty();
 }
 
 TFileIdentity TCompilerModule::OutputAtStart(const QString &path) const {

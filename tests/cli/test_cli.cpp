@@ -3,7 +3,9 @@
 #include "cli/switches.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -277,6 +279,95 @@ TEST_F(CliTest, AFileDeclaringADocumentTypeFailsTheCompile) {
     EXPECT_EQ(r.out.count(path), 1) << "one line names the file\n" << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("&j;")) << r.out.toStdString();
     QDir(work.File("Tiny")).removeRecursively();
+  }
+}
+
+namespace {
+
+// Every file and folder below `root`: its path, and for a file its bytes and modification time.
+QStringList TreeState(const QString &root) {
+  QStringList state;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    QString entry = QDir(root).relativeFilePath(info.filePath());
+    if (info.isFile() && !info.isSymLink())
+      entry += " " + QString::number(qHash(ReadBytes(info.filePath()))) + " " +
+               QString::number(info.lastModified().toMSecsSinceEpoch());
+    state << entry;
+  }
+  state.sort();
+  return state;
+}
+
+// The text of each timed line, without its time.
+QStringList TimedTexts(const RunResult &r) {
+  static const QRegularExpression timed("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.*)$");
+  QStringList texts;
+  for (const QString &line : r.Lines()) {
+    const QRegularExpressionMatch m = timed.match(line);
+    if (m.hasMatch())
+      texts << m.captured(1);
+  }
+  return texts;
+}
+
+} // namespace
+
+// A project file the compile refuses (a document type, a file cut short, no XML at all, no App
+// element) fails the compile before anything is written: the project's folder is left as it was,
+// with no output folder and no cache after a first compile, and an earlier output and cache kept
+// byte for byte. The lines say what was done: loading, why, the previous app kept when there was
+// one, failed.
+TEST_F(CliTest, ARefusedProjectFileLeavesTheOutputAndCacheAsTheyWere) {
+  const struct {
+    const char *label;
+    QByteArray (*damage)(const QByteArray &);
+    QString error; // the line's start; "@" stands for the project file
+  } kinds[] = {
+      {"a document type",
+       [](const QByteArray &b) {
+         QByteArray d = b;
+         return d.insert(d.indexOf("?>") + 2, "\r\n<!DOCTYPE Mavorin>");
+       },
+       "The file \"@\" is refused: a document type declaration (DOCTYPE) is not accepted here"},
+      {"cut in half", [](const QByteArray &b) { return b.left(b.size() / 2); },
+       "Invalid XML in \"@\": "},
+      {"not XML at all", [](const QByteArray &) { return QByteArray("just some text\n"); },
+       "Invalid XML in \"@\": "},
+      {"no App element",
+       [](const QByteArray &) { return QByteArray("<?xml version=\"1.0\"?><Mavorin/>"); },
+       "Missing \"App\" node in the app project file"},
+  };
+  for (const auto &kind : kinds) {
+    for (const bool compiledBefore : {false, true}) {
+      SCOPED_TRACE(std::string(kind.label) + (compiledBefore ? ", compiled before" : ""));
+      const QString project = CopyTiny();
+      const QString root = work.File("Tiny");
+      if (compiledBefore) {
+        ASSERT_EQ(Run({project}).exitCode, 0);
+        ASSERT_TRUE(QFileInfo::exists(root + "/compiled/www/app/scripts/app.js"));
+      }
+      WriteBytes(project, kind.damage(ReadBytes(project)));
+      const QStringList before = TreeState(root);
+
+      const RunResult r = Run({project});
+      EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+      const QStringList texts = TimedTexts(r);
+      const QString error = QString(kind.error).replace("@", project);
+      QStringList expected = {"Compilation starts.", "Compiling \"Tiny\" app",
+                              "Loading app project file", texts.value(3)};
+      if (compiledBefore)
+        expected << "The previous app files have been kept";
+      expected << "Failed.";
+      EXPECT_EQ(texts, expected);
+      EXPECT_TRUE(texts.value(3).startsWith(error)) << texts.value(3).toStdString();
+      EXPECT_EQ(TreeState(root), before);
+      EXPECT_EQ(QFileInfo::exists(root + "/compiled"), compiledBefore);
+      EXPECT_EQ(QFileInfo::exists(root + "/__cache"), compiledBefore);
+      QDir(root).removeRecursively();
+    }
   }
 }
 

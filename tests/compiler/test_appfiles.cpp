@@ -101,7 +101,9 @@ TEST_F(AppFilesTest, CopiesAndLinksInOrder) {
 }
 
 // A file or folder the project names but that is not there fails the compile with one error
-// line; the page links nothing for it and the rest of the app is still made.
+// line. It is an error of the project, not of a file the app is made of: every stage still runs
+// and the new app, whose page links nothing for the missing entry, replaces the previous one
+// (errors of the app's own files put the previous app back: IntegrityTest).
 TEST_F(AppFilesTest, AMissingFileOrFolderFailsTheCompile) {
   struct Case {
     const char *entry; // the Files element's child
@@ -118,21 +120,35 @@ TEST_F(AppFilesTest, AMissingFileOrFolderFailsTheCompile) {
       {"<Folders><File Path=\"gone\"/></Folders>", "Error copying \"gone\" folder"},
   };
   const QString appDir = dir.File("one/");
-  WriteBytes(appDir + "__project/views/Main.xml",
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>Main</Name>"
-             "<Width>320</Width><Height>480</Height></View></Mavorin>");
+  for (const char *view : {"Main", "Second"})
+    WriteBytes(appDir + "__project/views/" + view + ".xml",
+               QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>") +
+                   view + "</Name><Width>320</Width><Height>480</Height></View></Mavorin>");
+  auto writeProject = [&](const QByteArray &views, const QByteArray &files) {
+    WriteBytes(appDir + "One.mvr",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><App><Name>One</Name><Views>" +
+                   views + "</Views><Files>" + files + "</Files></App></Mavorin>");
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.entry);
-    WriteBytes(appDir + "One.mvr",
-               QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><App><Name>One"
-                          "</Name><Views><View Name=\"Main\"/></Views><Files>") +
-                   c.entry + "</Files></App></Mavorin>");
+    QDir(appDir + "compiled").removeRecursively();
+    QDir(appDir + "__cache").removeRecursively();
+    writeProject("<View Name=\"Main\"/>", "");
+    const TCompileRun sound = CompileCommandLine(appDir + "One.mvr", appDir + "compiled/");
+    ASSERT_TRUE(sound.success && sound.errors.isEmpty()) << sound.errors.join("\n").toStdString();
+    ASSERT_FALSE(ReadOut(appDir + "compiled/www/app/scripts/app.js").contains("Second"));
+
+    writeProject("<View Name=\"Main\"/><View Name=\"Second\"/>", c.entry);
     const TCompileRun run = CompileCommandLine(appDir + "One.mvr", appDir + "compiled/");
-    EXPECT_EQ(run.errors, QStringList({c.error}));
+    EXPECT_TRUE(run.success) << "every stage ran";
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(run.errors, QStringList({c.error})) << "and the error line fails the compile";
     const QString index = ReadOut(appDir + "compiled/www/index.html");
     EXPECT_FALSE(index.contains("gone")) << index.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(appDir + "compiled/www/app/views/html/Main.html"));
-    EXPECT_TRUE(ReadOut(appDir + "compiled/www/app/scripts/app.js").contains("Main"));
+    EXPECT_TRUE(QFileInfo::exists(appDir + "compiled/www/app/views/html/Second.html"));
+    const QString appJs = ReadOut(appDir + "compiled/www/app/scripts/app.js");
+    EXPECT_TRUE(appJs.contains("Main") && appJs.contains("Second"));
+    EXPECT_FALSE(QFileInfo::exists(appDir + "compiled/.mavorin-previous"));
   }
 }
 

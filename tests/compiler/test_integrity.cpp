@@ -20,6 +20,7 @@
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
+using Mavorin::Shared::CompilerFiles::TUnfinishedCompileMark;
 
 namespace {
 
@@ -308,11 +309,74 @@ TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
   };
   for (const Case &c : cases)
     WriteBytes(Out() + c.file, "");
+  // The compile that left them was killed: its mark is still in the output folder.
+  WriteBytes(Out() + TUnfinishedCompileMark::FileName(), "");
   const TCompileRun run = Compile(Project(), Out(), options);
   EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
   for (const Case &c : cases)
     EXPECT_EQ(QFileInfo::exists(Out() + c.file), !c.removed) << c.file.toStdString();
   EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+  EXPECT_FALSE(QFileInfo::exists(Out() + TUnfinishedCompileMark::FileName()));
+}
+
+// A compile marks the output folder before it writes and removes the mark when it ends, whatever
+// its result, so that only a compile that did not end leaves it. The next compile sweeps the
+// folders for left-over temporary files only when it finds the mark: after one that ended there
+// is nothing to sweep, and the sweep lists the whole cache folder.
+TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) {
+  const QString mark = Out() + TUnfinishedCompileMark::FileName();
+  struct Case {
+    const char *name;
+    std::function<void(IntegrityTest &)> prepare;
+    bool cancel;
+    bool succeeds;
+  };
+  const Case cases[] = {
+      {"succeeds", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, false, true},
+      {"fails",
+       [](IntegrityTest &t) {
+         t.WriteMain(Label("Label1"));
+         t.WriteProject("<Views><View Name=\"Main\"/><View Name=\"Gone\"/></Views>");
+       },
+       false, false},
+      {"is cancelled", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir.File("App")).removeRecursively();
+    c.prepare(*this);
+    bool markedWhileWriting = false;
+    TCompileOptions options;
+    options.cancelOn = [&](const QString &status) {
+      if (status == "All required files has been copied")
+        markedWhileWriting = QFileInfo::exists(mark);
+      return c.cancel && status == "Preparing app plugins objects";
+    };
+    const TCompileRun run = Compile(Project(), Out(), options);
+    EXPECT_EQ(run.success && run.errors.isEmpty(), c.succeeds)
+        << run.errors.join('\n').toStdString();
+    EXPECT_EQ(run.cancelled, c.cancel);
+    EXPECT_TRUE(markedWhileWriting);
+    EXPECT_FALSE(QFileInfo::exists(mark));
+  }
+
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const QStringList leftOvers = {
+      "www/" + Mavorin::Shared::TemporaryFileName("app.js", child, 0),
+      "../__cache/" + Mavorin::Shared::TemporaryFileName("Main_view.js", child, 0)};
+  for (const QString &f : leftOvers)
+    WriteBytes(Out() + f, "");
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  for (const QString &f : leftOvers)
+    EXPECT_TRUE(QFileInfo::exists(Out() + f)) << "not looked for: " << f.toStdString();
+  WriteBytes(mark, "");
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  for (const QString &f : leftOvers)
+    EXPECT_FALSE(QFileInfo::exists(Out() + f)) << f.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(mark));
 }
 
 // Containers nested far beyond the bound: one error line naming the view, no crash, and a
