@@ -1280,7 +1280,7 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
       {"empty", "\xEF\xBB\xBF"},
       {"a folder", ""},
   };
-  ProgramConfig().History.SaveAppBackup = false;
+  BackupOption backup(false);
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
     TempDir tmp;
@@ -1344,7 +1344,6 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
   app.SaveToFile(app.FilePath);
   EXPECT_EQ(ListedViews(file), QStringList({"Only", "view1"}));
   EXPECT_EQ(ReadBytes(tmp.Path() + "Solo/__project/views/Only.xml"), "not xml <");
-  ProgramConfig().History.SaveAppBackup = true;
 }
 
 // A view file that is a link: followed while it stays in the project; otherwise never read nor
