@@ -190,8 +190,8 @@ TFileIdentity TCompilerCache::WriteCacheFile(const QString &path, const QString 
   if (::close(fd) != 0 && err == 0)
     err = errno;
   if (err != 0)
-    throw EFileError(mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
-                                 QString::fromLocal8Bit(strerror(err))));
+    throw EFileError(TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
+                              QString::fromLocal8Bit(strerror(err))));
   return written;
 }
 
