@@ -5,6 +5,7 @@
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
+#include "shared/translate.h"
 #include "shared/xmlcodec.h"
 
 namespace Mavorin::Designtime {

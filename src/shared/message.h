@@ -5,19 +5,18 @@
 // shows it, the pattern's translation filled with the same values. A value may be a message
 // itself (the reason inside a message): it is taken in the same language as the whole.
 #include "shared/format.h"
-#include "shared/translate.h"
 
 #include <QString>
+#include <initializer_list>
 
 namespace Mavorin::Shared {
 
 class TMessage {
 public:
   TMessage() = default;
-  template <typename... Args>
-  explicit TMessage(const char *pattern, const Args &...values)
-      : english_(mvr::format(QString::fromUtf8(pattern), EnglishOf(values)...)),
-        translated_(mvr::format(Tr(pattern), TranslatedOf(values)...)) {}
+  template <typename... Args> explicit TMessage(const char *pattern, const Args &...values) {
+    FillPattern(pattern, {EnglishOf(values)...}, {TranslatedOf(values)...});
+  }
 
   // A text made whole elsewhere (translated where it was made, or a system's own reason): the
   // same in both languages.
@@ -32,6 +31,8 @@ public:
   bool IsEmpty() const { return english_.isEmpty(); }
 
 private:
+  void FillPattern(const char *pattern, std::initializer_list<mvr::FormatArg> english,
+                   std::initializer_list<mvr::FormatArg> translated);
   static const QString &EnglishOf(const TMessage &value) { return value.english_; }
   static const QString &TranslatedOf(const TMessage &value) { return value.translated_; }
   template <typename T> static const T &EnglishOf(const T &value) { return value; }

@@ -1,6 +1,7 @@
 #include "designer/services/ideservices.h"
 
 #include "shared/errors.h"
+#include "shared/translate.h"
 
 #include <QTabWidget>
 
