@@ -32,7 +32,8 @@ one that begins a message's way to the user in the folders the IDE is built from
 and the console's lines are printed as they are): a thrown error's text (throw E("...")), an
 out-parameter set to a message (*error = "..."), the argument of a function that shows or hands up
 a message (MESSAGE_SINKS: ShowError("..."), reading.Problem("...")), and what a function returns
-when another of its returns is translated (return "..." beside return Tr("...")). Such a literal
+when its name says it returns a message (NameRefusal, LoadProblem ...) or another of its returns is
+translated (return "..." beside return Tr("...")). Such a literal
 must be a text handed to the translator (directly, or through a function that translates its
 parameter, as the texts above are followed, or through a function of its file that hands it on
 to a message, fail(text) that throws); one that stays English is listed in UNTRANSLATED with the
@@ -1118,6 +1119,8 @@ _WORD = re.compile(r"[A-Za-z]{2}")
 # File name patterns (" (*.js)") and placeholders hold no words.
 _NO_WORDS = re.compile(r"\*\.[\w*]*")
 _ERROR_CLASS = re.compile(r"E[A-Z]\w*Error$")
+# A function named so returns a message.
+_MESSAGE_FUNCTION = re.compile(r"(Message|Refusal|Problem|Reason|Warning)$")
 
 
 def statement_end(tokens, start):
@@ -1144,9 +1147,10 @@ def translates(tokens):
 def message_expressions(unit):
     """The token ranges [start, end) of unit that begin a message's way to the user: a thrown
     error, an out-parameter set to a message, the arguments of a message sink, and the returns of
-    a function (or lambda) that returns a translated text elsewhere."""
+    a function named for a message (PluginRefusal) or of one (or a lambda) that returns a
+    translated text elsewhere."""
     toks = unit.tokens
-    found, returns = [], {}
+    found, returns, names = [], {}, {}
     for i, t in enumerate(toks):
         if t.text == "throw":
             found.append((i + 1, statement_end(toks, i + 1)))
@@ -1174,9 +1178,11 @@ def message_expressions(unit):
         elif t.text == "return":
             around = unit.enclosing(i)
             if around:
+                names[id(around[0])] = around[0].name if not around[0].is_lambda else None
                 returns.setdefault(id(around[0]), []).append((i + 1, statement_end(toks, i + 1)))
-    for ranges in returns.values():
-        if any(translates(toks[a:b]) for a, b in ranges):
+    for key, ranges in returns.items():
+        if _MESSAGE_FUNCTION.search(names[key] or "") or \
+                any(translates(toks[a:b]) for a, b in ranges):
             found += ranges
     # A function or lambda of the file that hands one of its parameters on to a message
     # (fail(text) that throws EFileError(text)): the arguments of its calls at those places.

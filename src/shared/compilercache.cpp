@@ -23,7 +23,7 @@ namespace Mavorin::Shared {
 QString TCompilerCache::ReadCacheFile(const QString &path) {
   QByteArray bytes;
   if (!ReadFile(path, bytes))
-    throw EFileError(mvr::format("Cannot read file \"%s\"", QDir::toNativeSeparators(path)));
+    throw EFileError(TMessage("Cannot read file \"%s\"", QDir::toNativeSeparators(path)));
   return NormalizeLineBreaks(DecodeText(bytes));
 }
 

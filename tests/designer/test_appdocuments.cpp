@@ -1280,7 +1280,8 @@ TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
        "No se puede abrir la app \"%1\": XML no válido en \"%2\": Las etiquetas de inicio y de "
        "cierre no coinciden (en la posición N)"},
       {"a DOCTYPE in a view file", "__project/views/Main.xml", false,
-       "No se puede leer el archivo de vista \"%2\": Se rechaza el archivo \"%2\": " + doctype},
+       "No se puede leer el archivo de vista \"%2\": Se rechaza el archivo \"%2\": " + doctype +
+           " \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Label);

@@ -352,6 +352,11 @@ class Messages(unittest.TestCase):
                                 "QString Label(int n) {\n"
                                 '  return n ? QStringLiteral("Name") : QString();\n}\n'},
              [("src/designer/n.cpp:3", '"%s" is taken.')]),
+            ("the returns of a function named for a message",
+             {"designer/r.cpp": "QString PluginRefusal(const QString &v) {\n"
+                                '  if (v.isEmpty()) return QStringLiteral("No value.");\n'
+                                "  return QString();\n}\n"},
+             [("src/designer/r.cpp:2", "No value.")]),
             ("a lambda of the file that throws its parameter",
              {"project/b.cpp": "void Backup() {\n"
                                "  const auto fail = [&](const QString &message) { throw "
