@@ -27,6 +27,18 @@ A text is looked up in the catalog exactly as Tr() looks it up: by its English s
 accelerator '&' included. A text listed in ENGLISH stays English and needs no target. Each target
 must keep the source's placeholders (%s %d %1 ...) in the same order.
 
+A message the IDE shows passes through the translator as well. A literal that is a message is
+one that begins a message's way to the user in the folders the IDE is built from (the compiler's
+and the console's lines are printed as they are): a thrown error's text (throw E("...")), an
+out-parameter set to a message (*error = "..."), the argument of a function that shows or hands up
+a message (MESSAGE_SINKS: ShowError("..."), reading.Problem("...")), and what a function returns
+when its name says it returns a message (NameRefusal, LoadProblem ...) or another of its returns is
+translated (return "..." beside return Tr("...")). Such a literal
+must be a text handed to the translator (directly, or through a function that translates its
+parameter, as the texts above are followed, or through a function of its file that hands it on
+to a message, fail(text) that throws); one that stays English is listed in UNTRANSLATED with the
+reason.
+
 Prints one line per fault (file:line and the text) and exits 1 when there is one.
   tools/check_translations.py [--src SRC_DIR] [--catalog FILE] [--culture es-ES] [--list]
 --list prints every text found with the place it comes from, and checks nothing.
@@ -43,6 +55,54 @@ CULTURE = "es-ES"
 ENGLISH = {
     # The style panel's caption with the inspected object's name is shown as it is.
     "%s Style",
+}
+
+# The functions that show a message or hand it up to be shown: each argument is a message.
+MESSAGE_SINKS = {"ShowError", "ShowWarning", "ShowMessage", "ShowInfo", "ReportProblem",
+                 "ReportError", "Problem", "Note"}
+
+# The folders whose lines are printed as they are (the compile's lines, the console's output):
+# their literals are no messages of the IDE.
+PRINTED_AS_THEY_ARE = ("src/compiler/", "src/cli/")
+
+# Messages that stay English: (file, text) -> why; (file, None) stands for every message of the
+# file.
+UNTRANSLATED = {
+    ("src/designer/apppanels/appresourcesdockform.cpp", 'The resource "%s" already exists!'):
+        "the new resource's warning is shown untranslated",
+    ("src/designer/codedocs/controlpropsform.cpp", "%s %s Property"):
+        "a long-property document's caption with its object's name is formatted as it is",
+    ("src/designer/documents/appviews.cpp",
+     'A control with name "%s" already exists in the current app view.'):
+        "a view name taken by a control is refused untranslated",
+    ("src/designer/inspectors/appcontrolpropsdockform.cpp",
+     'The "%s" value is not valid for the %s property'):
+        "the geometry cells refuse a value that is no integer untranslated",
+    ("src/designer/services/qtservices.cpp", "Quenlix Mavorin"):
+        "the product's name, the title of a message box without a kind",
+    ("src/ide/toolscommands.cpp", "Your app code has been minimized!"):
+        "the code minimizer's outcomes are shown as written",
+    ("src/project/appsearch.cpp", '"%s" matched in app "%s" event'):
+        "of the search result lines only a user function's is translated",
+    ("src/project/appsearch.cpp", '"%s" matched in app -> "%s" %s -> "%s" event'):
+        "of the search result lines only a user function's is translated",
+    ("src/project/appsearch.cpp", '"%s" matched in app -> "%s" view -> "%s" control -> "%s" event'):
+        "of the search result lines only a user function's is translated",
+    ("src/project/appsearch.cpp",
+     '"%s" matched in app -> "%s" view -> "%s" plugin control -> "%s" event'):
+        "of the search result lines only a user function's is translated",
+    ("src/shared/i18n.cpp", "Cannot read the translation catalog %1"):
+        "the catalogue's own failure to load: no translator serves it",
+    ("src/shared/i18n.cpp", "Not a translation catalog: %1"):
+        "the catalogue's own failure to load: no translator serves it",
+    ("src/shared/imageresizer.cpp", "The original foreground icon path do not exists."):
+        "the compile's lines report it untranslated",
+    ("src/shared/imageresizer.cpp", "The original background icon path do not exists."):
+        "the compile's lines report it untranslated",
+    ("src/shared/imageresizer.cpp", 'Error when saving the "%s" splash.'):
+        "the compile's lines report it untranslated",
+    ("src/shared/imageresizer_vips.cpp", None): "the image maker's reasons go to the log",
+    ("src/shared/imaging.cpp", "no source image"): "the image maker's reasons go to the log",
 }
 
 # --- reading C++ ------------------------------------------------------------------------------
@@ -1053,9 +1113,136 @@ def expand(patterns, units):
     return files
 
 
-def collect(src, sites):
+# --- messages shown without the translator -------------------------------------------------------
+
+_WORD = re.compile(r"[A-Za-z]{2}")
+# File name patterns (" (*.js)") and placeholders hold no words.
+_NO_WORDS = re.compile(r"\*\.[\w*]*")
+_ERROR_CLASS = re.compile(r"E[A-Z]\w*Error$")
+# A function named so returns a message.
+_MESSAGE_FUNCTION = re.compile(r"(Message|Refusal|Problem|Reason|Warning)$")
+
+
+def statement_end(tokens, start):
+    """The index of the ';' (or the closing bracket) that ends the expression at tokens[start]."""
+    depth = 0
+    for k in range(start, len(tokens)):
+        t = tokens[k]
+        if t.kind == "op" and t.text in _OPEN:
+            depth += 1
+        elif t.kind == "op" and t.text in _CLOSE:
+            depth -= 1
+            if depth < 0:
+                return k
+        elif depth == 0 and t.text == ";":
+            return k
+    return len(tokens)
+
+
+def translates(tokens):
+    return any(t.kind == "id" and t.text in _TRANSLATORS and j + 1 < len(tokens) and
+               tokens[j + 1].text == "(" for j, t in enumerate(tokens))
+
+
+def message_expressions(unit):
+    """The token ranges [start, end) of unit that begin a message's way to the user: a thrown
+    error, an out-parameter set to a message, the arguments of a message sink, and the returns of
+    a function named for a message (PluginRefusal) or of one (or a lambda) that returns a
+    translated text elsewhere."""
+    toks = unit.tokens
+    found, returns, names = [], {}, {}
+    for i, t in enumerate(toks):
+        if t.text == "throw":
+            found.append((i + 1, statement_end(toks, i + 1)))
+        elif t.kind == "id" and _ERROR_CLASS.match(t.text) and i + 1 < len(toks) and \
+                toks[i + 1].text == "(":
+            found.append((i + 2, balanced(toks, i + 1) - 1))  # an error made to be thrown later
+        elif t.kind == "id" and t.text in MESSAGE_SINKS and i + 1 < len(toks) and \
+                toks[i + 1].text == "(" and not (i > 0 and toks[i - 1].kind == "id" and
+                                                 toks[i - 1].text not in ("return", "else")):
+            found.append((i + 2, balanced(toks, i + 1) - 1))
+        elif (t.text == "*" and i + 2 < len(toks) and toks[i + 1].kind == "id" and
+              toks[i + 2].text == "=" and i > 0 and
+              toks[i - 1].text in (";", "{", "}", ")", "else")) or \
+                (t.kind == "id" and i + 3 < len(toks) and toks[i + 1].text == "->" and
+                 toks[i + 2].text == "append" and toks[i + 3].text == "("):
+            # *error = ..., problems->append(...): an out-parameter of the function around it.
+            name = toks[i + 1].text if t.text == "*" else t.text
+            for scope in unit.enclosing(i):
+                param = scope.param(name)
+                if param is not None:
+                    if any(x.text == "*" for x in param[1]):
+                        found.append((i + 3, statement_end(toks, i + 3)) if t.text == "*" else
+                                     (i + 4, balanced(toks, i + 3) - 1))
+                    break
+        elif t.text == "return":
+            around = unit.enclosing(i)
+            if around:
+                names[id(around[0])] = around[0].name if not around[0].is_lambda else None
+                returns.setdefault(id(around[0]), []).append((i + 1, statement_end(toks, i + 1)))
+    for key, ranges in returns.items():
+        if _MESSAGE_FUNCTION.search(names[key] or "") or \
+                any(translates(toks[a:b]) for a, b in ranges):
+            found += ranges
+    # A function or lambda of the file that hands one of its parameters on to a message
+    # (fail(text) that throws EFileError(text)): the arguments of its calls at those places.
+    relays = {}
+    for start, end in found:
+        for k in range(start, end):
+            if toks[k].kind != "id" or (k > 0 and toks[k - 1].text in (".", "->", "::")):
+                continue
+            for scope in unit.enclosing(k):
+                param = scope.param(toks[k].text)
+                if param is not None:
+                    if scope.name:
+                        relays.setdefault(scope.name, set()).add(param[0])
+                    break
+    for i, t in enumerate(toks[:-1]):
+        if t.kind == "id" and t.text in relays and toks[i + 1].text == "(" and \
+                not (i > 0 and (toks[i - 1].kind == "id" and toks[i - 1].text not in (
+                    "return", "else") or toks[i - 1].text in ("::", "~"))):
+            args = split_args(toks[i + 2:balanced(toks, i + 1) - 1])
+            at = i + 2
+            for position, arg in enumerate(args):
+                if position in relays[t.text] and arg:
+                    first = toks.index(arg[0], at)
+                    found.append((first, first + len(arg)))
+                at += len(arg) + 1
+    return found
+
+
+def unshown_messages(units, texts, untranslated):
+    """The literals that are messages (see message_expressions) and no text the translator is
+    handed, except those untranslated lists; and the listed ones no longer found."""
+    translated = set(texts)
+    faults, used = [], set()
+    for unit in units.values():
+        if unit.name.startswith(PRINTED_AS_THEY_ARE):
+            continue
+        seen = set()
+        for start, end in message_expressions(unit):
+            for line, text in literal_texts(unit.tokens[start:end]):
+                place = f"{unit.name}:{line}"
+                if (place, text) in seen or (place, text) in translated or \
+                        not _WORD.search(_NO_WORDS.sub("", _PLACEHOLDER.sub("", text))):
+                    continue
+                seen.add((place, text))
+                declared = next((key for key in ((unit.name, text), (unit.name, None))
+                                 if key in untranslated), None)
+                if declared:
+                    used.add(declared)
+                    continue
+                faults.append(f"{place}: a message shown without the translator: {text!r}")
+    for file, text in sorted(set(untranslated) - used, key=lambda key: (key[0], key[1] or "")):
+        faults.append(f"{file}: the untranslated message {text!r} is no longer found"
+                      if text is not None else f"{file}: no untranslated message is found")
+    return faults
+
+
+def collect(src, sites, untranslated=None):
     """(texts, faults): texts is a list of (place, text) in source order; faults lists the sites
-    whose texts cannot be followed and the declared places that yield nothing."""
+    whose texts cannot be followed and the declared places that yield nothing, and with
+    untranslated (see UNTRANSLATED) the messages shown without the translator."""
     base = os.path.dirname(os.path.abspath(src))
     units = {}
     for path in source_files(src):
@@ -1141,6 +1328,8 @@ def collect(src, sites):
                 faults.append(f"{site.file}: {source.describe()} in {', '.join(files)} give "
                               f"Tr({site.argument}) no text")
             texts.extend(found)
+    if untranslated is not None:
+        faults += unshown_messages(units, texts, untranslated)
     return texts, faults
 
 
@@ -1186,7 +1375,7 @@ def check(texts, catalog, english, culture=CULTURE):
     return faults
 
 
-def main(argv=None, sites=None, english=None):
+def main(argv=None, sites=None, english=None, untranslated=None):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--src", default=os.path.join(here, "..", "src"))
@@ -1197,8 +1386,9 @@ def main(argv=None, sites=None, english=None):
     args = parser.parse_args(argv)
     sites = SITES if sites is None else sites
     english = ENGLISH if english is None else english
+    untranslated = UNTRANSLATED if untranslated is None else untranslated
 
-    texts, faults = collect(args.src, sites)
+    texts, faults = collect(args.src, sites, None if args.list else untranslated)
     if args.list:
         for place, text in texts:
             print(f"{place}: {text!r}")

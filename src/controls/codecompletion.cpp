@@ -77,7 +77,7 @@ void TCodeCompletion::AppendControlEntries(const QString &filePath, const QStrin
                                            const QString &controlName,
                                            TCodeCompletionLists &lists) {
   if (!QFileInfo(filePath).isFile())
-    throw EControlError(mvr::format("Missing code completion file \"%s\"", filePath));
+    throw EControlError(mvr::format(Shared::Tr("Missing code completion file \"%s\""), filePath));
   const TIniFile ini(filePath);
   ++gFilesRead;
   const QString object = mvr::format("%s.%s", prefix, controlName);
@@ -103,7 +103,7 @@ void TCodeCompletion::AppendControlEntries(const QString &filePath, const QStrin
 void TCodeCompletion::AppendViewEntries(const QString &filePath, const QString &prefix,
                                         const QString &kindWord, TCodeCompletionLists &lists) {
   if (!QFileInfo(filePath).isFile())
-    throw EControlError(QStringLiteral("The specified INI file do not exists!"));
+    throw EControlError(Shared::Tr("The specified INI file do not exists!"));
   const TIniFile ini(filePath);
   ++gFilesRead;
   const QString object = mvr::format("\\color{$FF0000}%s", prefix);

@@ -5,6 +5,7 @@
 #include "shared/controltypes.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
+#include "shared/translate.h"
 
 #include <algorithm>
 
@@ -20,14 +21,14 @@ bool TNameScope::IsValidIdentifier(const QString &name) {
 
 void TNameScope::Check(const QString &name, const TDesignControl *self) const {
   if (!IsValidIdentifier(name))
-    throw EComponentError(mvr::format("'%s' is not a valid component name", name));
+    throw EComponentError(mvr::format(Shared::Tr("'%s' is not a valid component name"), name));
   const auto it = index_.constFind(name.toLower());
   if (it == index_.constEnd())
     return;
   const Entry &holder = entries_[size_t(*it)];
   if (self && holder.Control == self)
     return;
-  throw EComponentError(mvr::format("A component named %s already exists", name));
+  throw EComponentError(mvr::format(Shared::Tr("A component named %s already exists"), name));
 }
 
 void TNameScope::Rename(TDesignControl *control, const QString &oldName, const QString &newName) {

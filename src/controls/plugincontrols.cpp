@@ -5,6 +5,7 @@
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/strutils.h"
+#include "shared/translate.h"
 #include "shared/xmlcodec.h"
 
 namespace Mavorin::Designtime {
@@ -53,7 +54,7 @@ const TAppPluginComponent *TPluginControl::Component() const {
 const TAppPluginComponent &TPluginControl::ComponentOrThrow() const {
   const TAppPluginComponent *c = Component();
   if (!c)
-    throw EControlError(QString::fromLatin1(Shared::kCannotLocatePluginComponentMsg));
+    throw EControlError(Shared::Tr(Shared::kCannotLocatePluginComponentMsg));
   return *c;
 }
 
@@ -253,11 +254,11 @@ bool TPluginControl::HasEvents() const {
 
 QString TPluginControl::CodeCompletionFilePath() const {
   if (!Shared::AppPluginsModule)
-    throw EControlError(QString::fromLatin1(Shared::kCannotLocatePluginComponentMsg));
+    throw EControlError(Shared::Tr(Shared::kCannotLocatePluginComponentMsg));
   try {
     return Shared::AppPluginsModule->GetPluginComponentEditorIniFile(id_);
   } catch (const Shared::EPluginError &e) {
-    throw EControlError(e.What());
+    throw EControlError(e.Translated());
   }
 }
 
@@ -283,7 +284,7 @@ pugi::xml_node TPluginControl::SaveToXML(pugi::xml_node parent) const {
       for (pugi::xml_node n = orphanXml_->first_child(); n; n = n.next_sibling())
         element.append_copy(n);
     } else if (!id_.isEmpty()) {
-      throw EControlError(QString::fromLatin1(Shared::kCannotLocatePluginComponentMsg));
+      throw EControlError(Shared::Tr(Shared::kCannotLocatePluginComponentMsg));
     }
     return element;
   }

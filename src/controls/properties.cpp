@@ -3,6 +3,7 @@
 
 #include "controls/valuelists.h"
 #include "shared/format.h"
+#include "shared/translate.h"
 #include "shared/xmlcodec.h"
 
 #include <QLocale>
@@ -109,7 +110,7 @@ int TextToInt(const QString &text) {
   bool ok = false;
   const int v = Xml::Trim(text).toInt(&ok, 10);
   if (!ok)
-    throw EConvertError(mvr::format("'%s' is not a valid integer value", text));
+    throw EConvertError(mvr::format(Shared::Tr("'%s' is not a valid integer value"), text));
   return v;
 }
 
@@ -117,7 +118,7 @@ qint64 TextToInt64(const QString &text) {
   bool ok = false;
   const qint64 v = Xml::Trim(text).toLongLong(&ok, 10);
   if (!ok)
-    throw EConvertError(mvr::format("'%s' is not a valid integer value", text));
+    throw EConvertError(mvr::format(Shared::Tr("'%s' is not a valid integer value"), text));
   return v;
 }
 
@@ -125,7 +126,7 @@ double TextToReal(const QString &text) {
   bool ok = false;
   const double v = QLocale::c().toDouble(Xml::Trim(text), &ok);
   if (!ok || !std::isfinite(v))
-    throw EConvertError(mvr::format("'%s' is not a valid floating point value", text));
+    throw EConvertError(mvr::format(Shared::Tr("'%s' is not a valid floating point value"), text));
   return v;
 }
 
@@ -135,7 +136,7 @@ bool TextToBool(const QString &text) {
     return true;
   if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
     return false;
-  throw EConvertError(mvr::format("'%s' is not a valid boolean value", text));
+  throw EConvertError(mvr::format(Shared::Tr("'%s' is not a valid boolean value"), text));
 }
 
 QString RealToText(double value) {
@@ -207,7 +208,7 @@ QVariant Convert(const TPropertyInfo &info, const QVariant &value) {
   default:
     return value.toString();
   }
-  throw EConvertError(mvr::format("Invalid value for property %s", info.Name));
+  throw EConvertError(mvr::format(Shared::Tr("Invalid value for property %s"), info.Name));
 }
 
 bool SameValue(const TPropertyInfo &info, const QVariant &a, const QVariant &b) {
@@ -232,7 +233,7 @@ bool SameValue(const TPropertyInfo &info, const QVariant &a, const QVariant &b) 
 const TPropertyInfo &TPropertyHost::Info(const QString &name) const {
   const TPropertyInfo *info = PropertyTable().Find(name);
   if (!info)
-    throw EPropertyError(mvr::format("Property %s does not exist", name));
+    throw EPropertyError(mvr::format(Shared::Tr("Property %s does not exist"), name));
   return *info;
 }
 

@@ -19,6 +19,7 @@
 #include "ide/runcommands.h"
 #include "ide/theme.h"
 #include "idecore/programlayout.h"
+#include "shared/errors.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -521,7 +522,7 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     } catch (const std::exception &e) {
       guarded([&] {
         ShowError(mvr::format(Tr("The program settings could not be saved: %s"),
-                              QString::fromUtf8(e.what())));
+                              Mavorin::Shared::ShownText(e)));
       });
     }
   }

@@ -156,7 +156,7 @@ bool TProgramMessagesDockForm::SaveMessages() {
   try {
     Mavorin::Shared::WriteFileBytes(path, ReportBytes(ReportText()));
   } catch (const Mavorin::Shared::EFileError &e) {
-    ShowError(e.What());
+    ShowError(e.Translated());
     return false;
   }
   TShellUtils::ShellOpen(path);

@@ -2,6 +2,7 @@
 
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
+#include "shared/translate.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -31,14 +32,14 @@ bool TProgramLayout::Save(const QString &path, QString *error) const {
   xml.writeEndDocument();
   if (xml.hasError()) {
     if (error)
-      *error = QStringLiteral("XML writer error");
+      *error = Shared::Tr("XML writer error");
     return false;
   }
   try {
     Mavorin::Shared::WriteFileBytes(path, bytes);
   } catch (const Mavorin::Shared::EFileError &e) {
     if (error)
-      *error = e.What();
+      *error = e.Translated();
     return false;
   }
   return true;

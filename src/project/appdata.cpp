@@ -232,19 +232,21 @@ bool TAppData::LoadFromFile(const QString &filePath) {
   auto progress = Host().CreateOpenProgress();
 
   pugi::xml_document doc;
-  QString error;
-  if (!Xml::LoadFile(doc, FilePath, &error, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
-    Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
+  Shared::TMessage unreadable;
+  if (!Xml::LoadFile(doc, FilePath, unreadable, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
+    Host().ShowError(
+        mvr::format(Tr("The app \"%s\" cannot be opened: %s"), FilePath, unreadable.Translated()));
     return false;
   }
   std::vector<TViewEntry> entries;
+  QString error;
   if (!ReadProjectDocument(doc, entries, &error)) {
-    Host().ShowError(mvr::format("The app \"%s\" cannot be opened: %s", FilePath, error));
+    Host().ShowError(mvr::format(Tr("The app \"%s\" cannot be opened: %s"), FilePath, error));
     return false;
   }
   if (const QString kept = UnknownElementsSummary(); !kept.isEmpty())
     Host().ReportProblem(kept);
-  progress->SetCaption(mvr::format("Open %s", AppName));
+  progress->SetCaption(mvr::format(Tr("Open %s"), AppName));
   Host().ProcessMessages();
 
   const int total = int(entries.size());
@@ -282,7 +284,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
       // Names become file names: only identifiers are taken.
       if (!TNameScope::IsValidIdentifier(entry.Name)) {
         Host().ReportProblem(mvr::format(
-            "The app lists \"%s\", which is no valid view name; it was skipped.", entry.Name));
+            Tr("The app lists \"%s\", which is no valid view name; it was skipped."), entry.Name));
         continue;
       }
       if (!IsInsideProject(ViewFilePath(entry.Name))) {
@@ -311,8 +313,8 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         // The designer stays, empty and unmodified, so its entry survives the next save.
         Host().ReportProblem(error);
       } else if (view->Name != entry.Name && ViewExists(view->Name)) {
-        problems.append(mvr::format("The view file of \"%s\" names \"%s\", which the app holds "
-                                    "already; \"%s\" is kept.",
+        problems.append(mvr::format(Tr("The view file of \"%s\" names \"%s\", which the app "
+                                       "holds already; \"%s\" is kept."),
                                     entry.Name, view->Name, entry.Name));
         view->Name = entry.Name;
       }
@@ -361,7 +363,7 @@ void TAppData::SaveToFile(const QString &filePath) {
     Mavorin::Shared::WriteFileBytes(filePath, bytes);
   } catch (const EFileError &e) {
     Host().EndWait();
-    QString message = e.What();
+    QString message = e.Translated();
     if (!writtenViewFiles_.isEmpty()) {
       QStringList shown;
       for (const QString &file : writtenViewFiles_)
@@ -487,7 +489,7 @@ const char *const CannotCreateDirs =
 bool TAppData::PrepareProjectDirs(const QString &fileName) {
   const QString root = FolderOf(fileName);
   if (!QDir(root).exists()) {
-    Host().ShowError(QStringLiteral("Missing app project directory."));
+    Host().ShowError(Tr("Missing app project directory."));
     return false;
   }
   SetFolderPaths(root);
@@ -509,7 +511,7 @@ bool TAppData::PrepareProjectDirs(const QString &fileName) {
     Host().ReportProblem(mvr::format(Tr(FolderOutsideNotUsed), CacheDirPath));
   folders << ProjectDirPath << ProjectViewsDirPath;
   if (!CreateFolders(folders)) {
-    Host().ShowError(QString::fromLatin1(CannotCreateDirs));
+    Host().ShowError(Tr(CannotCreateDirs));
     return false;
   }
   FilePath = filePath;
@@ -522,7 +524,7 @@ bool TAppData::PrepareNewProjectDirs(const QString &fileName) {
   const QString newRoot = FolderOf(fileName) + baseName + QLatin1Char('/');
   if (QFileInfo::exists(newRoot)) {
     Host().ShowWarning(mvr::format(
-        "A \"%s\" directory already exists. Please, choose another location to save the app.",
+        Tr("A \"%s\" directory already exists. Please, choose another location to save the app."),
         baseName));
     // The app's paths stay as they were; the user is asked again (or, for an app with a file,
     // it is saved where it is). The result tells whether the app is saved now.
@@ -555,7 +557,7 @@ bool TAppData::Save() {
         BackupToHistory();
       } catch (const EFileError &e) {
         Host().ShowError(
-            mvr::format(Tr("The app was saved, but its history copy failed: %s"), e.What()));
+            mvr::format(Tr("The app was saved, but its history copy failed: %s"), e.Translated()));
       }
     }
     return true;
@@ -595,14 +597,14 @@ void TAppData::RenameApp(const QString &newName) {
   if (FilePath.isEmpty())
     return;
   if (!TSysUtils::IsSafePathSegment(newName)) {
-    Host().ShowError(mvr::format("\"%s\" is not a valid app file name.", newName));
+    Host().ShowError(mvr::format(Tr("\"%s\" is not a valid app file name."), newName));
     return;
   }
   const QString newPath = FolderOf(FilePath) + newName + QStringLiteral(".mvr");
   if (newPath != FilePath) {
     if (QFileInfo::exists(newPath)) {
       Host().ShowError(mvr::format(
-          "The file \"%s\" already exists. Please, choose another name for the app.", newPath));
+          Tr("The file \"%s\" already exists. Please, choose another name for the app."), newPath));
       return;
     }
     QFile::rename(FilePath, newPath); // a failed move leaves the old file; the save still runs
@@ -633,7 +635,7 @@ void TAppData::BackupToHistory() {
     return;
   }
   if (!QDir().mkpath(history))
-    throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", history));
+    throw EFileError(mvr::format(Tr("Cannot create the backup folder \"%s\"."), history));
   // Backups that a killed save left half built under their temporary name.
   Shared::RemoveLeftOverTemporaryFolders(history);
   const QString name =
@@ -643,18 +645,19 @@ void TAppData::BackupToHistory() {
   // whole or absent.
   const QString building = MakeTemporaryFolder(history, name);
   if (building.isEmpty())
-    throw EFileError(mvr::format("Cannot create the backup folder \"%s\".", backup));
+    throw EFileError(mvr::format(Tr("Cannot create the backup folder \"%s\"."), backup));
   const auto fail = [&](const QString &message) {
     RemoveTree(building);
     throw EFileError(message);
   };
   if (!TSysUtils::CopyDirectoryContents(ProjectDirPath, building + QStringLiteral("/__project"),
                                         RootDirPath))
-    fail(mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", ProjectDirPath, backup));
+    fail(mvr::format(Tr("Cannot copy \"%s\" into the backup folder \"%s\"."), ProjectDirPath,
+                     backup));
   if (!TSysUtils::CopyFile(FilePath, building + QLatin1Char('/') + QFileInfo(FilePath).fileName()))
-    fail(mvr::format("Cannot copy \"%s\" into the backup folder \"%s\".", FilePath, backup));
+    fail(mvr::format(Tr("Cannot copy \"%s\" into the backup folder \"%s\"."), FilePath, backup));
   if (!PutFolderInPlace(building, backup, history, name))
-    fail(mvr::format("Cannot create the backup folder \"%s\".", backup));
+    fail(mvr::format(Tr("Cannot create the backup folder \"%s\"."), backup));
 }
 
 } // namespace Mavorin::Designtime

@@ -330,7 +330,7 @@ void TAppData::SaveViewFiles() {
         view->HasFile = true;
         writtenViewFiles_.append(view->ViewFilePath());
       } catch (const Mavorin::Shared::EFileError &e) {
-        failures.append(e.What());
+        failures.append(e.Translated());
       }
     }
   }
@@ -565,7 +565,7 @@ bool TAppData::ReadProjectDocument(const pugi::xml_document &doc, std::vector<TV
   const pugi::xml_node app = Xml::Child(root, QStringLiteral("App"));
   if (!app) {
     if (error)
-      *error = QStringLiteral("The file holds no app (no App element).");
+      *error = Tr("The file holds no app (no App element).");
     return false;
   }
   // The lists below are found only under a root named Mavorin.

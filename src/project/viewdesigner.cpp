@@ -349,7 +349,7 @@ void TViewDesigner::SaveToXML() {
 
 bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *problems) {
   pugi::xml_document doc;
-  QString parseError;
+  Shared::TMessage parseError;
   const QString path = ViewFilePath();
   if (const QString refusal = owner_ ? owner_->OwnerReadRefusal(path) : QString();
       !refusal.isEmpty()) {
@@ -359,17 +359,18 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
   }
   if (!QFile::exists(path)) {
     if (error)
-      *error = mvr::format("The view file \"%s\" does not exist.", path);
+      *error = mvr::format(Shared::Tr("The view file \"%s\" does not exist."), path);
     return false;
   }
-  if (!Xml::LoadFile(doc, path, &parseError, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
+  if (!Xml::LoadFile(doc, path, parseError, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
     if (error)
-      *error = mvr::format("The view file \"%s\" cannot be read: %s", path, parseError);
+      *error = mvr::format(Shared::Tr("The view file \"%s\" cannot be read: %s"), path,
+                           parseError.Translated());
     return false;
   }
   if (!ReadViewDocument(doc, withName, problems)) {
     if (error)
-      *error = mvr::format("The view file \"%s\" holds no view.", path);
+      *error = mvr::format(Shared::Tr("The view file \"%s\" holds no view."), path);
     return false;
   }
   return true;
@@ -462,8 +463,8 @@ bool TViewDesigner::ReadViewDocument(const pugi::xml_document &doc, bool withNam
     if (TNameScope::IsValidIdentifier(name))
       Name = name;
     else if (problems)
-      problems->append(
-          mvr::format("The view name \"%s\" is not valid; \"%s\" is kept.", name, Name));
+      problems->append(mvr::format(Shared::Tr("The view name \"%s\" is not valid; \"%s\" is kept."),
+                                   name, Name));
   }
   Size.SetValue(Xml::ReadText(view, QStringLiteral("DialogSize"), QStringLiteral("xl")));
   ReadFields(view, *this, ViewSizeFields());
@@ -502,13 +503,15 @@ std::unique_ptr<TDesignControl> TViewDesigner::LoadControl(const pugi::xml_node 
     return control;
   } catch (const EComponentError &e) {
     reading.Failure = TKeptReason::RefusedName;
-    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
+    reading.Problem(mvr::format(Shared::Tr("A control of view \"%s\" was not loaded: %s"), Name,
+                                e.Translated()));
   } catch (const Shared::EMavorinError &e) {
     reading.Failure = TKeptReason::Unreadable;
-    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name, e.What()));
+    reading.Problem(mvr::format(Shared::Tr("A control of view \"%s\" was not loaded: %s"), Name,
+                                e.Translated()));
   } catch (const std::exception &e) {
     reading.Failure = TKeptReason::Unreadable;
-    reading.Problem(mvr::format("A control of view \"%s\" was not loaded: %s", Name,
+    reading.Problem(mvr::format(Shared::Tr("A control of view \"%s\" was not loaded: %s"), Name,
                                 QString::fromLocal8Bit(e.what())));
   }
   return nullptr;
@@ -542,8 +545,9 @@ void TViewDesigner::CreateControls(const pugi::xml_node &view, TControlReading &
     ++number;
     const int role = ReadRole(element);
     if (role == -1) {
-      reading.Problem(mvr::format("Control %d of view \"%s\" has no valid role and was skipped.",
-                                  number, Name));
+      reading.Problem(
+          mvr::format(Shared::Tr("Control %d of view \"%s\" has no valid role and was skipped."),
+                      number, Name));
       reading.Keep(kept_, element, position - 1, TKeptReason::NoRole);
       continue;
     }
@@ -581,7 +585,7 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
     if (tooDeep) {
       if (!reading.TooDeepReported)
         reading.Problem(mvr::format(
-            "Controls nested deeper than %d levels in view \"%s\" were skipped.",
+            Shared::Tr("Controls nested deeper than %d levels in view \"%s\" were skipped."),
             Shared::kMaxControlNesting, Name));
       reading.TooDeepReported = true;
       reading.Keep(container->Kept(), child, position - 1, TKeptReason::TooDeep);
@@ -590,8 +594,8 @@ void TViewDesigner::CreateChildControls(TDesignControl &parent, const pugi::xml_
     const int role = ReadRole(child);
     if (role == -1) {
       reading.Problem(mvr::format(
-          "Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped.", number,
-          parent.Name(), Name));
+          Shared::Tr("Control %d inside \"%s\" of view \"%s\" has no valid role and was skipped."),
+          number, parent.Name(), Name));
       reading.Keep(container->Kept(), child, position - 1, TKeptReason::NoRole);
       continue;
     }

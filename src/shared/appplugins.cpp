@@ -158,9 +158,9 @@ TAppPluginsModule::TAppPluginsModule(const QString &pluginsDir) {
   LoadPlugins(pluginsDir);
 }
 
-void TAppPluginsModule::Note(const QString &message) {
-  loadMessages_ << message;
-  qWarning("%s", qUtf8Printable(message));
+void TAppPluginsModule::Note(const TMessage &message) {
+  loadMessages_ << message.Translated();
+  qWarning("%s", qUtf8Printable(message.English()));
 }
 
 bool TAppPluginsModule::IsValidIdentifier(const QString &name) {
@@ -240,9 +240,9 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
   if (name.isEmpty() || vendor.isEmpty())
     return;
   if (!IsSafeFolderName(vendor) || !IsSafeFolderName(name)) {
-    Note(mvr::format("Plugin \"%s\" skipped: its vendor \"%s\" or name \"%s\" cannot be used as a "
-                     "folder name.",
-                     dirPath, vendor, name));
+    Note(TMessage("Plugin \"%s\" skipped: its vendor \"%s\" or name \"%s\" cannot be used as a "
+                  "folder name.",
+                  dirPath, vendor, name));
     return;
   }
 
@@ -264,9 +264,9 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
       }
       const QString path = CleanRelativePath(raw);
       if (path.isEmpty()) {
-        Note(mvr::format("Plugin \"%s - %s\": the path \"%s\" is outside the plugin folder and "
-                         "was skipped.",
-                         vendor, name, raw));
+        Note(TMessage("Plugin \"%s - %s\": the path \"%s\" is outside the plugin folder and "
+                      "was skipped.",
+                      vendor, name, raw));
         continue;
       }
       add(path, f);
@@ -299,9 +299,9 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
     comp->ID = TAppPlugin::MakeComponentID(plugin->ID, compName);
     comp->InsertName = Text(c, "InsertName", compName);
     if (!IsValidIdentifier(comp->InsertName)) {
-      Note(mvr::format("Plugin \"%s - %s\": component \"%s\" skipped: its insert name \"%s\" is "
-                       "not a valid identifier.",
-                       vendor, name, compName, comp->InsertName));
+      Note(TMessage("Plugin \"%s - %s\": component \"%s\" skipped: its insert name \"%s\" is "
+                    "not a valid identifier.",
+                    vendor, name, compName, comp->InsertName));
       continue;
     }
     comp->HtmlName = Text(c, "HtmlName", compName);
@@ -329,9 +329,9 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
       prop.Translatable = TextIsTrue(p, "Translatable", "false");
       prop.RuntimeOnly = TextIsTrue(p, "RuntimeOnly", "false");
       if (!IsValidXmlName(prop.Name) || !IsValidIdentifier(prop.InsertName)) {
-        Note(mvr::format("Plugin \"%s - %s\": property \"%s\" of component \"%s\" skipped: its "
-                         "name must be an XML name and its insert name \"%s\" an identifier.",
-                         vendor, name, prop.Name, compName, prop.InsertName));
+        Note(TMessage("Plugin \"%s - %s\": property \"%s\" of component \"%s\" skipped: its "
+                      "name must be an XML name and its insert name \"%s\" an identifier.",
+                      vendor, name, prop.Name, compName, prop.InsertName));
         continue;
       }
       comp->Properties.append(prop);
@@ -342,9 +342,9 @@ void TAppPluginsModule::LoadPlugin(const QString &dirPath, const QString &xmlPat
       if (event.Name.isEmpty())
         continue;
       if (!IsValidXmlName(event.Name)) {
-        Note(mvr::format("Plugin \"%s - %s\": event \"%s\" of component \"%s\" skipped: its name "
-                         "is not an XML name.",
-                         vendor, name, event.Name, compName));
+        Note(TMessage("Plugin \"%s - %s\": event \"%s\" of component \"%s\" skipped: its name "
+                      "is not an XML name.",
+                      vendor, name, event.Name, compName));
         continue;
       }
       comp->Events.append(event);
@@ -367,7 +367,7 @@ TAppPluginComponent *TAppPluginsModule::GetPluginComponentByID(const QString &Co
 TAppPluginComponent &TAppPluginsModule::ComponentOrThrow(const QString &CompID) const {
   TAppPluginComponent *comp = GetPluginComponentByID(CompID);
   if (!comp)
-    throw EPluginError(mvr::format(QString::fromLatin1(kMissingPluginComponentMsg), CompID));
+    throw EPluginError(TMessage(kMissingPluginComponentMsg, CompID));
   return *comp;
 }
 

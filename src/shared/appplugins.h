@@ -129,7 +129,8 @@ public:
   TAppPlugin *GetPluginById(const QString &PlugID) const;
   QString GetPluginsHelpFilesJSON() const;
 
-  // Why folders, components or properties were skipped while loading (also logged).
+  // Why folders, components or properties were skipped while loading, as the IDE shows them (the
+  // log has them in English).
   const QStringList &LoadMessages() const { return loadMessages_; }
 
   // The identifier rule of insert names, and the XML name rule of property and event names.
@@ -144,7 +145,7 @@ private:
   TAppPluginComponent &ComponentOrThrow(const QString &CompID) const;
   // DirPath + <kind>/<language>/<file>, else the "en-US" one.
   static QString LanguageFile(const TAppPlugin &plugin, const QString &kind, const QString &file);
-  void Note(const QString &message);
+  void Note(const TMessage &message);
 
   QStringList loadMessages_;
 };

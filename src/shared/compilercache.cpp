@@ -23,7 +23,7 @@ namespace Mavorin::Shared {
 QString TCompilerCache::ReadCacheFile(const QString &path) {
   QByteArray bytes;
   if (!ReadFile(path, bytes))
-    throw EFileError(mvr::format("Cannot read file \"%s\"", QDir::toNativeSeparators(path)));
+    throw EFileError(TMessage("Cannot read file \"%s\"", QDir::toNativeSeparators(path)));
   return NormalizeLineBreaks(DecodeText(bytes));
 }
 
@@ -190,8 +190,8 @@ TFileIdentity TCompilerCache::WriteCacheFile(const QString &path, const QString 
   if (::close(fd) != 0 && err == 0)
     err = errno;
   if (err != 0)
-    throw EFileError(mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
-                                 QString::fromLocal8Bit(strerror(err))));
+    throw EFileError(TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
+                              QString::fromLocal8Bit(strerror(err))));
   return written;
 }
 

@@ -288,20 +288,19 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
     struct stat probe;
     const int err = errno;
     if (::stat(name.constData(), &probe) == 0 && S_ISREG(probe.st_mode))
-      throw EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                                   QString::fromLocal8Bit(strerror(err))));
+      throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                QString::fromLocal8Bit(strerror(err))));
   }
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0)
       ::close(fd);
-    throw EFileError(
-        mvr::format("Cannot open file \"%s\". The system cannot find the file specified.",
-                    QDir::toNativeSeparators(path)));
+    throw EFileError(TMessage("Cannot open file \"%s\". The system cannot find the file specified.",
+                              QDir::toNativeSeparators(path)));
   }
   auto fail = [&](int err) {
     ::close(fd);
-    return EFileError(mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                                  QString::fromLocal8Bit(strerror(err))));
+    return EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                               QString::fromLocal8Bit(strerror(err))));
   };
   if (identity)
     *identity = TFileIdentity::FromStat(info);
@@ -444,8 +443,7 @@ void SweepLeftOverTemporaryFiles(const QString &folder) {
 namespace {
 
 EFileError writeError(const QString &path, const QString &why) {
-  return EFileError(
-      mvr::format("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why));
+  return EFileError(TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why));
 }
 
 // write(2) until all is written; false (errno set) on failure.
@@ -490,9 +488,9 @@ void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &sho
       QDir().mkpath(QFileInfo(path).absolutePath());
       continue;
     }
-    throw EFileError(mvr::format("Cannot create file \"%s\". %s",
-                                 QDir::toNativeSeparators(shown.isEmpty() ? path : shown),
-                                 QString::fromLocal8Bit(strerror(err))));
+    throw EFileError(TMessage("Cannot create file \"%s\". %s",
+                              QDir::toNativeSeparators(shown.isEmpty() ? path : shown),
+                              QString::fromLocal8Bit(strerror(err))));
   }
   int err = 0;
   if (!fill(fd))

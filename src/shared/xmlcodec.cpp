@@ -33,7 +33,31 @@ bool DeclaresDoctype(const pugi::xml_document &doc) {
 }
 } // namespace
 
-bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error,
+const char *ParseStatusText(pugi::xml_parse_status status) {
+  switch (status) {
+  case pugi::status_ok: return "No error";
+  case pugi::status_file_not_found: return "File was not found";
+  case pugi::status_io_error: return "Error reading from file/stream";
+  case pugi::status_out_of_memory: return "Could not allocate memory";
+  case pugi::status_internal_error: return "Internal error occurred";
+  case pugi::status_unrecognized_tag: return "Could not determine tag type";
+  case pugi::status_bad_pi: return "Error parsing document declaration/processing instruction";
+  case pugi::status_bad_comment: return "Error parsing comment";
+  case pugi::status_bad_cdata: return "Error parsing CDATA section";
+  case pugi::status_bad_doctype: return "Error parsing document type declaration";
+  case pugi::status_bad_pcdata: return "Error parsing PCDATA section";
+  case pugi::status_bad_start_element: return "Error parsing start element tag";
+  case pugi::status_bad_attribute: return "Error parsing element attribute";
+  case pugi::status_bad_end_element: return "Error parsing end element tag";
+  case pugi::status_end_element_mismatch: return "Start-end tags mismatch";
+  case pugi::status_append_invalid_root:
+    return "Unable to append nodes: root is not an element or document";
+  case pugi::status_no_document_element: return "No document element found";
+  }
+  return "Internal error occurred";
+}
+
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &error,
                 TParseDetail detail, TDoctype doctype) {
   // A project file starts with two byte-order marks (the file's and a U+FEFF heading the text).
   // Without a UTF-8 mark the encoding comes from the bytes: a plug-in description made elsewhere
@@ -50,37 +74,53 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error
       doc.load_buffer(bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
                       options, pugi::encoding_auto);
   if (!r) {
-    if (error)
-      *error = mvr::format("%s (at offset %d)", QString::fromUtf8(r.description()),
-                           static_cast<long long>(r.offset + offset));
+    error = TMessage("%s (at offset %d)", TMessage(ParseStatusText(r.status)),
+                     static_cast<long long>(r.offset + offset));
     return false;
   }
   if (doctype == TDoctype::Refused && DeclaresDoctype(doc)) {
-    if (error)
-      *error = QStringLiteral("a document type declaration (DOCTYPE) is not accepted here");
+    error = TMessage("a document type declaration (DOCTYPE) is not accepted here");
     return false;
   }
   return true;
 }
 
-bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TParseDetail detail,
+bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TParseDetail detail,
               TDoctype doctype) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = mvr::format("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), f.errorString());
+    error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                     f.errorString());
     return false;
   }
-  QString parseError;
-  if (!ParseBytes(doc, f.readAll(), &parseError, detail, doctype)) {
-    if (error)
-      *error = mvr::format(doctype == TDoctype::Refused && DeclaresDoctype(doc)
-                               ? QStringLiteral("The file \"%s\" is refused: %s")
-                               : QStringLiteral("Invalid XML in \"%s\": %s"),
-                           QDir::toNativeSeparators(path), parseError);
+  TMessage parseError;
+  if (!ParseBytes(doc, f.readAll(), parseError, detail, doctype)) {
+    error = doctype == TDoctype::Refused && DeclaresDoctype(doc)
+                ? TMessage("The file \"%s\" is refused: %s", QDir::toNativeSeparators(path),
+                           parseError)
+                : TMessage("Invalid XML in \"%s\": %s", QDir::toNativeSeparators(path),
+                           parseError);
     return false;
   }
   return true;
+}
+
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error,
+                TParseDetail detail, TDoctype doctype) {
+  TMessage why;
+  const bool parsed = ParseBytes(doc, bytes, why, detail, doctype);
+  if (!parsed && error)
+    *error = why.English();
+  return parsed;
+}
+
+bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error, TParseDetail detail,
+              TDoctype doctype) {
+  TMessage why;
+  const bool loaded = LoadFile(doc, path, why, detail, doctype);
+  if (!loaded && error)
+    *error = why.English();
+  return loaded;
 }
 
 namespace {

@@ -24,6 +24,8 @@
 // as it stands, without a character of layout inside it, so its text keeps every blank. The one
 // exception is a text value and a CDATA value in one element as the writer puts them (one text
 // node, then the sections, nothing else): the text stands trimmed on its own line.
+#include "shared/message.h"
+
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
@@ -47,12 +49,20 @@ enum class TParseDetail { Values, Whole };
 // (project and view files and pasted controls never hold one).
 enum class TDoctype { Skipped, Refused };
 
-// Parsing. On failure returns false and sets *error (when given) to a readable text.
+// Parsing. On failure returns false and sets error to why: the IDE shows its translation, the
+// compile's lines and the logs its English text (the forms with a QString, which take that text).
+bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &error,
+                TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
+bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error,
+              TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr,
                 TParseDetail detail = TParseDetail::Values,
                 TDoctype doctype = TDoctype::Skipped);
 bool LoadFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr,
               TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
+// pugixml's own description of a parse status (xml_parse_result::description()), as a text the
+// translator is handed.
+const char *ParseStatusText(pugi::xml_parse_status status);
 
 // Child element look-ups: exact name, or letter case ignored.
 pugi::xml_node Child(const pugi::xml_node &parent, const QString &name);

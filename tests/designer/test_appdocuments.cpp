@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -1261,6 +1262,48 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
   EXPECT_TRUE(host.errors[0].contains("../escape"));
   EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
   EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
+}
+
+// Under es-ES the reason why a project or view file cannot be read is Spanish from the first word
+// to the last, the XML reader's own reason included.
+TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
+  const Mavorin::Test::TSpanishTexts spanish;
+  const QString doctype = "aquí no se admite una declaración de tipo de documento (DOCTYPE)";
+  const struct {
+    const char *Label, *File;
+    bool Cut;         // cut before its last end tag, else declaring a DOCTYPE
+    QString Expected; // %1 the project file, %2 the broken file; N the offset
+  } cases[] = {
+      {"a DOCTYPE in the project file", "Hello.mvr", false,
+       "No se puede abrir la app \"%1\": Se rechaza el archivo \"%2\": " + doctype},
+      {"the project file cut short", "Hello.mvr", true,
+       "No se puede abrir la app \"%1\": XML no válido en \"%2\": Las etiquetas de inicio y de "
+       "cierre no coinciden (en la posición N)"},
+      {"a DOCTYPE in a view file", "__project/views/Main.xml", false,
+       "No se puede leer el archivo de vista \"%2\": Se rechaza el archivo \"%2\": " + doctype +
+           " \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Label);
+    TempDir dir;
+    const QString path = CopyHello(dir.Path());
+    const QString broken = dir.Path() + "Hello/" + c.File;
+    QByteArray bytes = Mavorin::Test::ReadBytes(broken);
+    if (c.Cut)
+      bytes.truncate(bytes.lastIndexOf("</"));
+    else
+      bytes.insert(bytes.indexOf("?>\r\n") + 4, "<!DOCTYPE Mavorin [<!ENTITY j \"x\">]>\r\n");
+    Mavorin::Test::WriteBytes(broken, bytes);
+    messages.Shown.clear();
+    host.errors.clear();
+    AppsModule().OpenApp(path);
+    QStringList said = Texts() + host.errors;
+    said.replaceInStrings(QRegularExpression("posición \\d+\\)"), "posición N)");
+    EXPECT_EQ(said, QStringList{QString(c.Expected)
+                                    .replace("%1", QDir::toNativeSeparators(path))
+                                    .replace("%2", QDir::toNativeSeparators(broken))});
+    FreeAppsModule();
+  }
 }
 
 TEST_F(AppDocs, SavingANewViewWritesOnlyItsFileAndTheProject) {

@@ -329,6 +329,28 @@ TEST_F(InspectorsInSpanish, TheStylePanelCaptionStaysEnglish) {
   EXPECT_EQ(captions(), QStringList({"Style", "Propiedades"}));
 }
 
+// A value a cell refuses is reported in the interface's language, the typed text as it is; the
+// stored value stays.
+TEST_F(InspectorsInSpanish, ARefusedValueIsReportedInSpanish) {
+  const struct {
+    const char *Property, *Value, *Message;
+  } cases[] = {
+      {"Width", "abc", "'abc' no es un valor entero válido"},
+      {"Locked", "quizá", "'quizá' no es un valor booleano válido"},
+  };
+  TDesignControl *say = Control("SayHello");
+  app->ShowInInspectors(say);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Property);
+    messages.Shown.clear();
+    const QString stored = say->GetPropText(c.Property);
+    form->Inspector()->CommitValue(c.Property, QString::fromUtf8(c.Value));
+    EXPECT_EQ(Texts(), QStringList{QString::fromUtf8(c.Message)});
+    EXPECT_EQ(say->GetPropText(c.Property), stored);
+  }
+  EXPECT_FALSE(app->IsModified());
+}
+
 TEST_F(Inspectors, HintsFollowTheOptionsAndWrapAt600Pixels) {
   InstallProgramHint();
   TProgramHint *hint = ProgramHint();

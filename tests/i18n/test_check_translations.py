@@ -22,7 +22,7 @@ def catalog(targets):
             f"<Culture>es-ES</Culture></Cultures><Texts>{texts}</Texts></Catalog>")
 
 
-def run(files, targets, sites=(), english=(), listing=False):
+def run(files, targets, sites=(), english=(), listing=False, untranslated=()):
     """Runs the check on a tree src/<path> -> text; returns (exit code, printed lines)."""
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -36,7 +36,8 @@ def run(files, targets, sites=(), english=(), listing=False):
         out = io.StringIO()
         args = ["--src", os.path.join(root, "src"), "--catalog", cat] + (["--list"] * listing)
         with contextlib.redirect_stdout(out):
-            rc = ct.main(args, sites=list(sites), english=set(english))
+            rc = ct.main(args, sites=list(sites), english=set(english),
+                         untranslated=dict.fromkeys(untranslated, "-"))
         return rc, [l for l in out.getvalue().splitlines() if not l.endswith(" faults")]
 
 
@@ -313,6 +314,91 @@ class Declared(unittest.TestCase):
                                 sites=[site, other] + keep)
                 self.assertEqual(rc, 1)
                 self.assertIn(fault, lines)
+
+
+class Messages(unittest.TestCase):
+    def test_messages_shown_without_the_translator(self):
+        # (what, files, the messages found untranslated as (file:line, text))
+        cases = [
+            ("a thrown error's pattern",
+             {"controls/p.cpp": "int ToInt(const QString &t) {\n"
+                                '  throw EConvertError(mvr::format("\'%s\' is not a valid integer '
+                                'value", t));\n}\n'},
+             [("src/controls/p.cpp:2", "'%s' is not a valid integer value")]),
+            ("an error made to be thrown later, in a lower layer",
+             {"shared/f.cpp": "EFileError Fail(const QString &p) {\n"
+                              '  return EFileError(QStringLiteral("Cannot read the file."));\n}\n'},
+             [("src/shared/f.cpp:2", "Cannot read the file.")]),
+            ("an out-parameter set to a message, and a list of problems handed back",
+             {"project/v.cpp": "bool Load(const QString &path, QString *error, "
+                               "QStringList *problems) {\n"
+                               '  if (error) *error = mvr::format("The view file \\"%s\\" cannot '
+                               'be read: %s", path, why);\n'
+                               '  problems->append(QStringLiteral("A name is kept."));\n'
+                               "  return false;\n}\n"},
+             [("src/project/v.cpp:2", 'The view file "%s" cannot be read: %s'),
+              ("src/project/v.cpp:3", "A name is kept.")]),
+            ("the arguments of a function that shows a message",
+             {"project/a.cpp": "void Open() {\n"
+                               '  Host().ShowError(mvr::format("The app \\"%s\\" cannot be '
+                               'opened: %s", path, why));\n'
+                               '  reading.Problem(mvr::format("Control %d was skipped.", n));\n}\n'},
+             [("src/project/a.cpp:2", 'The app "%s" cannot be opened: %s'),
+              ("src/project/a.cpp:3", "Control %d was skipped.")]),
+            ("a return beside a translated return of the same function",
+             {"designer/n.cpp": "QString Problem(const QString &n) {\n"
+                                '  if (n.isEmpty()) return Tr("No name.");\n'
+                                '  return mvr::format(QStringLiteral("\\"%s\\" is taken."), n);\n}\n'
+                                "QString Label(int n) {\n"
+                                '  return n ? QStringLiteral("Name") : QString();\n}\n'},
+             [("src/designer/n.cpp:3", '"%s" is taken.')]),
+            ("the returns of a function named for a message",
+             {"designer/r.cpp": "QString PluginRefusal(const QString &v) {\n"
+                                '  if (v.isEmpty()) return QStringLiteral("No value.");\n'
+                                "  return QString();\n}\n"},
+             [("src/designer/r.cpp:2", "No value.")]),
+            ("a lambda of the file that throws its parameter",
+             {"project/b.cpp": "void Backup() {\n"
+                               "  const auto fail = [&](const QString &message) { throw "
+                               "EFileError(message); };\n"
+                               '  if (!copied) fail(mvr::format("Cannot copy \\"%s\\".", p));\n'
+                               '  Log(QStringLiteral("copied"));\n}\n'},
+             [("src/project/b.cpp:3", 'Cannot copy "%s".')]),
+            ("translated, directly or through a function that translates its parameter, or no "
+             "words at all",
+             {"idecore/k.cpp": "TProblem Problem(int field, const char *warning) {"
+                               " return {field, Tr(warning)}; }\n"
+                               "TProblem Check(const QString &p) {\n"
+                               '  if (p.isEmpty()) return Problem(1, "The path is empty.");\n'
+                               '  throw EFileError(mvr::format(Tr("Cannot open \\"%s\\"."), p) + '
+                               'QStringLiteral(": ") + QStringLiteral(" (*.js)"));\n}\n'},
+             []),
+            ("the compiler's and the console's lines are printed as they are",
+             {"compiler/c.cpp": 'void F() { throw EFileError(QStringLiteral("Cannot build.")); }\n',
+              "cli/m.cpp": 'void G() { ShowError(QStringLiteral("Cannot start.")); }\n'},
+             []),
+        ]
+        for what, files, faults in cases:
+            with self.subTest(what):
+                rc, lines = run(files, {"The path is empty.": "La ruta está vacía.",
+                                        'Cannot open "%s".': 'No se puede abrir "%s".',
+                                        "No name.": "Sin nombre."})
+                self.assertEqual(rc, 1 if faults else 0, lines)
+                self.assertEqual(
+                    lines, [f"{place}: a message shown without the translator: {text!r}"
+                            for place, text in faults])
+
+    def test_messages_that_stay_english_are_declared(self):
+        src = {"shared/r.cpp": 'void R() { ReportError(QStringLiteral("The icon path is gone.")); }\n',
+               "shared/v.cpp": 'void V(std::string *e) { *e = "no source image"; '
+                               'throw VError("invalid size"); }\n'}
+        declared = [("src/shared/r.cpp", "The icon path is gone."), ("src/shared/v.cpp", None)]
+        self.assertEqual(run(src, {}, untranslated=declared), (0, []))
+        rc, lines = run(src, {}, untranslated=declared + [("src/shared/r.cpp", "Gone.")])
+        self.assertEqual(lines, ["src/shared/r.cpp: the untranslated message 'Gone.' is no longer "
+                                 "found"])
+        rc, lines = run({"shared/r.cpp": src["shared/r.cpp"]}, {}, untranslated=declared)
+        self.assertEqual(lines, ["src/shared/v.cpp: no untranslated message is found"])
 
 
 class English(unittest.TestCase):

@@ -135,3 +135,13 @@ TEST(XmlCodec, AttributesKeepTheirTabsAndLineBreaks) {
   ASSERT_TRUE(X::ParseBytes(again, bytes));
   EXPECT_EQ(X::ReadAttr(again.child("a"), "v", {}), QStringLiteral("one\ttwo\r\nthree"));
 }
+
+// The reader's reasons are pugixml's own descriptions word for word (the compile's lines print
+// them), written out so that the IDE can translate them.
+TEST(XmlCodec, TheParseStatusTextsAreTheLibrarysDescriptions) {
+  for (int status = pugi::status_ok; status <= pugi::status_no_document_element; ++status) {
+    pugi::xml_parse_result result;
+    result.status = pugi::xml_parse_status(status);
+    EXPECT_STREQ(X::ParseStatusText(result.status), result.description()) << status;
+  }
+}

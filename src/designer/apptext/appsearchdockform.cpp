@@ -9,6 +9,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "shared/errors.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -214,7 +215,7 @@ void TAppSearchDockForm::StartSearch(const QString &query) {
                                              lists.ParamsInserts);
   } catch (const std::exception &e) {
     // A broken completion catalogue leaves the editor without proposals; the search goes on.
-    ShowError(QString::fromUtf8(e.what()));
+    ShowError(Shared::ShownText(e));
   }
   editor_->SearchComboBox->setCurrentText(query);
   QStringList &history = ProgramConfig().History.Searchs;

@@ -277,7 +277,7 @@ bool TPropertyInspector::CommitValue(const QString &name, const QString &text) {
       host_->SetPropText(name, text);
     } catch (const Shared::EMavorinError &e) {
       allow = false;
-      emit valueError(e.What());
+      emit valueError(e.Translated());
     }
   }
   RefreshValues();

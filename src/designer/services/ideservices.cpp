@@ -1,5 +1,8 @@
 #include "designer/services/ideservices.h"
 
+#include "shared/errors.h"
+#include "shared/translate.h"
+
 #include <QTabWidget>
 
 namespace Mavorin::Designtime {
@@ -135,12 +138,12 @@ bool guarded(const std::function<void()> &action) noexcept {
     return true;
   } catch (const std::exception &e) {
     try {
-      ShowError(QString::fromUtf8(e.what()));
+      ShowError(Shared::ShownText(e));
     } catch (...) {
     }
   } catch (...) {
     try {
-      ShowError(QStringLiteral("Unexpected error"));
+      ShowError(Shared::Tr("Unexpected error"));
     } catch (...) {
     }
   }

@@ -326,13 +326,14 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
       !declaredList.match(trimmed).hasMatch())
     return TPasteResult::NotControls;
   pugi::xml_document doc;
-  QString error;
+  Shared::TMessage error;
   // Read whole: the comments and the text of elements kept unread travel as they were.
-  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), &error, Xml::TParseDetail::Whole,
+  if (!Xml::ParseBytes(doc, trimmed.toUtf8(), error, Xml::TParseDetail::Whole,
                        Xml::TDoctype::Refused)) {
     // Our start tag but no well-formed list (cut short, edited by hand, a DOCTYPE inside):
     // nothing is pasted, and the user learns why.
-    ShowMessage(mvr::format(Tr("The clipboard text is not a valid controls list: %s"), error));
+    ShowMessage(
+        mvr::format(Tr("The clipboard text is not a valid controls list: %s"), error.Translated()));
     return TPasteResult::Refused;
   }
   const pugi::xml_node root = Xml::ChildCI(doc, kControlsTag);
