@@ -54,7 +54,7 @@ void TCompilerModule::ReportNameOnce(const QString &key, const QString &msg) {
 
 void TCompilerModule::CheckEntryNames() {
   FCtx.SkippedEntries.clear();
-  QHash<QString, QString> seen; // lower-case name -> the name that came first
+  QHash<QString, QString> seen; // PageNameKey -> the name that came first
   const struct {
     const char *section, *entry;
     TNamePlace place;
@@ -69,7 +69,7 @@ void TCompilerModule::CheckEntryNames() {
                                    QString::number(i));
         continue;
       }
-      const QString key = names[i].toLower();
+      const QString key = TStrUtils::PageNameKey(names[i]);
       const auto first = seen.constFind(key);
       if (first == seen.constEnd()) {
         seen.insert(key, names[i]);

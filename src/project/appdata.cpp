@@ -5,9 +5,11 @@
 #include "controls/controlbase.h"
 #include "controls/controlnames.h"
 
+#include "shared/compilercache.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
 #include "shared/xmlcodec.h"
@@ -141,6 +143,17 @@ bool TAppData::ViewExists(const QString &name) const {
   return false;
 }
 
+bool TAppData::ViewNameTaken(const QString &name, const TViewDesigner *except) const {
+  const QString key = Shared::TStrUtils::PageNameKey(name);
+  for (const auto &view : ViewsList)
+    if (view.get() != except && Shared::TStrUtils::PageNameKey(view->Name) == key)
+      return true;
+  for (const TUnopenedView &unopened : unopenedViews_)
+    if (Shared::TStrUtils::PageNameKey(unopened.Entry.Name) == key)
+      return true;
+  return false;
+}
+
 bool TAppData::PageControlExists(const QString &name) const {
   for (const auto &view : ViewsList) {
     if (view->IsFrame)
@@ -195,7 +208,7 @@ TViewDesigner *TAppData::CreateNewView(bool isFrame, bool isDialog) {
   do {
     ++counter;
     name = prefix + QString::number(counter);
-  } while (ViewExists(name) || (isDialog && PageControlExists(name)));
+  } while (ViewNameTaken(name) || (isDialog && PageControlExists(name)));
   const bool hadViews = !ViewsList.empty();
   // Views and dialogs take the app's size; a frame the app's width and a height of its own.
   auto view = CreateViewDesigner(name, Width, isFrame ? kNewFrameHeight : Height, isFrame, isDialog);

@@ -134,7 +134,8 @@ public:
   static const std::vector<TEventEntry> &AppEvents();
 
   // A new view, dialog or frame: named by its kind ("view", "dialog", "frame") and that kind's
-  // next number not taken by a view (nor, for a dialog, by a control of a view or dialog);
+  // next number not taken by a view (ViewNameTaken; nor, for a dialog, by a control of a view or
+  // dialog);
   // views and dialogs take the app's width and height, frames the app's width and a height of
   // 97. It is modified and becomes the current view; the app is marked unless it is its first
   // view. An app without views gets one after loading.
@@ -143,6 +144,10 @@ public:
 
   // True when a designer of ViewsList, or an entry kept unopened, has exactly this name.
   bool ViewExists(const QString &name) const;
+  // The check of a new view's, dialog's or frame's name and of a rename: true when a designer of
+  // ViewsList other than `except`, or an entry kept unopened, has this name with letter case
+  // ignored (TStrUtils::PageNameKey), the name the compile would refuse beside it.
+  bool ViewNameTaken(const QString &name, const TViewDesigner *except = nullptr) const;
   // True when a dialog of ViewsList, or a dialog entry kept unopened, has exactly this name.
   bool DialogExists(const QString &name) const;
   // True when a control of a view or dialog of ViewsList (not of a frame) has exactly this name:

@@ -337,6 +337,10 @@ const std::vector<TReservedName> &TStrUtils::ReservedNames() {
   return table;
 }
 
+QString TStrUtils::PageNameKey(const QString &name) {
+  return name.toLower();
+}
+
 bool TStrUtils::IsReservedName(const QString &name, TNamePlace place) {
   return IsReservedControlName(name, place, 0);
 }

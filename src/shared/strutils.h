@@ -85,6 +85,11 @@ public:
   static bool IsReservedPrefix(const QString &prefix, TNamePlace place);
   // Language codes that go into file names: [A-Za-z0-9_-]+.
   static bool IsLanguageCode(const QString &code);
+  // Views, dialogs and frames share one folder of files and one set of page routes, and a file
+  // system that ignores letter case takes "Banner.xml" and "banner.xml" for one file: two such
+  // names are one name when their keys are equal. The model's check of a new or changed name
+  // and the compiler's check of the lists compare by this key.
+  static QString PageNameKey(const QString &name);
 };
 
 } // namespace Mavorin::Shared

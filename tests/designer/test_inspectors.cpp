@@ -243,6 +243,57 @@ TEST_F(Inspectors, AViewRenameMovesItsFileAndSavesTheApp) {
   EXPECT_TRUE(project.readAll().contains("Main2"));
 }
 
+TEST_F(Inspectors, APageTakesNoNameThatDiffersFromAnotherOnlyInLetterCase) {
+  // Hello holds the views Main and Second and the dialog About; a frame Porch joins them.
+  auto *porch = static_cast<TAppViewDesignerModule *>(app->CreateNewView(true, false));
+  porch->SetViewName("Porch");
+  const QStringList taken = {"main", "SECOND", "aBOUT", "porch"};
+  const struct {
+    const char *Kind;
+    bool IsFrame, IsDialog;
+    const char *Existing; // the page renamed; none: a new one
+  } pages[] = {{"new view", false, false, nullptr}, {"new dialog", false, true, nullptr},
+               {"new frame", true, false, nullptr}, {"view", false, false, "Second"},
+               {"dialog", false, true, "About"},    {"frame", true, false, "Porch"}};
+  for (const auto &page : pages) {
+    TAppViewDesignerModule *view =
+        page.Existing ? app->GetViewByName(page.Existing)
+                      : static_cast<TAppViewDesignerModule *>(
+                            app->CreateNewView(page.IsFrame, page.IsDialog));
+    ASSERT_NE(view, nullptr) << page.Kind;
+    const QString before = view->Name;
+    app->ShowInInspectors(view);
+    for (const QString &name : taken) {
+      if (name.compare(before, Qt::CaseInsensitive) == 0)
+        continue;
+      SCOPED_TRACE(QString("%1 %2 to %3").arg(page.Kind, before, name).toStdString());
+      messages.Shown.clear();
+      form->Inspector()->CommitValue("Name", name); // typed in the inspector
+      EXPECT_EQ(Texts(), QStringList{"A view with name \"" + name + "\" already exists in the app."});
+      EXPECT_EQ(view->Name, before);
+      EXPECT_EQ(form->Inspector()->ValueText("Name"), before);
+      try {
+        view->SetPropValue("Name", name); // any other road through the model
+        ADD_FAILURE() << "taken";
+      } catch (const EPropertyError &e) {
+        EXPECT_EQ(e.What(), "A component named " + name + " already exists");
+      }
+      EXPECT_EQ(view->Name, before);
+    }
+    // Its own name in other letters is no other page's.
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("Name", before.toUpper());
+    EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+    EXPECT_EQ(view->Name, before.toUpper());
+    form->Inspector()->CommitValue("Name", before);
+    EXPECT_EQ(view->Name, before);
+  }
+  // The numbered name of a new page passes over one taken in other letters (view1 was made
+  // above).
+  app->GetViewByName("Second")->SetViewName("VIEW2");
+  EXPECT_EQ(app->CreateNewView(false, false)->Name, "view3");
+}
+
 TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
   TDesignControl *say = Control("SayHello");
   QWidget parent;

@@ -149,7 +149,9 @@ public:
   bool CanMoveViewDown() const { return views_.CanMoveViewDown(); }
   void MoveSelectedViewUp() { views_.MoveSelectedViewUp(); }
   void MoveSelectedViewDown() { views_.MoveSelectedViewDown(); }
-  QString NewNameProblem(const QString &name) const { return views_.NewNameProblem(name); }
+  QString NewNameProblem(const QString &name, const TViewDesigner *view = nullptr) const {
+    return views_.NewNameProblem(name, view);
+  }
   // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();
 

@@ -201,7 +201,7 @@ TAppControlPropsDockForm::PluginRowEdit(const TValueListRow &row) {
 QString TAppControlPropsDockForm::PluginRefusal(const QString &key, const QString &value) const {
   TPluginControl *plugin = ShownPlugin();
   if (plugin && key == QLatin1String("Name") && value != plugin->Name() && app_)
-    return CheckName(*app_, value);
+    return CheckName(*app_, value, plugin);
   static const char *const geometry[] = {"Top", "Left", "Width", "Height"};
   for (const char *name : geometry) {
     if (key != QLatin1String(name))
@@ -345,8 +345,9 @@ QString TAppControlPropsDockForm::CheckAppName(const QString &name) {
   return QString();
 }
 
-QString TAppControlPropsDockForm::CheckName(const TAppModule &app, const QString &name) {
-  return app.NewNameProblem(name);
+QString TAppControlPropsDockForm::CheckName(const TAppModule &app, const QString &name,
+                                           TPropertyHost *object) {
+  return app.NewNameProblem(name, dynamic_cast<TAppViewDesignerModule *>(object));
 }
 
 void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString &newValue,
@@ -358,7 +359,7 @@ void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString 
     message = CheckAppName(newValue);
   else if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 &&
            newValue != InspectedName(current_))
-    message = CheckName(*app_, newValue);
+    message = CheckName(*app_, newValue, current_);
   if (!message.isEmpty()) {
     *allow = false;
     ShowError(message);
