@@ -159,6 +159,13 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
     DoCompilerError(mvr::format(
         Tr("The view file %s has more than one root element; only the first one is read"), path));
   pugi::xml_node view = doc->document_element().child("View");
+  if (!view && !EntryNames("Frames", "Frame").contains(name)) {
+    // A page without its view would leave a route or a dialog to nothing in the app; a frame
+    // without one simply holds no controls.
+    FCtx.ViewLoadFailed.insert(name, true);
+    DoAppFileError(mvr::format(Tr("The view file \"%s\" holds no view."), path));
+    return pugi::xml_node();
+  }
   FCtx.ViewDocs.emplace(name, std::move(doc));
   return view;
 }

@@ -152,7 +152,8 @@ public:
   // else is never taken from the cache, so that loading it reports it.
   bool ViewFileIsReadable(const QString &name) const;
   // The View element of a view file, parsed once per compile; a null node (and one reported
-  // error) when the file is missing or broken.
+  // error) when the file is missing or broken, or holds no View element and belongs to a view or
+  // dialog (a frame's file without one gives a null node and no error: the frame is empty).
   pugi::xml_node LoadView(const QString &name);
   // Names that become file names: identifiers (letter or '_' first, then letters, digits, '_').
   static bool IsValidName(const QString &name);

@@ -282,6 +282,46 @@ TEST_F(CliTest, AFileDeclaringADocumentTypeFailsTheCompile) {
   }
 }
 
+// A view or dialog file that holds no View element fails the compile with one line naming the
+// file, whether it was compiled before or not: the app would route to a page that is not there.
+// A frame's file without one gives an empty frame.
+TEST_F(CliTest, AViewFileWithoutAViewFailsTheCompileOfAViewOrDialog) {
+  const QString project = CopySample("Showcase", work.Path());
+  ASSERT_FALSE(project.isEmpty());
+  const QString views = QFileInfo(project).absolutePath() + "/__project/views/";
+  const QByteArray declaration = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+  const struct {
+    const char *File;
+    QByteArray Bytes;
+    bool Fails;
+  } cases[] = {
+      {"Display.xml", declaration + "<Mavorin Version=\"2021.41\"></Mavorin>\r\n", true},
+      {"AboutDialog.xml", declaration + "<Mavorin Version=\"2021.41\"></Mavorin>\r\n", true},
+      {"Display.xml", declaration + "<Mavorin><view><Name>Display</Name></view></Mavorin>", true},
+      {"AboutDialog.xml", declaration + "<View/>", true},
+      {"Banner.xml", declaration + "<Mavorin Version=\"2021.41\"></Mavorin>\r\n", false},
+  };
+  ASSERT_EQ(Run({project}).exitCode, 0);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File + (" " + c.Bytes.right(50)).toStdString());
+    const QString path = views + c.File;
+    const QByteArray before = ReadBytes(path);
+    WriteBytes(path, c.Bytes);
+    const RunResult r = Run({project});
+    WriteBytes(path, before);
+    const QString line = "The view file \"" + path + "\" holds no view.";
+    if (c.Fails) {
+      EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+      EXPECT_EQ(r.out.count(line), 1) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+      EXPECT_FALSE(r.out.contains(":: Success.")) << r.out.toStdString();
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+      EXPECT_FALSE(r.out.contains(line)) << r.out.toStdString();
+    }
+  }
+}
+
 namespace {
 
 // Every file and folder below `root`: its path, and for a file its bytes and modification time.
