@@ -282,6 +282,10 @@ public:
   QString GenerateLanguage(pugi::xml_node app, const QString &code, const QString &name,
                            bool *unchanged = nullptr);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
+  // The translations of `controls` at `depth` (1: the page's own) and of the controls inside
+  // its containers, at any depth; `names` holds the names taken (lower case).
+  void AddControlsTranslations(QString &t, pugi::xml_node controls, const QString &code,
+                               TNamePlace place, int depth, QSet<QString> &names);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
   static QString TranslationPartName(const QString &viewName, const QString &code);
   // True when the project asks for the Cordova files; a missing Cordova element is reported.

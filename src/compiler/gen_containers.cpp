@@ -11,16 +11,6 @@ namespace Mavorin::Compiler {
 
 using namespace Gen;
 
-namespace {
-
-// Kinds that never stand inside a container: they have no data object there, hence no element.
-bool NotInContainer(int role) {
-  return role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
-         role == Roles::PluginNonVisual;
-}
-
-} // namespace
-
 QString TControlGenerators::GenerateContainerJavascript(const pugi::xml_node &node,
                                                         const QString &viewName, bool isFrame) {
   TJsObject js;
@@ -118,7 +108,7 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
                               : Shared::TStrUtils::IsReservedControlName(name, place, role);
     if (!TControlTypes::IsKnownRole(role) || !Shared::TStrUtils::IsIdentifier(name) || reserved)
       continue; // reported by the script walk; such a control has no data object
-    if (nested && NotInContainer(role))
+    if (nested && TControlTypes::IsLeftOutOfContainers(role))
       continue;
     if (htmlNames_.back().contains(name.toLower()))
       continue; // a repeated name: the script walk skipped the later control
@@ -141,7 +131,7 @@ void TControlGenerators::WalkControlsHtml(const pugi::xml_node &controls, const 
 
 QString TControlGenerators::ControlJavascript(int role, const pugi::xml_node &node,
                                               const QString &viewName, bool isFrame, bool nested) {
-  if (nested && NotInContainer(role))
+  if (nested && TControlTypes::IsLeftOutOfContainers(role))
     return QString();
   if (TControlTypes::IsTextInputControl(role))
     return GenerateTextInputJavascript(node, viewName, isFrame);
@@ -210,7 +200,7 @@ QString TControlGenerators::ControlJavascript(int role, const pugi::xml_node &no
 
 void TControlGenerators::ControlHtml(int role, const pugi::xml_node &node, const QString &frameName,
                                      QString &html, bool nested) {
-  if (nested && NotInContainer(role))
+  if (nested && TControlTypes::IsLeftOutOfContainers(role))
     return;
   if (TControlTypes::IsTextInputControl(role))
     return GenerateTextInputHtml(node, frameName, html);

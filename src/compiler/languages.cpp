@@ -7,6 +7,7 @@
 
 #include "shared/controltypes.h"
 #include "shared/format.h"
+#include "shared/limits.h"
 #include "shared/strutils.h"
 #include "shared/translate.h"
 #include "shared/xmlcodec.h"
@@ -376,35 +377,61 @@ QString TCompilerModule::GenerateControlsTranslations(pugi::xml_node view, const
   if (viewName.isEmpty() || !CheckName(viewName, "view"))
     return t;
   t += mvr::format(QStringLiteral("\r    %s: {"), viewName);
-  for (pugi::xml_node control : view.child("Controls").children("Control")) {
+  QSet<QString> names;
+  AddControlsTranslations(t, view.child("Controls"), code, place, 1, names);
+  DropTrailingComma(t);
+  t += QStringLiteral("\r    },");
+  return t;
+}
+
+void TCompilerModule::AddControlsTranslations(QString &t, pugi::xml_node controls,
+                                              const QString &code, TNamePlace place, int depth,
+                                              QSet<QString> &names) {
+  // The controls inside containers have their data objects beside the page's own ones (the
+  // script walk, GenerateNestedControlsJavascript, makes them): their translations go beside
+  // them too, for the controls that walk makes and only where a text is translated.
+  if (depth > kMaxControlNesting)
+    return;
+  const bool nested = depth > 1;
+  for (pugi::xml_node control : controls.children("Control")) {
     const QString controlName = Text(control, "Name");
     // A control without a name has nothing to be translated by; it is left out, and so is one
     // of a kind this build does not know (the script walk skips it).
     const int role = Compiler::Gen::Role(control);
     if (role != -1 && !TControlTypes::IsKnownRole(role))
       continue;
+    if (nested &&
+        (role == -1 || controlName.isEmpty() || TControlTypes::IsLeftOutOfContainers(role)))
+      continue;
     if (controlName.isEmpty() || !CheckName(controlName, "control") ||
         !CheckControlNotReserved(controlName, place, role, control))
       continue;
-    t += mvr::format(QStringLiteral("\r      %s: {"), controlName);
+    const QString key = controlName.toLower();
+    if (nested && names.contains(key))
+      continue; // the script walk skipped this later control of a name already taken
+    names.insert(key);
+    QString entries;
     for (pugi::xml_node lang : control.child("Languages").children("Language")) {
       if (AttrTrimmed(lang, "Code") != code)
         continue;
       for (pugi::xml_node e : lang.children()) {
         if (e.type() != pugi::node_element)
           continue;
-        const QString key = Xml::FromUtf8(e.name());
+        const QString property = Xml::FromUtf8(e.name());
         const QString value = Xml::NodeCData(lang.child(e.name()));
-        if (!value.isEmpty() && CheckName(key, "translated property"))
-          t += mvr::format(QStringLiteral("\r        %s: %s,"), key, value);
+        if (!value.isEmpty() && CheckName(property, "translated property"))
+          entries += mvr::format(QStringLiteral("\r        %s: %s,"), property, value);
       }
     }
-    DropTrailingComma(t);
-    t += QStringLiteral("\r      },");
+    // A page's own controls are listed whether translated or not.
+    if (!nested || !entries.isEmpty()) {
+      t += mvr::format(QStringLiteral("\r      %s: {"), controlName) + entries;
+      DropTrailingComma(t);
+      t += QStringLiteral("\r      },");
+    }
+    if (TControlTypes::IsContainerControl(role))
+      AddControlsTranslations(t, control.child("Controls"), code, place, depth + 1, names);
   }
-  DropTrailingComma(t);
-  t += QStringLiteral("\r    },");
-  return t;
 }
 
 } // namespace Mavorin::Shared

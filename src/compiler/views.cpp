@@ -558,8 +558,7 @@ void TCompilerModule::GenerateNestedControlsJavascript(
           mvr::format(Tr("Skipping a control without role or name in \"%s\""), viewName));
       continue;
     }
-    if (nested && (role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
-                   role == Roles::PluginNonVisual))
+    if (nested && TControlTypes::IsLeftOutOfContainers(role))
       continue;
     if (!CheckName(name, "control") ||
         !CheckControlNotReserved(name, place, role, c))

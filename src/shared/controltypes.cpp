@@ -77,6 +77,10 @@ bool TControlTypes::IsNonInsideFrameControl(int role) {
 }
 bool TControlTypes::IsVisualControlWithoutStyle(int role) { return role == Roles::Navbar; }
 bool TControlTypes::IsContainerControl(int role) { return role == Roles::Container; }
+bool TControlTypes::IsLeftOutOfContainers(int role) {
+  return role == Roles::Http || role == Roles::Timer || role == Roles::Websocket ||
+         role == Roles::PluginNonVisual;
+}
 bool TControlTypes::IsKnownRole(int role) {
   return role == Roles::PluginVisual || role == Roles::PluginNonVisual || !RoleToControlName(role).isEmpty();
 }

@@ -49,6 +49,8 @@ public:
   static bool IsNonInsideFrameControl(int role);
   static bool IsVisualControlWithoutStyle(int role);
   static bool IsContainerControl(int role);
+  // Kinds that have no data object inside a container (the compile leaves them out there).
+  static bool IsLeftOutOfContainers(int role);
   static bool IsKnownRole(int role); // a row of the table, or a plug-in role
   static TColor KindToBgColor(const QString &kind);
   static TColor KindToFgColor(const QString &kind);

@@ -48,17 +48,23 @@ protected:
 
 } // namespace
 
-TEST(LanguagesGolden, CompiledFixtureMatchesTheGoldenApplangs) {
+// basic: translated controls of views, a dialog and a frame; boxes: translated labels inside
+// containers, two deep, on a view, in a dialog and in a frame, beside an untranslated one.
+TEST(LanguagesGolden, CompiledFixturesMatchTheirGoldenApplangs) {
   Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
   TempHome home;
-  TempDir dir;
-  const QString project = CopyProject(dir, "basic", "Basic.mvr");
-  const TCompileRun run = Compile(project, dir.File("out/"));
-  ASSERT_TRUE(run.success);
-  const QString out = dir.File("out/www/app/scripts/applangs.js");
-  Golden("compiler/golden/basic_applangs.js", ReadBytes(out));
-  EXPECT_EQ(ReadOut(out), ReadOut(FixturePath("compiler/golden/basic_applangs.js")));
-  EXPECT_EQ(NodeCheck(out), QString());
+  for (const auto &[fixture, file] : {std::pair{"basic", "Basic.mvr"}, {"boxes", "Boxes.mvr"}}) {
+    SCOPED_TRACE(fixture);
+    TempDir dir;
+    const QString project = CopyProject(dir, fixture, file);
+    const TCompileRun run = Compile(project, dir.File("out/"));
+    ASSERT_TRUE(run.success) << run.errors.join('\n').toStdString();
+    const QString out = dir.File("out/www/app/scripts/applangs.js");
+    const QString golden = QStringLiteral("compiler/golden/%1_applangs.js").arg(fixture);
+    Golden(golden, ReadBytes(out));
+    EXPECT_EQ(ReadOut(out), ReadOut(FixturePath(golden)));
+    EXPECT_EQ(NodeCheck(out), QString());
+  }
 }
 
 TEST_F(LanguagesTest, DefaultBlockEscapesTheSidebarAndWritesBlankValuesAsEmptyStrings) {
