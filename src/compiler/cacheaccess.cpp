@@ -31,12 +31,6 @@ TCompilerCacheIndex &TCompilerModule::CacheIndex() {
   return FCacheIndex;
 }
 
-void TCompilerModule::MakeCacheFolder() {
-  if (!QDir().mkpath(FCtx.CacheDir) &&
-      TCompilerCache::RemoveCacheFile(FCtx.CacheDir.chopped(1), FCtx.AppDirPath))
-    QDir().mkpath(FCtx.CacheDir);
-}
-
 bool TCompilerModule::ReadCache(const QString &fileName, const QStringList &sources,
                                 QString &text) {
   TFileIdentity recorded;

@@ -225,8 +225,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     }
     FCtx.CacheDir = FCtx.AppDirPath + QStringLiteral("__cache/");
-    // Cache files are written and removed there: never through a link leading outside.
-    if (!TSysUtils::IsResolvedPathInside(FCtx.CacheDir, FCtx.AppDirPath)) {
+    // Cache files are written and removed there: never through a link to a folder outside. (A
+    // link that leads nowhere is replaced by the folder once the project file is read.)
+    if (TCompilerCache::IsFolderOutside(FCtx.CacheDir, FCtx.AppDirPath)) {
       DoCompilerError(
           mvr::format(Tr("%s is a link to a folder outside the project: not used"), FCtx.CacheDir));
       return;
@@ -255,7 +256,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       FXMLDoc.reset();
       return;
     }
-    MakeCacheFolder();
+    // A compile whose cache folder cannot be made goes on without a cache.
+    TCompilerCache::MakeFolder(FCtx.CacheDir, FCtx.AppDirPath);
     if (!QDir().mkpath(FCtx.OutputDirPath)) {
       DoCompilerError(Tr("Error: can't create the output directory"));
       return;

@@ -202,9 +202,6 @@ public:
   static QString CacheErrorsEntry(const QString &fileName);
   // The record of FCtx.CacheDir (read on first use, written at the end of the compile).
   TCompilerCacheIndex &CacheIndex();
-  // Makes FCtx.CacheDir, removing a file or a link that stands in its place; a compile whose
-  // cache folder cannot be made goes on without a cache.
-  void MakeCacheFolder();
 
   // ---- Build stamps (beside the cache) ----------------------------------------------------
   // "output.stamp" records what the large app files (app.js, applangs.js, fixed.css,

@@ -517,13 +517,13 @@ bool TAppData::PrepareProjectDirs(const QString &fileName) {
       return false;
     }
   }
-  QStringList folders{RootDirPath};
-  if (IsInsideProject(CacheDirPath))
-    folders << CacheDirPath;
-  else
+  // The compiler's rule: a link to a folder outside is not used; a link leading nowhere (or a
+  // file) in the cache folder's place is replaced by the folder.
+  const bool cacheOutside = Shared::TCompilerCache::IsFolderOutside(CacheDirPath, RootDirPath);
+  if (cacheOutside)
     Host().ReportProblem(mvr::format(Tr(FolderOutsideNotUsed), CacheDirPath));
-  folders << ProjectDirPath << ProjectViewsDirPath;
-  if (!CreateFolders(folders)) {
+  if (!CreateFolders({RootDirPath, ProjectDirPath, ProjectViewsDirPath}) ||
+      (!cacheOutside && !Shared::TCompilerCache::MakeFolder(CacheDirPath, RootDirPath))) {
     Host().ShowError(Tr(CannotCreateDirs));
     return false;
   }

@@ -71,6 +71,16 @@ QByteArray TCompilerCache::ReadRecord(const QString &path, TFileIdentity *identi
   return bytes;
 }
 
+bool TCompilerCache::IsFolderOutside(const QString &path, const QString &root) {
+  return QFileInfo(path).isDir() && !TSysUtils::IsResolvedPathInside(path, root);
+}
+
+bool TCompilerCache::MakeFolder(const QString &path, const QString &root) {
+  const QString folder = path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+  // mkdir never follows a link standing in the folder's place: it fails, and the link goes.
+  return QDir().mkpath(folder) || (RemoveCacheFile(folder, root) && QDir().mkpath(folder));
+}
+
 bool TCompilerCache::RemoveCacheFile(const QString &path, const QString &root) {
   const QByteArray name = QFile::encodeName(path);
   struct ::stat info;

@@ -47,6 +47,15 @@ public:
   static bool WriteEntry(const QString &path, const QString &root, const QString &content,
                          TFileIdentity &written);
   static bool WriteRecord(const QString &path, const QString &root, const QByteArray &bytes);
+  // A project's cache folder (`path`, with its trailing slash) is used unless it is a folder
+  // outside `root`, the project, reached through a link: nothing is written or removed there. A
+  // link that leads nowhere, or to a file, is no folder: MakeFolder replaces it, wherever it
+  // pointed.
+  static bool IsFolderOutside(const QString &path, const QString &root);
+  // Makes the cache folder `path` (not IsFolderOutside); a file, or a link that leads to no
+  // folder, standing in its place is removed first (RemoveCacheFile). True when the folder is
+  // there afterwards.
+  static bool MakeFolder(const QString &path, const QString &root);
   // Removes what stands at `path`: a file, a link (never what it leads to) or an empty folder,
   // and only while the folder holding it lies inside `root` (links resolved), the project a
   // cache folder belongs to. True when something was removed.

@@ -978,7 +978,15 @@ TEST_F(OutputStampTest, ARecordTooLargeToBeOneIsNotRead) {
 namespace {
 
 // What may stand where the compile left a cache file or folder.
-enum class TDamage { Huge, Folder, LinkToNowhere, FolderWithFile };
+// The links leading nowhere outside the project point to a "nowhere" beside its folder.
+enum class TDamage {
+  Huge,
+  Folder,
+  LinkToNowhere,
+  FolderWithFile,
+  LinkToNowhereOutside,
+  LinkUpToNowhere
+};
 
 const char *DamageName(TDamage damage) {
   switch (damage) {
@@ -990,6 +998,10 @@ const char *DamageName(TDamage damage) {
     return "a link leading nowhere";
   case TDamage::FolderWithFile:
     return "a folder holding a file";
+  case TDamage::LinkToNowhereOutside:
+    return "a link to nowhere outside the project, by its full path";
+  case TDamage::LinkUpToNowhere:
+    return "a link to ../nowhere";
   }
   return "";
 }
@@ -1020,6 +1032,16 @@ void PutInPlace(const QString &path, TDamage damage) {
     break;
   case TDamage::FolderWithFile:
     WriteBytes(path + "/kept.txt", "kept");
+    break;
+  case TDamage::LinkToNowhereOutside:
+    ASSERT_EQ(::symlink(QFile::encodeName(QDir::cleanPath(QFileInfo(path).absolutePath() +
+                                                          "/../nowhere"))
+                            .constData(),
+                        name.constData()),
+              0);
+    break;
+  case TDamage::LinkUpToNowhere:
+    ASSERT_EQ(::symlink("../nowhere", name.constData()), 0);
     break;
   }
 }
@@ -1097,14 +1119,15 @@ TEST_F(OutputStampTest, ADamagedCacheFileOnlyCostsTime) {
   }
 }
 
-// The same for the cache folder itself: a file or a link leading nowhere in its place is
-// removed and the folder made again.
+// The same for the cache folder itself: a file or a link leading nowhere in its place, wherever
+// it points, is removed and the folder made again; nothing is made where the link pointed.
 TEST_F(OutputStampTest, ACacheFolderThatIsNoFolderIsMadeAgain) {
   TStampProject t;
   const auto fresh = t.FullCompile();
   ASSERT_TRUE(Compile(t.project, t.out, t.options).errors.isEmpty());
   const QString cache = t.dir.File("basic/__cache");
-  for (const TDamage damage : {TDamage::Huge, TDamage::LinkToNowhere}) {
+  for (const TDamage damage : {TDamage::Huge, TDamage::LinkToNowhere,
+                               TDamage::LinkToNowhereOutside, TDamage::LinkUpToNowhere}) {
     SCOPED_TRACE(DamageName(damage));
     PutInPlace(cache, damage);
     ASSERT_TRUE(QFile::remove(t.out + "www/app/scripts/app.js"));
@@ -1113,5 +1136,7 @@ TEST_F(OutputStampTest, ACacheFolderThatIsNoFolderIsMadeAgain) {
     EXPECT_EQ(Tree(t.out), fresh);
     EXPECT_TRUE(QFileInfo(cache).isDir() && !QFileInfo(cache).isSymLink());
     EXPECT_TRUE(QFileInfo(cache + "/Home_view.js").isFile());
+    EXPECT_FALSE(QFileInfo::exists(t.dir.File("nowhere")));
+    EXPECT_FALSE(QFileInfo::exists(t.dir.File("basic/nowhere")));
   }
 }

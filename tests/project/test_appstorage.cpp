@@ -1452,7 +1452,8 @@ TEST(AppStorage, ASaveNeverWritesThroughALinkLeadingOutside) {
 
 // The project file and the folders of the project as links: a project file or views folder
 // leading outside does not open; a cache or history folder leading outside is neither written
-// nor emptied, with one message each; links that stay inside are followed.
+// nor emptied, with one message each; links that stay inside are followed. A cache folder link
+// that leads nowhere is replaced by the folder, as the compile replaces it, wherever it pointed.
 TEST(AppStorage, ProjectFileAndFolderLinks) {
   struct Row {
     const char *name;
@@ -1460,6 +1461,7 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
     const char *target; // "@/" is the temporary folder
     bool opens;
     const char *message; // the error (not opening) or problem (opening), "" for none
+    bool replaced = false; // by a folder of its own
   };
   const Row rows[] = {
       {"project file outside", "App.mvr", "@/elsewhere/App.mvr", false,
@@ -1472,8 +1474,9 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
       {"views folder inside", "__project/views", "../kept", true, ""},
       {"cache outside", "__cache", "@/elsewhere", true,
        "@/App/__cache/ is a link to a folder outside the project: not used"},
-      {"cache dangling outside", "__cache", "@/nowhere", true,
-       "@/App/__cache/ is a link to a folder outside the project: not used"},
+      {"cache dangling outside", "__cache", "@/nowhere", true, "", true},
+      {"cache dangling outside, relative", "__cache", "../nowhere", true, "", true},
+      {"cache dangling inside", "__cache", "nowhere", true, "", true},
       {"history outside", "__history", "@/elsewhere", true,
        "@/App/__history/ is a link to a folder outside the project: not used"},
   };
@@ -1509,7 +1512,10 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
       ASSERT_TRUE(app.Save());
       ASSERT_TRUE(app.Save());
       EXPECT_TRUE(ReadBytes(file).contains("<View Name=\"Main\" />"));
-      EXPECT_TRUE(QFileInfo(link).isSymLink());
+      EXPECT_EQ(QFileInfo(link).isSymLink(), !row.replaced);
+      if (row.replaced) {
+        EXPECT_TRUE(QFileInfo(link).isDir());
+      }
       EXPECT_TRUE(host.Errors.isEmpty());
       EXPECT_EQ(host.Problems, expected) << "one message, however many saves";
     } else {
@@ -1519,6 +1525,7 @@ TEST(AppStorage, ProjectFileAndFolderLinks) {
     EXPECT_EQ(Entries(tmp.Path() + "elsewhere"), outsideBefore);
     EXPECT_EQ(ReadBytes(tmp.Path() + "elsewhere/Main_view.js"), "outside");
     EXPECT_FALSE(QFileInfo::exists(tmp.Path() + "nowhere"));
+    EXPECT_FALSE(QFileInfo::exists(root + "nowhere"));
   }
 }
 
