@@ -25,11 +25,16 @@ PATTERNS = [
     re.compile(r"(?<![\w.])[1-9]\.[0-9]{3}:|(?:^|//|#|/?\*|<!--)\s*[1-9]\.[0-9]{3}(?![\w.])"),
     re.compile(r"\bspecification\b", re.IGNORECASE),
     re.compile(r"\b(?:the|per) spec\b|\bspec\s*:", re.IGNORECASE),
-    re.compile(r"\bpiece-[0-9]+\b|\boverview\.md\b", re.IGNORECASE),
+    # A numbered document (a word, a hyphen and a number, then ".md"): the project's own
+    # documents carry no number.
+    re.compile(r"\b[a-z]+-[0-9]+\.md\b", re.IGNORECASE),
 ]
 
-# Folders that hold what a build, a compile or a package manager made, not our own text.
-SKIPPED_FOLDERS = {"node_modules", "__pycache__", "compiled", "__cache", "__history"}
+# The check's own test cases, whose invented numbers and documents are there to be found.
+SAMPLES_FOLDER = "numbering-samples"
+# Folders that hold what a build, a compile or a package manager made, not our own text, and the
+# samples.
+SKIPPED_FOLDERS = {"node_modules", "__pycache__", "compiled", "__cache", "__history", SAMPLES_FOLDER}
 
 
 def is_binary(data):

@@ -16,13 +16,16 @@
 // name) leaves its new app, whole without what was refused (see the output-safety members
 // below). One output folder is compiled by one compile at a time (a lock file in it).
 //
-// The 27 stages are member functions, defined in several .cpp files of this folder (one per
-// area); what they share is one TCompileContext (FCtx, compilecontext.h). A stage that makes a
-// text or a file from the App element calls the pass of its area (a free function declared in
-// the area's header: metatags.h, themes.h, manifests.h, cordova.h, languages.h,
-// pluginobjects.h, buildcommands.h) and reports, caches and writes what it returns. The module's
-// own jobs have files of their own: compilermodule.cpp (the run), namechecks.cpp,
-// cacheaccess.cpp, texthelpers.cpp and outputsafety.cpp.
+// The stages, which RunStages() runs in order (the index page, the styles and themes, the app
+// script's events, data, functions, languages, plug-ins, routes, frames, views and dialogs; then
+// the app files, the icons, the Cordova project and the manifests), are member functions,
+// defined in several .cpp files of this folder (one per area); what they share is one
+// TCompileContext (FCtx, compilecontext.h). A stage that makes a text or a file from the App
+// element calls the pass of its area (a free function declared in the area's header:
+// metatags.h, themes.h, manifests.h, cordova.h, languages.h, pluginobjects.h, buildcommands.h)
+// and reports, caches and writes what it returns. The module's own jobs have files of their own:
+// compilermodule.cpp (the run), namechecks.cpp, cacheaccess.cpp, texthelpers.cpp and
+// outputsafety.cpp.
 #include "compiler/compilecontext.h"
 #include "compiler/passevents.h"
 #include "shared/compilercache.h"
