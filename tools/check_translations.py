@@ -101,8 +101,12 @@ UNTRANSLATED = {
         "the compile's lines report it untranslated",
     ("src/shared/imageresizer.cpp", 'Error when saving the "%s" splash.'):
         "the compile's lines report it untranslated",
-    ("src/shared/imageresizer_vips.cpp", None): "the image maker's reasons go to the log",
-    ("src/shared/imaging.cpp", "no source image"): "the image maker's reasons go to the log",
+    ("src/shared/imageresizer_vips.cpp", None):
+        "the image maker links libvips alone, with no translator; its reasons, mostly libvips' "
+        "own English texts, follow the translated sentence that names the image (the README "
+        "lists them among the texts left in English)",
+    ("src/shared/imaging.cpp", "no source image"):
+        "a guard for a caller that decoded no image: the compile asks only after a good decode",
 }
 
 # --- reading C++ ------------------------------------------------------------------------------
