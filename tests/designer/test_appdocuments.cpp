@@ -573,6 +573,26 @@ TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
   EXPECT_TRUE(dialogs.proposals.size() == 1) << "no save dialog";
 }
 
+// The first view removed beside the unopened second one (its file cannot be read): the project
+// file the removal writes lists the unopened view first, where it was before the others.
+TEST_F(AppDocs, RemovingAViewLeavesAnUnopenedViewInItsPlace) {
+  TempDir dir;
+  const QString path = Mavorin::Test::CopySample("Showcase", dir.Path());
+  Mavorin::Test::WriteBytes(dir.Path() + "Showcase/__project/views/Display.xml", "<Mavorin><View>");
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(app->GetViewByName("Display"), nullptr) << "not opened";
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("Main");
+  messages.Answers = {mrYes};
+  app->RemoveSelectedView();
+  ASSERT_FALSE(app->ViewExists("Main"));
+  const QByteArray project = Mavorin::Test::ReadBytes(path);
+  const QByteArray listed = "<Views>\r\n      <View Name=\"Display\" />\r\n      <View Name=\"Media\" />\r\n"
+                            "      <View Name=\"Buttons\" />\r\n      <View Name=\"Inputs\" />\r\n"
+                            "      <View Name=\"Choices\" />\r\n    </Views>";
+  EXPECT_TRUE(project.contains(listed)) << project.toStdString();
+}
+
 TEST_F(AppDocs, MoveViewUpAndDownReorderViewsOnlyAndNotWhileFiltered) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
   app->CreateNewView(false, true); // dialog1 between the views
