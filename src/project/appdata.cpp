@@ -269,7 +269,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         ++count;
     if (count == 0)
       continue;
-    progress->SetProgressText(QString::fromLatin1(group.Text));
+    progress->SetProgressText(Tr(group.Text));
     int counter = 0;
     for (const auto &entry : entries) {
       if (entry.IsDialog != group.IsDialog || entry.IsFrame != group.IsFrame)
