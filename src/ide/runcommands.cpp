@@ -288,8 +288,8 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     TCleanUp cleanUp{this};
     TAppOutputFiles::Refresh(); // the compile wrote (or removed) the output files
     if (built) {
-      if (!compilingDebug_ && compilingApp_ && compilingApp_->AutoincrementBuild)
-        ++compilingApp_->BuildNumber; // written with the next save; not a modification
+      if (!compilingDebug_ && compilingApp_)
+        compilingApp_->RaiseBuildNumber();
       host_.LogCompiler(Tr("Build success."));
     } else if (outcome.Cancelled) {
       host_.LogCompiler(Tr("Build cancelled."));

@@ -250,6 +250,14 @@ void TAppModule::EditAppData(const TAppDataEdit &what, const std::function<bool(
         TControlChange::Data(AppDataPartName(what.Part), what.Item, what.Language, what.OldName));
 }
 
+bool TAppModule::RaiseBuildNumber() {
+  if (!AutoincrementBuild || closing_)
+    return false;
+  ++BuildNumber;
+  emit appUpdated();
+  return true;
+}
+
 // ---- announcements --------------------------------------------------------------------------
 
 void TAppModule::ApplyPropertyChange(const TPropertyInfo &info,
