@@ -1278,9 +1278,9 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
   ASSERT_NE(app, nullptr);
   EXPECT_FALSE(app->ViewExists("../escape"));
   EXPECT_TRUE(app->ViewExists("Gone")) << "kept empty, so the next save still lists it";
-  ASSERT_EQ(host.errors.size(), 2);
-  EXPECT_TRUE(host.errors[0].contains("../escape"));
-  EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
+  ASSERT_EQ(host.infos.size(), 2);
+  EXPECT_TRUE(host.infos[0].contains("../escape"));
+  EXPECT_TRUE(host.infos[1].contains("Gone.xml"));
   EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
 }
 
@@ -1289,19 +1289,28 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
 TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
   const Mavorin::Test::TSpanishTexts spanish;
   const QString doctype = "aquí no se admite una declaración de tipo de documento (DOCTYPE)";
+  enum TBreak { Doctype, Cut, NoView };
   const struct {
     const char *Label, *File;
-    bool Cut;         // cut before its last end tag, else declaring a DOCTYPE
+    TBreak Break;     // a DOCTYPE declared, cut before its last end tag, or another element
     QString Expected; // %1 the project file, %2 the broken file; N the offset
   } cases[] = {
-      {"a DOCTYPE in the project file", "Hello.mvr", false,
+      {"a DOCTYPE in the project file", "Hello.mvr", Doctype,
        "No se puede abrir la app \"%1\": Se rechaza el archivo \"%2\": " + doctype},
-      {"the project file cut short", "Hello.mvr", true,
+      {"the project file cut short", "Hello.mvr", Cut,
        "No se puede abrir la app \"%1\": XML no válido en \"%2\": Las etiquetas de inicio y de "
        "cierre no coinciden (en la posición N)"},
-      {"a DOCTYPE in a view file", "__project/views/Main.xml", false,
+      // The reason of a view file ends with a full stop before the sentence that follows.
+      {"a DOCTYPE in a view file", "__project/views/Main.xml", Doctype,
        "No se puede leer el archivo de vista \"%2\": Se rechaza el archivo \"%2\": " + doctype +
-           " \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
+           ". \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
+      {"a view file cut short", "__project/views/Main.xml", Cut,
+       "No se puede leer el archivo de vista \"%2\": XML no válido en \"%2\": Las etiquetas de "
+       "inicio y de cierre no coinciden (en la posición N). \"Main\" no se abre, y guardar la app "
+       "deja su archivo tal como está."},
+      {"a view file holding no view", "__project/views/Main.xml", NoView,
+       "El archivo de vista \"%2\" no contiene ninguna vista. \"Main\" no se abre, y guardar la "
+       "app deja su archivo tal como está."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Label);
@@ -1309,15 +1318,17 @@ TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
     const QString path = CopyHello(dir.Path());
     const QString broken = dir.Path() + "Hello/" + c.File;
     QByteArray bytes = Mavorin::Test::ReadBytes(broken);
-    if (c.Cut)
+    if (c.Break == Cut)
       bytes.truncate(bytes.lastIndexOf("</"));
-    else
+    else if (c.Break == Doctype)
       bytes.insert(bytes.indexOf("?>\r\n") + 4, "<!DOCTYPE Mavorin [<!ENTITY j \"x\">]>\r\n");
+    else
+      bytes = "<Mavorin><Other /></Mavorin>";
     Mavorin::Test::WriteBytes(broken, bytes);
     messages.Shown.clear();
-    host.errors.clear();
+    host.infos.clear();
     AppsModule().OpenApp(path);
-    QStringList said = Texts() + host.errors;
+    QStringList said = Texts() + host.infos;
     said.replaceInStrings(QRegularExpression("posición \\d+\\)"), "posición N)");
     EXPECT_EQ(said, QStringList{QString(c.Expected)
                                     .replace("%1", QDir::toNativeSeparators(path))
@@ -1372,7 +1383,7 @@ TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
   TAppModule *app = AppsModule().OpenApp(path);
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(
-      host.errors,
+      host.infos,
       QStringList({root + "__cache/ is a link to a folder outside the project: not used",
                    views + "Second.xml is a link to a file outside the project: not opened"}));
   EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->Names(), QStringList{"Main"});
@@ -1474,12 +1485,12 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       const QByteArray displayMedia = "<View Name=\"Display\" />\r\n      <View Name=\"Media\" />";
       ASSERT_TRUE(project.contains(displayMedia));
       project.replace(displayMedia, "<View Name=\"Media\" />\r\n      <View Name=\"Display\" />");
-      host.errors.clear();
+      host.infos.clear();
 
       TAppModule *app = AppsModule().OpenApp(path);
       ASSERT_NE(app, nullptr);
-      ASSERT_EQ(host.errors.filter(file).size(), 1) << host.errors.join('\n').toStdString();
-      EXPECT_TRUE(host.errors.filter(file)[0].contains(
+      ASSERT_EQ(host.infos.filter(file).size(), 1) << host.infos.join('\n').toStdString();
+      EXPECT_TRUE(host.infos.filter(file)[0].contains(
           QString("\"%1\" is not opened, and saving the app leaves its file as it is.")
               .arg(target.Name)));
       EXPECT_FALSE(TAppMainDockForm::Of(app)->ListForm(target.Kind)->Names().contains(target.Name));
@@ -1509,7 +1520,7 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       EXPECT_EQ(Mavorin::Test::ReadBytes(path).toStdString(), project.toStdString())
           << "its entry keeps its place";
       const QString left = QString("The view file \"%1\" was left as it is").arg(file);
-      EXPECT_EQ(host.errors.filter(left).size(), 1) << host.errors.join('\n').toStdString();
+      EXPECT_EQ(host.infos.filter(left).size(), 1) << host.infos.join('\n').toStdString();
       const QStringList backups =
           QDir(root + "__history").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
       ASSERT_EQ(backups.size(), 1);
@@ -1527,15 +1538,15 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       EXPECT_EQ(Snapshot(file), before);
       EXPECT_TRUE(Mavorin::Test::ReadBytes(root + "__project/views/Display.xml")
                       .contains("<Name>Kept2</Name>"));
-      EXPECT_EQ(host.errors.filter(left).size(), 1) << "said once";
+      EXPECT_EQ(host.infos.filter(left).size(), 1) << "said once";
 
       // Mended by hand: opened as usual.
       QDir(file).removeRecursively();
       Mavorin::Test::WriteBytes(file, sound);
-      host.errors.clear();
+      host.infos.clear();
       app = AppsModule().OpenApp(path);
       ASSERT_NE(app, nullptr);
-      EXPECT_TRUE(host.errors.filter(file).isEmpty()) << host.errors.join('\n').toStdString();
+      EXPECT_TRUE(host.infos.filter(file).isEmpty()) << host.infos.join('\n').toStdString();
       TAppViewDesignerModule *mended = app->GetViewByName(target.Name);
       ASSERT_NE(mended, nullptr);
       EXPECT_FALSE(mended->Controls().empty());
