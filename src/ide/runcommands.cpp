@@ -483,8 +483,9 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
   const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
   if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
     return;
-  // As the Run and Debug commands: what was typed into a panel is stored first.
-  if (!CommitPendingEdits())
+  // As the Run and Debug commands: what was typed into a panel of the app is stored first.
+  TAppModule *app = AppsModule().CurrentApp();
+  if (app && app->DockPanel() && !CommitPendingEdits(app->DockPanel()))
     return;
   if (FIsAppRunning || HTTPServer_->IsListening()) {
     start();

@@ -6,6 +6,7 @@
 #include "designer/services/controlsutils.h"
 #include "designer/documents/ideapphost.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -299,7 +300,10 @@ void TAppsModule::UpdateAppInfo() {
   } else if (TAppModule *app = currentApp_) {
     app->UpdateCaptions();
     app->UpdateViewLists();
-    app->ShowInInspectors(app);
+    // The inspectors show the app, unless a cell of the app's panels holds typed text (left there
+    // when another document came to the front): it stays, typed, where it was.
+    if (!app->DockPanel() || !HasPendingEdits(app->DockPanel()))
+      app->ShowInInspectors(app);
   }
   emit documentsChanged();
 }

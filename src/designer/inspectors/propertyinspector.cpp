@@ -105,6 +105,15 @@ public:
     return size;
   }
 
+protected:
+  // The focus leaving the cell stores what was typed, unless the user stays in the cell (it went
+  // out of view, or another window became active).
+  bool eventFilter(QObject *object, QEvent *event) override {
+    if (FocusLeftWithoutLeaving(object, event))
+      return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
 private:
   TPropertyInspector *inspector_;
 };
