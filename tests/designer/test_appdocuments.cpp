@@ -160,14 +160,55 @@ TEST_F(AppDocs, ACancelledLoadClosesTheHalfLoadedDocumentWithoutAsking) {
   AppsModule().SetAppHost(nullptr);
 }
 
+namespace {
+
+// Scripted answers that also look at the window each time a message is shown.
+class TLookingMessages : public TScriptedMessages {
+public:
+  std::function<void()> Look;
+  int Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
+           const QString &helpTopic) override {
+    if (Look)
+      Look();
+    return TScriptedMessages::Show(text, type, buttons, defaultButton, helpTopic);
+  }
+};
+
+} // namespace
+
 // An open that fails (a project file refused or cut short, a file that cannot be read, a recent
 // file gone) leaves the app that was current current, and the enabling rules follow from the
-// registry's announcement alone; a second open of an open app keeps it current.
+// registry's announcement alone; a second open of an open app keeps it current. While its
+// message is up, the window shows that app as before: no tab of the failed app, Save as it was.
 TEST_F(AppDocs, AFailedOpenLeavesThePreviousAppCurrent) {
   InstallAppCommands();
   TempDir dir;
   TAppModule *showcase = AppsModule().OpenApp(Mavorin::Test::CopySample("Showcase", dir.Path()));
   ASSERT_NE(showcase, nullptr);
+  showcase->SetIsModified(true);
+  host.UpdateActions();
+  ASSERT_TRUE(host.Action("SaveAction")->isEnabled());
+  const auto tabs = [&] {
+    QStringList texts;
+    for (int i = 0; i < host.site.count(); ++i)
+      texts << host.site.tabText(i);
+    return texts;
+  };
+  const QStringList tabsBefore = tabs();
+  TLookingMessages looking;
+  QStringList seen; // what was wrong while a message was up
+  looking.Look = [&] {
+    host.UpdateActions();
+    if (AppsModule().CurrentApp() != showcase)
+      seen << "another app current";
+    if (host.site.currentWidget() != showcase->DockPanel())
+      seen << "another tab shown";
+    if (tabs() != tabsBefore)
+      seen << "tabs " + tabs().join(", ");
+    if (!host.Action("SaveAction")->isEnabled())
+      seen << "Save off";
+  };
+  SetMessageService(&looking);
   const auto copyOfHello = [&](const char *folder, std::function<QByteArray(QByteArray)> edit) {
     const QString parent = dir.Path() + folder + "/";
     QDir().mkpath(parent);
@@ -205,16 +246,20 @@ TEST_F(AppDocs, AFailedOpenLeavesThePreviousAppCurrent) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     host.UpdateActions();
-    messages.Shown.clear();
+    looking.Shown.clear();
+    seen.clear();
     c.Open();
-    EXPECT_EQ(messages.Shown.size(), c.Reported ? 1 : 0) << ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(looking.Shown.size(), c.Reported ? 1 : 0);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
     EXPECT_EQ(AppsModule().AppsList().size(), 1u);
     EXPECT_EQ(AppsModule().CurrentApp(), showcase);
     EXPECT_EQ(host.site.currentWidget(), showcase->DockPanel());
     // No update asked for here: the registry's announcement brought the rules up to date.
     for (const char *command : appCommands)
       EXPECT_TRUE(host.Action(command)->isEnabled()) << command;
+    EXPECT_EQ(tabs(), tabsBefore);
   }
+  SetMessageService(&messages);
 }
 
 // ---- closing ---------------------------------------------------------------------------------

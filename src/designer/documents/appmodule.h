@@ -88,7 +88,7 @@ public:
   bool Close();
   // Closes without asking (a failed load, answers already given). The app is gone afterwards.
   void CloseWithoutQuery();
-  // Shows the document tab in the main window.
+  // Shows the document tab in the main window, adding it the first time.
   void ShowDockPanel();
 
   // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
