@@ -34,6 +34,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -531,6 +532,27 @@ TEST_F(Inspectors, PluginControlsEditTheirRowsThroughTheirOwnSetters) {
   app->ShowInInspectors(Control("SayHello"));
   EXPECT_FALSE(form->PluginTable()->isVisibleTo(form));
   EXPECT_FALSE(form->Inspector()->isHidden());
+}
+
+// The style panel's three tabs split their columns alike, each as it shows for the first time: the
+// property names take half the width.
+TEST_F(Inspectors, TheStylePanelsTabsSplitTheirColumnsAlike) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  QWidget *window = style->window();
+  window->resize(1400, 900);
+  window->show();
+  app->ShowInInspectors(Control("SayHello"));
+  QTabWidget *tabs = style->PageControl();
+  ASSERT_FALSE(tabs->isHidden());
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tabs->tabText(tab).toStdString());
+    tabs->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    QTreeView *view = style->Inspector(tab)->View();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_GT(view->viewport()->width(), 150);
+    EXPECT_EQ(view->header()->sectionSize(0), view->viewport()->width() / 2);
+  }
 }
 
 TEST_F(Inspectors, TheHttpClientPasswordIsEditedMasked) {
