@@ -632,9 +632,10 @@ TEST_F(AppDocs, RemovingAViewLeavesAnUnopenedViewInItsPlace) {
   app->RemoveSelectedView();
   ASSERT_FALSE(app->ViewExists("Main"));
   const QByteArray project = Mavorin::Test::ReadBytes(path);
-  const QByteArray listed = "<Views>\r\n      <View Name=\"Display\" />\r\n      <View Name=\"Media\" />\r\n"
-                            "      <View Name=\"Buttons\" />\r\n      <View Name=\"Inputs\" />\r\n"
-                            "      <View Name=\"Choices\" />\r\n    </Views>";
+  const QByteArray listed =
+      "<Views>\r\n      <View Name=\"Display\" />\r\n      <View Name=\"Media\" />\r\n"
+      "      <View Name=\"Buttons\" />\r\n      <View Name=\"Inputs\" />\r\n"
+      "      <View Name=\"Choices\" />\r\n    </Views>";
   EXPECT_TRUE(project.contains(listed)) << project.toStdString();
 }
 

@@ -90,7 +90,7 @@ TEST(AppOpenProgressForm, UnderSpanishEveryLineIsSpanish) {
   TAppData app(&host);
   ASSERT_TRUE(app.LoadFromFile(path));
   EXPECT_EQ(host.Lines, QStringList({"Cargando las vistas...", "Cargando los diálogos...",
-                                "Cargando los marcos..."}));
+                                     "Cargando los marcos..."}));
 
   TAppOpenProgressForm form;
   EXPECT_EQ(form.ProgressLabel->text(), "Cargando la app...");
