@@ -33,7 +33,10 @@ and the console's lines are printed as they are): a thrown error's text (throw E
 out-parameter set to a message (*error = "..."), the argument of a function that shows or hands up
 a message (MESSAGE_SINKS: ShowError("..."), reading.Problem("...")), and what a function returns
 when its name says it returns a message (NameRefusal, LoadProblem ...) or another of its returns is
-translated (return "..." beside return Tr("...")). Such a literal
+translated (return "..." beside return Tr("...")); and a literal a window puts on the screen as it
+is: what a function of SHOWN_SINKS is handed (a window's title, a label's or a progress window's
+line), followed to its literals through variables, constants, the fields of a table's rows and
+parameters. Such a literal
 must be a text handed to the translator (directly, or through a function that translates its
 parameter, as the texts above are followed, or through a function of its file that hands it on
 to a message, fail(text) that throws); one that stays English is listed in UNTRANSLATED with the
@@ -61,6 +64,14 @@ ENGLISH = {
 MESSAGE_SINKS = {"ShowError", "ShowWarning", "ShowMessage", "ShowInfo", "ReportProblem",
                  "ReportError", "Problem", "Note"}
 
+# The functions that put the text handed to them on the screen as it is: a window's title, a
+# label's or a progress window's line, a tool tip. What they are handed is followed as Tr()'s
+# argument is (through variables, constants, the fields of a table's rows and parameters, but not
+# to what a function of that name returns somewhere), and each literal it can hold is a text shown
+# to the user.
+SHOWN_SINKS = {"setWindowTitle", "setText", "setToolTip", "SetProgressText", "SetPositionText",
+               "ShowCancelling"}
+
 # The folders whose lines are printed as they are (the compile's lines, the console's output):
 # their literals are no messages of the IDE.
 PRINTED_AS_THEY_ARE = ("src/compiler/", "src/cli/")
@@ -80,6 +91,10 @@ UNTRANSLATED = {
         "the geometry cells refuse a value that is no integer untranslated",
     ("src/designer/services/qtservices.cpp", "Quenlix Mavorin"):
         "the product's name, the title of a message box without a kind",
+    ("src/ide/codeminimizerform.cpp",
+     "An error occur while minimizing the app code. Please, take a look above at the error "
+     "message in order to find the problem and a possible solution."):
+        "the code minimizer's outcomes are shown as written",
     ("src/ide/toolscommands.cpp", "Your app code has been minimized!"):
         "the code minimizer's outcomes are shown as written",
     ("src/project/appsearch.cpp", '"%s" matched in app "%s" event'):
@@ -604,8 +619,8 @@ class Resolver:
     constant to the literals it is set to, and item.Field to that field of the rows of such a
     list (found by the place of Field in its struct)."""
 
-    def __init__(self, units):
-        self.units = units
+    def __init__(self, units, follow_returns=True):
+        self.units, self.follow_returns = units, follow_returns
         self.reach, self.closure = {}, {}
         self.structs = {}
         for unit in units.values():
@@ -728,10 +743,14 @@ class Resolver:
         core = tokens
         while len(core) >= 3 and core[1].text == "::":
             core = core[2:]
+        if len(core) > 2 and core[0].text in _TEXT_WRAPPERS and core[1].text == "(" and \
+                balanced(core, 1) == len(core):
+            # A wrapper around what is no literal itself (QString::fromLatin1(kCaption)).
+            return self.argument(unit, index, core[2:-1], seen, field, guard=guard)
         if core and core[0].kind == "id" and (len(core) == 1 or core[1].text == "["):
             return self.variable(unit, index, core[0].text, seen, field, guard=guard)
         if core and core[0].kind == "id" and len(core) > 1 and core[1].text == "(" and \
-                balanced(core, 1) == len(core) and field is None:
+                balanced(core, 1) == len(core) and field is None and self.follow_returns:
             returned = self.returns(core[0].text)
             if returned is not None:
                 return returned
@@ -1215,28 +1234,58 @@ def message_expressions(unit):
     return found
 
 
-def unshown_messages(units, texts, untranslated):
-    """The literals that are messages (see message_expressions) and no text the translator is
-    handed, except those untranslated lists; and the listed ones no longer found."""
+def shown_texts(unit, resolver):
+    """The literals the arguments of the calls of SHOWN_SINKS in unit can hold, each as (file,
+    line, text) of the literal; an argument the resolver cannot follow is a text made at run
+    time."""
+    toks = unit.tokens
+    found = []
+    for i, t in enumerate(toks[:-1]):
+        if t.kind != "id" or t.text not in SHOWN_SINKS or toks[i + 1].text != "(" or \
+                (i > 0 and toks[i - 1].kind == "id" and toks[i - 1].text not in ("return",
+                                                                                 "else")):
+            continue  # no call, or a declaration
+        for arg in split_args(toks[i + 2:balanced(toks, i + 1) - 1]):
+            if not arg or any(x.kind == "id" and x.text in ("const", "char") for x in arg):
+                continue
+            texts, _ = resolver.argument(unit, i, arg, frozenset())
+            for place, text in texts:
+                file, line = place.rsplit(":", 1)
+                found.append((file, line, text))
+    return found
+
+
+def unshown_messages(units, texts, untranslated, resolver=None):
+    """The literals that are messages (see message_expressions) or texts put on the screen (see
+    SHOWN_SINKS) and no text the translator is handed, except those untranslated lists; and the
+    listed ones no longer found."""
     translated = set(texts)
     faults, used = [], set()
+    reported = set()
+
+    def consider(file, line, text, what):
+        place = f"{file}:{line}"
+        if (place, text) in reported or (place, text) in translated or \
+                not _WORD.search(_NO_WORDS.sub("", _PLACEHOLDER.sub("", text))):
+            return
+        reported.add((place, text))
+        declared = next((key for key in ((file, text), (file, None)) if key in untranslated),
+                        None)
+        if declared:
+            used.add(declared)
+            return
+        faults.append(f"{place}: a {what} shown without the translator: {text!r}")
+
     for unit in units.values():
         if unit.name.startswith(PRINTED_AS_THEY_ARE):
             continue
-        seen = set()
         for start, end in message_expressions(unit):
             for line, text in literal_texts(unit.tokens[start:end]):
-                place = f"{unit.name}:{line}"
-                if (place, text) in seen or (place, text) in translated or \
-                        not _WORD.search(_NO_WORDS.sub("", _PLACEHOLDER.sub("", text))):
-                    continue
-                seen.add((place, text))
-                declared = next((key for key in ((unit.name, text), (unit.name, None))
-                                 if key in untranslated), None)
-                if declared:
-                    used.add(declared)
-                    continue
-                faults.append(f"{place}: a message shown without the translator: {text!r}")
+                consider(unit.name, line, text, "message")
+        if resolver is not None:
+            for file, line, text in shown_texts(unit, resolver):
+                if not file.startswith(PRINTED_AS_THEY_ARE):
+                    consider(file, line, text, "text")
     for file, text in sorted(set(untranslated) - used, key=lambda key: (key[0], key[1] or "")):
         faults.append(f"{file}: the untranslated message {text!r} is no longer found"
                       if text is not None else f"{file}: no untranslated message is found")
@@ -1333,7 +1382,8 @@ def collect(src, sites, untranslated=None):
                               f"Tr({site.argument}) no text")
             texts.extend(found)
     if untranslated is not None:
-        faults += unshown_messages(units, texts, untranslated)
+        faults += unshown_messages(units, texts, untranslated,
+                                   Resolver(units, follow_returns=False))
     return texts, faults
 
 

@@ -34,7 +34,7 @@ QUrl TProgramHelpDockForm::HelpTopicUrl(const QString &topic, const QString &anc
 bool TProgramHelpDockForm::ShowHelpTopic(const QString &topic, const QString &anchor) {
   const QUrl url = HelpTopicUrl(topic, anchor);
   if (url.isEmpty()) {
-    Designtime::MainHost().LogError(
+    Designtime::MainHost().LogInfo(
         mvr::format(Shared::Tr("The help topic \"%s\" cannot be shown."), topic));
     return false;
   }
@@ -47,7 +47,7 @@ bool TProgramHelpDockForm::ShowAppPluginHelp(const QString &indexFilePath) {
   const IdeCore::TPageFolders folders = Designtime::TBrowserForm::CurrentPageFolders();
   const QUrl url = IdeCore::PageUrlOfFile(indexFilePath, folders);
   if (url.isEmpty() || url.host() != QLatin1String(IdeCore::kPluginHelpPagesHost)) {
-    Designtime::MainHost().LogError(
+    Designtime::MainHost().LogInfo(
         mvr::format(Shared::Tr("The help topic \"%s\" cannot be shown."), indexFilePath));
     return false;
   }

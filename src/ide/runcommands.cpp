@@ -288,8 +288,8 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     TCleanUp cleanUp{this};
     TAppOutputFiles::Refresh(); // the compile wrote (or removed) the output files
     if (built) {
-      if (!compilingDebug_ && compilingApp_ && compilingApp_->AutoincrementBuild)
-        ++compilingApp_->BuildNumber; // written with the next save; not a modification
+      if (!compilingDebug_ && compilingApp_)
+        compilingApp_->RaiseBuildNumber();
       host_.LogCompiler(Tr("Build success."));
     } else if (outcome.Cancelled) {
       host_.LogCompiler(Tr("Build cancelled."));
@@ -483,8 +483,9 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
   const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
   if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
     return;
-  // As the Run and Debug commands: what was typed into a panel is stored first.
-  if (!CommitPendingEdits())
+  // As the Run and Debug commands: what was typed into a panel of the app is stored first.
+  TAppModule *app = AppsModule().CurrentApp();
+  if (app && app->DockPanel() && !CommitPendingEdits(app->DockPanel()))
     return;
   if (FIsAppRunning || HTTPServer_->IsListening()) {
     start();

@@ -426,32 +426,34 @@ constexpr TCommandInfo kCommands[] = {
         None),
 };
 
+// The window as the registry's refusals name it, its article included: each language then gives
+// the name the article that agrees with it.
 const char *ContextName(TCommandContext context) {
   switch (context) {
   case TCommandContext::MainWindow:
-    return "main window";
+    return "the main window";
   case TCommandContext::Designer:
-    return "view designer";
+    return "the view designer";
   case TCommandContext::CodeEditor:
-    return "code editor";
+    return "the code editor";
   case TCommandContext::FunctionsPanel:
-    return "functions panel";
+    return "the functions panel";
   case TCommandContext::ResourcesPanel:
-    return "resources panel";
+    return "the resources panel";
   case TCommandContext::LanguagesPanel:
-    return "languages panel";
+    return "the languages panel";
   case TCommandContext::FilesPanel:
-    return "files panel";
+    return "the files panel";
   case TCommandContext::PrintPreview:
-    return "print preview";
+    return "the print preview";
   case TCommandContext::Browser:
-    return "browser";
+    return "the browser";
   case TCommandContext::MessagesPanel:
-    return "messages panel";
+    return "the messages panel";
   case TCommandContext::BrowserPanel:
-    return "browser panel";
+    return "the browser panel";
   case TCommandContext::DevicePreview:
-    return "device preview";
+    return "the device preview";
   }
   return "";
 }
@@ -516,11 +518,11 @@ void TCommandRegistry::Register(QStringView id, std::function<void()> does,
                                 std::function<bool()> enabledWhen) {
   const TCommandInfo *row = FindCommand(context_, id);
   if (!row || row->Kind == TCommandKind::Menu)
-    throw ECommandError(
-        mvr::format(Tr("The %s has no command \"%s\"."), Tr(ContextName(context_)), id.toString())
-            .toStdString());
+    throw ECommandError(mvr::format(Tr("There is no command \"%s\" in %s."), id.toString(),
+                                    Tr(ContextName(context_)))
+                            .toStdString());
   if (commands_.contains(id.toString()))
-    throw ECommandError(mvr::format(Tr("The command \"%s\" of the %s is registered twice."),
+    throw ECommandError(mvr::format(Tr("The command \"%s\" is registered twice in %s."),
                                     id.toString(), Tr(ContextName(context_)))
                             .toStdString());
   commands_.insert(id.toString(), {std::move(does), std::move(enabledWhen)});

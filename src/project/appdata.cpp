@@ -108,6 +108,11 @@ const char *const FolderOutsideNotOpened =
     "%s is a link to a folder outside the project: not opened";
 const char *const FolderOutsideNotUsed = "%s is a link to a folder outside the project: not used";
 
+// A reason that another sentence follows ends with its full stop (the XML reader's does not).
+QString AsSentence(const QString &reason) {
+  return reason.endsWith(QLatin1Char('.')) ? reason : reason + QLatin1Char('.');
+}
+
 } // namespace
 
 QString TAppData::NotOpenedOutsideText(const QString &path) {
@@ -282,7 +287,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         ++count;
     if (count == 0)
       continue;
-    progress->SetProgressText(QString::fromLatin1(group.Text));
+    progress->SetProgressText(Tr(group.Text));
     int counter = 0;
     for (const auto &entry : entries) {
       if (entry.IsDialog != group.IsDialog || entry.IsFrame != group.IsFrame)
@@ -316,7 +321,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
         // A file holding no view this version can read is the user's content: never written
         // over, so the view is not opened.
         Host().ReportProblem(
-            error + QLatin1Char(' ') +
+            AsSentence(error) + QLatin1Char(' ') +
             mvr::format(Tr("\"%s\" is not opened, and saving the app leaves its file as it is."),
                         entry.Name));
         KeepUnopened(entry, view->ViewFilePath());

@@ -252,6 +252,9 @@ public:
     bool SaveReported = false;
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
+  // Takes the designer at `index` out of ViewsList (a view removed): the unopened entries keep
+  // their places among the entries left.
+  std::unique_ptr<TViewDesigner> TakeView(size_t index);
   // The elements of the root, of App and of its groups that this version does not read, each
   // with the path of the group below App ("" for App itself, "Cordova/Android", ".." for the
   // root); saving writes them back at their places. The list entries (functions, resources,
@@ -301,6 +304,13 @@ private:
   void GetAppCodeCompletion(TCodeCompletionLists &lists);
   TCodeCompletionCache completion_;
   void WriteProjectDocument(pugi::xml_document &doc);
+  // The entries of one kind in the order the project file lists them: each a designer of
+  // ViewsList or an unopened entry at its place.
+  struct TListedView {
+    const TViewDesigner *View;
+    const TUnopenedView *Unopened;
+  };
+  std::vector<TListedView> ListedViews(bool isDialog, bool isFrame) const;
   // Keeps `entry` unopened at its place after the entries of its kind read so far.
   void KeepUnopened(const TViewEntry &entry, const QString &unreadFile);
   // After a good save: names each view file kept unread that no save has named yet.

@@ -29,8 +29,8 @@ public:
 
   virtual void ShowError(const QString &message) = 0;
   virtual void ShowWarning(const QString &message) = 0;
-  // A problem found while reading a project or view file that does not stop the load (an entry
-  // skipped, a view file that could not be read).
+  // A problem found while reading or writing the project's files that does not stop the load or
+  // the save (an entry skipped, a view file that could not be read or was left as it is).
   virtual void ReportProblem(const QString &message) = 0;
 
   // The save dialog of apps ("Save app", *.mvr, overwrite prompt). `fileName` holds the proposed

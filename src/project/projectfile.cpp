@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopedValueRollback>
-#include <climits>
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -349,6 +349,47 @@ void TAppData::KeepUnopened(const TViewEntry &entry, const QString &unreadFile) 
   unopenedViews_.push_back({entry, position, unreadFile, false});
 }
 
+std::vector<TAppData::TListedView> TAppData::ListedViews(bool isDialog, bool isFrame) const {
+  // The unopened entries go back to their places among the designers of their kind.
+  std::vector<const TUnopenedView *> unopened;
+  for (const TUnopenedView &entry : unopenedViews_)
+    if (entry.Entry.IsDialog == isDialog && entry.Entry.IsFrame == isFrame)
+      unopened.push_back(&entry);
+  std::vector<TListedView> listed;
+  size_t next = 0;
+  // Each unopened entry whose place has come, several in a row too.
+  const auto addUnopened = [&](bool all) {
+    for (; next < unopened.size() && (all || unopened[next]->Position <= int(listed.size()));
+         ++next)
+      listed.push_back({nullptr, unopened[next]});
+  };
+  for (const auto &view : ViewsList) {
+    if (view->IsDialog != isDialog || view->IsFrame != isFrame)
+      continue;
+    addUnopened(false);
+    listed.push_back({view.get(), nullptr});
+  }
+  addUnopened(true);
+  return listed;
+}
+
+std::unique_ptr<TViewDesigner> TAppData::TakeView(size_t index) {
+  TViewDesigner *view = ViewsList.at(index).get();
+  const std::vector<TListedView> listed = ListedViews(view->IsDialog, view->IsFrame);
+  const auto at = std::find_if(listed.begin(), listed.end(),
+                               [view](const TListedView &entry) { return entry.View == view; });
+  const int place = int(at - listed.begin());
+  // An unopened entry after it moves up with the others, so that it stays between the same
+  // neighbours.
+  for (TUnopenedView &unopened : unopenedViews_)
+    if (unopened.Entry.IsDialog == view->IsDialog && unopened.Entry.IsFrame == view->IsFrame &&
+        unopened.Position > place)
+      --unopened.Position;
+  std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[index]);
+  ViewsList.erase(ViewsList.begin() + std::ptrdiff_t(index));
+  return taken;
+}
+
 void TAppData::ReportUnreadViewFiles() {
   for (TUnopenedView &unopened : unopenedViews_) {
     if (unopened.UnreadFile.isEmpty() || unopened.SaveReported)
@@ -438,30 +479,16 @@ void TAppData::WriteProjectDocument(pugi::xml_document &doc) {
 
   for (const TViewListKind &kind : ViewKinds()) {
     pugi::xml_node section = Xml::AddElement(app, S(kind.Section));
-    auto addEntry = [&](const QString &name, const TUnknownElements &unknown) {
+    for (const TListedView &listed : ListedViews(kind.IsDialog, kind.IsFrame)) {
       pugi::xml_node entry = Xml::AddElement(section, S(kind.Entry));
-      Xml::SetAttr(entry, QStringLiteral("Name"), name);
-      unknown.WriteInto(entry);
-    };
-    // The entries of unopened views go back to their places among the others of their kind.
-    std::vector<const TUnopenedView *> unopened;
-    for (const TUnopenedView &entry : unopenedViews_)
-      if (entry.Entry.IsDialog == kind.IsDialog && entry.Entry.IsFrame == kind.IsFrame)
-        unopened.push_back(&entry);
-    size_t next = 0;
-    int position = 0;
-    auto addUnopenedUpTo = [&](int limit) {
-      for (; next < unopened.size() && unopened[next]->Position <= limit; ++next, ++position)
-        addEntry(unopened[next]->Entry.Name, unopened[next]->Entry.Unknown);
-    };
-    for (const auto &view : ViewsList) {
-      if (!kind.Is(*view))
-        continue;
-      addUnopenedUpTo(position);
-      addEntry(view->Name, view->EntryUnknown);
-      ++position;
+      if (listed.View) {
+        Xml::SetAttr(entry, QStringLiteral("Name"), listed.View->Name);
+        listed.View->EntryUnknown.WriteInto(entry);
+      } else {
+        Xml::SetAttr(entry, QStringLiteral("Name"), listed.Unopened->Entry.Name);
+        listed.Unopened->Entry.Unknown.WriteInto(entry);
+      }
     }
-    addUnopenedUpTo(INT_MAX);
   }
 
   if (!IncludedAppPlugins.isEmpty())

@@ -160,14 +160,55 @@ TEST_F(AppDocs, ACancelledLoadClosesTheHalfLoadedDocumentWithoutAsking) {
   AppsModule().SetAppHost(nullptr);
 }
 
+namespace {
+
+// Scripted answers that also look at the window each time a message is shown.
+class TLookingMessages : public TScriptedMessages {
+public:
+  std::function<void()> Look;
+  int Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
+           const QString &helpTopic) override {
+    if (Look)
+      Look();
+    return TScriptedMessages::Show(text, type, buttons, defaultButton, helpTopic);
+  }
+};
+
+} // namespace
+
 // An open that fails (a project file refused or cut short, a file that cannot be read, a recent
 // file gone) leaves the app that was current current, and the enabling rules follow from the
-// registry's announcement alone; a second open of an open app keeps it current.
+// registry's announcement alone; a second open of an open app keeps it current. While its
+// message is up, the window shows that app as before: no tab of the failed app, Save as it was.
 TEST_F(AppDocs, AFailedOpenLeavesThePreviousAppCurrent) {
   InstallAppCommands();
   TempDir dir;
   TAppModule *showcase = AppsModule().OpenApp(Mavorin::Test::CopySample("Showcase", dir.Path()));
   ASSERT_NE(showcase, nullptr);
+  showcase->SetIsModified(true);
+  host.UpdateActions();
+  ASSERT_TRUE(host.Action("SaveAction")->isEnabled());
+  const auto tabs = [&] {
+    QStringList texts;
+    for (int i = 0; i < host.site.count(); ++i)
+      texts << host.site.tabText(i);
+    return texts;
+  };
+  const QStringList tabsBefore = tabs();
+  TLookingMessages looking;
+  QStringList seen; // what was wrong while a message was up
+  looking.Look = [&] {
+    host.UpdateActions();
+    if (AppsModule().CurrentApp() != showcase)
+      seen << "another app current";
+    if (host.site.currentWidget() != showcase->DockPanel())
+      seen << "another tab shown";
+    if (tabs() != tabsBefore)
+      seen << "tabs " + tabs().join(", ");
+    if (!host.Action("SaveAction")->isEnabled())
+      seen << "Save off";
+  };
+  SetMessageService(&looking);
   const auto copyOfHello = [&](const char *folder, std::function<QByteArray(QByteArray)> edit) {
     const QString parent = dir.Path() + folder + "/";
     QDir().mkpath(parent);
@@ -205,16 +246,20 @@ TEST_F(AppDocs, AFailedOpenLeavesThePreviousAppCurrent) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     host.UpdateActions();
-    messages.Shown.clear();
+    looking.Shown.clear();
+    seen.clear();
     c.Open();
-    EXPECT_EQ(messages.Shown.size(), c.Reported ? 1 : 0) << ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(looking.Shown.size(), c.Reported ? 1 : 0);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
     EXPECT_EQ(AppsModule().AppsList().size(), 1u);
     EXPECT_EQ(AppsModule().CurrentApp(), showcase);
     EXPECT_EQ(host.site.currentWidget(), showcase->DockPanel());
     // No update asked for here: the registry's announcement brought the rules up to date.
     for (const char *command : appCommands)
       EXPECT_TRUE(host.Action(command)->isEnabled()) << command;
+    EXPECT_EQ(tabs(), tabsBefore);
   }
+  SetMessageService(&messages);
 }
 
 // ---- closing ---------------------------------------------------------------------------------
@@ -571,6 +616,27 @@ TEST_F(AppDocs, RemoveSelectedViewAsksAndASavedAppForgetsTheViewAtOnce) {
   fresh->RemoveViewByName("view2");
   EXPECT_TRUE(fresh->IsModified());
   EXPECT_TRUE(dialogs.proposals.size() == 1) << "no save dialog";
+}
+
+// The first view removed beside the unopened second one (its file cannot be read): the project
+// file the removal writes lists the unopened view first, where it was before the others.
+TEST_F(AppDocs, RemovingAViewLeavesAnUnopenedViewInItsPlace) {
+  TempDir dir;
+  const QString path = Mavorin::Test::CopySample("Showcase", dir.Path());
+  Mavorin::Test::WriteBytes(dir.Path() + "Showcase/__project/views/Display.xml", "<Mavorin><View>");
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(app->GetViewByName("Display"), nullptr) << "not opened";
+  TAppMainDockForm::Of(app)->ViewsListForm()->SelectName("Main");
+  messages.Answers = {mrYes};
+  app->RemoveSelectedView();
+  ASSERT_FALSE(app->ViewExists("Main"));
+  const QByteArray project = Mavorin::Test::ReadBytes(path);
+  const QByteArray listed =
+      "<Views>\r\n      <View Name=\"Display\" />\r\n      <View Name=\"Media\" />\r\n"
+      "      <View Name=\"Buttons\" />\r\n      <View Name=\"Inputs\" />\r\n"
+      "      <View Name=\"Choices\" />\r\n    </Views>";
+  EXPECT_TRUE(project.contains(listed)) << project.toStdString();
 }
 
 TEST_F(AppDocs, MoveViewUpAndDownReorderViewsOnlyAndNotWhileFiltered) {
@@ -1258,9 +1324,9 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
   ASSERT_NE(app, nullptr);
   EXPECT_FALSE(app->ViewExists("../escape"));
   EXPECT_TRUE(app->ViewExists("Gone")) << "kept empty, so the next save still lists it";
-  ASSERT_EQ(host.errors.size(), 2);
-  EXPECT_TRUE(host.errors[0].contains("../escape"));
-  EXPECT_TRUE(host.errors[1].contains("Gone.xml"));
+  ASSERT_EQ(host.infos.size(), 2);
+  EXPECT_TRUE(host.infos[0].contains("../escape"));
+  EXPECT_TRUE(host.infos[1].contains("Gone.xml"));
   EXPECT_TRUE(messages.Shown.isEmpty()) << "problems are no dialogs";
 }
 
@@ -1269,19 +1335,28 @@ TEST_F(AppDocs, LoadProblemsGoToTheMessagesPanelAndTheAppStillOpens) {
 TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
   const Mavorin::Test::TSpanishTexts spanish;
   const QString doctype = "aquí no se admite una declaración de tipo de documento (DOCTYPE)";
+  enum TBreak { Doctype, Cut, NoView };
   const struct {
     const char *Label, *File;
-    bool Cut;         // cut before its last end tag, else declaring a DOCTYPE
+    TBreak Break;     // a DOCTYPE declared, cut before its last end tag, or another element
     QString Expected; // %1 the project file, %2 the broken file; N the offset
   } cases[] = {
-      {"a DOCTYPE in the project file", "Hello.mvr", false,
+      {"a DOCTYPE in the project file", "Hello.mvr", Doctype,
        "No se puede abrir la app \"%1\": Se rechaza el archivo \"%2\": " + doctype},
-      {"the project file cut short", "Hello.mvr", true,
+      {"the project file cut short", "Hello.mvr", Cut,
        "No se puede abrir la app \"%1\": XML no válido en \"%2\": Las etiquetas de inicio y de "
        "cierre no coinciden (en la posición N)"},
-      {"a DOCTYPE in a view file", "__project/views/Main.xml", false,
+      // The reason of a view file ends with a full stop before the sentence that follows.
+      {"a DOCTYPE in a view file", "__project/views/Main.xml", Doctype,
        "No se puede leer el archivo de vista \"%2\": Se rechaza el archivo \"%2\": " + doctype +
-           " \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
+           ". \"Main\" no se abre, y guardar la app deja su archivo tal como está."},
+      {"a view file cut short", "__project/views/Main.xml", Cut,
+       "No se puede leer el archivo de vista \"%2\": XML no válido en \"%2\": Las etiquetas de "
+       "inicio y de cierre no coinciden (en la posición N). \"Main\" no se abre, y guardar la app "
+       "deja su archivo tal como está."},
+      {"a view file holding no view", "__project/views/Main.xml", NoView,
+       "El archivo de vista \"%2\" no contiene ninguna vista. \"Main\" no se abre, y guardar la "
+       "app deja su archivo tal como está."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Label);
@@ -1289,15 +1364,17 @@ TEST_F(AppDocs, UnderSpanishAnUnreadableProjectOrViewFileSaysWhyInSpanish) {
     const QString path = CopyHello(dir.Path());
     const QString broken = dir.Path() + "Hello/" + c.File;
     QByteArray bytes = Mavorin::Test::ReadBytes(broken);
-    if (c.Cut)
+    if (c.Break == Cut)
       bytes.truncate(bytes.lastIndexOf("</"));
-    else
+    else if (c.Break == Doctype)
       bytes.insert(bytes.indexOf("?>\r\n") + 4, "<!DOCTYPE Mavorin [<!ENTITY j \"x\">]>\r\n");
+    else
+      bytes = "<Mavorin><Other /></Mavorin>";
     Mavorin::Test::WriteBytes(broken, bytes);
     messages.Shown.clear();
-    host.errors.clear();
+    host.infos.clear();
     AppsModule().OpenApp(path);
-    QStringList said = Texts() + host.errors;
+    QStringList said = Texts() + host.infos;
     said.replaceInStrings(QRegularExpression("posición \\d+\\)"), "posición N)");
     EXPECT_EQ(said, QStringList{QString(c.Expected)
                                     .replace("%1", QDir::toNativeSeparators(path))
@@ -1352,7 +1429,7 @@ TEST_F(AppDocs, LinksLeadingOutsideTheProjectAreNeitherShownNorWritten) {
   TAppModule *app = AppsModule().OpenApp(path);
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(
-      host.errors,
+      host.infos,
       QStringList({root + "__cache/ is a link to a folder outside the project: not used",
                    views + "Second.xml is a link to a file outside the project: not opened"}));
   EXPECT_EQ(TAppMainDockForm::Of(app)->ViewsListForm()->Names(), QStringList{"Main"});
@@ -1454,12 +1531,12 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       const QByteArray displayMedia = "<View Name=\"Display\" />\r\n      <View Name=\"Media\" />";
       ASSERT_TRUE(project.contains(displayMedia));
       project.replace(displayMedia, "<View Name=\"Media\" />\r\n      <View Name=\"Display\" />");
-      host.errors.clear();
+      host.infos.clear();
 
       TAppModule *app = AppsModule().OpenApp(path);
       ASSERT_NE(app, nullptr);
-      ASSERT_EQ(host.errors.filter(file).size(), 1) << host.errors.join('\n').toStdString();
-      EXPECT_TRUE(host.errors.filter(file)[0].contains(
+      ASSERT_EQ(host.infos.filter(file).size(), 1) << host.infos.join('\n').toStdString();
+      EXPECT_TRUE(host.infos.filter(file)[0].contains(
           QString("\"%1\" is not opened, and saving the app leaves its file as it is.")
               .arg(target.Name)));
       EXPECT_FALSE(TAppMainDockForm::Of(app)->ListForm(target.Kind)->Names().contains(target.Name));
@@ -1489,7 +1566,7 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       EXPECT_EQ(Mavorin::Test::ReadBytes(path).toStdString(), project.toStdString())
           << "its entry keeps its place";
       const QString left = QString("The view file \"%1\" was left as it is").arg(file);
-      EXPECT_EQ(host.errors.filter(left).size(), 1) << host.errors.join('\n').toStdString();
+      EXPECT_EQ(host.infos.filter(left).size(), 1) << host.infos.join('\n').toStdString();
       const QStringList backups =
           QDir(root + "__history").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
       ASSERT_EQ(backups.size(), 1);
@@ -1507,15 +1584,15 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
       EXPECT_EQ(Snapshot(file), before);
       EXPECT_TRUE(Mavorin::Test::ReadBytes(root + "__project/views/Display.xml")
                       .contains("<Name>Kept2</Name>"));
-      EXPECT_EQ(host.errors.filter(left).size(), 1) << "said once";
+      EXPECT_EQ(host.infos.filter(left).size(), 1) << "said once";
 
       // Mended by hand: opened as usual.
       QDir(file).removeRecursively();
       Mavorin::Test::WriteBytes(file, sound);
-      host.errors.clear();
+      host.infos.clear();
       app = AppsModule().OpenApp(path);
       ASSERT_NE(app, nullptr);
-      EXPECT_TRUE(host.errors.filter(file).isEmpty()) << host.errors.join('\n').toStdString();
+      EXPECT_TRUE(host.infos.filter(file).isEmpty()) << host.infos.join('\n').toStdString();
       TAppViewDesignerModule *mended = app->GetViewByName(target.Name);
       ASSERT_NE(mended, nullptr);
       EXPECT_FALSE(mended->Controls().empty());

@@ -1,6 +1,8 @@
 // The "Open app" progress window.
 #include "designer/progress/appopenprogressform.h"
+#include "designer/documentsfixture.h"
 #include "designer/shownlabel.h"
+#include "project/appdata.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,4 +53,49 @@ TEST(AppOpenProgressForm, StartsReadyAndCancelsOnce) {
     EXPECT_EQ(text, "Cancelling...");
   form.SetPositionText("main - 3 / 4");
   EXPECT_EQ(form.PositionLabel->text(), "Cancelling...");
+}
+
+namespace {
+
+// The window of an app's open, noting each line it is given in `lines`.
+class TNotingProgressForm : public TAppOpenProgressForm {
+public:
+  explicit TNotingProgressForm(QStringList &lines) : lines_(lines) {}
+  void SetProgressText(const QString &text) override {
+    lines_ << text;
+    TAppOpenProgressForm::SetProgressText(text);
+  }
+
+private:
+  QStringList &lines_;
+};
+
+class TNotingHost : public TSilentAppHost {
+public:
+  std::unique_ptr<IAppOpenProgress> CreateOpenProgress() override {
+    return std::make_unique<TNotingProgressForm>(Lines);
+  }
+  QStringList Lines;
+};
+
+} // namespace
+
+// Under es-ES the window speaks Spanish from the start of the open to a cancel: what is being
+// loaded (the views, the dialogs, the frames) and the cancel.
+TEST(AppOpenProgressForm, UnderSpanishEveryLineIsSpanish) {
+  const Mavorin::Test::TSpanishInterface spanish;
+  Mavorin::Test::TempDir dir;
+  const QString path = Mavorin::Test::CopySample("Showcase", dir.Path());
+  TNotingHost host;
+  TAppData app(&host);
+  ASSERT_TRUE(app.LoadFromFile(path));
+  EXPECT_EQ(host.Lines, QStringList({"Cargando las vistas...", "Cargando los diálogos...",
+                                     "Cargando los marcos..."}));
+
+  TAppOpenProgressForm form;
+  EXPECT_EQ(form.ProgressLabel->text(), "Cargando la app...");
+  form.CancelButton->click();
+  for (const QString &text : {form.windowTitle(), form.CancelButton->text(),
+                              form.ProgressLabel->text(), form.PositionLabel->text()})
+    EXPECT_EQ(text, "Cancelando...");
 }

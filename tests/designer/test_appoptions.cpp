@@ -789,6 +789,38 @@ TEST_F(AppOptions, TheStylePageKeepsTheInspectorsStyleInTheProjectFile) {
   EXPECT_EQ(opened->Style, "p{x:1}/*B*/");
 }
 
+// The build number a compile raises (only while the app increments it) shows at once, the panel
+// shown or hidden, and marks neither the app nor the panel; an edit the panel holds stays, and the
+// save writes both.
+TEST_F(AppOptions, TheBuildNumberACompileRaisesShowsAtOnce) {
+  MakeApp();
+  form->SetCurrentPage(1);
+  auto *build = C<QSpinBox>("MavorinNumberEdit");
+  EXPECT_FALSE(app->RaiseBuildNumber()) << "the app does not increment it";
+  EXPECT_EQ(app->BuildNumber, 0);
+  C<QCheckBox>("AutoIncrementAppBuildNumberCheckBox")->setChecked(true);
+  ASSERT_TRUE(SaveCurrent());
+  ASSERT_FALSE(app->IsModified());
+  C<QLineEdit>("AppVersionEdit")->setText("3.0");
+
+  EXPECT_TRUE(app->RaiseBuildNumber());
+  EXPECT_EQ(app->BuildNumber, 1);
+  EXPECT_EQ(build->value(), 1);
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(C<QLineEdit>("AppVersionEdit")->text(), "3.0");
+  app->DockForm()->CloseDocumentPanel("AppOptionsDockPanel");
+  EXPECT_TRUE(app->RaiseBuildNumber());
+  EXPECT_EQ(build->value(), 2) << "hidden";
+  TAppOptionsDockForm::ShowAppOptions(app);
+  EXPECT_EQ(build->value(), 2);
+  EXPECT_EQ(C<QLineEdit>("AppVersionEdit")->text(), "3.0");
+  ASSERT_TRUE(SaveCurrent());
+  EXPECT_EQ(app->BuildNumber, 2);
+  const QByteArray saved = Mavorin::Test::ReadBytes(app->FilePath);
+  EXPECT_TRUE(saved.contains("<BuildNumber>2</BuildNumber>"));
+  EXPECT_TRUE(saved.contains("<Version>3.0</Version>"));
+}
+
 // A value changed while the panel was hidden, unannounced (a compile's build number), shows when
 // it shows again, over an edit of that field; the panel's other edits stay.
 TEST_F(AppOptions, AValueChangedUnannouncedShowsWhenThePanelShowsAgain) {

@@ -18,6 +18,7 @@
 #include "designer/itemeditors/iconpicker.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/panels/apptoolsdockform.h"
+#include "designer/services/pendingedits.h"
 #include "designer/services/programhint.h"
 #include "shared/appplugins.h"
 #include "shared/i18n.h"
@@ -33,6 +34,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -583,6 +585,27 @@ TEST_F(Inspectors, PluginControlsEditTheirRowsThroughTheirOwnSetters) {
   EXPECT_FALSE(form->Inspector()->isHidden());
 }
 
+// The style panel's three tabs split their columns alike, each as it shows for the first time: the
+// property names take half the width.
+TEST_F(Inspectors, TheStylePanelsTabsSplitTheirColumnsAlike) {
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  QWidget *window = style->window();
+  window->resize(1400, 900);
+  window->show();
+  app->ShowInInspectors(Control("SayHello"));
+  QTabWidget *tabs = style->PageControl();
+  ASSERT_FALSE(tabs->isHidden());
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tabs->tabText(tab).toStdString());
+    tabs->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    QTreeView *view = style->Inspector(tab)->View();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_GT(view->viewport()->width(), 150);
+    EXPECT_EQ(view->header()->sectionSize(0), view->viewport()->width() / 2);
+  }
+}
+
 TEST_F(Inspectors, TheHttpClientPasswordIsEditedMasked) {
   TAppViewDesignerModule *main = app->CurrentView();
   auto made = TRoleFactory::Create(6001, main, QRect(0, 0, 360, 640));
@@ -664,6 +687,73 @@ bool PickSolidStar(TIconPickerForm &picker) {
 }
 
 } // namespace
+
+// A cell holding typed text (a property's, a plug-in row's) while the user stays in it: its panel
+// goes out of view (another document brought to the front) or another window becomes active (the
+// open's progress window, another program). Nothing is stored or refused then; the text is there
+// when the panel shows or the window is active again, for the commands that store pending edits,
+// which refuse it once.
+TEST_F(PluginRows, ATypedCellKeepsItsTextWhileTheUserStaysInIt) {
+  AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
+  QWidget *window = form->window();
+  window->show();
+  QWidget *panel = app->DockForm();
+  QWidget other;
+  enum class TWay { PanelHidden, OtherWindow };
+  for (const bool plugin : {false, true})
+    for (const TWay way : {TWay::PanelHidden, TWay::OtherWindow}) {
+      SCOPED_TRACE(std::string(plugin ? "plug-in row, " : "property, ") +
+                   (way == TWay::PanelHidden ? "panel hidden" : "another window"));
+      messages.Shown.clear();
+      QApplication::setActiveWindow(window);
+      TDesignControl *shown = plugin ? static_cast<TDesignControl *>(control) : Control("SayHello");
+      app->ShowInInspectors(shown);
+      const QString width = shown->GetPropText("Width");
+      QLineEdit *editor = nullptr;
+      if (plugin) {
+        QTableWidget *table = form->PluginTable();
+        table->setCurrentCell(Row("Width"), 1);
+        table->editItem(table->item(Row("Width"), 1));
+        editor =
+            qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(Row("Width"), 1)));
+      } else {
+        editor = qobject_cast<QLineEdit *>(form->Inspector()->EditValue("Width"));
+      }
+      ASSERT_NE(editor, nullptr);
+      editor->setFocus();
+      ASSERT_TRUE(editor->hasFocus());
+      const QPointer<QLineEdit> alive(editor);
+      editor->setText("abc");
+
+      if (way == TWay::PanelHidden) {
+        panel->hide();
+      } else {
+        other.show();
+        QApplication::setActiveWindow(&other);
+      }
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+      ASSERT_NE(alive, nullptr) << "still open";
+      EXPECT_EQ(editor->text(), "abc");
+      EXPECT_EQ(shown->GetPropText("Width"), width);
+      EXPECT_FALSE(Marked());
+
+      panel->show();
+      other.hide();
+      QApplication::setActiveWindow(window);
+      QCoreApplication::processEvents();
+      ASSERT_NE(alive, nullptr);
+      EXPECT_TRUE(HasPendingEdits(app->DockPanel()));
+      EXPECT_FALSE(CommitPendingEdits(app->DockPanel()));
+      EXPECT_EQ(Texts(),
+                QStringList{plugin ? "The \"abc\" value is not valid for the Width property"
+                                   : "'abc' is not a valid integer value"});
+      ASSERT_NE(alive, nullptr);
+      EXPECT_EQ(editor->text(), "abc");
+      EXPECT_EQ(shown->GetPropText("Width"), width);
+      editor->setText(width);
+    }
+}
 
 TEST_F(PluginRows, DialogRowsStoreThroughTheControlAndCancelStoresNothing) {
   AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");

@@ -146,7 +146,7 @@ TEST_F(PluginPictures, AControlWhoseComponentIsMissingShowsTheDefaultAndIsNamedO
   // The plug-in is gone at the next start.
   AppPluginsModule = &none;
   TAppToolsDockForm::AddPluginImages();
-  host.errors.clear();
+  host.infos.clear();
   TAppModule *opened = AppsModule().OpenApp(path);
   ASSERT_NE(opened, nullptr);
   TAppControlsDockForm *tree = TAppMainDockForm::Of(opened)->ControlsForm();
@@ -154,7 +154,7 @@ TEST_F(PluginPictures, AControlWhoseComponentIsMissingShowsTheDefaultAndIsNamedO
   tree->UpdateData();
   ASSERT_EQ(tree->Lines(), QStringList{"swatch1"});
   EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.value(0).Text.toStdString();
-  EXPECT_EQ(host.errors.filter(ComponentId("Swatch")),
+  EXPECT_EQ(host.infos.filter(ComponentId("Swatch")),
             QStringList{"Missing plugin component with ID: " + ComponentId("Swatch") +
                         " (control swatch1 in view1)"});
   EXPECT_EQ(ImageOf(tree->ControlsTreeView()->topLevelItem(0)->icon(0), 16), DefaultPicture16());

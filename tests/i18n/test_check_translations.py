@@ -318,7 +318,8 @@ class Declared(unittest.TestCase):
 
 class Messages(unittest.TestCase):
     def test_messages_shown_without_the_translator(self):
-        # (what, files, the messages found untranslated as (file:line, text))
+        # (what, files, the messages found untranslated as (file:line, text), and the texts put on
+        # the screen as (file:line, text, "text"))
         cases = [
             ("a thrown error's pattern",
              {"controls/p.cpp": "int ToInt(const QString &t) {\n"
@@ -373,6 +374,38 @@ class Messages(unittest.TestCase):
                                '  throw EFileError(mvr::format(Tr("Cannot open \\"%s\\"."), p) + '
                                'QStringLiteral(": ") + QStringLiteral(" (*.js)"));\n}\n'},
              []),
+            ("a text put on the screen through a constant, a local, the rows of a table and a "
+             "parameter",
+             {"designer/p.cpp": "namespace {\n"
+                                'const char *const kCancelling = "Cancelling...";\n'
+                                "}\n"
+                                "void Form::Cancel() {\n"
+                                "  const QString cancelling = QString::fromLatin1(kCancelling);\n"
+                                "  setWindowTitle(cancelling);\n"
+                                "  CancelButton->setText(cancelling);\n"
+                                "  ShowCancelling(cancelling);\n}\n"
+                                "void Form::ShowCancelling(const QString &text) {"
+                                " PositionLabel->setText(text); }\n",
+              "project/a.cpp": "bool Load(IProgress *progress) {\n"
+                               "  struct Group {\n    const char *Text;\n    bool IsDialog;\n  };\n"
+                               '  const Group groups[] = {{"Loading views...", false},\n'
+                               '                          {"Loading dialogs...", true}};\n'
+                               "  for (const Group &group : groups) {\n"
+                               "    progress->SetProgressText(QString::fromLatin1(group.Text));\n"
+                               '    progress->SetPositionText(mvr::format("%s - %d / %d", n, i, c));'
+                               "\n  }\n}\n"},
+             [("src/designer/p.cpp:2", "Cancelling...", "text"),
+              ("src/project/a.cpp:6", "Loading views...", "text"),
+              ("src/project/a.cpp:7", "Loading dialogs...", "text")]),
+            ("a text put on the screen translated, or made at run time",
+             {"designer/q.cpp": 'const char *const kTitle = "Open app";\n'
+                                "void Form::Show(QLabel *label, const QString &name) {\n"
+                                "  setWindowTitle(Tr(kTitle));\n"
+                                "  label->setText(name);\n"
+                                "  label->setToolTip(Hint());\n}\n"
+                                'QString Hint() { return Tr("No name."); }\n'
+                                'QString Other() { return QStringLiteral("Not a hint"); }\n'},
+             []),
             ("the compiler's and the console's lines are printed as they are",
              {"compiler/c.cpp": 'void F() { throw EFileError(QStringLiteral("Cannot build.")); }\n',
               "cli/m.cpp": 'void G() { ShowError(QStringLiteral("Cannot start.")); }\n'},
@@ -381,12 +414,13 @@ class Messages(unittest.TestCase):
         for what, files, faults in cases:
             with self.subTest(what):
                 rc, lines = run(files, {"The path is empty.": "La ruta está vacía.",
+                                        "Open app": "Abrir app",
                                         'Cannot open "%s".': 'No se puede abrir "%s".',
                                         "No name.": "Sin nombre."})
                 self.assertEqual(rc, 1 if faults else 0, lines)
                 self.assertEqual(
-                    lines, [f"{place}: a message shown without the translator: {text!r}"
-                            for place, text in faults])
+                    lines, [f"{fault[0]}: a {fault[2] if len(fault) > 2 else 'message'} shown "
+                            f"without the translator: {fault[1]!r}" for fault in faults])
 
     def test_messages_that_stay_english_are_declared(self):
         src = {"shared/r.cpp": 'void R() { ReportError(QStringLiteral("The icon path is gone.")); }\n',

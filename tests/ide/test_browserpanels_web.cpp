@@ -341,11 +341,14 @@ TEST_F(BrowserPanels, EveryHelpTopicOpensWithItsAnchor) {
           << topic.Topic << "#" << topic.Anchor;
     }
   }
-  // An empty topic opens the index without the anchor; a topic leaving the folder is refused.
+  // An empty topic opens the index without the anchor; a topic leaving the folder is refused,
+  // and the messages panel notes it among the notices (nothing was compiled).
   ASSERT_TRUE(waitForLoad(help->BrowserForm(), [&] { help->ShowHelpTopic("", "#events"); }));
   EXPECT_EQ(help->BrowserForm()->Url().toString(), "mavorin://help/en-US/index.html");
   EXPECT_FALSE(help->ShowHelpTopic("../About/en-US/index.html"));
-  EXPECT_FALSE(host_.Errors.isEmpty());
+  EXPECT_TRUE(host_.Infos.contains("The help topic \"../About/en-US/index.html\" cannot be shown."))
+      << host_.Infos.join('\n').toStdString();
+  EXPECT_TRUE(host_.Errors.isEmpty()) << host_.Errors.join('\n').toStdString();
 }
 
 TEST_F(BrowserPanels, LanguageWithoutHelpFallsBackToEnUs) {

@@ -1,9 +1,14 @@
-// The program messages panel: groups, line formats and the saved report.
+// The program messages panel: groups, line formats and the saved report; in the main window,
+// the group of what an app's open ran into.
+#include "designer/documents/appsmodule.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
+#include "ide/compilefixture.h"
 #include "ide/messagespanel.h"
 #include "support/testsupport.h"
 
+#include <QAction>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -162,3 +167,51 @@ TEST_F(MessagesPanelTest, ContextMenuCommandsCarryAccelerators) {
 }
 
 } // namespace
+
+namespace {
+
+class OpenProblems : public Mavorin::Test::TCompileTest {
+protected:
+  // The lines of a group of the main window's messages panel.
+  QStringList GroupLines(const QString &caption) const {
+    QStringList lines;
+    QTreeWidget *tree = form->Messages()->Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == caption)
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+          lines << tree->topLevelItem(i)->child(j)->text(0);
+    return lines;
+  }
+};
+
+} // namespace
+
+// A view file that cannot be read as an app opens: the messages panel says so among the notices
+// ("Information"), in two sentences, and not among the lines of a compile, which the next compile
+// starts anew: the line stays through it.
+TEST_F(OpenProblems, AnUnreadableViewIsANoticeOfTheOpenThatACompileLeaves) {
+  const QString folder = dir.Path() + "Hello/";
+  projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
+  const QString view = folder + "__project/views/Second.xml";
+  QByteArray bytes = ReadBytes(view);
+  bytes.truncate(bytes.lastIndexOf("</"));
+  Mavorin::Test::WriteBytes(view, bytes);
+
+  ASSERT_NE(AppsModule().OpenApp(projectFile), nullptr);
+  const QString notice =
+      QString("The view file \"%1\" cannot be read: Invalid XML in \"%1\": Start-end "
+              "tags mismatch (at offset N). \"Second\" is not opened, and saving "
+              "the app leaves its file as it is.")
+          .arg(QDir::toNativeSeparators(view));
+  const auto offsets = [](QStringList lines) {
+    return lines.replaceInStrings(QRegularExpression("offset \\d+\\)"), "offset N)");
+  };
+  EXPECT_EQ(offsets(GroupLines("Information")).filter("Second.xml"), QStringList{notice});
+  EXPECT_TRUE(GroupLines("Compilation").isEmpty())
+      << GroupLines("Compilation").join('\n').toStdString();
+
+  form->Action("CompileAppAction")->trigger();
+  ASSERT_TRUE(Mavorin::Test::SpinUntil([&] { return !run->IsAppCompiling(); }));
+  EXPECT_FALSE(CompilationLines().isEmpty());
+  EXPECT_EQ(offsets(GroupLines("Information")).filter("Second.xml"), QStringList{notice});
+}

@@ -1,7 +1,9 @@
 // Compile, debug, run and stop from the main window, in this process, with the real compiler,
 // the preview server and the embedded browser: the sample app end to end, cancel, a failed
-// build, the build number, the enabling rules, a taken port, external browsers, the run-state
-// channel, closing while an app runs, and the device preview panel.
+// build, the build number (and the options panel showing it), the enabling rules, a taken port,
+// external browsers, the run-state channel, closing while an app runs, and the device preview
+// panel.
+#include "designer/appoptions/appoptionsform.h"
 #include "designer/panels/appdebuggerdockform.h"
 #include "designer/progress/appcompileprogressform.h"
 #include "designer/commands/appcommands.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -220,6 +223,14 @@ TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot
   ASSERT_NE(app, nullptr);
   app->AutoincrementBuild = true;
   app->BuildNumber = 7;
+  // The options panel shows the number and follows it.
+  TAppOptionsDockForm::ShowAppOptions(app);
+  TAppOptionsDockForm *options = TAppOptionsDockForm::Of(app);
+  ASSERT_NE(options, nullptr);
+  options->SetCurrentPage(1);
+  auto *shown = options->Control<QSpinBox>("MavorinNumberEdit");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->value(), 7);
 
   // Cancel right away: the compile stops at its next status report.
   form->Action("CompileAppAction")->trigger();
@@ -252,10 +263,13 @@ TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot
   TriggerAndWaitForCompile("CompileAppAction");
   EXPECT_TRUE(CompilationLines().contains("Build success."));
   EXPECT_EQ(app->BuildNumber, 8);
+  EXPECT_EQ(shown->value(), 8);
+  EXPECT_FALSE(options->HasEdits());
   EXPECT_FALSE(app->IsModified());
   TriggerAndWaitForCompile("DebugAppAction");
   EXPECT_TRUE(CompilationLines().contains("Build success."));
   EXPECT_EQ(app->BuildNumber, 8);
+  EXPECT_EQ(shown->value(), 8);
   EXPECT_TRUE(SpinUntil([&] { return run->IsAppRunning(); })) << "Debug runs after the build";
   // A new compile stops the running app first.
   form->Action("StopRunAppAction")->trigger();

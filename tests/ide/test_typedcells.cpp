@@ -276,3 +276,92 @@ TEST_F(TypedCells, CompileOfANeverSavedAppCompilesTheTypedValue) {
   EXPECT_EQ(button->GetPropText("Text"), "COMPILEDTEXT");
   EXPECT_TRUE(CompiledApp(app->FilePath).contains("COMPILEDTEXT"));
 }
+
+// Another app opened (handed over by a second start of the program, or by File > Open) while a
+// cell of the first app holds typed text: the first app's cell goes out of view holding it, with no
+// message and nothing stored; a command on the other app leaves it alone; back on the first app
+// the text is still typed, and Enter or its own Save stores it (or refuses it, once).
+TEST_F(TypedCells, AnotherAppOpenedLeavesTheTypedCellAlone) {
+  const struct {
+    const char *Property, *Typed;
+    const char *Refusal; // "" when the value is stored
+  } cells[] = {
+      {"Width", "abc", "'abc' is not a valid integer value"},
+      {"Text", "TYPEDHERE", ""},
+  };
+  enum class TOpen { HandedOver, FileOpen };
+  int other = 0;
+  for (const TOpen how : {TOpen::HandedOver, TOpen::FileOpen})
+    for (const auto &c : cells) {
+      SCOPED_TRACE(std::string(how == TOpen::HandedOver ? "handed over, " : "File > Open, ") +
+                   c.Property);
+      messages.Shown.clear();
+      messages.Answers.clear();
+      QApplication::setActiveWindow(form.get());
+      TAppModule *first = OpenHello();
+      ASSERT_NE(first, nullptr);
+      const QString before = MainView();
+      const QString mainView = QFileInfo(projectFile).absolutePath() + "/__project/views/Main.xml";
+      TPropertyInspector *inspector = Inspector(first, false);
+      const QPointer<QWidget> editor = Type(inspector, c.Property, c.Typed);
+      ASSERT_NE(editor, nullptr);
+
+      const QString path = Mavorin::Test::CopySample(
+          "Showcase", dir.Path() + "other" + QString::number(++other) + "/");
+      if (how == TOpen::HandedOver) {
+        form->OpenPaths({path});
+      } else {
+        dialogs.openManyAnswers << QStringList{path};
+        form->Action("OpenAction")->trigger();
+      }
+      QCoreApplication::processEvents();
+      TAppModule *second = AppsModule().CurrentApp();
+      ASSERT_NE(second, first);
+      ASSERT_NE(second, nullptr);
+      EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+      ASSERT_NE(editor, nullptr) << "the cell stays open, out of view";
+      EXPECT_EQ(FieldOf(editor)->text(), c.Typed);
+      EXPECT_FALSE(first->IsModified());
+
+      // Save and Compile of the other app store nothing of the first one.
+      second->SetIsModified(true);
+      form->Action("SaveAction")->trigger();
+      form->Action("CompileAppAction")->trigger();
+      SpinUntil([&] { return !run->IsAppCompiling(); });
+      EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+      EXPECT_FALSE(second->IsModified()) << "saved";
+      EXPECT_FALSE(first->IsModified());
+
+      first->ShowDockPanel();
+      QCoreApplication::processEvents();
+      ASSERT_NE(editor, nullptr);
+      EXPECT_TRUE(editor->isVisible());
+      EXPECT_EQ(FieldOf(editor)->text(), c.Typed);
+      EXPECT_TRUE(form->Action("SaveAction")->isEnabled()) << "the typed text is unsaved work";
+      if (!*c.Refusal) {
+        // Back in the cell, Enter ends the typing as usual.
+        QApplication::setActiveWindow(form.get());
+        FieldOf(editor)->setFocus();
+        ASSERT_TRUE(FieldOf(editor)->hasFocus());
+        QTest::keyClick(FieldOf(editor), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first->GetControlByName("Main", "SayHello")->GetPropText(c.Property), c.Typed);
+        EXPECT_TRUE(first->IsModified());
+      }
+      form->Action("SaveAction")->trigger();
+      QCoreApplication::processEvents();
+      if (*c.Refusal) {
+        EXPECT_EQ(Shown(), QStringList{c.Refusal});
+        EXPECT_EQ(QString::fromUtf8(Mavorin::Test::ReadBytes(mainView)), before);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(FieldOf(editor)->text(), c.Typed);
+        QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+      } else {
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_TRUE(MainView().contains(c.Typed));
+      }
+      ASSERT_TRUE(second->Close());
+      first->SetIsModified(false);
+      ASSERT_TRUE(first->Close());
+    }
+}

@@ -2,12 +2,15 @@
 // builds, and the registry that refuses what the table does not list.
 #include "idecore/commandtable.h"
 #include "shared/i18n.h"
+#include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <stdexcept>
@@ -294,4 +297,68 @@ TEST(CommandRegistry, RefusesUnknownIdsAndSecondRegistrationsAndRunsOnlyEnabledC
   registry.Register(u"UndoAction", [] {}, []() -> bool { throw std::runtime_error("rule"); });
   EXPECT_FALSE(registry.IsEnabled(u"UndoAction"));
   EXPECT_FALSE(registry.Run(u"UndoAction"));
+}
+
+// The refusals name the window they happen in, and every window's name reads right inside both
+// sentences, in English and in Spanish (where the article agrees with each name).
+TEST(CommandRegistry, TheRefusalsNameTheirWindowInEveryLanguage) {
+  const struct {
+    TCommandContext Context;
+    const char *English, *Spanish;
+  } windows[] = {
+      {TCommandContext::MainWindow, "the main window", "la ventana principal"},
+      {TCommandContext::Designer, "the view designer", "el diseñador de vistas"},
+      {TCommandContext::CodeEditor, "the code editor", "el editor de código"},
+      {TCommandContext::FunctionsPanel, "the functions panel", "el panel de funciones"},
+      {TCommandContext::ResourcesPanel, "the resources panel", "el panel de recursos"},
+      {TCommandContext::LanguagesPanel, "the languages panel", "el panel de idiomas"},
+      {TCommandContext::FilesPanel, "the files panel", "el panel de archivos"},
+      {TCommandContext::PrintPreview, "the print preview", "la vista previa de impresión"},
+      {TCommandContext::Browser, "the browser", "el navegador"},
+      {TCommandContext::MessagesPanel, "the messages panel", "el panel de mensajes"},
+      {TCommandContext::BrowserPanel, "the browser panel", "el panel del navegador"},
+      {TCommandContext::DevicePreview, "the device preview", "la vista previa del dispositivo"},
+  };
+  ASSERT_EQ(std::size(windows), size_t(Contexts().size())) << "a window of the table is missing";
+  const auto refusal = [](const std::function<void()> &registration) {
+    try {
+      registration();
+    } catch (const ECommandError &e) {
+      return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("(no refusal)");
+  };
+  Mavorin::Shared::TI18nCatalog catalog;
+  ASSERT_TRUE(catalog.LoadFromFile(Mavorin::Test::SourceDir() + "/resources/I18n/Mavorin.i18n"));
+  Mavorin::Shared::TI18nTranslator spanish(catalog, "es-ES");
+  for (const bool inSpanish : {false, true}) {
+    if (inSpanish)
+      QCoreApplication::installTranslator(&spanish);
+    for (const auto &window : windows) {
+      SCOPED_TRACE(window.English);
+      const TCommandInfo *row = nullptr;
+      for (const TCommandInfo &candidate : CommandTable())
+        if (candidate.Context == window.Context && candidate.Kind != TCommandKind::Menu) {
+          row = &candidate;
+          break;
+        }
+      ASSERT_NE(row, nullptr);
+      TCommandRegistry registry(window.Context);
+      registry.Register(row->IdText(), [] {});
+      const QString unknown = refusal([&] { registry.Register(u"NoSuchAction", [] {}); });
+      const QString twice = refusal([&] { registry.Register(row->IdText(), [] {}); });
+      if (inSpanish) {
+        EXPECT_EQ(unknown, QString("No hay ningún comando \"NoSuchAction\" en %1.")
+                               .arg(QString::fromUtf8(window.Spanish)));
+        EXPECT_EQ(twice, QString("El comando \"%1\" está registrado dos veces en %2.")
+                             .arg(row->IdText(), QString::fromUtf8(window.Spanish)));
+      } else {
+        EXPECT_EQ(unknown, QString("There is no command \"NoSuchAction\" in %1.")
+                               .arg(window.English));
+        EXPECT_EQ(twice, QString("The command \"%1\" is registered twice in %2.")
+                             .arg(row->IdText(), window.English));
+      }
+    }
+  }
+  QCoreApplication::removeTranslator(&spanish);
 }

@@ -1254,12 +1254,14 @@ QString LinkTarget(const QString &path) {
   return QFileInfo(path).isSymLink() ? QFile::symLinkTarget(path) : QString();
 }
 
-QStringList ListedViews(const QString &projectFile) {
+// The names of the project file's entries of one kind ("View", "Dialog", "Frame"), in order.
+QStringList ListedViews(const QString &projectFile, const QByteArray &entry = "View") {
   QStringList names;
   const QByteArray bytes = ReadBytes(projectFile);
+  const QByteArray start = "<" + entry + " Name=\"";
   qsizetype at = 0;
-  while ((at = bytes.indexOf("<View Name=\"", at)) >= 0) {
-    at += 12;
+  while ((at = bytes.indexOf(start, at)) >= 0) {
+    at += start.size();
     names << QString::fromUtf8(bytes.mid(at, bytes.indexOf('"', at) - at));
   }
   return names;
@@ -1344,6 +1346,69 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
   app.SaveToFile(app.FilePath);
   EXPECT_EQ(ListedViews(file), QStringList({"Only", "view1"}));
   EXPECT_EQ(ReadBytes(tmp.Path() + "Solo/__project/views/Only.xml"), "not xml <");
+}
+
+// Unopened entries beside opened views, one or several in a row, and views or dialogs removed
+// among them: each unopened entry stays between the same neighbours in the project file (the first
+// view stays first, the start view once mended), through later removals, an added view and a
+// reopening.
+TEST(AppStorage, AnUnopenedEntryKeepsItsPlaceWhenAnotherGoes) {
+  const struct {
+    const char *Name;
+    QStringList Views, Dialogs;
+    QStringList Broken;  // unreadable view files, kept unopened
+    QStringList Removed; // in this order
+    QStringList ListedViews, ListedDialogs;
+  } rows[] = {
+      {"the view before it", {"Main", "Second", "Third"}, {}, {"Second"}, {"Main"},
+       {"Second", "Third"}, {}},
+      {"the view after it", {"Main", "Second", "Third"}, {}, {"Second"}, {"Third"},
+       {"Main", "Second"}, {}},
+      {"between two unopened ones", {"First", "Middle", "Last"}, {}, {"First", "Last"},
+       {"Middle"}, {"First", "Last"}, {}},
+      {"one after the other, before and between them",
+       {"A", "B", "C", "D", "E", "F"}, {}, {"B", "E"}, {"A", "D", "C"}, {"B", "E", "F"}, {}},
+      {"two in a row, nothing removed", {"A", "B", "C"}, {}, {"A", "B"}, {}, {"A", "B", "C"}, {}},
+      {"a dialog: the views' places stay", {"Main", "Second", "Third"}, {"D1", "D2", "D3"},
+       {"Second", "D2"}, {"D1"}, {"Main", "Second", "Third"}, {"D2", "D3"}},
+  };
+  BackupOption backup(false);
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TempDir tmp;
+    const QString file = WriteProject(tmp.Path(), "App", row.Views, row.Dialogs);
+    for (const QString &broken : row.Broken)
+      WriteBytes(tmp.Path() + "App/__project/views/" + broken + ".xml", "<Mavorin><View>");
+    TSilentAppHost host;
+    TTestApp app(&host);
+    ASSERT_TRUE(app.LoadFromFile(file));
+    ASSERT_EQ(app.UnopenedViews().size(), size_t(row.Broken.size()));
+    for (const QString &name : row.Removed) {
+      size_t index = 0;
+      while (index < app.ViewsList.size() && app.ViewsList[index]->Name != name)
+        ++index;
+      ASSERT_LT(index, app.ViewsList.size()) << name.toStdString();
+      EXPECT_EQ(app.TakeView(index)->Name, name);
+      EXPECT_EQ(app.FindView(name), nullptr);
+      app.SetIsModified(true);
+      app.SaveToFile(app.FilePath);
+    }
+    EXPECT_EQ(ListedViews(file), row.ListedViews);
+    EXPECT_EQ(ListedViews(file, "Dialog"), row.ListedDialogs);
+    // A new view comes last; opened again, the file lists the same.
+    app.AddView();
+    app.SetIsModified(true);
+    app.SaveToFile(app.FilePath);
+    const QStringList withNew = QStringList(row.ListedViews) << "view1";
+    EXPECT_EQ(ListedViews(file), withNew);
+    TSilentAppHost again;
+    TTestApp reopened(&again);
+    ASSERT_TRUE(reopened.LoadFromFile(file));
+    reopened.SetIsModified(true);
+    reopened.SaveToFile(reopened.FilePath);
+    EXPECT_EQ(ListedViews(file), withNew);
+    EXPECT_EQ(ListedViews(file, "Dialog"), row.ListedDialogs);
+  }
 }
 
 // A view file that is a link: followed while it stays in the project; otherwise never read nor

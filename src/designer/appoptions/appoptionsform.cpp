@@ -60,9 +60,10 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppModule &app, QWidget *parent)
   setObjectName(QStringLiteral("AppOptionsDockForm"));
   setFocusPolicy(Qt::StrongFocus);
   BuildPages();
-  // The controls follow the app's values wherever they are edited: the inspector, a property
-  // document, another panel.
+  // The controls follow the app's values wherever they are edited (the inspector, a property
+  // document, another panel) or changed without an edit (a compile's build number).
   connect(&app, &TAppModule::appChanged, this, [this] { guarded([this] { FollowApp(); }); });
+  connect(&app, &TAppModule::appUpdated, this, [this] { guarded([this] { FollowApp(); }); });
   installEventFilter(this);
   for (QWidget *child : findChildren<QWidget *>())
     child->installEventFilter(this);
@@ -281,7 +282,7 @@ void TAppOptionsDockForm::PanelShown() {
   } else if (!HasEdits()) {
     LoadOptions();
   } else {
-    // A value changed unannounced meanwhile (a compile's build number) is the later one.
+    // A value the app holds otherwise than the panel last took it is the later one.
     FollowApp();
   }
 }

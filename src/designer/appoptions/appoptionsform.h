@@ -55,8 +55,8 @@ public:
   void LoadOptions();
   // The app's values changed: each control whose value the app no longer holds as the control
   // last took or wrote it takes the new value, and an edit of the panel on it gives way to that
-  // later one. Nothing is written. Runs on every announced edit of the app and when the panel
-  // shows again.
+  // later one. Nothing is written. Runs on every announced edit or update of the app and when the
+  // panel shows again.
   void FollowApp();
   // Writes back the controls changed since the last load (each change announced by the app).
   void SaveOptions();

@@ -69,9 +69,8 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   dockPanel_->layout()->addWidget(dockForm_);
 
   ShowInInspectors(this);
-
-  if (QTabWidget *site = MainHost().DockSite())
-    site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
+  // The tab in the main window's document area comes with ShowDockPanel: an app being opened
+  // gets it once it is loaded.
 }
 
 TAppModule::~TAppModule() {
@@ -248,6 +247,14 @@ void TAppModule::EditAppData(const TAppDataEdit &what, const std::function<bool(
   if (changed)
     AnnounceAppChange(
         TControlChange::Data(AppDataPartName(what.Part), what.Item, what.Language, what.OldName));
+}
+
+bool TAppModule::RaiseBuildNumber() {
+  if (!AutoincrementBuild || closing_)
+    return false;
+  ++BuildNumber;
+  emit appUpdated();
+  return true;
 }
 
 // ---- announcements --------------------------------------------------------------------------

@@ -88,7 +88,7 @@ public:
   bool Close();
   // Closes without asking (a failed load, answers already given). The app is gone afterwards.
   void CloseWithoutQuery();
-  // Shows the document tab in the main window.
+  // Shows the document tab in the main window, adding it the first time.
   void ShowDockPanel();
 
   // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
@@ -120,6 +120,10 @@ public:
     EditAppData(TAppDataEdit{part, {}, {}, {}}, edit);
   }
   static QString AppDataPartName(TAppDataPart part);
+  // A compile that counts (a successful one, not for debugging) raises the build number when the
+  // app increments it. That is no edit: nothing is marked, the next save writes the number, and
+  // what shows it follows (appUpdated). True when raised.
+  bool RaiseBuildNumber();
 
   // ---- views (TAppViews says what each does) ----
   TAppViewDesignerModule *CurrentView() const { return views_.Current(); }
@@ -203,6 +207,9 @@ signals:
   // data the generated files of what changed: a function's script, the language scripts of a
   // resource's or a translation language's texts.
   void appChanged(const Mavorin::Designtime::TControlChange &change);
+  // A value of the app changed without an edit (the build number a compile raised): what shows
+  // it follows; nothing is marked and no cache file goes stale.
+  void appUpdated();
   // IsModified changed.
   void modifiedChanged(bool modified);
   // For the open apps: the app's tab was entered / a designer tab of it was entered / the app

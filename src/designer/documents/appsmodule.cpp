@@ -6,6 +6,7 @@
 #include "designer/services/controlsutils.h"
 #include "designer/documents/ideapphost.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/pendingedits.h"
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -173,32 +174,25 @@ TAppModule *TAppsModule::OpenApp(const QString &filePath) {
       return app.get();
     }
   }
-  // The app current before the open stays current when the load fails.
-  TAppModule *previous = currentApp_;
+  // The app joins the open apps, as the current one with its tab, once it is loaded: until then
+  // the app current before stays current and shown, also while a failure is told, and a failed
+  // or cancelled load leaves nothing behind.
   auto created = std::make_unique<TAppModule>(host_);
   TAppModule *app = created.get();
-  Adopt(app);
-  apps_.push_back(std::move(created));
-  currentApp_ = app;
-  // A failed or cancelled load leaves a half-built document: it goes without a question.
-  const auto dropFailed = [this, app, previous] {
-    app->CloseWithoutQuery();
-    for (const auto &open : apps_)
-      if (open.get() == previous)
-        currentApp_ = previous;
-    emit documentsChanged();
-  };
   bool loaded = false;
   try {
     loaded = app->LoadFromFile(filePath);
   } catch (...) {
-    dropFailed();
+    app->ClearInspectors();
     throw;
   }
   if (!loaded) {
-    dropFailed();
+    app->ClearInspectors();
     return nullptr;
   }
+  Adopt(app);
+  apps_.push_back(std::move(created));
+  currentApp_ = app;
   app->UpdateCaptions();
   app->ShowDockPanel();
   UpdateAppInfo();
@@ -299,7 +293,10 @@ void TAppsModule::UpdateAppInfo() {
   } else if (TAppModule *app = currentApp_) {
     app->UpdateCaptions();
     app->UpdateViewLists();
-    app->ShowInInspectors(app);
+    // The inspectors show the app, unless a cell of the app's panels holds typed text (left there
+    // when another document came to the front): it stays, typed, where it was.
+    if (!app->DockPanel() || !HasPendingEdits(app->DockPanel()))
+      app->ShowInInspectors(app);
   }
   emit documentsChanged();
 }

@@ -139,9 +139,7 @@ void TAppViews::RemoveViewByName(const QString &name) {
   owner_.ViewLeaving(view);
   // Out of the list first: freeing the designer takes its tab away, and the tab that becomes
   // current then looks at the list.
-  std::unique_ptr<TViewDesigner> taken = std::move(list[size_t(index)]);
-  list.erase(list.begin() + index);
-  taken.reset();
+  data_.TakeView(size_t(index)).reset();
   if (wasCurrent)
     current_ = list.empty() ? nullptr : static_cast<TAppViewDesignerModule *>(list.front().get());
 

@@ -16,7 +16,9 @@ void TIdeAppHost::ShowError(const QString &message) { Designtime::ShowError(mess
 
 void TIdeAppHost::ShowWarning(const QString &message) { Designtime::ShowWarning(message); }
 
-void TIdeAppHost::ReportProblem(const QString &message) { MainHost().LogError(message); }
+// What reading or writing the app's files ran into is no line of a compile: it goes with the
+// other notices of files opened, and the next compile does not take it away.
+void TIdeAppHost::ReportProblem(const QString &message) { MainHost().LogInfo(message); }
 
 bool TIdeAppHost::ExecuteSaveDialog(QString &fileName) {
   // An empty name keeps the dialog's name of its last use.

@@ -42,6 +42,15 @@ public:
       connect(field, &QLineEdit::textChanged, field, [] { PendingEditsChanged(); });
     return editor;
   }
+
+protected:
+  // The focus leaving the cell stores what was typed, unless the user stays in the cell (it went
+  // out of view, or another window became active).
+  bool eventFilter(QObject *object, QEvent *event) override {
+    if (FocusLeftWithoutLeaving(object, event))
+      return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
 };
 
 } // namespace

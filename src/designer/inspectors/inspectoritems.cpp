@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <limits>
+#include <utility>
 
 namespace Mavorin::Designtime {
 
@@ -77,6 +79,14 @@ bool TInspectorItemClass::StorableWhileTyping(const TPropertyHost &host, const T
   return Refusal(host, info, text).isEmpty();
 }
 
+bool FocusLeftWithoutLeaving(const QObject *editor, const QEvent *event) {
+  const auto *widget = qobject_cast<const QWidget *>(editor);
+  if (event->type() != QEvent::FocusOut || !widget)
+    return false;
+  return !widget->isVisible() ||
+         static_cast<const QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
+}
+
 TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
     : QWidget(parent), edit_(std::move(edit)) {
   auto *layout = new QHBoxLayout(this);
@@ -98,7 +108,15 @@ TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)
         emit changed();
     });
     connect(Edit, &QLineEdit::editingFinished, this, &TEllipsisEditor::TypingFinished);
+    Edit->installEventFilter(this);
   }
+}
+
+bool TEllipsisEditor::eventFilter(QObject *watched, QEvent *event) {
+  // Noted before the field ends the typing on the same event.
+  if (watched == Edit && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn))
+    focusLeftWithoutLeaving_ = FocusLeftWithoutLeaving(Edit, event);
+  return QWidget::eventFilter(watched, event);
 }
 
 QString TEllipsisEditor::Text() const { return Edit->text(); }
@@ -115,7 +133,7 @@ void TEllipsisEditor::MarkHandedOn() { stored_ = Edit->text(); }
 
 void TEllipsisEditor::TypingFinished() {
   // The text is handed on once: a message shown while it is stored takes the focus away again.
-  if (running_ || Edit->text() == stored_)
+  if (std::exchange(focusLeftWithoutLeaving_, false) || running_ || Edit->text() == stored_)
     return;
   stored_ = Edit->text();
   emit typed();

@@ -42,9 +42,16 @@ public:
 // The cell editor of the items edited in a dialog: the value and an ellipsis button that runs the
 // dialog. An accepted dialog puts its result in the text and emits edited (the cell commits).
 // A typeable editor emits changed after every change the user makes to the text, and typed when
-// the user finishes typing (Enter, or the focus leaves) a text other than the one last set or
-// stored; a cleared text counts too. The text is kept as it is set, line breaks and length
-// included, so a cell left without typing hands on nothing.
+// the user finishes typing (Enter, or the focus leaves the cell: see FocusLeftWithoutLeaving) a
+// text other than the one last set or stored; a cleared text counts too. The text is kept as it is
+// set, line breaks and length included, so a cell left without typing hands on nothing. Whether
+// `event` is the focus leaving a cell editor while the user stays in the cell: the editor went out
+// of view with its panel (the panel hidden, another document brought to the front), or another
+// window became active (another program, a progress or message window). That ends no typing: the
+// editor stays open with its text, which nothing stores or refuses then; the text is there when the
+// panel shows or the window is active again, and the commands that store pending edits store it.
+bool FocusLeftWithoutLeaving(const QObject *editor, const QEvent *event);
+
 class TEllipsisEditor : public QWidget {
   Q_OBJECT
 public:
@@ -68,11 +75,15 @@ signals:
   void changed();
   void typed();
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   void TypingFinished();
   TEdit edit_;
   QString stored_;     // the text last set or handed on
   bool running_ = false; // a dialog is open: its focus changes are no typing
+  bool focusLeftWithoutLeaving_ = false; // the field's focus left it, the user staying in it
 };
 
 // An item class whose values are chosen in a dialog.

@@ -105,6 +105,15 @@ public:
     return size;
   }
 
+protected:
+  // The focus leaving the cell stores what was typed, unless the user stays in the cell (it went
+  // out of view, or another window became active).
+  bool eventFilter(QObject *object, QEvent *event) override {
+    if (FocusLeftWithoutLeaving(object, event))
+      return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
 private:
   TPropertyInspector *inspector_;
 };
@@ -134,6 +143,10 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
     view_->setStyleSheet(QStringLiteral("QTreeView { background-color: #36454b; color: white; }"));
   layout->addWidget(view_);
   view_->installEventFilter(this);
+  // The names take half of the width the rows show in, whenever it changes: the view's own
+  // viewport is the one that knows it (a page of a tab widget shows for the first time before
+  // its view has taken its size).
+  view_->viewport()->installEventFilter(this);
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &current) {
             if (updating_)
@@ -144,9 +157,24 @@ TPropertyInspector::TPropertyInspector(QWidget *parent) : QWidget(parent) {
           });
 }
 
-// Moving by the arrow keys leaves the name cell current, which has no editor: F2 and Enter there
-// open the row's value cell, as a click on it does.
 bool TPropertyInspector::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+    UpdateDivider();
+    // Once more when the view has settled: its first showing can change the width again (the
+    // scroll bar coming) without another event.
+    if (!dividerQueued_) {
+      dividerQueued_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            dividerQueued_ = false;
+            UpdateDivider();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+  // Moving by the arrow keys leaves the name cell current, which has no editor: F2 and Enter
+  // there open the row's value cell, as a click on it does.
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     const QModelIndex current = view_->currentIndex();
@@ -333,11 +361,6 @@ void TPropertyInspector::StoreTyping(const QString &name, const QString &text) {
       !itemClass.StorableWhileTyping(*host_, info, text))
     return;
   CommitValue(name, text);
-}
-
-void TPropertyInspector::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  UpdateDivider();
 }
 
 void TPropertyInspector::UpdateDivider() {

@@ -57,7 +57,6 @@ signals:
   void valueError(const QString &message);
 
 protected:
-  void resizeEvent(QResizeEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -68,6 +67,7 @@ private:
   QStandardItemModel *model_;
   TPropertyHost *host_ = nullptr;
   bool updating_ = false;
+  bool dividerQueued_ = false;
   TPendingEdits pending_{this, [this] { return HasTyping(); }, [this] { return CommitTyping(); }};
 };
 

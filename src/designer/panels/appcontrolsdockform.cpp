@@ -36,8 +36,8 @@ void NoteMissingComponent(const TDesignControl *control, const QString &viewName
   if (!plugin || !Shared::AppPluginsModule || !plugin->IsOrphan() || reported.contains(plugin->ID()))
     return;
   reported.insert(plugin->ID());
-  MainHost().LogError(mvr::format(Tr("Missing plugin component with ID: %s (control %s in %s)"),
-                                  plugin->ID(), control->Name(), viewName));
+  MainHost().LogInfo(mvr::format(Tr("Missing plugin component with ID: %s (control %s in %s)"),
+                                 plugin->ID(), control->Name(), viewName));
 }
 
 // Adds the controls that pass the filter (a container that does not pass takes its children

@@ -1,5 +1,7 @@
 #include "designer/progress/progressformbase.h"
 
+#include "shared/i18n.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,8 +13,10 @@
 
 namespace Mavorin::Designtime {
 
+using Mavorin::Shared::Tr;
+
 namespace {
-// Shown while a cancel takes effect; not translated.
+// Shown while a cancel takes effect.
 const char *const kCancelling = "Cancelling...";
 } // namespace
 
@@ -65,7 +69,7 @@ void TProgressFormBase::CancelButtonClick() {
     return;
   CancelButton->setEnabled(false);
   cancelled_ = true;
-  const QString cancelling = QString::fromLatin1(kCancelling);
+  const QString cancelling = Tr(kCancelling);
   setWindowTitle(cancelling);
   CancelButton->setText(cancelling);
   ProgressLabel->setText(cancelling);

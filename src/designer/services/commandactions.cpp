@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -150,13 +151,28 @@ const QStringList &TCommandActions::StoringCommandIds() {
   return ids;
 }
 
+const QStringList &TCommandActions::EveryDocumentCommandIds() {
+  static const QStringList ids = {
+      QStringLiteral("SaveAllAction"), QStringLiteral("CloseOthersAction"),
+      QStringLiteral("CloseAllAction"), QStringLiteral("ExitProgramAction")};
+  return ids;
+}
+
 bool TCommandActions::Run(const QString &id) {
   if (!registry_.IsEnabled(id))
     return false;
   bool stored = true;
   guarded([&] {
-    if (Context() == IdeCore::TCommandContext::MainWindow && StoringCommandIds().contains(id))
-      stored = CommitPendingEdits();
+    if (Context() == IdeCore::TCommandContext::MainWindow && StoringCommandIds().contains(id)) {
+      if (EveryDocumentCommandIds().contains(id)) {
+        stored = CommitPendingEdits();
+      } else {
+        // The current document's panels only.
+        QTabWidget *site = MainHost().DockSite();
+        if (QWidget *current = site ? site->currentWidget() : nullptr)
+          stored = CommitPendingEdits(current);
+      }
+    }
     if (stored)
       registry_.Run(id);
   });

@@ -46,10 +46,14 @@ public:
   // Runs a command (through guarded()) when it is registered and its rule allows, as its action
   // would; false when it did not run. A main-window command that saves, closes, compiles or runs
   // an app stores the text typed into a panel's editor first, as leaving the editor does
-  // (CommitPendingEdits); a value the panel refuses stops it (false).
+  // (CommitPendingEdits): the panels of the document it acts on (the current tab of the document
+  // area), or of every document for the commands on all of them; a value the panel refuses stops
+  // it (false). What another document's panels hold stays typed there.
   bool Run(const QString &id);
   // Those commands of the main window.
   static const QStringList &StoringCommandIds();
+  // Of those, the ones that act on every document (Save all, Close all, Close others, Exit).
+  static const QStringList &EveryDocumentCommandIds();
   // The command one of whose table shortcuts `event` is (keypad or not); empty when none is. A
   // window's key handling asks this instead of keeping a key map of its own.
   QString IdForKey(const QKeyEvent &event) const;

@@ -114,7 +114,9 @@ public:
   virtual QIcon ToolImage(int index) const = 0;
   // The command images.
   virtual QIcon ActionImage(int index) const = 0;
-  // Lines of the program messages panel.
+  // Lines of the program messages panel: a notice (the "Information" group, which keeps its
+  // lines: the program's start, what opening or saving a file ran into), and an error or a line of
+  // a compile (the "Compilation" group, which each compile starts anew).
   virtual void LogInfo(const QString &text) = 0;
   virtual void LogError(const QString &text) = 0;
   virtual void LogCompiler(const QString &text) = 0;
