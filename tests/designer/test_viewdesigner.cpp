@@ -671,24 +671,12 @@ TEST_F(ViewDesigner, AShownViewSelectsNoNodeUntilAControlIsSelected) {
   EXPECT_EQ(reopened->SelectedName(), "");
 }
 
-// Answers as TScriptedMessages does, after running OnShow while the message is up.
-class TWatchedMessages : public Mavorin::Designtime::TScriptedMessages {
-public:
-  std::function<void()> OnShow;
-  int Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
-           const QString &helpTopic) override {
-    if (OnShow)
-      OnShow();
-    return TScriptedMessages::Show(text, type, buttons, defaultButton, helpTopic);
-  }
-};
-
 // The surface, the controls tree and both inspectors show one selection at every moment: an app
 // just opened (the app, nothing on the surface), a view chosen in the views list (the view), the
 // save question of a close and the app kept by Cancel (the control selected before).
 TEST_F(ViewDesigner, ThePanelsShowOneSelection) {
   TempDir dir;
-  TWatchedMessages watched;
+  TScriptedMessages watched;
   SetMessageService(&watched);
   TViewDesignerForm *form = Main();
   Add(form, 1010, "alpha", QRect(0, 0, 50, 20));

@@ -14,6 +14,9 @@
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
 #include "designer/panels/appmaindockform.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+#include "designer/viewdesignerhelpers.h"
 #include "ide/compilefixture.h"
 #include "support/testsupport.h"
 
@@ -21,16 +24,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using Mavorin::Test::FieldOf;
+using Mavorin::Test::OpenDesigner;
 using Mavorin::Test::ReadBytes;
 using Mavorin::Test::SpinUntil;
 
@@ -167,7 +176,8 @@ TEST_F(TypedCells, EachCommandStoresTheOpenCellFirst) {
         EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
         break;
       case TCommand::Close:
-        EXPECT_EQ(Shown(), QStringList{"The Hello app is modified. Do you want to save the changes?"});
+        EXPECT_EQ(Shown(),
+                  QStringList{"The Hello app is modified. Do you want to save the changes?"});
         EXPECT_EQ(AppsModule().AppByGUID(guid), nullptr) << "closed";
         EXPECT_TRUE(MainView().contains(c.Saved)) << "saved on Yes";
         break;
@@ -228,8 +238,8 @@ TEST_F(TypedCells, EveryWayToSaveOrCloseStoresTheOpenCell) {
     std::function<void(TMvIdeMainForm &, TAppModule *)> Do;
     bool Asks;
   } ways[] = {
-      {"Save all", [](TMvIdeMainForm &form, TAppModule *) { form.Action("SaveAllAction")->trigger(); },
-       false},
+      {"Save all",
+       [](TMvIdeMainForm &form, TAppModule *) { form.Action("SaveAllAction")->trigger(); }, false},
       {"Close all",
        [](TMvIdeMainForm &form, TAppModule *) { form.Action("CloseAllAction")->trigger(); }, true},
       {"the app's tab",
@@ -237,7 +247,8 @@ TEST_F(TypedCells, EveryWayToSaveOrCloseStoresTheOpenCell) {
          emit form.DockSite()->tabCloseRequested(form.DockSite()->indexOf(app->DockPanel()));
        },
        true},
-      {"Exit", [](TMvIdeMainForm &form, TAppModule *) { form.Action("ExitProgramAction")->trigger(); },
+      {"Exit",
+       [](TMvIdeMainForm &form, TAppModule *) { form.Action("ExitProgramAction")->trigger(); },
        true},
   };
   for (const auto &way : ways) {
@@ -263,8 +274,8 @@ TEST_F(TypedCells, EveryWayToSaveOrCloseStoresTheOpenCell) {
 TEST_F(TypedCells, CompileOfANeverSavedAppCompilesTheTypedValue) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
   ASSERT_NE(app, nullptr);
-  auto made = Mavorin::Designtime::TRoleFactory::Create(3001, app->CurrentView(),
-                                                        QRect(20, 20, 200, 40));
+  auto made =
+      Mavorin::Designtime::TRoleFactory::Create(3001, app->CurrentView(), QRect(20, 20, 200, 40));
   made->SetName("Button1");
   TDesignControl *button = app->CurrentView()->AddControl(std::move(made));
   app->ShowInInspectors(button);
@@ -364,4 +375,343 @@ TEST_F(TypedCells, AnotherAppOpenedLeavesTheTypedCellAlone) {
       first->SetIsModified(false);
       ASSERT_TRUE(first->Close());
     }
+}
+
+namespace {
+
+// The object a cell was typed for gives way in the inspectors while the cell keeps the focus.
+enum class TWay {
+  DesignerTab,     // another designer tab of the app, then back
+  NewView,         // App > New view (the menu leaves the focus in the cell)
+  NewDialog,       // App > New dialog
+  NewFrame,        // App > New frame
+  FloatedSurface,  // the Properties panel floated, another control clicked on the surface
+  FloatedViews,    // the Properties panel floated, another view clicked in the Views list
+  FloatedControls, // the Properties panel floated, another control clicked in the Controls list
+  Controls,        // a click in the Controls list, the panel docked
+  RemoveUndo,      // the designer tool bar's Remove, then its Undo
+};
+
+const char *NameOf(TWay way) {
+  switch (way) {
+  case TWay::DesignerTab:
+    return "another designer tab";
+  case TWay::NewView:
+    return "App > New view";
+  case TWay::NewDialog:
+    return "App > New dialog";
+  case TWay::NewFrame:
+    return "App > New frame";
+  case TWay::FloatedSurface:
+    return "a surface click, the panel floated";
+  case TWay::FloatedViews:
+    return "a Views list click, the panel floated";
+  case TWay::FloatedControls:
+    return "a Controls list click, the panel floated";
+  case TWay::Controls:
+    return "a Controls list click";
+  case TWay::RemoveUndo:
+    return "the tool bar's Remove and Undo";
+  }
+  return "";
+}
+
+bool Floats(TWay way) {
+  return way == TWay::FloatedSurface || way == TWay::FloatedViews || way == TWay::FloatedControls;
+}
+
+void ClickTab(QTabWidget *tabs, QWidget *page) {
+  QTabBar *bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    bar->tabRect(tabs->indexOf(page)).center());
+  QCoreApplication::processEvents();
+}
+
+void ClickToolButton(TViewDesignerForm *designer, const char *command) {
+  QAction *action = designer->Action(command);
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->isEnabled()) << command;
+  QWidget *button = designer->findChild<QToolBar *>()->widgetForAction(action);
+  ASSERT_NE(button, nullptr) << command;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+
+void ClickRow(QAbstractItemView *view, const QModelIndex &index) {
+  ASSERT_TRUE(index.isValid());
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(index).center());
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// Whatever way the object a cell was typed for gives way (another designer tab, a New command, a
+// click elsewhere with the panel floated, the tool bar's Remove), the cell stores the typed text
+// to that object first, as leaving it does: Save then writes it, and Undo of a removal brings the
+// control back with it. No message shows for a value the cell takes.
+TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
+  const struct {
+    const char *What;
+    const char *Property, *Typed;
+    const char *Saved; // in Main.xml
+  } cells[] = {
+      {"text", "Text", "TYPEDBEFORE", "<![CDATA[TYPEDBEFORE]]>"},
+      {"number", "Width", "123", "<Width>123</Width>"},
+      {"name", "Name", "SayHelloY", "<Name>SayHelloY</Name>"},
+  };
+  const TWay ways[] = {TWay::DesignerTab,     TWay::NewView,        TWay::NewDialog,
+                       TWay::NewFrame,        TWay::FloatedSurface, TWay::FloatedViews,
+                       TWay::FloatedControls, TWay::Controls,       TWay::RemoveUndo};
+  for (const TWay way : ways)
+    for (const auto &c : cells) {
+      SCOPED_TRACE(std::string(NameOf(way)) + ", " + c.What);
+      TAppModule *app = nullptr;
+      QString guid;
+      QPointer<QDockWidget> props;
+      // One row; a failed assertion ends the row, not the table.
+      [&] {
+        messages.Shown.clear();
+        messages.Answers.clear();
+        QApplication::setActiveWindow(form.get());
+        app = OpenHello();
+        ASSERT_NE(app, nullptr);
+        guid = app->GUIDText();
+        TAppMainDockForm *host = TAppMainDockForm::Of(app);
+        props = host->ToolPanel("AppControlPropsDockPanel");
+        ASSERT_NE(props, nullptr);
+        // Both designers open, Main's in front with SayHello selected.
+        ASSERT_NE(OpenDesigner(app, "Second"), nullptr);
+        TViewDesignerForm *main = OpenDesigner(app, "Main");
+        ASSERT_NE(main, nullptr);
+        TDesignControl *sayHello = app->GetControlByName("Main", "SayHello");
+        main->SelectControl("SayHello");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Inspector(app, false)->Object(), sayHello);
+        if (Floats(way)) {
+          props->setFloating(true);
+          props->show();
+          QApplication::setActiveWindow(props);
+        }
+        const QPointer<QWidget> editor = Type(Inspector(app, false), c.Property, c.Typed);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(FieldOf(editor)->hasFocus());
+        if (Floats(way))
+          QApplication::setActiveWindow(form.get()); // the click in the main window activates it
+
+        switch (way) {
+        case TWay::DesignerTab: {
+          QTabWidget *site = host->AppDockSite();
+          ClickTab(site, app->GetViewByName("Second")->DockPanel());
+          ASSERT_EQ(site->currentWidget(), app->GetViewByName("Second")->DockPanel());
+          ASSERT_EQ(app->CurrentView(), app->GetViewByName("Second"));
+          ClickTab(site, app->GetViewByName("Main")->DockPanel());
+          break;
+        }
+        case TWay::NewView:
+          form->Action("NewViewAction")->trigger();
+          break;
+        case TWay::NewDialog:
+          form->Action("NewDialogAction")->trigger();
+          break;
+        case TWay::NewFrame:
+          form->Action("NewFrameAction")->trigger();
+          break;
+        case TWay::FloatedSurface:
+          QTest::mouseClick(main->Surface()->Canvas(), Qt::LeftButton, Qt::NoModifier,
+                            main->Surface()->CanvasPoint(QPoint(100, 175))); // GoSecond
+          ASSERT_EQ(app->InspectedObject(), app->GetControlByName("Main", "GoSecond"));
+          break;
+        case TWay::FloatedViews: {
+          auto *list = host->ViewsListForm()->findChild<QListWidget *>("ViewsListBox");
+          ASSERT_NE(list, nullptr);
+          const QList<QListWidgetItem *> items = list->findItems("Second", Qt::MatchExactly);
+          ASSERT_EQ(items.size(), 1);
+          ClickRow(list, list->indexFromItem(items.first()));
+          ASSERT_EQ(app->InspectedObject(), app->GetViewByName("Second"));
+          break;
+        }
+        case TWay::FloatedControls:
+        case TWay::Controls: {
+          QTreeWidget *tree = host->ControlsForm()->ControlsTreeView();
+          const QList<QTreeWidgetItem *> items =
+              tree->findItems("GoSecond", Qt::MatchExactly | Qt::MatchRecursive);
+          ASSERT_EQ(items.size(), 1);
+          ClickRow(tree, tree->indexFromItem(items.first()));
+          ASSERT_EQ(app->InspectedObject(), app->GetControlByName("Main", "GoSecond"));
+          break;
+        }
+        case TWay::RemoveUndo:
+          ClickToolButton(main, "RemoveSelectedAction");
+          ASSERT_EQ(app->GetControlByName("Main",
+                                          c.Property == std::string("Name") ? c.Typed : "SayHello"),
+                    nullptr)
+              << "removed";
+          ClickToolButton(main, "UndoAction");
+          break;
+        }
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        const QString name = c.Property == std::string("Name") ? c.Typed : "SayHello";
+        TDesignControl *typedFor = app->GetControlByName("Main", name);
+        ASSERT_NE(typedFor, nullptr) << "the control keeps the name typed for it";
+        EXPECT_EQ(typedFor->GetPropText(c.Property), c.Typed);
+        EXPECT_TRUE(app->IsModified());
+
+        form->Action("SaveAction")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_TRUE(MainView().contains(c.Saved)) << MainView().toStdString();
+        EXPECT_FALSE(app->IsModified());
+      }();
+      if (props)
+        props->setFloating(false);
+      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
+        app->SetIsModified(false);
+        ASSERT_TRUE(app->Close());
+      }
+    }
+}
+
+// A value the cell refuses, typed before the object gives way: its message shows once, the stored
+// value stays, and nothing pops again as the designers and apps come and go.
+TEST_F(TypedCells, ARefusedValueIsToldOnceWhenItsObjectGivesWay) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TAppMainDockForm *host = TAppMainDockForm::Of(app);
+  ASSERT_NE(OpenDesigner(app, "Second"), nullptr);
+  TViewDesignerForm *main = OpenDesigner(app, "Main");
+  ASSERT_NE(main, nullptr);
+  main->SelectControl("SayHello");
+  ASSERT_NE(Type(Inspector(app, false), "Width", "abc"), nullptr);
+  QTabWidget *site = host->AppDockSite();
+  ClickTab(site, app->GetViewByName("Second")->DockPanel());
+  EXPECT_EQ(Shown(), QStringList{"'abc' is not a valid integer value"});
+  EXPECT_EQ(app->GetControlByName("Main", "SayHello")->GetPropText("Width"), "200");
+  EXPECT_EQ(Inspector(app, false)->Object(), app->GetViewByName("Second"));
+  EXPECT_FALSE(form->Action("SaveAction")->isEnabled()) << "nothing left typed";
+  ClickTab(site, app->GetViewByName("Main")->DockPanel());
+  form->Action("NewViewAction")->trigger();
+  const QString other = Mavorin::Test::CopySample("Showcase", dir.Path() + "other/");
+  form->OpenPaths({other});
+  QCoreApplication::processEvents();
+  app->ShowDockPanel();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown().size(), 1) << Shown().join('\n').toStdString();
+}
+
+// Save all and Exit store the cells of every app: a value refused in an app behind another one
+// brings that app, its panel and the cell forward before its message, so that the user sees where
+// to mend it; the cell is judged against its own app's data (its frames), not the app in front.
+TEST_F(TypedCells, ARefusalComesWithItsAppInFront) {
+  const struct {
+    const char *What;
+    bool Exit;
+    bool Frame; // Showcase's frame cell typed, else Hello's Width
+    const char *Refusal;
+  } rows[] = {
+      {"Save all, a number", false, false, "'abc' is not a valid integer value"},
+      {"Exit, a number", true, false, "'abc' is not a valid integer value"},
+      {"Save all, a frame of the app in front only", false, true,
+       "\"Ban\" is not a frame of this app."},
+  };
+  int copy = 0;
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.What);
+    messages.Shown.clear();
+    messages.Answers.clear();
+    QApplication::setActiveWindow(form.get());
+    const QString hello = Mavorin::Test::CopySample(
+        "Hello", dir.Path() + "front" + QString::number(++copy) + "/");
+    const QString showcase = Mavorin::Test::CopySample(
+        "Showcase", dir.Path() + "front" + QString::number(++copy) + "/");
+    TAppModule *typed = AppsModule().OpenApp(r.Frame ? showcase : hello);
+    ASSERT_NE(typed, nullptr);
+    const char *control = r.Frame ? "HeaderFrame" : "SayHello";
+    const char *property = r.Frame ? "FrameView" : "Width";
+    const QString stored = typed->GetControlByName("Main", control)->GetPropText(property);
+    OpenDesigner(typed, "Main")->SelectControl(control);
+    const QPointer<QWidget> editor =
+        Type(Inspector(typed, false), property, r.Frame ? "Ban" : "abc");
+    ASSERT_NE(editor, nullptr);
+
+    TAppModule *front = AppsModule().OpenApp(r.Frame ? hello : showcase);
+    ASSERT_NE(front, nullptr);
+    if (r.Frame) {
+      // The app in front has a frame of the typed name.
+      front->CreateNewView(true, false);
+      front->CurrentView()->SetPropText("Name", "Ban");
+      ASSERT_NE(front->GetViewByName("Ban"), nullptr);
+      front->SetIsModified(false);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(AppsModule().CurrentApp(), front);
+    ASSERT_EQ(form->DockSite()->currentWidget(), front->DockPanel());
+
+    bool inFront = false;
+    messages.OnShow = [&] {
+      inFront = AppsModule().CurrentApp() == typed &&
+                form->DockSite()->currentWidget() == typed->DockPanel() &&
+                Inspector(typed, false)->isVisible() &&
+                Inspector(typed, false)->View()->indexWidget(
+                    Inspector(typed, false)->View()->currentIndex()) != nullptr;
+    };
+    form->Action(r.Exit ? "ExitProgramAction" : "SaveAllAction")->trigger();
+    QCoreApplication::processEvents();
+    messages.OnShow = nullptr;
+    EXPECT_EQ(Shown(), QStringList{r.Refusal});
+    EXPECT_TRUE(inFront) << "the app holding the refused value is shown with its message";
+    EXPECT_EQ(typed->GetControlByName("Main", control)->GetPropText(property), stored);
+    EXPECT_TRUE(form->isVisible()) << "the refusal stops Exit";
+
+    ASSERT_NE(editor, nullptr) << "still typed";
+    EXPECT_EQ(FieldOf(editor)->text(), r.Frame ? "Ban" : "abc");
+    QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+    typed->SetIsModified(false);
+    front->SetIsModified(false);
+    ASSERT_TRUE(front->Close());
+    ASSERT_TRUE(typed->Close());
+    form->show();
+  }
+}
+
+// A view's name typed in its Name cell, the view then giving way (another view clicked in the
+// Views list with the panel floated, or another designer tab): the view is renamed, its file moves
+// with it and the project lists it, as Enter would have done.
+TEST_F(TypedCells, AViewNameTypedBeforeAnotherViewIsChosenRenamesIt) {
+  for (const TWay way : {TWay::FloatedViews, TWay::DesignerTab}) {
+    SCOPED_TRACE(NameOf(way));
+    messages.Shown.clear();
+    QApplication::setActiveWindow(form.get());
+    TAppModule *app = OpenHello();
+    ASSERT_NE(app, nullptr);
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    ASSERT_NE(OpenDesigner(app, "Second"), nullptr);
+    ASSERT_NE(OpenDesigner(app, "Main"), nullptr);
+    app->ShowInInspectors(app->GetViewByName("Main"));
+    QDockWidget *props = host->ToolPanel("AppControlPropsDockPanel");
+    if (way == TWay::FloatedViews) {
+      props->setFloating(true);
+      props->show();
+      QApplication::setActiveWindow(props);
+    }
+    ASSERT_NE(Type(Inspector(app, false), "Name", "Start"), nullptr);
+    QApplication::setActiveWindow(form.get());
+    if (way == TWay::FloatedViews) {
+      auto *list = host->ViewsListForm()->findChild<QListWidget *>("ViewsListBox");
+      ClickRow(list, list->indexFromItem(list->findItems("Second", Qt::MatchExactly).value(0)));
+    } else {
+      ClickTab(host->AppDockSite(), app->GetViewByName("Second")->DockPanel());
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    EXPECT_EQ(app->InspectedObject(), app->GetViewByName("Second"));
+    EXPECT_NE(app->GetViewByName("Start"), nullptr);
+    const QString views = QFileInfo(projectFile).absolutePath() + "/__project/views/";
+    EXPECT_TRUE(QFileInfo::exists(views + "Start.xml"));
+    EXPECT_FALSE(QFileInfo::exists(views + "Main.xml"));
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(projectFile)).contains("<View Name=\"Start\" />"));
+    props->setFloating(false);
+    app->SetIsModified(false);
+    ASSERT_TRUE(app->Close());
+  }
 }

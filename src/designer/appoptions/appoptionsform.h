@@ -224,10 +224,12 @@ private:
   bool loaded_ = false;
   // The edits the panel holds are stored before a command saves, closes, compiles or runs the
   // app, and before the app asks whether to save as it closes.
-  TPendingEdits pending_{this, [this] { return app_ && HasEdits(); }, [this] {
+  TPendingEdits pending_{this, [this] { return app_ && HasEdits(); },
+                         [this] {
                            StoreEdits();
                            return true;
-                         }};
+                         },
+                         TPendingEdits::TKind::HeldUntilSaved};
 };
 
 } // namespace Mavorin::Designtime

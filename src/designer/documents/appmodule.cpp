@@ -409,10 +409,11 @@ void TAppModule::CurrentViewChanged(TAppViewDesignerModule *view) {
 }
 
 void TAppModule::ViewLeaving(TAppViewDesignerModule *view) {
-  // What the inspectors show of the view goes with it.
+  // What the inspectors show of the view goes with it, and so does the text typed for it: the
+  // user removes the view (a name typed for it would move the file being removed).
   const TDesignControl *inspectedControl = inspected_.Control();
   if (InspectedObject() == view || (inspectedControl && view->HoldsControl(inspectedControl)))
-    ShowInInspectors(this);
+    Inspect(this);
   codeDocuments_.CloseOfView(view);
 }
 
@@ -438,10 +439,21 @@ void TAppModule::ShowAppOptionsHelp(const QString &optionName) {
 // ---- inspectors -----------------------------------------------------------------------------
 
 void TAppModule::ShowInInspectors(TPropertyHost *object) {
+  // Whatever the road (a designer tab, a list, the surface with the panel floated, a new view),
+  // the typed text reaches the object it was typed for before the cells make way. A store that
+  // shows another object on its way stores nothing twice.
+  if (object != InspectedObject() && dockPanel_ && !storingTyped_) {
+    const QScopedValueRollback<bool> storing(storingTyped_, true);
+    CommitTypedCells(dockPanel_);
+  }
+  Inspect(object);
+}
+
+void TAppModule::Inspect(TPropertyHost *object) {
   inspected_.Set(object);
   emit inspectedObjectChanged(object);
 }
 
-void TAppModule::ClearInspectors() { ShowInInspectors(nullptr); }
+void TAppModule::ClearInspectors() { Inspect(nullptr); }
 
 } // namespace Mavorin::Designtime

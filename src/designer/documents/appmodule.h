@@ -188,7 +188,11 @@ public:
   // What the property and style docks show: the app, a view or a control (nullptr: nothing). A
   // guarded handle: a control or view removed clears it (inspectedObjectChanged with nullptr).
   TPropertyHost *InspectedObject() const { return inspected_.Get(); }
+  // Shows another object in the inspectors. A cell of the app's panels still holding text typed
+  // for the object shown stores it there first, as leaving the cell does; a value it refuses has
+  // shown its message and goes with the cell.
   void ShowInInspectors(TPropertyHost *object);
+  // Shows nothing, storing nothing: the app is closing, or failed to load.
   void ClearInspectors();
 
 signals:
@@ -247,6 +251,9 @@ private:
   void ViewMoved(const QString &name) override;
   void ViewNameChanged() override;
 
+  // The inspectors show `object`; what their cells held for the object before goes unstored.
+  void Inspect(TPropertyHost *object);
+
   QPointer<TAppDocumentPanel> dockPanel_;
   // Widgets live in the main window; it may free them before the document on shut-down.
   QPointer<TAppDockHost> dockForm_;
@@ -255,6 +262,8 @@ private:
   TAppCodeDocuments codeDocuments_{*this, [this] { return dockForm_.data(); }};
   bool closing_ = false;
   int quiet_ = 0;
+  // The typed cells are being stored before the inspectors turn to another object.
+  bool storingTyped_ = false;
 };
 
 } // namespace Mavorin::Designtime

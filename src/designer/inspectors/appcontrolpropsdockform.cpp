@@ -102,7 +102,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   connect(inspector_, &TPropertyInspector::valueChanged, this,
           [this](const QString &name) { guarded([&] { ValueChanged(name); }); });
   connect(inspector_, &TPropertyInspector::valueError, this,
-          [](const QString &message) { ShowError(message); });
+          [this](const QString &message) { ShowRefusal(inspector_, message); });
 
   FollowApp();
 }
@@ -230,7 +230,7 @@ void TAppControlPropsDockForm::CommitPluginValue(const QString &key, const QStri
     return;
   if (const QString message = PluginRefusal(key, value); !message.isEmpty()) {
     UpdateData(current_, true);
-    ShowError(message);
+    ShowRefusal(pluginPanel_, message);
     return;
   }
   // The control announces the change: the documents mark and delete the caches.
@@ -271,7 +271,7 @@ bool TAppControlPropsDockForm::CommitPluginTyping() {
   const auto refused = [this](const QString &key, const QString &value) {
     const QString message = PluginRefusal(key, value);
     if (!message.isEmpty())
-      ShowError(message);
+      ShowRefusal(pluginPanel_, message);
     return !message.isEmpty();
   };
   int row = -1;
@@ -371,7 +371,7 @@ void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString 
     message = CheckName(*app_, newValue, current_);
   if (!message.isEmpty()) {
     *allow = false;
-    ShowError(message);
+    ShowRefusal(inspector_, message);
   }
 }
 

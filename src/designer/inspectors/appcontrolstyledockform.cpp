@@ -34,8 +34,9 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
     inspectors_[i]->setObjectName(QString::fromLatin1(names[i]));
     inspectors_[i]->View()->setAccessibleName(Tr(tabs[i]));
     pages_->addTab(inspectors_[i], Tr(tabs[i]));
-    connect(inspectors_[i], &TPropertyInspector::valueError, this,
-            [](const QString &message) { ShowError(message); });
+    TPropertyInspector *inspector = inspectors_[i];
+    connect(inspector, &TPropertyInspector::valueError, this,
+            [this, inspector](const QString &message) { ShowRefusal(inspector, message); });
     // A committed style value repaints the control's design-time preview.
     connect(inspectors_[i], &TPropertyInspector::valueChanged, this, [this] {
       guarded([this] {

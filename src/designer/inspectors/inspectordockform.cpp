@@ -3,6 +3,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/services/commandactions.h"
+#include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 
 #include <QKeyEvent>
@@ -60,6 +61,11 @@ bool TInspectorDockForm::event(QEvent *event) {
     }
   }
   return QWidget::event(event);
+}
+
+void TInspectorDockForm::ShowRefusal(QWidget *where, const QString &message) {
+  TDockingUtils::BringForward(where ? where : this);
+  ShowError(message);
 }
 
 void TInspectorDockForm::SetCaption(const QString &caption) {

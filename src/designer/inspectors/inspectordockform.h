@@ -38,6 +38,10 @@ protected:
   // The caption of a shown object ("%s Properties" ...), after a rename too.
   virtual void UpdateCaption() = 0;
   void SetCaption(const QString &caption);
+  // A value refused in `where` (an inspector of the panel): the panel comes to the front with
+  // the app holding it and the tab showing `where`, then the message, so that the user sees
+  // where to mend it (Save all or Exit store every app's cells, the current app being another).
+  void ShowRefusal(QWidget *where, const QString &message);
   // F1 inside the panel is the panel's own help key, before the main window's help shortcut.
   bool event(QEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "controls/valuelists.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
+#include "designer/documents/appviewdesigner.h"
 #include "designer/itemeditors/arrayeditor.h"
 #include "designer/itemeditors/frameviewform.h"
 #include "designer/itemeditors/iconpicker.h"
@@ -370,10 +371,22 @@ public:
   }
 };
 
+// The app an inspected object belongs to: its values are judged against that app's data, also
+// when a command stores its cell while another app is in front (Save all).
+TAppModule *AppOf(const TPropertyHost &host) {
+  const TPropertyHost *object = &host;
+  if (const auto *control = dynamic_cast<const TDesignControl *>(object))
+    object = dynamic_cast<const TAppViewDesignerModule *>(control->Owner());
+  if (const auto *view = dynamic_cast<const TAppViewDesignerModule *>(object))
+    return view->AppModule();
+  return AppsModule().CurrentApp();
+}
+
 class TFrameViewItem : public TDialogItemClass {
 public:
-  bool Edit(QWidget *parent, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TAppModule *app = AppsModule().CurrentApp();
+  bool Edit(QWidget *parent, TPropertyHost &host, const TPropertyInfo &,
+            QString &value) const override {
+    TAppModule *app = AppOf(host);
     if (!app)
       return false;
     QStringList frames;
@@ -389,9 +402,9 @@ public:
     return true;
   }
   // A typed name must be one the picker offers; an empty one shows no frame.
-  QString Refusal(const TPropertyHost &, const TPropertyInfo &,
+  QString Refusal(const TPropertyHost &host, const TPropertyInfo &,
                   const QString &text) const override {
-    TAppModule *app = AppsModule().CurrentApp();
+    TAppModule *app = AppOf(host);
     if (text.isEmpty() || !app)
       return QString();
     QStringList frames;
@@ -410,8 +423,9 @@ public:
 
 class TImageItem : public TDialogItemClass {
 public:
-  bool Edit(QWidget *, TPropertyHost &, const TPropertyInfo &, QString &value) const override {
-    TAppModule *app = AppsModule().CurrentApp();
+  bool Edit(QWidget *, TPropertyHost &host, const TPropertyInfo &,
+            QString &value) const override {
+    TAppModule *app = AppOf(host);
     if (!app)
       return false;
     if (app->FilePath.isEmpty()) {
@@ -434,7 +448,7 @@ class TLongTextItem : public TDialogItemClass {
 public:
   explicit TLongTextItem(TEditorKind kind) : kind_(kind) {}
   bool Edit(QWidget *, TPropertyHost &host, const TPropertyInfo &info, QString &) const override {
-    if (TAppModule *app = AppsModule().CurrentApp())
+    if (TAppModule *app = AppOf(host))
       app->ShowControlProp(&host, info.Name, kind_);
     return false;
   }

@@ -22,6 +22,16 @@ using Mavorin::Shared::Tr;
 
 namespace {
 
+// The document a window's widget belongs to: its page of the main window's document area (an
+// app's tab), else its own window.
+QWidget *DocumentPageOf(QWidget *widget) {
+  if (const QTabWidget *site = MainHost().DockSite())
+    for (QWidget *page = widget; page; page = page->parentWidget())
+      if (site->indexOf(page) >= 0)
+        return page;
+  return widget ? widget->window() : nullptr;
+}
+
 void AddSeparator(QWidget *bar) {
   if (auto *menu = qobject_cast<QMenu *>(bar))
     menu->addSeparator();
@@ -172,6 +182,11 @@ bool TCommandActions::Run(const QString &id) {
         if (QWidget *current = site ? site->currentWidget() : nullptr)
           stored = CommitPendingEdits(current);
       }
+    } else if (Context() == IdeCore::TCommandContext::Designer) {
+      // A designer's tool bar takes no focus from a cell: its command acts on what the user
+      // sees, the typed value stored first (a control removed, and brought back by Undo, with
+      // the width typed for it).
+      stored = CommitTypedCells(DocumentPageOf(owner_));
     }
     if (stored)
       registry_.Run(id);

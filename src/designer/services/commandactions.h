@@ -48,7 +48,8 @@ public:
   // an app stores the text typed into a panel's editor first, as leaving the editor does
   // (CommitPendingEdits): the panels of the document it acts on (the current tab of the document
   // area), or of every document for the commands on all of them; a value the panel refuses stops
-  // it (false). What another document's panels hold stays typed there.
+  // it (false). What another document's panels hold stays typed there. A view designer's command
+  // stores what its app's cells hold the same way (CommitTypedCells).
   bool Run(const QString &id);
   // Those commands of the main window.
   static const QStringList &StoringCommandIds();

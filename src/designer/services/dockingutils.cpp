@@ -3,7 +3,9 @@
 #include "shared/programpaths.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -24,6 +26,23 @@ void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
     dockSite->setCurrentWidget(panel);
   }
   panel->show();
+}
+
+void TDockingUtils::BringForward(QWidget *widget) {
+  QList<QWidget *> holders;
+  for (QWidget *w = widget; w; w = w->parentWidget())
+    holders.prepend(w);
+  for (QWidget *w : holders) {
+    auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+    if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        tabs && tabs->currentWidget() != w)
+      tabs->setCurrentWidget(w);
+    if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+      if (dock->isHidden())
+        dock->show();
+      dock->raise();
+    }
+  }
 }
 
 QString TDockingUtils::UserLayoutPath(const QString &name) {

@@ -1,5 +1,6 @@
 #pragma once
-// Putting panels into a document area as tabs, and the files of the user's saved layouts.
+// Putting panels into a document area as tabs, bringing a panel forward, and the files of the
+// user's saved layouts.
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ public:
   // from the panel's window title and icon) and makes it the current tab. A null site only shows
   // the panel.
   static void DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel);
+  // Brings `widget` in front of the user: each tab holding it (an app's tab of the main window,
+  // a tab inside a panel) becomes current, outermost first, and each dock panel holding it is
+  // shown and raised (a floating one above the main window).
+  static void BringForward(QWidget *widget);
 
   // The layouts folder followed by name and ".xml".
   static QString UserLayoutPath(const QString &name);

@@ -124,6 +124,8 @@ int ModalResultOfButton(int button) {
 
 int TScriptedMessages::Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
                             const QString &) {
+  if (OnShow)
+    OnShow();
   Shown.append({text, type, buttons, defaultButton});
   if (!Answers.isEmpty())
     return Answers.takeFirst();

@@ -210,6 +210,8 @@ public:
   QList<TShown> Shown;
   // Answers in order; when empty, the default button's result (mrOk for OK-only boxes).
   QList<int> Answers;
+  // Runs as each box shows, before it is recorded (what the window looks like meanwhile).
+  std::function<void()> OnShow;
 
   int Show(const QString &text, TMsgDlgType type, int buttons, int defaultButton,
            const QString &helpTopic) override;

@@ -19,8 +19,8 @@ std::vector<TPendingEdits *> &Listed() {
 } // namespace
 
 TPendingEdits::TPendingEdits(QObject *panel, std::function<bool()> pending,
-                             std::function<bool()> commit)
-    : panel_(panel), pending_(std::move(pending)), commit_(std::move(commit)) {
+                             std::function<bool()> commit, TKind kind)
+    : panel_(panel), pending_(std::move(pending)), commit_(std::move(commit)), kind_(kind) {
   Listed().push_back(this);
 }
 
@@ -44,20 +44,25 @@ bool HasPendingEdits(const QObject *within) {
   });
 }
 
-bool CommitPendingEdits(const QObject *within) {
+bool TPendingEdits::CommitListed(const QObject *within, bool cellsOnly) {
   // A store may make or free panels (a renamed view): the list is taken as it is now, and a panel
   // gone meanwhile is left out.
   const std::vector<TPendingEdits *> listed = Listed();
   for (TPendingEdits *edits : listed) {
     const std::vector<TPendingEdits *> &now = Listed();
     if (std::find(now.begin(), now.end(), edits) == now.end() || !edits->panel_ ||
-        !edits->Inside(within) || !edits->pending_())
+        (cellsOnly && edits->kind_ != TKind::Cell) || !edits->Inside(within) ||
+        !edits->pending_())
       continue;
     if (!edits->commit_())
       return false;
   }
   return true;
 }
+
+bool CommitPendingEdits(const QObject *within) { return TPendingEdits::CommitListed(within, false); }
+
+bool CommitTypedCells(const QObject *within) { return TPendingEdits::CommitListed(within, true); }
 
 void PendingEditsChanged() { MainHost().RequestUpdateActions(); }
 
