@@ -44,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -380,6 +381,34 @@ TEST_F(InspectorsInSpanish, TheStylePanelCaptionStaysEnglish) {
   EXPECT_EQ(style->PageControl()->tabText(0), "Estilo");
   app->ClearInspectors();
   EXPECT_EQ(captions(), QStringList({"Style", "Propiedades"}));
+}
+
+// At the built-in layout the style panel's three tabs show whole in Spanish too: none hides
+// behind the tab bar's scroll arrows, none is cut; a narrower panel cuts them but hides none.
+TEST_F(InspectorsInSpanish, TheStylePanelsThreeTabsShowAtTheBuiltInLayout) {
+  TAppMainDockForm *host = TAppMainDockForm::Of(app);
+  QWidget *window = host->window();
+  window->resize(1280, 800); // the main window's first size
+  window->show();
+  host->ApplyDesignLayout();
+  app->ShowInInspectors(Control("SayHello"));
+  QCoreApplication::processEvents();
+  QTabBar *bar = host->StyleForm()->PageControl()->tabBar();
+  ASSERT_EQ(bar->count(), 3);
+  const auto shown = [bar](int tab) {
+    const QRect at = bar->tabRect(tab);
+    return bar->rect().contains(at) && at.width() > 0;
+  };
+  for (int tab = 0; tab < bar->count(); ++tab) {
+    SCOPED_TRACE(bar->tabText(tab).toStdString());
+    EXPECT_TRUE(shown(tab)) << bar->width();
+    EXPECT_GT(bar->tabRect(tab).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(tab)))
+        << "not cut";
+  }
+  host->resizeDocks({host->ToolPanel("AppControlStyleDockPanel")}, {140}, Qt::Horizontal);
+  QCoreApplication::processEvents();
+  for (int tab = 0; tab < bar->count(); ++tab)
+    EXPECT_TRUE(shown(tab)) << bar->width();
 }
 
 // A value a cell refuses is reported in the interface's language, the typed text as it is; the
@@ -1591,6 +1620,59 @@ TEST_F(Inspectors, RowTipsFollowTheHintOptions) {
   app->ShowInInspectors(http);
   tipAt(rowOf("Password", 1));
   EXPECT_FALSE(hint->isVisible());
+  hint->HideHint();
+}
+
+// A name the narrow name column cuts ("Animation..." many times over in the style panel) shows
+// whole as its row's tip in every inspector: the properties, the style panel's three tabs and a
+// plug-in control's rows.
+TEST_F(PluginRows, ANameCutByItsColumnShowsWholeAsItsTip) {
+  InstallProgramHint();
+  TProgramHint *hint = ProgramHint();
+  ASSERT_NE(hint, nullptr);
+  Mavorin::Shared::ProgramConfig().GUI.ShowHints = true;
+  AddPlugin("plugins/tree", "Acme", "Gauge", "AcmeGaugeDial", "dial1");
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  window->resize(700, 500); // narrow columns
+  window->show();
+  // The tip shown over the cell at `index` of `view`.
+  const auto tipAt = [&](QAbstractItemView *view, const QModelIndex &index) {
+    hint->HideHint();
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &tip);
+    return hint->isVisible() ? hint->text() : QString();
+  };
+
+  QTableWidget *table = form->PluginTable();
+  ASSERT_GT(table->rowCount(), 0);
+  for (int row = 0; row < table->rowCount(); ++row) {
+    const QString key = table->item(row, 0)->text();
+    EXPECT_EQ(tipAt(table, table->model()->index(row, 0)), key);
+  }
+
+  auto made = TRoleFactory::Create(1001, app->CurrentView(), QRect(0, 0, 360, 640));
+  made->SetName("box1");
+  app->ShowInInspectors(app->CurrentView()->AddControl(std::move(made)));
+  TAppControlStyleDockForm *style = TAppMainDockForm::Of(app)->StyleForm();
+  std::vector<TPropertyInspector *> inspectors = {form->Inspector()};
+  for (int tab = 0; tab < 3; ++tab)
+    inspectors.push_back(style->Inspector(tab));
+  for (TPropertyInspector *inspector : inspectors) {
+    SCOPED_TRACE(inspector->View()->accessibleName().toStdString());
+    const bool isStyle = inspector != form->Inspector();
+    if (isStyle)
+      style->PageControl()->setCurrentWidget(inspector);
+    QCoreApplication::processEvents();
+    QTreeView *view = inspector->View();
+    const QString longest = isStyle ? "AnimationTimingFunction" : "Width";
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::UserRole + 1,
+                                                       longest, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(tipAt(view, found.first()), longest);
+  }
   hint->HideHint();
 }
 

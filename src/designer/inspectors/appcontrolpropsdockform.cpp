@@ -10,6 +10,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/programhint.h"
 #include "shared/i18n.h"
 #include "shared/format.h"
 
@@ -83,6 +84,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppModule &app, QWidget *par
   pluginTable_->verticalHeader()->setDefaultSectionSize(pluginTable_->fontMetrics().height() + 8);
   pluginTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   pluginTable_->setItemDelegate(new TPluginRowDelegate(pluginTable_));
+  InstallRowHints(pluginTable_);
   pluginLayout->addWidget(pluginTable_);
   pluginPanel_->hide();
   layout->addWidget(pluginPanel_);
@@ -151,6 +153,7 @@ void TAppControlPropsDockForm::FillPluginTable(const TInspectorDescription &desc
   for (const TValueListRow &entry : description.Rows) {
     auto *key = new QTableWidgetItem(entry.Key);
     key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    key->setToolTip(entry.Key); // the whole name, also when the column cuts it
     pluginTable_->setItem(row, 0, key);
     auto *value = new QTableWidgetItem(entry.Value);
     if (entry.Kind != TValueListRow::TEditKind::FreeText)

@@ -26,6 +26,10 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppModule &app, QWidget *par
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
   pages_->setDocumentMode(true);
+  // The three states stay in sight however narrow the panel: their tabs give up letters rather
+  // than go behind scroll arrows.
+  pages_->setUsesScrollButtons(false);
+  pages_->setElideMode(Qt::ElideRight);
   const char *const tabs[] = {"Style", "Hover", "Focus"};
   const char *const names[] = {"NormalStyleInspector", "HoverStyleInspector",
                                "FocusStyleInspector"};
