@@ -1,12 +1,11 @@
-// The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and one
-// run with the real archive when a Java runtime is installed.
+// The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and runs with
+// the real launcher archive when java and the system's archives are installed.
 #include "shared/codeminimizer.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Shared;
@@ -97,16 +96,26 @@ TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned2")));
 }
 
-TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
-  TProgramPaths::SetProgramDir(BinDir());
-  // The program folder links the minimizer archive of the system's package.
-  const QFileInfo archive(TProgramPaths::GetAppMinimizerPath());
-  ASSERT_TRUE(archive.isSymLink() || archive.isFile()) << "the build lays out the program folder";
-  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
-    MAVORIN_SKIP_WITHOUT_TOOL("no Java runtime (java)");
-  if (!archive.isFile())
-    MAVORIN_SKIP_WITHOUT_TOOL("no minimizer archive (yui-compressor)");
+// The launcher archive of the program folder with the system's archives: it skips only for a
+// missing tool; a program folder without the launcher fails.
+class MinimizerReal : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TProgramPaths::SetProgramDir(BinDir());
+    // The build writes the launcher archive itself: a link (what earlier builds left) or nothing
+    // there is a program folder the build did not lay out.
+    const QFileInfo archive(TProgramPaths::GetAppMinimizerPath());
+    ASSERT_TRUE(archive.isFile() && !archive.isSymLink())
+        << "the build lays out the minimizer archive " << archive.filePath().toStdString();
+    const std::string missing = MissingMinimizerTools();
+    if (!missing.empty())
+      MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  }
+  void TearDown() override { TProgramPaths::SetProgramDir(QString()); }
   TempDir work;
+};
+
+TEST_F(MinimizerReal, MinimizesWithTheShippedArchive) {
   const QString file = work.File("with blank/app.js");
   const QByteArray source =
       "function add(first, second) {\r\n  // sum\r\n  return first + second;\r\n}\r\n";
@@ -116,5 +125,4 @@ TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
   const QByteArray out = ReadBytes(file);
   EXPECT_LT(out.size(), source.size());
   EXPECT_TRUE(out.contains("function add("));
-  TProgramPaths::SetProgramDir(QString());
 }
