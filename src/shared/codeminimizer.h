@@ -8,8 +8,9 @@ namespace Mavorin::Shared {
 
 class TCodeMinimizer {
 public:
-  // The empty text on success; otherwise the error report: the tool's own output, or why it
-  // could not run (java missing, a non-zero exit, no end within the time limit).
+  // The empty text on success; otherwise the error report: the tool's own output (less the Java
+  // stack trace it prints after its own report), or why it could not run (java missing, a
+  // non-zero exit, no end within the time limit).
   static QString MinimizeFile(const QString &path);
   // How long one run may take (5 minutes; tests shorten it).
   static void SetTimeoutMs(int ms);

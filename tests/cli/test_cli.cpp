@@ -576,3 +576,58 @@ TEST_F(CliTest, SamplesCompile) {
     }
   }
 }
+
+// /minimize with the real minimizer (java and the system's archives the program folder's launcher
+// names): both samples minimize.
+TEST_F(CliTest, MinimizeTheSamples) {
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty())
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  for (const QString &sample : {QStringLiteral("Hello"), QStringLiteral("Showcase")}) {
+    SCOPED_TRACE(sample.toStdString());
+    const RunResult r = Run({CopySample(sample, work.Path()), "/minimize"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: App CSS and JS code has been minimized."))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: Success."));
+    const QByteArray appJs = ReadBytes(work.File(sample + "/compiled/www/app/scripts/app.js"));
+    EXPECT_FALSE(appJs.isEmpty());
+    EXPECT_FALSE(appJs.contains("\n  ")) << "app.js is not minimized";
+  }
+}
+
+// A control named with a word old JavaScript reserved compiles, and the minimizer's parser refuses
+// it in app.js: the run fails with the parser's own report, the line and column of the name, and
+// no Java stack trace.
+TEST_F(CliTest, MinimizeNamesTheParsersReasonForANameOldJavaScriptReserved) {
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty())
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  const QString project = CopySample("Hello", work.Path());
+  const QString view = work.File("Hello/__project/views/Main.xml");
+  QByteArray main = ReadBytes(view);
+  ASSERT_EQ(main.count("Greeting"), 2); // its name and the click event that sets its text
+  WriteBytes(view, main.replace("<Name>Greeting</Name>", "<Name>int</Name>")
+                       .replace("view.Greeting.text", "view.int.text"));
+  const RunResult r = Run({project, "/minimize"});
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Code minimizer error:")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Failed."));
+  EXPECT_FALSE(r.out.contains(":: Success."));
+  // " [ERROR] in <app.js>", then "   <line>:<column>:invalid property id" on the line of the name.
+  const QString appJs = work.File("Hello/compiled/www/app/scripts/app.js");
+  const QStringList lines = r.Lines();
+  const qsizetype at = lines.indexOf(" [ERROR] in " + appJs);
+  ASSERT_GE(at, 0) << r.out.toStdString();
+  ASSERT_LT(at + 1, lines.size());
+  const QRegularExpressionMatch reason =
+      QRegularExpression("^   (\\d+):\\d+:invalid property id$").match(lines[at + 1]);
+  ASSERT_TRUE(reason.hasMatch()) << lines[at + 1].toStdString();
+  const QList<QByteArray> script = ReadBytes(appJs).split('\n');
+  const int line = reason.captured(1).toInt();
+  ASSERT_TRUE(line >= 1 && line <= script.size()) << line;
+  EXPECT_EQ(script[line - 1].trimmed(), "int: {");
+  EXPECT_FALSE(r.out.contains("Exception")) << r.out.toStdString();
+  EXPECT_TRUE(lines.filter(QRegularExpression("^\\s+at \\S+\\(")).isEmpty()) << r.out.toStdString();
+  ExpectEveryLineStartsWithBlank(r);
+}

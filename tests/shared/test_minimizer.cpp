@@ -1,12 +1,12 @@
-// The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and one
-// run with the real archive when a Java runtime is installed.
+// The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and runs with
+// the real launcher archive when java and the system's archives are installed.
 #include "shared/codeminimizer.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Shared;
@@ -46,18 +46,40 @@ private:
 } // namespace
 
 TEST_F(MinimizerTest, OutcomesOfTheTool) {
+  // What the compressor prints for a script it cannot parse: its report, then the trace of the
+  // exception it stops with.
+  const QByteArray report = "echo '[ERROR] in app.js' >&2; echo '  4:17:invalid property id' >&2; "
+                            "echo '[ERROR] in app.js' >&2; "
+                            "echo '  1:0:Compilation produced 1 syntax errors.' >&2; ";
+  const QByteArray trace =
+      "echo 'org.mozilla.javascript.EvaluatorException: Compilation produced 1 errors.' >&2; "
+      "printf '\\tat org.mozilla.javascript.Parser.parse(Parser.java:434)\\n' >&2; "
+      "printf '\\tat com.example.Main.main(Main.java:21)\\n' >&2; ";
+  const QByteArray missingCatalogue =
+      "echo 'Exception in thread \"main\" java.lang.reflect.InvocationTargetException' >&2; "
+      "printf '\\tat java.base/jdk.internal.Method.invoke(Method.java:569)\\n' >&2; "
+      "echo 'Caused by: java.util.MissingResourceException: no bundle' >&2; "
+      "printf '\\tat java.base/java.util.ResourceBundle.getBundle(ResourceBundle.java:2)\\n' >&2; "
+      "printf '\\t... 5 more\\n' >&2; ";
   struct Case {
     const char *name;
     QByteArray body;
     bool success;
-    const char *errorHas;
+    QStringList has, lacks;
   };
   const Case cases[] = {
-      {"silent run", "exit 0", true, ""},
+      {"silent run", "exit 0", true, {}, {}},
       {"error text on stderr", "echo '[ERROR] 1:2:syntax error' >&2; exit 2", false,
-       "syntax error"},
-      {"warning but exit 0 is still an error", "echo '[WARNING] unused'; exit 0", false, "unused"},
-      {"non-zero exit without output", "exit 3", false, "exit code 3"},
+       {"syntax error"}, {}},
+      {"warning but exit 0 is still an error", "echo '[WARNING] unused'; exit 0", false,
+       {"unused"}, {}},
+      {"non-zero exit without output", "exit 3", false, {"exit code 3"}, {}},
+      {"the report without the trace after it", report + trace + "exit 2", false,
+       {"[ERROR] in app.js\n  4:17:invalid property id\n[ERROR] in app.js\n"
+        "  1:0:Compilation produced 1 syntax errors.\n"},
+       {"EvaluatorException", "\tat ", "Main.java"}},
+      {"nothing but a trace is the reason", missingCatalogue + "exit 1", false,
+       {"InvocationTargetException\n\tat ", "MissingResourceException", "\t... 5 more"}, {}},
   };
   const QString file = work.File("app.js");
   WriteBytes(file, "var a = 1;");
@@ -66,7 +88,10 @@ TEST_F(MinimizerTest, OutcomesOfTheTool) {
     Stub(tc.body);
     const QString result = TCodeMinimizer::MinimizeFile(file);
     EXPECT_EQ(result.isEmpty(), tc.success) << result.toStdString();
-    EXPECT_TRUE(result.contains(QLatin1String(tc.errorHas)));
+    for (const QString &text : tc.has)
+      EXPECT_TRUE(result.contains(text)) << text.toStdString() << " in\n" << result.toStdString();
+    for (const QString &text : tc.lacks)
+      EXPECT_FALSE(result.contains(text)) << text.toStdString() << " in\n" << result.toStdString();
   }
   EXPECT_EQ(RecordedArgs(),
             (QStringList{"-jar", TProgramPaths::GetAppMinimizerPath(), file, "-o", file}));
@@ -97,16 +122,26 @@ TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned2")));
 }
 
-TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
-  TProgramPaths::SetProgramDir(BinDir());
-  // The program folder links the minimizer archive of the system's package.
-  const QFileInfo archive(TProgramPaths::GetAppMinimizerPath());
-  ASSERT_TRUE(archive.isSymLink() || archive.isFile()) << "the build lays out the program folder";
-  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
-    MAVORIN_SKIP_WITHOUT_TOOL("no Java runtime (java)");
-  if (!archive.isFile())
-    MAVORIN_SKIP_WITHOUT_TOOL("no minimizer archive (yui-compressor)");
+// The launcher archive of the program folder with the system's archives: it skips only for a
+// missing tool; a program folder without the launcher fails.
+class MinimizerReal : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TProgramPaths::SetProgramDir(BinDir());
+    // The build writes the launcher archive itself: a link (what earlier builds left) or nothing
+    // there is a program folder the build did not lay out.
+    const QFileInfo archive(TProgramPaths::GetAppMinimizerPath());
+    ASSERT_TRUE(archive.isFile() && !archive.isSymLink())
+        << "the build lays out the minimizer archive " << archive.filePath().toStdString();
+    const std::string missing = MissingMinimizerTools();
+    if (!missing.empty())
+      MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  }
+  void TearDown() override { TProgramPaths::SetProgramDir(QString()); }
   TempDir work;
+};
+
+TEST_F(MinimizerReal, MinimizesWithTheShippedArchive) {
   const QString file = work.File("with blank/app.js");
   const QByteArray source =
       "function add(first, second) {\r\n  // sum\r\n  return first + second;\r\n}\r\n";
@@ -116,5 +151,23 @@ TEST(MinimizerReal, MinimizesWithTheShippedArchive) {
   const QByteArray out = ReadBytes(file);
   EXPECT_LT(out.size(), source.size());
   EXPECT_TRUE(out.contains("function add("));
-  TProgramPaths::SetProgramDir(QString());
+}
+
+// The compressor's parser keeps the reserved words of old JavaScript and refuses one as a property
+// name: the failure is its own report, with the line and column of the name, not a Java trace.
+TEST_F(MinimizerReal, ANameOldJavaScriptReservedFailsWithTheParsersReason) {
+  const QString file = work.File("app.js");
+  const QByteArray source =
+      "var tally = {\n  seven: 7,\n  goto: function (step) { return step; }\n};\n";
+  WriteBytes(file, source);
+  const QString result = TCodeMinimizer::MinimizeFile(file);
+  EXPECT_TRUE(result.contains(QStringLiteral("[ERROR] in ") + file)) << result.toStdString();
+  EXPECT_TRUE(result.contains(QRegularExpression(QStringLiteral("^  3:\\d+:invalid property id$"),
+                                                 QRegularExpression::MultilineOption)))
+      << result.toStdString();
+  EXPECT_FALSE(result.contains(QStringLiteral("Exception"))) << result.toStdString();
+  EXPECT_FALSE(result.contains(
+      QRegularExpression(QStringLiteral("^\\s+at "), QRegularExpression::MultilineOption)))
+      << result.toStdString();
+  EXPECT_EQ(ReadBytes(file), source);
 }

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,17 @@ QByteArray Golden(const QString &relative, const QByteArray &actual) {
 
 bool UnderCi() {
   return qEnvironmentVariableIntValue("MAVORIN_CI") == 1;
+}
+
+std::string MissingMinimizerTools() {
+  QStringList missing;
+  if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
+    missing << QStringLiteral("no Java runtime (java)");
+  for (const QString &archive :
+       QStringLiteral(MAVORIN_MINIMIZER_CLASS_PATH).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    if (!QFileInfo(archive).isFile())
+      missing << QStringLiteral("no minimizer archive %1").arg(archive);
+  return missing.join(QStringLiteral(", ")).toStdString();
 }
 
 QString CopySample(const QString &name, const QString &intoParent) {

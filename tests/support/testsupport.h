@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Mavorin::Test {
@@ -38,6 +39,11 @@ QByteArray Golden(const QString &relative, const QByteArray &actual);
 
 // Under CI (MAVORIN_CI=1) every tool the tests use is installed: a missing one is a failure.
 bool UnderCi();
+
+// What the real minimizer needs of the machine and does not find, for a skip message: java on
+// PATH, and the system's archives the launcher in the program folder puts on its class path
+// (packages yui-compressor, libjargs-java and librhino-java). Empty when nothing is missing.
+std::string MissingMinimizerTools();
 
 } // namespace Mavorin::Test
 
