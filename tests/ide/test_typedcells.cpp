@@ -385,40 +385,12 @@ enum class TWay {
   NewView,         // App > New view (the menu leaves the focus in the cell)
   NewDialog,       // App > New dialog
   NewFrame,        // App > New frame
-  FloatedSurface,  // the Properties panel floated, another control clicked on the surface
-  FloatedViews,    // the Properties panel floated, another view clicked in the Views list
-  FloatedControls, // the Properties panel floated, another control clicked in the Controls list
-  Controls,        // a click in the Controls list, the panel docked
+  FloatedSurface,  // another control clicked on the surface
+  FloatedViews,    // another view clicked in the Views list
+  FloatedControls, // another control clicked in the Controls list
+  Controls,        // the same, the panel docked
   RemoveUndo,      // the designer tool bar's Remove, then its Undo
 };
-
-const char *NameOf(TWay way) {
-  switch (way) {
-  case TWay::DesignerTab:
-    return "another designer tab";
-  case TWay::NewView:
-    return "App > New view";
-  case TWay::NewDialog:
-    return "App > New dialog";
-  case TWay::NewFrame:
-    return "App > New frame";
-  case TWay::FloatedSurface:
-    return "a surface click, the panel floated";
-  case TWay::FloatedViews:
-    return "a Views list click, the panel floated";
-  case TWay::FloatedControls:
-    return "a Controls list click, the panel floated";
-  case TWay::Controls:
-    return "a Controls list click";
-  case TWay::RemoveUndo:
-    return "the tool bar's Remove and Undo";
-  }
-  return "";
-}
-
-bool Floats(TWay way) {
-  return way == TWay::FloatedSurface || way == TWay::FloatedViews || way == TWay::FloatedControls;
-}
 
 void ClickTab(QTabWidget *tabs, QWidget *page) {
   QTabBar *bar = tabs->tabBar();
@@ -461,12 +433,25 @@ TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
       {"number", "Width", "123", "<Width>123</Width>"},
       {"name", "Name", "SayHelloY", "<Name>SayHelloY</Name>"},
   };
-  const TWay ways[] = {TWay::DesignerTab,     TWay::NewView,        TWay::NewDialog,
-                       TWay::NewFrame,        TWay::FloatedSurface, TWay::FloatedViews,
-                       TWay::FloatedControls, TWay::Controls,       TWay::RemoveUndo};
-  for (const TWay way : ways)
+  const struct {
+    TWay Way;
+    const char *What;
+    bool Floats; // the Properties panel floated (its float button)
+  } ways[] = {
+      {TWay::DesignerTab, "another designer tab", false},
+      {TWay::NewView, "App > New view", false},
+      {TWay::NewDialog, "App > New dialog", false},
+      {TWay::NewFrame, "App > New frame", false},
+      {TWay::FloatedSurface, "a surface click, the panel floated", true},
+      {TWay::FloatedViews, "a Views list click, the panel floated", true},
+      {TWay::FloatedControls, "a Controls list click, the panel floated", true},
+      {TWay::Controls, "a Controls list click", false},
+      {TWay::RemoveUndo, "the tool bar's Remove and Undo", false},
+  };
+  for (const auto &w : ways)
     for (const auto &c : cells) {
-      SCOPED_TRACE(std::string(NameOf(way)) + ", " + c.What);
+      SCOPED_TRACE(std::string(w.What) + ", " + c.What);
+      const TWay way = w.Way;
       TAppModule *app = nullptr;
       QString guid;
       QPointer<QDockWidget> props;
@@ -489,7 +474,7 @@ TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
         main->SelectControl("SayHello");
         QCoreApplication::processEvents();
         ASSERT_EQ(Inspector(app, false)->Object(), sayHello);
-        if (Floats(way)) {
+        if (w.Floats) {
           props->setFloating(true);
           props->show();
           QApplication::setActiveWindow(props);
@@ -497,7 +482,7 @@ TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
         const QPointer<QWidget> editor = Type(Inspector(app, false), c.Property, c.Typed);
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(FieldOf(editor)->hasFocus());
-        if (Floats(way))
+        if (w.Floats)
           QApplication::setActiveWindow(form.get()); // the click in the main window activates it
 
         switch (way) {
@@ -621,10 +606,10 @@ TEST_F(TypedCells, ARefusalComesWithItsAppInFront) {
     messages.Shown.clear();
     messages.Answers.clear();
     QApplication::setActiveWindow(form.get());
-    const QString hello = Mavorin::Test::CopySample(
-        "Hello", dir.Path() + "front" + QString::number(++copy) + "/");
-    const QString showcase = Mavorin::Test::CopySample(
-        "Showcase", dir.Path() + "front" + QString::number(++copy) + "/");
+    const QString hello =
+        Mavorin::Test::CopySample("Hello", dir.Path() + "front" + QString::number(++copy) + "/");
+    const QString showcase =
+        Mavorin::Test::CopySample("Showcase", dir.Path() + "front" + QString::number(++copy) + "/");
     TAppModule *typed = AppsModule().OpenApp(r.Frame ? showcase : hello);
     ASSERT_NE(typed, nullptr);
     const char *control = r.Frame ? "HeaderFrame" : "SayHello";
@@ -653,8 +638,9 @@ TEST_F(TypedCells, ARefusalComesWithItsAppInFront) {
       inFront = AppsModule().CurrentApp() == typed &&
                 form->DockSite()->currentWidget() == typed->DockPanel() &&
                 Inspector(typed, false)->isVisible() &&
-                Inspector(typed, false)->View()->indexWidget(
-                    Inspector(typed, false)->View()->currentIndex()) != nullptr;
+                Inspector(typed, false)
+                        ->View()
+                        ->indexWidget(Inspector(typed, false)->View()->currentIndex()) != nullptr;
     };
     form->Action(r.Exit ? "ExitProgramAction" : "SaveAllAction")->trigger();
     QCoreApplication::processEvents();
@@ -680,7 +666,7 @@ TEST_F(TypedCells, ARefusalComesWithItsAppInFront) {
 // with it and the project lists it, as Enter would have done.
 TEST_F(TypedCells, AViewNameTypedBeforeAnotherViewIsChosenRenamesIt) {
   for (const TWay way : {TWay::FloatedViews, TWay::DesignerTab}) {
-    SCOPED_TRACE(NameOf(way));
+    SCOPED_TRACE(way == TWay::FloatedViews ? "Views list, floated" : "designer tab");
     messages.Shown.clear();
     QApplication::setActiveWindow(form.get());
     TAppModule *app = OpenHello();
