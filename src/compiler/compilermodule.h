@@ -136,9 +136,12 @@ public:
   // every line ended by CR LF. File errors are reported through DoCompilerError.
   void WriteOutputFile(const QString &relPath, const QString &text);
   void AppendOutputFile(const QString &relPath, const QString &text);
-  // Every occurrence, letter case counts; a missing file: "Fatal error. Missing app file: %s".
+  // Every occurrence, letter case counts; a missing file is reported (MissingAppFileText).
   void ReplaceInOutputFile(const QString &relPath, const QString &marker,
                            const QString &replacement);
+  // The error for an app file that is not there to be read: "Fatal error. Missing app file: %s"
+  // when nothing stands at its path, else what stands there (a folder, a pipe).
+  static QString MissingAppFileText(const QString &path);
   QString OutputPath(const QString &relPath) const { return FCtx.OutputDirPath + relPath; }
   // The message text in the interface language (the catalogue hook of the shared translator).
   static QString Tr(const char *text);
