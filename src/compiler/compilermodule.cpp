@@ -147,7 +147,7 @@ pugi::xml_node TCompilerModule::LoadView(const QString &name) {
   }
   if (!QFileInfo(path).isFile()) {
     FCtx.ViewLoadFailed.insert(name, true);
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(MissingAppFileText(path));
     return pugi::xml_node();
   }
   if (!Xml::LoadFile(*doc, path, &error, Xml::TParseDetail::Values, Xml::TDoctype::Refused)) {

@@ -136,9 +136,12 @@ public:
   // every line ended by CR LF. File errors are reported through DoCompilerError.
   void WriteOutputFile(const QString &relPath, const QString &text);
   void AppendOutputFile(const QString &relPath, const QString &text);
-  // Every occurrence, letter case counts; a missing file: "Fatal error. Missing app file: %s".
+  // Every occurrence, letter case counts; a missing file is reported (MissingAppFileText).
   void ReplaceInOutputFile(const QString &relPath, const QString &marker,
                            const QString &replacement);
+  // The error for an app file that is not there to be read: "Fatal error. Missing app file: %s"
+  // when nothing stands at its path, else what stands there (a folder, a pipe).
+  static QString MissingAppFileText(const QString &path);
   QString OutputPath(const QString &relPath) const { return FCtx.OutputDirPath + relPath; }
   // The message text in the interface language (the catalogue hook of the shared translator).
   static QString Tr(const char *text);
@@ -283,7 +286,8 @@ public:
                            bool *unchanged = nullptr);
   QString GenerateControlsTranslations(pugi::xml_node view, const QString &code, TNamePlace place);
   // The translations of `controls` at `depth` (1: the page's own) and of the controls inside
-  // its containers, at any depth; `names` holds the names taken (lower case).
+  // its containers, at any depth: of the controls the script walk makes, by the same rule
+  // (ControlSkip); `names` holds the names taken (lower case).
   void AddControlsTranslations(QString &t, pugi::xml_node controls, const QString &code,
                                TNamePlace place, int depth, QSet<QString> &names);
   QString ViewTranslations(const QString &viewName, const QString &code, TNamePlace place);
@@ -349,6 +353,21 @@ public:
   // control skipped.
   void GenerateControlsJavascript(QString &js, pugi::xml_node viewNode, const QString &viewName,
                                   TNamePlace place, QStringList &pictures);
+  // Why the control walks of a view (its script's and its translations') pass over a control,
+  // looked at in this order; None for a control that makes its code, whose name `names` (lower
+  // case, one set for a page and its containers) then holds. A refused frame name leaves the
+  // control's name taken. Only the checks of names report here; the script walk reports the rest.
+  enum class TControlSkip {
+    None,
+    UnknownRole,
+    NoRoleOrName,
+    LeftOutOfContainers,
+    RefusedName,
+    TakenName,
+    RefusedFrame
+  };
+  TControlSkip ControlSkip(pugi::xml_node control, int role, const QString &name,
+                           TNamePlace place, bool nested, QSet<QString> &names);
   // The controls of one `Controls` element at nesting level `depth` (1: the view's own).
   void GenerateNestedControlsJavascript(QString &js, pugi::xml_node controls,
                                         pugi::xml_node viewNode, const QString &viewName,

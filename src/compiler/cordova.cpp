@@ -143,7 +143,7 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
   QStringList missing;
   const QString objects = CordovaPluginObjectsText(app, missing);
   for (const QString &path : missing)
-    DoCompilerError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoCompilerError(MissingAppFileText(path));
   ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), objects);
 }
 

@@ -395,21 +395,11 @@ void TCompilerModule::AddControlsTranslations(QString &t, pugi::xml_node control
   const bool nested = depth > 1;
   for (pugi::xml_node control : controls.children("Control")) {
     const QString controlName = Text(control, "Name");
-    // A control without a name has nothing to be translated by; it is left out, and so is one
-    // of a kind this build does not know (the script walk skips it).
     const int role = Compiler::Gen::Role(control);
-    if (role != -1 && !TControlTypes::IsKnownRole(role))
+    // Exactly the controls the script walk makes, by its rule (which reports the others): a
+    // translation of a control it skips would land on the control it kept of that name.
+    if (ControlSkip(control, role, controlName, place, nested, names) != TControlSkip::None)
       continue;
-    if (nested &&
-        (role == -1 || controlName.isEmpty() || TControlTypes::IsLeftOutOfContainers(role)))
-      continue;
-    if (controlName.isEmpty() || !CheckName(controlName, "control") ||
-        !CheckControlNotReserved(controlName, place, role, control))
-      continue;
-    const QString key = controlName.toLower();
-    if (nested && names.contains(key))
-      continue; // the script walk skipped this later control of a name already taken
-    names.insert(key);
     QString entries;
     for (pugi::xml_node lang : control.child("Languages").children("Language")) {
       if (AttrTrimmed(lang, "Code") != code)

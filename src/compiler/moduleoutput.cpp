@@ -67,6 +67,15 @@ bool TCompilerModule::CheckCancelled() {
 
 // ---- Output files -----------------------------------------------------------------------------
 
+QString TCompilerModule::MissingAppFileText(const QString &path) {
+  const TMessage reason = NotAFileReason(path);
+  if (reason.IsEmpty())
+    return mvr::format(Tr("Fatal error. Missing app file: %s"), path);
+  // Said in one language, as the pattern around it.
+  return mvr::format(Tr("Fatal error. The app file %s cannot be read. %s"), path,
+                     reason.Translated());
+}
+
 QString TCompilerModule::ReadTextFile(const QString &fullPath) {
   try {
     return NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(fullPath));
@@ -79,7 +88,7 @@ QString TCompilerModule::ReadTextFile(const QString &fullPath) {
 QString TCompilerModule::ReadAppJavascript() {
   const QString path = OutputPath(QStringLiteral("www/app/scripts/app.js"));
   if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(MissingAppFileText(path));
     return QString();
   }
   return ReadTextFile(path);
@@ -91,7 +100,7 @@ QString TCompilerModule::ReadAppLangsJavascript() {
                            ? FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js")
                            : OutputPath(QStringLiteral("www/app/scripts/applangs.js"));
   if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(MissingAppFileText(path));
     return QString();
   }
   return ReadTextFile(path);
@@ -149,7 +158,7 @@ void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString 
                                           const QString &replacement) {
   const QString path = OutputPath(relPath);
   if (!QFileInfo(path).isFile()) {
-    DoAppFileError(mvr::format(Tr("Fatal error. Missing app file: %s"), path));
+    DoAppFileError(MissingAppFileText(path));
     return;
   }
   QString text;

@@ -522,6 +522,29 @@ void TCompilerModule::GenerateViewHeader(const QString &name, pugi::xml_node vie
 
 // ---- The control walks --------------------------------------------------------------------------
 
+TCompilerModule::TControlSkip TCompilerModule::ControlSkip(pugi::xml_node control, int role,
+                                                           const QString &name, TNamePlace place,
+                                                           bool nested, QSet<QString> &names) {
+  if (role != -1 && !TControlTypes::IsKnownRole(role))
+    return TControlSkip::UnknownRole;
+  if (role == -1 || name.isEmpty())
+    return TControlSkip::NoRoleOrName;
+  if (nested && TControlTypes::IsLeftOutOfContainers(role))
+    return TControlSkip::LeftOutOfContainers;
+  if (!CheckName(name, "control") || !CheckControlNotReserved(name, place, role, control))
+    return TControlSkip::RefusedName;
+  const QString key = name.toLower();
+  if (names.contains(key))
+    return TControlSkip::TakenName;
+  names.insert(key);
+  if (role == Roles::Frame) {
+    const QString frameView = Gen::Text(control, "FrameView");
+    if (!frameView.isEmpty() && !CheckName(frameView, "frame"))
+      return TControlSkip::RefusedFrame;
+  }
+  return TControlSkip::None;
+}
+
 void TCompilerModule::GenerateControlsJavascript(QString &js, pugi::xml_node viewNode,
                                                  const QString &viewName, TNamePlace place,
                                                  QStringList &pictures) {
@@ -547,33 +570,30 @@ void TCompilerModule::GenerateNestedControlsJavascript(
   for (pugi::xml_node c = controls.child("Control"); c; c = c.next_sibling("Control")) {
     const int role = Gen::Role(c);
     const QString name = Gen::Text(c, "Name");
-    if (role != -1 && !TControlTypes::IsKnownRole(role)) {
+    switch (ControlSkip(c, role, name, place, nested, names)) {
+    case TControlSkip::None:
+      break;
+    case TControlSkip::UnknownRole:
       // A kind of a later version or another build: nothing is generated for it and its name
       // takes no place.
       DoCompilerStatus(mvr::format(Tr("Unknown control role %d: %s skipped"), role, name));
       continue;
-    }
-    if (role == -1 || name.isEmpty()) {
+    case TControlSkip::NoRoleOrName:
       DoCompilerError(
           mvr::format(Tr("Skipping a control without role or name in \"%s\""), viewName));
       continue;
-    }
-    if (nested && TControlTypes::IsLeftOutOfContainers(role))
-      continue;
-    if (!CheckName(name, "control") ||
-        !CheckControlNotReserved(name, place, role, c))
-      continue;
-    if (names.contains(name.toLower())) {
+    case TControlSkip::TakenName:
       DoCompilerError(mvr::format(
           Tr("Duplicate control name \"%s\" in \"%s\"; the later control is skipped"), name,
           viewName));
       continue;
+    case TControlSkip::LeftOutOfContainers:
+    case TControlSkip::RefusedName:
+    case TControlSkip::RefusedFrame:
+      continue;
     }
-    names.insert(name.toLower());
     if (role == Roles::Frame) {
       const QString frameView = Gen::Text(c, "FrameView");
-      if (!frameView.isEmpty() && !CheckName(frameView, "frame"))
-        continue;
       if (!frameView.isEmpty() && !EntryNames("Frames", "Frame").contains(frameView))
         DoCompilerError(mvr::format(
             Tr("The frame control \"%s\" in \"%s\" shows the frame \"%s\", which does not exist"),

@@ -362,6 +362,14 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
       *error = mvr::format(Shared::Tr("The view file \"%s\" does not exist."), path);
     return false;
   }
+  // A folder or a pipe where the file should be is named as the compile names it, and a pipe is
+  // never opened: its open would wait until someone writes it.
+  if (const Shared::TMessage reason = Shared::NotAFileReason(path); !reason.IsEmpty()) {
+    if (error)
+      *error = mvr::format(Shared::Tr("The view file \"%s\" cannot be read. %s"), path,
+                           reason.Translated());
+    return false;
+  }
   if (!Xml::LoadFile(doc, path, parseError, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
     if (error)
       *error = mvr::format(Shared::Tr("The view file \"%s\" cannot be read: %s"), path,

@@ -279,21 +279,72 @@ QByteArray EncodeText(const QString &text, const TextWriteOptions &options) {
   return out;
 }
 
+namespace {
+
+// What stands at a path.
+enum class TPathKind { Nothing, RegularFile, Folder, Pipe, Other };
+
+TPathKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode))
+    return TPathKind::RegularFile;
+  if (S_ISDIR(mode))
+    return TPathKind::Folder;
+  if (S_ISFIFO(mode))
+    return TPathKind::Pipe;
+  return TPathKind::Other;
+}
+
+TMessage NotAFileReason(TPathKind kind) {
+  switch (kind) {
+  case TPathKind::Folder:
+    return TMessage("It is a folder, not a file.");
+  case TPathKind::Pipe:
+    return TMessage("It is a pipe, not a file.");
+  case TPathKind::Other:
+    return TMessage("It is not a regular file.");
+  case TPathKind::Nothing:
+  case TPathKind::RegularFile:
+    break;
+  }
+  return TMessage();
+}
+
+} // namespace
+
+TMessage NotAFileReason(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info;
+  if (name.isEmpty() || ::stat(name.constData(), &info) != 0)
+    return TMessage();
+  return NotAFileReason(KindOfMode(info.st_mode));
+}
+
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
-  // open/fstat/read: the compiler reads thousands of cache files per compile.
+  // open/fstat/read: the compiler reads thousands of cache files per compile. A pipe is opened
+  // without waiting for a writer, so that it can be told apart and refused.
   const QByteArray name = QFile::encodeName(path);
   const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info;
+  const auto notAFile = [&path](mode_t mode) {
+    return EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                               NotAFileReason(KindOfMode(mode))));
+  };
   if (fd < 0 && errno != ENOENT && errno != ENOTDIR && !name.isEmpty()) {
     struct stat probe;
     const int err = errno;
-    if (::stat(name.constData(), &probe) == 0 && S_ISREG(probe.st_mode))
+    if (::stat(name.constData(), &probe) == 0) {
+      if (!S_ISREG(probe.st_mode))
+        throw notAFile(probe.st_mode);
       throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
                                 QString::fromLocal8Bit(strerror(err))));
+    }
   }
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool opened = fd >= 0 && ::fstat(fd, &info) == 0;
+  if (!opened || !S_ISREG(info.st_mode)) {
     if (fd >= 0)
       ::close(fd);
+    if (opened)
+      throw notAFile(info.st_mode);
     throw EFileError(TMessage("Cannot open file \"%s\". The system cannot find the file specified.",
                               QDir::toNativeSeparators(path)));
   }

@@ -76,8 +76,16 @@ QString ReadTextFile(const QString &path);
 void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {});
 
 // Raw bytes, atomically, creating the folder; throws EFileError on failure. `identity`, when
-// given, receives the identity of the file that was read (taken before reading it).
+// given, receives the identity of the file that was read (taken before reading it). Something
+// that is no regular file (a folder, a pipe) is never read: the error names what it is.
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr);
+
+// Why no file is read at `path` when something else stands there (links followed), as the reason
+// of a message that names the path: "It is a folder, not a file.", "It is a pipe, not a file." or
+// "It is not a regular file." (a device, a socket). An empty message for a regular file or for
+// nothing at all (a link leading nowhere, a path that cannot be looked at), which each reader
+// reports in its own words.
+TMessage NotAFileReason(const QString &path);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one

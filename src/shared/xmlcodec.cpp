@@ -87,6 +87,11 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &erro
 
 bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TParseDetail detail,
               TDoctype doctype) {
+  // Named before anything is opened: the open of a pipe would wait until someone writes it.
+  if (const TMessage reason = NotAFileReason(path); !reason.IsEmpty()) {
+    error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
+    return false;
+  }
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),

@@ -322,6 +322,46 @@ TEST_F(CliTest, AViewFileWithoutAViewFailsTheCompileOfAViewOrDialog) {
   }
 }
 
+// A folder or a pipe standing where a view, dialog or frame file should be is named for what it is
+// (never taken for a missing file, nor waited on): the compile fails and the previous app stays.
+TEST_F(CliTest, AFolderOrAPipeForAViewFileIsNamedAndFailsTheCompile) {
+  const QString project = CopySample("Showcase", work.Path());
+  ASSERT_FALSE(project.isEmpty());
+  const QString root = QFileInfo(project).absolutePath() + "/";
+  ASSERT_EQ(Run({project}).exitCode, 0);
+  const QString appJs = root + "compiled/www/app/scripts/app.js";
+  const QByteArray previous = ReadBytes(appJs);
+  ASSERT_FALSE(previous.isEmpty());
+  const struct {
+    const char *Kind;
+    bool Pipe;
+    const char *Reason;
+  } kinds[] = {
+      {"a folder", false, "It is a folder, not a file."},
+      {"a pipe", true, "It is a pipe, not a file."},
+  };
+  for (const auto &kind : kinds) {
+    for (const char *file : {"Display.xml", "AboutDialog.xml", "Banner.xml"}) {
+      SCOPED_TRACE(std::string(kind.Kind) + " for " + file);
+      const QString path = root + "__project/views/" + file;
+      const QByteArray bytes = ReadBytes(path);
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(kind.Pipe ? MakePipe(path) : QDir().mkpath(path));
+      const RunResult r = Run({project});
+      ASSERT_TRUE(kind.Pipe ? QFile::remove(path) : QDir().rmdir(path));
+      WriteBytes(path, bytes);
+      EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+      EXPECT_EQ(r.out.count("Fatal error. The app file " + path + " cannot be read. " +
+                            kind.Reason),
+                1)
+          << r.out.toStdString();
+      EXPECT_FALSE(r.out.contains("Missing app file")) << r.out.toStdString();
+      EXPECT_EQ(ReadBytes(appJs), previous) << "the previous app files are put back";
+    }
+  }
+}
+
 namespace {
 
 // Every file and folder below `root`: its path, and for a file its bytes and modification time.

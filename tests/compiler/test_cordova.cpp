@@ -251,6 +251,16 @@ TEST_F(CordovaTest, PluginObjectsFollowTheirOrderAndAMissingWrapperIsReported) {
   EXPECT_EQ(Probe(m).FAppJavascript(), "app.device = {\r\n  name: \"device\"\r\n};\r\n");
   EXPECT_EQ(errors, QStringList{"Fatal error. Missing app file: " +
                                 program.File("Cordova/file/object.js")});
+  // A folder where the object's file should be is named for what it is.
+  errors.clear();
+  ASSERT_TRUE(QDir().mkpath(program.File("Cordova/file/object.js")));
+  Probe(m).FAppJavascript() = "//__CORDOVA_PLUGINS_OBJECTS__";
+  m.GenerateCordovaPluginsObjects(
+      LoadApp(m, "<App><Cordova><Plugins><FilesPlugin>1</FilesPlugin></Plugins></Cordova></App>"));
+  EXPECT_EQ(Probe(m).FAppJavascript(), "");
+  EXPECT_EQ(errors, QStringList{"Fatal error. The app file " +
+                                program.File("Cordova/file/object.js") +
+                                " cannot be read. It is a folder, not a file."});
 }
 
 TEST_F(CordovaTest, SigningFilesAreValidJsonOwnerOnlyAndKeepSecretsOutOfStatusLines) {

@@ -106,7 +106,7 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
          QDir(t.ViewFile("Gone")).removeRecursively();
          dropGoneView(t);
        },
-       "Missing app file"},
+       "cannot be read. It is a folder, not a file."},
       {"unreadable view file",
        [&](IntegrityTest &t) {
          addGoneView(t);

@@ -250,3 +250,53 @@ TEST_F(LanguagesTest, ALanguageWithoutResourcesHasAnEmptyResourcesPart) {
       << Probe(m).FAppLangsJavascript().toStdString();
   EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("\r\r  views: {\r  },\r\r  frames: {\r  }\r};"));
 }
+
+// A control the script walk makes no code for has no translation either: a later control of a
+// name already taken, at any depth and in any letter case (the kept one's text is the block's),
+// one without a role, whose name the script walk leaves free for a later control, and a frame
+// control showing a frame of a refused name.
+TEST_F(LanguagesTest, AControlTheScriptSkipsHasNoTranslation) {
+  const auto label = [](const QString &name, const QString &text) {
+    return QStringLiteral("<Control Role=\"1010\"><Name>%1</Name><Languages><Language Code=\"fr\">"
+                          "<text><![CDATA[\"%2\"]]></text></Language></Languages></Control>")
+        .arg(name, text);
+  };
+  const auto box = [](const QString &name, const QString &inside) {
+    return QStringLiteral("<Control Role=\"1001\"><Name>%1</Name><Controls>%2</Controls></Control>")
+        .arg(name, inside);
+  };
+  const QString roleless = "<Control><Name>VL2</Name><Languages><Language Code=\"fr\">"
+                           "<text><![CDATA[\"Skipped\"]]></text></Language></Languages></Control>";
+  const struct {
+    const char *Name;
+    QString Controls;
+  } rows[] = {
+      {"nested first", box("Box7", label("VL2", "Kept")) + label("VL2", "Skipped")},
+      {"top-level first", label("VL2", "Kept") + box("Box7", label("VL2", "Skipped"))},
+      {"two nested", box("Box7", label("VL2", "Kept")) + box("Box8", label("VL2", "Skipped"))},
+      {"deeper first, another letter case",
+       box("Box7", box("Box8", label("VL2", "Kept"))) + label("vl2", "Skipped")},
+      {"a container of a name taken, with what it holds",
+       box("Box7", label("VL2", "Kept")) + box("BOX7", label("VL3", "Skipped"))},
+      {"a top-level control without a role", roleless + box("Box7", label("VL2", "Kept"))},
+      {"a frame control of a refused frame name",
+       label("VL2", "Kept") + "<Control Role=\"1002\"><Name>Strip4</Name><FrameView>bad name"
+                              "</FrameView><Languages><Language Code=\"fr\"><title><![CDATA["
+                              "\"Skipped\"]]></title></Language></Languages></Control>"},
+  };
+  const pugi::xml_node app = LoadApp(m, R"(<App>
+      <Translations><Language><Code>fr</Code><Name>Français</Name></Language></Translations>
+      <Views><View Name="Main" /></Views>
+    </App>)");
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    WriteBytes(Probe(m).FAppViewsDirPath() + "Main.xml", View("Main", row.Controls));
+    QDir(Probe(m).FCacheDir()).removeRecursively();
+    Probe(m).FViewDocs().clear();
+    Probe(m).FAppLangsJavascript().clear();
+    m.GenerateLanguages(app);
+    const QString block = Probe(m).FAppLangsJavascript();
+    EXPECT_TRUE(block.contains("text: \"Kept\"")) << block.toStdString();
+    EXPECT_FALSE(block.contains("Skipped")) << block.toStdString();
+  }
+}

@@ -67,6 +67,21 @@ TEST_F(OutputFilesTest, ReadersOfTheAppScriptsReportMissingFiles) {
                    "Fatal error. Missing app file: " + dir.File("www/app/scripts/applangs.js")}));
   WriteBytes(dir.File("www/app/scripts/app.js"), "\xEF\xBB\xBFline");
   EXPECT_EQ(m.ReadAppJavascript(), "line\r\n");
+  // Something else standing there is named for what it is, and a pipe is not waited on.
+  errors.clear();
+  const QString appJs = dir.File("www/app/scripts/app.js");
+  const QString langs = dir.File("www/app/scripts/applangs.js");
+  ASSERT_TRUE(QFile::remove(appJs) && QDir().mkpath(appJs) && MakePipe(langs));
+  PipeWatchdog watchdog(langs);
+  EXPECT_EQ(m.ReadAppJavascript(), QString());
+  EXPECT_EQ(m.ReadAppLangsJavascript(), QString());
+  m.ReplaceInOutputFile("www/app/scripts/applangs.js", "a", "b");
+  const QString folder = "Fatal error. The app file " + appJs + " cannot be read. It is a folder, "
+                         "not a file.";
+  const QString pipe = "Fatal error. The app file " + langs + " cannot be read. It is a pipe, not "
+                       "a file.";
+  EXPECT_EQ(errors, QStringList({folder, pipe, pipe}));
+  EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
 }
 
 TEST_F(OutputFilesTest, EventsAreOptionalAndAStatusHandlerCancels) {

@@ -1348,6 +1348,49 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
   EXPECT_EQ(ReadBytes(tmp.Path() + "Solo/__project/views/Only.xml"), "not xml <");
 }
 
+// A folder or a pipe standing where a view, dialog or frame file should be is refused before it is
+// opened, named for what it is as the compile names it: the app opens without it (never waiting
+// on the pipe) and a save leaves it standing.
+TEST(AppStorage, AFolderOrAPipeForAViewFileIsNamedAndKeptUnopened) {
+  const struct {
+    const char *Kind;
+    bool Pipe;
+    const char *Reason;
+  } kinds[] = {
+      {"a folder", false, "It is a folder, not a file."},
+      {"a pipe", true, "It is a pipe, not a file."},
+  };
+  BackupOption backup(false);
+  for (const auto &kind : kinds) {
+    for (const char *name : {"Second", "Dlg4", "Frm4"}) {
+      SCOPED_TRACE(std::string(kind.Kind) + " for " + name);
+      TempDir tmp;
+      const QString file = WriteProject(tmp.Path(), "App", {"First", "Second"}, {"Dlg4"}, {"Frm4"});
+      const QString path = tmp.Path() + "App/__project/views/" + name + ".xml";
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(kind.Pipe ? Mavorin::Test::MakePipe(path) : QDir().mkpath(path));
+      Mavorin::Test::PipeWatchdog watchdog(path);
+      TSilentAppHost host;
+      TTestApp app(&host);
+      ASSERT_TRUE(app.LoadFromFile(file));
+      EXPECT_EQ(app.FindView(name), nullptr);
+      EXPECT_TRUE(app.ViewExists(name));
+      ASSERT_FALSE(host.Problems.isEmpty());
+      EXPECT_EQ(host.Problems[0], QStringLiteral("The view file \"%1\" cannot be read. %2 \"%3\" is "
+                                                 "not opened, and saving the app leaves its file "
+                                                 "as it is.")
+                                      .arg(path, kind.Reason, name));
+      EXPECT_EQ(host.Problems.size(), 1) << host.Problems.join('\n').toStdString();
+      app.SetIsModified(true);
+      app.SaveToFile(app.FilePath);
+      const QFileInfo after(path);
+      EXPECT_TRUE(after.exists() && !after.isFile() && after.isDir() != kind.Pipe)
+          << "the save leaves it standing";
+      EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
+    }
+  }
+}
+
 // Unopened entries beside opened views, one or several in a row, and views or dialogs removed
 // among them: each unopened entry stays between the same neighbours in the project file (the first
 // view stays first, the start view once mended), through later removals, an added view and a

@@ -3,6 +3,7 @@
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
+#include "shared/xmlcodec.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -312,6 +313,46 @@ TEST(TextFiles, LinesBomsAndEncodings) {
   EXPECT_EQ(ReadTextFile(d.File("u16.txt")), QStringLiteral("hi"));
   EXPECT_THROW(ReadTextFile(d.File("missing.txt")), EFileError);
   EXPECT_THROW(WriteTextFile("/proc/forbidden/x.txt", "x"), EFileError);
+}
+
+// Something standing where a file is read that is no regular file is named for what it is, by the
+// byte reader and by the XML loader alike, and a pipe nobody writes holds neither; a path where
+// nothing stands is still a file that cannot be found.
+TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
+  TempDir d;
+  ASSERT_TRUE(QDir().mkpath(d.File("Folder7.xml")));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(d.File("pipe7.xml")));
+  ASSERT_TRUE(QFile::link(d.File("Folder7.xml"), d.File("link7.xml")));
+  const struct {
+    const char *Name;
+    QString Path;
+    const char *Reason;
+    bool Xml; // also through the XML loader
+  } rows[] = {
+      {"a folder", d.File("Folder7.xml"), "It is a folder, not a file.", true},
+      {"a link to a folder", d.File("link7.xml"), "It is a folder, not a file.", true},
+      {"a pipe", d.File("pipe7.xml"), "It is a pipe, not a file.", true},
+      {"a device", "/dev/null", "It is not a regular file.", true},
+      {"nothing", d.File("none7.xml"), "The system cannot find the file specified.", false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    const QString expected = "Cannot open file \"" + row.Path + "\". " + row.Reason;
+    Mavorin::Test::PipeWatchdog watchdog(d.File("pipe7.xml"));
+    try {
+      ReadFileBytes(row.Path);
+      ADD_FAILURE() << "read";
+    } catch (const EFileError &e) {
+      EXPECT_EQ(e.What(), expected);
+    }
+    if (row.Xml) {
+      pugi::xml_document doc;
+      QString error;
+      EXPECT_FALSE(Xml::LoadFile(doc, row.Path, &error));
+      EXPECT_EQ(error, expected);
+    }
+    EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
+  }
 }
 
 // One decoder for every text file the system reads: the byte-order mark decides, else valid UTF-8,

@@ -8,8 +8,12 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Test {
 
@@ -193,6 +197,37 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes) {
   AppendChunk(png, "IDAT", QByteArray(idatBytes, char(0x5A)));
   AppendChunk(png, "IEND", QByteArray());
   return png;
+}
+
+bool MakePipe(const QString &path) {
+  return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+PipeWatchdog::PipeWatchdog(const QString &path, int seconds) {
+  thread_ = std::thread([this, name = QFile::encodeName(path), seconds] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; }))
+      return;
+    // A reader waiting in open() counts as the pipe's reader: a writer's open succeeds then, and
+    // its close gives the reader the end of the file.
+    while (!stop_) {
+      const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        released_ = true;
+        ::close(fd);
+      }
+      wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+    }
+  });
+}
+
+PipeWatchdog::~PipeWatchdog() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
 }
 
 } // namespace Mavorin::Test

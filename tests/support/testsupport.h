@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace Mavorin::Test {
@@ -120,5 +124,29 @@ QStringList HiddenFilesBelow(const QString &dir);
 // of `idatBytes` bytes that are not image data, and IEND, every CRC right. With the defaults it is
 // 69 bytes long.
 QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes = 12);
+
+// Makes a pipe (a FIFO) at `path`; false when it could not be made.
+bool MakePipe(const QString &path);
+
+// While it lives, a reader held by opening the pipe at `path` (a FIFO nobody writes) is let go
+// once `seconds` have passed: the watchdog then opens the pipe for writing and closes it, which
+// ends the reader's wait with an empty read, and notes that it had to (Released()). A test that
+// expects nothing to wait on the pipe checks Released(), so a hang fails the test instead of
+// holding the test run.
+class PipeWatchdog {
+public:
+  explicit PipeWatchdog(const QString &path, int seconds = 10);
+  ~PipeWatchdog();
+  PipeWatchdog(const PipeWatchdog &) = delete;
+  PipeWatchdog &operator=(const PipeWatchdog &) = delete;
+  bool Released() const { return released_; }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::atomic<bool> released_{false};
+  std::thread thread_;
+};
 
 } // namespace Mavorin::Test
