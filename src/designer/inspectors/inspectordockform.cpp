@@ -64,7 +64,7 @@ bool TInspectorDockForm::event(QEvent *event) {
 }
 
 void TInspectorDockForm::ShowRefusal(QWidget *where, const QString &message) {
-  TDockingUtils::BringForward(where ? where : this);
+  TDockingUtils::BringForward(where);
   ShowError(message);
 }
 
