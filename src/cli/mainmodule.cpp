@@ -8,6 +8,7 @@
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
+#include "shared/textfile.h"
 
 #include "compiler/compilermodule.h"
 
@@ -143,8 +144,11 @@ int TMainModule::Init(const QStringList &arguments) {
   const bool compile = !line.AppPath.isEmpty() && !line.Help && info.isFile();
   if (!compile && !line.AppPath.isEmpty() && !line.Help) {
     // Says why before the usage: a path that names nothing, or a folder, FIFO or device.
+    const Shared::TMessage notAFile = Shared::ProjectNotAFile(line.AppPath);
     const QString reason = info.exists() ? Tr("Not a project file: %s") : Tr("File not found: %s");
-    std::fprintf(stderr, "%s\n", mvr::format(reason, line.AppPath).toUtf8().constData());
+    const QString said = notAFile.IsEmpty() ? mvr::format(reason, line.AppPath)
+                                            : notAFile.Translated();
+    std::fprintf(stderr, "%s\n", said.toUtf8().constData());
     std::fflush(stderr);
   }
   WriteBanner();

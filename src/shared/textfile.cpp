@@ -319,6 +319,14 @@ TMessage NotAFileReason(const QString &path) {
   return NotAFileReason(KindOfMode(info.st_mode));
 }
 
+TMessage ProjectNotAFile(const QString &path) {
+  const TMessage reason = NotAFileReason(path);
+  if (reason.IsEmpty())
+    return TMessage();
+  return TMessage("The project file \"%s\" cannot be read. %s", QDir::toNativeSeparators(path),
+                  reason);
+}
+
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
   // open/fstat/read: the compiler reads thousands of cache files per compile. A pipe is opened
   // without waiting for a writer, so that it can be told apart and refused.

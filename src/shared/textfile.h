@@ -86,6 +86,9 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr)
 // nothing at all (a link leading nowhere, a path that cannot be looked at), which each reader
 // reports in its own words.
 TMessage NotAFileReason(const QString &path);
+// "The project file "<path>" cannot be read. <reason>" when something other than a file stands
+// at a project file's path, as the CLI and the IDE say it; an empty message otherwise.
+TMessage ProjectNotAFile(const QString &path);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::EFileError;
@@ -1276,12 +1277,62 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   ASSERT_EQ(AppsModule().AppsList().size(), 1u);
   host.openPathsHandler({dir.Path() + "missing.mvr"});
   EXPECT_EQ(Texts().last(), "Sorry, the " + dir.Path() + "missing.mvr file do not exists.");
-  // A folder is never opened as a document, whatever its name.
-  const qsizetype shown = messages.Shown.size();
-  ASSERT_TRUE(QDir().mkpath(dir.Path() + "folder.mvr"));
-  host.openPathsHandler({dir.Path() + "folder.mvr"});
-  EXPECT_EQ(messages.Shown.size(), shown);
-  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+}
+
+// A folder or a pipe standing where a project file is named is never opened, whatever road names
+// it (the open itself, a path handed to the running program, the program's start): the message
+// says what stands there, in the CLI's words; nothing is left open. A pipe is not waited on.
+TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
+  TempDir dir;
+  InstallAppCommands();
+  ProgramConfig().Behaviour.StartWithLastApp = false;
+  ProgramConfig().Behaviour.StartWithNewApp = false;
+  const QString folder = dir.Path() + "folder.mvr";
+  const QString pipe = dir.Path() + "pipe.mvr";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  enum class TRoad { Open, HandedOver, Start };
+  const struct {
+    const char *What;
+    QString Path;
+    const char *Reason;
+  } kinds[] = {{"folder", folder, "It is a folder, not a file."},
+               {"pipe", pipe, "It is a pipe, not a file."}};
+  for (const auto &k : kinds)
+    for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start}) {
+      SCOPED_TRACE(std::string(k.What) + (road == TRoad::Open         ? ", opened"
+                                          : road == TRoad::HandedOver ? ", handed over"
+                                                                      : ", at the start"));
+      messages.Shown.clear();
+      const QString said = "The project file \"" + k.Path + "\" cannot be read. " + k.Reason;
+      switch (road) {
+      case TRoad::Open:
+        try {
+          AppsModule().OpenApp(k.Path);
+          ADD_FAILURE() << "no error";
+        } catch (const EFileError &e) {
+          EXPECT_EQ(e.What(), said);
+        }
+        break;
+      case TRoad::HandedOver:
+        host.openPathsHandler({k.Path});
+        EXPECT_EQ(Texts(), QStringList{said});
+        break;
+      case TRoad::Start:
+        host.startHandler({k.Path});
+        {
+          QElapsedTimer waited; // the start opens once the window shows
+          waited.start();
+          while (messages.Shown.isEmpty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            50);
+        }
+        EXPECT_EQ(Texts(), QStringList{said});
+        break;
+      }
+      EXPECT_TRUE(AppsModule().AppsList().empty());
+      EXPECT_EQ(host.site.count(), 0);
+    }
 }
 
 TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,9 +32,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -700,4 +703,390 @@ TEST_F(TypedCells, AViewNameTypedBeforeAnotherViewIsChosenRenamesIt) {
     app->SetIsModified(false);
     ASSERT_TRUE(app->Close());
   }
+}
+
+namespace {
+
+// The ways the current view changes while a Name cell holds typed text.
+enum class TRoad {
+  DesignerTab,       // the Second designer's tab clicked
+  CloseInspectedTab, // the Main designer's tab closed (Second's comes forward)
+  CloseOtherTab,     // the Second designer's tab closed, then Save
+  NewView,           // App > New view
+  NewDialog,         // App > New dialog
+  NewFrame,          // App > New frame
+  ViewsList,         // Second clicked in the Views list
+  ControlsList,      // GoSecond clicked in the Controls list
+  Surface,           // GoSecond clicked on the surface
+};
+
+void ClickTabClose(QTabWidget *tabs, QWidget *page) {
+  QWidget *button = tabs->tabBar()->tabButton(tabs->indexOf(page), QTabBar::RightSide);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A typed Name is judged as Enter judges it, against the view of the object it was typed for,
+// whichever view the road to storing it made current: a control's name free in its own view is
+// stored though the view brought forward has a control of that name; a view's name one of its own
+// controls has, or a control's name its own view has, is refused with the app's message and
+// nothing is renamed.
+TEST_F(TypedCells, ATypedNameIsJudgedAgainstItsOwnView) {
+  const struct {
+    TRoad Road;
+    const char *What;
+  } roads[] = {
+      {TRoad::DesignerTab, "another designer tab"},
+      {TRoad::CloseInspectedTab, "its designer tab closed"},
+      {TRoad::CloseOtherTab, "another designer tab closed"},
+      {TRoad::NewView, "App > New view"},
+      {TRoad::NewDialog, "App > New dialog"},
+      {TRoad::NewFrame, "App > New frame"},
+      {TRoad::ViewsList, "a Views list click"},
+      {TRoad::ControlsList, "a Controls list click"},
+      {TRoad::Surface, "a surface click"},
+  };
+  const struct {
+    const char *What;
+    bool View; // the Main view's Name, else SayHello's
+    const char *Typed;
+    const char *Refusal; // empty: stored
+  } names[] = {
+      {"a control name free in its view, taken in Second", false, "Back", ""},
+      {"a view name one of its controls has", true, "Greeting",
+       "A control with name \"Greeting\" already exists in the current app view."},
+      {"a control name its own view has", false, "GoSecond",
+       "A control with name \"GoSecond\" already exists in the current app view."},
+  };
+  for (const auto &r : roads)
+    for (const auto &n : names) {
+      SCOPED_TRACE(std::string(r.What) + ", " + n.What);
+      TAppModule *app = nullptr;
+      QString guid;
+      QPointer<QWidget> editor;
+      [&] {
+        messages.Shown.clear();
+        messages.Answers.clear();
+        QApplication::setActiveWindow(form.get());
+        app = OpenHello();
+        ASSERT_NE(app, nullptr);
+        guid = app->GUIDText();
+        TAppMainDockForm *host = TAppMainDockForm::Of(app);
+        ASSERT_NE(OpenDesigner(app, "Second"), nullptr);
+        TViewDesignerForm *main = OpenDesigner(app, "Main");
+        ASSERT_NE(main, nullptr);
+        TAppViewDesignerModule *mainView = app->GetViewByName("Main");
+        TAppViewDesignerModule *second = app->GetViewByName("Second");
+        if (n.View) {
+          // A click on an empty part of the view.
+          QTest::mouseClick(main->Surface()->Canvas(), Qt::LeftButton, Qt::NoModifier,
+                            main->Surface()->CanvasPoint(QPoint(200, 500)));
+          ASSERT_EQ(app->InspectedObject(), mainView);
+        } else {
+          main->SelectControl("SayHello");
+          ASSERT_EQ(app->InspectedObject(), app->GetControlByName("Main", "SayHello"));
+        }
+        const QString viewsDir = QFileInfo(projectFile).absolutePath() + "/__project/views/";
+        const QByteArray secondBefore = ReadBytes(viewsDir + "Second.xml");
+        editor = Type(Inspector(app, false), "Name", n.Typed);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(FieldOf(editor)->hasFocus());
+
+        QTabWidget *site = host->AppDockSite();
+        switch (r.Road) {
+        case TRoad::DesignerTab:
+          ClickTab(site, second->DockPanel());
+          ASSERT_EQ(app->CurrentView(), second);
+          break;
+        case TRoad::CloseInspectedTab:
+          ClickTabClose(site, mainView->DockPanel());
+          ASSERT_EQ(app->CurrentView(), second);
+          break;
+        case TRoad::CloseOtherTab:
+          ClickTabClose(site, second->DockPanel());
+          break;
+        case TRoad::NewView:
+          form->Action("NewViewAction")->trigger();
+          break;
+        case TRoad::NewDialog:
+          form->Action("NewDialogAction")->trigger();
+          break;
+        case TRoad::NewFrame:
+          form->Action("NewFrameAction")->trigger();
+          break;
+        case TRoad::ViewsList: {
+          auto *list = host->ViewsListForm()->findChild<QListWidget *>("ViewsListBox");
+          ASSERT_NE(list, nullptr);
+          ClickRow(list, list->indexFromItem(list->findItems("Second", Qt::MatchExactly).value(0)));
+          ASSERT_EQ(app->CurrentView(), second);
+          break;
+        }
+        case TRoad::ControlsList: {
+          QTreeWidget *tree = host->ControlsForm()->ControlsTreeView();
+          const QList<QTreeWidgetItem *> items =
+              tree->findItems("GoSecond", Qt::MatchExactly | Qt::MatchRecursive);
+          ASSERT_EQ(items.size(), 1);
+          ClickRow(tree, tree->indexFromItem(items.first()));
+          break;
+        }
+        case TRoad::Surface:
+          QTest::mouseClick(main->Surface()->Canvas(), Qt::LeftButton, Qt::NoModifier,
+                            main->Surface()->CanvasPoint(QPoint(100, 175)));
+          break;
+        }
+        form->Action("SaveAction")->trigger();
+        QCoreApplication::processEvents();
+
+        const QStringList refusals = *n.Refusal ? QStringList{n.Refusal} : QStringList();
+        EXPECT_EQ(Shown(), refusals);
+        const QString project = QString::fromUtf8(ReadBytes(projectFile));
+        EXPECT_EQ(ReadBytes(viewsDir + "Second.xml"), secondBefore);
+        if (n.View) {
+          EXPECT_EQ(app->GetViewByName("Main"), mainView) << "not renamed";
+          EXPECT_TRUE(QFileInfo::exists(viewsDir + "Main.xml"));
+          EXPECT_FALSE(QFileInfo::exists(viewsDir + "Greeting.xml"));
+          EXPECT_TRUE(project.contains("<View Name=\"Main\" />")) << project.toStdString();
+        } else if (*n.Refusal) {
+          EXPECT_NE(app->GetControlByName("Main", "SayHello"), nullptr) << "not renamed";
+          EXPECT_TRUE(MainView().contains("<Name>SayHello</Name>"));
+        } else {
+          EXPECT_EQ(app->GetControlByName("Main", "SayHello"), nullptr) << "renamed";
+          ASSERT_NE(app->GetControlByName("Main", n.Typed), nullptr);
+          EXPECT_TRUE(MainView().contains(QString("<Name>%1</Name>").arg(n.Typed)))
+              << MainView().toStdString();
+          EXPECT_FALSE(app->IsModified()) << "saved";
+        }
+      }();
+      if (editor && editor->isVisible())
+        QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
+        app->SetIsModified(false);
+        ASSERT_TRUE(app->Close());
+      }
+    }
+}
+
+namespace {
+
+// What the surface has selected, as the inspectors should show it: the first selected control, the
+// view, or else the app.
+TPropertyHost *SurfaceSelected(TDesignSurface *surface, TAppModule *app,
+                               TAppViewDesignerModule *view) {
+  const QList<TDesignControl *> selection = surface->Selection();
+  if (!selection.isEmpty())
+    return selection.first();
+  if (surface->IsViewSelected())
+    return view;
+  return app;
+}
+
+} // namespace
+
+// A click on the surface while a cell holds typed text (nothing, a value the cell takes, a value
+// it refuses): afterwards the panels show what the surface selected, their captions name it, and
+// a value typed next with Enter lands on it. A refusal's message is modal, as for a person: its
+// window takes the button's release, which the surface never gets.
+TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
+  enum class TClick { Control, EmptyView, OutsideView, Band, ShiftClick };
+  const struct {
+    TClick Click;
+    const char *What;
+  } clicks[] = {
+      {TClick::Control, "OpenAbout clicked"},
+      {TClick::EmptyView, "the empty view clicked"},
+      {TClick::OutsideView, "outside the view clicked"},
+      {TClick::Band, "a rubber band over OpenAbout"},
+      {TClick::ShiftClick, "OpenAbout Shift+clicked"},
+  };
+  const struct {
+    const char *What;
+    const char *Property;
+    const char *Typed; // nullptr: no cell opened
+    const char *Refusal;
+  } typings[] = {
+      {"nothing typed", "Width", nullptr, ""},
+      {"a width the cell takes", "Width", "123", ""},
+      {"a width the cell refuses", "Width", "abc", "'abc' is not a valid integer value"},
+      {"a name its view has", "Name", "SayHello",
+       "A control with name \"SayHello\" already exists in the current app view."},
+  };
+  for (const auto &c : clicks)
+    for (const auto &t : typings) {
+      SCOPED_TRACE(std::string(c.What) + ", " + t.What);
+      TAppModule *app = nullptr;
+      QString guid;
+      [&] {
+        messages.Shown.clear();
+        messages.Answers.clear();
+        QApplication::setActiveWindow(form.get());
+        app = OpenHello();
+        ASSERT_NE(app, nullptr);
+        guid = app->GUIDText();
+        TAppMainDockForm *host = TAppMainDockForm::Of(app);
+        TViewDesignerForm *main = OpenDesigner(app, "Main");
+        ASSERT_NE(main, nullptr);
+        TAppViewDesignerModule *view = app->GetViewByName("Main");
+        TDesignSurface *surface = main->Surface();
+        TDesignControl *goSecond = app->GetControlByName("Main", "GoSecond");
+        main->SelectControl("GoSecond");
+        ASSERT_EQ(app->InspectedObject(), goSecond);
+        app->SetIsModified(false);
+        if (t.Typed) {
+          ASSERT_NE(Type(Inspector(app, false), t.Property, t.Typed), nullptr);
+        }
+
+        const QRect area = surface->ViewArea();
+        QPoint at, to;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        switch (c.Click) {
+        case TClick::Control:
+          at = to = QPoint(100, 235);
+          break;
+        case TClick::EmptyView:
+          at = to = QPoint(200, 500);
+          break;
+        case TClick::OutsideView:
+          at = to = QPoint(area.right() + 20, 100);
+          break;
+        case TClick::Band:
+          at = QPoint(300, 215);
+          to = QPoint(150, 250);
+          break;
+        case TClick::ShiftClick:
+          at = to = QPoint(100, 235);
+          mods = Qt::ShiftModifier;
+          break;
+        }
+        // The mouse goes through the program window as a person's does. A message shows as a
+        // modal window, answered by a timer: its window takes the release.
+        QWindow *window = form->windowHandle();
+        QWidget *canvas = surface->Canvas();
+        const auto inWindow = [&](const QPoint &designPoint) {
+          return canvas->mapTo(form.get(), surface->CanvasPoint(designPoint));
+        };
+        ASSERT_EQ(form->childAt(inWindow(at)), canvas) << "the press reaches the surface";
+        ASSERT_EQ(form->childAt(inWindow(to)), canvas);
+        bool released = false;
+        messages.OnShow = [&] {
+          QDialog box(form.get());
+          box.setModal(true);
+          QTimer::singleShot(50, &box, [&] {
+            QTest::mouseRelease(box.windowHandle(), Qt::LeftButton, mods, box.rect().center());
+            released = true;
+            box.accept();
+          });
+          box.exec();
+          QApplication::setActiveWindow(form.get()); // the window manager's part
+        };
+        QTest::mousePress(window, Qt::LeftButton, mods, inWindow(at));
+        messages.OnShow = nullptr;
+        if (!released) {
+          QTest::mouseMove(window, inWindow(to));
+          QTest::mouseRelease(window, Qt::LeftButton, mods, inWindow(to));
+        }
+        QCoreApplication::processEvents();
+
+        const QStringList refusals = *t.Refusal ? QStringList{t.Refusal} : QStringList();
+        EXPECT_EQ(Shown(), refusals);
+        TPropertyHost *selected = SurfaceSelected(surface, app, view);
+        EXPECT_EQ(app->InspectedObject(), selected);
+        EXPECT_EQ(Inspector(app, false)->Object(), selected);
+        const QString name = TInspectorDockForm::InspectedName(selected);
+        EXPECT_EQ(host->ToolPanel("AppControlPropsDockPanel")->windowTitle(),
+                  name + " Properties");
+        if (dynamic_cast<TDesignControl *>(selected)) {
+          EXPECT_EQ(host->StyleForm()->Caption(), name + " Style");
+        }
+        EXPECT_EQ(goSecond->Name(), "GoSecond");
+        EXPECT_EQ(goSecond->GetPropText("Width"),
+                  t.Typed && !*t.Refusal ? QString(t.Typed) : QString("200"));
+        if (!t.Typed || *t.Refusal) {
+          EXPECT_FALSE(app->IsModified()) << "nothing stored";
+        }
+
+        // The next value typed with Enter lands on what is selected.
+        if (auto *control = dynamic_cast<TDesignControl *>(selected)) {
+          const QPointer<QWidget> next = Type(Inspector(app, false), "Height", "77");
+          ASSERT_NE(next, nullptr);
+          ASSERT_NE(FieldOf(next), nullptr);
+          QTest::keyClick(FieldOf(next), Qt::Key_Return);
+          QCoreApplication::processEvents();
+          EXPECT_EQ(control->GetPropText("Height"), "77");
+          if (control != goSecond) {
+            EXPECT_EQ(goSecond->GetPropText("Height"), "40");
+          }
+        }
+      }();
+      messages.OnShow = nullptr;
+      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
+        app->SetIsModified(false);
+        ASSERT_TRUE(app->Close());
+      }
+    }
+}
+
+// An app's floated Properties and Style panels leave the screen while another app is in front and
+// come back with their app, the text typed in a cell still there.
+TEST_F(TypedCells, FloatedPanelsShowOnlyWithTheirApp) {
+  TAppModule *first = OpenHello();
+  ASSERT_NE(first, nullptr);
+  TAppMainDockForm *host = TAppMainDockForm::Of(first);
+  QDockWidget *props = host->ToolPanel("AppControlPropsDockPanel");
+  QDockWidget *style = host->ToolPanel("AppControlStyleDockPanel");
+  for (QDockWidget *dock : {props, style}) {
+    dock->setFloating(true);
+    dock->show();
+  }
+  QApplication::setActiveWindow(props);
+  const QPointer<QWidget> editor = Type(Inspector(first, false), "Text", "Typed while floating");
+  ASSERT_NE(editor, nullptr);
+  const QRect where = props->geometry();
+
+  const QString other = Mavorin::Test::CopySample("Showcase", dir.Path() + "other/");
+  form->OpenPaths({other});
+  QCoreApplication::processEvents();
+  TAppModule *second = AppsModule().CurrentApp();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(props->isVisible());
+  EXPECT_FALSE(style->isVisible());
+  EXPECT_TRUE(TAppMainDockForm::Of(second)->ToolPanel("AppControlPropsDockPanel")->isVisible());
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+
+  first->ShowDockPanel();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(props->isVisible());
+  EXPECT_TRUE(style->isVisible());
+  EXPECT_TRUE(props->isFloating());
+  EXPECT_EQ(props->geometry(), where);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(FieldOf(editor)->text(), "Typed while floating");
+  EXPECT_FALSE(TAppMainDockForm::Of(second)->ToolPanel("AppControlPropsDockPanel")->isVisible());
+
+  QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+
+  // The app closed while behind another stores its arrangement with its panels away: the next app
+  // opened shows them all, floated where they were.
+  second->ShowDockPanel();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(props->isVisible());
+  first->SetIsModified(false);
+  ASSERT_TRUE(first->Close());
+  TAppModule *third = AppsModule().OpenApp(
+      Mavorin::Test::CopySample("Hello", dir.Path() + "third/"));
+  ASSERT_NE(third, nullptr);
+  QCoreApplication::processEvents();
+  for (const char *name : {"AppControlPropsDockPanel", "AppControlStyleDockPanel"}) {
+    QDockWidget *dock = TAppMainDockForm::Of(third)->ToolPanel(name);
+    EXPECT_TRUE(dock->isVisible()) << name;
+    EXPECT_TRUE(dock->isFloating()) << name;
+    dock->setFloating(false);
+  }
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+  third->SetIsModified(false);
+  ASSERT_TRUE(third->Close());
+  second->SetIsModified(false);
+  ASSERT_TRUE(second->Close());
 }

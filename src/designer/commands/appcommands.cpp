@@ -231,8 +231,8 @@ void InstallAppCommands() {
 
 bool OpenStartDocument(const QStringList &arguments) {
   const QString first = arguments.isEmpty() ? QString() : arguments.first();
-  // A folder is never opened as a document, whatever its name.
-  const bool isApp = first.endsWith(QLatin1String(".mvr")) && !QFileInfo(first).isDir();
+  // A folder or a pipe named as a project is never opened: the open says what stands there.
+  const bool isApp = first.endsWith(QLatin1String(".mvr"));
   if (isApp || (!first.isEmpty() && !IsAppFilePath(first) &&
                 THighlightersModule::IsAcceptedFileExt(first) && QFileInfo(first).isFile())) {
     // After the window is on screen.
@@ -271,10 +271,12 @@ bool OpenStartDocument(const QStringList &arguments) {
 }
 
 void OpenHandedOverPaths(const QStringList &paths) {
+  // A project path is handed to the open whatever stands there, which says why a folder or a pipe
+  // is not opened; a folder named like an editor's file is no file to edit.
   QStringList accepted;
   for (const QString &path : paths)
-    if ((path.endsWith(QLatin1String(".mvr")) || THighlightersModule::IsAcceptedFileExt(path)) &&
-        !QFileInfo(path).isDir())
+    if (path.endsWith(QLatin1String(".mvr")) ||
+        (THighlightersModule::IsAcceptedFileExt(path) && !QFileInfo(path).isDir()))
       accepted << path;
   if (!accepted.isEmpty())
     OpenAppOrFile(accepted);

@@ -153,8 +153,9 @@ public:
   bool CanMoveViewDown() const { return views_.CanMoveViewDown(); }
   void MoveSelectedViewUp() { views_.MoveSelectedViewUp(); }
   void MoveSelectedViewDown() { views_.MoveSelectedViewDown(); }
-  QString NewNameProblem(const QString &name, const TViewDesigner *view = nullptr) const {
-    return views_.NewNameProblem(name, view);
+  QString NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
+                         bool renamesView) const {
+    return views_.NewNameProblem(name, within, renamesView);
   }
   // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();

@@ -161,6 +161,10 @@ TAppModule *TAppsModule::CreateApp(int width, int height) {
 }
 
 TAppModule *TAppsModule::OpenApp(const QString &filePath) {
+  // A folder or a pipe of that name is named as the CLI names it (and a pipe is never opened: the
+  // read would wait for a writer).
+  if (const Shared::TMessage notAFile = Shared::ProjectNotAFile(filePath); !notAFile.IsEmpty())
+    throw EFileError(notAFile);
   if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
     throw EFileError(mvr::format(Tr("Sorry, the %s file do not exists."), filePath));
   WatchDockSite();

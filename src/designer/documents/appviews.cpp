@@ -81,12 +81,13 @@ QString TAppViews::SelectedViewName(TViewKind kind) const {
   return host ? host->SelectedViewName(kind) : QString();
 }
 
-QString TAppViews::NewNameProblem(const QString &name, const TViewDesigner *view) const {
+QString TAppViews::NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
+                                  bool renamesView) const {
   if (!TNameScope::IsValidIdentifier(name))
     return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
-  if (view ? data_.ViewNameTaken(name, view) : data_.ViewExists(name))
+  if (renamesView ? data_.ViewNameTaken(name, within) : data_.ViewExists(name))
     return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
-  if (current_ && current_->GetControlByName(name))
+  if (within && within->GetControlByName(name))
     return mvr::format(QStringLiteral("A control with name \"%s\" already exists in the current "
                                       "app view."),
                        name);

@@ -62,10 +62,13 @@ public:
   QStringList ListedViewNames(TViewKind kind) const;
   QString SelectedViewName(TViewKind kind) const;
   // The first rule a proposed new view or control name breaks (an identifier, unique among the
-  // views and the current view's controls), or an empty text when it may be stored. For a view,
-  // dialog or frame being renamed (`view`), its name is unique among the others with letter case
-  // ignored, as the compile asks; a control's name only differs from every view's.
-  QString NewNameProblem(const QString &name, const TViewDesigner *view = nullptr) const;
+  // views and the controls of `within`), or an empty text when it may be stored. `within` is the
+  // view the name is typed for, whichever view is current meanwhile: the view being renamed
+  // (`renamesView`) or the view the renamed control lies on. A view's, dialog's or frame's name is
+  // unique among the others with letter case ignored, as the compile asks; a control's name only
+  // differs from every view's.
+  QString NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
+                         bool renamesView) const;
 
   // ---- removing and moving ----
   // Ask, then remove the view selected in the list of the kind.

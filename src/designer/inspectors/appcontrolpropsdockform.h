@@ -35,8 +35,8 @@ public:
   // refused (its message shown, the typed text kept).
   bool CommitPluginTyping();
 
-  // The first failing check of a proposed new name of `object` (the app document's rules), or an
-  // empty text when it may be stored.
+  // The first failing check of a proposed new name of `object` (the app document's rules, among
+  // the controls of its own view), or an empty text when it may be stored.
   static QString CheckName(const TAppModule &app, const QString &name, TPropertyHost *object);
   static QString CheckAppName(const QString &name);
 

@@ -12,11 +12,13 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QHideEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <utility>
 
 namespace Mavorin::Designtime {
 
@@ -161,6 +163,27 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
 TAppMainDockForm::~TAppMainDockForm() {
   AppModuleRef = nullptr;
   site_->blockSignals(true);
+}
+
+void TAppMainDockForm::hideEvent(QHideEvent *event) {
+  TAppDockHost::hideEvent(event);
+  // A floated panel is a window of its own, which the tab going away leaves on screen. (A hide of
+  // the whole program window by the window manager leaves them to it.)
+  if (event->spontaneous())
+    return;
+  for (QDockWidget *dock : std::as_const(tools_))
+    if (dock->isFloating() && dock->isVisible()) {
+      floatsAway_.append(dock);
+      dock->hide();
+    }
+}
+
+void TAppMainDockForm::showEvent(QShowEvent *event) {
+  TAppDockHost::showEvent(event);
+  const QList<QPointer<QDockWidget>> away = std::exchange(floatsAway_, {});
+  for (const QPointer<QDockWidget> &dock : away)
+    if (dock && dock->isFloating())
+      dock->show();
 }
 
 void TAppMainDockForm::Place(const char *panel, QWidget *form) {

@@ -84,6 +84,12 @@ public:
   static QByteArray LayoutFileBytes(const QByteArray &state);
   static QByteArray StateOfLayoutFile(const QByteArray &bytes);
 
+protected:
+  // An app's floated panels show only while its app is in front: they leave with its tab and come
+  // back with it, as they were (their typed text too).
+  void hideEvent(QHideEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
 private:
   void CurrentTabChanged(int index);
   void TabCloseRequested(int index);
@@ -93,6 +99,8 @@ private:
 
   QTabWidget *site_;
   QMap<QString, QDockWidget *> tools_;
+  // The floated panels hidden while another app is in front.
+  QList<QPointer<QDockWidget>> floatsAway_;
   QMap<QString, QWidget *> documents_;
   QMap<QString, QString> documentCaptions_;
   QPointer<TAppViewsListDockForm> viewsList_;

@@ -17,9 +17,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +74,45 @@ TSurfaceSettings TSurfaceSettings::FromProgramConfig() {
 
 // ---- the painting widget ------------------------------------------------------------------
 
+// The presses of the canvas's window, seen before its widgets get them. Giving the canvas the focus
+// ends the typing of an inspector cell before the press reaches the canvas; a value refused there
+// shows a modal message, whose window takes the release: the canvas never gets it.
+class TWindowPressWatch : public QObject {
+public:
+  void Watch(QWindow *window) {
+    if (window == window_)
+      return;
+    if (window_)
+      window_->removeEventFilter(this);
+    window_ = window;
+    blocked_ = false;
+    if (window_)
+      window_->installEventFilter(this);
+  }
+  // Whether a modal window blocked the window while `press` was on its way to the canvas.
+  bool BlockedDuring(const QMouseEvent &press) const {
+    return blocked_ && press.timestamp() == pressTime_;
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != window_)
+      return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressTime_ = static_cast<QMouseEvent *>(event)->timestamp();
+      blocked_ = false;
+    } else if (event->type() == QEvent::WindowBlocked) {
+      blocked_ = true;
+    }
+    return false;
+  }
+
+private:
+  QPointer<QWindow> window_;
+  quint64 pressTime_ = 0;
+  bool blocked_ = false;
+};
+
 class TDesignCanvas : public QWidget {
 public:
   TDesignCanvas(TDesignSurface *surface, QWidget *parent) : QWidget(parent), surface_(surface) {
@@ -84,11 +126,19 @@ protected:
     QPainter painter(this);
     guarded([&] { surface_->Paint(painter, event->rect()); });
   }
+  void showEvent(QShowEvent *event) override {
+    QWidget::showEvent(event);
+    presses_.Watch(window()->windowHandle());
+  }
   void mousePressEvent(QMouseEvent *event) override {
     setFocus(Qt::MouseFocusReason);
-    guarded([&] {
-      surface_->MousePress(event->position().toPoint(), event->button(), event->modifiers());
-    });
+    const QPoint point = event->position().toPoint();
+    guarded([&] { surface_->MousePress(point, event->button(), event->modifiers()); });
+    // A message the focus change showed took this press's release: the press is a whole click
+    // at its point, so that the inspectors show what it selected.
+    if (presses_.BlockedDuring(*event))
+      guarded([&] { surface_->MouseRelease(point, event->button()); });
+    presses_.Watch(window()->windowHandle());
   }
   void mouseMoveEvent(QMouseEvent *event) override {
     guarded([&] { surface_->MouseMove(event->position().toPoint(), event->buttons()); });
@@ -114,6 +164,7 @@ protected:
 
 private:
   TDesignSurface *surface_;
+  TWindowPressWatch presses_;
 };
 
 // ---- construction ------------------------------------------------------------------------
