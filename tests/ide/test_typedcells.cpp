@@ -37,6 +37,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -129,6 +130,25 @@ protected:
       break;
     }
     QCoreApplication::processEvents();
+  }
+  // One row of a table on a fresh copy of Hello: `row` runs with the app, a failed assertion ending
+  // the row, not the table; then `cleanup`, and the app closes unsaved.
+  void OnFreshHello(const std::function<void(TAppModule *)> &row,
+                    const std::function<void()> &cleanup = nullptr) {
+    messages.Shown.clear();
+    messages.Answers.clear();
+    QApplication::setActiveWindow(form.get());
+    TAppModule *app = OpenHello();
+    ASSERT_NE(app, nullptr);
+    const QString guid = app->GUIDText();
+    row(app);
+    messages.OnShow = nullptr;
+    if (cleanup)
+      cleanup();
+    if (AppsModule().AppByGUID(guid)) {
+      app->SetIsModified(false);
+      ASSERT_TRUE(app->Close());
+    }
   }
   int copies = 0;
 };
@@ -455,17 +475,8 @@ TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
     for (const auto &c : cells) {
       SCOPED_TRACE(std::string(w.What) + ", " + c.What);
       const TWay way = w.Way;
-      TAppModule *app = nullptr;
-      QString guid;
       QPointer<QDockWidget> props;
-      // One row; a failed assertion ends the row, not the table.
-      [&] {
-        messages.Shown.clear();
-        messages.Answers.clear();
-        QApplication::setActiveWindow(form.get());
-        app = OpenHello();
-        ASSERT_NE(app, nullptr);
-        guid = app->GUIDText();
+      OnFreshHello([&](TAppModule *app) {
         TAppMainDockForm *host = TAppMainDockForm::Of(app);
         props = host->ToolPanel("AppControlPropsDockPanel");
         ASSERT_NE(props, nullptr);
@@ -551,13 +562,10 @@ TEST_F(TypedCells, TheObjectGivingWayStoresTheOpenCellFirst) {
         EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
         EXPECT_TRUE(MainView().contains(c.Saved)) << MainView().toStdString();
         EXPECT_FALSE(app->IsModified());
-      }();
-      if (props)
-        props->setFloating(false);
-      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
-        app->SetIsModified(false);
-        ASSERT_TRUE(app->Close());
-      }
+      }, [&] {
+        if (props)
+          props->setFloating(false);
+      });
     }
 }
 
@@ -764,16 +772,8 @@ TEST_F(TypedCells, ATypedNameIsJudgedAgainstItsOwnView) {
   for (const auto &r : roads)
     for (const auto &n : names) {
       SCOPED_TRACE(std::string(r.What) + ", " + n.What);
-      TAppModule *app = nullptr;
-      QString guid;
       QPointer<QWidget> editor;
-      [&] {
-        messages.Shown.clear();
-        messages.Answers.clear();
-        QApplication::setActiveWindow(form.get());
-        app = OpenHello();
-        ASSERT_NE(app, nullptr);
-        guid = app->GUIDText();
+      OnFreshHello([&](TAppModule *app) {
         TAppMainDockForm *host = TAppMainDockForm::Of(app);
         ASSERT_NE(OpenDesigner(app, "Second"), nullptr);
         TViewDesignerForm *main = OpenDesigner(app, "Main");
@@ -859,13 +859,10 @@ TEST_F(TypedCells, ATypedNameIsJudgedAgainstItsOwnView) {
               << MainView().toStdString();
           EXPECT_FALSE(app->IsModified()) << "saved";
         }
-      }();
-      if (editor && editor->isVisible())
-        QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
-      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
-        app->SetIsModified(false);
-        ASSERT_TRUE(app->Close());
-      }
+      }, [&] {
+        if (editor && editor->isVisible())
+          QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+      });
     }
 }
 
@@ -916,15 +913,7 @@ TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
   for (const auto &c : clicks)
     for (const auto &t : typings) {
       SCOPED_TRACE(std::string(c.What) + ", " + t.What);
-      TAppModule *app = nullptr;
-      QString guid;
-      [&] {
-        messages.Shown.clear();
-        messages.Answers.clear();
-        QApplication::setActiveWindow(form.get());
-        app = OpenHello();
-        ASSERT_NE(app, nullptr);
-        guid = app->GUIDText();
+      OnFreshHello([&](TAppModule *app) {
         TAppMainDockForm *host = TAppMainDockForm::Of(app);
         TViewDesignerForm *main = OpenDesigner(app, "Main");
         ASSERT_NE(main, nullptr);
@@ -1019,12 +1008,7 @@ TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
             EXPECT_EQ(goSecond->GetPropText("Height"), "40");
           }
         }
-      }();
-      messages.OnShow = nullptr;
-      if (!guid.isEmpty() && AppsModule().AppByGUID(guid)) {
-        app->SetIsModified(false);
-        ASSERT_TRUE(app->Close());
-      }
+      });
     }
 }
 
