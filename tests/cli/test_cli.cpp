@@ -51,6 +51,14 @@ protected:
     env.remove("XDG_DOCUMENTS_DIR");
     if (!path.isEmpty())
       env.insert("PATH", path);
+    if (bareLocale) {
+      // As a service or `env -i` starts it: no locale variable but the one given, if any.
+      for (const QString &name : env.keys())
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+          env.remove(name);
+      if (!localeAssignment.isEmpty())
+        env.insert(localeAssignment.section('=', 0, 0), localeAssignment.section('=', 1));
+    }
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     if (!workDir.isEmpty())
@@ -95,6 +103,8 @@ protected:
   TempHome ownHome; // keeps this test process's own HOME away from the real one
   TempDir home, work, stubs;
   QString path;
+  bool bareLocale = false;  // Run without the locale variables of this process
+  QString localeAssignment; // then with this one ("NAME=VALUE") alone
 };
 
 } // namespace
@@ -631,6 +641,30 @@ TEST_F(CliTest, MinimizeTheSamples) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Success."));
     const QByteArray appJs = ReadBytes(work.File(sample + "/compiled/www/app/scripts/app.js"));
+    EXPECT_FALSE(appJs.isEmpty());
+    EXPECT_FALSE(appJs.contains("\n  ")) << "app.js is not minimized";
+  }
+}
+
+// A project in a folder named with a letter outside ASCII minimizes whatever the user's locale:
+// none at all (a service, `env -i`) or the C locale.
+TEST_F(CliTest, MinimizeInAFolderNamedOutsideAsciiUnderACLocale) {
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty())
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  bareLocale = true;
+  int run = 0;
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    localeAssignment = QString::fromUtf8(assignment);
+    const QString folder = work.File(QString::number(++run) + "/café");
+    QDir().mkpath(folder);
+    const RunResult r = Run({CopySample("Hello", folder), "/minimize"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: App CSS and JS code has been minimized."))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Exception")) << r.out.toStdString();
+    const QByteArray appJs = ReadBytes(folder + "/Hello/compiled/www/app/scripts/app.js");
     EXPECT_FALSE(appJs.isEmpty());
     EXPECT_FALSE(appJs.contains("\n  ")) << "app.js is not minimized";
   }

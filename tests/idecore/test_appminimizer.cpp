@@ -123,3 +123,33 @@ TEST(AppMinimizerCode, WhatCountsAsCode) {
   for (const auto &c : cases)
     EXPECT_EQ(HoldsCode(QString::fromUtf8(c.Text)), c.Code) << c.Text;
 }
+
+// The code minimizer dialog's run with the real minimizer, for an app in a folder named outside
+// ASCII, under a C locale or none (an IDE started from a service or `env -i`): every file is
+// minimized.
+TEST(AppMinimizerReal, AFolderNamedOutsideAsciiUnderACLocale) {
+  TProgramPaths::SetProgramDir(BinDir());
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty()) {
+    TProgramPaths::SetProgramDir(QString());
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  }
+  TempDir work;
+  const QString out = work.File("café/compiled");
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    ScopedLocale locale(assignment);
+    const QByteArray script = "function add(first, second) {\n  return first + second;\n}\n";
+    const QByteArray style = ".greeting {\n  color: red;\n}\n";
+    const QStringList files = AppMinimizerFiles(out);
+    for (const QString &file : files)
+      WriteBytes(file, file.endsWith(".css") ? style : script);
+    const TAppMinimizeResult result = MinimizeAppOutput(out);
+    EXPECT_FALSE(result.Failed()) << result.FailedFile.toStdString() << "\n"
+                                  << result.Output.toStdString();
+    for (const QString &file : files)
+      EXPECT_LT(ReadBytes(file).size(), (file.endsWith(".css") ? style : script).size())
+          << file.toStdString();
+  }
+  TProgramPaths::SetProgramDir(QString());
+}

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -133,6 +134,37 @@ TempHome::~TempHome() {
 }
 
 QString TempHome::Path() const { return dir_.Path(); }
+
+namespace {
+// The names of the locale variables set in this process's environment.
+QList<QByteArray> LocaleVariables() {
+  QList<QByteArray> names;
+  for (const QString &entry : QProcessEnvironment::systemEnvironment().toStringList()) {
+    const QString name = entry.section(QLatin1Char('='), 0, 0);
+    if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") ||
+        name.startsWith(QLatin1String("LC_")))
+      names << name.toLocal8Bit();
+  }
+  return names;
+}
+} // namespace
+
+ScopedLocale::ScopedLocale(const QString &assignment) {
+  for (const QByteArray &name : LocaleVariables()) {
+    saved_.append({name, qgetenv(name.constData())});
+    qunsetenv(name.constData());
+  }
+  if (!assignment.isEmpty())
+    qputenv(assignment.section(QLatin1Char('='), 0, 0).toLocal8Bit().constData(),
+            assignment.section(QLatin1Char('='), 1).toLocal8Bit());
+}
+
+ScopedLocale::~ScopedLocale() {
+  for (const QByteArray &name : LocaleVariables())
+    qunsetenv(name.constData());
+  for (const auto &variable : saved_)
+    qputenv(variable.first.constData(), variable.second);
+}
 
 FileSizeLimit::FileSizeLimit(long long bytes) {
   oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
