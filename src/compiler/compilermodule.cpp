@@ -264,18 +264,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // One compile per output folder: a second one would mix its files with the first one's.
     // The lock goes with the process that holds it, however long a compile takes.
-    switch (lock.TryLock(FCtx.OutputDirPath)) {
-    case TOutputFolderLock::TResult::Locked:
-      break;
-    case TOutputFolderLock::TResult::InUse:
-      DoCompilerError(mvr::format(
-          Tr("The output folder %s is in use by another compile; try again when it has ended"),
-          FCtx.OutputDirPath));
-      return;
-    case TOutputFolderLock::TResult::Failed:
-      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                  FCtx.OutputDirPath,
-                                  QString::fromLocal8Bit(std::strerror(lock.Error()))));
+    if (const auto locked = lock.TryLock(FCtx.OutputDirPath);
+        locked != TOutputFolderLock::TResult::Locked) {
+      DoCompilerError(lock.Problem(locked, FCtx.OutputDirPath));
       return;
     }
     // The lock file was just written: its time is the file system's clock at the start.
@@ -339,6 +330,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   FImageSources->Release();
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
+  if (OnCompiled && backedUp && FCtx.Success && FCtx.ErrorCount == 0 && !Cancelled())
+    OnCompiled(this);
 }
 
 void TCompilerModule::ResolveTemplateDir() {

@@ -56,6 +56,9 @@ using TOnCompilerError = std::function<void(TCompilerModule *sender, const QStri
 using TOnCompilerStatus =
     std::function<void(TCompilerModule *sender, const QString &msg, bool &cancel)>;
 
+// Sender. Runs at the end of a compile that succeeded, while it still holds the output folder.
+using TOnCompiled = std::function<void(TCompilerModule *sender)>;
+
 // What a compile needs from the program's configuration and its caller, taken by value.
 struct TCompilerSettings {
   int IconsCompressionLevel = 9;  // PNG compression of the generated icons (0-9)
@@ -112,6 +115,10 @@ public:
   TOnCompilerError OnCompilerError;
   TOnCompilerStatus OnCompilerStatus;
   TOnCompilerStatus OnCompilerStatusEx;
+  // A step that rewrites the compiled app (the CLI's code minimizer): it runs under the output
+  // folder's lock, once a compile without errors has written all it writes, so that a compile
+  // started meanwhile is refused as in use instead of having its files overwritten by the step.
+  TOnCompiled OnCompiled;
 
   // ---- Events and output files ------------------------------------------------------------
   void DoCompilerStatus(const QString &msg);

@@ -1,5 +1,7 @@
 #pragma once
 // File helpers of the compiler (copies that keep the source's modification time).
+#include "shared/outputfolderlock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,34 +19,8 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
 // The path with '/' separators and a trailing '/'.
 QString WithSlash(const QString &path);
 
-// The lock that keeps one compile per output folder: the file ".mavorin-compile.lock" in it,
-// held with flock(2) while the object lives and removed when it is released. The lock goes
-// with the process that holds it, so a compile that died never blocks the next one. A failure
-// keeps its errno: only a lock held by another compile is "in use"; anything else (a read-only
-// folder, a full disk) is a real error of the folder.
-class TOutputFolderLock {
-public:
-  enum class TResult { Locked, InUse, Failed };
-
-  TOutputFolderLock() = default;
-  ~TOutputFolderLock() { Release(); }
-  TOutputFolderLock(const TOutputFolderLock &) = delete;
-  TOutputFolderLock &operator=(const TOutputFolderLock &) = delete;
-
-  static QString FileName() { return QStringLiteral(".mavorin-compile.lock"); }
-  // Takes the lock of the folder without waiting. Failed: Error() holds the errno.
-  TResult TryLock(const QString &folder);
-  void Release();
-  int Error() const { return error_; }
-  // The lock file's modification time (the file system's clock when the lock was taken), in ns.
-  qint64 LockTimeNs() const { return timeNs_; }
-
-private:
-  int fd_ = -1;
-  int error_ = 0;
-  qint64 timeNs_ = 0;
-  QString path_;
-};
+// The lock of an output folder (shared/outputfolderlock.h).
+using Shared::TOutputFolderLock;
 
 // The mark of a compile that writes an output folder: the file ".mavorin-compile.unfinished" in
 // it, made under the folder's lock before the compile writes anything and removed when the
