@@ -11,9 +11,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Mavorin::Test {
@@ -233,6 +236,21 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes) {
 
 bool MakePipe(const QString &path) {
   return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+bool MakeSocket(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  sockaddr_un address{};
+  if (name.size() >= qsizetype(sizeof(address.sun_path)))
+    return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
 }
 
 PipeWatchdog::PipeWatchdog(const QString &path, int seconds) {

@@ -141,6 +141,9 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes = 12);
 
 // Makes a pipe (a FIFO) at `path`; false when it could not be made.
 bool MakePipe(const QString &path);
+// Binds a Unix socket at `path` (the socket file stays after the socket is closed); false when it
+// cannot.
+bool MakeSocket(const QString &path);
 
 // While it lives, a reader held by opening the pipe at `path` (a FIFO nobody writes) is let go
 // once `seconds` have passed: the watchdog then opens the pipe for writing and closes it, which
