@@ -284,13 +284,17 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
     FCtx.InputStamp = InputStamp(lockTimeNs);
     FCtx.ReuseAppScripts = CheckOutputStamp();
-    QString copyError;
-    if (!RefreshFromTemplate(copyError)) {
-      // A full disk or a folder that cannot be written is named as such, as for the lock.
-      DoAppFileError(copyError.isEmpty()
-                         ? Tr("Error: can't create the output directory")
-                         : mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                       FCtx.OutputDirPath, copyError));
+    QString copyError, copyTarget;
+    if (!RefreshFromTemplate(copyError, copyTarget)) {
+      // A folder standing at a file's place is named with the file, as any other write names
+      // it; a full disk or a folder that cannot be written is named as such, as for the lock.
+      if (const TMessage inTheWay = NotAFileWriteError(copyTarget); !inTheWay.IsEmpty())
+        DoAppFileError(inTheWay.Translated());
+      else if (copyError.isEmpty())
+        DoAppFileError(Tr("Error: can't create the output directory"));
+      else
+        DoAppFileError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
+                                   FCtx.OutputDirPath, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
       BuildApp();
@@ -344,7 +348,7 @@ void TCompilerModule::ResolveTemplateDir() {
   FCtx.TemplateDirPath = WithSlash(templateDir);
 }
 
-bool TCompilerModule::RefreshFromTemplate(QString &error) {
+bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget) {
   if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
     // Kept outputs stay as they are; the others start again from the template's copies.
     QStringList keep;
@@ -369,13 +373,14 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
     }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),
-                            OutputPath(QStringLiteral("www/app")), keep, &error))
+                            OutputPath(QStringLiteral("www/app")), keep, &error, &failedTarget))
       return false;
-    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"),
-                            OutputPath(QStringLiteral("www/index.html")), &error);
+    failedTarget = OutputPath(QStringLiteral("www/index.html"));
+    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"), failedTarget,
+                            &error);
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
-  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error);
+  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error, &failedTarget);
 }
 
 bool TCompilerModule::ReportProjectFile(bool loaded, const QString &error) {

@@ -447,8 +447,9 @@ private:
   QByteArray MadeImagesRecord(const QStringList &files) const;
 
   // Fills the output folder from the template; false with the reason in `error` (empty when
-  // the template itself is missing).
-  bool RefreshFromTemplate(QString &error);
+  // the template itself is missing) and the file or folder that could not be written in
+  // `failedTarget`.
+  bool RefreshFromTemplate(QString &error, QString &failedTarget);
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();

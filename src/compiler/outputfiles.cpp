@@ -52,7 +52,7 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
 }
 
 bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep,
-                        QString *error) {
+                        QString *error, QString *failedTarget) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not, and neither are our temporary files (a write into the template
   // that is under way or was killed).
@@ -60,13 +60,19 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
   if (!from.exists())
     return false;
   // The first failure names its reason: a full disk or a read-only folder says so.
-  const auto failed = [error](const QString &why) {
-    if (error && error->isEmpty())
-      *error = why;
+  bool first = true;
+  const auto failed = [&](const QString &at, const QString &why) {
+    if (first) {
+      if (error)
+        *error = why;
+      if (failedTarget)
+        *failedTarget = at;
+      first = false;
+    }
     return false;
   };
   if (!QDir().mkpath(target))
-    return failed(FolderError(target));
+    return failed(target, FolderError(target));
   bool ok = true;
   QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -77,12 +83,12 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     const QString dest = QDir(target).filePath(rel);
     if (info.isDir()) {
       if (!QDir().mkpath(dest))
-        ok = failed(FolderError(dest));
+        ok = failed(dest, FolderError(dest));
     } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
                !IsTemporaryFileName(info.fileName()) && !IsUnchangedCopy(info, dest)) {
       QString why;
       if (!TSysUtils::CopyFile(info.absoluteFilePath(), dest, &why))
-        ok = failed(why);
+        ok = failed(dest, why);
     }
   }
   return ok;

@@ -13,9 +13,9 @@ bool CopyFileKeepTime(const QString &source, const QString &target, QString *err
 // Copies the contents of folder `source` into folder `target` (merging, overwriting, keeping
 // times); ".gitkeep" placeholders and the files `keep` names (paths relative to `source`) are
 // left out. On failure `error`, when given, receives the reason of the first file or folder that
-// could not be written (empty when the source folder is missing).
+// could not be written (empty when the source folder is missing), and `failedTarget` its path.
 bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep = {},
-                        QString *error = nullptr);
+                        QString *error = nullptr, QString *failedTarget = nullptr);
 // The path with '/' separators and a trailing '/'.
 QString WithSlash(const QString &path);
 

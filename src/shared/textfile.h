@@ -86,6 +86,10 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr)
 // nothing at all (a link leading nowhere, a path that cannot be looked at), which each reader
 // reports in its own words.
 TMessage NotAFileReason(const QString &path);
+// Why a file cannot be written at `path` when something other than a file stands there: "Cannot
+// write file "<path>". <NotAFileReason>". Empty when nothing or a regular file is there, the
+// writer then names the system's reason.
+TMessage NotAFileWriteError(const QString &path);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one

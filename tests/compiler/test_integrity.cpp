@@ -828,13 +828,61 @@ TEST_F(IntegrityTest, AnOutputThatCannotBeFilledFromTheTemplateSaysWhy) {
       WriteBytes(path, "x");
     const TCompileRun run = Compile(Project(), Out());
     EXPECT_FALSE(run.success) << c.name;
-    EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
-                                       QString::fromLocal8Bit(std::strerror(c.errnum))}))
+    // A folder at a file's place is named with the file; anything else by the system's reason.
+    EXPECT_EQ(run.errors,
+              QStringList(c.byFolder
+                              ? "Cannot write file \"" + path + "\". It is a folder, not a file."
+                              : "Cannot write in the output folder " + Out() + ": " +
+                                    QString::fromLocal8Bit(std::strerror(c.errnum))))
         << c.name;
     c.byFolder ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
     const TCompileRun again = Compile(Project(), Out());
     EXPECT_TRUE(again.success && again.errors.isEmpty())
         << c.name << ": " << again.errors.join('\n').toStdString();
+  }
+}
+
+// A folder standing where the compile writes one of the app's files, copied from the template or
+// generated, is named with that file; the compile fails, the previous app files are put back
+// byte for byte and the folder is left as it is; once it is gone the next compile succeeds.
+TEST_F(IntegrityTest, AFolderAtAnOutputFileIsNamedAndThePreviousAppKept) {
+  const char *const files[] = {"www/index.html",
+                               "www/app/scripts/app.js",
+                               "www/app/styles/fixed.css",
+                               "www/app/scripts/applangs.js",
+                               "www/app/styles/shared.css",
+                               "www/app/views/html/Main.html"};
+  for (const char *file : files) {
+    SCOPED_TRACE(file);
+    QDir(dir.File("App")).removeRecursively();
+    WriteMain(Label("Label1"));
+    const TCompileRun first = Compile(Project(), Out());
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    TSnapshot before;
+    for (const char *f : kKeptFiles)
+      before.files[f] = Output(f);
+
+    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+    const QString path = Out() + file;
+    ASSERT_TRUE(QFile::remove(path));
+    WriteBytes(path + "/mine.txt", "the user's");
+    const TCompileRun failed = Compile(Project(), Out());
+    EXPECT_EQ(failed.errors,
+              QStringList("Cannot write file \"" + path + "\". It is a folder, not a file."));
+    EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
+        << failed.statuses.join('\n').toStdString();
+    for (const char *f : kKeptFiles) {
+      if (QString(f) != file) {
+        EXPECT_EQ(Output(f), before.files[f]) << f;
+      }
+    }
+    EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(ReadOut(Out() + "www/app/scripts/app.js").contains("Label2: {"));
   }
 }
 
