@@ -171,6 +171,24 @@ int TMainModule::Init(const QStringList &arguments) {
   return arguments.size() > 1 && !line.Help ? 1 : 0;
 }
 
+QString TMainModule::MinimizeOutput(const QString &outputDir) {
+  WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
+  const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),
+                           TProgramPaths::GetAppFixedCSSFilePath(outputDir),
+                           TProgramPaths::GetAppScaledCSSFilePath(outputDir)};
+  for (const QString &file : files) {
+    const QString error = TCodeMinimizer::MinimizeFile(file);
+    if (!error.isEmpty()) {
+      WriteTimedLine(Tr("Code minimizer error:"));
+      WriteLine(QString());
+      WriteLine(error);
+      return error;
+    }
+  }
+  WriteTimedLine(Tr("App CSS and JS code has been minimized."));
+  return QString();
+}
+
 int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
   const QFileInfo appFile(appPath);
   const QString outputDir = appFile.absolutePath() + QStringLiteral("/compiled/");
@@ -189,28 +207,16 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
     compiler.OnCompilerStatus = [this](TCompilerModule *, const QString &msg, bool &) {
       CompilerStatus(msg);
     };
+    // The minimizer rewrites the compiled files while the compile still holds the output folder:
+    // a compile started meanwhile is refused as it is during the compile.
+    if (line.Minimize)
+      compiler.OnCompiled = [this, &outputDir, &minimizeError](TCompilerModule *) {
+        minimizeError = MinimizeOutput(outputDir);
+      };
     compiler.SetInCommandLineMode(true);
     compiler.CompileFromFile(appFile.absoluteFilePath(), outputDir);
     // Every stage ran and none of them reported an error.
     success = compiler.Success() && compiler.ErrorCount() == 0;
-    if (success && line.Minimize) {
-      WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
-      const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),
-                               TProgramPaths::GetAppFixedCSSFilePath(outputDir),
-                               TProgramPaths::GetAppScaledCSSFilePath(outputDir)};
-      for (const QString &file : files) {
-        minimizeError = TCodeMinimizer::MinimizeFile(file);
-        if (!minimizeError.isEmpty())
-          break;
-      }
-      if (!minimizeError.isEmpty()) {
-        WriteTimedLine(Tr("Code minimizer error:"));
-        WriteLine(QString());
-        WriteLine(minimizeError);
-      } else {
-        WriteTimedLine(Tr("App CSS and JS code has been minimized."));
-      }
-    }
   } catch (const std::exception &e) {
     success = false;
     WriteTimedLine(QString::fromUtf8(e.what()));

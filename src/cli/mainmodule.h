@@ -45,6 +45,9 @@ private:
   void WriteFooter();
   void WriteUsage(const QString &programName);
   int Compile(const QString &appPath, const TCommandLine &line);
+  // Minimizes app.js, fixed.css and scaled.css of the output folder, stopping at the first
+  // failure, and says so; returns the minimizer's report of that failure (empty: all minimized).
+  QString MinimizeOutput(const QString &outputDir);
 
   std::unique_ptr<Shared::TRequisitesModule> requisites_;
   std::unique_ptr<Shared::TAppPluginsModule> plugins_;

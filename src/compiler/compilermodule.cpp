@@ -264,18 +264,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // One compile per output folder: a second one would mix its files with the first one's.
     // The lock goes with the process that holds it, however long a compile takes.
-    switch (lock.TryLock(FCtx.OutputDirPath)) {
-    case TOutputFolderLock::TResult::Locked:
-      break;
-    case TOutputFolderLock::TResult::InUse:
-      DoCompilerError(mvr::format(
-          Tr("The output folder %s is in use by another compile; try again when it has ended"),
-          FCtx.OutputDirPath));
-      return;
-    case TOutputFolderLock::TResult::Failed:
-      DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                  FCtx.OutputDirPath,
-                                  QString::fromLocal8Bit(std::strerror(lock.Error()))));
+    if (const auto locked = lock.TryLock(FCtx.OutputDirPath);
+        locked != TOutputFolderLock::TResult::Locked) {
+      DoCompilerError(lock.Problem(locked, FCtx.OutputDirPath));
       return;
     }
     // The lock file was just written: its time is the file system's clock at the start.
@@ -293,13 +284,17 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
     FCtx.InputStamp = InputStamp(lockTimeNs);
     FCtx.ReuseAppScripts = CheckOutputStamp();
-    QString copyError;
-    if (!RefreshFromTemplate(copyError)) {
-      // A full disk or a folder that cannot be written is named as such, as for the lock.
-      DoAppFileError(copyError.isEmpty()
-                         ? Tr("Error: can't create the output directory")
-                         : mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                       FCtx.OutputDirPath, copyError));
+    QString copyError, copyTarget;
+    if (!RefreshFromTemplate(copyError, copyTarget)) {
+      // A folder standing at a file's place is named with the file, as any other write names
+      // it; a full disk or a folder that cannot be written is named as such, as for the lock.
+      if (const TMessage inTheWay = NotAFileWriteError(copyTarget); !inTheWay.IsEmpty())
+        DoAppFileError(inTheWay.Translated());
+      else if (copyError.isEmpty())
+        DoAppFileError(Tr("Error: can't create the output directory"));
+      else
+        DoAppFileError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
+                                   FCtx.OutputDirPath, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
       BuildApp();
@@ -339,6 +334,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   FImageSources->Release();
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
+  if (OnCompiled && backedUp && FCtx.Success && FCtx.ErrorCount == 0 && !Cancelled())
+    OnCompiled(this);
 }
 
 void TCompilerModule::ResolveTemplateDir() {
@@ -351,7 +348,7 @@ void TCompilerModule::ResolveTemplateDir() {
   FCtx.TemplateDirPath = WithSlash(templateDir);
 }
 
-bool TCompilerModule::RefreshFromTemplate(QString &error) {
+bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget) {
   if (QFileInfo(OutputPath(QStringLiteral("www/app"))).isDir()) {
     // Kept outputs stay as they are; the others start again from the template's copies.
     QStringList keep;
@@ -376,13 +373,14 @@ bool TCompilerModule::RefreshFromTemplate(QString &error) {
     }
     DoCompilerStatus(Tr("Start to copy app fresh files"));
     if (!CopyFolderContents(FCtx.TemplateDirPath + QStringLiteral("www/app"),
-                            OutputPath(QStringLiteral("www/app")), keep, &error))
+                            OutputPath(QStringLiteral("www/app")), keep, &error, &failedTarget))
       return false;
-    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"),
-                            OutputPath(QStringLiteral("www/index.html")), &error);
+    failedTarget = OutputPath(QStringLiteral("www/index.html"));
+    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"), failedTarget,
+                            &error);
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
-  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error);
+  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error, &failedTarget);
 }
 
 bool TCompilerModule::ReportProjectFile(bool loaded, const QString &error) {

@@ -56,6 +56,9 @@ using TOnCompilerError = std::function<void(TCompilerModule *sender, const QStri
 using TOnCompilerStatus =
     std::function<void(TCompilerModule *sender, const QString &msg, bool &cancel)>;
 
+// Sender. Runs at the end of a compile that succeeded, while it still holds the output folder.
+using TOnCompiled = std::function<void(TCompilerModule *sender)>;
+
 // What a compile needs from the program's configuration and its caller, taken by value.
 struct TCompilerSettings {
   int IconsCompressionLevel = 9;  // PNG compression of the generated icons (0-9)
@@ -112,6 +115,10 @@ public:
   TOnCompilerError OnCompilerError;
   TOnCompilerStatus OnCompilerStatus;
   TOnCompilerStatus OnCompilerStatusEx;
+  // A step that rewrites the compiled app (the CLI's code minimizer): it runs under the output
+  // folder's lock, once a compile without errors has written all it writes, so that a compile
+  // started meanwhile is refused as in use instead of having its files overwritten by the step.
+  TOnCompiled OnCompiled;
 
   // ---- Events and output files ------------------------------------------------------------
   void DoCompilerStatus(const QString &msg);
@@ -440,8 +447,9 @@ private:
   QByteArray MadeImagesRecord(const QStringList &files) const;
 
   // Fills the output folder from the template; false with the reason in `error` (empty when
-  // the template itself is missing).
-  bool RefreshFromTemplate(QString &error);
+  // the template itself is missing) and the file or folder that could not be written in
+  // `failedTarget`.
+  bool RefreshFromTemplate(QString &error, QString &failedTarget);
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();

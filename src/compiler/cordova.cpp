@@ -142,8 +142,9 @@ void TCompilerModule::GenerateCordovaPluginsObjects(pugi::xml_node app) {
   DoCompilerStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
   QStringList missing;
   const QString objects = CordovaPluginObjectsText(app, missing);
+  // An object that cannot be read leaves app.js without it: the previous app files are kept.
   for (const QString &path : missing)
-    DoCompilerError(MissingAppFileText(path));
+    DoAppFileError(MissingAppFileText(path));
   ReplaceCIInPlace(FCtx.AppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), objects);
 }
 

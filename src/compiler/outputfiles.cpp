@@ -1,5 +1,5 @@
-// The compiler's file helpers: copies that keep the source's modification time, the lock that
-// keeps one compile per output folder and the mark of a compile that has not ended.
+// The compiler's file helpers: copies that keep the source's modification time and the mark of a
+// compile that has not ended.
 #include "compiler/outputfiles.h"
 
 #include "shared/sysutils.h"
@@ -52,7 +52,7 @@ static bool IsUnchangedCopy(const QFileInfo &source, const QString &target) {
 }
 
 bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep,
-                        QString *error) {
+                        QString *error, QString *failedTarget) {
   // The template keeps its empty folders with a ".gitkeep" placeholder: the folders are copied,
   // the placeholders are not, and neither are our temporary files (a write into the template
   // that is under way or was killed).
@@ -60,13 +60,19 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
   if (!from.exists())
     return false;
   // The first failure names its reason: a full disk or a read-only folder says so.
-  const auto failed = [error](const QString &why) {
-    if (error && error->isEmpty())
-      *error = why;
+  bool first = true;
+  const auto failed = [&](const QString &at, const QString &why) {
+    if (first) {
+      if (error)
+        *error = why;
+      if (failedTarget)
+        *failedTarget = at;
+      first = false;
+    }
     return false;
   };
   if (!QDir().mkpath(target))
-    return failed(FolderError(target));
+    return failed(target, FolderError(target));
   bool ok = true;
   QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -77,12 +83,12 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     const QString dest = QDir(target).filePath(rel);
     if (info.isDir()) {
       if (!QDir().mkpath(dest))
-        ok = failed(FolderError(dest));
+        ok = failed(dest, FolderError(dest));
     } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
                !IsTemporaryFileName(info.fileName()) && !IsUnchangedCopy(info, dest)) {
       QString why;
       if (!TSysUtils::CopyFile(info.absoluteFilePath(), dest, &why))
-        ok = failed(why);
+        ok = failed(dest, why);
     }
   }
   return ok;
@@ -94,59 +100,6 @@ QString WithSlash(const QString &path) {
   if (!p.endsWith('/'))
     p += '/';
   return p;
-}
-
-TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
-  Release();
-  error_ = 0;
-  path_ = WithSlash(folder) + FileName();
-  const QByteArray name = QFile::encodeName(path_);
-  // A holder removes the file as it lets go: a lock taken on a file that is no longer the one
-  // at the path is worth nothing, so it is taken again on the new file.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-      error_ = errno;
-      return TResult::Failed;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      error_ = errno;
-      ::close(fd);
-      return error_ == EWOULDBLOCK ? TResult::InUse : TResult::Failed;
-    }
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 ||
-        held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-      ::close(fd);
-      continue;
-    }
-    // The holder's process number: for a person looking at the folder, and it gives the file
-    // the time of this compile. Not synced: the lock lives in the kernel, not in the file.
-    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    errno = 0;
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size() ||
-        ::fstat(fd, &held) != 0) {
-      error_ = errno ? errno : EIO;
-      ::unlink(name.constData());
-      ::close(fd);
-      return TResult::Failed;
-    }
-    timeNs_ = qint64(held.st_mtim.tv_sec) * 1000000000 + qint64(held.st_mtim.tv_nsec);
-    fd_ = fd;
-    return TResult::Locked;
-  }
-  error_ = EAGAIN;
-  return TResult::InUse;
-}
-
-void TOutputFolderLock::Release() {
-  if (fd_ < 0)
-    return;
-  // Removed while still held: whoever opened it meanwhile sees it is gone and starts again.
-  ::unlink(QFile::encodeName(path_).constData());
-  ::close(fd_);
-  fd_ = -1;
 }
 
 bool TUnfinishedCompileMark::Make(const QString &folder) {

@@ -1,5 +1,7 @@
 #pragma once
 // File helpers of the compiler (copies that keep the source's modification time).
+#include "shared/outputfolderlock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,40 +13,14 @@ bool CopyFileKeepTime(const QString &source, const QString &target, QString *err
 // Copies the contents of folder `source` into folder `target` (merging, overwriting, keeping
 // times); ".gitkeep" placeholders and the files `keep` names (paths relative to `source`) are
 // left out. On failure `error`, when given, receives the reason of the first file or folder that
-// could not be written (empty when the source folder is missing).
+// could not be written (empty when the source folder is missing), and `failedTarget` its path.
 bool CopyFolderContents(const QString &source, const QString &target, const QStringList &keep = {},
-                        QString *error = nullptr);
+                        QString *error = nullptr, QString *failedTarget = nullptr);
 // The path with '/' separators and a trailing '/'.
 QString WithSlash(const QString &path);
 
-// The lock that keeps one compile per output folder: the file ".mavorin-compile.lock" in it,
-// held with flock(2) while the object lives and removed when it is released. The lock goes
-// with the process that holds it, so a compile that died never blocks the next one. A failure
-// keeps its errno: only a lock held by another compile is "in use"; anything else (a read-only
-// folder, a full disk) is a real error of the folder.
-class TOutputFolderLock {
-public:
-  enum class TResult { Locked, InUse, Failed };
-
-  TOutputFolderLock() = default;
-  ~TOutputFolderLock() { Release(); }
-  TOutputFolderLock(const TOutputFolderLock &) = delete;
-  TOutputFolderLock &operator=(const TOutputFolderLock &) = delete;
-
-  static QString FileName() { return QStringLiteral(".mavorin-compile.lock"); }
-  // Takes the lock of the folder without waiting. Failed: Error() holds the errno.
-  TResult TryLock(const QString &folder);
-  void Release();
-  int Error() const { return error_; }
-  // The lock file's modification time (the file system's clock when the lock was taken), in ns.
-  qint64 LockTimeNs() const { return timeNs_; }
-
-private:
-  int fd_ = -1;
-  int error_ = 0;
-  qint64 timeNs_ = 0;
-  QString path_;
-};
+// The lock of an output folder (shared/outputfolderlock.h).
+using Shared::TOutputFolderLock;
 
 // The mark of a compile that writes an output folder: the file ".mavorin-compile.unfinished" in
 // it, made under the folder's lock before the compile writes anything and removed when the

@@ -17,6 +17,13 @@ bool IsIncluded(const QStringList &included, const QString &id) {
   return included.contains(id, Qt::CaseInsensitive);
 }
 
+// A plug-in file is optional, but something standing at its place is read: a folder, a pipe or a
+// socket there is named by the reader and fails the compile instead of leaving the app without
+// the file's code.
+bool IsPresent(const QString &path) {
+  return !path.isEmpty() && QFileInfo::exists(path);
+}
+
 } // namespace
 
 QStringList PluginObjectFiles(const TCompileContext &ctx, const TAppPluginsModule *plugins) {
@@ -27,7 +34,7 @@ QStringList PluginObjectFiles(const TCompileContext &ctx, const TAppPluginsModul
     if (!IsIncluded(ctx.IncludedAppPlugins, plugin->ID))
       continue;
     const QString path = plugin->ResolveFile(QStringLiteral("scripts/object.js"));
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!IsPresent(path))
       continue;
     files << path;
   }
@@ -47,11 +54,11 @@ std::vector<TPluginComponentFile> PluginComponentFiles(const TCompileContext &ct
         continue;
       const QString script = plugin->ResolveFile(QStringLiteral("scripts/") + comp->InsertName +
                                                  QStringLiteral(".control.js"));
-      if (!script.isEmpty() && QFileInfo(script).isFile())
+      if (IsPresent(script))
         files.push_back({script, false});
       const QString style = plugin->ResolveFile(QStringLiteral("styles/") + comp->InsertName +
                                                 QStringLiteral(".control.css"));
-      if (!style.isEmpty() && QFileInfo(style).isFile())
+      if (IsPresent(style))
         files.push_back({style, true});
     }
   }

@@ -2,6 +2,7 @@
 
 #include "shared/codeminimizer.h"
 #include "shared/format.h"
+#include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 
@@ -45,6 +46,15 @@ QStringList AppMinimizerFiles(const QString &outputDir) {
 }
 
 TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
+  // The files are rewritten under the output folder's lock, as a compile writes them: a compile
+  // running there is not mixed with, and one started meanwhile is refused. A folder that is not
+  // there has no file to minimize: the first one is reported missing below.
+  Shared::TOutputFolderLock lock;
+  if (QFileInfo(outputDir).isDir()) {
+    if (const auto locked = lock.TryLock(outputDir);
+        locked != Shared::TOutputFolderLock::TResult::Locked)
+      return {outputDir, lock.Problem(locked, QDir::toNativeSeparators(outputDir))};
+  }
   for (const QString &path : AppMinimizerFiles(outputDir)) {
     if (!QFileInfo(path).isFile())
       return {path, mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};

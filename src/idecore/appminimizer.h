@@ -21,8 +21,9 @@ struct TAppMinimizeResult {
 // True when `text` holds something besides blanks and /* */ or // comments.
 bool HoldsCode(const QString &text);
 
-// Runs the minimizer over the files of `outputDir`. Blocks until done: call it off the user
-// interface thread.
+// Runs the minimizer over the files of `outputDir`, holding the folder's lock as a compile does;
+// a folder in use by a compile fails the run (FailedFile is then the folder) and nothing is
+// touched. Blocks until done: call it off the user interface thread.
 TAppMinimizeResult MinimizeAppOutput(const QString &outputDir);
 
 } // namespace Mavorin::IdeCore

@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/javaenvironment.h"
 #include "shared/xmlcodec.h"
 
 #include <QFileInfo>
@@ -115,6 +116,7 @@ QStringList KeytoolWarnings(const QString &output) {
 }
 
 QProcessEnvironment KeytoolEnvironment(const TKeyStoreInput &in, QProcessEnvironment base) {
+  base = Shared::JavaEnvironment(std::move(base));
   base.insert(QLatin1String(kStorePasswordVariable), in.StorePassword1);
   base.insert(QLatin1String(kKeyPasswordVariable), in.KeyPassword1);
   return base;

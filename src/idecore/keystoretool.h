@@ -42,7 +42,9 @@ inline constexpr const char *kKeyPasswordVariable = "MAVORIN_KEYSTORE_KEYPASS";
 // keytool's arguments (the validity in days: years times 365); no password among them. The
 // first two set the tool's JVM to English, so that its output reads the same on every desktop.
 QStringList KeytoolArguments(const TKeyStoreInput &input);
-// `base` with the two password variables set from the input (the first of each pair).
+// `base` with the two password variables set from the input (the first of each pair), and a
+// UTF-8 locale for the Java runtime (JavaEnvironment), so that a key store path outside ASCII
+// reaches the file system as written.
 QProcessEnvironment KeytoolEnvironment(const TKeyStoreInput &input,
                                        QProcessEnvironment base =
                                            QProcessEnvironment::systemEnvironment());

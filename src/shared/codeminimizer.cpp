@@ -1,6 +1,7 @@
 #include "shared/codeminimizer.h"
 
 #include "shared/format.h"
+#include "shared/javaenvironment.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 
@@ -54,7 +55,7 @@ QString TCodeMinimizer::MinimizeFile(const QString &path) {
       TSysUtils::GetDosOutput(QStringLiteral("java"),
                               {QStringLiteral("-jar"), TProgramPaths::GetAppMinimizerPath(), path,
                                QStringLiteral("-o"), path},
-                              QString(), timeoutMs.load());
+                              QString(), timeoutMs.load(), JavaEnvironment());
   if (!r.started)
     return r.output.isEmpty() ? QStringLiteral("The Java runtime (java) cannot be started.")
                               : r.output;

@@ -1,7 +1,7 @@
 #pragma once
 // Minifies one generated JavaScript or CSS file in place with the minimizer archive of the
 // program folder: java -jar <archive> <file> -o <file>, run as a program with an argument list
-// (a file name is never read by a shell).
+// (a file name is never read by a shell), with a UTF-8 locale (JavaEnvironment).
 #include <QString>
 
 namespace Mavorin::Shared {

@@ -214,9 +214,11 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
 }
 
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
-                                       const QString &workDir, int timeoutMs) {
+                                       const QString &workDir, int timeoutMs,
+                                       const QProcessEnvironment &environment) {
   TProcessResult r;
   QProcess p;
+  p.setProcessEnvironment(environment);
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);

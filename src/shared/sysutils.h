@@ -2,6 +2,7 @@
 // Operating-system services: file dates and sizes, folder listing, copies that keep file times,
 // processes (always a program and an argument list, never a shell string) and special folders.
 // Failures are reported by result values (false, -1, an error text), never by dialogs.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +45,12 @@ public:
   static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
                                     const QString &insideDirPath = QString());
 
-  // Runs a program to its end (or the time-out, in ms; -1 none) and returns its merged output.
-  static TProcessResult GetDosOutput(const QString &program, const QStringList &arguments,
-                                     const QString &workDir = QString(), int timeoutMs = -1);
+  // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
+  // merged output.
+  static TProcessResult
+  GetDosOutput(const QString &program, const QStringList &arguments,
+               const QString &workDir = QString(), int timeoutMs = -1,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
   static QString GetUserDocumentsDirPath();
   static QString GetUserDesktopDirPath();

@@ -327,6 +327,13 @@ TMessage ProjectNotAFile(const QString &path) {
                   reason);
 }
 
+TMessage NotAFileWriteError(const QString &path) {
+  const TMessage reason = NotAFileReason(path);
+  if (reason.IsEmpty())
+    return TMessage();
+  return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), reason);
+}
+
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
   // open/fstat/read: the compiler reads thousands of cache files per compile. A pipe is opened
   // without waiting for a writer, so that it can be told apart and refused.
@@ -560,10 +567,15 @@ void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &sho
   if (::close(fd) != 0 && err == 0)
     err = errno;
   // rename(2) replaces the target in one step: readers see the old or the new file, never half.
-  if (err == 0 && ::rename(tmp.constData(), target.constData()) != 0)
+  const bool renameFailed = err == 0 && ::rename(tmp.constData(), target.constData()) != 0;
+  if (renameFailed)
     err = errno;
   if (err != 0) {
     ::unlink(tmp.constData());
+    // A folder standing at the target is named for what it is, as the readers name it.
+    if (const TMessage inTheWay = NotAFileWriteError(shown.isEmpty() ? path : shown);
+        renameFailed && !inTheWay.IsEmpty())
+      throw EFileError(inTheWay);
     throw writeError(shown.isEmpty() ? path : shown, QString::fromLocal8Bit(strerror(err)));
   }
 }

@@ -89,6 +89,10 @@ TMessage NotAFileReason(const QString &path);
 // "The project file "<path>" cannot be read. <reason>" when something other than a file stands
 // at a project file's path, as the CLI and the IDE say it; an empty message otherwise.
 TMessage ProjectNotAFile(const QString &path);
+// Why a file cannot be written at `path` when something other than a file stands there: "Cannot
+// write file "<path>". <NotAFileReason>". Empty when nothing or a regular file is there, the
+// writer then names the system's reason.
+TMessage NotAFileWriteError(const QString &path);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one

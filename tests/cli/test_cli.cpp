@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Test;
@@ -41,9 +42,8 @@ protected:
     return home.Path() + "Documents/Quenlix/Mavorin/Config/General.xml";
   }
 
-  RunResult Run(const QStringList &args, const QString &workDir = QString(),
-                const QString &program = QString()) {
-    QProcess p;
+  // The environment MavorinCLI runs in: its own HOME, the stubs' PATH, the locale asked for.
+  QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.Path());
     env.insert("XDG_CONFIG_HOME", home.Path() + ".config");
@@ -51,7 +51,21 @@ protected:
     env.remove("XDG_DOCUMENTS_DIR");
     if (!path.isEmpty())
       env.insert("PATH", path);
-    p.setProcessEnvironment(env);
+    if (bareLocale) {
+      // As a service or `env -i` starts it: no locale variable but the one given, if any.
+      for (const QString &name : env.keys())
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+          env.remove(name);
+      if (!localeAssignment.isEmpty())
+        env.insert(localeAssignment.section('=', 0, 0), localeAssignment.section('=', 1));
+    }
+    return env;
+  }
+
+  RunResult Run(const QStringList &args, const QString &workDir = QString(),
+                const QString &program = QString()) {
+    QProcess p;
+    p.setProcessEnvironment(Environment());
     p.setStandardInputFile(QProcess::nullDevice());
     if (!workDir.isEmpty())
       p.setWorkingDirectory(workDir);
@@ -95,6 +109,8 @@ protected:
   TempHome ownHome; // keeps this test process's own HOME away from the real one
   TempDir home, work, stubs;
   QString path;
+  bool bareLocale = false;  // Run without the locale variables of this process
+  QString localeAssignment; // then with this one ("NAME=VALUE") alone
 };
 
 } // namespace
@@ -572,6 +588,51 @@ TEST_F(CliTest, MinimizeSwitch) {
   ExpectEveryLineStartsWithBlank(r);
 }
 
+// /minimize rewrites the compiled files under the output folder's lock: a compile started while
+// the minimizer runs is refused as in use, as during the compile, and the app files stay the
+// first run's, minimized; once it has ended the folder is free again.
+TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
+  const QString tiny = CopyTiny();
+  // The minimizer says it started, then writes its output only once the test lets it go.
+  const QByteArray started = stubs.File("started").toUtf8();
+  const QByteArray go = stubs.File("go").toUtf8();
+  StubJava(
+      "touch '" + started + "'\ni=0\nwhile [ ! -e '" + go +
+      "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\nprintf 'minimized\\n' > \"$5\"");
+  QProcess first;
+  first.setProcessEnvironment(Environment());
+  first.setStandardInputFile(QProcess::nullDevice());
+  first.start(Program(), {tiny, "/minimize"});
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(started) && first.state() != QProcess::NotRunning &&
+         waited.elapsed() < 60000)
+    QThread::msleep(20);
+  const bool minimizing = QFileInfo::exists(started);
+  const RunResult second = Run({tiny});
+  WriteBytes(go, "");
+  ASSERT_TRUE(first.waitForFinished(120000));
+  const QString firstOut = QString::fromUtf8(first.readAllStandardOutput());
+  ASSERT_TRUE(minimizing) << firstOut.toStdString();
+  EXPECT_EQ(first.exitCode(), 0) << firstOut.toStdString();
+  EXPECT_TRUE(firstOut.contains(":: App CSS and JS code has been minimized."))
+      << firstOut.toStdString();
+
+  EXPECT_EQ(second.exitCode, 1) << second.out.toStdString();
+  const QString inUse = ":: The output folder " + work.File("Tiny/compiled/") +
+                        " is in use by another compile; try again when it has ended\n";
+  EXPECT_EQ(second.out.count(inUse), 1) << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains(":: Failed."));
+  EXPECT_FALSE(second.out.contains(":: Success."));
+  for (const char *file : {"scripts/app.js", "styles/fixed.css", "styles/scaled.css"})
+    EXPECT_EQ(ReadBytes(work.File(QStringLiteral("Tiny/compiled/www/app/") + file)), "minimized\n")
+        << file;
+
+  const RunResult third = Run({tiny});
+  EXPECT_EQ(third.exitCode, 0) << third.out.toStdString();
+  EXPECT_NE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/app.js")), "minimized\n");
+}
+
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {
   // Hello with its label renamed in the view file, as a hand edit or an older IDE leaves it.
   const QString src = SourceDir() + "samples/Hello/";
@@ -633,6 +694,30 @@ TEST_F(CliTest, MinimizeTheSamples) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Success."));
     const QByteArray appJs = ReadBytes(work.File(sample + "/compiled/www/app/scripts/app.js"));
+    EXPECT_FALSE(appJs.isEmpty());
+    EXPECT_FALSE(appJs.contains("\n  ")) << "app.js is not minimized";
+  }
+}
+
+// A project in a folder named with a letter outside ASCII minimizes whatever the user's locale:
+// none at all (a service, `env -i`) or the C locale.
+TEST_F(CliTest, MinimizeInAFolderNamedOutsideAsciiUnderACLocale) {
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty())
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  bareLocale = true;
+  int run = 0;
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    localeAssignment = QString::fromUtf8(assignment);
+    const QString folder = work.File(QString::number(++run) + "/café");
+    QDir().mkpath(folder);
+    const RunResult r = Run({CopySample("Hello", folder), "/minimize"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: App CSS and JS code has been minimized."))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Exception")) << r.out.toStdString();
+    const QByteArray appJs = ReadBytes(folder + "/Hello/compiled/www/app/scripts/app.js");
     EXPECT_FALSE(appJs.isEmpty());
     EXPECT_FALSE(appJs.contains("\n  ")) << "app.js is not minimized";
   }

@@ -5,6 +5,7 @@
 
 #include "compiler/cordova.h"
 #include "shared/programpaths.h"
+#include "shared/sysutils.h"
 
 #include <QRegularExpression>
 
@@ -261,6 +262,63 @@ TEST_F(CordovaTest, PluginObjectsFollowTheirOrderAndAMissingWrapperIsReported) {
   EXPECT_EQ(errors, QStringList{"Fatal error. The app file " +
                                 program.File("Cordova/file/object.js") +
                                 " cannot be read. It is a folder, not a file."});
+}
+
+// Something other than a file at an included plug-in's object leaves app.js without the object:
+// the compile fails naming it, and the previous app files are put back byte for byte.
+TEST_F(CordovaTest, ANonFileAtAPluginObjectFailsTheCompileAndKeepsThePreviousApp) {
+  TempDir program;
+  ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(FixturePath("compiler/program"),
+                                                                program.Path()));
+  Mavorin::Shared::TProgramPaths::SetProgramDir(program.Path());
+  WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/default.css", "body {}");
+  const QString object = program.File("Cordova/camera/object.js");
+  const QByteArray objectText = ReadBytes(object);
+  const struct {
+    const char *Name;
+    std::function<bool()> Make;
+    const char *Reason;
+  } rows[] = {
+      {"a folder", [&] { return QDir().mkpath(object + "/inside"); },
+       "It is a folder, not a file."},
+      {"a pipe", [&] { return MakePipe(object); }, "It is a pipe, not a file."},
+      {"a socket", [&] { return MakeSocket(object); }, "It is not a regular file."},
+      {"a link to a folder",
+       [&] {
+         return QDir().mkpath(program.File("elsewhere")) &&
+                QFile::link(program.File("elsewhere"), object);
+       },
+       "It is a folder, not a file."},
+  };
+  const char *const kept[] = {"www/index.html", "www/app/scripts/app.js",
+                              "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                              "www/app/styles/scaled.css"};
+  const QString project = Project();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    QDir(out).removeRecursively();
+    const TCompileRun first = CliDebug(project);
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    ASSERT_TRUE(ReadOut(out + "www/app/scripts/app.js").contains("app.camera = {"));
+    QMap<QString, QByteArray> before;
+    for (const char *file : kept)
+      before[file] = ReadBytes(out + file);
+
+    ASSERT_TRUE(QFile::remove(object));
+    ASSERT_TRUE(row.Make());
+    const TCompileRun failed = CliDebug(project);
+    EXPECT_EQ(failed.errors, QStringList{"Fatal error. The app file " + object +
+                                         " cannot be read. " + row.Reason});
+    EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
+        << failed.statuses.join('\n').toStdString();
+    for (const char *file : kept)
+      EXPECT_EQ(ReadBytes(out + file), before[file]) << file;
+
+    QFileInfo(object).isDir() && !QFileInfo(object).isSymLink()
+        ? void(QDir(object).removeRecursively())
+        : void(QFile::remove(object));
+    WriteBytes(object, objectText);
+  }
 }
 
 TEST_F(CordovaTest, SigningFilesAreValidJsonOwnerOnlyAndKeepSecretsOutOfStatusLines) {

@@ -596,6 +596,72 @@ TEST_F(IntegrityTest, PluginFolderEntriesThatLeaveThePluginAreRefused) {
   EXPECT_TRUE(QFileInfo(Out() + "www/app/plugins/Vendor/Widgets/files/assets/sub").isDir());
 }
 
+// Something other than a file at an app plug-in's object, component script or component style
+// sheet is read and refused by name: the compile fails and the previous app files are put back
+// byte for byte, instead of an app without that code.
+TEST_F(IntegrityTest, ANonFileAtAnAppPluginFileFailsTheCompileAndKeepsThePreviousApp) {
+  const QString root = dir.File("plugins/");
+  ASSERT_TRUE(Mavorin::Shared::TSysUtils::CopyDirectoryContents(
+      FixturePath("compiler-views/plugins"), root));
+  const QString plugin = root + "Vendor/Widgets/";
+  // The fixture names a script it lacks, which alone fails a compile.
+  QByteArray xml = ReadBytes(plugin + "plugin.xml");
+  ASSERT_TRUE(xml.contains("<File Path=\"scripts/missing.js\" />"));
+  WriteBytes(plugin + "plugin.xml", xml.replace("<File Path=\"scripts/missing.js\" />", ""));
+  const struct {
+    const char *File, *Kind, *Reason;
+  } rows[] = {
+      {"scripts/object.js", "folder", "It is a folder, not a file."},
+      {"scripts/object.js", "pipe", "It is a pipe, not a file."},
+      {"scripts/object.js", "socket", "It is not a regular file."},
+      {"scripts/object.js", "link to a folder", "It is a folder, not a file."},
+      {"scripts/knob.control.js", "folder", "It is a folder, not a file."},
+      {"styles/knob.control.css", "pipe", "It is a pipe, not a file."},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string(row.File) + " " + row.Kind);
+    QDir(dir.File("App")).removeRecursively();
+    Mavorin::Shared::TAppPluginsModule plugins(root);
+    ASSERT_EQ(plugins.Plugins.size(), 1u);
+    Mavorin::Shared::AppPluginsModule = &plugins;
+    WriteMain(Label("L1"), "<Plugins><![CDATA[" + plugins.Plugins[0]->ID + "]]></Plugins>");
+    const TCompileRun first = Compile(Project(), Out());
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    TSnapshot before;
+    for (const char *f : kKeptFiles)
+      before.files[f] = Output(f);
+    const QByteArray pluginsJs = Output("www/app/scripts/pluginscomps.js");
+    const QByteArray pluginsCss = Output("www/app/styles/pluginscomps.css");
+
+    const QString path = plugin + row.File;
+    const QByteArray text = ReadBytes(path);
+    ASSERT_TRUE(QFile::remove(path));
+    const QString kind = row.Kind;
+    if (kind == "folder")
+      ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    else if (kind == "pipe")
+      ASSERT_TRUE(MakePipe(path));
+    else if (kind == "socket")
+      ASSERT_TRUE(MakeSocket(path));
+    else
+      ASSERT_TRUE(QDir().mkpath(dir.File("elsewhere")) && QFile::link(dir.File("elsewhere"), path));
+    const TCompileRun failed = Compile(Project(), Out());
+    Mavorin::Shared::AppPluginsModule = nullptr;
+    QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? void(QDir(path).removeRecursively())
+                                                            : void(QFile::remove(path));
+    WriteBytes(path, text);
+
+    EXPECT_FALSE(failed.success && failed.errors.isEmpty());
+    EXPECT_EQ(failed.errors, QStringList{"Cannot open file \"" + path + "\". " + row.Reason});
+    EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
+        << failed.statuses.join('\n').toStdString();
+    for (const char *f : kKeptFiles)
+      EXPECT_EQ(Output(f), before.files[f]) << f;
+    EXPECT_EQ(Output("www/app/scripts/pluginscomps.js"), pluginsJs);
+    EXPECT_EQ(Output("www/app/styles/pluginscomps.css"), pluginsCss);
+  }
+}
+
 // A view file, or the cache folder, that is a link leading outside the project: the view file is
 // refused with one error line (also when its cache is fresh) and nothing is read from it; the
 // cache folder is never written; a link that stays inside is followed.
@@ -762,13 +828,61 @@ TEST_F(IntegrityTest, AnOutputThatCannotBeFilledFromTheTemplateSaysWhy) {
       WriteBytes(path, "x");
     const TCompileRun run = Compile(Project(), Out());
     EXPECT_FALSE(run.success) << c.name;
-    EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
-                                       QString::fromLocal8Bit(std::strerror(c.errnum))}))
+    // A folder at a file's place is named with the file; anything else by the system's reason.
+    EXPECT_EQ(run.errors,
+              QStringList(c.byFolder
+                              ? "Cannot write file \"" + path + "\". It is a folder, not a file."
+                              : "Cannot write in the output folder " + Out() + ": " +
+                                    QString::fromLocal8Bit(std::strerror(c.errnum))))
         << c.name;
     c.byFolder ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
     const TCompileRun again = Compile(Project(), Out());
     EXPECT_TRUE(again.success && again.errors.isEmpty())
         << c.name << ": " << again.errors.join('\n').toStdString();
+  }
+}
+
+// A folder standing where the compile writes one of the app's files, copied from the template or
+// generated, is named with that file; the compile fails, the previous app files are put back
+// byte for byte and the folder is left as it is; once it is gone the next compile succeeds.
+TEST_F(IntegrityTest, AFolderAtAnOutputFileIsNamedAndThePreviousAppKept) {
+  const char *const files[] = {"www/index.html",
+                               "www/app/scripts/app.js",
+                               "www/app/styles/fixed.css",
+                               "www/app/scripts/applangs.js",
+                               "www/app/styles/shared.css",
+                               "www/app/views/html/Main.html"};
+  for (const char *file : files) {
+    SCOPED_TRACE(file);
+    QDir(dir.File("App")).removeRecursively();
+    WriteMain(Label("Label1"));
+    const TCompileRun first = Compile(Project(), Out());
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    TSnapshot before;
+    for (const char *f : kKeptFiles)
+      before.files[f] = Output(f);
+
+    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+    const QString path = Out() + file;
+    ASSERT_TRUE(QFile::remove(path));
+    WriteBytes(path + "/mine.txt", "the user's");
+    const TCompileRun failed = Compile(Project(), Out());
+    EXPECT_EQ(failed.errors,
+              QStringList("Cannot write file \"" + path + "\". It is a folder, not a file."));
+    EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
+        << failed.statuses.join('\n').toStdString();
+    for (const char *f : kKeptFiles) {
+      if (QString(f) != file) {
+        EXPECT_EQ(Output(f), before.files[f]) << f;
+      }
+    }
+    EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(ReadOut(Out() + "www/app/scripts/app.js").contains("Label2: {"));
   }
 }
 

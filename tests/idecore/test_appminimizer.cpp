@@ -1,10 +1,12 @@
 // Minimizing an app's compiled output: the files in order through a stub java on PATH, a
 // missing file failing it, the first failure stopping the run.
 #include "idecore/appminimizer.h"
+#include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::IdeCore;
@@ -122,4 +124,58 @@ TEST(AppMinimizerCode, WhatCountsAsCode) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(HoldsCode(QString::fromUtf8(c.Text)), c.Code) << c.Text;
+}
+
+// The code minimizer dialog's run with the real minimizer, for an app in a folder named outside
+// ASCII, under a C locale or none (an IDE started from a service or `env -i`): every file is
+// minimized.
+TEST(AppMinimizerReal, AFolderNamedOutsideAsciiUnderACLocale) {
+  TProgramPaths::SetProgramDir(BinDir());
+  const std::string missing = MissingMinimizerTools();
+  if (!missing.empty()) {
+    TProgramPaths::SetProgramDir(QString());
+    MAVORIN_SKIP_WITHOUT_TOOL(missing);
+  }
+  TempDir work;
+  const QString out = work.File("café/compiled");
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    ScopedLocale locale(assignment);
+    const QByteArray script = "function add(first, second) {\n  return first + second;\n}\n";
+    const QByteArray style = ".greeting {\n  color: red;\n}\n";
+    const QStringList files = AppMinimizerFiles(out);
+    for (const QString &file : files)
+      WriteBytes(file, file.endsWith(".css") ? style : script);
+    const TAppMinimizeResult result = MinimizeAppOutput(out);
+    EXPECT_FALSE(result.Failed()) << result.FailedFile.toStdString() << "\n"
+                                  << result.Output.toStdString();
+    for (const QString &file : files)
+      EXPECT_LT(ReadBytes(file).size(), (file.endsWith(".css") ? style : script).size())
+          << file.toStdString();
+  }
+  TProgramPaths::SetProgramDir(QString());
+}
+
+// The dialog's run holds the output folder as a compile does: while a compile holds it, the run
+// fails with the compile's own words and touches nothing; once it is free the run goes ahead.
+TEST_F(AppMinimizer, AFolderInUseByACompileIsRefusedAndLeftAsItIs) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (const QString &file : files)
+    WriteBytes(file, "code");
+  {
+    Mavorin::Shared::TOutputFolderLock compile;
+    ASSERT_EQ(compile.TryLock(Out()), Mavorin::Shared::TOutputFolderLock::TResult::Locked);
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    ASSERT_TRUE(result.Failed());
+    EXPECT_EQ(result.FailedFile, Out());
+    EXPECT_EQ(result.Output, "The output folder " + Out() +
+                                 " is in use by another compile; try again when it has ended");
+    EXPECT_TRUE(Logged().isEmpty());
+    for (const QString &file : files)
+      EXPECT_EQ(ReadBytes(file), "code");
+  }
+  EXPECT_FALSE(MinimizeAppOutput(Out()).Failed());
+  EXPECT_EQ(Logged().size(), files.size());
+  EXPECT_FALSE(QFileInfo::exists(Out() + "/" + Mavorin::Shared::TOutputFolderLock::FileName()))
+      << "the lock goes with the run";
 }

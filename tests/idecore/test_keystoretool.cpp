@@ -270,3 +270,31 @@ TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPasswordInEveryLocale) {
     EXPECT_TRUE(KeytoolWarnings(again).isEmpty()) << again.toStdString();
   }
 }
+
+// keytool writes a key store at a path with letters outside ASCII whatever the user's locale:
+// none at all (a service, `env -i`) or the C locale.
+TEST(KeyStoreTool, TheRealKeytoolWritesAStorePathOutsideAsciiUnderACLocale) {
+  const QString keytool = QStandardPaths::findExecutable("keytool");
+  if (keytool.isEmpty())
+    MAVORIN_SKIP_WITHOUT_TOOL("no JDK keytool installed");
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    TempDir dir;
+    TKeyStoreInput in = GoodInput(keytool);
+    in.StorePath = dir.File("llaves de Ñandú/año.jks");
+    QDir().mkpath(dir.File("llaves de Ñandú"));
+    QProcess p;
+    {
+      ScopedLocale locale(assignment);
+      p.setProcessEnvironment(KeytoolEnvironment(in));
+    }
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(keytool, KeytoolArguments(in));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(QFileInfo(in.StorePath).isFile()) << output.toStdString();
+    EXPECT_EQ(QDir(dir.File("llaves de Ñandú")).entryList(QDir::Files), QStringList{"año.jks"});
+  }
+}

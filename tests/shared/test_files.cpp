@@ -355,6 +355,34 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
   }
 }
 
+// A folder standing where a file is written is named for what it is, in the readers' words, by the
+// durable write and the fast one alike; the folder and what it holds stay.
+TEST(TextFiles, WritersNameAFolderStandingWhereAFileIsWritten) {
+  TempDir d;
+  ASSERT_TRUE(QDir().mkpath(d.File("Folder8.css")));
+  WriteBytes(d.File("Folder8.css/mine.txt"), "mine");
+  ASSERT_TRUE(QFile::link(d.File("Folder8.css"), d.File("link8.css")));
+  const struct {
+    const char *Name;
+    QString Path;
+    bool Durable;
+  } rows[] = {
+      {"a folder, durable write", d.File("Folder8.css"), true},
+      {"a folder, fast write", d.File("Folder8.css"), false},
+      {"a link to a folder, durable write", d.File("link8.css"), true},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    try {
+      WriteFileBytes(row.Path, "new", false, row.Durable);
+      ADD_FAILURE() << "written";
+    } catch (const EFileError &e) {
+      EXPECT_EQ(e.What(), "Cannot write file \"" + row.Path + "\". It is a folder, not a file.");
+    }
+    EXPECT_EQ(ReadBytes(d.File("Folder8.css/mine.txt")), "mine");
+  }
+}
+
 // One decoder for every text file the system reads: the byte-order mark decides, else valid UTF-8,
 // else the Windows code page; reading and writing back gives UTF-8 with a mark and CR LF.
 TEST(TextFiles, DecoderTableAndLoadSaveRoundTrip) {

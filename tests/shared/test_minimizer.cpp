@@ -1,11 +1,13 @@
 // The code minimizer: java -jar <archive> <file> -o <file>, with a stub java on PATH, and runs with
 // the real launcher archive when java and the system's archives are installed.
 #include "shared/codeminimizer.h"
+#include "shared/javaenvironment.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,79 @@ TEST_F(MinimizerReal, ANameOldJavaScriptReservedFailsWithTheParsersReason) {
       QRegularExpression(QStringLiteral("^\\s+at "), QRegularExpression::MultilineOption)))
       << result.toStdString();
   EXPECT_EQ(ReadBytes(file), source);
+}
+
+namespace {
+
+// The character set `locale charmap` reports under env: what a program started there gets.
+QString CharacterSetUnder(const QProcessEnvironment &env) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("locale"), {QStringLiteral("charmap")});
+  EXPECT_TRUE(p.waitForFinished(10000));
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// A Java program runs with a UTF-8 locale whatever the user's is; a user's UTF-8 locale that the
+// machine has is kept as it is, with the rest of the environment.
+TEST(JavaEnvironmentTest, AlwaysAUtf8LocaleAndTheUsersOwnKept) {
+  const struct {
+    const char *Name;
+    QStringList Set; // NAME=VALUE; every other locale variable is unset
+    bool Kept;       // false: replaced; true: kept when the machine has that locale
+  } rows[] = {
+      {"no locale variable", {}, false},
+      {"LC_ALL=C", {"LC_ALL=C"}, false},
+      {"LANG=POSIX", {"LANG=POSIX"}, false},
+      {"a Latin-1 LANG", {"LANG=en_US.ISO-8859-1"}, false},
+      {"LC_CTYPE=C over a UTF-8 LANG", {"LC_CTYPE=C", "LANG=C.UTF-8"}, false},
+      {"LC_ALL=C over a UTF-8 LC_CTYPE", {"LC_ALL=C", "LC_CTYPE=C.UTF-8"}, false},
+      {"a UTF-8 locale the machine lacks", {"LANG=xx_XX.UTF-8"}, false},
+      {"LANG=C.UTF-8", {"LANG=C.UTF-8"}, true},
+      {"LC_ALL=C.utf8", {"LC_ALL=C.utf8"}, true},
+      {"LC_CTYPE=C.UTF-8 over LANG=C", {"LC_CTYPE=C.UTF-8", "LANG=C"}, true},
+      {"an empty LC_ALL counts as unset", {"LC_ALL=", "LANG=C.UTF-8"}, true},
+      {"LANG=en_US.UTF-8", {"LANG=en_US.UTF-8"}, true},
+      {"LC_ALL=es_ES.utf8", {"LC_ALL=es_ES.utf8", "LANG=C"}, true},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : base.keys())
+      if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG"))
+        base.remove(name);
+    base.insert(QStringLiteral("MAVORIN_SOMETHING"), QStringLiteral("kept"));
+    for (const QString &assignment : row.Set)
+      base.insert(assignment.section(QLatin1Char('='), 0, 0),
+                  assignment.section(QLatin1Char('='), 1));
+    const QProcessEnvironment env = JavaEnvironment(base);
+    EXPECT_EQ(CharacterSetUnder(env), QStringLiteral("UTF-8"));
+    EXPECT_EQ(env.value(QStringLiteral("MAVORIN_SOMETHING")), QStringLiteral("kept"));
+    // A UTF-8 locale is kept only where it works: one the machine lacks is the C locale.
+    const bool usable = CharacterSetUnder(base) == QStringLiteral("UTF-8");
+    if (row.Kept && usable) {
+      EXPECT_EQ(env, base);
+    } else {
+      EXPECT_FALSE(usable);
+      QProcessEnvironment expected = base;
+      expected.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+      EXPECT_EQ(env, expected);
+    }
+  }
+}
+
+// The real minimizer under a C locale or none, on a file in a folder named outside ASCII.
+TEST_F(MinimizerReal, AFolderNamedOutsideAsciiUnderACLocale) {
+  const QString file = work.File("café/ñandú/app.js");
+  const QByteArray source = "function add(first, second) {\n  return first + second;\n}\n";
+  for (const char *assignment : {"LC_ALL=C", ""}) {
+    SCOPED_TRACE(*assignment ? assignment : "no locale variable");
+    ScopedLocale locale(assignment);
+    WriteBytes(file, source);
+    const QString result = TCodeMinimizer::MinimizeFile(file);
+    EXPECT_TRUE(result.isEmpty()) << result.toStdString();
+    EXPECT_LT(ReadBytes(file).size(), source.size());
+  }
 }

@@ -4,15 +4,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Mavorin::Test {
@@ -134,6 +138,37 @@ TempHome::~TempHome() {
 
 QString TempHome::Path() const { return dir_.Path(); }
 
+namespace {
+// The names of the locale variables set in this process's environment.
+QList<QByteArray> LocaleVariables() {
+  QList<QByteArray> names;
+  for (const QString &entry : QProcessEnvironment::systemEnvironment().toStringList()) {
+    const QString name = entry.section(QLatin1Char('='), 0, 0);
+    if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") ||
+        name.startsWith(QLatin1String("LC_")))
+      names << name.toLocal8Bit();
+  }
+  return names;
+}
+} // namespace
+
+ScopedLocale::ScopedLocale(const QString &assignment) {
+  for (const QByteArray &name : LocaleVariables()) {
+    saved_.append({name, qgetenv(name.constData())});
+    qunsetenv(name.constData());
+  }
+  if (!assignment.isEmpty())
+    qputenv(assignment.section(QLatin1Char('='), 0, 0).toLocal8Bit().constData(),
+            assignment.section(QLatin1Char('='), 1).toLocal8Bit());
+}
+
+ScopedLocale::~ScopedLocale() {
+  for (const QByteArray &name : LocaleVariables())
+    qunsetenv(name.constData());
+  for (const auto &variable : saved_)
+    qputenv(variable.first.constData(), variable.second);
+}
+
 FileSizeLimit::FileSizeLimit(long long bytes) {
   oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
@@ -201,6 +236,21 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes) {
 
 bool MakePipe(const QString &path) {
   return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+bool MakeSocket(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  sockaddr_un address{};
+  if (name.size() >= qsizetype(sizeof(address.sun_path)))
+    return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
 }
 
 PipeWatchdog::PipeWatchdog(const QString &path, int seconds) {

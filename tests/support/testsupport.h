@@ -88,6 +88,20 @@ private:
   QByteArray oldHome_, oldXdgConfig_, oldXdgData_, oldXdgDocuments_;
 };
 
+// While it lives, the locale variables of this process's environment (LANG, LANGUAGE and every
+// LC_ one) are unset but for `assignment` ("NAME=VALUE"; empty: none), as a service or `env -i`
+// starts a program. Only the programs it starts see it: the process keeps the locale it has.
+class ScopedLocale {
+public:
+  explicit ScopedLocale(const QString &assignment);
+  ~ScopedLocale();
+  ScopedLocale(const ScopedLocale &) = delete;
+  ScopedLocale &operator=(const ScopedLocale &) = delete;
+
+private:
+  QList<std::pair<QByteArray, QByteArray>> saved_;
+};
+
 // While it lives, no file of this process can grow past `bytes` (RLIMIT_FSIZE with SIGXFSZ
 // ignored): a write past it is cut short and then fails, as on a full disk, for root too.
 class FileSizeLimit {
@@ -127,6 +141,9 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes = 12);
 
 // Makes a pipe (a FIFO) at `path`; false when it could not be made.
 bool MakePipe(const QString &path);
+// Binds a Unix socket at `path` (the socket file stays after the socket is closed); false when it
+// cannot.
+bool MakeSocket(const QString &path);
 
 // While it lives, a reader held by opening the pipe at `path` (a FIFO nobody writes) is let go
 // once `seconds` have passed: the watchdog then opens the pipe for writing and closes it, which

@@ -1,0 +1,85 @@
+#include "shared/outputfolderlock.h"
+
+#include "shared/format.h"
+#include "shared/i18n.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Mavorin::Shared {
+
+namespace {
+QString WithSlash(const QString &path) {
+  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+} // namespace
+
+TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
+  Release();
+  error_ = 0;
+  path_ = WithSlash(folder) + FileName();
+  const QByteArray name = QFile::encodeName(path_);
+  // A holder removes the file as it lets go: a lock taken on a file that is no longer the one
+  // at the path is worth nothing, so it is taken again on the new file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+      error_ = errno;
+      return TResult::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      error_ = errno;
+      ::close(fd);
+      return error_ == EWOULDBLOCK ? TResult::InUse : TResult::Failed;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+      ::close(fd);
+      continue;
+    }
+    // The holder's process number: for a person looking at the folder, and it gives the file
+    // the time of this compile. Not synced: the lock lives in the kernel, not in the file.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    errno = 0;
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size() ||
+        ::fstat(fd, &held) != 0) {
+      error_ = errno ? errno : EIO;
+      ::unlink(name.constData());
+      ::close(fd);
+      return TResult::Failed;
+    }
+    timeNs_ = qint64(held.st_mtim.tv_sec) * 1000000000 + qint64(held.st_mtim.tv_nsec);
+    fd_ = fd;
+    return TResult::Locked;
+  }
+  error_ = EAGAIN;
+  return TResult::InUse;
+}
+
+void TOutputFolderLock::Release() {
+  if (fd_ < 0)
+    return;
+  // Removed while still held: whoever opened it meanwhile sees it is gone and starts again.
+  ::unlink(QFile::encodeName(path_).constData());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+QString TOutputFolderLock::Problem(TResult result, const QString &folder) const {
+  if (result == TResult::InUse)
+    return mvr::format(
+        Tr("The output folder %s is in use by another compile; try again when it has ended"),
+        folder);
+  return mvr::format(Tr("Cannot write in the output folder %s: %s"), folder,
+                     QString::fromLocal8Bit(std::strerror(error_)));
+}
+
+} // namespace Mavorin::Shared
