@@ -177,14 +177,17 @@ TEST_F(IdeProgramTest, ARelativeStartFileOpensAndIsRememberedByItsAbsolutePath) 
   onDisk.LoadFromFile(TProgramConfig::ConfigFilePath());
   EXPECT_EQ(onDisk.RecentFiles.RecentOpenedFiles, QStringList{dir.Path() + "a.js"});
 
-  // A folder, even one named like a project file, is not opened.
+  // A folder, even one named like a project file, is not opened: the open says what it is.
   {
     TIdeProgram program({"folder.mvr"}, options);
     ASSERT_EQ(program.Start(), -1);
-    SpinUntil([] { return false; }, 300);
+    SpinUntil([this] { return !messages_.Shown.isEmpty(); }, 5000);
     for (const Mavorin::Designtime::IDocument *document : Mavorin::Designtime::OpenDocuments())
       EXPECT_FALSE(document->DocumentFilePath().contains("folder.mvr"));
-    EXPECT_TRUE(messages_.Shown.isEmpty());
+    ASSERT_EQ(messages_.Shown.size(), 1);
+    EXPECT_EQ(messages_.Shown[0].Text, "The project file \"" + dir.Path() +
+                                           "folder.mvr\" cannot be read. It is a folder, not a "
+                                           "file.");
     ASSERT_TRUE(program.MainForm()->close());
   }
 }
