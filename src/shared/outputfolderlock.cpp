@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/programpaths.h"
 
 #include <QFile>
 
@@ -14,16 +15,10 @@
 
 namespace Mavorin::Shared {
 
-namespace {
-QString WithSlash(const QString &path) {
-  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-} // namespace
-
 TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
   Release();
   error_ = 0;
-  path_ = WithSlash(folder) + FileName();
+  path_ = TProgramPaths::IncludeTrailingSlash(folder) + FileName();
   const QByteArray name = QFile::encodeName(path_);
   // A holder removes the file as it lets go: a lock taken on a file that is no longer the one
   // at the path is worth nothing, so it is taken again on the new file.

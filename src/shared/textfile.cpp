@@ -573,9 +573,11 @@ void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &sho
   if (err != 0) {
     ::unlink(tmp.constData());
     // A folder standing at the target is named for what it is, as the readers name it.
-    if (const TMessage inTheWay = NotAFileWriteError(shown.isEmpty() ? path : shown);
-        renameFailed && !inTheWay.IsEmpty())
-      throw EFileError(inTheWay);
+    if (renameFailed) {
+      if (const TMessage inTheWay = NotAFileWriteError(shown.isEmpty() ? path : shown);
+          !inTheWay.IsEmpty())
+        throw EFileError(inTheWay);
+    }
     throw writeError(shown.isEmpty() ? path : shown, QString::fromLocal8Bit(strerror(err)));
   }
 }

@@ -350,21 +350,13 @@ TEST_F(CliTest, AFolderOrAPipeForAViewFileIsNamedAndFailsTheCompile) {
   const QString appJs = root + "compiled/www/app/scripts/app.js";
   const QByteArray previous = ReadBytes(appJs);
   ASSERT_FALSE(previous.isEmpty());
-  const struct {
-    const char *Kind;
-    bool Pipe;
-    const char *Reason;
-  } kinds[] = {
-      {"a folder", false, "It is a folder, not a file."},
-      {"a pipe", true, "It is a pipe, not a file."},
-  };
-  for (const auto &kind : kinds) {
+  for (const auto &kind : kFolderAndPipe) {
     for (const char *file : {"Display.xml", "AboutDialog.xml", "Banner.xml"}) {
       SCOPED_TRACE(std::string(kind.Kind) + " for " + file);
       const QString path = root + "__project/views/" + file;
       const QByteArray bytes = ReadBytes(path);
       ASSERT_TRUE(QFile::remove(path));
-      ASSERT_TRUE(kind.Pipe ? MakePipe(path) : QDir().mkpath(path));
+      ASSERT_TRUE(MakeNonFile(kind, path));
       const RunResult r = Run({project});
       ASSERT_TRUE(kind.Pipe ? QFile::remove(path) : QDir().rmdir(path));
       WriteBytes(path, bytes);

@@ -32,6 +32,15 @@ QString Label(const QString &name, const QString &text = QStringLiteral("Hi")) {
   return QString::fromLatin1(kLabel).arg(name, text);
 }
 
+struct TSnapshot {
+  QMap<QString, QByteArray> files;
+};
+
+const char *const kKeptFiles[] = {"www/index.html", "www/app/scripts/app.js",
+                                  "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                                  "www/app/styles/scaled.css", "www/app/styles/shared.css",
+                                  "www/app/views/html/Main.html"};
+
 // A small project written at test time: App.mvr with the given App children and one view file
 // per entry of `views` (name -> the View element's inner XML).
 class IntegrityTest : public ::testing::Test {
@@ -64,19 +73,27 @@ public:
   }
 
   QByteArray Output(const QString &rel) const { return ReadBytes(Out() + rel); }
+  // The output files a failed compile must keep, as they are now.
+  TSnapshot KeptOutput() const {
+    TSnapshot snapshot;
+    for (const char *f : kKeptFiles)
+      snapshot.files[f] = Output(f);
+    return snapshot;
+  }
+  // A fresh app with Label1 compiled (the previous app, its kept files in `before`); then Main
+  // gets Label2, which the next compile that succeeds brings.
+  void PreviousAppThenLabel2(TSnapshot &before) {
+    QDir(dir.File("App")).removeRecursively();
+    WriteMain(Label("Label1"));
+    const TCompileRun first = Compile(Project(), Out());
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    before = KeptOutput();
+    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+  }
 
   TempHome home;
   TempDir dir;
 };
-
-struct TSnapshot {
-  QMap<QString, QByteArray> files;
-};
-
-const char *const kKeptFiles[] = {"www/index.html", "www/app/scripts/app.js",
-                                  "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
-                                  "www/app/styles/scaled.css", "www/app/styles/shared.css",
-                                  "www/app/views/html/Main.html"};
 
 } // namespace
 
@@ -150,15 +167,8 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(dir.File("App")).removeRecursively();
-    WriteMain(Label("Label1"));
-    const TCompileRun first = Compile(Project(), Out());
-    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
     TSnapshot before;
-    for (const char *f : kKeptFiles)
-      before.files[f] = Output(f);
-
-    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
     c.breakIt(*this);
     const TCompileRun failed = Compile(Project(), Out());
     c.mendIt(*this);
@@ -627,9 +637,7 @@ TEST_F(IntegrityTest, ANonFileAtAnAppPluginFileFailsTheCompileAndKeepsThePreviou
     WriteMain(Label("L1"), "<Plugins><![CDATA[" + plugins.Plugins[0]->ID + "]]></Plugins>");
     const TCompileRun first = Compile(Project(), Out());
     ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
-    TSnapshot before;
-    for (const char *f : kKeptFiles)
-      before.files[f] = Output(f);
+    const TSnapshot before = KeptOutput();
     const QByteArray pluginsJs = Output("www/app/scripts/pluginscomps.js");
     const QByteArray pluginsCss = Output("www/app/styles/pluginscomps.css");
 
@@ -854,15 +862,8 @@ TEST_F(IntegrityTest, AFolderAtAnOutputFileIsNamedAndThePreviousAppKept) {
                                "www/app/views/html/Main.html"};
   for (const char *file : files) {
     SCOPED_TRACE(file);
-    QDir(dir.File("App")).removeRecursively();
-    WriteMain(Label("Label1"));
-    const TCompileRun first = Compile(Project(), Out());
-    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
     TSnapshot before;
-    for (const char *f : kKeptFiles)
-      before.files[f] = Output(f);
-
-    WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
     const QString path = Out() + file;
     ASSERT_TRUE(QFile::remove(path));
     WriteBytes(path + "/mine.txt", "the user's");

@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::EFileError;
@@ -1287,39 +1286,31 @@ TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
   InstallAppCommands();
   ProgramConfig().Behaviour.StartWithLastApp = false;
   ProgramConfig().Behaviour.StartWithNewApp = false;
-  const QString folder = dir.Path() + "folder.mvr";
-  const QString pipe = dir.Path() + "pipe.mvr";
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   enum class TRoad { Open, HandedOver, Start };
-  const struct {
-    const char *What;
-    QString Path;
-    const char *Reason;
-  } kinds[] = {{"folder", folder, "It is a folder, not a file."},
-               {"pipe", pipe, "It is a pipe, not a file."}};
-  for (const auto &k : kinds)
+  for (const auto &k : Mavorin::Test::kFolderAndPipe) {
+    const QString path = dir.Path() + (k.Pipe ? "pipe.mvr" : "folder.mvr");
+    ASSERT_TRUE(Mavorin::Test::MakeNonFile(k, path));
     for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start}) {
-      SCOPED_TRACE(std::string(k.What) + (road == TRoad::Open         ? ", opened"
+      SCOPED_TRACE(std::string(k.Kind) + (road == TRoad::Open         ? ", opened"
                                           : road == TRoad::HandedOver ? ", handed over"
                                                                       : ", at the start"));
       messages.Shown.clear();
-      const QString said = "The project file \"" + k.Path + "\" cannot be read. " + k.Reason;
+      const QString said = "The project file \"" + path + "\" cannot be read. " + k.Reason;
       switch (road) {
       case TRoad::Open:
         try {
-          AppsModule().OpenApp(k.Path);
+          AppsModule().OpenApp(path);
           ADD_FAILURE() << "no error";
         } catch (const EFileError &e) {
           EXPECT_EQ(e.What(), said);
         }
         break;
       case TRoad::HandedOver:
-        host.openPathsHandler({k.Path});
+        host.openPathsHandler({path});
         EXPECT_EQ(Texts(), QStringList{said});
         break;
       case TRoad::Start:
-        host.startHandler({k.Path});
+        host.startHandler({path});
         {
           QElapsedTimer waited; // the start opens once the window shows
           waited.start();
@@ -1333,6 +1324,7 @@ TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
       EXPECT_TRUE(AppsModule().AppsList().empty());
       EXPECT_EQ(host.site.count(), 0);
     }
+  }
 }
 
 TEST_F(AppDocs, AppsOutliveTheirWidgetsWhenTheMainWindowGoesFirst) {

@@ -1352,23 +1352,15 @@ TEST(AppStorage, AViewFileThatCannotBeReadIsKeptUnopened) {
 // opened, named for what it is as the compile names it: the app opens without it (never waiting
 // on the pipe) and a save leaves it standing.
 TEST(AppStorage, AFolderOrAPipeForAViewFileIsNamedAndKeptUnopened) {
-  const struct {
-    const char *Kind;
-    bool Pipe;
-    const char *Reason;
-  } kinds[] = {
-      {"a folder", false, "It is a folder, not a file."},
-      {"a pipe", true, "It is a pipe, not a file."},
-  };
   BackupOption backup(false);
-  for (const auto &kind : kinds) {
+  for (const auto &kind : Mavorin::Test::kFolderAndPipe) {
     for (const char *name : {"Second", "Dlg4", "Frm4"}) {
       SCOPED_TRACE(std::string(kind.Kind) + " for " + name);
       TempDir tmp;
       const QString file = WriteProject(tmp.Path(), "App", {"First", "Second"}, {"Dlg4"}, {"Frm4"});
       const QString path = tmp.Path() + "App/__project/views/" + name + ".xml";
       ASSERT_TRUE(QFile::remove(path));
-      ASSERT_TRUE(kind.Pipe ? Mavorin::Test::MakePipe(path) : QDir().mkpath(path));
+      ASSERT_TRUE(Mavorin::Test::MakeNonFile(kind, path));
       Mavorin::Test::PipeWatchdog watchdog(path);
       TSilentAppHost host;
       TTestApp app(&host);

@@ -238,6 +238,10 @@ bool MakePipe(const QString &path) {
   return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
 
+bool MakeNonFile(const TNonFile &kind, const QString &path) {
+  return kind.Pipe ? MakePipe(path) : QDir().mkpath(path);
+}
+
 bool MakeSocket(const QString &path) {
   const QByteArray name = QFile::encodeName(path);
   sockaddr_un address{};

@@ -141,6 +141,19 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes = 12);
 
 // Makes a pipe (a FIFO) at `path`; false when it could not be made.
 bool MakePipe(const QString &path);
+
+// What can stand where a file is read, with the reason the readers give for it.
+struct TNonFile {
+  const char *Kind;
+  bool Pipe; // else a folder
+  const char *Reason;
+};
+inline constexpr TNonFile kFolderAndPipe[] = {
+    {"a folder", false, "It is a folder, not a file."},
+    {"a pipe", true, "It is a pipe, not a file."},
+};
+// Makes `kind` at `path`; false when it could not be made.
+bool MakeNonFile(const TNonFile &kind, const QString &path);
 // Binds a Unix socket at `path` (the socket file stays after the socket is closed); false when it
 // cannot.
 bool MakeSocket(const QString &path);
