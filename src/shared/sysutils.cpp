@@ -15,7 +15,9 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +224,13 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);
+  // Killed as soon as its parent is gone: a program awaited here writes nothing after the wait
+  // ended. A parent that died before the child could ask for that leaves it with another parent.
+  const pid_t parent = ::getpid();
+  p.setChildProcessModifier([parent] {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+      ::_exit(127);
+  });
   p.start(program, arguments);
   if (!p.waitForStarted()) {
     r.output = QStringLiteral("Cannot start \"%1\": %2").arg(program, p.errorString());
@@ -234,7 +243,12 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
     p.waitForFinished(5000);
   }
   r.output = QString::fromLocal8Bit(p.readAll());
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  // A program that did not exit by itself was ended by a signal, whose number QProcess gives as
+  // its exit code.
+  const bool exited = p.exitStatus() == QProcess::NormalExit;
+  r.exitCode = exited ? p.exitCode() : -1;
+  if (!exited && !r.timedOut)
+    r.signal = p.exitCode();
   return r;
 }
 
