@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -288,6 +289,13 @@ TEST(SysUtils, PathsAndProcesses) {
   r = TSysUtils::GetDosOutput("true", {});
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.output, QString());
+  // An exit code, and a signal that ended the program, each as what it is.
+  r = TSysUtils::GetDosOutput("sh", {"-c", "exit 3"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.signal, 0);
+  r = TSysUtils::GetDosOutput("sh", {"-c", "kill -TERM $$"});
+  EXPECT_EQ(r.exitCode, -1);
+  EXPECT_EQ(r.signal, SIGTERM);
   r = TSysUtils::GetDosOutput("/nonexistent/program", {});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.output.isEmpty()); // a failure never reads as success
