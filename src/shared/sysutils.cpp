@@ -13,9 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -225,7 +225,8 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);
   // Killed as soon as its parent is gone: a program awaited here writes nothing after the wait
-  // ended. A parent that died before the child could ask for that leaves it with another parent.
+  // ended. A child whose parent died before it could ask for that (it has another parent by
+  // then) ends at once.
   const pid_t parent = ::getpid();
   p.setChildProcessModifier([parent] {
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
