@@ -215,6 +215,16 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
   return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()));
 }
 
+void TSysUtils::EndWithStarter(QProcess &process) {
+  // A child whose parent died before it could ask for that (it has another parent by then) ends
+  // at once.
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+      ::_exit(127);
+  });
+}
+
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
                                        const QString &workDir, int timeoutMs,
                                        const QProcessEnvironment &environment) {
@@ -224,14 +234,8 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);
-  // Killed as soon as its parent is gone: a program awaited here writes nothing after the wait
-  // ended. A child whose parent died before it could ask for that (it has another parent by
-  // then) ends at once.
-  const pid_t parent = ::getpid();
-  p.setChildProcessModifier([parent] {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-      ::_exit(127);
-  });
+  // A program awaited here writes nothing after the wait ended.
+  EndWithStarter(p);
   p.start(program, arguments);
   if (!p.waitForStarted()) {
     r.output = QStringLiteral("Cannot start \"%1\": %2").arg(program, p.errorString());
