@@ -7,6 +7,7 @@
 #include "shared/imageresizer.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 #include "shared/xmlcodec.h"
 
 #include <QDateTime>
@@ -126,8 +127,12 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
     }
     QString why;
     if (!CompilerFiles::CopyFileKeepTime(icon->Source, icon->Target, &why)) {
-      DoCompilerError(mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"), icon->Source,
-                                  icon->Target, why));
+      // A folder at the copy's place is named with it, as at any other output file.
+      if (const TMessage inTheWay = NotAFileWriteError(icon->Target); !inTheWay.IsEmpty())
+        DoAppFileError(inTheWay.Translated());
+      else
+        DoCompilerError(mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"),
+                                    icon->Source, icon->Target, why));
       return;
     }
     FCtx.AppIconHasChanged = true;

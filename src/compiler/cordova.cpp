@@ -339,7 +339,14 @@ QString CordovaPackageJsonText(pugi::xml_node app) {
 void TCompilerModule::GenerateCordovaPackageJson(pugi::xml_node app) {
   if (SkipReleaseStages())
     return;
-  if (QFileInfo::exists(OutputPath(QStringLiteral("package.json")))) {
+  const QString path = OutputPath(QStringLiteral("package.json"));
+  // A folder or a pipe standing there is no package.json the app has: it is named, and the
+  // compile fails as for any other output file something stands in the way of.
+  if (const TMessage inTheWay = NotAFileWriteError(path); !inTheWay.IsEmpty()) {
+    DoAppFileError(inTheWay.Translated());
+    return;
+  }
+  if (QFileInfo::exists(path)) {
     DoCompilerStatus(QStringLiteral("Skip the creation of the Apache Cordova package.json"));
     return;
   }

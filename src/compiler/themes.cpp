@@ -7,6 +7,7 @@
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,12 @@ void TCompilerModule::CopyThemeFile(const QString &theme, bool detailCopyLine) {
   else
     DoCompilerStatus(line);
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (!TSysUtils::CopyFile(source, dest))
+  if (TSysUtils::CopyFile(source, dest))
+    return;
+  // A folder at the copy's place is named with it, as at any other output file.
+  if (const TMessage inTheWay = NotAFileWriteError(dest); !inTheWay.IsEmpty())
+    DoAppFileError(inTheWay.Translated());
+  else
     DoAppFileError(mvr::format(Tr("Error copying \"%s\" file"), source));
 }
 

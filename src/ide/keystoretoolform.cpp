@@ -5,6 +5,7 @@
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/sysutils.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -265,6 +266,8 @@ void TKeyStoreToolForm::RunKeytool() {
   process_->setProcessChannelMode(QProcess::MergedChannels);
   process_->setStandardInputFile(QProcess::nullDevice());
   process_->setProcessEnvironment(IdeCore::KeytoolEnvironment(in));
+  // keytool writes the key store: never after the program that asked for it is gone.
+  Shared::TSysUtils::EndWithStarter(*process_);
   connect(process_, &QProcess::readyRead, this,
           [this] { output_ += QString::fromLocal8Bit(process_->readAll()); });
   connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {

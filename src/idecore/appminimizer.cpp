@@ -50,12 +50,20 @@ TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
   // running there is not mixed with, and one started meanwhile is refused. A folder that is not
   // there has no file to minimize: the first one is reported missing below.
   Shared::TOutputFolderLock lock;
+  const QStringList files = AppMinimizerFiles(outputDir);
   if (QFileInfo(outputDir).isDir()) {
     if (const auto locked = lock.TryLock(outputDir);
         locked != Shared::TOutputFolderLock::TResult::Locked)
       return {outputDir, lock.Problem(locked, QDir::toNativeSeparators(outputDir))};
+    // What the minimizer of a program that was killed left behind goes, as a compile removes it.
+    QStringList folders;
+    for (const QString &path : files)
+      if (const QString folder = QFileInfo(path).path(); !folders.contains(folder))
+        folders << folder;
+    for (const QString &folder : folders)
+      Shared::RemoveLeftOverTemporaryFiles(folder, 0);
   }
-  for (const QString &path : AppMinimizerFiles(outputDir)) {
+  for (const QString &path : files) {
     if (!QFileInfo(path).isFile())
       return {path, mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
     // Nothing to minimize: the minimizer fails on a file without code.

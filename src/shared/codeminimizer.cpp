@@ -4,9 +4,18 @@
 #include "shared/javaenvironment.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Mavorin::Shared {
 
@@ -44,6 +53,44 @@ QString WithoutJavaTrace(const QString &output) {
   const QString report = kept.join(QLatin1Char('\n'));
   return report.trimmed().isEmpty() ? output : report;
 }
+
+// The tool's outcome: the empty text when it ended well and said nothing.
+QString ToolReport(const TProcessResult &r) {
+  if (!r.started)
+    return r.output.isEmpty() ? QStringLiteral("The Java runtime (java) cannot be started.")
+                              : r.output;
+  const QString more = r.output.isEmpty() ? QString() : QStringLiteral("\n") + r.output;
+  if (r.timedOut)
+    return mvr::format("The code minimizer did not end within %d seconds.",
+                       timeoutMs.load() / 1000) +
+           more;
+  if (r.signal != 0)
+    return mvr::format("The code minimizer was ended by signal %d.", r.signal) + more;
+  if (!r.output.isEmpty())
+    return WithoutJavaTrace(r.output);
+  if (r.exitCode != 0)
+    return mvr::format("The code minimizer ended with exit code %d.", r.exitCode);
+  return QString();
+}
+
+// Puts the tool's new file in the place of `path`, with the permission bits the file had.
+QString ReplaceWithResult(const QString &result, const QString &path) {
+  const QByteArray from = QFile::encodeName(result);
+  const QByteArray to = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(to.constData(), &info) == 0 && S_ISREG(info.st_mode))
+    ::chmod(from.constData(), info.st_mode & 07777);
+  if (std::rename(from.constData(), to.constData()) == 0)
+    return QString();
+  const int err = errno;
+  ::unlink(from.constData());
+  if (const TMessage inTheWay = NotAFileWriteError(path); !inTheWay.IsEmpty())
+    return inTheWay.English();
+  return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
+                  QString::fromLocal8Bit(std::strerror(err)))
+      .English();
+}
+
 } // namespace
 
 void TCodeMinimizer::SetTimeoutMs(int ms) {
@@ -51,23 +98,23 @@ void TCodeMinimizer::SetTimeoutMs(int ms) {
 }
 
 QString TCodeMinimizer::MinimizeFile(const QString &path) {
+  static std::atomic<unsigned> serial{0};
+  const QFileInfo info(path);
+  const QString result = info.absoluteDir().filePath(
+      TemporaryFileName(info.fileName(), qint64(::getpid()), serial.fetch_add(1)));
+  // Whatever stands at that name (left by an earlier process of the same number) is not the
+  // tool's output.
+  ::unlink(QFile::encodeName(result).constData());
   const TProcessResult r =
       TSysUtils::GetDosOutput(QStringLiteral("java"),
                               {QStringLiteral("-jar"), TProgramPaths::GetAppMinimizerPath(), path,
-                               QStringLiteral("-o"), path},
+                               QStringLiteral("-o"), result},
                               QString(), timeoutMs.load(), JavaEnvironment());
-  if (!r.started)
-    return r.output.isEmpty() ? QStringLiteral("The Java runtime (java) cannot be started.")
-                              : r.output;
-  if (r.timedOut)
-    return mvr::format("The code minimizer did not end within %d seconds.",
-                       timeoutMs.load() / 1000) +
-           (r.output.isEmpty() ? QString() : QStringLiteral("\n") + r.output);
-  if (!r.output.isEmpty())
-    return WithoutJavaTrace(r.output);
-  if (r.exitCode != 0)
-    return mvr::format("The code minimizer ended with exit code %d.", r.exitCode);
-  return QString();
+  QString report = ToolReport(r);
+  if (report.isEmpty() && QFileInfo::exists(result))
+    report = ReplaceWithResult(result, path);
+  ::unlink(QFile::encodeName(result).constData());
+  return report;
 }
 
 } // namespace Mavorin::Shared

@@ -1,7 +1,11 @@
 #pragma once
-// Minifies one generated JavaScript or CSS file in place with the minimizer archive of the
-// program folder: java -jar <archive> <file> -o <file>, run as a program with an argument list
-// (a file name is never read by a shell), with a UTF-8 locale (JavaEnvironment).
+// Minifies one generated JavaScript or CSS file with the minimizer archive of the program folder:
+// java -jar <archive> <file> -o <new file>, run as a program with an argument list (a file name is
+// never read by a shell), with a UTF-8 locale (JavaEnvironment). The tool writes a new file beside
+// the file (a temporary name, IsTemporaryFileName) which replaces the file only once the tool has
+// ended well, in the caller's process: callers hold the output folder's lock, so whatever a tool
+// left running after its caller died writes goes to a file nobody reads, never into the output of
+// a later compile. The tool itself is killed with its caller (GetDosOutput).
 #include <QString>
 
 namespace Mavorin::Shared {
@@ -10,7 +14,9 @@ class TCodeMinimizer {
 public:
   // The empty text on success; otherwise the error report: the tool's own output (less the Java
   // stack trace it prints after its own report), or why it could not run (java missing, a
-  // non-zero exit, no end within the time limit).
+  // non-zero exit, a signal that ended it, no end within the time limit), or why its result
+  // could not take the file's place. On failure the file is as it was. A tool that ends well
+  // without writing anything leaves the file as it was too.
   static QString MinimizeFile(const QString &path);
   // How long one run may take (5 minutes; tests shorten it).
   static void SetTimeoutMs(int ms);

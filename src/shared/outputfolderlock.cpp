@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QFile>
 
@@ -18,14 +19,21 @@ namespace Mavorin::Shared {
 TOutputFolderLock::TResult TOutputFolderLock::TryLock(const QString &folder) {
   Release();
   error_ = 0;
+  notAFile_ = TMessage();
   path_ = TProgramPaths::IncludeTrailingSlash(folder) + FileName();
   const QByteArray name = QFile::encodeName(path_);
   // A holder removes the file as it lets go: a lock taken on a file that is no longer the one
   // at the path is worth nothing, so it is taken again on the new file.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-      error_ = errno;
+    // Never through a link, and a pipe is opened without waiting for a writer.
+    const int fd =
+        ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      error_ = fd < 0 ? errno : EINVAL;
+      if (fd >= 0)
+        ::close(fd);
+      notAFile_ = NotAFileWriteError(path_, TLinkAtPath::InTheWay);
       return TResult::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -73,6 +81,8 @@ QString TOutputFolderLock::Problem(TResult result, const QString &folder) const 
     return mvr::format(
         Tr("The output folder %s is in use by another compile; try again when it has ended"),
         folder);
+  if (!notAFile_.IsEmpty())
+    return notAFile_.Translated();
   return mvr::format(Tr("Cannot write in the output folder %s: %s"), folder,
                      QString::fromLocal8Bit(std::strerror(error_)));
 }

@@ -13,9 +13,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +215,16 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
   return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()));
 }
 
+void TSysUtils::EndWithStarter(QProcess &process) {
+  // A child whose parent died before it could ask for that (it has another parent by then) ends
+  // at once.
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+      ::_exit(127);
+  });
+}
+
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
                                        const QString &workDir, int timeoutMs,
                                        const QProcessEnvironment &environment) {
@@ -222,6 +234,8 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);
+  // A program awaited here writes nothing after the wait ended.
+  EndWithStarter(p);
   p.start(program, arguments);
   if (!p.waitForStarted()) {
     r.output = QStringLiteral("Cannot start \"%1\": %2").arg(program, p.errorString());
@@ -234,7 +248,12 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
     p.waitForFinished(5000);
   }
   r.output = QString::fromLocal8Bit(p.readAll());
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  // A program that did not exit by itself was ended by a signal, whose number QProcess gives as
+  // its exit code.
+  const bool exited = p.exitStatus() == QProcess::NormalExit;
+  r.exitCode = exited ? p.exitCode() : -1;
+  if (!exited && !r.timedOut)
+    r.signal = p.exitCode();
   return r;
 }
 

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace Mavorin::Shared {
 
 struct TProcessResult {
   bool started = false;   // false: the program could not be started (output holds why)
   bool timedOut = false;
-  int exitCode = -1;
+  int exitCode = -1;      // -1 when it did not exit by itself (a signal ended it)
+  int signal = 0;         // the signal that ended it (0: it exited, or it was ended on time-out)
   QString output;         // standard output and standard error, merged
 };
 
@@ -46,7 +49,13 @@ public:
                                     const QString &insideDirPath = QString());
 
   // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
-  // merged output.
+  // merged output. The program goes with this process: it is killed when the thread that started
+  // it ends, however that happens (a signal, a crash), so it never outlives the caller's wait.
+  // Makes a program about to be started with `process` go with the thread that starts it: it is
+  // killed when that thread ends, however that happens (a signal, a crash), and one whose starter
+  // is already gone ends at once. Every program we start and wait for, at once or through
+  // signals, is started so.
+  static void EndWithStarter(QProcess &process);
   static TProcessResult
   GetDosOutput(const QString &program, const QStringList &arguments,
                const QString &workDir = QString(), int timeoutMs = -1,

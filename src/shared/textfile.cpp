@@ -327,8 +327,12 @@ TMessage ProjectNotAFile(const QString &path) {
                   reason);
 }
 
-TMessage NotAFileWriteError(const QString &path) {
-  const TMessage reason = NotAFileReason(path);
+TMessage NotAFileWriteError(const QString &path, TLinkAtPath link) {
+  struct stat info;
+  const QByteArray name = QFile::encodeName(path);
+  const bool isLink = link == TLinkAtPath::InTheWay && !name.isEmpty() &&
+                      ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+  const TMessage reason = isLink ? TMessage("It is a link, not a file.") : NotAFileReason(path);
   if (reason.IsEmpty())
     return TMessage();
   return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), reason);

@@ -89,10 +89,14 @@ TMessage NotAFileReason(const QString &path);
 // "The project file "<path>" cannot be read. <reason>" when something other than a file stands
 // at a project file's path, as the CLI and the IDE say it; an empty message otherwise.
 TMessage ProjectNotAFile(const QString &path);
+// How a link standing at a path is judged: as what it leads to, or (a file that is never reached
+// through a link, such as an output folder's lock) as something in the way: "It is a link, not a
+// file.", wherever it leads.
+enum class TLinkAtPath { Followed, InTheWay };
 // Why a file cannot be written at `path` when something other than a file stands there: "Cannot
 // write file "<path>". <NotAFileReason>". Empty when nothing or a regular file is there, the
 // writer then names the system's reason.
-TMessage NotAFileWriteError(const QString &path);
+TMessage NotAFileWriteError(const QString &path, TLinkAtPath link = TLinkAtPath::Followed);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one

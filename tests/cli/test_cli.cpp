@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Test;
@@ -623,6 +624,76 @@ TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
   const RunResult third = Run({tiny});
   EXPECT_EQ(third.exitCode, 0) << third.out.toStdString();
   EXPECT_NE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/app.js")), "minimized\n");
+}
+
+// A minimizer whose CLI is ended, by any of the signals a shell or a terminal sends, goes with
+// it; and what a minimizer still writes afterwards (here a part of the stub that escapes its
+// parent, as a Java runtime's own process would) never reaches the output: the later compile's
+// app.js stays as that compile wrote it.
+TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
+  const QByteArray pidFile = stubs.File("java.pid").toUtf8();
+  const QByteArray go = stubs.File("go").toUtf8();
+  const QByteArray done = stubs.File("done").toUtf8();
+  // The stub notes its process, leaves a part behind that writes a marker to its output once
+  // the test lets it go, and waits for that part.
+  StubJava("( i=0; while [ ! -e '" + go + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); "
+           "done; printf 'LEFT-OVER MARKER' > \"$5\"; touch '" + done + "' ) &\n"
+           "echo $$ > '" + pidFile + ".new'; mv '" + pidFile + ".new' '" + pidFile + "'\nwait");
+  // Gone, or a zombie that nobody reaps.
+  const auto ended = [](qint64 pid) {
+    const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+  };
+  const QString tiny = CopyTiny();
+  const QString view = work.File("Tiny/__project/views/Main.xml");
+  const QByteArray mainView = ReadBytes(view);
+  const QString appJs = work.File("Tiny/compiled/www/app/scripts/app.js");
+  for (const int signal : {SIGTERM, SIGKILL, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    for (const QByteArray &file : {pidFile, go, done})
+      QFile::remove(file);
+    WriteBytes(view, mainView);
+    QProcess first;
+    first.setProcessEnvironment(Environment());
+    first.setStandardInputFile(QProcess::nullDevice());
+    // As from a terminal, whatever this test run ignores.
+    first.setChildProcessModifier([] {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGHUP, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    });
+    first.start(Program(), {tiny, "/minimize"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(pidFile) && first.state() != QProcess::NotRunning &&
+           waited.elapsed() < 60000)
+      QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(pidFile)) << first.readAllStandardOutput().toStdString();
+    const qint64 java = ReadBytes(pidFile).trimmed().toLongLong();
+    ASSERT_EQ(::kill(pid_t(first.processId()), signal), 0);
+    ASSERT_TRUE(first.waitForFinished(30000));
+
+    waited.restart();
+    while (!ended(java) && waited.elapsed() < 10000)
+      QThread::msleep(20);
+    EXPECT_TRUE(ended(java)) << "the minimizer outlived its CLI";
+
+    WriteBytes(view, QByteArray(mainView).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+    const RunResult second = Run({tiny});
+    EXPECT_EQ(second.exitCode, 0) << second.out.toStdString();
+    const QByteArray compiled = ReadBytes(appJs);
+    EXPECT_TRUE(compiled.contains("Edited1")) << "not the later compile's app.js";
+
+    WriteBytes(go, "");
+    waited.restart();
+    while (!QFileInfo::exists(done) && waited.elapsed() < 10000)
+      QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(done)) << "the left-over part did not write";
+    EXPECT_EQ(ReadBytes(appJs), compiled);
+    for (const QString &file : QDir(work.File("Tiny/compiled/www/app/scripts")).entryList(QDir::Files))
+      EXPECT_FALSE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/" + file)).contains("MARKER"))
+          << file.toStdString();
+  }
 }
 
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {

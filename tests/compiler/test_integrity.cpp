@@ -81,10 +81,13 @@ public:
     return snapshot;
   }
   // A fresh app with Label1 compiled (the previous app, its kept files in `before`); then Main
-  // gets Label2, which the next compile that succeeds brings.
-  void PreviousAppThenLabel2(TSnapshot &before) {
+  // gets Label2, which the next compile that succeeds brings. With an icon of its own, the app
+  // has it copied into the output.
+  void PreviousAppThenLabel2(TSnapshot &before, bool withIcon = false) {
     QDir(dir.File("App")).removeRecursively();
-    WriteMain(Label("Label1"));
+    if (withIcon)
+      WriteBytes(dir.File("App/icon.png"), PngWithHeaderOnly(48, 48));
+    WriteMain(Label("Label1"), withIcon ? QStringLiteral("<Icon>icon.png</Icon>") : QString());
     const TCompileRun first = Compile(Project(), Out());
     ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
     before = KeptOutput();
@@ -776,14 +779,44 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   const QByteArray appJs = Output("www/app/scripts/app.js");
   WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
 
-  // The lock file's place is taken by a folder: open(2) says why.
-  ASSERT_TRUE(QDir().mkpath(Out() + TOutputFolderLock::FileName()));
+  // Something other than a file at the lock file's place is named with the lock file, in the
+  // words of any other file something stands in the way of, and is left as it is. (The links
+  // lead to places inside the project: one that leads away is refused before.)
+  const QString lockFile = Out() + TOutputFolderLock::FileName();
+  WriteBytes(dir.File("App/a file"), "the user's");
+  struct Case {
+    const char *name;
+    std::function<bool()> make;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { return QDir().mkpath(lockFile); }, "It is a folder, not a file."},
+      {"a pipe", [&] { return MakePipe(lockFile); }, "It is a pipe, not a file."},
+      {"a socket", [&] { return MakeSocket(lockFile); }, "It is not a regular file."},
+      {"a link to a file", [&] { return QFile::link(dir.File("App/a file"), lockFile); },
+       "It is a link, not a file."},
+      {"a link to a folder", [&] { return QFile::link(dir.File("App/__project"), lockFile); },
+       "It is a link, not a file."},
+      {"a link that leads nowhere", [&] { return QFile::link(dir.File("App/nothing"), lockFile); },
+       "It is a link, not a file."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make());
+    const QFileInfo made(lockFile);
+    const TCompileRun run = Compile(Project(), Out());
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.errors, QStringList("Cannot write file \"" + lockFile + "\". " + c.reason));
+    EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+    const QFileInfo after(lockFile);
+    EXPECT_TRUE(after.isSymLink() == made.isSymLink() && after.isDir() == made.isDir() &&
+                after.exists() == made.exists() && after.size() == made.size());
+    made.isDir() && !made.isSymLink() ? void(QDir(lockFile).removeRecursively())
+                                      : void(QFile::remove(lockFile));
+  }
+  EXPECT_EQ(ReadBytes(dir.File("App/a file")), "the user's");
   TCompileRun run = Compile(Project(), Out());
-  EXPECT_FALSE(run.success);
-  EXPECT_EQ(run.errors, QStringList({"Cannot write in the output folder " + Out() + ": " +
-                                     QString::fromLocal8Bit(std::strerror(EISDIR))}));
-  EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
-  QDir(Out() + TOutputFolderLock::FileName()).removeRecursively();
+  EXPECT_TRUE(run.success && run.errors.isEmpty()) << run.errors.join('\n').toStdString();
 
   // Held by this process through another open file: in use; released, the file is gone and
   // the lock can be taken again.
@@ -852,34 +885,50 @@ TEST_F(IntegrityTest, AnOutputThatCannotBeFilledFromTheTemplateSaysWhy) {
 
 // A folder standing where the compile writes one of the app's files, copied from the template or
 // generated, is named with that file; the compile fails, the previous app files are put back
-// byte for byte and the folder is left as it is; once it is gone the next compile succeeds.
+// byte for byte and the folder is left as it is; once it is gone the next compile succeeds. A
+// pipe at package.json, which a compile writes only when it is missing, is no such file either.
 TEST_F(IntegrityTest, AFolderAtAnOutputFileIsNamedAndThePreviousAppKept) {
-  const char *const files[] = {"www/index.html",
-                               "www/app/scripts/app.js",
-                               "www/app/styles/fixed.css",
-                               "www/app/scripts/applangs.js",
-                               "www/app/styles/shared.css",
-                               "www/app/views/html/Main.html"};
-  for (const char *file : files) {
-    SCOPED_TRACE(file);
+  struct Case {
+    const char *file;
+    TNonFile kind;
+  };
+  const TNonFile &folder = kFolderAndPipe[0];
+  const Case cases[] = {{"www/index.html", folder},
+                        {"www/app/scripts/app.js", folder},
+                        {"www/app/styles/fixed.css", folder},
+                        {"www/app/scripts/applangs.js", folder},
+                        {"www/app/styles/shared.css", folder},
+                        {"www/app/views/html/Main.html", folder},
+                        {"www/app/images/icon.png", folder},
+                        {"www/app/styles/default.css", folder},
+                        {"package.json", folder},
+                        {"package.json", kFolderAndPipe[1]}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.kind.Kind);
     TSnapshot before;
-    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
-    const QString path = Out() + file;
-    ASSERT_TRUE(QFile::remove(path));
-    WriteBytes(path + "/mine.txt", "the user's");
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before, true));
+    const QString path = Out() + c.file;
+    ASSERT_TRUE(!QFileInfo::exists(path) || QFile::remove(path));
+    ASSERT_TRUE(MakeNonFile(c.kind, path));
+    if (!c.kind.Pipe)
+      WriteBytes(path + "/mine.txt", "the user's");
     const TCompileRun failed = Compile(Project(), Out());
     EXPECT_EQ(failed.errors,
-              QStringList("Cannot write file \"" + path + "\". It is a folder, not a file."));
+              QStringList("Cannot write file \"" + path + "\". " + c.kind.Reason));
     EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
         << failed.statuses.join('\n').toStdString();
     for (const char *f : kKeptFiles) {
-      if (QString(f) != file) {
+      if (QString(f) != c.file) {
         EXPECT_EQ(Output(f), before.files[f]) << f;
       }
     }
-    EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
+    if (c.kind.Pipe)
+      EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile() &&
+                  !QFileInfo(path).isDir());
+    else
+      EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
 
-    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(c.kind.Pipe ? QFile::remove(path) : QDir(path).removeRecursively());
     const TCompileRun mended = Compile(Project(), Out());
     EXPECT_TRUE(mended.success && mended.errors.isEmpty())
         << mended.errors.join('\n').toStdString();

@@ -3,11 +3,14 @@
 #include "idecore/appminimizer.h"
 #include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Mavorin::IdeCore;
 using namespace Mavorin::Test;
@@ -96,6 +99,32 @@ TEST_F(AppMinimizer, StopsAtTheFirstFailure) {
   EXPECT_EQ(ReadBytes(files[0]), "min") << "done before the failure";
   for (int i = 2; i < files.size(); ++i)
     EXPECT_EQ(ReadBytes(files[i]), "code") << "untouched after it";
+}
+
+// The new files of a run whose program was killed (named by that program's process) go with the
+// next run; one of a program that still runs stays.
+TEST_F(AppMinimizer, WhatTheRunOfAKilledProgramLeftGoesWithTheNextRun) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (const QString &file : files)
+    WriteBytes(file, "code");
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const QString scripts = QFileInfo(files[0]).path() + "/", styles = QFileInfo(files[3]).path() + "/";
+  const QString leftOvers[] = {
+      scripts + Mavorin::Shared::TemporaryFileName("app.js", child, 0),
+      styles + Mavorin::Shared::TemporaryFileName("fixed.css", child, 3)};
+  const QString running = scripts + Mavorin::Shared::TemporaryFileName("app.js", ::getpid(), 99);
+  for (const QString &file : leftOvers)
+    WriteBytes(file, "half a minimized file");
+  WriteBytes(running, "being written");
+  EXPECT_FALSE(MinimizeAppOutput(Out()).Failed());
+  for (const QString &file : leftOvers)
+    EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+  EXPECT_EQ(ReadBytes(running), "being written");
+  EXPECT_EQ(ReadBytes(files[0]), "min");
 }
 
 TEST_F(AppMinimizer, NoJavaIsAFailureWithItsReason) {

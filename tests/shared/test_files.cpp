@@ -10,14 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Mavorin::Shared;
@@ -288,9 +292,48 @@ TEST(SysUtils, PathsAndProcesses) {
   r = TSysUtils::GetDosOutput("true", {});
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.output, QString());
+  // An exit code, and a signal that ended the program, each as what it is.
+  r = TSysUtils::GetDosOutput("sh", {"-c", "exit 3"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.signal, 0);
+  r = TSysUtils::GetDosOutput("sh", {"-c", "kill -TERM $$"});
+  EXPECT_EQ(r.exitCode, -1);
+  EXPECT_EQ(r.signal, SIGTERM);
   r = TSysUtils::GetDosOutput("/nonexistent/program", {});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.output.isEmpty()); // a failure never reads as success
+}
+
+// A program started with EndWithStarter goes with the thread that started it, even when nobody
+// waits for it (the key store tool's run is watched through signals): it never writes after the
+// program that asked for it is gone.
+TEST(Files, AProgramStartedToEndWithItsStarterGoesWithIt) {
+  for (const bool endWithStarter : {true, false}) {
+    SCOPED_TRACE(endWithStarter);
+    qint64 pid = 0;
+    std::thread starter([&] {
+      auto *p = new QProcess; // left running on purpose, as a killed program leaves it
+      if (endWithStarter)
+        TSysUtils::EndWithStarter(*p);
+      p->start("sleep", {"30"});
+      if (p->waitForStarted())
+        pid = p->processId();
+    });
+    starter.join();
+    ASSERT_GT(pid, 0);
+    // Gone, or a zombie nobody reaps.
+    const auto ended = [pid] {
+      QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+      const QByteArray stat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+      return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended() && waited.elapsed() < (endWithStarter ? 10000 : 500))
+      QThread::msleep(20);
+    EXPECT_EQ(ended(), endWithStarter);
+    ::kill(pid_t(pid), SIGKILL);
+  }
 }
 
 TEST(TextFiles, LinesBomsAndEncodings) {

@@ -3,6 +3,7 @@
 #include "shared/codeminimizer.h"
 #include "shared/javaenvironment.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -47,6 +48,9 @@ private:
 
 } // namespace
 
+// The tool writes its result to a new file beside the file, which takes the file's place only
+// when the tool ended well: on any failure, even one after it wrote, the file is as it was, and
+// no new file is left behind.
 TEST_F(MinimizerTest, OutcomesOfTheTool) {
   // What the compressor prints for a script it cannot parse: its report, then the trace of the
   // exception it stops with.
@@ -63,30 +67,38 @@ TEST_F(MinimizerTest, OutcomesOfTheTool) {
       "echo 'Caused by: java.util.MissingResourceException: no bundle' >&2; "
       "printf '\\tat java.base/java.util.ResourceBundle.getBundle(ResourceBundle.java:2)\\n' >&2; "
       "printf '\\t... 5 more\\n' >&2; ";
+  // The tool's result, written where it is told to write.
+  const QByteArray writes = "printf 'a=1' > \"$5\"; ";
+  const QByteArray original = "var a = 1;";
   struct Case {
     const char *name;
     QByteArray body;
     bool success;
     QStringList has, lacks;
+    QByteArray after; // the file when the tool has ended
   };
   const Case cases[] = {
-      {"silent run", "exit 0", true, {}, {}},
-      {"error text on stderr", "echo '[ERROR] 1:2:syntax error' >&2; exit 2", false,
-       {"syntax error"}, {}},
-      {"warning but exit 0 is still an error", "echo '[WARNING] unused'; exit 0", false,
-       {"unused"}, {}},
-      {"non-zero exit without output", "exit 3", false, {"exit code 3"}, {}},
+      {"silent run", writes + "exit 0", true, {}, {}, "a=1"},
+      {"silent run that wrote nothing", "exit 0", true, {}, {}, original},
+      {"error text on stderr", writes + "echo '[ERROR] 1:2:syntax error' >&2; exit 2", false,
+       {"syntax error"}, {}, original},
+      {"warning but exit 0 is still an error", writes + "echo '[WARNING] unused'; exit 0", false,
+       {"unused"}, {}, original},
+      {"non-zero exit without output", writes + "exit 3", false, {"exit code 3"}, {}, original},
+      {"ended by a signal", writes + "kill -9 $$", false, {"was ended by signal 9"},
+       {"exit code"}, original},
       {"the report without the trace after it", report + trace + "exit 2", false,
        {"[ERROR] in app.js\n  4:17:invalid property id\n[ERROR] in app.js\n"
         "  1:0:Compilation produced 1 syntax errors.\n"},
-       {"EvaluatorException", "\tat ", "Main.java"}},
+       {"EvaluatorException", "\tat ", "Main.java"}, original},
       {"nothing but a trace is the reason", missingCatalogue + "exit 1", false,
-       {"InvocationTargetException\n\tat ", "MissingResourceException", "\t... 5 more"}, {}},
+       {"InvocationTargetException\n\tat ", "MissingResourceException", "\t... 5 more"}, {},
+       original},
   };
   const QString file = work.File("app.js");
-  WriteBytes(file, "var a = 1;");
   for (const Case &tc : cases) {
     SCOPED_TRACE(tc.name);
+    WriteBytes(file, original);
     Stub(tc.body);
     const QString result = TCodeMinimizer::MinimizeFile(file);
     EXPECT_EQ(result.isEmpty(), tc.success) << result.toStdString();
@@ -94,9 +106,14 @@ TEST_F(MinimizerTest, OutcomesOfTheTool) {
       EXPECT_TRUE(result.contains(text)) << text.toStdString() << " in\n" << result.toStdString();
     for (const QString &text : tc.lacks)
       EXPECT_FALSE(result.contains(text)) << text.toStdString() << " in\n" << result.toStdString();
+    EXPECT_EQ(ReadBytes(file), tc.after);
+    EXPECT_EQ(HiddenFilesBelow(work.Path()), QStringList());
   }
-  EXPECT_EQ(RecordedArgs(),
-            (QStringList{"-jar", TProgramPaths::GetAppMinimizerPath(), file, "-o", file}));
+  const QStringList args = RecordedArgs();
+  ASSERT_EQ(args.size(), 5);
+  EXPECT_EQ(args.mid(0, 4), (QStringList{"-jar", TProgramPaths::GetAppMinimizerPath(), file, "-o"}));
+  EXPECT_EQ(QFileInfo(args[4]).absolutePath(), QFileInfo(file).absolutePath());
+  EXPECT_TRUE(IsTemporaryFileName(QFileInfo(args[4]).fileName())) << args[4].toStdString();
 }
 
 TEST_F(MinimizerTest, NoJavaIsAnError) {
@@ -118,7 +135,7 @@ TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {
   const QStringList args = RecordedArgs();
   ASSERT_EQ(args.size(), 5);
   EXPECT_EQ(args[2], file);
-  EXPECT_EQ(args[4], file);
+  EXPECT_TRUE(args[4].startsWith(work.File(".my app \"x\" $(touch pwned)"))) << args[4].toStdString();
   EXPECT_FALSE(QFileInfo::exists(work.File("pwned")));
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned2")));
