@@ -768,6 +768,8 @@ TEST_F(TypedCells, ATypedNameIsJudgedAgainstItsOwnView) {
        "A control with name \"Greeting\" already exists in the current app view."},
       {"a control name its own view has", false, "GoSecond",
        "A control with name \"GoSecond\" already exists in the current app view."},
+      {"a control name its own view has, in other letters", false, "goSECOND",
+       "A control with name \"goSECOND\" already exists in the current app view."},
   };
   for (const auto &r : roads)
     for (const auto &n : names) {
