@@ -103,6 +103,8 @@ public:
   const TUnknownElements &UnknownElements() const { return unknown_; }
   // The children of the file's root beside View this version does not read; written back too.
   const TUnknownElements &RootUnknownElements() const { return rootUnknown_; }
+  // The names of the view's controls (letter case ignored), to look a name up without a change.
+  const TNameScope &Names() const { return names_; }
 
   // The twelve events: element and member.
   struct TEventEntry {

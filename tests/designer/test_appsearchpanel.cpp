@@ -1,7 +1,8 @@
 // The app's search panel on a copy of the Hello sample: the matches it lists, showing a match
 // without touching the app, edits written back into the matched object (with its cache files
 // deleted), matches listed as they are found, a cancelled search keeping its matches, a match
-// whose control went, and the command that shows the panel.
+// whose control or function went, and the command that shows the panel.
+#include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/apptext/appsearchdockform.h"
 #include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -189,6 +191,71 @@ TEST_F(AppSearchPanel, AMatchWhoseControlWentTurnsTheEditorReadOnly) {
   // The one still there is editable again.
   form->ShowResult(0);
   EXPECT_FALSE(form->CodeEditor()->Editor()->isReadOnly());
+}
+
+// A function whose match is shown goes: removed in the Functions panel, the editor turns read-only
+// and its label says so, and the match says so when shown again; renamed, the match follows it.
+// One removed without a word to the panel: what is typed there is refused aloud, not dropped.
+TEST_F(AppSearchPanel, AMatchWhoseFunctionWentSaysSo) {
+  for (const char *name : {"first", "second", "third"}) {
+    auto function = std::make_unique<TAppFunctionDefinition>();
+    function->Name = name;
+    function->Code = "needle();";
+    app->AppFunctions.push_back(std::move(function));
+  }
+  Search("needle");
+  ASSERT_EQ(Lines().size(), 3);
+  const auto function = [this](const QString &name) -> TAppFunctionDefinition * {
+    for (const auto &f : app->AppFunctions)
+      if (f->Name == name)
+        return f.get();
+    return nullptr;
+  };
+  QsciScintilla *editor = form->CodeEditor()->Editor();
+
+  // Renamed: edits go on into the function under its new name.
+  form->ShowResult(1);
+  app->EditAppData({TAppDataPart::Functions, "renamed", {}, "second"}, [&] {
+    function("second")->Name = "renamed";
+    return true;
+  });
+  EXPECT_FALSE(editor->isReadOnly());
+  editor->append(" // kept");
+  EXPECT_EQ(function("renamed")->Code, "needle(); // kept");
+  EXPECT_TRUE(messages.Shown.isEmpty());
+
+  // Removed through its panel while shown.
+  form->ShowResult(0);
+  TAppFunctionsDockForm *functions = TAppFunctionsDockForm::ShowFor(*app);
+  ASSERT_NE(functions, nullptr);
+  functions->FunctionsListBox->setCurrentItem(
+      functions->FunctionsListBox->findItems("first", Qt::MatchExactly).value(0));
+  ASSERT_EQ(functions->SelectedName(), "first");
+  messages.Answers << mrYes;
+  functions->RemoveFunction();
+  ASSERT_EQ(function("first"), nullptr);
+  messages.Shown.clear();
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_EQ(form->SearchResultLabel->text(),
+            "The \"first\" function was removed: this result is no more available.");
+  form->ShowResult(0);
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Sorry, but this result is no more available, since the "
+                                    "function do not exists anymore!");
+  EXPECT_TRUE(editor->isReadOnly());
+
+  // Gone without a word: the first edit says so and the editor turns read-only.
+  messages.Shown.clear();
+  form->ShowResult(2);
+  ASSERT_FALSE(editor->isReadOnly());
+  app->AppFunctions.erase(std::find_if(app->AppFunctions.begin(), app->AppFunctions.end(),
+                                       [](const auto &f) { return f->Name == "third"; }));
+  QTest::keyClicks(editor, "x"); // typed (a programmatic append keeps the editor writable)
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Text, "Sorry, but this search result is no more available, because "
+                                    "the function do not exists anymore!");
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_EQ(app->AppFunctions.size(), 1u) << "nothing made up for it";
 }
 
 TEST_F(AppSearchPanel, TheCommandShowsThePanelOfASavedApp) {

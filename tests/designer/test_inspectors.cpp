@@ -206,6 +206,10 @@ TEST_F(Inspectors, NewNamesAreCheckedBeforeTheyAreStored) {
       {"a b", "\"a b\" is not a valid identifier."},
       {"Second", "A view with name \"Second\" already exists in the app."},
       {"Greeting", "A control with name \"Greeting\" already exists in the current app view."},
+      // Another control's name in other letters is as taken (the view's names and the compile
+      // ignore letter case).
+      {"greeting", "A control with name \"greeting\" already exists in the current app view."},
+      {"GOSECOND", "A control with name \"GOSECOND\" already exists in the current app view."},
   };
   TDesignControl *say = Control("SayHello");
   app->ShowInInspectors(say);
@@ -217,6 +221,11 @@ TEST_F(Inspectors, NewNamesAreCheckedBeforeTheyAreStored) {
     EXPECT_EQ(form->Inspector()->ValueText("Name"), "SayHello");
   }
   EXPECT_FALSE(app->IsModified());
+  // Its own name in other letters is free.
+  messages.Shown.clear();
+  form->Inspector()->CommitValue("Name", "SAYHELLO");
+  EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+  EXPECT_EQ(say->Name(), "SAYHELLO");
 
   app->ShowInInspectors(app);
   for (const char *bad : {"ab", " ab  "}) {
@@ -895,12 +904,20 @@ TEST_F(PluginRows, ANameIsCheckedLikeEveryOtherNameAndMayStayTheSame) {
   AddPlugin("controls/plugins", "Acme", "Charts", "Chart", "chart1");
   QTableWidget *table = form->PluginTable();
   const int row = Row("Name");
-  for (const char *bad : {"2abc", "Second", "Greeting"}) {
+  const struct {
+    const char *Value, *Message;
+  } bad[] = {
+      {"2abc", "\"2abc\" is not a valid identifier."},
+      {"Second", "A view with name \"Second\" already exists in the app."},
+      {"Greeting", "A control with name \"Greeting\" already exists in the current app view."},
+      {"greeting", "A control with name \"greeting\" already exists in the current app view."},
+  };
+  for (const auto &b : bad) {
     messages.Shown.clear();
-    table->item(row, 1)->setText(bad);
+    table->item(row, 1)->setText(b.Value);
     EXPECT_EQ(control->Name(), "chart1");
-    EXPECT_EQ(form->PluginTable()->item(Row("Name"), 1)->text(), "chart1") << bad;
-    EXPECT_EQ(Texts().size(), 1) << bad;
+    EXPECT_EQ(form->PluginTable()->item(Row("Name"), 1)->text(), "chart1") << b.Value;
+    EXPECT_EQ(Texts(), QStringList{b.Message}) << b.Value;
   }
   EXPECT_FALSE(Marked());
   messages.Shown.clear();

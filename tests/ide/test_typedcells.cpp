@@ -28,6 +28,9 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -715,6 +718,131 @@ TEST_F(TypedCells, AViewNameTypedBeforeAnotherViewIsChosenRenamesIt) {
 
 namespace {
 
+// The ways a person closes a menu of the main window opened while a cell holds typed text.
+enum class TMenuClose {
+  Escape,    // the View menu's title clicked, then Escape (the bar keeps the keys)
+  TitleClick, // the View menu's title clicked twice
+  AltEscape, // Alt pressed and let go (the bar takes the keys), then Escape
+};
+
+// Mouse presses and releases go through the main window as a person's do: while a menu is open,
+// the menu takes them.
+void ClickMenuTitle(QMainWindow *window, const char *menu) {
+  QMenuBar *bar = window->menuBar();
+  QAction *title = nullptr;
+  for (QAction *a : bar->actions())
+    if (a->menu() && a->menu()->objectName() == QLatin1String(menu))
+      title = a;
+  ASSERT_NE(title, nullptr) << menu;
+  const QPoint at = bar->mapTo(window, bar->actionGeometry(title).center());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A menu of the main window opened and closed again, by Escape, by a click on its title or by Alt
+// and Escape, while a cell holds typed text: nothing is stored, refused or renamed, and the text
+// stays in its cell, which has the keys again once the menu bar lets them go; Enter then stores
+// (or refuses) it as it would have before the menu.
+TEST_F(TypedCells, AMenuOpenedAndClosedLeavesTheTypedCellAlone) {
+  enum class TObject { SayHello, MainView, App };
+  const struct {
+    const char *What;
+    TObject Object;
+    const char *Property, *Typed;
+    const char *Refusal; // what Enter shows afterwards; empty: stored
+  } cells[] = {
+      {"a width the cell takes", TObject::SayHello, "Width", "207", ""},
+      {"a width the cell refuses", TObject::SayHello, "Width", "abc",
+       "'abc' is not a valid integer value"},
+      {"a view name", TObject::MainView, "Name", "Home", ""},
+      // A long text typed in its cell (the field of a cell with a button).
+      {"the app's metatags", TObject::App, "Metatags", "TYPEDMETA", ""},
+  };
+  const struct {
+    TMenuClose Close;
+    const char *What;
+  } closes[] = {
+      {TMenuClose::Escape, "Escape"},
+      {TMenuClose::TitleClick, "a click on its title"},
+      {TMenuClose::AltEscape, "Alt, then Escape"},
+  };
+  for (const auto &m : closes)
+    for (const auto &c : cells) {
+      SCOPED_TRACE(std::string(m.What) + ", " + c.What);
+      QPointer<QWidget> editor;
+      OnFreshHello([&](TAppModule *app) {
+        ASSERT_NE(OpenDesigner(app, "Main"), nullptr);
+        TAppViewDesignerModule *main = app->GetViewByName("Main");
+        TPropertyHost *host = c.Object == TObject::App        ? static_cast<TPropertyHost *>(app)
+                              : c.Object == TObject::MainView ? static_cast<TPropertyHost *>(main)
+                                                              : app->GetControlByName("Main", "SayHello");
+        app->ShowInInspectors(host);
+        const QString stored = host->GetPropText(c.Property);
+        const QString views = QFileInfo(projectFile).absolutePath() + "/__project/views/";
+        const QByteArray project = ReadBytes(projectFile);
+        const QByteArray mainFile = ReadBytes(views + "Main.xml");
+        editor = Type(Inspector(app, false), c.Property, c.Typed);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(FieldOf(editor)->hasFocus());
+
+        switch (m.Close) {
+        case TMenuClose::Escape:
+          ClickMenuTitle(form.get(), "ViewMenu");
+          ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+          QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+          break;
+        case TMenuClose::TitleClick:
+          ClickMenuTitle(form.get(), "ViewMenu");
+          ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+          ClickMenuTitle(form.get(), "ViewMenu");
+          break;
+        case TMenuClose::AltEscape:
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+          ASSERT_EQ(QApplication::focusWidget(), form->menuBar()) << "the bar took the keys";
+          QTest::keyClick(form->menuBar(), Qt::Key_Escape);
+          break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_FALSE(app->IsModified());
+        EXPECT_EQ(host->GetPropText(c.Property), stored);
+        EXPECT_EQ(ReadBytes(projectFile), project);
+        EXPECT_EQ(ReadBytes(views + "Main.xml"), mainFile);
+        EXPECT_FALSE(QFileInfo::exists(views + "Home.xml"));
+        ASSERT_NE(editor, nullptr) << "the cell stays open";
+        EXPECT_EQ(FieldOf(editor)->text(), c.Typed);
+        EXPECT_TRUE(form->Action("SaveAction")->isEnabled()) << "the typed text is unsaved work";
+
+        // Escape lets the bar go as a person would; the keys are back in the cell.
+        if (QApplication::focusWidget() == form->menuBar())
+          QTest::keyClick(form->menuBar(), Qt::Key_Escape);
+        ASSERT_TRUE(FieldOf(editor)->hasFocus());
+        QTest::keyClick(FieldOf(editor), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (*c.Refusal) {
+          EXPECT_EQ(Shown(), QStringList{c.Refusal});
+          EXPECT_EQ(host->GetPropText(c.Property), stored);
+          EXPECT_FALSE(app->IsModified());
+          return;
+        }
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_EQ(host->GetPropText(c.Property), c.Typed);
+        if (c.Object == TObject::MainView)
+          EXPECT_TRUE(QFileInfo::exists(views + "Home.xml")) << "renamed and saved";
+        else
+          EXPECT_TRUE(app->IsModified());
+      }, [&] {
+        if (editor && editor->isVisible())
+          QTest::keyClick(FieldOf(editor), Qt::Key_Escape);
+      });
+    }
+}
+
+namespace {
+
 // The ways the current view changes while a Name cell holds typed text.
 enum class TRoad {
   DesignerTab,       // the Second designer's tab clicked
@@ -768,6 +896,8 @@ TEST_F(TypedCells, ATypedNameIsJudgedAgainstItsOwnView) {
        "A control with name \"Greeting\" already exists in the current app view."},
       {"a control name its own view has", false, "GoSecond",
        "A control with name \"GoSecond\" already exists in the current app view."},
+      {"a control name its own view has, in other letters", false, "goSECOND",
+       "A control with name \"goSECOND\" already exists in the current app view."},
   };
   for (const auto &r : roads)
     for (const auto &n : names) {

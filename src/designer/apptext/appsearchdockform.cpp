@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -37,6 +38,11 @@ using Shared::Tr;
 namespace {
 
 constexpr const char *kHelpTopic = "app-search.html";
+
+bool FunctionExists(const TAppModule &app, const QString &name) {
+  return std::any_of(app.AppFunctions.begin(), app.AppFunctions.end(),
+                     [&](const auto &function) { return function->Name == name; });
+}
 
 QToolButton *OptionButton(const char *text, const char *hint, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -145,6 +151,8 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   stepTimer_ = new QTimer(this);
   stepTimer_->setInterval(0);
   connect(stepTimer_, &QTimer::timeout, this, [this] { RunStep(); });
+  connect(&app, &TAppModule::appChanged, this,
+          [this](const TControlChange &change) { FollowFunctions(change); });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -316,6 +324,12 @@ void TAppSearchDockForm::ShowResult(int row) {
     code = AppsModule().GetAppEventCode(guid, match.AppEventName);
     break;
   case TTextSearchKind::UserFunction:
+    if (!FunctionExists(*app, match.UserFunctionName)) {
+      editor_->SetTextSilently(QString());
+      ResultGone(Tr("Sorry, but this result is no more available, since the function do not "
+                    "exists anymore!"));
+      return;
+    }
     code = AppsModule().GetUserFunctionCode(guid, match.UserFunctionName);
     break;
   default: {
@@ -365,6 +379,11 @@ void TAppSearchDockForm::WriteBack() {
     AppsModule().SetAppEventCode(guid, match.AppEventName, text);
     return;
   case TTextSearchKind::UserFunction:
+    if (!FunctionExists(*app, match.UserFunctionName)) {
+      ResultGone(Tr("Sorry, but this search result is no more available, because the function "
+                    "do not exists anymore!"));
+      return;
+    }
     AppsModule().SetUserFunctionCode(guid, match.UserFunctionName, text);
     return;
   default:
@@ -391,6 +410,28 @@ void TAppSearchDockForm::WriteBack() {
                                      match.ControlEventName, text);
   else if (auto *plugin = dynamic_cast<TPluginControl *>(control))
     plugin->SetCompEventCode(match.ControlEventName, text);
+}
+
+void TAppSearchDockForm::FollowFunctions(const TControlChange &change) {
+  TAppModule *app = app_.data();
+  if (!app || change.Kind != TControlChange::TKind::Data ||
+      change.Name != TAppModule::AppDataPartName(TAppDataPart::Functions) || shown_ < 0 ||
+      shown_ >= int(results_.size()) || results_[shown_].Kind != TTextSearchKind::UserFunction)
+    return;
+  const QString name = results_[shown_].UserFunctionName;
+  if (FunctionExists(*app, name))
+    return;
+  if (!change.OldName.isEmpty() && change.OldName == name && FunctionExists(*app, change.Item)) {
+    // Renamed: its matches follow it (the list keeps the line of the search).
+    for (TTextSearchResultData &match : results_)
+      if (match.Kind == TTextSearchKind::UserFunction && match.UserFunctionName == name)
+        match.UserFunctionName = change.Item;
+    return;
+  }
+  editor_->Editor()->setReadOnly(true);
+  SearchResultLabel->setText(
+      mvr::format(Tr("The \"%s\" function was removed: this result is no more available."),
+                  name));
 }
 
 } // namespace Mavorin::Designtime

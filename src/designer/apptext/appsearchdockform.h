@@ -23,6 +23,7 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 class TCodeEditorForm;
+struct TControlChange;
 
 class TAppSearchDockForm : public QWidget {
   Q_OBJECT
@@ -69,6 +70,9 @@ private:
   // A match whose object went: one message, then the editor stays read-only until another
   // match is shown.
   void ResultGone(const QString &message);
+  // The app's functions changed: a shown function that was renamed is followed under its new
+  // name; one that was removed leaves the editor read-only, its label saying so.
+  void FollowFunctions(const TControlChange &change);
 
   QPointer<TAppModule> app_;
   TCodeEditorForm *editor_ = nullptr;

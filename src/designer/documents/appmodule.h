@@ -154,8 +154,8 @@ public:
   void MoveSelectedViewUp() { views_.MoveSelectedViewUp(); }
   void MoveSelectedViewDown() { views_.MoveSelectedViewDown(); }
   QString NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
-                         bool renamesView) const {
-    return views_.NewNameProblem(name, within, renamesView);
+                         const TDesignControl *renamed) const {
+    return views_.NewNameProblem(name, within, renamed);
   }
   // The lists of views show the app's views again (viewsChanged).
   void UpdateViewLists();

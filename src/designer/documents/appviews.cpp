@@ -82,12 +82,19 @@ QString TAppViews::SelectedViewName(TViewKind kind) const {
 }
 
 QString TAppViews::NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
-                                  bool renamesView) const {
+                                  const TDesignControl *renamed) const {
+  const bool renamesView = !renamed;
   if (!TNameScope::IsValidIdentifier(name))
     return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
   if (renamesView ? data_.ViewNameTaken(name, within) : data_.ViewExists(name))
     return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
-  if (within && within->GetControlByName(name))
+  const auto holds = [&] {
+    if (renamesView)
+      return within->GetControlByName(name) != nullptr;
+    const TDesignControl *holder = within->Names().Find(name);
+    return holder && holder != renamed;
+  };
+  if (within && holds())
     return mvr::format(QStringLiteral("A control with name \"%s\" already exists in the current "
                                       "app view."),
                        name);

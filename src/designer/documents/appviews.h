@@ -64,11 +64,13 @@ public:
   // The first rule a proposed new view or control name breaks (an identifier, unique among the
   // views and the controls of `within`), or an empty text when it may be stored. `within` is the
   // view the name is typed for, whichever view is current meanwhile: the view being renamed
-  // (`renamesView`) or the view the renamed control lies on. A view's, dialog's or frame's name is
-  // unique among the others with letter case ignored, as the compile asks; a control's name only
-  // differs from every view's.
+  // (`renamed` nullptr) or the view the control `renamed` lies on. A view's, dialog's or frame's
+  // name is unique among the others with letter case ignored, as the compile asks; a control's
+  // name only differs from every view's, and from the names of the other controls of its view
+  // with letter case ignored, as the view's names and the compile ask (the control may change the
+  // letter case of its own name).
   QString NewNameProblem(const QString &name, const TAppViewDesignerModule *within,
-                         bool renamesView) const;
+                         const TDesignControl *renamed) const;
 
   // ---- removing and moving ----
   // Ask, then remove the view selected in the list of the kind.

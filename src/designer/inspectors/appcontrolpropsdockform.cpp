@@ -362,11 +362,11 @@ QString TAppControlPropsDockForm::CheckName(const TAppModule &app, const QString
   // Judged against the object's own view, whichever view a tab or a new view made current before
   // the typed name was stored.
   if (const auto *view = dynamic_cast<TAppViewDesignerModule *>(object))
-    return app.NewNameProblem(name, view, true);
+    return app.NewNameProblem(name, view, nullptr);
   const auto *control = dynamic_cast<TDesignControl *>(object);
   const auto *own =
       control ? dynamic_cast<const TAppViewDesignerModule *>(control->Owner()) : nullptr;
-  return app.NewNameProblem(name, own ? own : app.CurrentView(), false);
+  return app.NewNameProblem(name, own ? own : app.CurrentView(), control);
 }
 
 void TAppControlPropsDockForm::ValueChanging(const QString &name, const QString &newValue,

@@ -84,8 +84,14 @@ bool FocusLeftWithoutLeaving(const QObject *editor, const QEvent *event) {
   const auto *widget = qobject_cast<const QWidget *>(editor);
   if (event->type() != QEvent::FocusOut || !widget)
     return false;
-  return !widget->isVisible() ||
-         static_cast<const QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
+  switch (static_cast<const QFocusEvent *>(event)->reason()) {
+  case Qt::ActiveWindowFocusReason: // another window became active
+  case Qt::PopupFocusReason:        // a menu opened
+  case Qt::MenuBarFocusReason:      // the menu bar took the keys (Alt, a menu closed by Escape)
+    return true;
+  default:
+    return !widget->isVisible();
+  }
 }
 
 TEllipsisEditor::TEllipsisEditor(QWidget *parent, bool readOnly, TEdit edit)

@@ -46,8 +46,10 @@ public:
 // text other than the one last set or stored; a cleared text counts too. The text is kept as it is
 // set, line breaks and length included, so a cell left without typing hands on nothing. Whether
 // `event` is the focus leaving a cell editor while the user stays in the cell: the editor went out
-// of view with its panel (the panel hidden, another document brought to the front), or another
-// window became active (another program, a progress or message window). That ends no typing: the
+// of view with its panel (the panel hidden, another document brought to the front), another
+// window became active (another program, a progress or message window), a menu opened, or the
+// menu bar took the keys (Alt pressed, a menu closed with Escape, which leaves the bar waiting for
+// a key); the menu bar gives the focus back to the cell when it lets go. That ends no typing: the
 // editor stays open with its text, which nothing stores or refuses then; the text is there when the
 // panel shows or the window is active again, and the commands that store pending edits store it.
 bool FocusLeftWithoutLeaving(const QObject *editor, const QEvent *event);
