@@ -470,17 +470,17 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QObject::connect(&s, &TDesignSurface::DoubleClicked, [&](TDesignControl *c, const QPoint &) {
     log << "double:" + (c ? c->Name() : QString("view")) + ":" + Names(s.Selection()).join(",");
   });
-  QObject::connect(&s, &TDesignSurface::Released,
-                   [&](const QPoint &, Qt::MouseButton) { log << "released"; });
+  QObject::connect(&s, &TDesignSurface::GestureEnded, [&](const QPoint &p, bool atPoint) {
+    log << (atPoint ? QString("ended:%1,%2").arg(p.x()).arg(p.y()) : QString("ended"));
+  });
 
-  // A right click on an unselected control selects it before the menu is asked for.
+  // A right click on an unselected control selects it and ends its gesture (the panels follow)
+  // before the menu is asked for; the menu takes the release.
   h.Click({310, 20}, Qt::NoModifier, Qt::RightButton);
   QContextMenuEvent menu(QContextMenuEvent::Mouse, h.At({310, 20}),
                          h.Canvas()->mapToGlobal(h.At({310, 20})));
   QApplication::sendEvent(h.Canvas(), &menu);
-  ASSERT_GE(log.size(), 2);
-  EXPECT_EQ(log.first(), "selection:frame1");
-  EXPECT_EQ(log.last(), "menu:310,20:frame1");
+  EXPECT_EQ(log, (QStringList{"selection:frame1", "ended:310,20", "menu:310,20:frame1"}));
   // A right click on a member of a multiple selection keeps it.
   s.SetSelection({f.push1, f.frame1});
   log.clear();
@@ -504,18 +504,26 @@ TEST(DesignSurface, SignalsFollowThePressTimeSelection) {
   QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
-            (QStringList{"released", "double:check1:check1"}));
+  EXPECT_EQ(log.filter(QRegularExpression("^(ended|double)")),
+            (QStringList{"ended:85,175", "ended:85,175", "double:check1:check1"}));
   log.clear();
   h.Click({15, 15});
-  EXPECT_EQ(log.last(), "released");
+  EXPECT_EQ(log.last(), "ended:15,15");
   EXPECT_EQ(Names(s.Selection()), QStringList{"push1"});
   // A double click whose release went elsewhere leaves the next click whole.
   log.clear();
   QTest::mouseDClick(h.Canvas(), Qt::LeftButton, Qt::NoModifier, at);
   h.Click({15, 15});
-  EXPECT_EQ(log.filter(QRegularExpression("^(released|double)")),
-            (QStringList{"double:check1:check1", "released"}));
+  EXPECT_EQ(log.filter(QRegularExpression("^(ended|double)")),
+            (QStringList{"ended:85,175", "double:check1:check1", "ended:15,15"}));
+
+  // The keys the surface handles end a gesture too, without a point.
+  log.clear();
+  QTest::keyClick(h.Canvas(), Qt::Key_Right);
+  QTest::keyClick(h.Canvas(), Qt::Key_Escape);
+  EXPECT_EQ(log, (QStringList{"ended", "selection:", "ended"}));
+  QTest::keyClick(h.Canvas(), Qt::Key_Escape);
+  EXPECT_EQ(log.size(), 3) << "nothing to let go of";
 }
 
 TEST(DesignSurface, RemovedControlsLeaveTheSelection) {

@@ -13,7 +13,9 @@
 #include "designer/inspectors/appcontrolstyledockform.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/inspectors/propertyinspector.h"
+#include "designer/panels/appcontrolsdockform.h"
 #include "designer/panels/appmaindockform.h"
+#include "designer/panels/apptoolsdockform.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 #include "designer/viewdesignerhelpers.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QDialog>
@@ -1012,21 +1015,39 @@ TPropertyHost *SurfaceSelected(TDesignSurface *surface, TAppModule *app,
 
 } // namespace
 
-// A click on the surface while a cell holds typed text (nothing, a value the cell takes, a value
-// it refuses): afterwards the panels show what the surface selected, their captions name it, and
-// a value typed next with Enter lands on it. A refusal's message is modal, as for a person: its
-// window takes the button's release, which the surface never gets.
+// A gesture on the surface while a cell holds typed text (nothing, a value the cell takes, a value
+// it refuses): afterwards the panels show what the surface selected (the first selected control
+// when there are several, the view or the app when none is), their captions and the controls list
+// name it, and a value typed next with Enter lands on it. The mouse and the keys go through the
+// program window as a person's do; a refusal's message is modal, as for a person: its window takes
+// the button's release, which the surface (or the palette) never gets.
 TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
-  enum class TClick { Control, EmptyView, OutsideView, Band, ShiftClick };
+  enum class TGesture {
+    Control, EmptyView, OutsideView, Band, BandOverTwo, ShiftClick, CtrlClick, RightPress, Drag,
+    DoubleClick, InsertOnEmptyView, InsertOnControl, Paste, SelectAll, Delete, Arrow, Escape
+  };
   const struct {
-    TClick Click;
+    TGesture Gesture;
     const char *What;
-  } clicks[] = {
-      {TClick::Control, "OpenAbout clicked"},
-      {TClick::EmptyView, "the empty view clicked"},
-      {TClick::OutsideView, "outside the view clicked"},
-      {TClick::Band, "a rubber band over OpenAbout"},
-      {TClick::ShiftClick, "OpenAbout Shift+clicked"},
+    bool Edits; // the gesture itself changes the view
+  } gestures[] = {
+      {TGesture::Control, "OpenAbout clicked", false},
+      {TGesture::EmptyView, "the empty view clicked", false},
+      {TGesture::OutsideView, "outside the view clicked", false},
+      {TGesture::Band, "a rubber band over OpenAbout", false},
+      {TGesture::BandOverTwo, "a rubber band over OpenAbout and Spanish", false},
+      {TGesture::ShiftClick, "OpenAbout Shift+clicked", false},
+      {TGesture::CtrlClick, "OpenAbout Ctrl+clicked", false},
+      {TGesture::RightPress, "OpenAbout right-clicked, the menu closed with Escape", false},
+      {TGesture::Drag, "OpenAbout dragged", true},
+      {TGesture::DoubleClick, "OpenAbout double-clicked", false},
+      {TGesture::InsertOnEmptyView, "Range from the palette, then the empty view clicked", true},
+      {TGesture::InsertOnControl, "Range from the palette, then OpenAbout clicked", true},
+      {TGesture::Paste, "OpenAbout clicked, then text pasted with Ctrl+V", true},
+      {TGesture::SelectAll, "OpenAbout clicked, then Ctrl+A", false},
+      {TGesture::Delete, "OpenAbout clicked, then Delete", true},
+      {TGesture::Arrow, "OpenAbout clicked, then the Right arrow", true},
+      {TGesture::Escape, "OpenAbout clicked, then Escape", false},
   };
   const struct {
     const char *What;
@@ -1040,9 +1061,11 @@ TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
       {"a name its view has", "Name", "SayHello",
        "A control with name \"SayHello\" already exists in the current app view."},
   };
-  for (const auto &c : clicks)
+  const QPoint openAbout(100, 235), emptyView(200, 500);
+  for (const auto &g : gestures)
     for (const auto &t : typings) {
-      SCOPED_TRACE(std::string(c.What) + ", " + t.What);
+      SCOPED_TRACE(std::string(g.What) + ", " + t.What);
+      QGuiApplication::clipboard()->setText("Pasted words");
       OnFreshHello([&](TAppModule *app) {
         TAppMainDockForm *host = TAppMainDockForm::Of(app);
         TViewDesignerForm *main = OpenDesigner(app, "Main");
@@ -1057,56 +1080,127 @@ TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
           ASSERT_NE(Type(Inspector(app, false), t.Property, t.Typed), nullptr);
         }
 
-        const QRect area = surface->ViewArea();
-        QPoint at, to;
-        Qt::KeyboardModifiers mods = Qt::NoModifier;
-        switch (c.Click) {
-        case TClick::Control:
-          at = to = QPoint(100, 235);
-          break;
-        case TClick::EmptyView:
-          at = to = QPoint(200, 500);
-          break;
-        case TClick::OutsideView:
-          at = to = QPoint(area.right() + 20, 100);
-          break;
-        case TClick::Band:
-          at = QPoint(300, 215);
-          to = QPoint(150, 250);
-          break;
-        case TClick::ShiftClick:
-          at = to = QPoint(100, 235);
-          mods = Qt::ShiftModifier;
-          break;
-        }
-        // The mouse goes through the program window as a person's does. A message shows as a
-        // modal window, answered by a timer: its window takes the release.
         QWindow *window = form->windowHandle();
         QWidget *canvas = surface->Canvas();
         const auto inWindow = [&](const QPoint &designPoint) {
           return canvas->mapTo(form.get(), surface->CanvasPoint(designPoint));
         };
-        ASSERT_EQ(form->childAt(inWindow(at)), canvas) << "the press reaches the surface";
-        ASSERT_EQ(form->childAt(inWindow(to)), canvas);
+        // A press through the window; a message it shows takes the release in its modal window.
         bool released = false;
-        messages.OnShow = [&] {
-          QDialog box(form.get());
-          box.setModal(true);
-          QTimer::singleShot(50, &box, [&] {
-            QTest::mouseRelease(box.windowHandle(), Qt::LeftButton, mods, box.rect().center());
-            released = true;
-            box.accept();
-          });
-          box.exec();
-          QApplication::setActiveWindow(form.get()); // the window manager's part
+        const auto press = [&](QWidget *target, const QPoint &at, Qt::MouseButton button,
+                               Qt::KeyboardModifiers mods) {
+          ASSERT_EQ(form->childAt(at), target) << "the press reaches its widget";
+          released = false;
+          messages.OnShow = [&, button, mods] {
+            QDialog box(form.get());
+            box.setModal(true);
+            QTimer::singleShot(50, &box, [&] {
+              QTest::mouseRelease(box.windowHandle(), button, mods, box.rect().center());
+              released = true;
+              box.accept();
+            });
+            box.exec();
+            QApplication::setActiveWindow(form.get()); // the window manager's part
+          };
+          QTest::mousePress(window, button, mods, at);
+          messages.OnShow = nullptr;
         };
-        QTest::mousePress(window, Qt::LeftButton, mods, inWindow(at));
-        messages.OnShow = nullptr;
-        if (!released) {
-          QTest::mouseMove(window, inWindow(to));
-          QTest::mouseRelease(window, Qt::LeftButton, mods, inWindow(to));
+        const auto click = [&](QWidget *target, const QPoint &at, const QPoint &to,
+                               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+          press(target, at, Qt::LeftButton, mods);
+          if (!released) {
+            QTest::mouseMove(window, to);
+            QTest::mouseRelease(window, Qt::LeftButton, mods, to);
+          }
+          QCoreApplication::processEvents();
+        };
+        const auto surfaceClick = [&](const QPoint &at, const QPoint &to,
+                                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
+          click(canvas, inWindow(at), inWindow(to), mods);
+        };
+
+        const QRect area = surface->ViewArea();
+        switch (g.Gesture) {
+        case TGesture::Control:
+          surfaceClick(openAbout, openAbout);
+          break;
+        case TGesture::EmptyView:
+          surfaceClick(emptyView, emptyView);
+          break;
+        case TGesture::OutsideView:
+          surfaceClick(QPoint(area.right() + 20, 100), QPoint(area.right() + 20, 100));
+          break;
+        case TGesture::Band:
+          surfaceClick(QPoint(300, 215), QPoint(150, 250));
+          break;
+        case TGesture::BandOverTwo:
+          surfaceClick(QPoint(300, 215), QPoint(150, 300));
+          break;
+        case TGesture::ShiftClick:
+          surfaceClick(openAbout, openAbout, Qt::ShiftModifier);
+          break;
+        case TGesture::CtrlClick:
+          surfaceClick(openAbout, openAbout, Qt::ControlModifier);
+          break;
+        case TGesture::RightPress:
+          press(canvas, inWindow(openAbout), Qt::RightButton, Qt::NoModifier);
+          QCoreApplication::processEvents();
+          ASSERT_NE(main->PopupMenu(), nullptr) << "the menu opens";
+          EXPECT_EQ(QApplication::activePopupWidget(), main->PopupMenu());
+          QTest::keyClick(main->PopupMenu(), Qt::Key_Escape);
+          if (!released)
+            QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, inWindow(openAbout));
+          QCoreApplication::processEvents();
+          break;
+        case TGesture::Drag:
+          surfaceClick(openAbout, openAbout + QPoint(30, 12));
+          break;
+        case TGesture::DoubleClick:
+          surfaceClick(openAbout, openAbout);
+          QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(openAbout));
+          QCoreApplication::processEvents();
+          break;
+        case TGesture::InsertOnEmptyView:
+        case TGesture::InsertOnControl: {
+          // The palette is clicked as the cell is left: a refused value's message takes that
+          // click's release, and nothing is armed, nor shown armed.
+          QTreeWidget *palette = host->ToolsForm()->CategoryButtons();
+          const QList<QTreeWidgetItem *> range =
+              palette->findItems(" Range", Qt::MatchExactly | Qt::MatchRecursive);
+          ASSERT_EQ(range.size(), 1);
+          palette->scrollToItem(range.first());
+          const QPoint at = palette->viewport()->mapTo(
+              form.get(), palette->visualItemRect(range.first()).center());
+          click(palette->viewport(), at, at);
+          EXPECT_EQ(main->IsArmed(), !*t.Refusal);
+          EXPECT_EQ(palette->selectedItems(),
+                    *t.Refusal ? QList<QTreeWidgetItem *>() : range)
+              << "the palette shows armed what is armed";
+          const QPoint on = g.Gesture == TGesture::InsertOnControl ? openAbout : emptyView;
+          surfaceClick(on, on);
+          EXPECT_FALSE(main->IsArmed());
+          EXPECT_TRUE(palette->selectedItems().isEmpty());
+          EXPECT_EQ(app->GetControlByName("Main", "range1") != nullptr, !*t.Refusal);
+          break;
         }
-        QCoreApplication::processEvents();
+        case TGesture::Paste:
+        case TGesture::SelectAll:
+        case TGesture::Delete:
+        case TGesture::Arrow:
+        case TGesture::Escape: {
+          surfaceClick(openAbout, openAbout);
+          ASSERT_EQ(QApplication::focusWidget(), canvas);
+          const QKeyCombination keys =
+              g.Gesture == TGesture::Paste       ? Qt::ControlModifier | Qt::Key_V
+              : g.Gesture == TGesture::SelectAll ? Qt::ControlModifier | Qt::Key_A
+              : g.Gesture == TGesture::Delete    ? QKeyCombination(Qt::Key_Delete)
+              : g.Gesture == TGesture::Arrow     ? QKeyCombination(Qt::Key_Right)
+                                                 : QKeyCombination(Qt::Key_Escape);
+          QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+          QCoreApplication::processEvents();
+          break;
+        }
+        }
 
         const QStringList refusals = *t.Refusal ? QStringList{t.Refusal} : QStringList();
         EXPECT_EQ(Shown(), refusals);
@@ -1116,30 +1210,62 @@ TEST_F(TypedCells, ThePanelsFollowTheSurfaceSelectionAfterTheTypedCellIsLeft) {
         const QString name = TInspectorDockForm::InspectedName(selected);
         EXPECT_EQ(host->ToolPanel("AppControlPropsDockPanel")->windowTitle(),
                   name + " Properties");
-        if (dynamic_cast<TDesignControl *>(selected)) {
+        const bool control = dynamic_cast<TDesignControl *>(selected);
+        if (control) {
           EXPECT_EQ(host->StyleForm()->Caption(), name + " Style");
         }
+        EXPECT_EQ(host->ControlsForm()->SelectedName(), control ? name : QString());
         EXPECT_EQ(goSecond->Name(), "GoSecond");
         EXPECT_EQ(goSecond->GetPropText("Width"),
                   t.Typed && !*t.Refusal ? QString(t.Typed) : QString("200"));
-        if (!t.Typed || *t.Refusal) {
+        if (!g.Edits && (!t.Typed || *t.Refusal)) {
           EXPECT_FALSE(app->IsModified()) << "nothing stored";
         }
 
-        // The next value typed with Enter lands on what is selected.
-        if (auto *control = dynamic_cast<TDesignControl *>(selected)) {
+        // The next value typed with Enter lands on what is selected, on disk too.
+        if (auto *shown = dynamic_cast<TDesignControl *>(selected)) {
           const QPointer<QWidget> next = Type(Inspector(app, false), "Height", "77");
           ASSERT_NE(next, nullptr);
           ASSERT_NE(FieldOf(next), nullptr);
           QTest::keyClick(FieldOf(next), Qt::Key_Return);
           QCoreApplication::processEvents();
-          EXPECT_EQ(control->GetPropText("Height"), "77");
-          if (control != goSecond) {
+          EXPECT_EQ(shown->GetPropText("Height"), "77");
+          if (shown != goSecond) {
             EXPECT_EQ(goSecond->GetPropText("Height"), "40");
           }
+          form->Action("SaveAction")->trigger();
+          QCoreApplication::processEvents();
+          const QString saved = MainView();
+          const qsizetype at = saved.indexOf(QString("<Name>%1</Name>").arg(shown->Name()));
+          ASSERT_GE(at, 0) << saved.toStdString();
+          EXPECT_EQ(saved.mid(at).section("</Control>", 0, 0).count("<Height>77</Height>"), 1)
+              << saved.toStdString();
+          EXPECT_EQ(saved.count("<Height>77</Height>"), 1) << saved.toStdString();
         }
+      }, [&] {
+        if (QMenu *menu = QApplication::activePopupWidget() ? qobject_cast<QMenu *>(
+                                                                  QApplication::activePopupWidget())
+                                                            : nullptr)
+          menu->close();
       });
     }
+}
+
+// An app closed with a control's events editor in front: closing the editor as the app goes
+// brings the view's designer tab to the front, which enters the view; the freed app is not left
+// behind as the current one (the main window's rules would read it).
+TEST_F(TypedCells, AnAppClosedWithAnEventsEditorInFrontLeavesNoCurrentAppBehind) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  ASSERT_NE(OpenDesigner(app, "Main"), nullptr);
+  app->ShowControlCode(app->GetControlByName("Main", "OpenAbout"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(app->ControlEventsModules().size(), 1);
+  ASSERT_EQ(AppsModule().CurrentApp(), app);
+  app->SetIsModified(false);
+  ASSERT_TRUE(app->Close());
+  EXPECT_TRUE(AppsModule().AppsList().empty());
+  EXPECT_EQ(AppsModule().CurrentApp(), nullptr);
 }
 
 // An app's floated Properties and Style panels leave the screen while another app is in front and

@@ -306,6 +306,9 @@ void TAppsModule::UpdateAppInfo() {
 }
 
 void TAppsModule::RemoveApp(TAppModule *app) {
+  // What the app tells while it is freed (its events editor closing brings its designer tab to
+  // the front, which enters it) makes it current no more.
+  disconnect(app, nullptr, this, nullptr);
   if (currentApp_ == app)
     currentApp_ = nullptr;
   for (auto it = apps_.begin(); it != apps_.end(); ++it) {

@@ -167,7 +167,7 @@ void TAppControlsDockForm::Watch(TAppViewDesignerModule *view) {
           });
   connect(view, &TAppViewDesignerModule::selectionChanged, context,
           [this](const QList<TDesignControl *> &selection) {
-            ShowSelection(selection, SelectedName());
+            ShowSelection(selection);
           });
 }
 
@@ -190,15 +190,15 @@ void TAppControlsDockForm::RemoveNode(const QString &name) {
   }
 }
 
-void TAppControlsDockForm::ShowSelection(const QList<TDesignControl *> &selection,
-                                         const QString &shown) {
+void TAppControlsDockForm::ShowSelection(const QList<TDesignControl *> &selection) {
+  // Several selected: the node of the one the inspectors show, else of the first, which the
+  // inspectors show after a gesture on the surface.
   QString name;
-  if (selection.size() == 1)
-    name = selection.first()->Name();
-  else
-    for (const TDesignControl *control : selection)
-      if (control->Name() == shown)
-        name = shown;
+  if (!selection.isEmpty()) {
+    auto *inspected =
+        AppModuleRef ? dynamic_cast<TDesignControl *>(AppModuleRef->InspectedObject()) : nullptr;
+    name = (inspected && selection.contains(inspected) ? inspected : selection.first())->Name();
+  }
   updating_ = true;
   tree_->selectionModel()->clear();
   updating_ = false;
@@ -223,7 +223,7 @@ void TAppControlsDockForm::UpdateData() {
   updating_ = false;
   // The surface knows what is selected; a view whose surface was never made keeps the node.
   if (TViewDesignerForm *form = CurrentForm(app))
-    ShowSelection(form->Surface()->Selection(), shown);
+    ShowSelection(form->Surface()->Selection());
   else if (!shown.isEmpty())
     SelectNode(shown);
 }

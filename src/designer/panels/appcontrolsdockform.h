@@ -55,9 +55,9 @@ private:
   // Listens to the view shown (the connections of the view shown before go).
   void Watch(TAppViewDesignerModule *view);
   void RemoveNode(const QString &name);
-  // Selects the node of the one selected control; with several selected the node `shown` stays
-  // while its control is among them; otherwise (or when the filter hides the control) none.
-  void ShowSelection(const QList<TDesignControl *> &selection, const QString &shown);
+  // Selects the node of the one selected control; with several selected the node of the one the
+  // inspectors show, else of the first; none with nothing selected or when the filter hides it.
+  void ShowSelection(const QList<TDesignControl *> &selection);
 
   QLineEdit *filter_;
   QAction *clearAction_;

@@ -105,7 +105,9 @@ TAppToolsDockForm::TAppToolsDockForm(TAppModule &app, QWidget *parent)
   tree_->setRootIsDecorated(false);
   tree_->setIndentation(6);
   tree_->setIconSize(QSize(16, 16));
-  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The selected button is the armed kind's (ShowArmed): a press alone selects nothing, so a click
+  // whose release went elsewhere (a refused value's message took it) shows nothing armed.
+  tree_->setSelectionMode(QAbstractItemView::NoSelection);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   InstallRowHints(tree_);
   tree_->setFrameShape(QFrame::NoFrame);

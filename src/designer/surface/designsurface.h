@@ -171,9 +171,11 @@ signals:
   void ContextMenuRequested(const QPoint &globalPos, const QPoint &designPoint);
   // The range job's result in design coordinates, normalised; a click gives an empty size.
   void InsertionRequested(const QRect &rect);
-  // Every button release, after the surface's own handling; not the release that ends a double
-  // click.
-  void Released(const QPoint &designPoint, Qt::MouseButton button);
+  // A gesture ended, what it selected settled: a release of a button other than the right one
+  // (not the release that ends a double click), a right press (before its menu opens), a double
+  // click, a key the surface handled. `atPoint`: the gesture ended at `designPoint` (a key has no
+  // point).
+  void GestureEnded(const QPoint &designPoint, bool atPoint);
 
 private:
   friend class TDesignCanvas;

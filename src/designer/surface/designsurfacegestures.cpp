@@ -55,11 +55,13 @@ void TDesignSurface::MousePress(const QPoint &canvasPoint, Qt::MouseButton butto
     // Ends whatever the left button began; selects what is under the pointer unless it belongs
     // to the selection already.
     FinishJob();
-    if (armed_)
-      return;
-    TDesignControl *c = ControlAt(pt);
-    if (c && !IsSelected(c))
-      SelectControl(c);
+    if (!armed_) {
+      TDesignControl *c = ControlAt(pt);
+      if (c && !IsSelected(c))
+        SelectControl(c);
+    }
+    // The menu takes the release: the gesture ends here, the panels showing what the menu acts on.
+    emit GestureEnded(pt, true);
     return;
   }
   if (button != Qt::LeftButton)
@@ -275,7 +277,8 @@ void TDesignSurface::MouseRelease(const QPoint &canvasPoint, Qt::MouseButton but
       emit SelectionResized();
     }
   }
-  emit Released(pt, button);
+  if (button != Qt::RightButton)
+    emit GestureEnded(pt, true);
 }
 
 void TDesignSurface::MouseDoubleClick(const QPoint &canvasPoint, Qt::MouseButton button) {
@@ -293,6 +296,7 @@ void TDesignSurface::MouseDoubleClick(const QPoint &canvasPoint, Qt::MouseButton
   } else {
     SetSelectionInternal({}, ViewArea().contains(pt));
   }
+  emit GestureEnded(pt, true);
   emit DoubleClicked(c, pt);
 }
 
@@ -361,6 +365,7 @@ bool TDesignSurface::KeyPress(int key, Qt::KeyboardModifiers mods) {
     if (selection_.isEmpty() && !viewSelected_)
       return false;
     ClearSelection();
+    emit GestureEnded(QPoint(), false);
     return true;
   default:
     return false;
@@ -371,6 +376,7 @@ bool TDesignSurface::KeyPress(int key, Qt::KeyboardModifiers mods) {
     ResizeSelectionBy(dx, dy);
   else
     MoveSelectionBy(dx, dy);
+  emit GestureEnded(QPoint(), false);
   return true;
 }
 

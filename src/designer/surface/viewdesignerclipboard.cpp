@@ -289,6 +289,7 @@ void TViewDesignerForm::RemoveSelectedControls() {
     else
       view_.RemoveControl(control);
   }
+  ShowSelection(nullptr);
 }
 
 // ---- paste and undo -------------------------------------------------------------------------
@@ -380,7 +381,7 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
     }
   }
   surface_->SetSelection(selected);
-  ShowPasted();
+  ShowSelection(nullptr);
   return TPasteResult::Pasted;
 }
 
@@ -396,16 +397,7 @@ void TViewDesignerForm::PasteHtml(const QString &html) {
   control->SetBounds(20, 20, size.width(), size.height());
   control->RenderHtml();
   surface_->SelectControl(view_.AddControl(std::move(control)), true);
-  ShowPasted();
-}
-
-void TViewDesignerForm::ShowPasted() {
-  UpdateActions();
-  // One control selected: the inspectors show it, as after a click.
-  const QList<TDesignControl *> selection = surface_->Selection();
-  if (selection.size() == 1)
-    if (TAppModule *app = AppModule())
-      app->ShowInInspectors(selection.first());
+  ShowSelection(nullptr);
 }
 
 } // namespace Mavorin::Designtime

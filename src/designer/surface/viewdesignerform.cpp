@@ -88,9 +88,9 @@ TViewDesignerForm::TViewDesignerForm(TAppViewDesignerModule &view, QWidget *pare
 
   connect(surface_, &TDesignSurface::InsertionRequested, this,
           [this](const QRect &rect) { guarded([&] { InsertArmedControl(rect); }); });
-  connect(surface_, &TDesignSurface::Released, this,
-          [this](const QPoint &point, Qt::MouseButton button) {
-            guarded([&] { Released(point, button); });
+  connect(surface_, &TDesignSurface::GestureEnded, this,
+          [this](const QPoint &point, bool atPoint) {
+            guarded([&] { ShowSelection(atPoint ? &point : nullptr); });
           });
   connect(surface_, &TDesignSurface::SelectionChanged, this, [this] {
     guarded([this] {
@@ -422,27 +422,29 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   return placed;
 }
 
-// ---- after a release ------------------------------------------------------------------------
+// ---- after a gesture -------------------------------------------------------------------------
 
-void TViewDesignerForm::Released(const QPoint &designPoint, Qt::MouseButton button) {
-  if (button == Qt::RightButton)
-    return;
+void TViewDesignerForm::ShowSelection(const QPoint *designPoint) {
   UpdateActions();
   TAppModule *app = AppModule();
   if (!app)
     return;
   const QList<TDesignControl *> selection = surface_->Selection();
-  if (selection.size() == 1) {
+  if (!selection.isEmpty()) {
+    app->ShowInInspectors(selection.first());
     // The controls tree selects the node again (its filter may have moved it).
     view_.AnnounceSelection(selection);
-    app->ShowInInspectors(selection.first());
-  } else if (selection.isEmpty()) {
-    if (surface_->ViewArea().contains(designPoint)) {
-      surface_->SelectView();
-      app->SetCurrentView(view_.Name, true);
-    } else {
-      app->ShowInInspectors(app);
-    }
+    return;
+  }
+  const bool inView =
+      designPoint ? surface_->ViewArea().contains(*designPoint) : surface_->IsViewSelected();
+  if (!inView) {
+    app->ShowInInspectors(app);
+  } else if (designPoint) {
+    surface_->SelectView();
+    app->SetCurrentView(view_.Name, true);
+  } else {
+    app->ShowInInspectors(&view_);
   }
 }
 
@@ -484,6 +486,7 @@ void TViewDesignerForm::SelectAll() {
     for (const auto &control : view_.Controls())
       all.append(control.get());
   surface_->SetSelection(all);
+  ShowSelection(nullptr);
 }
 
 void TViewDesignerForm::ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick) {

@@ -114,7 +114,11 @@ private:
   void CreateActions();
   void Align(int command);
   void ZOrder(bool front);
-  void Released(const QPoint &designPoint, Qt::MouseButton button);
+  // After a gesture (a click, a key, a command that selects): the controls tree and the inspectors
+  // show what the surface selected, the first selected control when there are several; with
+  // nothing selected the view when the gesture ended inside its area (without a point: when the
+  // view is selected), else the app.
+  void ShowSelection(const QPoint *designPoint);
   // The surface shows what the app inspects: a control of this view is selected (a selection
   // that holds it stays), the view itself selects the view, anything else selects nothing here.
   void FollowInspected(TPropertyHost *object);
@@ -126,7 +130,6 @@ private:
   enum class TPasteResult { NotControls, Pasted, Refused };
   TPasteResult PasteControls(const QString &text);
   void PasteHtml(const QString &html);
-  void ShowPasted();
 
   TAppViewDesignerModule &view_;
   TDesignSurface *surface_;
