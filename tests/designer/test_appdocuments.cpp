@@ -1279,21 +1279,22 @@ TEST_F(AppDocs, TheStartDocumentRule) {
 }
 
 // A folder or a pipe standing where a project file is named is never opened, whatever road names
-// it (the open itself, a path handed to the running program, the program's start): the message
+// it (the open itself, a path handed to the running program, the program's start, the recents): the message
 // says what stands there, in the CLI's words; nothing is left open. A pipe is not waited on.
 TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
   TempDir dir;
   InstallAppCommands();
   ProgramConfig().Behaviour.StartWithLastApp = false;
   ProgramConfig().Behaviour.StartWithNewApp = false;
-  enum class TRoad { Open, HandedOver, Start };
+  enum class TRoad { Open, HandedOver, Start, Recent };
   for (const auto &k : Mavorin::Test::kFolderAndPipe) {
     const QString path = dir.Path() + (k.Pipe ? "pipe.mvr" : "folder.mvr");
     ASSERT_TRUE(Mavorin::Test::MakeNonFile(k, path));
-    for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start}) {
+    for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start, TRoad::Recent}) {
       SCOPED_TRACE(std::string(k.Kind) + (road == TRoad::Open         ? ", opened"
                                           : road == TRoad::HandedOver ? ", handed over"
-                                                                      : ", at the start"));
+                                          : road == TRoad::Start      ? ", at the start"
+                                                                      : ", as a recent file"));
       messages.Shown.clear();
       const QString said = "The project file \"" + path + "\" cannot be read. " + k.Reason;
       switch (road) {
@@ -1319,6 +1320,12 @@ TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
                                             50);
         }
         EXPECT_EQ(Texts(), QStringList{said});
+        break;
+      case TRoad::Recent: // the Recents command opens the first favourite
+        ProgramConfig().RecentFiles.FavoriteOpenedFiles = {path};
+        ASSERT_TRUE(host.Run("RecentFilesAction"));
+        EXPECT_EQ(Texts(), QStringList{said});
+        ProgramConfig().RecentFiles.FavoriteOpenedFiles.clear();
         break;
       }
       EXPECT_TRUE(AppsModule().AppsList().empty());
