@@ -1244,14 +1244,19 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   auto &behaviour = ProgramConfig().Behaviour;
   auto &recents = ProgramConfig().RecentFiles;
 
-  host.startHandler({path, "ignored.mvr"});
+  // Every project file given opens, each one named when it cannot, as when handed over.
+  const QString second = Mavorin::Test::CopySample("Showcase", dir.Path() + "second/");
+  host.startHandler({path, dir.Path() + "missing.mvr", second});
   EXPECT_TRUE(AppsModule().AppsList().empty()) << "opens once the window shows";
   QElapsedTimer waited;
   waited.start();
-  while (AppsModule().AppsList().empty() && waited.elapsed() < 5000)
+  while (AppsModule().AppsList().size() < 2 && waited.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
-  EXPECT_EQ(AppsModule().CurrentApp()->AppName, "Hello");
+  ASSERT_EQ(AppsModule().AppsList().size(), 2u);
+  EXPECT_EQ(AppsModule().AppsList()[0]->AppName, "Hello");
+  EXPECT_EQ(AppsModule().AppsList()[1]->AppName, "Showcase");
+  EXPECT_EQ(Texts(), QStringList{"Sorry, the " + dir.Path() + "missing.mvr file do not exists."});
+  messages.Shown.clear();
   ASSERT_TRUE(AppsModule().CloseAll());
 
   behaviour.StartWithLastApp = true;
