@@ -10,13 +10,13 @@
 #include "designer/itemeditors/tabindexorderform.h"
 #include "designer/services/ideservices.h"
 #include "ide/appbatfileform.h"
+#include "ide/compilefixture.h"
 #include "ide/keystoretoolform.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
@@ -29,17 +29,9 @@ using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TFormPosition;
 using Mavorin::Test::BinDir;
+using Mavorin::Test::SpinUntil;
 
 namespace {
-
-// Runs the event loop until done() or the time-out.
-bool SpinUntil(const std::function<bool()> &done, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 class UnderAWindowManager : public ::testing::Test {
 protected:
@@ -134,7 +126,8 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
       std::unique_ptr<QDialog> form = d.Make();
       form->show();
       // Framed by the window manager: a title bar above the inside.
-      EXPECT_TRUE(SpinUntil([&] { return form->geometry().top() > form->frameGeometry().top(); }))
+      EXPECT_TRUE(SpinUntil(
+          [&] { return form->geometry().top() > form->frameGeometry().top(); }, 5000))
           << "no frame: is a window manager running?";
       SpinUntil([&] { return form->frameGeometry().topLeft() == place; }, 2000);
       EXPECT_EQ(form->frameGeometry().topLeft(), place);
