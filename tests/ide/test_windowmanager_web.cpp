@@ -1,5 +1,6 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
 // display): what the user sees of a window's frame is where the program put it.
+#include "designer/apppanels/appfilesdockform.h"
 #include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/apppanels/appresourcesdockform.h"
 #include "designer/apptext/applanguagedialog.h"
@@ -10,8 +11,10 @@
 #include "designer/itemeditors/tabindexorderform.h"
 #include "designer/services/ideservices.h"
 #include "ide/appbatfileform.h"
+#include "ide/codeminimizerform.h"
 #include "ide/compilefixture.h"
 #include "ide/keystoretoolform.h"
+#include "ide/newreleaseform.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -101,6 +104,10 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
        &c.TabIndexOrderForm.Position},
       {"Frame view", [] { return std::make_unique<TFrameViewForm>(); },
        &c.FrameViewForm.Position},
+      {"New function", [] { return std::make_unique<TNewAppFunctionForm>(nullptr); },
+       &c.NewAppFunctionForm.Position},
+      {"File picker", [&dir] { return std::make_unique<TAppFilePickerForm>(true, dir.Path()); },
+       &c.AppFilePickerForm.Position},
       {"Function arguments", [] { return std::make_unique<TFunctionArgumentsForm>(); },
        &c.FunctionArgumentsForm.Position},
       {"New resource", [] { return std::make_unique<TNewAppResourceForm>(); },
@@ -109,6 +116,11 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
        &c.NewAppTranslationForm.Position},
       {"Key store tool", [] { return std::make_unique<Mavorin::Ide::TKeyStoreToolForm>(); },
        &c.KeyStoreToolForm.Position},
+      {"Code minimizer",
+       [&dir] { return std::make_unique<Mavorin::Ide::TCodeMinimizerForm>(dir.Path()); },
+       &c.CodeMinimizerForm.Position},
+      {"New release", [] { return std::make_unique<Mavorin::Ide::TNewVersionInfoForm>(); },
+       &c.NewVersionInfoForm.Position},
       {"App BAT file",
        [&dir] { return std::make_unique<Mavorin::Ide::TAppBatFileForm>(dir.Path() + "a.mvr"); },
        &c.AppBatFileForm.Position},
