@@ -1244,14 +1244,19 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   auto &behaviour = ProgramConfig().Behaviour;
   auto &recents = ProgramConfig().RecentFiles;
 
-  host.startHandler({path, "ignored.mvr"});
+  // Every project file given opens, each one named when it cannot, as when handed over.
+  const QString second = Mavorin::Test::CopySample("Showcase", dir.Path() + "second/");
+  host.startHandler({path, dir.Path() + "missing.mvr", second});
   EXPECT_TRUE(AppsModule().AppsList().empty()) << "opens once the window shows";
   QElapsedTimer waited;
   waited.start();
-  while (AppsModule().AppsList().empty() && waited.elapsed() < 5000)
+  while (AppsModule().AppsList().size() < 2 && waited.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
-  EXPECT_EQ(AppsModule().CurrentApp()->AppName, "Hello");
+  ASSERT_EQ(AppsModule().AppsList().size(), 2u);
+  EXPECT_EQ(AppsModule().AppsList()[0]->AppName, "Hello");
+  EXPECT_EQ(AppsModule().AppsList()[1]->AppName, "Showcase");
+  EXPECT_EQ(Texts(), QStringList{"Sorry, the " + dir.Path() + "missing.mvr file do not exists."});
+  messages.Shown.clear();
   ASSERT_TRUE(AppsModule().CloseAll());
 
   behaviour.StartWithLastApp = true;
@@ -1279,21 +1284,22 @@ TEST_F(AppDocs, TheStartDocumentRule) {
 }
 
 // A folder or a pipe standing where a project file is named is never opened, whatever road names
-// it (the open itself, a path handed to the running program, the program's start): the message
+// it (the open itself, a path handed to the running program, the program's start, the recents): the message
 // says what stands there, in the CLI's words; nothing is left open. A pipe is not waited on.
 TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
   TempDir dir;
   InstallAppCommands();
   ProgramConfig().Behaviour.StartWithLastApp = false;
   ProgramConfig().Behaviour.StartWithNewApp = false;
-  enum class TRoad { Open, HandedOver, Start };
+  enum class TRoad { Open, HandedOver, Start, Recent };
   for (const auto &k : Mavorin::Test::kFolderAndPipe) {
     const QString path = dir.Path() + (k.Pipe ? "pipe.mvr" : "folder.mvr");
     ASSERT_TRUE(Mavorin::Test::MakeNonFile(k, path));
-    for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start}) {
+    for (const TRoad road : {TRoad::Open, TRoad::HandedOver, TRoad::Start, TRoad::Recent}) {
       SCOPED_TRACE(std::string(k.Kind) + (road == TRoad::Open         ? ", opened"
                                           : road == TRoad::HandedOver ? ", handed over"
-                                                                      : ", at the start"));
+                                          : road == TRoad::Start      ? ", at the start"
+                                                                      : ", as a recent file"));
       messages.Shown.clear();
       const QString said = "The project file \"" + path + "\" cannot be read. " + k.Reason;
       switch (road) {
@@ -1319,6 +1325,12 @@ TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
                                             50);
         }
         EXPECT_EQ(Texts(), QStringList{said});
+        break;
+      case TRoad::Recent: // the Recents command opens the first favourite
+        ProgramConfig().RecentFiles.FavoriteOpenedFiles = {path};
+        ASSERT_TRUE(host.Run("RecentFilesAction"));
+        EXPECT_EQ(Texts(), QStringList{said});
+        ProgramConfig().RecentFiles.FavoriteOpenedFiles.clear();
         break;
       }
       EXPECT_TRUE(AppsModule().AppsList().empty());

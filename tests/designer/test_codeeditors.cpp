@@ -954,6 +954,18 @@ TEST_F(EditorDocs, OpenCommandRecentsAndHandedOverPaths) {
   // The command opens the first favourite: missing here.
   ASSERT_TRUE(host.Run("RecentFilesAction"));
   EXPECT_EQ(Texts(), QStringList{QString("Missing \"%1\"").arg(dir.File("gone.js"))});
+  // A folder or a pipe where a recent file was is named as the open names it, not as missing.
+  for (const auto &k : Mavorin::Test::kFolderAndPipe) {
+    SCOPED_TRACE(k.Kind);
+    const QString path = dir.File(k.Pipe ? "pipe.js" : "folder.js");
+    ASSERT_TRUE(Mavorin::Test::MakeNonFile(k, path));
+    ProgramConfig().RecentFiles.FavoriteOpenedFiles = {path};
+    messages.Shown.clear();
+    ASSERT_TRUE(host.Run("RecentFilesAction"));
+    EXPECT_EQ(Texts(), QStringList{"Cannot open file \"" + path + "\". " + k.Reason});
+    EXPECT_EQ(Captions(), (QStringList{"one.js", "two.txt"}));
+  }
+  ProgramConfig().RecentFiles.FavoriteOpenedFiles.clear();
   // A recent item opens (shows) its file.
   ASSERT_TRUE(Docs().CloseAll());
   host.recents.actions().first()->trigger();

@@ -1,6 +1,10 @@
 // The IDE's life from start to close, in this process (scripted dialogs) and, for the hand-over,
 // with a second Mavorin process.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
 #include "designer/documents/opendocuments.h"
+#include "designer/panels/appcontrolsdockform.h"
+#include "designer/panels/appmaindockform.h"
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
@@ -26,6 +30,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
 #include <QTabWidget>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -645,3 +651,87 @@ TEST_F(IdeProgramTest, ImageListsHoldTheKindImagesAndTheCommandImages) {
 }
 
 } // namespace
+
+namespace {
+
+// The panels floated: Properties and Controls.
+const char *const kFloated[] = {"AppControlPropsDockPanel", "AppViewControlsDockPanel"};
+
+// Each row of the tree as it is on the screen holds some dark pixels (its name, its picture).
+bool RowsDrawn(QTreeWidget *tree) {
+  QWidget *viewport = tree->viewport();
+  const QImage shot = viewport->screen()
+                          ->grabWindow(0, viewport->mapToGlobal(QPoint(0, 0)).x(),
+                                       viewport->mapToGlobal(QPoint(0, 0)).y(), viewport->width(),
+                                       viewport->height())
+                          .toImage();
+  if (tree->topLevelItemCount() == 0 || shot.isNull())
+    return false;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QRect row = tree->visualItemRect(tree->topLevelItem(i)) & shot.rect();
+    bool dark = false;
+    for (int y = row.top(); y <= row.bottom() && !dark; ++y)
+      for (int x = row.left(); x <= row.right() && !dark; ++x)
+        dark = qGray(shot.pixel(x, y)) < 100;
+    if (!dark)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+// A floated panel is a window owned by the main window, which keeps it above itself and takes it
+// along when minimized, and it draws its whole content: floated by hand, put back from the saved
+// arrangement at the next start, and floated for the next app after its app closed from behind.
+TEST_F(IdeProgramTest, FloatedPanelsAreOwnedByTheMainWindowAndDrawn) {
+  TempDir dir;
+  const QString hello = Mavorin::Test::CopySample("Hello", dir.Path() + "first/");
+  const auto expectFloatsOwned = [this](TMvIdeMainForm *form, const char *how) {
+    SCOPED_TRACE(how);
+    TAppMainDockForm *host = TAppMainDockForm::Of(AppsModule().CurrentApp());
+    ASSERT_NE(host, nullptr);
+    for (const char *name : kFloated) {
+      QDockWidget *dock = host->ToolPanel(name);
+      EXPECT_TRUE(dock->isFloating()) << name;
+      EXPECT_TRUE(SpinUntil([dock] { return dock->isVisible() && dock->windowHandle(); }, 5000))
+          << name;
+      if (dock->windowHandle()) {
+        EXPECT_EQ(dock->windowHandle()->transientParent(), form->windowHandle()) << name;
+      }
+    }
+    auto *tree = host->ControlsForm()->findChild<QTreeWidget *>("ControlsTreeView");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(SpinUntil([tree] { return RowsDrawn(tree); }, 5000))
+        << "the floated Controls panel shows its rows";
+    EXPECT_TRUE(messages_.Shown.isEmpty());
+  };
+  {
+    TIdeProgram program({hello}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
+    TAppMainDockForm *host = TAppMainDockForm::Of(AppsModule().CurrentApp());
+    for (const char *name : kFloated)
+      host->ToolPanel(name)->setFloating(true); // what the button in the header does
+    expectFloatsOwned(program.MainForm(), "floated by hand");
+    ASSERT_TRUE(program.MainForm()->close());
+  }
+  TIdeProgram program({hello}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
+  TAppModule *first = AppsModule().CurrentApp();
+  expectFloatsOwned(program.MainForm(), "put back at the start");
+
+  TAppModule *second =
+      AppsModule().OpenApp(Mavorin::Test::CopySample("Showcase", dir.Path() + "second/"));
+  ASSERT_NE(second, first);
+  expectFloatsOwned(program.MainForm(), "for the next app opened");
+  first->ShowDockPanel();
+  ASSERT_TRUE(second->Close()); // from behind
+  QCoreApplication::processEvents();
+  ASSERT_NE(AppsModule().OpenApp(Mavorin::Test::CopySample("Hello", dir.Path() + "third/")),
+            nullptr);
+  expectFloatsOwned(program.MainForm(), "for the app opened after one closed from behind");
+  ASSERT_TRUE(program.MainForm()->close());
+}

@@ -230,18 +230,18 @@ void InstallAppCommands() {
 }
 
 bool OpenStartDocument(const QStringList &arguments) {
-  const QString first = arguments.isEmpty() ? QString() : arguments.first();
-  // A folder or a pipe named as a project is never opened: the open says what stands there.
-  const bool isApp = first.endsWith(QLatin1String(".mvr"));
-  if (isApp || (!first.isEmpty() && !IsAppFilePath(first) &&
-                THighlightersModule::IsAcceptedFileExt(first) && QFileInfo(first).isFile())) {
+  // Every project file given opens, and every file the editor takes; a folder or a pipe named as a
+  // project is never opened: the open says what stands there.
+  QStringList documents;
+  for (const QString &argument : arguments)
+    if (argument.endsWith(QLatin1String(".mvr")) ||
+        (!IsAppFilePath(argument) && THighlightersModule::IsAcceptedFileExt(argument) &&
+         QFileInfo(argument).isFile()))
+      documents << argument;
+  if (!documents.isEmpty()) {
     // After the window is on screen.
-    QTimer::singleShot(1, QCoreApplication::instance(), [first, isApp] {
-      if (isApp)
-        guarded([&] { AppsModule().OpenApp(first); });
-      else
-        OpenAppOrFile(QStringList{first});
-    });
+    QTimer::singleShot(1, QCoreApplication::instance(),
+                       [documents] { OpenAppOrFile(documents); });
     return true;
   }
   const auto &config = ProgramConfig();

@@ -11,6 +11,7 @@
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -36,7 +37,10 @@ QString OutputFile(QString (*pathOf)(const QString &)) {
 }
 
 void OpenRecent(const QString &path) {
-  if (!path.isEmpty() && QFileInfo(path).isFile())
+  // What stands there instead of a file (a folder, a pipe) is named by the open, as on the other
+  // roads; only a path with nothing there is missing.
+  if (!path.isEmpty() &&
+      (QFileInfo(path).isFile() || !Mavorin::Shared::NotAFileReason(path).IsEmpty()))
     OpenAppOrFile(QStringList{path});
   else
     ShowWarning(mvr::format(Tr("Missing \"%s\""), path));

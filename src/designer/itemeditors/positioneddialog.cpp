@@ -19,8 +19,10 @@ TPositionedDialog::TPositionedDialog(Mavorin::Shared::TFormPosition &position,
   setSizeGripEnabled(true);
 }
 
-void TPositionedDialog::showEvent(QShowEvent *event) {
-  if (!positioned_) {
+void TPositionedDialog::setVisible(bool visible) {
+  // Placed before its window is made: the window manager puts the frame at the stored corner. A
+  // window already made would take the corner as its inside's, a title bar lower than the frame.
+  if (visible && !positioned_) {
     positioned_ = true;
     if (position_.Width != 0) {
       if (position_.State == 2) {
@@ -31,7 +33,7 @@ void TPositionedDialog::showEvent(QShowEvent *event) {
       }
     }
   }
-  QDialog::showEvent(event);
+  QDialog::setVisible(visible);
 }
 
 int TPositionedDialog::exec() {

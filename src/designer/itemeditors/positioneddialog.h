@@ -1,7 +1,8 @@
 #pragma once
 // A modal dialog that remembers its window position in the configuration: on show it takes the
 // saved position (when one was saved: width not 0; state 2 maximizes), on close, whatever the
-// result, it stores top, left, width, height and state. It also builds the Help / OK / Cancel
+// result, it stores top, left, width, height and state. Top and left are the frame's (the title
+// bar's corner), width and height the inside's. It also builds the Help / OK / Cancel
 // row and the grey tip text the editor dialogs share.
 #include "shared/programconfig.h"
 
@@ -23,6 +24,7 @@ public:
   QPushButton *CancelButton = nullptr;
 
   void done(int result) override;
+  void setVisible(bool visible) override;
   // Runs the dialog; when it closes its owner window gets the keyboard back.
   int exec() override;
 
@@ -30,7 +32,6 @@ public slots:
   void HelpButtonClick();
 
 protected:
-  void showEvent(QShowEvent *event) override;
   // A wrapped tip text in the palette's placeholder colour.
   QLabel *MakeTip(const QString &text);
   // The Help, OK (default) and Cancel row; OK runs OkClicked().

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <utility>
@@ -180,10 +181,30 @@ void TAppMainDockForm::hideEvent(QHideEvent *event) {
 
 void TAppMainDockForm::showEvent(QShowEvent *event) {
   TAppDockHost::showEvent(event);
+  OwnFloats();
   const QList<QPointer<QDockWidget>> away = std::exchange(floatsAway_, {});
   for (const QPointer<QDockWidget> &dock : away)
     if (dock && dock->isFloating())
       dock->show();
+}
+
+void TAppMainDockForm::OwnFloats() {
+  QWidget *top = window();
+  QWindow *owner = top->windowHandle();
+  if (!owner)
+    return;
+  for (QDockWidget *dock : std::as_const(tools_)) {
+    QWindow *own = dock->isFloating() ? dock->windowHandle() : nullptr;
+    if (!own || own->transientParent() == owner)
+      continue;
+    // The window system reads the owner as the window is shown.
+    const bool shown = dock->isVisible();
+    if (shown)
+      dock->hide();
+    own->setTransientParent(owner);
+    if (shown)
+      dock->show();
+  }
 }
 
 void TAppMainDockForm::Place(const char *panel, QWidget *form) {
@@ -387,10 +408,17 @@ bool TAppMainDockForm::LoadLayout() {
     ApplyDesignLayout();
     return false;
   }
-  // A stored layout never hides or closes a tool panel.
-  for (QDockWidget *dock : tools_)
-    if (dock->isHidden())
+  // A stored layout never hides or closes a tool panel. A floated one waits for the host to be
+  // shown in the main window, which then owns it.
+  for (QDockWidget *dock : std::as_const(tools_)) {
+    if (dock->isFloating() && !isVisible()) {
+      dock->hide();
+      if (!floatsAway_.contains(dock))
+        floatsAway_.append(dock);
+    } else if (dock->isHidden()) {
       dock->show();
+    }
+  }
   return true;
 }
 

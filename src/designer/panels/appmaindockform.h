@@ -91,6 +91,10 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  // A floated panel is a window of its own, owned by the window the host is in: that one keeps it
+  // above itself and takes it along when minimized. A panel floated while the host was not in the
+  // main window yet (an arrangement read as its app opened) is given the main window.
+  void OwnFloats();
   void CurrentTabChanged(int index);
   void TabCloseRequested(int index);
   // The designers' tab captions and the six named document panels' captions ("<app> Files" ...).
