@@ -415,6 +415,15 @@ TFileChange ChangeSince(const QString &path, const TFileVersion &known) {
   }
 }
 
+bool TKnownFile::ChangedOutsideAt(const QString &path) const {
+  // Something that is no regular file there is named by the write that fails on it.
+  if (!QFileInfo(path).isFile())
+    return false;
+  if (path != Path || !Version.IsKnown())
+    return true;
+  return ChangeSince(path, Version) == TFileChange::Changed;
+}
+
 QString ReadTextFile(const QString &path) {
   return DecodeText(ReadFileBytes(path));
 }

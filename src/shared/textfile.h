@@ -87,6 +87,18 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr)
 // when something stands there that cannot be read).
 TFileChange ChangeSince(const QString &path, const TFileVersion &known);
 
+// The file a document last read or wrote, and its version then (no path: none yet).
+struct TKnownFile {
+  QString Path;
+  TFileVersion Version;
+
+  // Before a write to `path`: true when it would replace what nobody here read or wrote, that is
+  // a file at `path` changed since (ChangeSince), or any file at another path than the known one
+  // (or when no version is known). Nothing at `path` is no change: it is written again; nor is
+  // something that is no regular file (a folder, a pipe), which the write refuses and names.
+  bool ChangedOutsideAt(const QString &path) const;
+};
+
 // Why no file is read at `path` when something else stands there (links followed), as the reason
 // of a message that names the path: "It is a folder, not a file.", "It is a pipe, not a file." or
 // "It is not a regular file." (a device, a socket). An empty message for a regular file or for
