@@ -46,7 +46,12 @@ int main(int argc, char **argv) {
       QDir().mkpath(saveFolder);
       for (const auto &view : app->ViewsList)
         view->SetIsModified(true);
-      app->SaveToFile(QDir(saveFolder).filePath(QFileInfo(project).fileName()));
+      // The save folder is the driver's own: an earlier run's files there are written over.
+      host.WriteOverAnswers = {true};
+      if (!app->SaveToFile(QDir(saveFolder).filePath(QFileInfo(project).fileName()))) {
+        std::fprintf(stderr, "not saved\n");
+        return 1;
+      }
     }
   }
   return 0;

@@ -11,12 +11,14 @@ namespace Mavorin::IdeCore {
 
 TEditorFileText ReadEditorFile(const QString &path) {
   TEditorFileText file;
-  file.Text = Shared::DecodeText(Shared::ReadFileBytes(path), &file.Encoding,
-                                 Shared::TAfterUtf8Mark::CheckUtf8);
+  Shared::TFileIdentity identity;
+  const QByteArray bytes = Shared::ReadFileBytes(path, &identity);
+  file.Text = Shared::DecodeText(bytes, &file.Encoding, Shared::TAfterUtf8Mark::CheckUtf8);
   if (file.Text.contains(QChar(0)))
     throw Shared::EFileError(
         mvr::format(Shared::Tr("%s holds NUL bytes and cannot be opened as text."),
                     QDir::toNativeSeparators(path)));
+  file.Disk = Shared::TFileVersion::Of(bytes, identity);
   return file;
 }
 

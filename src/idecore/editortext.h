@@ -22,6 +22,8 @@ namespace Mavorin::IdeCore {
 struct TEditorFileText {
   QString Text;
   Shared::TTextEncoding Encoding = Shared::TTextEncoding::Utf8;
+  // The file as it was read: what a later save compares the file with.
+  Shared::TFileVersion Disk;
 };
 
 // Reads a file for the editor (by its byte-order mark, else UTF-8, else Windows-1252; bytes behind

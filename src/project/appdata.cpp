@@ -251,7 +251,9 @@ bool TAppData::LoadFromFile(const QString &filePath) {
 
   pugi::xml_document doc;
   Shared::TMessage unreadable;
-  if (!Xml::LoadFile(doc, FilePath, unreadable, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
+  Shared::TFileVersion read;
+  if (!Xml::LoadFile(doc, FilePath, unreadable, Xml::TParseDetail::Whole, Xml::TDoctype::Refused,
+                     &read)) {
     Host().ShowError(
         mvr::format(Tr("The app \"%s\" cannot be opened: %s"), FilePath, unreadable.Translated()));
     return false;
@@ -262,6 +264,7 @@ bool TAppData::LoadFromFile(const QString &filePath) {
     Host().ShowError(mvr::format(Tr("The app \"%s\" cannot be opened: %s"), FilePath, error));
     return false;
   }
+  projectFile_ = {FilePath, read};
   if (const QString kept = UnknownElementsSummary(); !kept.isEmpty())
     Host().ReportProblem(kept);
   progress->SetCaption(mvr::format(Tr("Open %s"), AppName));
@@ -357,7 +360,9 @@ bool TAppData::LoadFromFile(const QString &filePath) {
 
 // ---- saving ---------------------------------------------------------------------------------
 
-void TAppData::SaveToFile(const QString &filePath) {
+bool TAppData::SaveToFile(const QString &filePath) {
+  if (!MayWriteOver(filePath))
+    return false;
   // A folder removed while the app was open is made again by the writes below; the user is told.
   QString recreated;
   if (!freshFolders_ && !RootDirPath.isEmpty()) {
@@ -379,6 +384,8 @@ void TAppData::SaveToFile(const QString &filePath) {
     SaveViewFiles();
     const QByteArray bytes = BuildProjectBytes();
     Mavorin::Shared::WriteFileBytes(filePath, bytes);
+    projectFile_ = {filePath,
+                    Shared::TFileVersion::Of(bytes, Shared::TFileIdentity::OfPath(filePath))};
   } catch (const EFileError &e) {
     Host().EndWait();
     QString message = e.Translated();
@@ -404,6 +411,7 @@ void TAppData::SaveToFile(const QString &filePath) {
   if (!recreated.isEmpty())
     Host().ReportProblem(recreated);
   ReportUnreadViewFiles();
+  return true;
 }
 
 QString TAppData::GetXml() {
@@ -569,7 +577,8 @@ bool TAppData::PrepareNewProjectDirs(const QString &fileName) {
 
 bool TAppData::Save() {
   if (!FilePath.isEmpty()) {
-    SaveToFile(FilePath);
+    if (!SaveToFile(FilePath))
+      return false;
     if (ProgramConfig().History.SaveAppBackup) {
       try {
         BackupToHistory();
@@ -585,7 +594,8 @@ bool TAppData::Save() {
     return false;
   if (!PrepareNewProjectDirs(fileName))
     return false;
-  SaveToFile(FilePath);
+  if (!SaveToFile(FilePath))
+    return false;
   ProgramConfig().RecentFiles.AddToRecents(FilePath);
   return true;
 }
@@ -608,6 +618,8 @@ void TAppData::SaveAs() {
       if (QFile::copy(unopened.UnreadFile, copy))
         unopened.UnreadFile = copy;
     }
+  // A new folder holds no file the app did not write: a question can only come from a file put
+  // there meanwhile, and its answer is the save's.
   SaveToFile(FilePath);
 }
 
@@ -625,8 +637,21 @@ void TAppData::RenameApp(const QString &newName) {
           Tr("The file \"%s\" already exists. Please, choose another name for the app."), newPath));
       return;
     }
-    QFile::rename(FilePath, newPath); // a failed move leaves the old file; the save still runs
+    const QString oldPath = FilePath;
+    // A failed move leaves the old file; the save still runs.
+    const bool moved = QFile::rename(FilePath, newPath);
+    if (moved && projectFile_.Path == oldPath)
+      projectFile_.Path = newPath;
     FilePath = newPath;
+    if (!Save() && moved) {
+      // The user would not write over a file changed outside: the file keeps its name too.
+      if (QFile::rename(newPath, oldPath)) {
+        FilePath = oldPath;
+        if (projectFile_.Path == newPath)
+          projectFile_.Path = oldPath;
+      }
+    }
+    return;
   }
   Save();
 }

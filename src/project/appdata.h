@@ -12,6 +12,7 @@
 #include "project/appoptions.h"
 #include "project/appvaluelists.h"
 #include "project/viewowner.h"
+#include "shared/textfile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -192,18 +193,27 @@ public:
   // view is tried; on any failure the project file is not written and EFileError names each file
   // that could not be written and the view files this save replaced before. The first good save
   // reports once each view file kept unread and left as it is.
-  void SaveToFile(const QString &filePath);
+  // Before anything is written, each file the save would write is compared with what the app
+  // last read or wrote there (MayWriteOver): when one changed outside the program the user is
+  // asked, and false means nothing was written and every modified flag stays as it was.
+  bool SaveToFile(const QString &filePath);
+  // The files a save to filePath would write (the project file first, then the view files in
+  // the order they are written) that changed outside the program since the app read or wrote
+  // them, or that stand where the app never read or wrote a file: nothing there is no change.
+  QStringList FilesChangedOutside(const QString &filePath) const;
   // The project file's text as SaveToFile would store it (after SaveViewFiles); writes nothing
   // and leaves every modified flag as it is.
   QString GetXml();
 
-  // Saves where the app is, or asks where when it has none; true when saved. A failed history
-  // backup after a good save is reported, and the save still counts.
+  // Saves where the app is, or asks where when it has none; true when saved (false also when the
+  // user would not write over files changed outside). A failed history backup after a good save
+  // is reported, and the save still counts.
   bool Save();
   // Asks for a new place and saves the whole app there.
   void SaveAs();
   // Gives the project file a new name in the same folder and saves; a target that exists is
-  // refused with an error and nothing changes.
+  // refused with an error and nothing changes, and so is a save the user cancelled (the file
+  // goes back to its name).
   void RenameApp(const QString &newName);
 
   // ---- compiler cache ----
@@ -304,6 +314,10 @@ private:
   void GetAppCodeCompletion(TCodeCompletionLists &lists);
   TCodeCompletionCache completion_;
   void WriteProjectDocument(pugi::xml_document &doc);
+  // Asks before a save to filePath writes over files changed outside; true when it may go on.
+  bool MayWriteOver(const QString &filePath);
+  // The project file as the app last read or wrote it.
+  Shared::TKnownFile projectFile_;
   // The entries of one kind in the order the project file lists them: each a designer of
   // ViewsList or an unopened entry at its place.
   struct TListedView {

@@ -2,6 +2,7 @@
 // What the app's persistence needs of the program around it: the message and file dialogs, the
 // open progress window, and a way to keep the window alive during long loops. The IDE implements
 // it with its dialogs; tests and tools use their own.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -32,6 +33,10 @@ public:
   // A problem found while reading or writing the project's files that does not stop the load or
   // the save (an entry skipped, a view file that could not be read or was left as it is).
   virtual void ReportProblem(const QString &message) = 0;
+
+  // The question before a save writes over files changed outside the program since the app read
+  // or wrote them (`question` names them): true writes over them, false writes nothing.
+  virtual bool ConfirmWriteOver(const QString &question) = 0;
 
   // The save dialog of apps ("Save app", *.mvr, overwrite prompt). `fileName` holds the proposed
   // name on entry; an empty `fileName` keeps the dialog's name of its last use. Returns false when
@@ -76,6 +81,10 @@ private:
 class TSilentAppHost : public IAppHost {
 public:
   QStringList Errors, Warnings, Problems;
+  // The questions about files changed outside, and the answers to the next ones in order (no
+  // entry: write nothing).
+  QStringList WriteOverQuestions;
+  QList<bool> WriteOverAnswers;
   // Answer of the next save dialogs, in order; an empty entry or no entry cancels.
   QStringList SaveDialogAnswers;
   QString LastSaveDialogProposal;
@@ -83,6 +92,10 @@ public:
   void ShowError(const QString &message) override { Errors.append(message); }
   void ShowWarning(const QString &message) override { Warnings.append(message); }
   void ReportProblem(const QString &message) override { Problems.append(message); }
+  bool ConfirmWriteOver(const QString &question) override {
+    WriteOverQuestions.append(question);
+    return !WriteOverAnswers.isEmpty() && WriteOverAnswers.takeFirst();
+  }
   bool ExecuteSaveDialog(QString &fileName) override {
     LastSaveDialogProposal = fileName;
     if (SaveDialogAnswers.isEmpty())

@@ -316,14 +316,53 @@ const TViewListKind (&ViewKinds())[3] {
 
 } // namespace
 
+namespace {
+
+// A save writes the file of a modified view, and one that went missing (its folder removed
+// meanwhile) again.
+bool ViewFileDue(const TViewDesigner &view) {
+  return view.IsModified() || (view.HasFile && !QFileInfo::exists(view.ViewFilePath()));
+}
+
+} // namespace
+
+QStringList TAppData::FilesChangedOutside(const QString &filePath) const {
+  // A file leading outside the project is never written: the save refuses it and names it.
+  const auto changedAt = [this](const Shared::TKnownFile &known, const QString &path) {
+    return known.ChangedOutsideAt(path) && (RootDirPath.isEmpty() || IsInsideProject(path));
+  };
+  QStringList changed;
+  if (changedAt(projectFile_, filePath))
+    changed.append(filePath);
+  for (const TViewListKind &kind : ViewKinds())
+    for (const auto &view : ViewsList)
+      if (kind.Is(*view) && ViewFileDue(*view) &&
+          changedAt(view->DiskFile, view->ViewFilePath()))
+        changed.append(view->ViewFilePath());
+  return changed;
+}
+
+bool TAppData::MayWriteOver(const QString &filePath) {
+  const QStringList changed = FilesChangedOutside(filePath);
+  if (changed.isEmpty())
+    return true;
+  QStringList shown;
+  for (const QString &file : changed)
+    shown.append(QDir::toNativeSeparators(file));
+  return Host().ConfirmWriteOver(
+      mvr::format(Tr("These files of the %s app have been changed outside the program since the "
+                     "app last read or wrote them:\n%s\n\n"
+                     "Yes: write the app over them (the changes made outside are lost).\n"
+                     "Cancel: write nothing; the files stay as they are and the app keeps its "
+                     "changes unsaved."),
+                  AppName, shown.join(QLatin1Char('\n'))));
+}
+
 void TAppData::SaveViewFiles() {
   QStringList failures;
   for (const TViewListKind &kind : ViewKinds()) {
     for (const auto &view : ViewsList) {
-      if (!kind.Is(*view))
-        continue;
-      // A view file that went missing (its folder removed meanwhile) is written again too.
-      if (!view->IsModified() && !(view->HasFile && !QFileInfo::exists(view->ViewFilePath())))
+      if (!kind.Is(*view) || !ViewFileDue(*view))
         continue;
       try {
         view->SaveToXML();

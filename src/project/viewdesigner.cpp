@@ -342,7 +342,9 @@ void TViewDesigner::SaveToXML() {
   const QString path = ViewFilePath();
   if (owner_)
     owner_->OwnerRefuseWriteOutside(path);
-  Mavorin::Shared::WriteFileBytes(path, BuildViewBytes());
+  const QByteArray bytes = BuildViewBytes();
+  Mavorin::Shared::WriteFileBytes(path, bytes);
+  DiskFile = {path, Shared::TFileVersion::Of(bytes, Shared::TFileIdentity::OfPath(path))};
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -370,7 +372,12 @@ bool TViewDesigner::LoadFromXML(bool withName, QString *error, QStringList *prob
                            reason.Translated());
     return false;
   }
-  if (!Xml::LoadFile(doc, path, parseError, Xml::TParseDetail::Whole, Xml::TDoctype::Refused)) {
+  Shared::TFileVersion read;
+  const bool parsed = Xml::LoadFile(doc, path, parseError, Xml::TParseDetail::Whole,
+                                    Xml::TDoctype::Refused, &read);
+  if (read.IsKnown())
+    DiskFile = {path, read};
+  if (!parsed) {
     if (error)
       *error = mvr::format(Shared::Tr("The view file \"%s\" cannot be read: %s"), path,
                            parseError.Translated());

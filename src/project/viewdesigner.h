@@ -9,6 +9,7 @@
 #include "controls/valuelists.h"
 #include "project/viewowner.h"
 #include "project/xmlfields.h"
+#include "shared/textfile.h"
 
 #include <QRect>
 #include <QString>
@@ -50,6 +51,10 @@ public:
   // The view file was read or written since the app was opened: when it goes missing, the next
   // save writes it again.
   bool HasFile = false;
+  // The view file as this view last read or wrote it: what the app's save compares the file with
+  // before writing it (a file changed outside is written over only when the user says so). A
+  // view file moved with the view's name (a rename) takes its new path here.
+  Shared::TKnownFile DiskFile;
   // The children of this view's entry in the project file that this version does not read.
   TUnknownElements EntryUnknown;
   QRect LayoutRect; // the design surface of a frame

@@ -1,5 +1,6 @@
 #include "shared/fileidentity.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -31,6 +32,10 @@ TFileIdentity TFileIdentity::OfFile(int fd) {
   if (fd < 0 || ::fstat(fd, &info) != 0)
     return {};
   return FromStat(info);
+}
+
+TFileVersion TFileVersion::Of(const QByteArray &bytes, const TFileIdentity &identity) {
+  return {identity, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
 QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id) {

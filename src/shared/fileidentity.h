@@ -27,6 +27,20 @@ struct TFileIdentity {
   static TFileIdentity OfFile(int fd);
 };
 
+// A version of a file as a reader or a writer of it left it: its identity and a digest of its
+// bytes. Someone else's write changes the identity; the digest tells a file rewritten with the same
+// bytes (a touch, a copy of itself) from one whose text changed.
+struct TFileVersion {
+  TFileIdentity Identity; // of no file: no version is known
+  QByteArray Digest;
+
+  bool IsKnown() const { return Identity.Exists(); }
+  static TFileVersion Of(const QByteArray &bytes, const TFileIdentity &identity);
+};
+
+// How a file stands against a version known of it (ChangeSince in shared/textfile.h).
+enum class TFileChange { Unchanged, Changed, Missing };
+
 // "F <path> <size> <modified> <inode> <changed>" of a file as `id` gives it ("F <path> -" when it
 // is missing): a line of the records that note files as a compile left or found them (the output
 // stamp, the parts record, the pages record). The change time is the part of it nobody can put

@@ -403,6 +403,31 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
   return bytes;
 }
 
+TFileChange ChangeSince(const QString &path, const TFileVersion &known) {
+  const TFileIdentity now = TFileIdentity::OfPath(path);
+  if (!now.Exists())
+    return TFileChange::Missing;
+  if (now == known.Identity)
+    return TFileChange::Unchanged;
+  try {
+    TFileIdentity read;
+    const QByteArray bytes = ReadFileBytes(path, &read);
+    return TFileVersion::Of(bytes, read).Digest == known.Digest ? TFileChange::Unchanged
+                                                                : TFileChange::Changed;
+  } catch (const EFileError &) {
+    return TFileChange::Changed;
+  }
+}
+
+bool TKnownFile::ChangedOutsideAt(const QString &path) const {
+  // Something that is no regular file there is named by the write that fails on it.
+  if (!QFileInfo(path).isFile())
+    return false;
+  if (path != Path || !Version.IsKnown())
+    return true;
+  return ChangeSince(path, Version) == TFileChange::Changed;
+}
+
 QString ReadTextFile(const QString &path) {
   return DecodeText(ReadFileBytes(path));
 }
@@ -624,9 +649,13 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes, bool ownerOnly
   writeDurable(path, bytes, ownerOnly);
 }
 
-void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options) {
-  if (options.durable || !options.splitLines || !LineByLineEncodable(options.lineEnd)) {
-    WriteFileBytes(path, EncodeText(text, options), options.ownerOnly, options.durable);
+void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options,
+                   TFileVersion *written) {
+  if (written || options.durable || !options.splitLines || !LineByLineEncodable(options.lineEnd)) {
+    const QByteArray bytes = EncodeText(text, options);
+    WriteFileBytes(path, bytes, options.ownerOnly, options.durable);
+    if (written)
+      *written = TFileVersion::Of(bytes, TFileIdentity::OfPath(path));
     return;
   }
   // Encoded straight into the file, a buffer at a time.

@@ -72,13 +72,32 @@ QByteArray EncodeText(const QString &text, const TextWriteOptions &options = {})
 
 // Reads a whole text file; throws EFileError when it does not exist or cannot be read.
 QString ReadTextFile(const QString &path);
-// Writes a text file atomically, creating its folder; throws EFileError on failure.
-void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {});
+// Writes a text file atomically, creating its folder; throws EFileError on failure. `written`,
+// when given, receives the version of the file written.
+void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {},
+                   TFileVersion *written = nullptr);
 
 // Raw bytes, atomically, creating the folder; throws EFileError on failure. `identity`, when
 // given, receives the identity of the file that was read (taken before reading it). Something
 // that is no regular file (a folder, a pipe) is never read: the error names what it is.
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity = nullptr);
+
+// How the file at `path` stands against a version known of it: Missing when no file is there,
+// Unchanged when it still has the version's identity or holds the same bytes, else Changed (also
+// when something stands there that cannot be read).
+TFileChange ChangeSince(const QString &path, const TFileVersion &known);
+
+// The file a document last read or wrote, and its version then (no path: none yet).
+struct TKnownFile {
+  QString Path;
+  TFileVersion Version;
+
+  // Before a write to `path`: true when it would replace what nobody here read or wrote, that is
+  // a file at `path` changed since (ChangeSince), or any file at another path than the known one
+  // (or when no version is known). Nothing at `path` is no change: it is written again; nor is
+  // something that is no regular file (a folder, a pipe), which the write refuses and names.
+  bool ChangedOutsideAt(const QString &path) const;
+};
 
 // Why no file is read at `path` when something else stands there (links followed), as the reason
 // of a message that names the path: "It is a folder, not a file.", "It is a pipe, not a file." or

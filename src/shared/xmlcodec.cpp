@@ -86,7 +86,7 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &erro
 }
 
 bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TParseDetail detail,
-              TDoctype doctype) {
+              TDoctype doctype, TFileVersion *read) {
   // Named before anything is opened: the open of a pipe would wait until someone writes it.
   if (const TMessage reason = NotAFileReason(path); !reason.IsEmpty()) {
     error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
@@ -98,8 +98,12 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TPa
                      f.errorString());
     return false;
   }
+  const TFileIdentity identity = read ? TFileIdentity::OfFile(f.handle()) : TFileIdentity();
+  const QByteArray bytes = f.readAll();
+  if (read)
+    *read = TFileVersion::Of(bytes, identity);
   TMessage parseError;
-  if (!ParseBytes(doc, f.readAll(), parseError, detail, doctype)) {
+  if (!ParseBytes(doc, bytes, parseError, detail, doctype)) {
     error = doctype == TDoctype::Refused && DeclaresDoctype(doc)
                 ? TMessage("The file \"%s\" is refused: %s", QDir::toNativeSeparators(path),
                            parseError)

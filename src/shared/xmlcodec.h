@@ -24,6 +24,7 @@
 // as it stands, without a character of layout inside it, so its text keeps every blank. The one
 // exception is a text value and a CDATA value in one element as the writer puts them (one text
 // node, then the sections, nothing else): the text stands trimmed on its own line.
+#include "shared/fileidentity.h"
 #include "shared/message.h"
 
 #include <QByteArray>
@@ -53,8 +54,11 @@ enum class TDoctype { Skipped, Refused };
 // compile's lines and the logs its English text (the forms with a QString, which take that text).
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &error,
                 TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
+// `read`, when given, receives the version of the file whose bytes were parsed (also when they
+// are no XML).
 bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error,
-              TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped);
+              TParseDetail detail = TParseDetail::Values, TDoctype doctype = TDoctype::Skipped,
+              TFileVersion *read = nullptr);
 bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, QString *error = nullptr,
                 TParseDetail detail = TParseDetail::Values,
                 TDoctype doctype = TDoctype::Skipped);

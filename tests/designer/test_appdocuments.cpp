@@ -17,12 +17,15 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMap>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -1655,4 +1658,223 @@ TEST_F(AppDocs, AViewFileThatCannotBeReadIsNeverWrittenOver) {
     }
   }
   ProgramConfig().History.SaveAppBackup = false;
+}
+
+// ---- files changed outside ---------------------------------------------------------------------
+
+namespace {
+
+// Every file of a folder tree with its bytes: what a save that writes nothing leaves alone.
+QMap<QString, QByteArray> FilesBelow(const QString &folder) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    files.insert(file, Mavorin::Test::ReadBytes(file));
+  }
+  return files;
+}
+
+void AppendOutside(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write(bytes);
+}
+
+// The same bytes under a new inode and times, as an editor that saves through a copy leaves them.
+void RewriteSameBytes(const QString &path) {
+  const QByteArray bytes = Mavorin::Test::ReadBytes(path);
+  ASSERT_TRUE(QFile::remove(path));
+  Mavorin::Test::WriteBytes(path, bytes);
+}
+
+const char *const kChangedOutside = "These files of the Shop app have been changed outside the "
+                                    "program since the app last read or wrote them:\n";
+
+} // namespace
+
+// Before the app writes its project file or a view file it compares the file with what it last
+// read or wrote there: a file changed outside is written over only on Yes; Cancel writes nothing
+// at all, the app stays modified and the save says it failed. A file deleted outside is written
+// again, one only touched or copied onto itself, or one the save does not write, asks nothing.
+TEST_F(AppDocs, SavingOverAppFilesChangedOutsideAsksFirst) {
+  const struct {
+    const char *what;
+    std::function<void(const QString &project, const QString &views)> change;
+    QStringList asked; // the files the question names, under the app folder
+  } changes[] = {
+      {"project file changed outside",
+       [](const QString &project, const QString &) {
+         AppendOutside(project, "<!-- a note -->\r\n");
+       },
+       {"Shop.mvr"}},
+      {"view file of the edited view changed outside",
+       [](const QString &, const QString &views) {
+         QByteArray bytes = Mavorin::Test::ReadBytes(views + "view1.xml");
+         bytes.replace("<Controls", "<!-- a note --><Controls");
+         Mavorin::Test::WriteBytes(views + "view1.xml", bytes);
+       },
+       {"__project/views/view1.xml"}},
+      {"both changed outside",
+       [](const QString &project, const QString &views) {
+         AppendOutside(project, "<!-- a note -->\r\n");
+         AppendOutside(views + "view1.xml", "<!-- a note -->\r\n");
+       },
+       {"Shop.mvr", "__project/views/view1.xml"}},
+      // view2 is not edited: the save does not write its file.
+      {"view file of an unedited view changed outside",
+       [](const QString &, const QString &views) {
+         AppendOutside(views + "view2.xml", "<!-- a note -->\r\n");
+       },
+       {}},
+      {"view file deleted outside",
+       [](const QString &, const QString &views) { QFile::remove(views + "view1.xml"); },
+       {}},
+      {"touched and copied onto themselves",
+       [](const QString &project, const QString &views) {
+         QFile file(project);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                          QFileDevice::FileModificationTime);
+         RewriteSameBytes(views + "view1.xml");
+       },
+       {}},
+      {"unchanged", [](const QString &, const QString &) {}, {}},
+  };
+  for (const auto &change : changes) {
+    for (const int answer : {mrYes, mrCancel}) {
+      SCOPED_TRACE(std::string(change.what) + ", answer " + std::to_string(answer));
+      TempDir dir;
+      const QString path = MakeSavedApp(dir.Path(), "Shop", 2);
+      const QString root = dir.Path() + "Shop/";
+      const QString views = root + "__project/views/";
+      TAppModule *app = AppsModule().OpenApp(path);
+      ASSERT_NE(app, nullptr);
+      app->SetAppName("Shop");
+      app->GetViewByName("view1")->SetPropValue("Classes", "edited");
+      ASSERT_TRUE(app->IsModified());
+      change.change(path, views);
+      const QMap<QString, QByteArray> outside = FilesBelow(root);
+      messages.Shown.clear();
+      messages.Answers = {answer};
+
+      const bool saved = app->Save();
+      const bool asks = !change.asked.isEmpty();
+      if (!asks) {
+        EXPECT_TRUE(messages.Shown.isEmpty()) << ShownTexts().join('\n').toStdString();
+      } else {
+        ASSERT_EQ(messages.Shown.size(), 1);
+        QStringList named;
+        for (const QString &file : change.asked)
+          named << root + file;
+        EXPECT_EQ(messages.Shown[0].Text,
+                  kChangedOutside + named.join('\n') +
+                      "\n\nYes: write the app over them (the changes made outside are lost).\n"
+                      "Cancel: write nothing; the files stay as they are and the app keeps its "
+                      "changes unsaved.");
+        EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbCancel);
+        EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+      }
+      const bool written = !asks || answer == mrYes;
+      EXPECT_EQ(saved, written);
+      EXPECT_EQ(app->IsModified(), !written);
+      EXPECT_EQ(app->GetViewByName("view1")->IsModified(), !written);
+      if (!written) {
+        EXPECT_EQ(FilesBelow(root), outside) << "nothing is written";
+      } else {
+        EXPECT_TRUE(Mavorin::Test::ReadBytes(views + "view1.xml").contains("edited"));
+        EXPECT_TRUE(Mavorin::Test::ReadBytes(path).contains("<Name>Shop</Name>"));
+        EXPECT_FALSE(Mavorin::Test::ReadBytes(path).contains("a note"));
+        EXPECT_EQ(Mavorin::Test::ReadBytes(views + "view2.xml"), outside[views + "view2.xml"])
+            << "a file the save does not write stays as it is";
+      }
+
+      // What the save wrote is what the next one compares with; what it did not write still
+      // asks.
+      messages.Shown.clear();
+      messages.Answers = {mrCancel};
+      app->GetViewByName("view1")->SetPropValue("Classes", "again");
+      EXPECT_EQ(app->Save(), written);
+      EXPECT_EQ(messages.Shown.size(), written ? 0 : 1);
+      messages.Answers = {mrNo};
+      ASSERT_TRUE(app->Close());
+    }
+  }
+}
+
+// Every road that writes an app's files goes through the same question, here about a project file
+// changed outside: Yes writes (a closing app then closes), Cancel writes nothing and keeps the app
+// open and modified. A view renamed or removed changes its file only when the save goes on.
+TEST_F(AppDocs, EveryWriteOfAnAppAsksAboutFilesChangedOutside) {
+  InstallAppCommands();
+  const struct {
+    const char *what;
+    bool closes; // the road closes the app after writing
+    std::function<void(TAppModule *)> run;
+  } roads[] = {
+      {"Save command", false, [this](TAppModule *) { ASSERT_TRUE(host.Run("SaveAction")); }},
+      {"Save all command", false,
+       [this](TAppModule *) { ASSERT_TRUE(host.Run("SaveAllAction")); }},
+      {"closing its tab", true,
+       [this](TAppModule *app) {
+         messages.Answers.prepend(mrYes);
+         emit host.site.tabCloseRequested(host.site.indexOf(app->DockPanel()));
+       }},
+      {"Close all (what Exit runs)", true,
+       [this](TAppModule *) {
+         messages.Answers.prepend(mrYes);
+         ASSERT_TRUE(host.Run("CloseAllAction"));
+       }},
+      {"renaming a view", false,
+       [](TAppModule *app) { app->GetViewByName("view2")->SetPropValue("Name", "renamed"); }},
+      {"removing a view", false, [](TAppModule *app) { app->RemoveViewByName("view2"); }},
+  };
+  for (const auto &road : roads) {
+    for (const int answer : {mrYes, mrCancel}) {
+      SCOPED_TRACE(std::string(road.what) + ", answer " + std::to_string(answer));
+      TempDir dir;
+      const QString path = MakeSavedApp(dir.Path(), "Shop", 2);
+      const QString views = dir.Path() + "Shop/__project/views/";
+      TAppModule *app = AppsModule().OpenApp(path);
+      ASSERT_NE(app, nullptr);
+      app->SetAppName("Shop");
+      AppendOutside(path, "<!-- a note -->\r\n");
+      const QByteArray outside = Mavorin::Test::ReadBytes(path);
+      const QByteArray view2 = Mavorin::Test::ReadBytes(views + "view2.xml");
+      messages.Shown.clear();
+      messages.Answers = {answer};
+
+      road.run(app);
+      ASSERT_FALSE(messages.Shown.isEmpty());
+      EXPECT_TRUE(messages.Shown.last().Text.startsWith(kChangedOutside + path + "\n"))
+          << messages.Shown.last().Text.toStdString();
+      const bool written = answer == mrYes;
+      EXPECT_EQ(Mavorin::Test::ReadBytes(path) == outside, !written);
+      if (written) {
+        EXPECT_TRUE(Mavorin::Test::ReadBytes(path).contains("<Name>Shop</Name>"));
+      }
+      if (road.what == std::string("renaming a view")) {
+        EXPECT_EQ(QFileInfo::exists(views + "view2.xml"), !written);
+        EXPECT_EQ(QFileInfo::exists(views + "renamed.xml"), written);
+        EXPECT_EQ(Mavorin::Test::ReadBytes(views + (written ? "renamed.xml" : "view2.xml"))
+                      .contains("view2"),
+                  !written);
+      }
+      if (road.what == std::string("removing a view")) {
+        // Cancelled, the file the project file still lists is back as it was.
+        EXPECT_EQ(QFileInfo::exists(views + "view2.xml"), !written);
+        if (!written) {
+          EXPECT_EQ(Mavorin::Test::ReadBytes(views + "view2.xml"), view2);
+        }
+      }
+      const bool open = !(road.closes && written);
+      ASSERT_EQ(AppsModule().AppsList().size(), open ? 1u : 0u);
+      if (!open)
+        continue;
+      EXPECT_EQ(app->IsModified(), !written);
+      messages.Answers = {mrNo};
+      ASSERT_TRUE(app->Close());
+    }
+  }
 }

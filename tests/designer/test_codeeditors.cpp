@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QLabel>
@@ -475,9 +477,10 @@ TEST_F(EditorDocs, SaveWritesUtf8WithBomAndCrLfWhateverWasRead) {
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(ReadBytes(path), kBom + QByteArray(" caf\xC3\xA9\r\nsecond\r\n"));
 
-  // Save writes also when nothing changed, and reading back gives the same text.
+  // Save writes also when nothing changed, here over a file deleted meanwhile, and reading back
+  // gives the same text.
   const QString text = Form(doc)->Text();
-  WriteBytes(path, "changed on disk");
+  ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(doc->Save());
   EXPECT_EQ(ReadBytes(path), kBom + QByteArray(" caf\xC3\xA9\r\nsecond\r\n"));
   Form(doc)->LoadFromFile(path);
@@ -712,6 +715,176 @@ TEST_F(EditorDocs, CloseAllAsksFromTheLastDocumentWithScriptedAnswers) {
     EXPECT_TRUE(Docs().CloseAll());
     EXPECT_EQ(ReadBytes(path), kBom + " {}\r\n");
     EXPECT_TRUE(Docs().EditorsList().empty());
+  }
+}
+
+// ---- files changed outside ------------------------------------------------------------------
+
+namespace {
+
+// A script opened and typed into, with the file as it was read and the text the editor holds.
+const QByteArray kRead = "start();\r\n";
+const QByteArray kTyped = kBom + "typed();start();\r\n";
+const QByteArray kAppended = "start();\r\nfunction later() {}\r\n";
+
+void AppendOutside(const QString &path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("function later() {}\r\n");
+}
+
+} // namespace
+
+// Before a document writes its file it compares the file with what it last read or wrote there
+// (identity and bytes): a file changed outside is written over only when the user says Yes, No
+// reads it back, Cancel leaves the file and the text as they are. A file deleted outside is
+// written again, one only touched or untouched is written without a question.
+TEST_F(EditorDocs, SavingOverAFileChangedOutsideAsksFirst) {
+  const struct {
+    const char *what;
+    std::function<void(const QString &)> change;
+    bool asks;
+  } changes[] = {
+      {"appended outside", AppendOutside, true},
+      {"replaced outside by another file",
+       [](const QString &path) {
+         QFile::remove(path);
+         WriteBytes(path, "other();\r\n");
+       },
+       true},
+      // The same size and the old modification time put back: the change time and the bytes
+      // still tell.
+      {"rewritten in place with its time put back",
+       [](const QString &path) {
+         QFile file(path);
+         const QDateTime modified = QFileInfo(path).lastModified();
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         file.write("stop();!\r\n");
+         ASSERT_TRUE(file.flush());
+         file.setFileTime(modified, QFileDevice::FileModificationTime);
+       },
+       true},
+      {"touched with the same bytes",
+       [](const QString &path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                          QFileDevice::FileModificationTime);
+       },
+       false},
+      {"deleted outside", [](const QString &path) { QFile::remove(path); }, false},
+      {"unchanged", [](const QString &) {}, false},
+  };
+  for (const auto &change : changes) {
+    for (const int answer : {mrYes, mrNo, mrCancel}) {
+      SCOPED_TRACE(std::string(change.what) + ", answer " + std::to_string(answer));
+      TempDir dir;
+      const QString path = Write(dir.File("app.js"), kRead);
+      TCodeEditorModule *doc = Docs().OpenFile(path);
+      Form(doc)->Editor()->setCursorPosition(0, 0);
+      Type(doc, "typed();");
+      change.change(path);
+      const QByteArray outside = QFileInfo::exists(path) ? ReadBytes(path) : QByteArray();
+      messages.Shown.clear();
+      messages.Answers = {answer};
+
+      const bool saved = doc->Save();
+      if (!change.asks) {
+        EXPECT_TRUE(messages.Shown.isEmpty());
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadBytes(path), kTyped);
+        EXPECT_FALSE(doc->IsModified());
+      } else {
+        ASSERT_EQ(messages.Shown.size(), 1);
+        EXPECT_TRUE(messages.Shown[0].Text.startsWith(
+            path + " has been changed outside the program since it was last opened or saved"))
+            << messages.Shown[0].Text.toStdString();
+        EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+        EXPECT_EQ(messages.Shown[0].DefaultButton, mbCancel);
+        EXPECT_EQ(saved, answer == mrYes);
+        EXPECT_EQ(ReadBytes(path), answer == mrYes ? kTyped : outside);
+        EXPECT_EQ(Form(doc)->Text().toUtf8(), answer == mrNo ? outside : kTyped.mid(3));
+        EXPECT_EQ(doc->IsModified(), answer == mrCancel);
+      }
+      // What was written or read back is what the next save compares with.
+      messages.Shown.clear();
+      Type(doc, "again();");
+      EXPECT_EQ(doc->Save(), !change.asks || answer != mrCancel);
+      EXPECT_EQ(messages.Shown.size(), change.asks && answer == mrCancel ? 1 : 0);
+      messages.Answers = {mrNo};
+      ASSERT_TRUE(doc->ClosePanel());
+    }
+  }
+}
+
+// Every road that writes a document goes through the same question: Yes writes (a closing
+// document then closes), No reads the file back and keeps the document open, Cancel keeps the
+// document open and modified and the file as it was changed.
+TEST_F(EditorDocs, EveryWriteOfADocumentAsksAboutAFileChangedOutside) {
+  InstallAppCommands();
+  const struct {
+    const char *what;
+    bool compiled; // a compiled-file document saved by its view
+    bool closes;   // the road closes the document after writing
+    std::function<void(TCodeEditorModule *, const QString &path)> run;
+  } roads[] = {
+      {"Save command", false, false,
+       [this](TCodeEditorModule *, const QString &) { ASSERT_TRUE(host.Run("SaveAction")); }},
+      {"Save all command", false, false,
+       [this](TCodeEditorModule *, const QString &) { ASSERT_TRUE(host.Run("SaveAllAction")); }},
+      {"Save as to its own file", false, false,
+       [this](TCodeEditorModule *doc, const QString &path) {
+         dialogs.saveAnswers << path;
+         doc->SaveAs();
+       }},
+      {"closing its tab", false, true,
+       [this](TCodeEditorModule *doc, const QString &) {
+         messages.Answers.prepend(mrYes);
+         CloseTab(doc->DockPanel());
+       }},
+      {"Close all", false, true,
+       [this](TCodeEditorModule *, const QString &) {
+         messages.Answers.prepend(mrYes);
+         Docs().CloseAll();
+       }},
+      {"the view's own Save", true, false,
+       [](TCodeEditorModule *doc, const QString &) {
+         doc->CodeEditorForm()->Action("SaveAction")->trigger();
+       }},
+  };
+  for (const auto &road : roads) {
+    for (const int answer : {mrYes, mrNo, mrCancel}) {
+      SCOPED_TRACE(std::string(road.what) + ", answer " + std::to_string(answer));
+      TempDir dir;
+      const QString path = Write(dir.File("www/app/scripts/app.js"), kRead);
+      TCodeEditorModule *doc =
+          road.compiled ? Docs().OpenAppJsFile(path, 1, 1) : Docs().OpenFile(path);
+      Form(doc)->Editor()->setCursorPosition(0, 0);
+      Type(doc, "typed();");
+      AppendOutside(path);
+      messages.Shown.clear();
+      messages.Answers = {answer};
+
+      road.run(doc, path);
+      ASSERT_FALSE(messages.Shown.isEmpty());
+      EXPECT_TRUE(messages.Shown.last().Text.startsWith(path + " has been changed outside"))
+          << messages.Shown.last().Text.toStdString();
+      EXPECT_EQ(ReadBytes(path), answer == mrYes ? kTyped : kAppended);
+      const bool open = !(road.closes && answer == mrYes);
+      ASSERT_EQ(Docs().EditorsList().size(), open ? 1u : 0u);
+      if (!open)
+        continue;
+      EXPECT_EQ(Form(doc)->FilePath, path);
+      EXPECT_EQ(Form(doc)->Text().toUtf8(), answer == mrNo ? kAppended : kTyped.mid(3));
+      EXPECT_EQ(doc->IsModified(), answer == mrCancel);
+      messages.Answers = {mrNo};
+      if (road.compiled)
+        doc->CloseDocument();
+      else
+        ASSERT_TRUE(doc->ClosePanel());
+      ASSERT_TRUE(Docs().EditorsList().empty());
+    }
   }
 }
 

@@ -1114,6 +1114,86 @@ TEST(AppStorage, RenameApp) {
   EXPECT_TRUE(ReadBytes(app.FilePath).contains("<Name>Shop</Name>"));
 }
 
+// The save of the app data writes over nothing it did not read or write itself unless the host
+// says so: a project file changed outside (also one renamed with the app, which goes back to its
+// name when the save is refused), and a file that stands where a new view's file goes. Refused,
+// nothing is written and the save says so; allowed, the app's text replaces them.
+TEST(AppStorage, FilesChangedOutsideAreWrittenOverOnlyWhenTheHostSaysSo) {
+  BackupOption backup(false);
+  const struct {
+    const char *what;
+    std::function<void(TTestApp &, const QString &root)> change;
+    std::function<bool(TTestApp &)> save;
+    QString asked; // under the app folder
+  } rows[] = {
+      {"project file changed outside",
+       [](TTestApp &, const QString &root) { WriteBytes(root + "Shop.mvr", "the user's text"); },
+       [](TTestApp &app) { return app.Save(); }, "Shop.mvr"},
+      {"project file changed outside, then the app renamed",
+       [](TTestApp &, const QString &root) { WriteBytes(root + "Shop.mvr", "the user's text"); },
+       [](TTestApp &app) {
+         app.RenameApp("Market");
+         return !app.IsModified();
+       },
+       "Market.mvr"},
+      {"a file where a new view's file goes",
+       [](TTestApp &app, const QString &root) {
+         WriteBytes(root + "__project/views/view1.xml", "the user's text");
+         app.AddView();
+       },
+       [](TTestApp &app) { return app.Save(); }, "__project/views/view1.xml"},
+      {"the project file renamed with the app, unchanged",
+       [](TTestApp &, const QString &) {},
+       [](TTestApp &app) {
+         app.RenameApp("Market");
+         return !app.IsModified();
+       },
+       ""},
+  };
+  for (const auto &row : rows) {
+    for (const bool answer : {true, false}) {
+      SCOPED_TRACE(std::string(row.what) + (answer ? ", yes" : ", no"));
+      TempDir tmp;
+      const QString file = WriteProject(tmp.Path(), "Shop", {"main"});
+      const QString root = tmp.Path() + "Shop/";
+      TSilentAppHost host;
+      TTestApp app(&host);
+      ASSERT_TRUE(app.LoadFromFile(file));
+      app.ViewsList[0]->EventOnShow = "edited();";
+      app.ViewsList[0]->SetIsModified(true);
+      app.SetIsModified(true);
+      row.change(app, root);
+      const QByteArray main = ReadBytes(root + "__project/views/main.xml");
+      const QByteArray project = ReadBytes(file);
+      host.WriteOverAnswers = {answer};
+
+      const bool saved = row.save(app);
+      const bool asks = !row.asked.isEmpty();
+      ASSERT_EQ(host.WriteOverQuestions.size(), asks ? 1 : 0);
+      if (asks) {
+        EXPECT_TRUE(host.WriteOverQuestions[0].contains(":\n" + root + row.asked + "\n\n"))
+            << host.WriteOverQuestions[0].toStdString();
+      }
+      const bool written = !asks || answer;
+      EXPECT_EQ(saved, written);
+      EXPECT_EQ(app.IsModified(), !written);
+      EXPECT_EQ(ReadBytes(root + "__project/views/main.xml") == main, !written);
+      const bool renamed = QString(row.what).contains("renamed") && written;
+      EXPECT_EQ(app.FilePath, root + (renamed ? "Market.mvr" : "Shop.mvr"));
+      EXPECT_EQ(QFileInfo::exists(file), !renamed);
+      if (!written) {
+        EXPECT_EQ(ReadBytes(file), project);
+        EXPECT_FALSE(QFileInfo::exists(root + "Market.mvr"));
+        if (QString(row.what).contains("new view")) {
+          EXPECT_EQ(ReadBytes(root + "__project/views/view1.xml"), "the user's text");
+        }
+      } else {
+        EXPECT_TRUE(ReadBytes(app.FilePath).contains("<Name>Shop</Name>"));
+      }
+    }
+  }
+}
+
 // A save cut short by a full disk changes no file: the view file, the new view's file and the
 // project file stay as they were, no temporary file is left, the error names the file and the
 // app and its views stay modified.

@@ -137,8 +137,7 @@ bool TAppModule::DockPanelCloseQuery() {
   bool saved = false;
   const bool ok = guarded([&] {
     if (!FilePath.isEmpty()) {
-      SaveToFile(FilePath);
-      saved = true;
+      saved = SaveToFile(FilePath);
     } else {
       saved = Save();
     }

@@ -255,8 +255,7 @@ bool TAppsModule::CloseAll() {
       bool saved = false;
       const bool ok = guarded([&] {
         if (!app->FilePath.isEmpty()) {
-          app->SaveToFile(app->FilePath);
-          saved = true;
+          saved = app->SaveToFile(app->FilePath);
         } else {
           saved = app->Save();
         }

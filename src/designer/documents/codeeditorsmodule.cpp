@@ -208,16 +208,15 @@ QString TCodeEditorModule::AskSavePath() {
                                        form_->SaveDialogDefaultExt, Tr("Save to file"));
 }
 
-void TCodeEditorModule::Write(const QString &path) {
-  // Throws, and the document stays modified; a write clears it through the view's report.
-  form_->SaveToFile(path);
+bool TCodeEditorModule::Write(const QString &path) {
+  // Throws, and the document stays modified; a write clears it through the view's report. A file
+  // changed outside is written over only when the user says so.
+  return form_->SaveToFile(path);
 }
 
 bool TCodeEditorModule::Save() {
-  if (!form_->FilePath.isEmpty()) {
-    Write(form_->FilePath);
-    return true;
-  }
+  if (!form_->FilePath.isEmpty())
+    return Write(form_->FilePath);
   // A document without a file is a new file document: saving it is Save as.
   return SaveAs();
 }
@@ -227,7 +226,8 @@ bool TCodeEditorModule::SaveAs() {
   if (path.isEmpty())
     return false;
   // The new path is taken only once the text is there.
-  Write(path);
+  if (!Write(path))
+    return false;
   form_->FilePath = path;
   SetCaption(FileNameOf(path));
   if (form_->IsFileEditor)
@@ -254,16 +254,14 @@ bool TCodeEditorModule::DockPanelCloseQuery() {
   bool saved = false;
   const bool ok = guarded([&] {
     if (!form_->FilePath.isEmpty()) {
-      Write(form_->FilePath);
-      saved = true;
+      saved = Write(form_->FilePath);
       return;
     }
     // The document closes anyway: the chosen file is not kept as its path.
     const QString path = AskSavePath();
     if (path.isEmpty())
       return;
-    Write(path);
-    saved = true;
+    saved = Write(path);
   });
   return ok && saved;
 }
@@ -521,8 +519,7 @@ bool TCodeEditorsModule::CloseAll() {
         bool saved = false;
         const bool ok = guarded([&] {
           if (!form->FilePath.isEmpty()) {
-            editor->Write(form->FilePath);
-            saved = true;
+            saved = editor->Write(form->FilePath);
           } else {
             saved = editor->Save();
           }

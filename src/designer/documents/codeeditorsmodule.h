@@ -62,15 +62,19 @@ public:
   bool IsModified() const { return modified_; }
 
   // Writes the text to FilePath, or asks for a file first (false when that dialog is cancelled).
-  // The document stays modified until the write succeeded; a failed write throws EFileError.
+  // The document stays modified until the write succeeded; a failed write throws EFileError. A
+  // file changed outside the program since the document read or wrote it is written over only
+  // when the user says so (TCodeEditorForm::SaveToFile): false when it was not.
   bool Save();
-  // Asks for a file (false when cancelled), then saves there.
+  // Asks for a file (false when cancelled), then saves there; the document keeps its file unless
+  // the text was written.
   bool SaveAs();
 
   // The tab became the active one: a file editor document becomes the current editor and no app
   // is current.
   void DockPanelEnter();
-  // A modified document asks whether to save; false keeps it open.
+  // A modified document asks whether to save; false keeps it open (also when the text was not
+  // written).
   bool DockPanelCloseQuery();
   // Removes the document from the registry, which frees it.
   void DockPanelClose();
@@ -96,7 +100,7 @@ private:
   friend class TCodeEditorsModule;
   void SetIsModified(bool value);
   QString AskSavePath();
-  void Write(const QString &path);
+  bool Write(const QString &path);
   QTabWidget *Site() const;
 
   // Guarded: the window that holds the tab may go first at shut-down.
@@ -139,8 +143,8 @@ public:
   TCodeEditorModule *OpenAppJsFile(const QString &filePath, int line, int character);
   TCodeEditorModule *OpenAppCssFile(const QString &filePath);
 
-  // Saves every document, first to last; a cancelled save dialog skips that document, a failed
-  // write is reported and the next document follows.
+  // Saves every document, first to last; a cancelled save dialog or question about a file
+  // changed outside skips that document, a failed write is reported and the next document follows.
   void SaveAll();
   // Closes every file editor document from the last to the first, asking about modified ones;
   // false when one stays open. Compiled-file documents stay.

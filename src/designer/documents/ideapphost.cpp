@@ -20,6 +20,10 @@ void TIdeAppHost::ShowWarning(const QString &message) { Designtime::ShowWarning(
 // other notices of files opened, and the next compile does not take it away.
 void TIdeAppHost::ReportProblem(const QString &message) { MainHost().LogInfo(message); }
 
+bool TIdeAppHost::ConfirmWriteOver(const QString &question) {
+  return Show(question, TMsgDlgType::mtWarning, mbYes | mbCancel, mbCancel) == mrYes;
+}
+
 bool TIdeAppHost::ExecuteSaveDialog(QString &fileName) {
   // An empty name keeps the dialog's name of its last use.
   const QString proposed = fileName.isEmpty() ? lastFileName_ : fileName;

@@ -13,6 +13,7 @@ public:
   void ShowError(const QString &message) override;
   void ShowWarning(const QString &message) override;
   void ReportProblem(const QString &message) override;
+  bool ConfirmWriteOver(const QString &question) override;
   bool ExecuteSaveDialog(QString &fileName) override;
   std::unique_ptr<IAppOpenProgress> CreateOpenProgress() override;
   void ProcessMessages() override;

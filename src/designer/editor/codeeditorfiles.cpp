@@ -6,12 +6,14 @@
 #include "designer/editor/scintillaedit.h"
 #include "designer/services/ideservices.h"
 #include "idecore/editortext.h"
+#include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 #include "shared/textfile.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Mavorin::Designtime {
@@ -23,6 +25,8 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
   // A file holding a NUL is refused before the text changes.
   const IdeCore::TEditorFileText file = IdeCore::ReadEditorFile(path);
   SetTextSilently(file.Text);
+  diskPath_ = path;
+  diskVersion_ = file.Disk;
   const QString notice = IdeCore::EncodingNotice(path, file.Encoding);
   if (!notice.isEmpty())
     MainHost().LogInfo(notice);
@@ -33,7 +37,39 @@ QString TCodeEditorForm::StoredText() const {
   return ProgramConfig().EditorGeneral.TrimTrailingSpaces ? IdeCore::TrimmedLineEnds(text) : text;
 }
 
-void TCodeEditorForm::SaveToFile(const QString &path) {
+bool TCodeEditorForm::MayWriteOver(const QString &path) {
+  if (path != diskPath_ || !diskVersion_.IsKnown() ||
+      Shared::ChangeSince(path, diskVersion_) != Shared::TFileChange::Changed)
+    return true;
+  const int answer =
+      Show(mvr::format(Tr("%s has been changed outside the program since it was last opened or "
+                          "saved here.\n\n"
+                          "Yes: write the editor's text over it (the changes made outside are "
+                          "lost).\n"
+                          "No: reload the file into the editor (the changes made here are lost).\n"
+                          "Cancel: leave the file and the editor as they are."),
+                       QDir::toNativeSeparators(path)),
+           TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
+  if (answer == mrYes)
+    return true;
+  if (answer == mrNo) {
+    // Throws when the file cannot be read: the text stays as it was.
+    LoadFromFile(path);
+    // The text is that file's now; loaded for another path than its own it is an edit of that one.
+    if (path == FilePath) {
+      if (OnTextSaved)
+        OnTextSaved();
+    } else if (OnEditorChange) {
+      OnEditorChange();
+    }
+    UpdateActions();
+  }
+  return false;
+}
+
+bool TCodeEditorForm::SaveToFile(const QString &path) {
+  if (!MayWriteOver(path))
+    return false;
   if (ProgramConfig().EditorGeneral.TrimTrailingSpaces)
     TrimTrailingSpaces();
   Shared::TextWriteOptions options;
@@ -43,11 +79,13 @@ void TCodeEditorForm::SaveToFile(const QString &path) {
     options.bom = false;
     options.lineEnd = QStringLiteral("\n");
   }
-  Shared::WriteTextFile(path, editor_->text(), options);
+  Shared::WriteTextFile(path, editor_->text(), options, &diskVersion_);
+  diskPath_ = path;
   // The whole text is in a file now.
   editor_->setModified(false);
   if (OnTextSaved)
     OnTextSaved();
+  return true;
 }
 
 void TCodeEditorForm::OpenFile() {
@@ -79,17 +117,16 @@ void TCodeEditorForm::OpenFile() {
 
 bool TCodeEditorForm::Save() {
   if (!FilePath.isEmpty()) {
-    SaveToFile(FilePath);
+    const bool written = SaveToFile(FilePath);
     UpdateActions();
-    return true;
+    return written;
   }
   const QString path = FileDialogs().GetSaveFileName(Tr("Save the editor contents into a file"),
                                                      SaveDialogFileName,
                                                      THighlightersModule::DialogFileTypes(kind_),
                                                      SaveDialogDefaultExt, Tr("Save to file"));
-  if (path.isEmpty())
+  if (path.isEmpty() || !SaveToFile(path))
     return false;
-  SaveToFile(path);
   if (IsFileEditor) {
     FilePath = path;
     if (OnFilePathChanged)

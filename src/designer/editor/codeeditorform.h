@@ -17,6 +17,7 @@
 // (the lexer and settings) and codeeditorfiles.cpp (its text in files, its Open and Save).
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
+#include "shared/fileidentity.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -66,8 +67,9 @@ public:
   // a load and a write to a file.
   bool IsModified() const;
   std::function<bool()> OwnerIsModified;
-  // Called after the view wrote its whole text to a file (its own Save, or a host's write through
-  // SaveToFile): the owner of the saved state clears it.
+  // Called when the view's whole text is what its file holds: after the view wrote it (its own
+  // Save, or a host's write through SaveToFile) or read the file back over it (the answer to a
+  // file changed outside): the owner of the saved state clears it.
   std::function<void()> OnTextSaved;
   // Set by the editor documents: a file editor document / a compiled-file document.
   bool IsFileEditor = false;
@@ -95,10 +97,15 @@ public:
   // Writes the text as UTF-8 with byte-order mark and CR LF line ends (a ".sh" file: no mark and
   // LF line ends); throws Shared::EFileError. With trimming on in the settings the spaces and tabs
   // at the line ends go first, from the text shown too (one undo step).
-  void SaveToFile(const QString &path);
+  // The file this view last read or wrote is compared with what it held then: when it was changed
+  // outside the program the user is asked first. Yes writes over it; No reads it back into the
+  // view instead; Cancel leaves the file and the text as they are. False when nothing was
+  // written (the text stays modified unless it was read back). A file deleted meanwhile is
+  // written again without a question.
+  bool SaveToFile(const QString &path);
 
   // The view's own Open and Save commands (what their tool buttons run). Save returns false when
-  // the save dialog was cancelled.
+  // the save dialog was cancelled or the text was not written over a file changed outside.
   void OpenFile();
   bool Save();
   // The save dialog: default extension ("js") and suggested file name.
@@ -188,6 +195,8 @@ private:
   bool IsHelpKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
   void PickIcon();
+  // Before a write to `path`: true when it may go on (see SaveToFile).
+  bool MayWriteOver(const QString &path);
 
   TScintillaEdit *editor_ = nullptr;
   TCodeEditorGutter *gutter_ = nullptr;
@@ -204,6 +213,9 @@ private:
   TEditorSearchBar *searchBar_ = nullptr;
   TEditorCompletion *completion_ = nullptr;
   std::unique_ptr<TBracketMarks> brackets_;
+  // The file the view last read or wrote and what it held then.
+  QString diskPath_;
+  Shared::TFileVersion diskVersion_;
 };
 
 } // namespace Mavorin::Designtime
