@@ -5,7 +5,7 @@
 //
 //     mavorin_bench_replace [LINES] [plain]
 //
-// The default is 20000 lines (about 1.9 MB) and the regular expression foo(\d) -> bar\1; with
+// The default is 20000 lines (1.78 million characters) and the regular expression foo(\d) -> bar\1; with
 // "plain" the search is the text "foo" -> "bar".
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/confirmreplaceform.h"

@@ -453,8 +453,8 @@ private:
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
                                     const TSearchOptions &options, const QString &replaceText) {
   TSearch search(pattern, options);
-  // A step may try the expression many times (every match before `from` backwards, every match
-  // that is no whole word): check the text once for all of them.
+  // A step may try the expression many times (forwards, once more after every match that is no
+  // whole word): check the text once for all of them.
   if (options.RegExp && text.isValidUtf16())
     search.TextChecked();
   return Find(text, search, from, replaceText);
