@@ -47,3 +47,16 @@ def end_ide(proc):
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait()
+
+
+def ides_to_run(paths):
+    """The programs given to --ide as absolute paths, once each is known to run and a display is
+    there to run them on (held open until the bench ends)."""
+    ides = [os.path.abspath(ide) for ide in paths]
+    for ide in ides:
+        if not os.access(ide, os.X_OK):
+            sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
+    hold_display()
+    return ides

@@ -38,7 +38,7 @@ ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 from bigview import labels, make_project  # noqa: E402
-from idesession import end_ide, hold_display, ide_env, start_ide  # noqa: E402
+from idesession import end_ide, ide_env, ides_to_run, start_ide  # noqa: E402
 
 POLL = 0.01
 PROBE_EVERY = 0.5  # seconds between the start-up probes
@@ -188,13 +188,7 @@ def main():
     ap.add_argument("--work", default=None,
                     help="folder for the generated projects (default: the system's temporary folder)")
     args = ap.parse_args()
-    ides = [os.path.abspath(i) for i in args.ide]
-    for ide in ides:
-        if not os.access(ide, os.X_OK):
-            sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
-    if not os.environ.get("DISPLAY"):
-        sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
-    hold_display()
+    ides = ides_to_run(args.ide)
     for tool in ("xdotool", "xclip"):
         if not shutil.which(tool):
             sys.exit("%s is needed" % tool)

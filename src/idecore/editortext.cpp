@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace Mavorin::IdeCore {
 
@@ -191,7 +192,7 @@ QList<int> FilterCompletion(const QStringList &items, const QStringList &inserts
 
 namespace {
 
-bool IsWordAt(const QString &text, qsizetype start, qsizetype length) {
+bool IsWordAt(QStringView text, qsizetype start, qsizetype length) {
   if (length <= 0)
     return false;
   const bool leftOk = start == 0 || !IsIdentChar(text.at(start - 1));
@@ -215,56 +216,84 @@ QString ExpandReplacement(const QRegularExpressionMatch &m, const QString &repla
   return out;
 }
 
+// A search made ready once for any number of steps: the expression is compiled once.
+struct TSearch {
+  TSearch(const QString &pattern, const TSearchOptions &options)
+      : Pattern(pattern), Options(options) {
+    if (!options.RegExp)
+      return;
+    QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption;
+    if (!options.MatchCase)
+      po |= QRegularExpression::CaseInsensitiveOption;
+    Re = QRegularExpression(pattern, po);
+    Valid = Re.isValid();
+  }
+  QString Pattern;
+  TSearchOptions Options;
+  QRegularExpression Re;
+  bool Valid = true;
+  // The expression checks that the text is sound UTF-16 at every step, from the step's offset to
+  // the end of the text: a pass over the text per match. Once the caller checked the text, the
+  // steps skip it.
+  QRegularExpression::MatchOptions MatchOptions = QRegularExpression::NoMatchOption;
+  void TextChecked() { MatchOptions = QRegularExpression::DontCheckSubjectStringMatchOption; }
+};
+
+bool SplitsPair(QStringView text, qsizetype at) {
+  return at > 0 && at < text.size() && text.at(at).isLowSurrogate() &&
+         text.at(at - 1).isHighSurrogate();
+}
+
 // Every match of a regular expression, in text order, checking whole words when asked.
-std::optional<TTextMatch> FindRegExp(const QString &text, const QString &pattern, qsizetype from,
-                                     const TSearchOptions &options, const QString &replaceText) {
-  QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption;
-  if (!options.MatchCase)
-    po |= QRegularExpression::CaseInsensitiveOption;
-  const QRegularExpression re(pattern, po);
-  if (!re.isValid())
-    return std::nullopt;
-  if (!options.Backwards) {
+std::optional<TTextMatch> FindRegExp(QStringView text, const TSearch &search, qsizetype from,
+                                     const QString &replaceText) {
+  const QRegularExpression &re = search.Re;
+  if (!search.Options.Backwards) {
     qsizetype at = from;
     while (at <= text.size()) {
-      const QRegularExpressionMatch m = re.match(text, at);
+      // An offset inside a character finds nothing, as the checked expression answers.
+      if (SplitsPair(text, at))
+        return std::nullopt;
+      const QRegularExpressionMatch m =
+          re.match(text, at, QRegularExpression::NormalMatch, search.MatchOptions);
       if (!m.hasMatch())
         return std::nullopt;
       const qsizetype start = m.capturedStart(), len = m.capturedLength();
-      if (!options.WholeWord || IsWordAt(text, start, len))
+      if (!search.Options.WholeWord || IsWordAt(text, start, len))
         return TTextMatch{start, len, ExpandReplacement(m, replaceText)};
       at = start + 1;
     }
     return std::nullopt;
   }
   std::optional<TTextMatch> last;
-  auto it = re.globalMatch(text);
+  auto it = re.globalMatch(text, 0, QRegularExpression::NormalMatch, search.MatchOptions);
   while (it.hasNext()) {
     const QRegularExpressionMatch m = it.next();
     const qsizetype start = m.capturedStart(), len = m.capturedLength();
     if (start + len > from)
       break;
-    if (!options.WholeWord || IsWordAt(text, start, len))
+    if (!search.Options.WholeWord || IsWordAt(text, start, len))
       last = TTextMatch{start, len, ExpandReplacement(m, replaceText)};
   }
   return last;
 }
 
-} // namespace
-
-std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
-                                    const TSearchOptions &options, const QString &replaceText) {
-  if (pattern.isEmpty())
+std::optional<TTextMatch> Find(QStringView text, const TSearch &search, qsizetype from,
+                               const QString &replaceText) {
+  if (search.Pattern.isEmpty() || !search.Valid)
     return std::nullopt;
   from = std::clamp<qsizetype>(from, 0, text.size());
-  if (options.RegExp)
-    return FindRegExp(text, pattern, from, options, replaceText);
-  const Qt::CaseSensitivity cs = options.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (search.Options.RegExp)
+    return FindRegExp(text, search, from, replaceText);
+  const QStringView pattern(search.Pattern);
+  const Qt::CaseSensitivity cs =
+      search.Options.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const qsizetype len = pattern.size();
-  if (!options.Backwards) {
+  const bool wholeWord = search.Options.WholeWord;
+  if (!search.Options.Backwards) {
     for (qsizetype at = text.indexOf(pattern, from, cs); at >= 0;
          at = text.indexOf(pattern, at + 1, cs))
-      if (!options.WholeWord || IsWordAt(text, at, len))
+      if (!wholeWord || IsWordAt(text, at, len))
         return TTextMatch{at, len, replaceText};
     return std::nullopt;
   }
@@ -273,11 +302,164 @@ std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern,
     at = text.lastIndexOf(pattern, at, cs);
     if (at < 0)
       break;
-    if (!options.WholeWord || IsWordAt(text, at, len))
+    if (!wholeWord || IsWordAt(text, at, len))
       return TTextMatch{at, len, replaceText};
     --at;
   }
   return std::nullopt;
+}
+
+// How far left of its start a match may look: a character (two UTF-16 units) for a whole word,
+// \b and ^; for an expression with a look-behind (or a verb such as (*plb:...)), a bound on its
+// length: every look-behind has a fixed length, at most the expression's length times the counts
+// written in it, and never more than 65,535 characters.
+qsizetype LookBehindReach(const QString &pattern, const TSearchOptions &options) {
+  constexpr qsizetype kOneCharacter = 2;
+  if (!options.RegExp || (!pattern.contains(QLatin1String("(?<")) &&
+                          !pattern.contains(QLatin1String("(*"))))
+    return kOneCharacter;
+  constexpr qsizetype kMax = 65535;
+  qsizetype bound = std::min<qsizetype>(pattern.size(), kMax);
+  for (qsizetype i = 0; i < pattern.size();) {
+    if (!pattern.at(i).isDigit()) {
+      ++i;
+      continue;
+    }
+    qsizetype number = 0;
+    for (; i < pattern.size() && pattern.at(i).isDigit(); ++i)
+      number = std::min<qsizetype>(number * 10 + pattern.at(i).digitValue(), kMax);
+    bound = std::min(bound * std::max<qsizetype>(number, 1), kMax);
+  }
+  return bound + kOneCharacter;
+}
+
+// The text of a forward walk. Left of `Pos()` the text is as the replacements made it, from
+// there on as it was: a step searches the text as it was, with the last `reach` characters of
+// the replaced part copied in front of it, so that a match sees the replacements it can look
+// back at, and a step costs what it looks at, never a pass over the whole text.
+class TForwardText {
+public:
+  TForwardText(const QString &text, qsizetype from, qsizetype reach)
+      : original_(text), reach_(reach), slack_(reach + 2), pos_(from), done_(from) {
+    buffer_.resize(slack_ + text.size());
+    std::copy(text.cbegin(), text.cend(), buffer_.begin() + slack_);
+  }
+  // Offsets in the text as it was.
+  qsizetype Pos() const { return pos_; }
+  qsizetype Size() const { return original_.size(); }
+  // An offset from Pos() on in the text as it now is.
+  qsizetype Now(qsizetype offset) const { return offset + done_ - pos_; }
+  // The text from a little before Pos(); `posInView` receives where Pos() is in it.
+  QStringView View(qsizetype *posInView) const {
+    qsizetype kept = std::min(reach_ + 1, done_);
+    qsizetype start = slack_ + pos_ - kept;
+    if (kept < done_ && kept < reach_ + 2 && buffer_.at(start).isLowSurrogate()) {
+      --start; // never half a character at the start
+      ++kept;
+    }
+    *posInView = kept;
+    return QStringView(buffer_).mid(start);
+  }
+  // The text up to `to` stays as it was.
+  void MoveTo(qsizetype to) {
+    done_ += to - pos_;
+    pos_ = to;
+  }
+  // [start, start + length) of the text as it was (start at or after Pos()) becomes `with`, and
+  // the walk goes on at `to` (at or after its end).
+  void Replace(qsizetype start, qsizetype length, const QString &with, qsizetype to) {
+    const qsizetype newDone = done_ + (start - pos_) + with.size() + (to - start - length);
+    if (with.size() == length) {
+      std::copy(with.cbegin(), with.cend(), buffer_.begin() + slack_ + start);
+    } else {
+      // The last characters of the replaced part: what was kept, the text up to the match, the
+      // replacement and the text stepped over after it.
+      const qsizetype tail = std::min(reach_ + 2, newDone);
+      const QStringView parts[] = {
+          QStringView(buffer_).mid(slack_ + pos_ - std::min(reach_ + 2, done_),
+                                   std::min(reach_ + 2, done_)),
+          QStringView(original_).mid(pos_, start - pos_), QStringView(with),
+          QStringView(original_).mid(start + length, to - start - length)};
+      QString last;
+      last.reserve(tail);
+      qsizetype need = tail;
+      qsizetype from[4];
+      for (int i = 3; i >= 0; --i) {
+        from[i] = parts[i].size() - std::min(need, parts[i].size());
+        need -= parts[i].size() - from[i];
+      }
+      for (int i = 0; i < 4; ++i)
+        last += parts[i].mid(from[i]);
+      std::copy(last.cbegin(), last.cend(), buffer_.begin() + slack_ + to - tail);
+    }
+    done_ = newDone;
+    pos_ = to;
+  }
+
+private:
+  const QString original_;
+  const qsizetype reach_;
+  const qsizetype slack_;
+  QString buffer_;
+  qsizetype pos_;  // in the text as it was
+  qsizetype done_; // the length of the text left of pos_ as it is now
+};
+
+// The replacements of one walk, written into the buffer together: an editor pays a pass over its
+// whole text for every change it is told of, so the walk writes before each prompt (the user
+// sees the text as it is) and once at its end.
+class TPendingEdits {
+public:
+  TPendingEdits(ITextBuffer &buffer, bool backwards) : buffer_(buffer), backwards_(backwards) {}
+  // A replacement at `start` of the text with every earlier one made.
+  void Add(qsizetype start, qsizetype length, const QString &with) {
+    // Forwards the waiting ones lie left of it, backwards right of it.
+    edits_.push_back({backwards_ ? start : start - shift_, length, with});
+    shift_ += with.size() - length;
+  }
+  void Write() {
+    if (edits_.empty())
+      return;
+    if (backwards_)
+      std::reverse(edits_.begin(), edits_.end());
+    const QString text = buffer_.Text();
+    const qsizetype first = edits_.front().Start;
+    const qsizetype end = edits_.back().Start + edits_.back().Length;
+    QString merged;
+    merged.reserve(end - first + shift_);
+    qsizetype at = first;
+    for (const TEdit &e : edits_) {
+      merged += QStringView(text).mid(at, e.Start - at);
+      merged += e.With;
+      at = e.Start + e.Length;
+    }
+    edits_.clear();
+    shift_ = 0;
+    buffer_.Replace(first, end - first, merged);
+  }
+
+private:
+  struct TEdit {
+    qsizetype Start;
+    qsizetype Length;
+    QString With;
+  };
+  ITextBuffer &buffer_;
+  const bool backwards_;
+  std::vector<TEdit> edits_;
+  qsizetype shift_ = 0;
+};
+
+} // namespace
+
+std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
+                                    const TSearchOptions &options, const QString &replaceText) {
+  TSearch search(pattern, options);
+  // A step may try the expression many times (forwards, once more after every match that is no
+  // whole word): check the text once for all of them.
+  if (options.RegExp && text.isValidUtf16())
+    search.TextChecked();
+  return Find(text, search, from, replaceText);
 }
 
 TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QString &replaceText,
@@ -285,47 +467,87 @@ TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QSt
                           const std::function<TReplaceAnswer(const TTextMatch &,
                                                              const QString &)> &prompt) {
   TReplaceResult result;
+  const QString original = buffer.Text();
+  if (from < 0 || from > original.size())
+    return result;
+  TSearch search(pattern, options);
+  // Replacements of sound texts leave a sound text.
+  if (options.RegExp && original.isValidUtf16() && replaceText.isValidUtf16())
+    search.TextChecked();
+  TPendingEdits edits(buffer, options.Backwards);
   bool all = false;
-  qsizetype pos = from;
-  for (;;) {
-    const QString text = buffer.Text();
-    if (pos < 0 || pos > text.size())
-      break;
-    const std::optional<TTextMatch> found = FindMatch(text, pattern, pos, options, replaceText);
-    if (!found)
-      break;
-    const TTextMatch &m = *found;
-    const QString matched = text.mid(m.Start, m.Length);
+  // The answer for a match as it stands in the text now; nullopt cancels the walk.
+  const auto answerFor = [&](const TTextMatch &m,
+                             const QString &matched) -> std::optional<TReplaceAnswer> {
     ++result.Matches;
-    TReplaceAnswer answer = TReplaceAnswer::Yes;
     if (matched == m.Replacement)
-      answer = TReplaceAnswer::No; // replacing by the same text: skipped unasked
-    else if (!all)
-      answer = prompt ? prompt(m, matched) : TReplaceAnswer::Cancel;
+      return TReplaceAnswer::No; // replacing by the same text: skipped unasked
+    if (all)
+      return TReplaceAnswer::Yes;
+    edits.Write(); // the prompt shows the text as it is
+    const TReplaceAnswer answer = prompt ? prompt(m, matched) : TReplaceAnswer::Cancel;
     if (answer == TReplaceAnswer::Cancel) {
       result.Cancelled = true;
       --result.Matches;
-      break;
+      return std::nullopt;
     }
-    if (answer == TReplaceAnswer::YesToAll)
-      all = true;
-    qsizetype endOfMatch = m.Start + m.Length;
+    all = answer == TReplaceAnswer::YesToAll;
+    return answer;
+  };
+  const auto met = [&](const TTextMatch &m, TReplaceAnswer answer) {
     result.LastStart = m.Start;
     result.LastLength = m.Length;
-    if (answer != TReplaceAnswer::No) {
-      buffer.Replace(m.Start, m.Length, m.Replacement);
-      ++result.Replaced;
-      endOfMatch = m.Start + m.Replacement.size();
-      result.LastLength = m.Replacement.size();
+    if (answer == TReplaceAnswer::No)
+      return false;
+    edits.Add(m.Start, m.Length, m.Replacement);
+    ++result.Replaced;
+    result.LastLength = m.Replacement.size();
+    return true;
+  };
+
+  if (!options.Backwards) {
+    // After a replacement the walk resumes behind the inserted text; an empty match steps one
+    // character on.
+    TForwardText text(original, from, LookBehindReach(pattern, options));
+    for (;;) {
+      qsizetype posInView = 0;
+      const QStringView view = text.View(&posInView);
+      const std::optional<TTextMatch> found = Find(view, search, posInView, replaceText);
+      if (!found)
+        break;
+      const qsizetype start = text.Pos() + found->Start - posInView; // in the text as it was
+      const TTextMatch m{text.Now(start), found->Length, found->Replacement};
+      const std::optional<TReplaceAnswer> answer =
+          answerFor(m, view.mid(found->Start, found->Length).toString());
+      if (!answer)
+        break;
+      const bool replaced = met(m, *answer);
+      const qsizetype to = start + m.Length + (m.Length == 0 ? 1 : 0);
+      if (to > text.Size())
+        break;
+      if (replaced)
+        text.Replace(start, m.Length, m.Replacement, to);
+      else
+        text.MoveTo(to);
     }
-    if (!options.Backwards) {
-      // Resume behind what is there now; an empty match steps one character on.
-      pos = m.Length == 0 ? endOfMatch + 1 : endOfMatch;
-    } else {
-      // Text left of the match never moves; an empty match steps one character back.
+  } else {
+    // Text left of a match never moves; an empty match steps one character back.
+    QString text = original;
+    qsizetype pos = from;
+    while (pos >= 0) {
+      const std::optional<TTextMatch> found = Find(text, search, pos, replaceText);
+      if (!found)
+        break;
+      const TTextMatch &m = *found;
+      const std::optional<TReplaceAnswer> answer = answerFor(m, text.mid(m.Start, m.Length));
+      if (!answer)
+        break;
+      if (met(m, *answer))
+        text.replace(m.Start, m.Length, m.Replacement);
       pos = m.Length == 0 ? m.Start - 1 : m.Start;
     }
   }
+  edits.Write();
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -176,6 +177,28 @@ TEST_F(AppSearchPanel, MatchesAreListedAsTheyAreFoundAndCancelKeepsThem) {
   EXPECT_EQ(form->ResultsListBox->currentRow(), 0);
   EXPECT_EQ(form->CodeEditor()->Text(), "needle();");
   EXPECT_EQ(form->ResultsLabel->text(), "Search results (2 matched found)");
+}
+
+// Every change of the list lays out all its lines again and repaints the window: the matches
+// join it together (the first at once), not one change per match, which made a search of a big
+// app quadratic in its matches (minutes for 7,000). The list is the same, in search order.
+TEST_F(AppSearchPanel, ManyMatchesJoinTheListTogether) {
+  const int count = 40 * TAppSearchDockForm::kStepSize;
+  QStringList expected;
+  for (int i = 0; i < count; ++i) {
+    auto function = std::make_unique<TAppFunctionDefinition>();
+    function->Name = QStringLiteral("f%1").arg(i);
+    function->Code = "needle();";
+    app->AppFunctions.push_back(std::move(function));
+    expected << QStringLiteral("\"needle\" matched in \"f%1\" function").arg(i);
+  }
+  int changes = 0;
+  QObject::connect(form->ResultsListBox->model(), &QAbstractItemModel::rowsInserted,
+                   form->ResultsListBox, [&] { ++changes; });
+  Search("needle");
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(form->ResultsLabel->text(), QStringLiteral("Search results (%1 matched found)").arg(count));
+  EXPECT_LE(changes, 3) << "the first match, then the rest together";
 }
 
 TEST_F(AppSearchPanel, AMatchWhoseControlWentTurnsTheEditorReadOnly) {

@@ -14,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QPointer>
 #include <QSignalSpy>
@@ -184,6 +186,49 @@ TEST_F(EditorFixture, OwnedKeysBeatApplicationShortcuts) {
   Click(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(appSave, 1);
   SetMessageService(nullptr);
+}
+
+// Each editing key the menu shows does what its row says, in the editor with the focus: those
+// the component knows (undo, copy ...) and the one it does not (Redo's Ctrl+Shift+Z); Ctrl+Y,
+// the component's own redo, still works.
+TEST_F(EditorFixture, EditingKeysShownInTheMenuWork) {
+  // Each row starts from "ab" with the caret at its end.
+  const auto typeX = [this] { TypeText("x"); };
+  const auto typeXUndo = [this] {
+    TypeText("x");
+    Click(Qt::Key_Z, Qt::ControlModifier);
+  };
+  const struct {
+    const char *row; // null: a key of the component only
+    QKeySequence key;
+    std::function<void()> prepare;
+    QString after, selected, clipboard;
+  } rows[] = {
+      {"UndoAction", QKeySequence("Ctrl+Z"), typeX, "ab", "", "-"},
+      {"RedoAction", QKeySequence("Ctrl+Shift+Z"), typeXUndo, "abx", "", "-"},
+      {nullptr, QKeySequence("Ctrl+Y"), typeXUndo, "abx", "", "-"},
+      {"SelectAllAction", QKeySequence("Ctrl+A"), [] {}, "ab", "ab", "-"},
+      {"CopyAction", QKeySequence("Ctrl+C"), [this] { Ed()->selectAll(true); }, "ab", "ab", "ab"},
+      {"CutAction", QKeySequence("Ctrl+X"), [this] { Ed()->selectAll(true); }, "", "", "ab"},
+      {"PasteAction", QKeySequence("Ctrl+V"),
+       [] { QApplication::clipboard()->setText("cd"); }, "abcd", "", "cd"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.key.toString().toStdString());
+    if (row.row) {
+      EXPECT_TRUE(view->Action(row.row)->shortcuts().contains(row.key)) << "the key shown";
+    }
+    QApplication::clipboard()->setText("-");
+    view->SetTextSilently("ab");
+    Ed()->setFocus();
+    Ed()->SendScintilla(Sci::SCI_DOCUMENTEND);
+    row.prepare();
+    const QKeyCombination key = row.key[0];
+    QTest::keyClick(Ed(), key.key(), key.keyboardModifiers());
+    EXPECT_EQ(view->Text(), row.after);
+    EXPECT_EQ(Ed()->selectedText(), row.selected);
+    EXPECT_EQ(QApplication::clipboard()->text(), row.clipboard);
+  }
 }
 
 // The key of the table's Help row opens the host's help once, on the press, before the main
@@ -369,6 +414,49 @@ TEST_F(EditorFixture, ReplaceThroughTheBarWithPrompt) {
   view->ReplaceComboBox->setEditText("c");
   view->ReplaceButton->click();
   EXPECT_EQ(view->Text(), "b b");
+}
+
+// Replace all tells the editor component of one change, however many matches it replaces: the
+// component pays a pass over its whole text for every change (a big file froze for minutes, and
+// its Undo as long). The text, the selection of the last match and one Undo step stay as they were.
+TEST_F(EditorFixture, ReplaceAllIsOneChangeOfTheComponent) {
+  QString text;
+  for (int i = 0; i < 300; ++i) // characters of two, three and four UTF-8 bytes before each match
+    text += QStringLiteral("\u00e9\u20ac\U0001F600 foo%1;\n").arg(i % 10);
+  view->SetTextSilently(text);
+  ProgramConfig().EditorGeneral.UseInSearchRegExp = true;
+  int prompts = 0;
+  TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &) {
+    return int(++prompts == 1 ? mrNo : mrYesToAll);
+  });
+  int insertions = 0;
+  QObject::connect(Ed(), &QsciScintillaBase::SCN_MODIFIED, Ed(),
+                   [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                     if (type & Sci::SC_MOD_INSERTTEXT)
+                       ++insertions;
+                   });
+  view->ShowSearchBar(true);
+  view->SearchComboBox->setEditText("foo(\\d)");
+  view->ReplaceComboBox->setEditText("\\1bar");
+  view->ReplaceButton->click();
+
+  QString want = text;
+  want.replace(QRegularExpression("foo(\\d)"), "\\1bar");
+  want.replace(0, QStringLiteral("\u00e9\u20ac\U0001F600 0bar").size(),
+               QStringLiteral("\u00e9\u20ac\U0001F600 foo0"));
+  EXPECT_EQ(view->Text(), want);
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(insertions, 1);
+  // The last match is selected, in the component's bytes.
+  const QString last = QStringLiteral("9bar");
+  const qsizetype lastAt = want.lastIndexOf(last);
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), want.left(lastAt).toUtf8().size());
+  EXPECT_EQ(Ed()->selectedText(), last);
+  // One Undo takes it all back.
+  Ed()->setFocus();
+  Click(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(view->Text(), text);
+  EXPECT_FALSE(Ed()->isUndoAvailable());
 }
 
 TEST_F(EditorFixture, FullscreenComesBackIntoTheSameHost) {

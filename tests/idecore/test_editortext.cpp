@@ -232,6 +232,161 @@ TEST(ReplaceLoop, AnswersNoYesCancel) {
   EXPECT_EQ(d.text, "ab x ba x");
 }
 
+// Every walk over a text as it is after the replacements before it: a match can lean on the
+// text a replacement left behind it (a look-behind, \b, ^, a whole-word edge), a replacement is
+// never searched again, an empty match steps on. Each row is one walk answered Yes to all.
+TEST(ReplaceLoop, ResultsTable) {
+  struct TRow {
+    const char *name;
+    QString text, find, repl;
+    bool regExp, matchCase, wholeWord;
+    QString expected;
+    int replaced;
+    qsizetype from = 0;
+  };
+  const TRow rows[] = {
+      {"plain, any case", "Foo foo FOO fool", "foo", "bar", false, false, false,
+       "bar bar bar barl", 4},
+      {"plain, match case", "Foo foo FOO fool", "foo", "bar", false, true, false,
+       "Foo bar FOO barl", 2},
+      {"plain, whole words", "foo food foo_ x.foo foo$ foo", "foo", "bar", false, false, true,
+       "bar food foo_ x.bar foo$ bar", 3},
+      {"plain, from an offset", "ab ab ab", "ab", "X", false, false, false, "ab X X", 2, 1},
+      {"plain, the replacement holds the match", "a a a", "a", "aa", false, false, false,
+       "aa aa aa", 3},
+      {"plain, shrinking", "xxxxyxxxx", "xx", "", false, false, false, "y", 4},
+      {"plain, past surrogate pairs", "\U0001F600foo\u00e9foo\U0001F600", "FOO", "b", false,
+       false, false, "\U0001F600b\u00e9b\U0001F600", 2},
+      {"regex, backreferences", "foo1 foo2 Foo3", "foo(\\d)", "bar\\1", true, false, false,
+       "bar1 bar2 bar3", 3},
+      {"regex, $0 and $1", "a=1, b=2", "(\\w)=\\d", "$1:$0", true, false, false,
+       "a:a=1, b:b=2", 2},
+      {"regex, match case", "foo1 Foo2", "foo(\\d)", "x", true, true, false, "x Foo2", 1},
+      {"regex, empty matches", "abc", "x*", "-", true, false, false, "-a-b-c-", 4},
+      {"regex, empty and full matches", "xxa", "x*", "-", true, false, false, "--a-", 3},
+      {"regex, line ends", "a\nb\n", "$", "!", true, false, false, "a!\nb!\n!", 3},
+      {"regex, line starts", "ab\ncd", "^.", "X", true, false, false, "Xb\nXd", 2},
+      {"regex, the replacement holds the match", "aaa b a", "a+", "aa", true, false, false,
+       "aa b aa", 2},
+      // The text a replacement left decides the next match.
+      {"regex, look-behind into a replacement", "xyy", "(?<=x)y", "x", true, false, false,
+       "xxx", 2},
+      {"regex, long look-behind into a replacement", "xyzd", "z|(?<=xyQ)d", "Q", true, false,
+       false, "xyQQ", 2},
+      {"regex, word edge after a replacement", "ab", "a|\\bb", "-", true, false, false, "--", 2},
+      {"regex, whole word after a replacement", ".a.a", "\\.a", "-", true, false, true, "--", 2},
+      {"regex, whole words", "foo1 xfoo1 foo12", "foo\\d", "y", true, false, true,
+       "y xfoo1 foo12", 1},
+      {"regex, invalid", "a(b", "(", "x", true, false, false, "a(b", 0},
+  };
+  for (const TRow &row : rows) {
+    SCOPED_TRACE(row.name);
+    TBuffer b(row.text);
+    TPrompt p({TReplaceAnswer::YesToAll});
+    TSearchOptions o;
+    o.RegExp = row.regExp;
+    o.MatchCase = row.matchCase;
+    o.WholeWord = row.wholeWord;
+    const TReplaceResult r = RunReplace(b, row.find, row.repl, p, o, row.from);
+    EXPECT_EQ(b.text, row.expected);
+    EXPECT_EQ(r.Replaced, row.replaced);
+    EXPECT_FALSE(r.Cancelled);
+  }
+}
+
+// Yes to all writes the rest in one go: one change of the buffer however many matches follow
+// (an editor pays for every change it is told of). The prompts still see the text as it is.
+TEST(ReplaceLoop, YesToAllWritesOnce) {
+  QString text, expected;
+  for (int i = 0; i < 500; ++i) {
+    text += QStringLiteral("foo%1 ").arg(i % 10);
+    expected += QStringLiteral("%1bar ").arg(i % 10);
+  }
+  TBuffer b(text);
+  QStringList seen;
+  TSearchOptions o;
+  o.RegExp = true;
+  QList<TReplaceAnswer> answers{TReplaceAnswer::No, TReplaceAnswer::Yes, TReplaceAnswer::YesToAll};
+  const TReplaceResult r =
+      ReplaceAll(b, "foo(\\d)", "\\1bar", 0, o, [&](const TTextMatch &m, const QString &matched) {
+        // The match as it stands in the buffer now.
+        seen << b.text.mid(m.Start, m.Length) + "=" + matched;
+        return answers.takeFirst();
+      });
+  EXPECT_EQ(seen, (QStringList{"foo0=foo0", "foo1=foo1", "foo2=foo2"}));
+  expected.replace(0, 4, "foo0");
+  EXPECT_EQ(b.text, expected);
+  EXPECT_EQ(r.Replaced, 499);
+  EXPECT_EQ(r.Matches, 500);
+  EXPECT_EQ(b.replaceCalls, 2); // the Yes before the next prompt, then the rest at once
+  EXPECT_EQ(r.LastStart, text.size() - 5); // the last "foo9 ", now "9bar "
+  EXPECT_EQ(r.LastLength, 4);
+}
+
+// The same walks done the plain way, the whole text searched afresh after every replacement,
+// over small generated texts: both give the same text, counts and last match.
+TEST(ReplaceLoop, SameAsSearchingTheWholeTextAfresh) {
+  const auto walkAfresh = [](QString &text, const QString &find, const QString &repl,
+                             const TSearchOptions &o, TReplaceResult &r) {
+    qsizetype pos = 0;
+    while (pos <= text.size()) {
+      const auto m = FindMatch(text, find, pos, o, repl);
+      if (!m)
+        break;
+      ++r.Matches;
+      r.LastStart = m->Start;
+      r.LastLength = m->Length;
+      qsizetype end = m->Start + m->Length;
+      if (text.mid(m->Start, m->Length) != m->Replacement) {
+        text.replace(m->Start, m->Length, m->Replacement);
+        ++r.Replaced;
+        r.LastLength = m->Replacement.size();
+        end = m->Start + m->Replacement.size();
+      }
+      pos = m->Length == 0 ? end + 1 : end;
+    }
+  };
+  const QStringList pieces{"a", "b", "x", ".", " ", "\n", "ab", "\U0001F600", "A"};
+  const struct {
+    QString find;
+    bool regExp;
+  } finds[] = {{"a", false},         {"ab", false},       {"x*", true},        {"a|\\bb", true},
+               {"(?<=a)b", true},    {"(?<=ab.)x", true}, {"^.", true},        {"$", true},
+               {"a+", true},         {"(a)(b)?", true},   {"\\b", true},       {".", true},
+               {"(?<!b)a", true},    {"\\B", true}};
+  const QStringList repls{"", "-", "aa", "$1x", "b", "a\n"};
+  quint32 seed = 7;
+  const auto next = [&seed](quint32 n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    QString text;
+    for (quint32 n = next(10); n > 0; --n)
+      text += pieces[next(pieces.size())];
+    const auto &f = finds[next(std::size(finds))];
+    const QString repl = repls[next(repls.size())];
+    TSearchOptions o;
+    o.RegExp = f.regExp;
+    o.WholeWord = next(3) == 0;
+    o.MatchCase = next(2) == 0;
+    SCOPED_TRACE(("text \"" + text + "\" find \"" + f.find + "\" repl \"" + repl + "\"" +
+                  (o.WholeWord ? " whole" : "") + (o.MatchCase ? " case" : ""))
+                     .toStdString());
+    TReplaceResult expected;
+    QString expectedText = text;
+    walkAfresh(expectedText, f.find, repl, o, expected);
+    TBuffer b(text);
+    TPrompt p({TReplaceAnswer::YesToAll});
+    const TReplaceResult r = RunReplace(b, f.find, repl, p, o);
+    ASSERT_EQ(b.text, expectedText);
+    ASSERT_EQ(r.Matches, expected.Matches);
+    ASSERT_EQ(r.Replaced, expected.Replaced);
+    ASSERT_EQ(r.LastStart, expected.LastStart);
+    ASSERT_EQ(r.LastLength, expected.LastLength);
+  }
+}
+
 TEST(ReplacePrompt, Placement) {
   const QRect editor(100, 200, 600, 300); // left 100, top 200, right 700, bottom 500
   const QSize dlg(300, 120);

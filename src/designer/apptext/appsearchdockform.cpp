@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,18 +261,32 @@ void TAppSearchDockForm::RunStep() {
     EndSearch(true);
     return;
   }
-  const bool finished = search_->Step(kStepSize);
-  ListNewMatches();
+  // Steps for a slice of time: the window answers between slices. The first match is listed at
+  // once, later ones together every kListEveryMs: each change of the list lays out all its lines
+  // again and repaints the window, which per step made the search quadratic in its matches.
+  QElapsedTimer slice;
+  slice.start();
+  bool finished = false;
+  do {
+    finished = search_->Step(kStepSize);
+  } while (!finished && slice.elapsed() < kSliceMs &&
+           !(results_.empty() && !search_->Results().empty()));
+  if (finished || results_.empty() || sinceListed_.elapsed() >= kListEveryMs)
+    ListNewMatches();
   if (finished)
     EndSearch(false);
 }
 
 void TAppSearchDockForm::ListNewMatches() {
+  sinceListed_.start();
   const std::vector<TTextSearchResultData> &found = search_->Results();
+  QStringList lines;
   for (size_t i = results_.size(); i < found.size(); ++i) {
     results_.push_back(found[i]);
-    ResultsListBox->addItem(found[i].Line);
+    lines << found[i].Line;
   }
+  if (!lines.isEmpty())
+    ResultsListBox->addItems(lines);
 }
 
 void TAppSearchDockForm::EndSearch(bool cancelled) {

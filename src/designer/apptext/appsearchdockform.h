@@ -4,10 +4,11 @@
 // and shows the chosen one in a code editor whose edits go straight back into the app.
 //
 // The search runs in steps from the event loop, so the window stays responsive and the search
-// can be cancelled; each step's matches join the list at once. While it runs the app is marked
-// busy (InTextSearch) and refuses to close.
+// can be cancelled; the first match joins the list at once, later ones a few times a second.
+// While it runs the app is marked busy (InTextSearch) and refuses to close.
 #include "project/appsearch.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -49,9 +50,12 @@ public:
   // Shows match `row` in the result editor (showing never writes back).
   void ShowResult(int row);
   const std::vector<TTextSearchResultData> &Results() const { return results_; }
-  // How many sources a step looks at.
+  // How many sources a step looks at; the steps of one pass of the event loop take about
+  // kSliceMs, and new matches join the list every kListEveryMs (the first one at once).
   static constexpr int kStepSize = 25;
-  // Runs the running search's next step now: the event loop runs them one after the other.
+  static constexpr int kSliceMs = 25;
+  static constexpr int kListEveryMs = 250;
+  // Runs the running search's next steps now: the event loop runs them one pass after the other.
   void RunStep();
 
 protected:
@@ -78,6 +82,7 @@ private:
   TCodeEditorForm *editor_ = nullptr;
   std::unique_ptr<TAppTextSearch> search_;
   QTimer *stepTimer_ = nullptr;
+  QElapsedTimer sinceListed_;
   bool cancelSearch_ = false;
   // Clears the app's InTextSearch flag when the search ends or the form goes.
   std::shared_ptr<void> busy_;

@@ -325,12 +325,14 @@ void TCodeEditorForm::PickIcon() {
 
 QString TCodeEditorForm::CommandOfKey(const QKeyEvent *e) const {
   // The commands whose table shortcuts the view takes before the main window's; the keys of the
-  // others (copy, paste, undo ...) reach the editor component, which does the same. A command
-  // that is hidden or not enabled leaves its key to the rest of the window (Ctrl+S of a file
-  // document is the main window's Save).
-  static const QStringList own = {"SaveAction",   "ShowCodeCompletionAction", "FullscreenAction",
-                                  "SearchAction", "ReplaceAction",            "PrevResultAction",
-                                  "NextResultAction"};
+  // others (copy, paste, undo ...) reach the editor component, which does the same. Redo's key
+  // (Ctrl+Shift+Z) is none of the component's (its redo is Ctrl+Y), so the view runs the row. A
+  // command that is hidden or not enabled leaves its key to the rest of the window (Ctrl+S of a
+  // file document is the main window's Save).
+  static const QStringList own = {"SaveAction",       "ShowCodeCompletionAction",
+                                  "RedoAction",       "FullscreenAction",
+                                  "SearchAction",     "ReplaceAction",
+                                  "PrevResultAction", "NextResultAction"};
   const QString id = commands_->IdForKey(*e);
   if (!own.contains(id))
     return QString();
