@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -497,6 +498,44 @@ TEST_F(RunCommandsWeb, TheExitQuestionNamesTheRunningAppNotTheCurrentOne) {
   EXPECT_EQ(Shown(), QStringList{"The debugger is running. Confirm close the program?"});
 }
 
+// In the main window, on the running app: a size typed into the preview's size box and
+// confirmed with either Enter key applies, and the page takes that size.
+TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+  ASSERT_NE(preview, nullptr);
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  ASSERT_TRUE(SpinUntil(
+      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char *Typed;
+    QSize Size;
+  } cases[] = {{Qt::Key_Return, Qt::NoModifier, "700x250", {700, 250}},
+               {Qt::Key_Enter, Qt::KeypadModifier, "500x420", {500, 420}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Typed);
+    QLineEdit *edit = preview->SizesListComboBox->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == preview->SizesListComboBox || focus == edit);
+    edit->selectAll();
+    QTest::keyClicks(focus, c.Typed);
+    QTest::keyClick(focus, c.Key, c.Modifiers);
+    EXPECT_EQ(preview->BrowserPanel()->ContentSize(), c.Size);
+    EXPECT_EQ(preview->ScreenNamesComboBox->currentText(), "Custom size");
+    const QString size = QString("%1x%2").arg(c.Size.width()).arg(c.Size.height());
+    EXPECT_TRUE(SpinUntil([&] {
+      return Evaluate(page, "innerWidth + 'x' + innerHeight").toString() == size;
+    }, 10000)) << Evaluate(page, "innerWidth + 'x' + innerHeight").toString().toStdString();
+  }
+}
+
 // Showcase (360 x 640) in the device preview at 100 %: the web view is the device's size and no
 // view of the app scrolls sideways, in the page or around it.
 TEST_F(RunCommandsWeb, TheDevicePreviewShowsEveryShowcaseViewWithoutASidewaysScrollBar) {
@@ -602,6 +641,79 @@ TEST_F(DevicePreviewWeb, PresetsTypedSizesRotateAndTheStoredSize) {
   // A stored size is where the next panel starts.
   TAppDebuggerDockForm next;
   EXPECT_EQ(next.SizesListComboBox->currentText(), "420x600");
+}
+
+// A size typed into the size box and confirmed with a real key press (the main keyboard's Enter
+// and the keypad's), sent where the keyboard sends it: to the widget that has the focus after a
+// click into the box (the box, which hands keys to its line edit). A size the panel can show
+// applies and sets the device list to "Custom size"; a text that is no size, or a size the panel
+// cannot show, changes nothing.
+TEST_F(DevicePreviewWeb, TypedSizeConfirmedWithEitherEnterKey) {
+  struct TCase {
+    const char *Typed;
+    QSize Shown; // the panel's size after the key; invalid: the size before it
+  } cases[] = {
+      {"700x250", {700, 250}}, {" 430 x 932 ", {430, 932}}, {"abc", {}},
+      {"700x", {}},            {"0x0", {}},                 {"-5x300", {}},
+      {"300x-5", {}},          {"99999x99999", {}},         {"700x250x3", {}},
+      {"700X250", {}},
+  };
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  TAppDebuggerDockForm form;
+  form.resize(1200, 1100);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const auto &key : keys) {
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(std::string(c.Typed) + (key.Key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+      form.ScreenNamesComboBox->setCurrentText("iPhone 12");
+      form.ScreenNamesComboBoxSelect();
+      ASSERT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844));
+      QLineEdit *edit = form.SizesListComboBox->lineEdit();
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QWidget *focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus == form.SizesListComboBox || focus == edit);
+      edit->selectAll();
+      QTest::keyClicks(focus, QString::fromUtf8(c.Typed));
+      ASSERT_EQ(edit->text(), QString::fromUtf8(c.Typed));
+      QTest::keyClick(focus, key.Key, key.Modifiers);
+      if (c.Shown.isValid()) {
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), c.Shown);
+        EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "Custom size");
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, c.Shown.width());
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, c.Shown.height());
+        EXPECT_EQ(form.SizesListComboBox->currentText(),
+                  QString("%1x%2").arg(c.Shown.width()).arg(c.Shown.height()));
+      } else {
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844));
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, 390);
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, 844);
+        EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "iPhone 12")
+            << "a refused size leaves the device as it was";
+        form.RotateAction->trigger();
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844)) << "rotate refuses it too";
+      }
+      EXPECT_EQ(form.SizesListComboBox->count(), 14) << "typed sizes are not added";
+    }
+  }
+  // A device name typed into the device box and confirmed the same way applies its size.
+  QTest::mouseClick(form.ScreenNamesComboBox->lineEdit(), Qt::LeftButton);
+  form.ScreenNamesComboBox->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "iPad mini 4");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(768, 1024));
+
+  // A stored size the panel cannot show is held within its limits.
+  ProgramConfig().Debugger.BrowserWidth = 99999;
+  ProgramConfig().Debugger.BrowserHeight = 99999;
+  TAppDebuggerDockForm stored;
+  EXPECT_EQ(stored.BrowserPanel()->ContentSize(), QSize(4096, 4096));
+  stored.UpdateBrowserSize(360, -5);
+  EXPECT_EQ(stored.BrowserPanel()->ContentSize(), QSize(360, 120));
 }
 
 TEST_F(DevicePreviewWeb, ZoomStepsAreStoredAndUsedByTheNextPage) {
