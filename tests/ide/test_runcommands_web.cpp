@@ -292,6 +292,33 @@ TEST_F(RunCommandsWeb, ANeverSavedAppIsSavedFirstOrNotCompiled) {
   EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
 }
 
+// A port in the configuration that is no port number (hand-edited): the server listens on the
+// default port and the preview opens that same port; never a random port nobody opens.
+TEST_F(RunCommandsWeb, APortOutOfRangeRunsOnTheDefaultPort) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  for (const int configured : {0, -1, 65536}) {
+    SCOPED_TRACE(configured);
+    ProgramConfig().Debugger.ServerPort = configured;
+    messages.Shown.clear();
+    form->Action("RunAppAction")->trigger();
+    TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(TAppDebuggerDockForm::AppIndexUrl(), "http://127.0.0.1:8888");
+    if (run->ServerPort() != 0) {
+      EXPECT_EQ(run->ServerPort(), 8888);
+      EXPECT_TRUE(SpinUntil([&] { return preview->BrowserForm()->Page()->url().port() == 8888; },
+                            10000));
+      EXPECT_TRUE(messages.Shown.isEmpty());
+    } else { // another program holds the default port: said with its number
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_TRUE(messages.Shown[0].Text.contains("8888")) << messages.Shown[0].Text.toStdString();
+    }
+    run->StopApp();
+  }
+}
+
 TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -360,6 +387,37 @@ TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_TRUE(messages.Shown[0].Text.startsWith("Sorry, an error ocurr: \""))
       << messages.Shown[0].Text.toStdString();
+
+  // The program of a button is gone, or something else stands there: the button says so and
+  // neither compiles nor writes "Running.", whether or not an app runs.
+  const struct {
+    const char *What;
+    std::function<void()> Make;
+    QString Reason;
+  } gone[] = {
+      {"removed", [&] { QFile::remove(script); }, "The file does not exist."},
+      {"a folder", [&] { QDir().mkpath(script); }, "It is a folder, not a file."},
+  };
+  for (const bool running : {true, false}) {
+    if (!running)
+      run->StopApp();
+    for (const auto &g : gone) {
+      SCOPED_TRACE(std::string(g.What) + (running ? ", app running" : ", nothing running"));
+      QDir(script).removeRecursively();
+      QFile::remove(script);
+      g.Make();
+      messages.Shown.clear();
+      const int lines = CompilationLines().size();
+      run->BrowserActions()[0]->trigger();
+      QApplication::processEvents();
+      EXPECT_FALSE(run->IsAppCompiling());
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(messages.Shown[0].Text, "The browser program \"" + script +
+                                            "\" cannot be started. " + g.Reason);
+      EXPECT_EQ(CompilationLines().size(), lines) << CompilationLines().join('\n').toStdString();
+    }
+  }
 }
 
 TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {

@@ -206,7 +206,8 @@ bool TAppDebuggerDockForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QString TAppDebuggerDockForm::AppIndexUrl() {
-  return mvr::format(QStringLiteral("http://127.0.0.1:%d"), ProgramConfig().Debugger.ServerPort);
+  return mvr::format(QStringLiteral("http://127.0.0.1:%d"),
+                     ProgramConfig().Debugger.PreviewPort());
 }
 
 void TAppDebuggerDockForm::UpdateBrowserSize(int width, int height) {
