@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -164,11 +165,9 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_TRUE(form->IsAppCompiling());
   EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
   EXPECT_FALSE(form->Action("CompileAppAction")->isEnabled());
-  EXPECT_FALSE(form->menuBar()->isEnabled());
-  EXPECT_FALSE(form->MainToolBar()->isEnabled());
   EXPECT_FALSE(form->close()) << "closing is refused while compiling";
   ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
-  EXPECT_TRUE(form->menuBar()->isEnabled());
+  EXPECT_TRUE(Enabled("CompileAppAction"));
   EXPECT_EQ(run->ProgressForm(), nullptr);
 
   QStringList lines = CompilationLines();
@@ -217,6 +216,87 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Enabled("RunAppAction"));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+// A compile long enough to watch (Hello with 300 more views): the window answers meanwhile. A
+// click on the Help menu opens it, with its commands usable; the events posted during the compile
+// are handled before it ends; and nothing that writes the project or starts a compile or a run
+// can be reached, by menu, tool bar or key.
+TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
+  projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
+  const QString views = QFileInfo(projectFile).absolutePath() + "/__project/views/";
+  const QByteArray main = Mavorin::Test::ReadBytes(views + "Main.xml");
+  QByteArray list;
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray name = "Extra" + QByteArray::number(i);
+    QByteArray copy = main;
+    copy.replace("<Name>Main</Name>", "<Name>" + name + "</Name>");
+    Mavorin::Test::WriteBytes(views + name + ".xml", copy);
+    list += "<View Name=\"" + name + "\" />";
+  }
+  QByteArray project = Mavorin::Test::ReadBytes(projectFile);
+  project.replace("<View Name=\"Second\" />", "<View Name=\"Second\" />" + list);
+  Mavorin::Test::WriteBytes(projectFile, project);
+  TAppModule *app = AppsModule().OpenApp(projectFile);
+  ASSERT_NE(app, nullptr);
+  // Help > About this program (its panel is not made here).
+  int aboutShown = 0;
+  form->RegisterCommand("ProgramAboutAction", [&] { ++aboutShown; });
+  form->UpdateActions();
+  ASSERT_TRUE(form->Action("CompileAppAction")->isEnabled());
+
+  // Timer ticks and posted events handled while the compile runs.
+  int ticks = 0, postedHandled = 0;
+  QTimer ticker;
+  ticker.setInterval(20);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!run->IsAppCompiling())
+      return;
+    ++ticks;
+    QMetaObject::invokeMethod(
+        form.get(), [&] { postedHandled += run->IsAppCompiling() ? 1 : 0; }, Qt::QueuedConnection);
+  });
+  form->Action("CompileAppAction")->trigger();
+  ASSERT_TRUE(run->IsAppCompiling());
+  ticker.start();
+
+  // The guard: no second compile, no run, no save, no close; a key of a command does nothing.
+  form->UpdateActions();
+  for (const char *id : {"CompileAppAction", "DebugAppAction", "RunAppAction", "SaveAction",
+                         "SaveAllAction", "CloseAction", "OpenAction", "NewAppAction"})
+    EXPECT_FALSE(form->Action(id)->isEnabled()) << id;
+  EXPECT_FALSE(run->CompileCurrentApp(false));
+  QTest::keyClick(form.get(), Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_FALSE(form->close()) << "closing is refused while compiling";
+
+  // The Help menu opens on a click, and its commands can be used.
+  QMenuBar *bar = form->menuBar();
+  QAction *help = nullptr;
+  for (QAction *item : bar->actions())
+    if (item->menu() && item->menu()->objectName() == "HelpMenu")
+      help = item;
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help).center());
+  EXPECT_TRUE(SpinUntil([&] { return help->menu()->isVisible(); }, 2000))
+      << "the Help menu opens while the compile runs";
+  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  QAction *about = form->Action("ProgramAboutAction");
+  ASSERT_TRUE(about->isEnabled());
+  QTest::mouseClick(help->menu(), Qt::LeftButton, {},
+                    help->menu()->actionGeometry(about).center());
+  EXPECT_EQ(aboutShown, 1);
+  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
+  help->menu()->close();
+
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }, 120000));
+  ticker.stop();
+  EXPECT_GE(ticks, 3) << "the event loop ran while the compile did";
+  EXPECT_GE(postedHandled, 2) << "events posted during the compile were handled before its end";
+  EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
+  EXPECT_EQ(CompilationLines().filter("Compile starts at ").size(), 1) << "one compile only";
+  EXPECT_TRUE(Enabled("CompileAppAction"));
+  EXPECT_TRUE(Enabled("DebugAppAction"));
 }
 
 TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot) {
@@ -576,6 +656,8 @@ TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
     QSize Size;
   } cases[] = {{Qt::Key_Return, Qt::NoModifier, "700x250", {700, 250}},
                {Qt::Key_Enter, Qt::KeypadModifier, "500x420", {500, 420}}};
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Typed);
     QLineEdit *edit = preview->SizesListComboBox->lineEdit();
