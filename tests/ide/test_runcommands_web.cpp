@@ -148,6 +148,17 @@ protected:
     ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
   }
   quint16 Port() const { return static_cast<quint16>(ProgramConfig().Debugger.ServerPort); }
+  // Compiles and runs `app`; `preview` is its device preview once the page shows the Main view.
+  void CompileRunAndShow(TAppModule *app, TAppDebuggerDockForm *&preview) {
+    TriggerAndWaitForCompile("CompileAppAction");
+    form->Action("RunAppAction")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+    preview = TRunCommands::DebuggerForm(app);
+    ASSERT_NE(preview, nullptr);
+    QWebEnginePage *page = preview->BrowserForm()->Page();
+    ASSERT_TRUE(SpinUntil(
+        [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
+  }
 };
 
 TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
@@ -641,14 +652,9 @@ TEST_F(RunCommandsWeb, TheExitQuestionNamesTheRunningAppNotTheCurrentOne) {
 TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
-  TriggerAndWaitForCompile("CompileAppAction");
-  form->Action("RunAppAction")->trigger();
-  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
-  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
-  ASSERT_NE(preview, nullptr);
+  TAppDebuggerDockForm *preview = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CompileRunAndShow(app, preview));
   QWebEnginePage *page = preview->BrowserForm()->Page();
-  ASSERT_TRUE(SpinUntil(
-      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
   const struct {
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
@@ -682,14 +688,9 @@ TEST_F(RunCommandsWeb, TheDevicePreviewShowsEveryShowcaseViewWithoutASidewaysScr
   projectFile = Mavorin::Test::CopySample("Showcase", dir.Path());
   TAppModule *app = AppsModule().OpenApp(projectFile);
   ASSERT_NE(app, nullptr);
-  TriggerAndWaitForCompile("CompileAppAction");
-  form->Action("RunAppAction")->trigger();
-  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
-  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
-  ASSERT_NE(preview, nullptr);
+  TAppDebuggerDockForm *preview = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CompileRunAndShow(app, preview));
   QWebEnginePage *page = preview->BrowserForm()->Page();
-  ASSERT_TRUE(SpinUntil(
-      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
   EXPECT_EQ(preview->SizesListComboBox->currentText(), "360x640");
   EXPECT_DOUBLE_EQ(preview->ZoomFactor(), 1.0);
   EXPECT_EQ(preview->BrowserForm()->WebView()->size(), QSize(360, 640));
