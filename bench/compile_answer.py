@@ -71,7 +71,6 @@ def run_once(ide, project, env, after, timeout):
         folder = os.path.dirname(project)
         index = os.path.join(folder, "compiled", "www", "index.html")
         lock = os.path.join(folder, "compiled", ".mavorin-compile.lock")
-        results = []
         for name in ("compiled", "__cache"):
             shutil.rmtree(os.path.join(folder, name), ignore_errors=True)
         before = top_windows()
@@ -91,9 +90,8 @@ def run_once(ide, project, env, after, timeout):
         if not wait_for(ended, timeout):
             sys.exit("%s: the compile did not end" % ide)
         compiled = time.perf_counter() - start
-        results.append((answer, compiled))
         time.sleep(1.0)
-        return results[0]
+        return answer, compiled
     finally:
         if proc.poll() is None:
             end_ide(proc)
