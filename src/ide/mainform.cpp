@@ -230,14 +230,16 @@ void TMvIdeMainForm::RequestUpdateActions() {
 }
 
 void TMvIdeMainForm::UpdateActions() {
-  // While a compile runs every command is off (shortcuts included) and the menu bar and the tool
-  // bar are disabled: nothing may write the project the compile is reading.
-  const bool compiling = isAppCompiling_;
-  commands_->Update(compiling);
-  if (menuBar()->isEnabled() == compiling)
-    menuBar()->setEnabled(!compiling);
-  if (toolBar_ && toolBar_->isEnabled() == compiling)
-    toolBar_->setEnabled(!compiling);
+  // While a compile runs every command is off (shortcuts included), but for the help commands,
+  // which touch no app: nothing may write the project the compile is reading or start another
+  // compile or run. The menu bar and the tool bar stay enabled, so that the window answers a click
+  // meanwhile (a menu opens and shows what waits for the compile).
+  static const QStringList helpCommands = [] {
+    QStringList ids = IdeCore::CommandIdsIn(TCommandBar::HelpMenu);
+    ids.removeAll(QStringLiteral("-"));
+    return ids;
+  }();
+  commands_->Update(isAppCompiling_, helpCommands);
   if (runCommands_)
     runCommands_->UpdateBrowserActionStates();
 }

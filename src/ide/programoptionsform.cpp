@@ -227,7 +227,7 @@ void TProgramOptionsDockForm::LoadOptions() {
   editorGutter_->LoadOptions(c.EditorGutter);
   darkEditorGutter_->LoadOptions(c.DarkEditorGutter);
 
-  serverPort_->setValue(c.Debugger.ServerPort);
+  serverPort_->setValue(c.Debugger.PreviewPort());
   loading_ = false;
   savedControls_ = ControlsSnapshot();
 

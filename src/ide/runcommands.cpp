@@ -17,6 +17,7 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
+#include "shared/textfile.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -52,10 +53,6 @@ const char *const kDebuggerPanel = "AppDebuggerDockPanel";
 
 QString TimeOfDay(const QTime &time) {
   return time.toString(QStringLiteral("hh:mm:ss.zzz"));
-}
-
-QString ServerUrl() {
-  return mvr::format(QStringLiteral("http://127.0.0.1:%d"), ProgramConfig().Debugger.ServerPort);
 }
 
 // The icon a desktop entry gives the program, or a null icon.
@@ -359,10 +356,9 @@ void TRunCommands::RunCurrentApp() {
   TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir());
   FLaunchedAppID = app->GUIDText();
   FRootDirPath = QFileInfo(TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
-  const int port = ProgramConfig().Debugger.ServerPort;
+  const int port = ProgramConfig().Debugger.PreviewPort();
   QString error;
-  if (port < 0 || port > 65535 ||
-      !HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
+  if (!HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
     if (error.isEmpty())
       error = mvr::format(Tr("The preview server cannot listen on port %d: the port is already "
                              "in use or not available."),
@@ -466,22 +462,41 @@ bool TRunCommands::StartBrowser(const QString &path, const QString &url, QString
   return false;
 }
 
+QString TRunCommands::BrowserCannotStart(const QString &path) {
+  QString reason = Shared::NotAFileReason(path).Translated();
+  if (reason.isEmpty() && !QFileInfo::exists(path))
+    reason = Tr("The file does not exist.");
+  if (reason.isEmpty())
+    return QString();
+  return mvr::format(Tr("The browser program \"%s\" cannot be started. %s"),
+                     QDir::toNativeSeparators(path), reason);
+}
+
 void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
   if (!action)
     return;
   const int index = action->data().toInt();
-  const auto start = [this, index] {
+  // The button stays while its program is gone (taken away after the buttons were made): say so.
+  const auto gone = [this, index] {
     const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
-    if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
+    if (index < 0 || index >= paths.size())
+      return true;
+    const QString why = BrowserCannotStart(paths[index]);
+    if (!why.isEmpty())
+      ShowError(why);
+    return !why.isEmpty();
+  };
+  const auto start = [this, index, gone] {
+    if (gone())
       return;
+    const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
     QString error;
-    const bool ok = StartBrowser(paths[index], ServerUrl(), &error);
+    const bool ok = StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(), &error);
     host_.LogCompiler(QStringLiteral("Running."));
     if (!ok)
       ShowError(mvr::format(Tr("Sorry, an error ocurr: \"%s\""), error));
   };
-  const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
-  if (index < 0 || index >= paths.size() || !QFileInfo(paths[index]).isFile())
+  if (gone())
     return;
   // As the Run and Debug commands: what was typed into a panel of the app is stored first.
   TAppModule *app = AppsModule().CurrentApp();

@@ -92,6 +92,9 @@ public:
   static Designtime::TAppDebuggerDockForm *DebuggerForm(Designtime::TAppModule *app);
   // Starts an external browser on `url`; the error text when it could not be started.
   static bool StartBrowser(const QString &path, const QString &url, QString *error);
+  // Why the browser program at `path` cannot be started (nothing there, a folder, a pipe),
+  // naming the path; empty when a start can be tried.
+  static QString BrowserCannotStart(const QString &path);
   // "Firefox browser" for ".../firefox".
   static QString BrowserName(const QString &path);
 

@@ -1,5 +1,7 @@
 #include "idecore/devicepresets.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -103,6 +105,27 @@ QString ScreenSizeOfName(const QString &name) {
       return QString::fromLatin1(entry.Size);
   }
   return QString();
+}
+
+std::optional<QSize> PreviewSizeOfText(const QString &text) {
+  static const QRegularExpression form(
+      QStringLiteral("^\\s*([0-9]{1,9})\\s*x\\s*([0-9]{1,9})\\s*$"));
+  const QRegularExpressionMatch match = form.match(text);
+  if (!match.hasMatch())
+    return std::nullopt;
+  const int width = match.captured(1).toInt();
+  const int height = match.captured(2).toInt();
+  const auto within = [](int side) {
+    return side >= kLeastPreviewSide && side <= kMostPreviewSide;
+  };
+  if (!within(width) || !within(height))
+    return std::nullopt;
+  return QSize(width, height);
+}
+
+QSize HeldPreviewSize(const QSize &size) {
+  return QSize(std::clamp(size.width(), kLeastPreviewSide, kMostPreviewSide),
+               std::clamp(size.height(), kLeastPreviewSide, kMostPreviewSide));
 }
 
 double SanitizedZoomFactor(double factor) {

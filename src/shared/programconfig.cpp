@@ -98,8 +98,12 @@ void TDebuggerConfig::Describe(IConfigVisitor &v) {
   v.Object("Browsers", Browsers);
   v.Int("BrowserWidth", BrowserWidth, -1);
   v.Int("BrowserHeight", BrowserHeight, -1);
-  v.Int("ServerPort", ServerPort, 8888);
+  v.Int("ServerPort", ServerPort, kDefaultServerPort);
   v.Double("ZoomFactor", ZoomFactor, 1.0);
+}
+
+int TDebuggerConfig::PreviewPort() const {
+  return ServerPort >= 1 && ServerPort <= 65535 ? ServerPort : kDefaultServerPort;
 }
 
 void TBehaviourConfig::Describe(IConfigVisitor &v) {

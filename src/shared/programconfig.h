@@ -39,12 +39,16 @@ public:
 
 class TDebuggerConfig : public TConfigObject {
 public:
+  static constexpr int kDefaultServerPort = 8888;
   TDebuggerBrowsersConfig Browsers;
   int BrowserWidth;
   int BrowserHeight;
   int ServerPort;
   double ZoomFactor;
   void Describe(IConfigVisitor &v) override;
+  // The port the preview server listens on and the previews open: ServerPort when it is a port
+  // number (1 to 65535), else the default port (a hand-edited 0, -1 or 70000).
+  int PreviewPort() const;
 };
 
 class TBehaviourConfig : public TConfigObject {

@@ -289,3 +289,22 @@ TEST_F(AppSearchPanel, TheCommandShowsThePanelOfASavedApp) {
   AppsModule().SetCurrentApp(fresh);
   EXPECT_FALSE(host.Enabled("AppSearchDockViewAction"));
 }
+
+// The up and down keys in the search box drop its history list. The keys reach the box itself
+// (it has the focus and hands them to its line edit), as they do when the user types.
+TEST_F(AppSearchPanel, UpAndDownInTheSearchBoxDropItsHistory) {
+  Search("setLanguage");
+  Search("Greeting");
+  ASSERT_GE(form->SearchComboBox->count(), 2);
+  QWidget *window = form->window();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    form->SearchComboBox->setCurrentText("typed");
+    QTest::keyClick(form->SearchComboBox, key);
+    QWidget *popup = form->SearchComboBox->view()->window();
+    EXPECT_TRUE(popup->isVisible()) << key;
+    EXPECT_EQ(form->SearchComboBox->currentText(), "typed") << "the text stays until a choice";
+    form->SearchComboBox->hidePopup();
+  }
+}

@@ -152,16 +152,21 @@ TEST_F(MainWindowCommands, CommandsAreOffUntilRegisteredAndWhileACompileRuns) {
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_EQ(messages.Shown[0].Text, "offline");
 
+  // While a compile runs every command is off but the help commands, which touch no app; the
+  // menu bar and the tool bar still answer a click.
+  form->RegisterCommand("ProgramLicenseAction", [] {});
   form->SetAppCompiling(true);
   form->UpdateActions();
   EXPECT_FALSE(keyStore->isEnabled());
   EXPECT_FALSE(form->Action("ExitProgramAction")->isEnabled());
-  EXPECT_FALSE(form->menuBar()->isEnabled());
-  EXPECT_FALSE(form->MainToolBar()->isEnabled());
+  EXPECT_FALSE(form->Action("MessagesDockViewAction")->isEnabled());
+  EXPECT_TRUE(form->Action("ProgramLicenseAction")->isEnabled());
+  EXPECT_TRUE(form->menuBar()->isEnabled());
+  EXPECT_TRUE(form->MainToolBar()->isEnabled());
   form->SetAppCompiling(false);
   form->UpdateActions();
   EXPECT_TRUE(keyStore->isEnabled());
-  EXPECT_TRUE(form->menuBar()->isEnabled());
+  EXPECT_TRUE(form->Action("ExitProgramAction")->isEnabled());
 }
 
 // The documents do not update the window: they announce, and the window evaluates its rules at

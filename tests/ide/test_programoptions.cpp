@@ -241,7 +241,9 @@ TEST_F(ProgramOptions, ValuesBeyondARangeAreShownClampedAndSavedClamped) {
   } cases[] = {
       // No size configured: 380 x 420.
       {0, 0, 12000, 80, 380, 420, 9999, 50},
-      {-5, 800, 0, 0, 380, 420, 1, 1},
+      // A port that is no port number is read as the default port, as the preview server does.
+      {-5, 800, 0, 0, 380, 420, 8888, 1},
+      {400, 500, 70000, 10, 400, 500, 8888, 10},
       {12000, 12000, 65535, 50, 9999, 9999, 9999, 50},
   };
   for (const TCase &c : cases) {

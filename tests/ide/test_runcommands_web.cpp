@@ -32,11 +32,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -146,6 +148,17 @@ protected:
     ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
   }
   quint16 Port() const { return static_cast<quint16>(ProgramConfig().Debugger.ServerPort); }
+  // Compiles and runs `app`; `preview` is its device preview once the page shows the Main view.
+  void CompileRunAndShow(TAppModule *app, TAppDebuggerDockForm *&preview) {
+    TriggerAndWaitForCompile("CompileAppAction");
+    form->Action("RunAppAction")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+    preview = TRunCommands::DebuggerForm(app);
+    ASSERT_NE(preview, nullptr);
+    QWebEnginePage *page = preview->BrowserForm()->Page();
+    ASSERT_TRUE(SpinUntil(
+        [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
+  }
 };
 
 TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
@@ -163,11 +176,9 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_TRUE(form->IsAppCompiling());
   EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
   EXPECT_FALSE(form->Action("CompileAppAction")->isEnabled());
-  EXPECT_FALSE(form->menuBar()->isEnabled());
-  EXPECT_FALSE(form->MainToolBar()->isEnabled());
   EXPECT_FALSE(form->close()) << "closing is refused while compiling";
   ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
-  EXPECT_TRUE(form->menuBar()->isEnabled());
+  EXPECT_TRUE(Enabled("CompileAppAction"));
   EXPECT_EQ(run->ProgressForm(), nullptr);
 
   QStringList lines = CompilationLines();
@@ -216,6 +227,87 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Enabled("RunAppAction"));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+// A compile long enough to watch (Hello with 300 more views): the window answers meanwhile. A
+// click on the Help menu opens it, with its commands usable; the events posted during the compile
+// are handled before it ends; and nothing that writes the project or starts a compile or a run
+// can be reached, by menu, tool bar or key.
+TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
+  projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
+  const QString views = QFileInfo(projectFile).absolutePath() + "/__project/views/";
+  const QByteArray main = Mavorin::Test::ReadBytes(views + "Main.xml");
+  QByteArray list;
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray name = "Extra" + QByteArray::number(i);
+    QByteArray copy = main;
+    copy.replace("<Name>Main</Name>", "<Name>" + name + "</Name>");
+    Mavorin::Test::WriteBytes(views + name + ".xml", copy);
+    list += "<View Name=\"" + name + "\" />";
+  }
+  QByteArray project = Mavorin::Test::ReadBytes(projectFile);
+  project.replace("<View Name=\"Second\" />", "<View Name=\"Second\" />" + list);
+  Mavorin::Test::WriteBytes(projectFile, project);
+  TAppModule *app = AppsModule().OpenApp(projectFile);
+  ASSERT_NE(app, nullptr);
+  // Help > About this program (its panel is not made here).
+  int aboutShown = 0;
+  form->RegisterCommand("ProgramAboutAction", [&] { ++aboutShown; });
+  form->UpdateActions();
+  ASSERT_TRUE(form->Action("CompileAppAction")->isEnabled());
+
+  // Timer ticks and posted events handled while the compile runs.
+  int ticks = 0, postedHandled = 0;
+  QTimer ticker;
+  ticker.setInterval(20);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!run->IsAppCompiling())
+      return;
+    ++ticks;
+    QMetaObject::invokeMethod(
+        form.get(), [&] { postedHandled += run->IsAppCompiling() ? 1 : 0; }, Qt::QueuedConnection);
+  });
+  form->Action("CompileAppAction")->trigger();
+  ASSERT_TRUE(run->IsAppCompiling());
+  ticker.start();
+
+  // The guard: no second compile, no run, no save, no close; a key of a command does nothing.
+  form->UpdateActions();
+  for (const char *id : {"CompileAppAction", "DebugAppAction", "RunAppAction", "SaveAction",
+                         "SaveAllAction", "CloseAction", "OpenAction", "NewAppAction"})
+    EXPECT_FALSE(form->Action(id)->isEnabled()) << id;
+  EXPECT_FALSE(run->CompileCurrentApp(false));
+  QTest::keyClick(form.get(), Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_FALSE(form->close()) << "closing is refused while compiling";
+
+  // The Help menu opens on a click, and its commands can be used.
+  QMenuBar *bar = form->menuBar();
+  QAction *help = nullptr;
+  for (QAction *item : bar->actions())
+    if (item->menu() && item->menu()->objectName() == "HelpMenu")
+      help = item;
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help).center());
+  EXPECT_TRUE(SpinUntil([&] { return help->menu()->isVisible(); }, 2000))
+      << "the Help menu opens while the compile runs";
+  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  QAction *about = form->Action("ProgramAboutAction");
+  ASSERT_TRUE(about->isEnabled());
+  QTest::mouseClick(help->menu(), Qt::LeftButton, {},
+                    help->menu()->actionGeometry(about).center());
+  EXPECT_EQ(aboutShown, 1);
+  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
+  help->menu()->close();
+
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }, 120000));
+  ticker.stop();
+  EXPECT_GE(ticks, 3) << "the event loop ran while the compile did";
+  EXPECT_GE(postedHandled, 2) << "events posted during the compile were handled before its end";
+  EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
+  EXPECT_EQ(CompilationLines().filter("Compile starts at ").size(), 1) << "one compile only";
+  EXPECT_TRUE(Enabled("CompileAppAction"));
+  EXPECT_TRUE(Enabled("DebugAppAction"));
 }
 
 TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot) {
@@ -291,6 +383,33 @@ TEST_F(RunCommandsWeb, ANeverSavedAppIsSavedFirstOrNotCompiled) {
   EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
 }
 
+// A port in the configuration that is no port number (hand-edited): the server listens on the
+// default port and the preview opens that same port; never a random port nobody opens.
+TEST_F(RunCommandsWeb, APortOutOfRangeRunsOnTheDefaultPort) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TriggerAndWaitForCompile("CompileAppAction");
+  for (const int configured : {0, -1, 65536}) {
+    SCOPED_TRACE(configured);
+    ProgramConfig().Debugger.ServerPort = configured;
+    messages.Shown.clear();
+    form->Action("RunAppAction")->trigger();
+    TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(TAppDebuggerDockForm::AppIndexUrl(), "http://127.0.0.1:8888");
+    if (run->ServerPort() != 0) {
+      EXPECT_EQ(run->ServerPort(), 8888);
+      EXPECT_TRUE(SpinUntil([&] { return preview->BrowserForm()->Page()->url().port() == 8888; },
+                            10000));
+      EXPECT_TRUE(messages.Shown.isEmpty());
+    } else { // another program holds the default port: said with its number
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_TRUE(messages.Shown[0].Text.contains("8888")) << messages.Shown[0].Text.toStdString();
+    }
+    run->StopApp();
+  }
+}
+
 TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -359,6 +478,37 @@ TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
   ASSERT_EQ(messages.Shown.size(), 1);
   EXPECT_TRUE(messages.Shown[0].Text.startsWith("Sorry, an error ocurr: \""))
       << messages.Shown[0].Text.toStdString();
+
+  // The program of a button is gone, or something else stands there: the button says so and
+  // neither compiles nor writes "Running.", whether or not an app runs.
+  const struct {
+    const char *What;
+    std::function<void()> Make;
+    QString Reason;
+  } gone[] = {
+      {"removed", [&] { QFile::remove(script); }, "The file does not exist."},
+      {"a folder", [&] { QDir().mkpath(script); }, "It is a folder, not a file."},
+  };
+  for (const bool running : {true, false}) {
+    if (!running)
+      run->StopApp();
+    for (const auto &g : gone) {
+      SCOPED_TRACE(std::string(g.What) + (running ? ", app running" : ", nothing running"));
+      QDir(script).removeRecursively();
+      QFile::remove(script);
+      g.Make();
+      messages.Shown.clear();
+      const int lines = CompilationLines().size();
+      run->BrowserActions()[0]->trigger();
+      QApplication::processEvents();
+      EXPECT_FALSE(run->IsAppCompiling());
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(messages.Shown[0].Text, "The browser program \"" + script +
+                                            "\" cannot be started. " + g.Reason);
+      EXPECT_EQ(CompilationLines().size(), lines) << CompilationLines().join('\n').toStdString();
+    }
+  }
 }
 
 TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {
@@ -497,20 +647,50 @@ TEST_F(RunCommandsWeb, TheExitQuestionNamesTheRunningAppNotTheCurrentOne) {
   EXPECT_EQ(Shown(), QStringList{"The debugger is running. Confirm close the program?"});
 }
 
+// In the main window, on the running app: a size typed into the preview's size box and
+// confirmed with either Enter key applies, and the page takes that size.
+TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TAppDebuggerDockForm *preview = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CompileRunAndShow(app, preview));
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char *Typed;
+    QSize Size;
+  } cases[] = {{Qt::Key_Return, Qt::NoModifier, "700x250", {700, 250}},
+               {Qt::Key_Enter, Qt::KeypadModifier, "500x420", {500, 420}}};
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Typed);
+    QLineEdit *edit = preview->SizesListComboBox->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == preview->SizesListComboBox || focus == edit);
+    edit->selectAll();
+    QTest::keyClicks(focus, c.Typed);
+    QTest::keyClick(focus, c.Key, c.Modifiers);
+    EXPECT_EQ(preview->BrowserPanel()->ContentSize(), c.Size);
+    EXPECT_EQ(preview->ScreenNamesComboBox->currentText(), "Custom size");
+    const QString size = QString("%1x%2").arg(c.Size.width()).arg(c.Size.height());
+    EXPECT_TRUE(SpinUntil([&] {
+      return Evaluate(page, "innerWidth + 'x' + innerHeight").toString() == size;
+    }, 10000)) << Evaluate(page, "innerWidth + 'x' + innerHeight").toString().toStdString();
+  }
+}
+
 // Showcase (360 x 640) in the device preview at 100 %: the web view is the device's size and no
 // view of the app scrolls sideways, in the page or around it.
 TEST_F(RunCommandsWeb, TheDevicePreviewShowsEveryShowcaseViewWithoutASidewaysScrollBar) {
   projectFile = Mavorin::Test::CopySample("Showcase", dir.Path());
   TAppModule *app = AppsModule().OpenApp(projectFile);
   ASSERT_NE(app, nullptr);
-  TriggerAndWaitForCompile("CompileAppAction");
-  form->Action("RunAppAction")->trigger();
-  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
-  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
-  ASSERT_NE(preview, nullptr);
+  TAppDebuggerDockForm *preview = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CompileRunAndShow(app, preview));
   QWebEnginePage *page = preview->BrowserForm()->Page();
-  ASSERT_TRUE(SpinUntil(
-      [&] { return Evaluate(page, "document.querySelector('#Main') !== null").toBool(); }));
   EXPECT_EQ(preview->SizesListComboBox->currentText(), "360x640");
   EXPECT_DOUBLE_EQ(preview->ZoomFactor(), 1.0);
   EXPECT_EQ(preview->BrowserForm()->WebView()->size(), QSize(360, 640));
@@ -602,6 +782,79 @@ TEST_F(DevicePreviewWeb, PresetsTypedSizesRotateAndTheStoredSize) {
   // A stored size is where the next panel starts.
   TAppDebuggerDockForm next;
   EXPECT_EQ(next.SizesListComboBox->currentText(), "420x600");
+}
+
+// A size typed into the size box and confirmed with a real key press (the main keyboard's Enter
+// and the keypad's), sent where the keyboard sends it: to the widget that has the focus after a
+// click into the box (the box, which hands keys to its line edit). A size the panel can show
+// applies and sets the device list to "Custom size"; a text that is no size, or a size the panel
+// cannot show, changes nothing.
+TEST_F(DevicePreviewWeb, TypedSizeConfirmedWithEitherEnterKey) {
+  struct TCase {
+    const char *Typed;
+    QSize Shown; // the panel's size after the key; invalid: the size before it
+  } cases[] = {
+      {"700x250", {700, 250}}, {" 430 x 932 ", {430, 932}}, {"abc", {}},
+      {"700x", {}},            {"0x0", {}},                 {"-5x300", {}},
+      {"300x-5", {}},          {"99999x99999", {}},         {"700x250x3", {}},
+      {"700X250", {}},
+  };
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  TAppDebuggerDockForm form;
+  form.resize(1200, 1100);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const auto &key : keys) {
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(std::string(c.Typed) + (key.Key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+      form.ScreenNamesComboBox->setCurrentText("iPhone 12");
+      form.ScreenNamesComboBoxSelect();
+      ASSERT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844));
+      QLineEdit *edit = form.SizesListComboBox->lineEdit();
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QWidget *focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus == form.SizesListComboBox || focus == edit);
+      edit->selectAll();
+      QTest::keyClicks(focus, QString::fromUtf8(c.Typed));
+      ASSERT_EQ(edit->text(), QString::fromUtf8(c.Typed));
+      QTest::keyClick(focus, key.Key, key.Modifiers);
+      if (c.Shown.isValid()) {
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), c.Shown);
+        EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "Custom size");
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, c.Shown.width());
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, c.Shown.height());
+        EXPECT_EQ(form.SizesListComboBox->currentText(),
+                  QString("%1x%2").arg(c.Shown.width()).arg(c.Shown.height()));
+      } else {
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844));
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserWidth, 390);
+        EXPECT_EQ(ProgramConfig().Debugger.BrowserHeight, 844);
+        EXPECT_EQ(form.ScreenNamesComboBox->currentText(), "iPhone 12")
+            << "a refused size leaves the device as it was";
+        form.RotateAction->trigger();
+        EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(390, 844)) << "rotate refuses it too";
+      }
+      EXPECT_EQ(form.SizesListComboBox->count(), 14) << "typed sizes are not added";
+    }
+  }
+  // A device name typed into the device box and confirmed the same way applies its size.
+  QTest::mouseClick(form.ScreenNamesComboBox->lineEdit(), Qt::LeftButton);
+  form.ScreenNamesComboBox->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "iPad mini 4");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(form.BrowserPanel()->ContentSize(), QSize(768, 1024));
+
+  // A stored size the panel cannot show is held within its limits.
+  ProgramConfig().Debugger.BrowserWidth = 99999;
+  ProgramConfig().Debugger.BrowserHeight = 99999;
+  TAppDebuggerDockForm stored;
+  EXPECT_EQ(stored.BrowserPanel()->ContentSize(), QSize(4096, 4096));
+  stored.UpdateBrowserSize(360, -5);
+  EXPECT_EQ(stored.BrowserPanel()->ContentSize(), QSize(360, 120));
 }
 
 TEST_F(DevicePreviewWeb, ZoomStepsAreStoredAndUsedByTheNextPage) {

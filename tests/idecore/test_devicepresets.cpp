@@ -1,4 +1,4 @@
-// The device size table of the preview panel and the zoom steps.
+// The device size table of the preview panel, the sizes typed into it and the zoom steps.
 #include "idecore/devicepresets.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +63,37 @@ TEST(DevicePresets, ZoomStepsStayOnTwoDecimalsWithinLimits) {
   EXPECT_EQ(SanitizedZoomFactor(40.0), 5.0);
   EXPECT_EQ(SanitizedZoomFactor(std::nan("")), 1.0);
   EXPECT_EQ(SanitizedZoomFactor(INFINITY), 1.0);
+}
+
+TEST(DevicePresets, TypedPreviewSizes) {
+  const struct {
+    const char *Text;
+    QSize Size; // invalid: refused
+  } cases[] = {
+      {"700x250", {700, 250}},
+      {" 430 x 932\t", {430, 932}},
+      {"120x4096", {120, 4096}}, // the limits themselves
+      {"119x500", {}},
+      {"500x4097", {}},
+      {"0x0", {}},
+      {"-5x300", {}},
+      {"300x-5", {}},
+      {"99999x99999", {}},
+      {"99999999999x300", {}}, // beyond an int
+      {"700X250", {}},         // only a lower-case x joins the numbers
+      {"700x250x3", {}},
+      {"size 700x250 px", {}},
+      {"7.5x300", {}},
+      {"abc", {}},
+      {"", {}},
+  };
+  for (const auto &c : cases) {
+    const std::optional<QSize> size = PreviewSizeOfText(QString::fromUtf8(c.Text));
+    EXPECT_EQ(size.has_value(), c.Size.isValid()) << c.Text;
+    if (size && c.Size.isValid()) {
+      EXPECT_EQ(*size, c.Size) << c.Text;
+    }
+  }
+  EXPECT_EQ(HeldPreviewSize(QSize(99999, -5)), QSize(4096, 120));
+  EXPECT_EQ(HeldPreviewSize(QSize(360, 640)), QSize(360, 640));
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace Mavorin::Shared;
 using namespace Mavorin::Test;
 
@@ -324,6 +326,22 @@ TEST(ProgramConfig, ReaderTable) {
     TProgramConfig config;
     EXPECT_EQ(config.LoadFromBytes(tc.file), tc.errors);
     tc.check(config);
+  }
+}
+
+// The preview port: the configured one when it is a port number, else the default; the file
+// keeps what it holds.
+TEST(ProgramConfig, PreviewPortIsAPortNumberOrTheDefault) {
+  const struct {
+    int Configured, Used;
+  } cases[] = {{8888, 8888}, {1, 1},         {9000, 9000},       {65535, 65535},
+               {0, 8888},    {-1, 8888},     {65536, 8888},      {INT_MIN, 8888}};
+  for (const auto &c : cases) {
+    TProgramConfig config;
+    config.LoadFromBytes(Doc("<Debugger><ServerPort>" + QByteArray::number(c.Configured) +
+                             "</ServerPort></Debugger>"));
+    EXPECT_EQ(config.Debugger.ServerPort, c.Configured);
+    EXPECT_EQ(config.Debugger.PreviewPort(), c.Used) << c.Configured;
   }
 }
 

@@ -131,6 +131,9 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
 
+  // The box has the focus and hands keys to its line edit without passing that one's filters:
+  // both are watched.
+  SearchComboBox->installEventFilter(this);
   SearchComboBox->lineEdit()->installEventFilter(this);
   connect(SearchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
   connect(SearchComboBox->lineEdit(), &QLineEdit::returnPressed, this,
@@ -178,7 +181,8 @@ bool TAppSearchDockForm::eventFilter(QObject *watched, QEvent *event) {
   if (watched == ResultsListBox->viewport() && event->type() == QEvent::MouseButtonPress)
     rowBeforePress_ = ResultsListBox->currentRow();
   // The up and down keys drop the history list of the search box.
-  if (watched == SearchComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == SearchComboBox || watched == SearchComboBox->lineEdit()) &&
+      event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && SearchComboBox->count() > 0) {
       SearchComboBox->showPopup();

@@ -8,7 +8,6 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
-#include "shared/strutils.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +26,6 @@
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::ProgramConfig;
-using Mavorin::Shared::TStrUtils;
 using Mavorin::Shared::Tr;
 
 namespace {
@@ -177,9 +175,13 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget *parent) : QWidget(parent) {
           [this](int) { guarded([this] { SizesListComboBoxSelect(); }); });
   connect(ScreenNamesComboBox, qOverload<int>(&QComboBox::activated), this,
           [this](int) { guarded([this] { ScreenNamesComboBoxSelect(); }); });
-  // Enter in either box applies its text (the boxes add nothing to their lists).
-  SizesListComboBox->lineEdit()->installEventFilter(this);
-  ScreenNamesComboBox->lineEdit()->installEventFilter(this);
+  // Enter in either box applies its text (the boxes add nothing to their lists). The key reaches
+  // the box that has the focus, which hands it to its line edit without passing that one's
+  // filters: both are watched.
+  for (QComboBox *box : {SizesListComboBox, ScreenNamesComboBox}) {
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+  }
 }
 
 TAppDebuggerDockForm::~TAppDebuggerDockForm() {
@@ -190,11 +192,11 @@ bool TAppDebuggerDockForm::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (watched == SizesListComboBox->lineEdit()) {
+      if (watched == SizesListComboBox || watched == SizesListComboBox->lineEdit()) {
         guarded([this] { SizesListComboBoxSelect(); });
         return true;
       }
-      if (watched == ScreenNamesComboBox->lineEdit()) {
+      if (watched == ScreenNamesComboBox || watched == ScreenNamesComboBox->lineEdit()) {
         guarded([this] { ScreenNamesComboBoxSelect(); });
         return true;
       }
@@ -204,10 +206,15 @@ bool TAppDebuggerDockForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QString TAppDebuggerDockForm::AppIndexUrl() {
-  return mvr::format(QStringLiteral("http://127.0.0.1:%d"), ProgramConfig().Debugger.ServerPort);
+  return mvr::format(QStringLiteral("http://127.0.0.1:%d"),
+                     ProgramConfig().Debugger.PreviewPort());
 }
 
 void TAppDebuggerDockForm::UpdateBrowserSize(int width, int height) {
+  // A stored size or an app's size the panel cannot show is held within its limits.
+  const QSize held = IdeCore::HeldPreviewSize(QSize(width, height));
+  width = held.width();
+  height = held.height();
   browserPanel_->move(kPanelOffset, kPanelOffset);
   SizesListComboBox->setEditText(mvr::format(QStringLiteral("%dx%d"), width, height));
   // Widget sizes are in device-independent pixels, which are CSS pixels at zoom 1: the screen's
@@ -225,29 +232,27 @@ void TAppDebuggerDockForm::BrowserPanelResize() {
 }
 
 void TAppDebuggerDockForm::SizesListComboBoxSelect() {
+  // A text that is no size the panel can show changes nothing, the device list included.
+  const std::optional<QSize> size = IdeCore::PreviewSizeOfText(SizesListComboBox->currentText());
+  if (!size)
+    return;
   ScreenNamesComboBox->setCurrentIndex(0);
-  int width = -1, height = -1;
-  TStrUtils::StrToResolution(SizesListComboBox->currentText(), width, height);
-  if (width > 0 && height > 0)
-    UpdateBrowserSize(width, height);
+  UpdateBrowserSize(size->width(), size->height());
 }
 
 void TAppDebuggerDockForm::ScreenNamesComboBoxSelect() {
-  const QString size = IdeCore::ScreenSizeOfName(ScreenNamesComboBox->currentText());
-  if (size.isEmpty())
+  const QString text = IdeCore::ScreenSizeOfName(ScreenNamesComboBox->currentText());
+  if (text.isEmpty())
     return;
-  SizesListComboBox->setEditText(size);
-  int width = -1, height = -1;
-  TStrUtils::StrToResolution(size, width, height);
-  if (width > 0 && height > 0)
-    UpdateBrowserSize(width, height);
+  SizesListComboBox->setEditText(text);
+  if (const std::optional<QSize> size = IdeCore::PreviewSizeOfText(text))
+    UpdateBrowserSize(size->width(), size->height());
 }
 
 void TAppDebuggerDockForm::RotateActionExecute() {
-  int width = -1, height = -1;
-  TStrUtils::StrToResolution(SizesListComboBox->currentText(), width, height);
-  if (width > 0 && height > 0)
-    UpdateBrowserSize(height, width);
+  if (const std::optional<QSize> size =
+          IdeCore::PreviewSizeOfText(SizesListComboBox->currentText()))
+    UpdateBrowserSize(size->height(), size->width());
 }
 
 void TAppDebuggerDockForm::FillSizesList() {

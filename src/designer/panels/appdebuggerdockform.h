@@ -50,7 +50,7 @@ public:
   void UpdateBrowserSize(int width, int height);
   // Loads the app's start page from the preview server.
   void NavigateToAppIndex();
-  // The address the preview loads: "http://127.0.0.1:<Debugger.ServerPort>".
+  // The address the preview loads: "http://127.0.0.1:<Debugger.PreviewPort()>".
   static QString AppIndexUrl();
 
   QToolBar *ActionToolBar1;

@@ -143,9 +143,10 @@ void TCommandActions::Register(const QString &id, std::function<void()> does,
   registry_.Register(id, std::move(does), std::move(enabledWhen));
 }
 
-void TCommandActions::Update(bool blocked) {
+void TCommandActions::Update(bool blocked, const QStringList &unblocked) {
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
-    const bool enabled = !blocked && registry_.IsEnabled(it.key());
+    const bool enabled =
+        (!blocked || unblocked.contains(it.key())) && registry_.IsEnabled(it.key());
     if (it.value()->isEnabled() != enabled)
       it.value()->setEnabled(enabled);
   }

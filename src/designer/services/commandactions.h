@@ -41,8 +41,8 @@ public:
   // Registered and allowed by its rule now (what Run asks).
   bool IsEnabled(const QString &id) const { return registry_.IsEnabled(id); }
   // Evaluates every rule; commands nothing is registered for stay disabled, and with `blocked`
-  // every command is off.
-  void Update(bool blocked = false);
+  // every command is off but those of `unblocked`, which follow their rules.
+  void Update(bool blocked = false, const QStringList &unblocked = {});
   // Runs a command (through guarded()) when it is registered and its rule allows, as its action
   // would; false when it did not run. A main-window command that saves, closes, compiles or runs
   // an app stores the text typed into a panel's editor first, as leaving the editor does
