@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 import genproject  # noqa: E402
-from idesession import end_ide, hold_display, ide_env, start_ide  # noqa: E402
+from idesession import add_ide_bench_arguments, end_ide, ide_env, ides_to_run, start_ide  # noqa: E402
 
 POLL = 0.02
 
@@ -100,22 +100,10 @@ def run_once(ide, project, env, after, timeout):
 def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--ide", nargs="+",
-                    default=[os.path.join(HERE, "..", "build", "bin", "Mavorin")])
-    ap.add_argument("--size", default="200x50")
-    ap.add_argument("--repeat", type=int, default=3)
+    add_ide_bench_arguments(ap, timeout=120)
     ap.add_argument("--after", type=float, default=0.3)
-    ap.add_argument("--timeout", type=int, default=120)
-    ap.add_argument("--work", default=None,
-                    help="folder for the generated project (default: the system's temporary folder)")
     args = ap.parse_args()
-    ides = [os.path.abspath(ide) for ide in args.ide]
-    for ide in ides:
-        if not os.access(ide, os.X_OK):
-            sys.exit("Mavorin not found at %s (build first, or pass --ide)" % ide)
-    if not os.environ.get("DISPLAY"):
-        sys.exit("no DISPLAY: run inside xvfb-run -a -s \"-screen 0 1600x1000x24\"")
-    hold_display()
+    ides = ides_to_run(args.ide)
     views, controls = (int(n) for n in args.size.split("x"))
     with tempfile.TemporaryDirectory(prefix="mavorin-compile-", dir=args.work) as work:
         home = os.path.join(work, "home")

@@ -49,6 +49,18 @@ def end_ide(proc):
         proc.wait()
 
 
+def add_ide_bench_arguments(ap, timeout):
+    """The arguments every bench that opens a generated app in the IDE takes."""
+    ap.add_argument("--ide", nargs="+",
+                    default=[os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build",
+                                          "bin", "Mavorin")])
+    ap.add_argument("--size", default="200x50")
+    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--timeout", type=int, default=timeout)
+    ap.add_argument("--work", default=None,
+                    help="folder for the generated project (default: the system's temporary folder)")
+
+
 def ides_to_run(paths):
     """The programs given to --ide as absolute paths, once each is known to run and a display is
     there to run them on (held open until the bench ends)."""
