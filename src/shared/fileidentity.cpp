@@ -35,7 +35,9 @@ TFileIdentity TFileIdentity::OfFile(int fd) {
 }
 
 TFileVersion TFileVersion::Of(const QByteArray &bytes, const TFileIdentity &identity) {
-  return {identity, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+  // Taken of every project, view and code file read: BLAKE2b, about five times as fast here as
+  // the SHA-256 of QCryptographicHash.
+  return {identity, QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
 }
 
 QByteArray IdentityLine(const QByteArray &encodedPath, const TFileIdentity &id) {
