@@ -408,9 +408,10 @@ private:
 // The replacements of one walk, written into the buffer together: an editor pays a pass over its
 // whole text for every change it is told of, so the walk writes before each prompt (the user
 // sees the text as it is) and once at its end.
-class TPendingEdits {
+class TWaitingReplacements {
 public:
-  TPendingEdits(ITextBuffer &buffer, bool backwards) : buffer_(buffer), backwards_(backwards) {}
+  TWaitingReplacements(ITextBuffer &buffer, bool backwards)
+      : buffer_(buffer), backwards_(backwards) {}
   // A replacement at `start` of the text with every earlier one made.
   void Add(qsizetype start, qsizetype length, const QString &with) {
     // Forwards the waiting ones lie left of it, backwards right of it.
@@ -474,7 +475,7 @@ TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QSt
   // Replacements of sound texts leave a sound text.
   if (options.RegExp && original.isValidUtf16() && replaceText.isValidUtf16())
     search.TextChecked();
-  TPendingEdits edits(buffer, options.Backwards);
+  TWaitingReplacements edits(buffer, options.Backwards);
   bool all = false;
   // The answer for a match as it stands in the text now; nullopt cancels the walk.
   const auto answerFor = [&](const TTextMatch &m,

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,11 +83,7 @@ QString ReplaceWithResult(const QString &result, const QString &path) {
     return QString();
   const int err = errno;
   ::unlink(from.constData());
-  if (const TMessage inTheWay = NotAFileWriteError(path); !inTheWay.IsEmpty())
-    return inTheWay.English();
-  return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
-                  QString::fromLocal8Bit(std::strerror(err)))
-      .English();
+  return RenameOverError(path, err).English();
 }
 
 } // namespace

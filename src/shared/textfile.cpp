@@ -338,6 +338,13 @@ TMessage NotAFileWriteError(const QString &path, TLinkAtPath link) {
   return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), reason);
 }
 
+TMessage RenameOverError(const QString &path, int err) {
+  if (TMessage inTheWay = NotAFileWriteError(path); !inTheWay.IsEmpty())
+    return inTheWay;
+  return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path),
+                  QString::fromLocal8Bit(strerror(err)));
+}
+
 QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
   // open/fstat/read: the compiler reads thousands of cache files per compile. A pipe is opened
   // without waiting for a writer, so that it can be told apart and refused.
@@ -602,11 +609,8 @@ void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &sho
   if (err != 0) {
     ::unlink(tmp.constData());
     // A folder standing at the target is named for what it is, as the readers name it.
-    if (renameFailed) {
-      if (const TMessage inTheWay = NotAFileWriteError(shown.isEmpty() ? path : shown);
-          !inTheWay.IsEmpty())
-        throw EFileError(inTheWay);
-    }
+    if (renameFailed)
+      throw EFileError(RenameOverError(shown.isEmpty() ? path : shown, err));
     throw writeError(shown.isEmpty() ? path : shown, QString::fromLocal8Bit(strerror(err)));
   }
 }

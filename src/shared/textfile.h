@@ -116,6 +116,9 @@ enum class TLinkAtPath { Followed, InTheWay };
 // write file "<path>". <NotAFileReason>". Empty when nothing or a regular file is there, the
 // writer then names the system's reason.
 TMessage NotAFileWriteError(const QString &path, TLinkAtPath link = TLinkAtPath::Followed);
+// Why a rename(2) of a new file over `path` failed with `err`: what stands there in the way
+// (NotAFileWriteError), else "Cannot write file "<path>". <the system's reason>".
+TMessage RenameOverError(const QString &path, int err);
 
 // The new file a write fills beside its target before renaming it over the target:
 // ".<target's name>.mavorin-tmp-<process id>-<serial>". No user file is named like that, so one
