@@ -23,24 +23,169 @@ TEditorFileText ReadEditorFile(const QString &path) {
   return file;
 }
 
-QString TrimmedLineEnds(const QString &text) {
+QString TrimmedLineEnds(const QString &text) { return ApplyEdits(text, TrailingBlankEdits(text)); }
+
+// ---- Edits over many lines -----------------------------------------------------------------
+
+namespace {
+
+bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// The start of the line `at` lies in.
+qsizetype LineStartAt(QStringView text, qsizetype at) {
+  while (at > 0 && !IsLineEnd(text.at(at - 1)))
+    --at;
+  return at;
+}
+
+// The end of the line `at` lies in (before its line end).
+qsizetype LineEndAt(QStringView text, qsizetype at) {
+  while (at < text.size() && !IsLineEnd(text.at(at)))
+    ++at;
+  return at;
+}
+
+// The start of the line after the one that ends at `lineEnd` (a line end there).
+qsizetype NextLineStart(QStringView text, qsizetype lineEnd) {
+  const bool crLf = text.at(lineEnd) == QLatin1Char('\r') && lineEnd + 1 < text.size() &&
+                    text.at(lineEnd + 1) == QLatin1Char('\n');
+  return lineEnd + (crLf ? 2 : 1);
+}
+
+// The end of the line before the one that starts at `lineStart` (not the first line).
+qsizetype PreviousLineEnd(QStringView text, qsizetype lineStart) {
+  qsizetype end = lineStart - 1;
+  if (text.at(end) == QLatin1Char('\n') && end > 0 && text.at(end - 1) == QLatin1Char('\r'))
+    --end;
+  return end;
+}
+
+// Between the CR and the LF of a line end.
+bool InsideCrLf(QStringView text, qsizetype at) {
+  return at > 0 && at < text.size() && text.at(at - 1) == QLatin1Char('\r') &&
+         text.at(at) == QLatin1Char('\n');
+}
+
+// An indentation `columns` wide written in the style.
+QString Indentation(int columns, const TIndentStyle &style) {
   QString out;
-  out.reserve(text.size());
-  qsizetype blanksFrom = -1; // the start of a run of spaces and tabs not yet written
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+  if (style.UseTabs && style.TabWidth > 0) {
+    out.fill(QLatin1Char('\t'), columns / style.TabWidth);
+    columns %= style.TabWidth;
+  }
+  out += QString(columns, QLatin1Char(' '));
+  return out;
+}
+
+} // namespace
+
+QString ApplyEdits(QStringView text, const TTextEdits &edits) {
+  qsizetype size = text.size();
+  for (const TTextEdit &e : edits)
+    size += e.With.size() - e.Length;
+  QString out;
+  out.reserve(size);
+  qsizetype at = 0;
+  for (const TTextEdit &e : edits) {
+    out += text.mid(at, e.Start - at);
+    out += e.With;
+    at = e.Start + e.Length;
+  }
+  out += text.mid(at);
+  return out;
+}
+
+qsizetype OffsetAfterEdits(const TTextEdits &edits, qsizetype offset) {
+  qsizetype shift = 0;
+  for (const TTextEdit &e : edits) {
+    if (offset <= e.Start)
+      break;
+    if (offset >= e.Start + e.Length) {
+      shift += e.With.size() - e.Length;
+      continue;
+    }
+    return e.Start + shift + std::min(offset - e.Start, e.With.size());
+  }
+  return offset + shift;
+}
+
+TTextEdits TrailingBlankEdits(QStringView text) {
+  TTextEdits edits;
+  qsizetype blanksFrom = -1; // the start of the run of spaces and tabs before `i`
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsBlank(text.at(i))) {
       if (blanksFrom < 0)
         blanksFrom = i;
       continue;
     }
-    // Blanks before a line end are left out; blanks before anything else are kept.
-    if (blanksFrom >= 0 && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-      out.append(QStringView(text).sliced(blanksFrom, i - blanksFrom));
+    if (blanksFrom >= 0 && (i == text.size() || IsLineEnd(text.at(i))))
+      edits.push_back({blanksFrom, i - blanksFrom, QString()});
     blanksFrom = -1;
-    out.append(c);
   }
-  return out;
+  return edits;
+}
+
+TLineBlock BlockOfLines(QStringView text, qsizetype from, qsizetype to) {
+  if (from > to)
+    std::swap(from, to);
+  from = std::clamp<qsizetype>(from, 0, text.size());
+  to = std::clamp<qsizetype>(to, 0, text.size());
+  if (InsideCrLf(text, from))
+    --from;
+  if (InsideCrLf(text, to))
+    --to;
+  TLineBlock block;
+  block.First = LineStartAt(text, from);
+  const qsizetype lastStart = LineStartAt(text, to);
+  if (lastStart == block.First)
+    return block; // one line
+  block.Empty = false;
+  // A range that reaches the last line only at its start leaves that line out.
+  block.End = to == lastStart ? PreviousLineEnd(text, lastStart) : LineEndAt(text, to);
+  return block;
+}
+
+TTextEdits IndentEdits(QStringView text, qsizetype first, qsizetype end, bool forwards,
+                       const TIndentStyle &style) {
+  TTextEdits edits;
+  const int tab = std::max(style.TabWidth, 1);
+  const int level = style.IndentWidth > 0 ? style.IndentWidth : tab;
+  qsizetype lineStart = LineStartAt(text, std::clamp<qsizetype>(first, 0, text.size()));
+  for (;;) {
+    const qsizetype lineEnd = LineEndAt(text, lineStart);
+    int columns = 0;
+    qsizetype indentEnd = lineStart;
+    for (; indentEnd < lineEnd && IsBlank(text.at(indentEnd)); ++indentEnd)
+      columns = text.at(indentEnd) == QLatin1Char('\t') ? (columns / tab + 1) * tab : columns + 1;
+    if (forwards ? lineEnd > lineStart : columns > 0) {
+      const int wanted = forwards ? columns + level : std::max(columns - level, 0);
+      edits.push_back({lineStart, indentEnd - lineStart, Indentation(wanted, style)});
+    }
+    if (lineEnd >= end || lineEnd >= text.size())
+      break;
+    lineStart = NextLineStart(text, lineEnd);
+  }
+  return edits;
+}
+
+TTextEdits LetterCaseEdits(QStringView text, qsizetype from, qsizetype to, bool upper) {
+  if (from > to)
+    std::swap(from, to);
+  const QStringView part = text.mid(from, to - from);
+  const QString mapped = upper ? part.toString().toUpper() : part.toString().toLower();
+  if (mapped == part)
+    return {};
+  // Only the part that changes: its first and last changed characters.
+  qsizetype head = 0;
+  const qsizetype shorter = std::min(part.size(), mapped.size());
+  while (head < shorter && part.at(head) == mapped.at(head))
+    ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head &&
+         part.at(part.size() - 1 - tail) == mapped.at(mapped.size() - 1 - tail))
+    ++tail;
+  return {{from + head, part.size() - head - tail, mapped.mid(head, mapped.size() - head - tail)}};
 }
 
 QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding) {
@@ -222,7 +367,8 @@ struct TSearch {
       : Pattern(pattern), Options(options) {
     if (!options.RegExp)
       return;
-    QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption;
+    // Each line is a subject of its own.
+    QRegularExpression::PatternOptions po = QRegularExpression::NoPatternOption;
     if (!options.MatchCase)
       po |= QRegularExpression::CaseInsensitiveOption;
     Re = QRegularExpression(pattern, po);
@@ -244,38 +390,62 @@ bool SplitsPair(QStringView text, qsizetype at) {
          text.at(at - 1).isHighSurrogate();
 }
 
-// Every match of a regular expression, in text order, checking whole words when asked.
+// The next match of a regular expression, line by line: each line is the expression's whole
+// subject, without its line end, so ^ and $ stand at the line's ends and nothing takes a CR or
+// LF. Whole words are checked when asked.
 std::optional<TTextMatch> FindRegExp(QStringView text, const TSearch &search, qsizetype from,
                                      const QString &replaceText) {
   const QRegularExpression &re = search.Re;
   if (!search.Options.Backwards) {
+    // An offset inside a character finds nothing, as the checked expression answers.
+    if (SplitsPair(text, from))
+      return std::nullopt;
+    if (InsideCrLf(text, from))
+      ++from;
+    qsizetype lineStart = LineStartAt(text, from);
     qsizetype at = from;
-    while (at <= text.size()) {
-      // An offset inside a character finds nothing, as the checked expression answers.
-      if (SplitsPair(text, at))
+    for (;;) {
+      const qsizetype lineEnd = LineEndAt(text, at);
+      const QStringView line = text.mid(lineStart, lineEnd - lineStart);
+      qsizetype offset = at - lineStart;
+      while (offset <= line.size()) {
+        const QRegularExpressionMatch m =
+            re.match(line, offset, QRegularExpression::NormalMatch, search.MatchOptions);
+        if (!m.hasMatch())
+          break;
+        const qsizetype start = lineStart + m.capturedStart(), len = m.capturedLength();
+        if (!search.Options.WholeWord || IsWordAt(text, start, len))
+          return TTextMatch{start, len, ExpandReplacement(m, replaceText)};
+        offset = m.capturedStart() + 1;
+        if (SplitsPair(line, offset))
+          ++offset;
+      }
+      if (lineEnd >= text.size())
         return std::nullopt;
-      const QRegularExpressionMatch m =
-          re.match(text, at, QRegularExpression::NormalMatch, search.MatchOptions);
-      if (!m.hasMatch())
-        return std::nullopt;
-      const qsizetype start = m.capturedStart(), len = m.capturedLength();
-      if (!search.Options.WholeWord || IsWordAt(text, start, len))
-        return TTextMatch{start, len, ExpandReplacement(m, replaceText)};
-      at = start + 1;
+      lineStart = at = NextLineStart(text, lineEnd);
     }
-    return std::nullopt;
   }
-  std::optional<TTextMatch> last;
-  auto it = re.globalMatch(text, 0, QRegularExpression::NormalMatch, search.MatchOptions);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    const qsizetype start = m.capturedStart(), len = m.capturedLength();
-    if (start + len > from)
-      break;
-    if (!search.Options.WholeWord || IsWordAt(text, start, len))
-      last = TTextMatch{start, len, ExpandReplacement(m, replaceText)};
+  if (InsideCrLf(text, from))
+    --from;
+  qsizetype lineStart = LineStartAt(text, from);
+  qsizetype lineEnd = LineEndAt(text, from);
+  for (;;) {
+    std::optional<TTextMatch> last;
+    auto it = re.globalMatch(text.mid(lineStart, lineEnd - lineStart), 0,
+                             QRegularExpression::NormalMatch, search.MatchOptions);
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      const qsizetype start = lineStart + m.capturedStart(), len = m.capturedLength();
+      if (start + len > from)
+        break;
+      if (!search.Options.WholeWord || IsWordAt(text, start, len))
+        last = TTextMatch{start, len, ExpandReplacement(m, replaceText)};
+    }
+    if (last || lineStart == 0)
+      return last;
+    lineEnd = PreviousLineEnd(text, lineStart);
+    lineStart = LineStartAt(text, lineEnd);
   }
-  return last;
 }
 
 std::optional<TTextMatch> Find(QStringView text, const TSearch &search, qsizetype from,
@@ -423,35 +593,39 @@ public:
       return;
     if (backwards_)
       std::reverse(edits_.begin(), edits_.end());
-    const QString text = buffer_.Text();
-    const qsizetype first = edits_.front().Start;
-    const qsizetype end = edits_.back().Start + edits_.back().Length;
-    QString merged;
-    merged.reserve(end - first + shift_);
-    qsizetype at = first;
-    for (const TEdit &e : edits_) {
-      merged += QStringView(text).mid(at, e.Start - at);
-      merged += e.With;
-      at = e.Start + e.Length;
-    }
+    WriteEdits(buffer_, edits_);
     edits_.clear();
     shift_ = 0;
-    buffer_.Replace(first, end - first, merged);
   }
 
 private:
-  struct TEdit {
-    qsizetype Start;
-    qsizetype Length;
-    QString With;
-  };
   ITextBuffer &buffer_;
   const bool backwards_;
-  std::vector<TEdit> edits_;
+  TTextEdits edits_;
   qsizetype shift_ = 0;
 };
 
 } // namespace
+
+void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits) {
+  if (edits.empty())
+    return;
+  const QString text = buffer.Text();
+  const qsizetype first = edits.front().Start;
+  const qsizetype end = edits.back().Start + edits.back().Length;
+  qsizetype size = end - first;
+  for (const TTextEdit &e : edits)
+    size += e.With.size() - e.Length;
+  QString merged;
+  merged.reserve(size);
+  qsizetype at = first;
+  for (const TTextEdit &e : edits) {
+    merged += QStringView(text).mid(at, e.Start - at);
+    merged += e.With;
+    at = e.Start + e.Length;
+  }
+  buffer.Replace(first, end - first, merged);
+}
 
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
                                     const TSearchOptions &options, const QString &replaceText) {

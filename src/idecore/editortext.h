@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Mavorin::IdeCore {
 
@@ -88,6 +89,53 @@ QString CompletionToken(const QString &line, int caretColumn);
 QList<int> FilterCompletion(const QStringList &items, const QStringList &inserts,
                             const QString &token);
 
+// ---- Edits over many lines ---------------------------------------------------------------------
+
+// One change of a text: [Start, Start + Length) becomes With.
+struct TTextEdit {
+  qsizetype Start = 0;
+  qsizetype Length = 0;
+  QString With;
+  bool operator==(const TTextEdit &) const = default;
+};
+// The changes a command makes, in text order, none overlapping; offsets in the text as it was.
+using TTextEdits = std::vector<TTextEdit>;
+
+// The text with the edits made.
+QString ApplyEdits(QStringView text, const TTextEdits &edits);
+// Where an offset of the text as it was lies after the edits: text before an edit stays, text
+// after it moves with it; an offset inside a changed part stays inside what replaced it.
+qsizetype OffsetAfterEdits(const TTextEdits &edits, qsizetype offset);
+
+// The spaces and tabs before every line end (CR, LF or CR LF) and at the end of the text.
+TTextEdits TrailingBlankEdits(QStringView text);
+
+// The lines a block command works on: those the range [from, to) touches, without a last line
+// that the range reaches only at its start. `First` is the start of the first line, `End` the end
+// of the last one (before its line end); empty when the range lies within one line.
+struct TLineBlock {
+  qsizetype First = 0;
+  qsizetype End = 0;
+  bool Empty = true;
+};
+TLineBlock BlockOfLines(QStringView text, qsizetype from, qsizetype to);
+
+// How indentation is written: a tab counts to the next multiple of TabWidth; a level is
+// IndentWidth columns; with UseTabs an indentation is tabs, then spaces for the rest.
+struct TIndentStyle {
+  int TabWidth = 4;
+  int IndentWidth = 4;
+  bool UseTabs = false;
+};
+// One level more (forwards) or less for each line of [first, end) (line starts to line ends):
+// an empty line gets none; a line whose indentation width changes is given it written in
+// `style`.
+TTextEdits IndentEdits(QStringView text, qsizetype first, qsizetype end, bool forwards,
+                       const TIndentStyle &style);
+
+// [from, to) in upper or lower case: one edit, none when nothing changes.
+TTextEdits LetterCaseEdits(QStringView text, qsizetype from, qsizetype to, bool upper);
+
 // ---- Search and replace ----------------------------------------------------------------------
 
 struct TSearchOptions {
@@ -105,8 +153,11 @@ struct TTextMatch {
 };
 
 // The next match from `from` (a character offset): forwards the first one starting at or after
-// it, backwards the last one ending at or before it. Regular expressions work line by line (^ and
-// $ at line ends). An invalid expression finds nothing.
+// it, backwards the last one ending at or before it. A regular expression sees one line at a
+// time without its line end, whichever it is (CR LF, LF or CR): ^ and $ match at the line's
+// start and end, no part of the expression takes a line end, and a match lies within one line
+// (an offset inside a CR LF counts as the start of the next line forwards, the end of its own
+// line backwards). An invalid expression finds nothing.
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern,
                                     qsizetype from, const TSearchOptions &options,
                                     const QString &replaceText = QString());
@@ -118,6 +169,12 @@ public:
   virtual QString Text() const = 0;
   virtual void Replace(qsizetype start, qsizetype length, const QString &text) = 0;
 };
+
+// Writes the edits (offsets in the buffer's text as it is) into the buffer as one replacement,
+// from the first edit's start to the last one's end: an editor pays a pass over its whole text
+// for every change it is told of, so every command over many lines or matches writes this way,
+// once. Nothing is written without edits.
+void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits);
 
 enum class TReplaceAnswer { Yes, No, YesToAll, Cancel };
 

@@ -832,6 +832,148 @@ TEST_F(EditorFixture, TrimTrailingSpacesOnSave) {
   }
 }
 
+// The component's keys for the commands over many lines (block indent and unindent across a
+// selection, upper and lower case) and the trim of Save: each gives the text and the selection
+// the component's own command gives, as ONE change of the component (the component pays a pass
+// over its whole text for each: a change a line froze a big file), reported as the user's edit
+// (the trim is none), and one Undo brings the text back byte for byte.
+TEST_F(EditorFixture, CommandsOverManyLinesAreOneChangeAndOneUndoStep) {
+  int insertions = 0, deletions = 0;
+  QObject::connect(Ed(), &QsciScintillaBase::SCN_MODIFIED, Ed(),
+                   [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                     insertions += (type & Sci::SC_MOD_INSERTTEXT) ? 1 : 0;
+                     deletions += (type & Sci::SC_MOD_DELETETEXT) ? 1 : 0;
+                   });
+  QTemporaryDir dir;
+  const struct {
+    const char *Name;
+    QString In;
+    int Anchor, Caret; // bytes
+    int Key;           // 0: Save
+    Qt::KeyboardModifiers Mods;
+    int ComponentCommand;
+    QString Out;
+  } cases[] = {
+      {"indent, selection of CR LF lines", "a\r\nb\r\n c\r\nd", 3, 10, Qt::Key_Tab, Qt::NoModifier,
+       Sci::SCI_TAB, "a\r\n  b\r\n   c\r\nd"},
+      {"indent, whole LF text upwards", "x\n\ny", 4, 0, Qt::Key_Tab, Qt::NoModifier, Sci::SCI_TAB,
+       "  x\n\n  y"},
+      {"unindent, whole text", "  a\r\n    b\r\nc \r\n", 0, 16, Qt::Key_Backtab, Qt::ShiftModifier,
+       Sci::SCI_BACKTAB, "a\r\n  b\r\nc \r\n"},
+      {"upper case, selection", "ab\r\ncd", 1, 5, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier,
+       Sci::SCI_UPPERCASE, "aB\r\nCd"},
+      {"lower case, whole text", "AB\rCD", 5, 0, Qt::Key_U, Qt::ControlModifier,
+       Sci::SCI_LOWERCASE, "ab\rcd"},
+      {"trim on save, CR LF", "a;  \r\n\t\r\n  b \t\r\nc ", 3, 3, 0, Qt::NoModifier, 0,
+       "a;\r\n\r\n  b\r\nc"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    long wantAnchor = -1, wantCaret = -1;
+    if (c.ComponentCommand) {
+      // What the component's own command gives.
+      view->SetTextSilently(c.In);
+      Ed()->SendScintilla(Sci::SCI_SETSEL, c.Anchor, c.Caret);
+      Ed()->SendScintilla(c.ComponentCommand);
+      ASSERT_EQ(view->Text(), c.Out);
+      wantAnchor = Ed()->SendScintilla(Sci::SCI_GETANCHOR);
+      wantCaret = Ed()->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    } else {
+      wantAnchor = wantCaret = 2; // the caret stood in the blanks of the first line: its end
+    }
+    view->SetTextSilently(c.In);
+    Ed()->SendScintilla(Sci::SCI_SETSEL, c.Anchor, c.Caret);
+    insertions = deletions = changes = 0;
+    if (c.Key) {
+      Ed()->setFocus();
+      QTest::keyClick(Ed(), Qt::Key(c.Key), c.Mods);
+    } else {
+      ProgramConfig().EditorGeneral.TrimTrailingSpaces = true;
+      ASSERT_TRUE(view->SaveToFile(dir.filePath("trim.js")));
+      EXPECT_EQ(Mavorin::Shared::ReadTextFile(dir.filePath("trim.js")), c.Out + "\r\n");
+    }
+    EXPECT_EQ(view->Text(), c.Out);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(changes > 0, c.Key != 0); // the user's edit; the trim is none
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETANCHOR), wantAnchor);
+    EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETCURRENTPOS), wantCaret);
+    Ed()->setFocus();
+    Click(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->Text().toUtf8(), c.In.toUtf8());
+    EXPECT_FALSE(Ed()->isUndoAvailable());
+  }
+}
+
+// A regular expression in a CR LF, LF or CR text sees each line without its line end: Find next
+// and previous select the matches expected, Replace (answered Yes, then No to the rest) and
+// Replace all (Yes to all) give the text expected, the line ends kept byte for byte.
+TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
+  ProgramConfig().EditorGeneral.UseInSearchRegExp = true;
+  const struct {
+    const char *Find, *Replace;
+    QStringList Lines;
+    QList<int> Matches;      // (line, column) pairs of every match, in order
+    QStringList ReplacedOne; // after Replace answered Yes once, then No to the rest
+    QStringList Replaced;    // after Replace all
+  } cases[] = {
+      {";$", ";;", {"a;", "b;", "c"}, {0, 1, 1, 1}, {"a;;", "b;", "c"}, {"a;;", "b;;", "c"}},
+      {"\\s+$", "", {"a  ", "\t", "b"}, {0, 1, 1, 0}, {"a", "\t", "b"}, {"a", "", "b"}},
+      {".$", "X", {"ab", "", "cd"}, {0, 1, 2, 1}, {"aX", "", "cd"}, {"aX", "", "cX"}},
+      {"^", "// ", {"a", "", "b"}, {0, 0, 1, 0, 2, 0}, {"// a", "", "b"}, {"// a", "// ", "// b"}},
+      {"$", "!", {"a", "", "b"}, {0, 1, 1, 0, 2, 1}, {"a!", "", "b"}, {"a!", "!", "b!"}},
+  };
+  int answers = 0;
+  TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &) {
+    return int(answers++ == 0 ? mrYes : mrNo);
+  });
+  view->ShowSearchBar(true);
+  for (const char *eol : {"\r\n", "\n", "\r"}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 with line ends %2").arg(c.Find, QString(eol).toUtf8().toHex()).toStdString());
+      const QString text = c.Lines.join(QLatin1String(eol));
+      view->SearchComboBox->setEditText(c.Find);
+      view->ReplaceComboBox->setEditText(c.Replace);
+      // Find next from the start, then previous from the end.
+      view->SetTextSilently(text);
+      QList<int> found;
+      CaretAt(0);
+      for (int i = 0; i < c.Matches.size() / 2; ++i) {
+        ASSERT_TRUE(view->SearchNext(false, false)) << i;
+        int line = 0, index = 0;
+        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line, &index);
+        found << line << index;
+      }
+      EXPECT_EQ(found, c.Matches);
+      found.clear();
+      view->ShowSearchBar(true); // the steps start afresh
+      Ed()->SendScintilla(Sci::SCI_DOCUMENTEND);
+      for (int i = 0; i < c.Matches.size() / 2; ++i) {
+        ASSERT_TRUE(view->SearchNext(false, true)) << i;
+        int line = 0, index = 0;
+        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line, &index);
+        found.prepend(index);
+        found.prepend(line);
+      }
+      EXPECT_EQ(found, c.Matches);
+      // Replace with the prompt: Yes to the first match, No to the others.
+      answers = 0;
+      CaretAt(0);
+      view->SearchNext(true, false);
+      EXPECT_EQ(view->Text().toUtf8(), c.ReplacedOne.join(QLatin1String(eol)).toUtf8());
+      // Replace all.
+      view->SetTextSilently(text);
+      answers = 1;
+      TConfirmReplaceForm::SetAnswerHook([](TConfirmReplaceForm &) { return int(mrYesToAll); });
+      view->ReplaceButton->click();
+      EXPECT_EQ(view->Text().toUtf8(), c.Replaced.join(QLatin1String(eol)).toUtf8());
+      TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &) {
+        return int(answers++ == 0 ? mrYes : mrNo);
+      });
+    }
+  }
+}
+
 // The gutter's numbers: first line 0 or 1, leading zeros to the gutter's digits (the digit
 // count, or more when the lines need them and the gutter sizes itself), or none at all.
 TEST_F(EditorFixture, GutterNumbersFollowTheSettings) {

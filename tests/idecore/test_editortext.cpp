@@ -63,6 +63,78 @@ TEST(TrimmedLineEnds, OnlyBlanksBeforeALineEndGo) {
     EXPECT_EQ(TrimmedLineEnds(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
 }
 
+// The commands over many lines, each one list of edits of the text as it was: the text they
+// give, and one write of the buffer for all of them. A range of -1, -1 is the whole text.
+TEST(LinesCommands, EditsOfEachCommand) {
+  enum TCommand { Trim, Indent, Unindent, Upper, Lower };
+  const TIndentStyle spaces{4, 2, false}, tabs{4, 4, true};
+  const struct {
+    const char *Name;
+    TCommand Command;
+    QString In;
+    qsizetype From, To;
+    TIndentStyle Style;
+    QString Out;
+  } cases[] = {
+      {"trim, CR LF", Trim, "a = 1;  \r\n\t\r\n  b(); \t\r\nc \t", -1, -1, {}, "a = 1;\r\n\r\n  b();\r\nc"},
+      {"trim, LF and CR", Trim, "a \nb\t\rc  d  \n", -1, -1, {}, "a\nb\rc  d\n"},
+      {"trim, nothing to do", Trim, "a\r\n b\r\n", -1, -1, {}, "a\r\n b\r\n"},
+      {"indent, whole text, CR LF", Indent, "a\r\n\r\n  b\r\n\tc", -1, -1, spaces,
+       "  a\r\n\r\n    b\r\n      c"},
+      {"indent, tabs", Indent, "a\n  b\n      c", -1, -1, tabs, "\ta\n\t  b\n\t\t  c"},
+      // Lines 2 and 3 of four; the selection ends at the start of line 4, which stays.
+      {"indent, selection", Indent, "a\r\nb\r\nc\r\nd", 4, 9, spaces, "a\r\n  b\r\n  c\r\nd"},
+      {"indent, selection into the last line", Indent, "a\nb\nc", 3, 5, spaces, "a\n  b\n  c"},
+      {"indent, blank line", Indent, "a\n  \nb", -1, -1, spaces, "  a\n    \n  b"},
+      {"unindent, whole text", Unindent, "    a\r\n \tb\r\nc\r\n\t\td", -1, -1, spaces,
+       "  a\r\n  b\r\nc\r\n      d"},
+      {"unindent, tabs", Unindent, "\t\ta\n      b\n  c", -1, -1, tabs, "\ta\n  b\nc"},
+      {"unindent, selection", Unindent, "  a\n  b\n  c", 4, 9, spaces, "  a\nb\nc"},
+      {"upper, selection", Upper, "ab\r\ncd\r\nef", 1, 6, {}, "aB\r\nCD\r\nef"},
+      {"upper, whole text", Upper, "stra\u00dfe\n\u00e9t\u00e9", -1, -1, {}, "STRASSE\n\u00c9T\u00c9"},
+      {"lower, whole text", Lower, "ABC\rDEF", -1, -1, {}, "abc\rdef"},
+      {"lower, nothing to do", Lower, "abc", -1, -1, {}, "abc"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const qsizetype from = c.From < 0 ? 0 : c.From, to = c.To < 0 ? c.In.size() : c.To;
+    TTextEdits edits;
+    switch (c.Command) {
+    case Trim: edits = TrailingBlankEdits(c.In); break;
+    case Indent:
+    case Unindent: {
+      const TLineBlock block = BlockOfLines(c.In, from, to);
+      ASSERT_FALSE(block.Empty);
+      edits = IndentEdits(c.In, block.First, block.End, c.Command == Indent, c.Style);
+      break;
+    }
+    case Upper:
+    case Lower: edits = LetterCaseEdits(c.In, from, to, c.Command == Upper); break;
+    }
+    EXPECT_EQ(ApplyEdits(c.In, edits), c.Out);
+    TBuffer buffer(c.In);
+    WriteEdits(buffer, edits);
+    EXPECT_EQ(buffer.text, c.Out);
+    EXPECT_EQ(buffer.replaceCalls, c.In == c.Out ? 0 : 1); // one write, or none
+  }
+  // A range within one line is no block of lines; one reaching the next line only at its start is.
+  EXPECT_TRUE(BlockOfLines(QStringLiteral("ab\r\ncd"), 0, 2).Empty);
+  const TLineBlock one = BlockOfLines(QStringLiteral("ab\r\ncd"), 1, 4);
+  EXPECT_FALSE(one.Empty);
+  EXPECT_EQ(one.First, 0);
+  EXPECT_EQ(one.End, 2);
+}
+
+// An offset keeps its place in the text through the edits.
+TEST(LinesCommands, OffsetsFollowTheText) {
+  const TTextEdits edits{{2, 2, ""}, {6, 0, "xyz"}, {8, 3, "Q"}};
+  const struct {
+    qsizetype Before, After;
+  } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 4}, {7, 8}, {8, 9}, {9, 10}, {11, 10}, {12, 11}};
+  for (const auto &c : cases)
+    EXPECT_EQ(OffsetAfterEdits(edits, c.Before), c.After) << c.Before;
+}
+
 TEST(ParamHintScanner, Table) {
   const QSet<QString> known{"f", "foo", "app.foo", "g"};
   auto isKnown = [&known](const QString &n) { return known.contains(n); };
@@ -155,6 +227,65 @@ TEST(Search, FindMatchOptions) {
   EXPECT_EQ(m->Replacement, "1=a");
   EXPECT_FALSE(FindMatch(text, "(", 0, re).has_value()); // invalid expression: no match
   EXPECT_FALSE(FindMatch(text, "", 0, TSearchOptions{}).has_value());
+}
+
+// A regular expression sees each line without its line end, in CR LF, LF and CR texts alike:
+// every match forwards and backwards, and Replace all (Yes to all), each against the text
+// expected, the line ends kept byte for byte.
+TEST(Search, RegExpSeesEachLineWithoutItsLineEnd) {
+  const struct {
+    const char *Find, *Replace;
+    QStringList Lines;    // the text's lines; joined by each line end in turn
+    QStringList Matched;  // every match forwards, in order ("" for an empty one)
+    QStringList Replaced; // the lines after Replace all
+  } cases[] = {
+      {";$", ";;", {"a;", "b;", "c"}, {";", ";"}, {"a;;", "b;;", "c"}},
+      {"\\s+$", "", {"a  ", "\t", "b ", ""}, {"  ", "\t", " "}, {"a", "", "b", ""}},
+      {".$", "X", {"ab", "", "cd"}, {"b", "d"}, {"aX", "", "cX"}},
+      {"^", "// ", {"a", "", "b"}, {"", "", ""}, {"// a", "// ", "// b"}},
+      {"$", "!", {"a", "", "b"}, {"", "", ""}, {"a!", "!", "b!"}},
+      {"a.", "Z", {"a", "ab"}, {"ab"}, {"a", "Z"}},
+      {"\\s", "_", {"a b", "c"}, {" "}, {"a_b", "c"}},
+  };
+  for (const char *eol : {"\r\n", "\n", "\r"}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 in a text with %2 line ends")
+                       .arg(c.Find, eol == QLatin1String("\r\n") ? "CR LF"
+                                    : eol == QLatin1String("\n")   ? "LF"
+                                                                   : "CR")
+                       .toStdString());
+      const QString text = c.Lines.join(QLatin1String(eol));
+      TSearchOptions o;
+      o.RegExp = true;
+      QStringList forwards;
+      QList<qsizetype> starts;
+      for (qsizetype at = 0; at <= text.size() && forwards.size() < 20;) {
+        const auto m = FindMatch(text, c.Find, at, o);
+        if (!m)
+          break;
+        forwards << text.mid(m->Start, m->Length);
+        starts << m->Start;
+        at = m->Start + std::max<qsizetype>(m->Length, 1);
+      }
+      EXPECT_EQ(forwards, c.Matched);
+      // Backwards the same matches, last first.
+      o.Backwards = true;
+      QList<qsizetype> backwards;
+      for (qsizetype at = text.size(); at >= 0 && backwards.size() < 20;) {
+        const auto m = FindMatch(text, c.Find, at, o);
+        if (!m)
+          break;
+        backwards.prepend(m->Start);
+        at = m->Length == 0 ? m->Start - 1 : m->Start;
+      }
+      EXPECT_EQ(backwards, starts);
+      o.Backwards = false;
+      TBuffer b(text);
+      TPrompt p({TReplaceAnswer::YesToAll});
+      RunReplace(b, c.Find, c.Replace, p, o);
+      EXPECT_EQ(b.text, c.Replaced.join(QLatin1String(eol)));
+    }
+  }
 }
 
 // "a" -> "aa" with Yes to all used to find its own insertion forever.

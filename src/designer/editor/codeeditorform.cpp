@@ -21,6 +21,8 @@
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -44,6 +46,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace Mavorin::Designtime {
 
@@ -247,31 +250,120 @@ void TCodeEditorForm::TrimTrailingSpaces() {
   const bool was = silent_;
   silent_ = true;
   const auto restore = qScopeGuard([&] { silent_ = was; });
-  bool began = false;
-  for (int line = editor_->lines() - 1; line >= 0; --line) {
-    const long start = editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    const long end = editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
-    long keep = end;
-    while (keep > start) {
-      const long ch = editor_->SendScintilla(Sci::SCI_GETCHARAT, keep - 1);
-      if (ch != ' ' && ch != '\t')
-        break;
-      --keep;
-    }
-    if (keep == end)
-      continue;
-    if (!began) {
-      editor_->beginUndoAction();
-      began = true;
-    }
-    editor_->SendScintilla(Sci::SCI_SETTARGETSTART, keep);
-    editor_->SendScintilla(Sci::SCI_SETTARGETEND, end);
-    editor_->SendScintilla(Sci::SCI_REPLACETARGET, 0UL, static_cast<const char *>(""));
-  }
-  if (began)
-    editor_->endUndoAction();
+  RunLinesCommand(TLinesCommand::TrimLineEnds);
   UpdateBracketMarks();
   UpdateActions();
+}
+
+void TCodeEditorForm::RunLinesCommand(TLinesCommand command) {
+  if (command != TLinesCommand::TrimLineEnds && editor_->isReadOnly())
+    return;
+  // Read once; every offset below counts characters of this text.
+  searchTarget_->Refresh();
+  const QString text = searchTarget_->Text();
+  const long anchorByte = editor_->SendScintilla(Sci::SCI_GETANCHOR);
+  const long caretByte = editor_->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const qsizetype anchor = CharOffsetOfByte(text, int(anchorByte));
+  const qsizetype caret = CharOffsetOfByte(text, int(caretByte));
+  IdeCore::TTextEdits edits;
+  switch (command) {
+  case TLinesCommand::TrimLineEnds: edits = IdeCore::TrailingBlankEdits(text); break;
+  case TLinesCommand::Indent:
+  case TLinesCommand::Unindent: {
+    const IdeCore::TLineBlock block = IdeCore::BlockOfLines(text, anchor, caret);
+    if (block.Empty)
+      return;
+    IdeCore::TIndentStyle style;
+    style.TabWidth = editor_->tabWidth();
+    style.IndentWidth = editor_->indentationWidth();
+    style.UseTabs = editor_->indentationsUseTabs();
+    edits = IdeCore::IndentEdits(text, block.First, block.End,
+                                 command == TLinesCommand::Indent, style);
+    break;
+  }
+  case TLinesCommand::UpperCase:
+  case TLinesCommand::LowerCase:
+    edits = IdeCore::LetterCaseEdits(text, std::min(anchor, caret), std::max(anchor, caret),
+                                     command == TLinesCommand::UpperCase);
+    break;
+  }
+  if (edits.empty())
+    return;
+  // Block indent selects the lines it changed, whole: from the first line's start to the start of
+  // the line after the last one (or of the line the selection reached only at its start).
+  const auto lineOf = [this](long pos) { return int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos)); };
+  const int anchorLine = lineOf(anchorByte), caretLine = lineOf(caretByte);
+  const bool anchorAtStart = anchorByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, anchorLine);
+  const bool caretAtStart = caretByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, caretLine);
+  const int topLine = int(editor_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+  const int xOffset = int(editor_->SendScintilla(Sci::SCI_GETXOFFSET));
+
+  searchTarget_->BeginUndoStep();
+  IdeCore::WriteEdits(*searchTarget_, edits);
+  searchTarget_->EndUndoStep();
+
+  long newAnchor, newCaret;
+  if (command == TLinesCommand::Indent || command == TLinesCommand::Unindent) {
+    const auto lineStart = [this](int line) {
+      return line >= editor_->lines() ? editor_->SendScintilla(Sci::SCI_GETLENGTH)
+                                      : editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    };
+    if (anchorLine < caretLine) {
+      newAnchor = lineStart(anchorLine);
+      newCaret = lineStart(caretAtStart ? caretLine : caretLine + 1);
+    } else {
+      newCaret = lineStart(caretLine);
+      newAnchor = lineStart(anchorAtStart ? anchorLine : anchorLine + 1);
+    }
+  } else {
+    const QString now = searchTarget_->Text();
+    newAnchor = Utf8Length(QStringView(now).left(IdeCore::OffsetAfterEdits(edits, anchor)));
+    newCaret = Utf8Length(QStringView(now).left(IdeCore::OffsetAfterEdits(edits, caret)));
+  }
+  editor_->SendScintilla(Sci::SCI_SETSEL, newAnchor, newCaret);
+  // The view stays where it was.
+  editor_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, topLine);
+  editor_->SendScintilla(Sci::SCI_SETXOFFSET, xOffset);
+}
+
+bool TCodeEditorForm::HandleLinesKey(const QKeyEvent *e) {
+  int key = e->key();
+  Qt::KeyboardModifiers mods =
+      e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (key == Qt::Key_Backtab) {
+    key = Qt::Key_Tab;
+    mods |= Qt::ShiftModifier;
+  }
+  const int combo = key | int(mods.toInt());
+  // What the component binds to the key: its keys stay the component's own.
+  const auto bound = [this, combo](QsciCommand::Command c) {
+    const QsciCommand *command = editor_->standardCommands()->find(c);
+    return command && (command->key() == combo || command->alternateKey() == combo);
+  };
+  // Several selections or a column selection are left to the component.
+  const bool oneRange = editor_->SendScintilla(Sci::SCI_GETSELECTIONS) == 1 &&
+                        editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) == 0;
+  if (!oneRange || editor_->isReadOnly())
+    return false;
+  std::optional<TLinesCommand> command;
+  if (bound(QsciCommand::SelectionUpperCase))
+    command = TLinesCommand::UpperCase;
+  else if (bound(QsciCommand::SelectionLowerCase))
+    command = TLinesCommand::LowerCase;
+  else if (bound(QsciCommand::Tab) || bound(QsciCommand::Backtab)) {
+    // Within one line Tab and Shift+Tab type or take back a tab, as the component does it.
+    const auto lineOf = [this](long pos) {
+      return editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos);
+    };
+    if (lineOf(editor_->SendScintilla(Sci::SCI_GETANCHOR)) ==
+        lineOf(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS)))
+      return false;
+    command = bound(QsciCommand::Tab) ? TLinesCommand::Indent : TLinesCommand::Unindent;
+  }
+  if (!command)
+    return false;
+  RunLinesCommand(*command);
+  return true;
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -407,6 +499,10 @@ bool TCodeEditorForm::eventFilter(QObject *watched, QEvent *event) {
       if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
         // Insert switches overwrite mode and with it the caret's shape.
         editor_->ToggleOverwriteMode();
+        handled = true;
+        return;
+      }
+      if (HandleLinesKey(e)) {
         handled = true;
         return;
       }

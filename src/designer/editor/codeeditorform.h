@@ -180,6 +180,13 @@ public:
   // Removes the spaces and tabs at every line end as one undo step; no edit is reported.
   void TrimTrailingSpaces();
 
+  // The commands over many lines of the text (the trim, and what the component's keys do across
+  // a selection: block indent and unindent, upper and lower case). Each is one pass over the
+  // text, one change of the component and one undo step, whatever the text's size; the
+  // selection stays on the text it held.
+  enum class TLinesCommand { TrimLineEnds, Indent, Unindent, UpperCase, LowerCase };
+  void RunLinesCommand(TLinesCommand command);
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -194,6 +201,9 @@ private:
   bool OwnsKey(const QKeyEvent *event) const;
   bool IsHelpKey(const QKeyEvent *event) const;
   bool HandleEditorKey(QKeyEvent *event);
+  // The component's key for a command over many lines, run as RunLinesCommand does; false for
+  // any other key (the component handles it).
+  bool HandleLinesKey(const QKeyEvent *event);
   void PickIcon();
   // Before a write to `path`: true when it may go on (see SaveToFile).
   bool MayWriteOver(const QString &path);

@@ -97,6 +97,7 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
 }
 
 void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
+  lastEmptyMatch_ = -1;
   if (!replaceMode) {
     if (const QString selected = target_.SelectedText(); !selected.isEmpty())
       SearchComboBox->setEditText(selected);
@@ -125,6 +126,7 @@ void TEditorSearchBar::HideSearchBar() {
 bool TEditorSearchBar::IsReplaceMode() const { return !ReplaceComboBox->isHidden(); }
 
 void TEditorSearchBar::RunBarStep(bool replace) {
+  lastEmptyMatch_ = -1;
   target_.MoveCaretToStart();
   SearchNext(replace, false);
 }
@@ -158,11 +160,24 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
 
   bool found = false;
   if (!replace) {
-    if (const auto m = IdeCore::FindMatch(target_.Text(), pattern, from, options)) {
+    const QString text = target_.Text();
+    std::optional<IdeCore::TTextMatch> m = IdeCore::FindMatch(text, pattern, from, options);
+    // An empty match (^, $) the last step selected is stepped over, so that the steps go on.
+    if (m && m->Length == 0 && m->Start == from && lastEmptyMatch_ == from &&
+        target_.SelectionStart() == target_.SelectionEnd()) {
+      const qsizetype next = backwards ? from - 1 : from + 1;
+      m = next < 0 || next > text.size() ? std::nullopt
+                                         : IdeCore::FindMatch(text, pattern, next, options);
+    }
+    lastEmptyMatch_ = -1;
+    if (m) {
       target_.Select(m->Start, m->Length);
+      if (m->Length == 0)
+        lastEmptyMatch_ = m->Start;
       found = true;
     }
   } else {
+    lastEmptyMatch_ = -1;
     target_.BeginUndoStep();
     IdeCore::TReplaceResult r;
     try {

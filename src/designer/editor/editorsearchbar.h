@@ -86,6 +86,8 @@ private:
 
   ISearchTarget &target_;
   bool noMatch_ = false;
+  // Where the last search step selected an empty match; -1 after any other step.
+  qsizetype lastEmptyMatch_ = -1;
   // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
   // meanwhile never receives the same key (or its repeats).
   QComboBox *enterDownIn_ = nullptr;
