@@ -26,12 +26,19 @@ int CharOffsetOfByte(const QString &text, int bytePos) {
   int bytes = 0;
   qsizetype i = 0;
   while (i < text.size() && bytes < bytePos) {
-    const qsizetype step =
-        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-            ? 2
-            : 1;
-    bytes += Utf8Length(QStringView(text).mid(i, step));
-    i += step;
+    const char16_t u = text.at(i).unicode();
+    if (u < 0x80) {
+      bytes += 1;
+    } else if (u < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+               QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+    ++i;
   }
   return int(i);
 }
