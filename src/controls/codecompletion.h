@@ -60,10 +60,15 @@ public:
   // The completion file of a built-in role: <program folder>/Editor/<interface language>/
   // <role>.ini (no fallback to another language).
   static QString ControlFilePath(int role);
-  // Replaces how ControlFilePath finds a catalogue file by its base name ("3001", "app").
+  // Replaces how ControlFilePath finds a catalogue file by its base name ("3001", "app"); the
+  // files read so far are forgotten.
   static void SetFileResolver(std::function<QString(const QString &fileName)> resolver);
 
-  // Counts catalogue files read (tests check that caches avoid re-reading).
+  // Each catalogue file is read from disk once and kept (they are the program's and its plug-ins'
+  // files): all controls of a kind, and every app and view, take their entries from that one
+  // reading. Forgets what was read; the next use of a file reads it again.
+  static void ForgetCatalogueFiles();
+  // Counts catalogue files read from disk (tests check that the caches avoid re-reading).
   static int FilesRead();
 };
 

@@ -186,6 +186,7 @@ bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done)
   FIsAppCompiling = true;
   host_.SetAppCompiling(true);
   compilingApp_ = app;
+  app->SetCompiling(true); // its panels and editors take no edit until the compile ends
   compilingDebug_ = debug;
   compileDone_ = std::move(done);
   if (QDockWidget *messages = window_.MessagesDockPanel()) {
@@ -270,6 +271,8 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     ~TCleanUp() {
       self->FIsAppCompiling = false;
       self->host_.SetAppCompiling(false);
+      if (self->compilingApp_)
+        self->compilingApp_->SetCompiling(false);
       self->CompilerTimer_->stop();
       if (self->progressForm_) {
         self->progressForm_->hide();

@@ -145,13 +145,14 @@ TEST(Completion, ControlCacheReadsTheFileOnceAndRebuildsAfterRename) {
   button.GetCodeCompletion(second);
   EXPECT_EQ(second.Items.size(), first.Items.size() * 2);
 
-  // A rename makes the entries stale; they are built again with the new name.
+  // A rename makes the entries stale; they are built again with the new name, from the file as
+  // it was read.
   button.SetName("okButton");
   EXPECT_FALSE(button.ReloadCodeCompletion());
   TCodeCompletionLists renamed;
   button.GetCodeCompletion(renamed);
   EXPECT_EQ(renamed.Items.first(), "\\color{$FF0000}views.main.okButton");
-  EXPECT_EQ(TCodeCompletion::FilesRead(), before + 2);
+  EXPECT_EQ(TCodeCompletion::FilesRead(), before + 1);
 }
 
 TEST(Completion, MissingFileLeavesTheCacheStaleAndCommentsContributeNothing) {

@@ -10,6 +10,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/editor/completionpopup.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/shownlabel.h"
 #include "shared/programconfig.h"
@@ -17,11 +18,15 @@
 #include "support/testsupport.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -107,6 +112,95 @@ TEST_F(AppSearchPanel, EditsGoBackIntoTheMatchedControlAndDropItsCache) {
   EXPECT_FALSE(app->GetViewByName("About")->IsModified());
   EXPECT_FALSE(QFileInfo::exists(cache + "Main_Spanish_control.js"));
   EXPECT_TRUE(QFileInfo::exists(cache + "Main_English_control.js"));
+}
+
+// The search gathers no completion: the result editor gathers the app's catalogue (every
+// control's entries) only when its completion is first asked for, and then offers the controls.
+TEST_F(AppSearchPanel, TheCompletionIsGatheredWhenFirstAskedForNotByTheSearch) {
+  TDesignControl *spanish = app->GetControlByName("Main", "Spanish");
+  ASSERT_NE(spanish, nullptr);
+  spanish->SetReloadCodeCompletion(false);
+  Search("setLanguage");
+  EXPECT_FALSE(spanish->ReloadCodeCompletion()) << "the search gathered the completion";
+  TCodeEditorForm *editor = form->CodeEditor();
+  EXPECT_TRUE(editor->Action("ShowCodeCompletionAction")->isEnabled());
+  editor->Editor()->setCursorPosition(0, 0);
+  editor->ShowCodeCompletion();
+  EXPECT_TRUE(spanish->ReloadCodeCompletion());
+  EXPECT_TRUE(editor->CompletionPopup()->Items().contains("\\color{$FF0000}views.Main.Spanish"));
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// While the app compiles it takes no edit: its whole view is off, every panel with it (a floated
+// one and the editors in its document area too), and the result editor's keys and tool bar run
+// nothing. What was typed before the compile is in the app already; afterwards all answers again.
+TEST_F(AppSearchPanel, DuringACompileNoPanelEditsTheApp) {
+  Search("setLanguage");
+  TCodeEditorForm *editor = form->CodeEditor();
+  TDesignControl *spanish = app->GetControlByName("Main", "Spanish");
+  auto *host = TAppMainDockForm::Of(app);
+  host->window()->show();
+  const QStringList documentPanels = {"AppSearchDockPanel", "AppLanguagesDockPanel",
+                                      "AppResourcesDockPanel", "AppFunctionsDockPanel",
+                                      "AppFilesDockPanel", "AppOptionsDockPanel"};
+  for (const QString &name : documentPanels)
+    host->ShowDocumentPanel(name);
+  app->ShowControlCode(spanish);
+  host->ShowDocumentPanel("AppSearchDockPanel");
+  host->ToolPanel("AppControlPropsDockPanel")->setFloating(true);
+  editor->Editor()->setFocus();
+  editor->Editor()->setCursorPosition(0, 0);
+  QTest::keyClicks(editor->Editor()->viewport(), "x");
+  const QString typed = "xapp.setLanguage(\"es\");";
+  ASSERT_EQ(spanish->GetPropText("EventOnClick"), typed) << "typed before the compile: stored";
+  for (const auto &view : app->ViewsList)
+    view->SetIsModified(false);
+  app->SetIsModified(false); // as saved
+
+  struct TPart {
+    QString What;
+    QWidget *Widget;
+  };
+  std::vector<TPart> parts = {
+      {"the result editor", editor->Editor()},
+      {"its tool bar", editor->findChild<QToolBar *>()},
+      {"the Search button", form->SearchButton},
+      {"the search box", form->SearchComboBox},
+      {"the document area (designers, events and long-property editors)", host->AppDockSite()},
+      {"the floated properties", host->PropsForm()},
+      {"the style inspector", host->StyleForm()},
+      {"the controls list", host->ControlsForm()},
+      {"the tools palette", host->ToolsForm()},
+      {"the views list", host->ViewsListForm()}};
+  for (const QString &name : documentPanels)
+    parts.push_back({name, host->DocumentPanel(name)});
+  for (const TPart &part : parts)
+    ASSERT_NE(part.Widget, nullptr) << part.What.toStdString();
+  for (const TPart &part : parts)
+    ASSERT_TRUE(part.Widget->isEnabled()) << part.What.toStdString();
+
+  app->SetCompiling(true);
+  for (const TPart &part : parts)
+    EXPECT_FALSE(part.Widget->isEnabled()) << part.What.toStdString() << " is on";
+  EXPECT_NE(QApplication::focusWidget(), editor->Editor());
+  QTest::keyClicks(editor->Editor()->viewport(), "y");
+  editor->Action("UndoAction")->trigger(); // as its key would
+  QTest::mouseClick(form->SearchButton, Qt::LeftButton);
+  QTest::keyClick(form->SearchComboBox->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(form->IsSearching());
+  EXPECT_EQ(spanish->GetPropText("EventOnClick"), typed);
+  EXPECT_EQ(editor->Text(), typed);
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_FALSE(AnyViewModified());
+  EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.size();
+
+  app->SetCompiling(false);
+  for (const TPart &part : parts)
+    EXPECT_TRUE(part.Widget->isEnabled()) << part.What.toStdString() << " stays off";
+  editor->Editor()->setFocus();
+  QTest::keyClicks(editor->Editor()->viewport(), "z");
+  EXPECT_EQ(spanish->GetPropText("EventOnClick"), "xz" + typed.mid(1));
+  host->ToolPanel("AppControlPropsDockPanel")->setFloating(false);
 }
 
 // The label above the editor quotes the searched text and the matched names as they are.

@@ -177,9 +177,13 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
   EXPECT_FALSE(form->Action("CompileAppAction")->isEnabled());
   EXPECT_FALSE(form->close()) << "closing is refused while compiling";
+  EXPECT_TRUE(app->IsCompiling());
+  EXPECT_FALSE(app->DockForm()->isEnabled()) << "the app's panels and editors take no edit";
   ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
   EXPECT_TRUE(Enabled("CompileAppAction"));
   EXPECT_EQ(run->ProgressForm(), nullptr);
+  EXPECT_FALSE(app->IsCompiling());
+  EXPECT_TRUE(app->DockForm()->isEnabled());
 
   QStringList lines = CompilationLines();
   ASSERT_FALSE(lines.isEmpty());

@@ -38,11 +38,6 @@ struct TCatalogueFixture {
     TProgramPaths::SetProgramDir(program.Path());
     Mavorin::Shared::AppPluginsModule = &plugins;
 
-    auto make = [](TViewDesigner *view, int role, const QString &name) {
-      auto control = TRoleFactory::Create(role, view, QRect(0, 0, 320, 480));
-      control->SetName(name);
-      return control;
-    };
     app.ViewsList.push_back(std::make_unique<TViewDesigner>(&app, "Main", 320, 480, false, false));
     TViewDesigner *main = app.ViewsList.back().get();
     auto box = make(main, 1001, "box");
@@ -56,6 +51,11 @@ struct TCatalogueFixture {
     TProgramPaths::SetProgramDir(BinDir() + "/");
   }
   TViewDesigner &View(int index) { return *app.ViewsList[index]; }
+  static std::unique_ptr<TDesignControl> make(TViewDesigner *view, int role, const QString &name) {
+    auto control = TRoleFactory::Create(role, view, QRect(0, 0, 320, 480));
+    control->SetName(name);
+    return control;
+  }
 };
 
 } // namespace
@@ -151,7 +151,7 @@ TEST(AppCompletion, CachesRebuildOnlyWhenStaleOrRenamed) {
   f.app.SetReloadCodeCompletion(false);
   f.app.GetControlsCodeCompletion(again);
   EXPECT_TRUE(again.Items.contains("app.later"));
-  EXPECT_EQ(TCodeCompletion::FilesRead(), read + 2); // app and window only
+  EXPECT_EQ(TCodeCompletion::FilesRead(), read); // app and window as read before
 
   // Renaming a view rebuilds its entries and its controls' entries, nested ones included.
   f.View(0).Name = "Start";
@@ -183,4 +183,66 @@ TEST(AppCompletion, MissingFiles) {
     EXPECT_EQ(e.What(), "The specified INI file do not exists!");
   }
   EXPECT_FALSE(f.View(1).ReloadCodeCompletion());
+}
+
+// Every control of a kind takes its entries from one reading of the kind's file, and every view
+// of a kind from one of its own: an app of many controls reads each catalogue file once, another
+// app none, and the entries are those each control had from a reading of its own.
+TEST(AppCompletion, EachCatalogueFileIsReadOncePerKind) {
+  TCatalogueFixture f;
+  f.app.ViewsList.push_back(std::make_unique<TViewDesigner>(&f.app, "More", 320, 480, false, false));
+  TViewDesigner &more = f.View(2);
+  for (const char *name : {"first", "second", "third"})
+    more.AddControl(f.make(&more, 1010, name));
+  more.AddControl(f.make(&more, 1001, "panel"));
+
+  const int before = TCodeCompletion::FilesRead();
+  TCodeCompletionLists lists;
+  f.app.GetControlsCodeCompletion(lists);
+  EXPECT_EQ(TCodeCompletion::FilesRead(), before + 6)
+      << "app, window, view, dialog, 1001 and 1010, each once";
+  const QStringList items = lists.Items.mid(lists.Items.indexOf("\\color{$000000E1}app views"));
+  EXPECT_EQ(items, QStringList({"\\color{$000000E1}app views",
+                                "\\color{$FF0000}views.Main",
+                                "views.Main.show",
+                                "views.Main.grouped",
+                                "\\color{$FF0000}views.Main.box",
+                                "views.Main.box.hide",
+                                "\\color{$FF0000}views.Main.inner",
+                                "views.Main.inner.text",
+                                "\\color{$FF0000}views.Main.after",
+                                "views.Main.after.text",
+                                "\\color{$FF0000}dialogs.Ask",
+                                "dialogs.Ask.close",
+                                "\\color{$FF0000}views.More",
+                                "views.More.show",
+                                "views.More.grouped",
+                                "\\color{$FF0000}views.More.first",
+                                "views.More.first.text",
+                                "\\color{$FF0000}views.More.second",
+                                "views.More.second.text",
+                                "\\color{$FF0000}views.More.third",
+                                "views.More.third.text",
+                                "\\color{$FF0000}views.More.panel",
+                                "views.More.panel.hide"}));
+  EXPECT_EQ(lists.Inserts.mid(lists.Inserts.indexOf("views.More")),
+            QStringList({"views.More", "views.More.show()", "views.More.grouped", "views.More.first",
+                         "views.More.first.text", "views.More.second", "views.More.second.text",
+                         "views.More.third", "views.More.third.text", "views.More.panel",
+                         "views.More.panel.hide"}));
+  EXPECT_EQ(lists.ParamsItems, QStringList({"alert", "show", "show"}));
+  EXPECT_EQ(lists.HintItems.mid(lists.HintItems.indexOf("\\color{$FF0000}views.More")),
+            QStringList({"\\color{$FF0000}views.More", "views.More.show"}));
+
+  // Another app of the same kinds reads nothing.
+  TAppData other;
+  other.ViewsList.push_back(std::make_unique<TViewDesigner>(&other, "Else", 320, 480, false, false));
+  TViewDesigner &view = *other.ViewsList.back();
+  view.AddControl(f.make(&view, 1010, "label"));
+  view.AddControl(f.make(&view, 1001, "box"));
+  TCodeCompletionLists otherLists;
+  other.GetControlsCodeCompletion(otherLists);
+  EXPECT_EQ(TCodeCompletion::FilesRead(), before + 6);
+  EXPECT_TRUE(otherLists.Items.contains("views.Else.label.text"));
+  EXPECT_TRUE(otherLists.Items.contains("views.Else.box.hide"));
 }

@@ -285,15 +285,17 @@ void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent *event) {
 void TAppFunctionsDockForm::ResetCodeCompletion() {
   if (!AppModuleRef)
     return;
-  TCodeCompletionLists lists;
-  {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    AppModuleRef->GetControlsCodeCompletion(lists);
-  }
-  CodeEditor->PrepareJavascriptAutoCompletion(lists.Items, lists.Inserts, lists.HintItems,
-                                              lists.HintInserts, lists.ParamsItems,
-                                              lists.ParamsInserts);
+  // Gathered when the completion is first asked for: entering the panel stays quick in an app
+  // of many controls.
+  CodeEditor->PrepareJavascriptAutoCompletionLater([app = QPointer<TAppModule>(AppModuleRef)] {
+    TCodeCompletionLists lists;
+    if (app) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+      app->GetControlsCodeCompletion(lists);
+    }
+    return lists;
+  });
 }
 
 QString TAppFunctionsDockForm::SelectedName() const { return names_->SelectedName(); }

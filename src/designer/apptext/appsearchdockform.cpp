@@ -220,16 +220,14 @@ void TAppSearchDockForm::StartSearch(const QString &query) {
   if (!app)
     return;
   ClearResults();
-  try {
+  // The search needs no completion: the result editor gathers the app's catalogue (every control
+  // of every view) when the completion is first asked for there.
+  editor_->PrepareJavascriptAutoCompletionLater([guarded = app_] {
     TCodeCompletionLists lists;
-    app->GetControlsCodeCompletion(lists);
-    editor_->PrepareJavascriptAutoCompletion(lists.Items, lists.Inserts, lists.HintItems,
-                                             lists.HintInserts, lists.ParamsItems,
-                                             lists.ParamsInserts);
-  } catch (const std::exception &e) {
-    // A broken completion catalogue leaves the editor without proposals; the search goes on.
-    ShowError(Shared::ShownText(e));
-  }
+    if (guarded)
+      guarded->GetControlsCodeCompletion(lists);
+    return lists;
+  });
   editor_->SearchComboBox->setCurrentText(query);
   QStringList &history = ProgramConfig().History.Searchs;
   if (!history.contains(query, Qt::CaseInsensitive)) {

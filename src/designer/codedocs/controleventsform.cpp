@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -196,18 +198,17 @@ void TControlEventsForm::ResetCodeCompletion() {
   TAppModule *app = AppsModule().CurrentApp();
   if (!app)
     return;
-  struct TWait {
-    TWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWait() { QApplication::restoreOverrideCursor(); }
-  };
-  TCodeCompletionLists lists;
-  {
-    const TWait wait;
-    app->GetControlsCodeCompletion(lists);
-  }
-  editor_->PrepareJavascriptAutoCompletion(lists.Items, lists.Inserts, lists.HintItems,
-                                           lists.HintInserts, lists.ParamsItems,
-                                           lists.ParamsInserts);
+  // Gathered when the completion is first asked for: entering the editor stays quick in an app
+  // of many controls.
+  editor_->PrepareJavascriptAutoCompletionLater([guarded = QPointer<TAppModule>(app)] {
+    TCodeCompletionLists lists;
+    if (guarded) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+      guarded->GetControlsCodeCompletion(lists);
+    }
+    return lists;
+  });
 }
 
 void TControlEventsForm::ShowHelp() {

@@ -8,6 +8,7 @@
 #include "shared/i18n.h"
 #include "shared/strutils.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -100,6 +101,32 @@ void TAppModule::ShowDockPanel() {
   if (index < 0)
     index = site->addTab(dockPanel_, MainHost().ActionImage(0), AppName);
   site->setCurrentIndex(index);
+}
+
+void TAppModule::SetCompiling(bool compiling) {
+  if (compiling_ == compiling)
+    return;
+  compiling_ = compiling;
+  QWidget *host = dockForm_.data();
+  if (!host)
+    return;
+  if (compiling) {
+    QWidget *focus = QApplication::focusWidget();
+    focusBeforeCompile_ = focus && host->isAncestorOf(focus) ? focus : nullptr;
+  }
+  // Off as a whole: every child is off with it, the floated panels too (they stay its
+  // children), and each keeps its own enabled state for the end of the compile.
+  host->setEnabled(!compiling);
+  if (compiling) {
+    focusDuringCompile_ = QApplication::focusWidget(); // where the focus went from the app
+    return;
+  }
+  // The focus goes back where it was, unless the user put it elsewhere meanwhile.
+  if (focusBeforeCompile_ && focusBeforeCompile_->isVisible() &&
+      QApplication::focusWidget() == focusDuringCompile_.data())
+    focusBeforeCompile_->setFocus();
+  focusBeforeCompile_ = nullptr;
+  focusDuringCompile_ = nullptr;
 }
 
 // ---- document tab handlers ------------------------------------------------------------------

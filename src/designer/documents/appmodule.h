@@ -78,6 +78,12 @@ public:
   TAppDockHost *DockForm() const { return dockForm_; }
   bool InDesignView = true;
   bool InTextSearch = false;
+  // A compile of this app is under way: it reads the app's files meanwhile, so the app takes no
+  // edit. Its view (the dock host: designers, editors, the search panel, the inspectors and the
+  // other panels, floated ones included) takes no input until the compile ends, and then gets
+  // back the focus it had.
+  void SetCompiling(bool compiling);
+  bool IsCompiling() const { return compiling_; }
 
   // The document tab was entered / is asked to close / closes. DockPanelClose takes the app out
   // of the open apps, which deletes it.
@@ -262,6 +268,8 @@ private:
   TAppViews views_{*this, *this};
   TAppCodeDocuments codeDocuments_{*this, [this] { return dockForm_.data(); }};
   bool closing_ = false;
+  bool compiling_ = false;
+  QPointer<QWidget> focusBeforeCompile_, focusDuringCompile_;
   int quiet_ = 0;
   // The typed cells are being stored before the inspectors turn to another object.
   bool storingTyped_ = false;

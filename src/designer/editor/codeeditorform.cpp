@@ -633,6 +633,16 @@ void TCodeEditorForm::PrepareJavascriptAutoCompletion(const QStringList &control
   UpdateActions();
 }
 
+void TCodeEditorForm::PrepareJavascriptAutoCompletionLater(
+    std::function<TCodeCompletionLists()> make) {
+  completion_->PrepareLater([this, make = std::move(make)] {
+    const TCodeCompletionLists lists = make();
+    completion_->Prepare(lists.Items, lists.Inserts, lists.HintItems, lists.HintInserts,
+                         lists.ParamsItems, lists.ParamsInserts);
+  });
+  UpdateActions();
+}
+
 void TCodeEditorForm::ShowCodeCompletion() {
   if (kind_ == TEditorKind::ekJs)
     completion_->ShowCodeCompletion();

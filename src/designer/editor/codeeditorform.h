@@ -15,6 +15,7 @@
 // (TEditorSearchBar) and the completion list and hints (TEditorCompletion). The view's own code
 // is in three files: codeeditorform.cpp (commands, keys, text, full screen), codeeditorsettings.cpp
 // (the lexer and settings) and codeeditorfiles.cpp (its text in files, its Open and Save).
+#include "controls/codecompletion.h"
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 #include "shared/fileidentity.h"
@@ -124,6 +125,10 @@ public:
                                        const QStringList &controlsHintsInsertList,
                                        const QStringList &codeCompletionParamsItemList,
                                        const QStringList &codeCompletionParamsInsertList);
+  // The same catalogue, made only when the completion is first asked for (the code list or the
+  // parameter hint): a host whose catalogue is costly to gather (an app's every control) hands
+  // over how to gather it. What `make` throws is shown then, and the editor has no proposals.
+  void PrepareJavascriptAutoCompletionLater(std::function<TCodeCompletionLists()> make);
 
   // ---- Parts of the view (tests and hosts look at them) ----
   QToolBar *ActionToolBar = nullptr;

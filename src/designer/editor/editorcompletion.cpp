@@ -53,6 +53,7 @@ void TEditorCompletion::Prepare(const QStringList &controlsItemList,
                                 const QStringList &codeCompletionParamsInsertList) {
   CloseCompletion(false);
   HideParamsHint();
+  waiting_ = nullptr;
   QStringList items = controlsItemList;
   QStringList inserts = controlsInsertList;
   items << QString() << QString();
@@ -64,7 +65,22 @@ void TEditorCompletion::Prepare(const QStringList &controlsItemList,
   paramsInsertList_ = codeCompletionParamsInsertList;
 }
 
-bool TEditorCompletion::HasCatalogue() const { return !popup_->IsEmpty(); }
+void TEditorCompletion::PrepareLater(std::function<void()> make) {
+  Prepare({}, {}, {}, {}, {}, {});
+  waiting_ = std::move(make);
+}
+
+void TEditorCompletion::MakeWaitingCatalogue() {
+  if (!waiting_)
+    return;
+  // Taken first: a catalogue that fails to be made leaves the editor without proposals, and the
+  // failure is not met again at every key.
+  const std::function<void()> make = std::move(waiting_);
+  waiting_ = nullptr;
+  make();
+}
+
+bool TEditorCompletion::HasCatalogue() const { return waiting_ || !popup_->IsEmpty(); }
 
 void TEditorCompletion::ApplySettings(const QFont &editorFont, bool dark) {
   // The code list: the dark set's own colours.
@@ -103,7 +119,7 @@ void TEditorCompletion::CaretMoved() {
 void TEditorCompletion::CharAdded(int ch) {
   if (popup_->isVisible())
     RefilterCompletion();
-  if (ch == '(' && !paramsItemList_.isEmpty())
+  if (ch == '(' && (waiting_ || !paramsItemList_.isEmpty()))
     paramsTimer_->start();
 }
 
@@ -149,6 +165,7 @@ void TEditorCompletion::PlacePopup(QWidget *popup, int bytePos, int below) {
 }
 
 void TEditorCompletion::ShowCodeCompletion() {
+  MakeWaitingCatalogue();
   if (popup_->IsEmpty())
     return;
   int column = 0;
@@ -222,6 +239,7 @@ void TEditorCompletion::UpdateMemberHint() {
 }
 
 void TEditorCompletion::ShowParamsHint() {
+  MakeWaitingCatalogue();
   if (paramsItemList_.isEmpty()) {
     HideParamsHint();
     return;

@@ -4,6 +4,7 @@
 // and caret moves; the windows never take the focus.
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QFont;
 class QKeyEvent;
@@ -28,6 +29,10 @@ public:
                const QStringList &controlsHintsItemList, const QStringList &controlsHintsInsertList,
                const QStringList &codeCompletionParamsItemList,
                const QStringList &codeCompletionParamsInsertList);
+  // Installs `make`, which calls Prepare when the catalogue is first needed (the code list or the
+  // parameter hint asked for), in place of the catalogue installed until now.
+  void PrepareLater(std::function<void()> make);
+  // A catalogue is installed or waits to be made.
   bool HasCatalogue() const;
   // The list's colours and font after the editor's settings.
   void ApplySettings(const QFont &editorFont, bool dark);
@@ -62,6 +67,8 @@ private:
   void UpdateMemberHint();
   void HideParamsHint();
   void PlacePopup(QWidget *popup, int bytePos, int below);
+  // Makes the catalogue that waits for its first use.
+  void MakeWaitingCatalogue();
 
   QsciScintilla *editor_;
   TCompletionPopup *popup_ = nullptr;
@@ -73,6 +80,7 @@ private:
   int paramsIndex_ = 0;
   int completionStart_ = -1; // byte position where the completed token starts
   QStringList hintItems_, hintInserts_, paramsItemList_, paramsInsertList_;
+  std::function<void()> waiting_;
 };
 
 } // namespace Mavorin::Designtime

@@ -170,7 +170,8 @@ const QStringList &TCommandActions::EveryDocumentCommandIds() {
 }
 
 bool TCommandActions::Run(const QString &id) {
-  if (!registry_.IsEnabled(id))
+  // A window that is off (an app's panels while the app compiles) runs no command, by key either.
+  if (!registry_.IsEnabled(id) || (owner_ && !owner_->isEnabled()))
     return false;
   bool stored = true;
   guarded([&] {

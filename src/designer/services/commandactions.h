@@ -43,8 +43,8 @@ public:
   // Evaluates every rule; commands nothing is registered for stay disabled, and with `blocked`
   // every command is off but those of `unblocked`, which follow their rules.
   void Update(bool blocked = false, const QStringList &unblocked = {});
-  // Runs a command (through guarded()) when it is registered and its rule allows, as its action
-  // would; false when it did not run. A main-window command that saves, closes, compiles or runs
+  // Runs a command (through guarded()) when it is registered and its rule allows and the owner
+  // is enabled, as its action would; false when it did not run. A main-window command that saves, closes, compiles or runs
   // an app stores the text typed into a panel's editor first, as leaving the editor does
   // (CommitPendingEdits): the panels of the document it acts on (the current tab of the document
   // area), or of every document for the commands on all of them; a value the panel refuses stops
