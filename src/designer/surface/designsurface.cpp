@@ -181,6 +181,10 @@ TDesignSurface::TDesignSurface(TViewDesigner *view, QWidget *parent)
 
 TDesignSurface::~TDesignSurface() = default;
 
+bool TDesignSurface::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);
+}
+
 QWidget *TDesignSurface::Canvas() const {
   return canvas_;
 }

@@ -177,6 +177,11 @@ signals:
   // point).
   void GestureEnded(const QPoint &designPoint, bool atPoint);
 
+protected:
+  // Tab and Shift+Tab move the focus on without scrolling: the scroll area would bring the
+  // canvas, far bigger than its viewport, into view by scrolling to its middle.
+  bool focusNextPrevChild(bool next) override;
+
 private:
   friend class TDesignCanvas;
   enum class TJob { None, Pending, Move, Resize, Band, Range };
