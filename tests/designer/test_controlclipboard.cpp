@@ -186,6 +186,8 @@ TEST_F(ControlClipboard, WithAContainerSelectedVisualControlsGoIntoItAndNonVisua
   Run("PasteFromClipboardAction");
   EXPECT_EQ(Control("label1")->Parent(), box);
   EXPECT_EQ(Control("timer1")->Parent(), nullptr);
+  // The pasted controls join the selection, inside the container and beside it.
+  EXPECT_EQ(SelectedNames(), QStringList({"Box", "label1", "timer1"}));
 }
 
 // ---- delete, cut and undo -------------------------------------------------------------------

@@ -8,7 +8,11 @@
 
 #include <pugixml.hpp>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Test;
@@ -455,6 +459,55 @@ TEST(DesignSurface, ExtentCoversEveryControl) {
   h.Drag({-100, -50}, {-90, -40});
   EXPECT_EQ(RectOf(f.frame1).topLeft(), QPoint(-110, -50));
   EXPECT_EQ(s.DesignPoint(s.CanvasPoint({7, 9})), QPoint(7, 9));
+}
+
+// Tab and Shift+Tab on the canvas, with a control selected, in a window that has another field to
+// take the focus: the surface stays scrolled where it was, so the view stays in sight and an
+// insertion clicked at a place of the screen lands on the design point seen there.
+TEST(DesignSurface, TabKeysLeaveTheScrollWhereItIs) {
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                           Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    SCOPED_TRACE(mods == Qt::NoModifier ? "Tab" : "Shift+Tab");
+    TFixture f;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    layout->addWidget(field);
+    auto *s = new TDesignSurface(&f.view, &window);
+    f.view.Surface = s;
+    s->SetSettings(PlainSettings());
+    layout->addWidget(s, 1);
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *canvas = s->Canvas();
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+
+    s->SelectControl(f.push1);
+    const int h0 = s->horizontalScrollBar()->value();
+    const int v0 = s->verticalScrollBar()->value();
+    ASSERT_GT(s->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(s->verticalScrollBar()->maximum(), 0);
+    // Where the design point (120, 200) shows in the viewport before the key.
+    const QPoint designPoint(120, 200);
+    const QPoint seen = canvas->mapTo(s->viewport(), s->CanvasPoint(designPoint));
+
+    QTest::keyClick(canvas, Qt::Key_Tab, mods);
+    EXPECT_EQ(s->horizontalScrollBar()->value(), h0);
+    EXPECT_EQ(s->verticalScrollBar()->value(), v0);
+    EXPECT_NE(QApplication::focusWidget(), canvas) << "the focus moves on";
+    EXPECT_EQ(Names(s->Selection()), QStringList({"push1"}));
+
+    QSignalSpy insert(s, &TDesignSurface::InsertionRequested);
+    s->ArmInsertion();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                      canvas->mapFrom(s->viewport(), seen));
+    ASSERT_EQ(insert.count(), 1);
+    EXPECT_EQ(insert.first().first().toRect().topLeft(), designPoint);
+    f.view.Surface = nullptr;
+  }
 }
 
 TEST(DesignSurface, SignalsFollowThePressTimeSelection) {

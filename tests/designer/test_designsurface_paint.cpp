@@ -410,6 +410,57 @@ TEST(DesignSurfacePaint, EveryDrawnPropertyRepaintsOnItsChange) {
 }
 
 // The sequence a new user tried: the label shows its Text through a rename and every later edit.
+// The kinds shown as their icon and name, at the height they are placed with from the palette
+// (and a tall one): the whole name is drawn inside the tile. Where the name is drawn, a caption of
+// the same length in other letters changes the picture.
+TEST(DesignSurfacePaint, TilesShowTheirNameAtTheirUsualSize) {
+  const struct {
+    int Role;
+    const char *Name;
+    QSize Size;
+  } cases[] = {
+      {6002, "timer1", {200, 40}},     {6001, "http1", {200, 40}},
+      {6003, "websocket1", {200, 40}}, {2006, "audio1", {250, 40}},
+      {1003, "html1", {200, 40}},      {2005, "video1", {250, 40}},
+      {1003, "html2", {200, 200}},     {6002, "timer2", {200, 50}},
+  };
+  for (bool dark : {false, true}) {
+    TThemeScope theme(dark);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(QString("%1 %2x%3%4")
+                       .arg(c.Name)
+                       .arg(c.Size.width())
+                       .arg(c.Size.height())
+                       .arg(dark ? " dark" : "")
+                       .toStdString());
+      TTestView view(400, 300);
+      TDesignControl *tile = view.Add(c.Role, c.Name, QRect(QPoint(20, 20), c.Size));
+      TSurfaceHarness h(view);
+      const QRect r = TDesignSurface::AbsoluteRect(*tile);
+      ASSERT_EQ(tile->Caption(), c.Name);
+      const QImage named = h.surface.Render(r);
+      tile->SetCaption(QString(c.Name).toUpper());
+      const QImage other = h.surface.Render(r);
+      QRect ink;
+      for (int y = 0; y < named.height(); ++y)
+        for (int x = 0; x < named.width(); ++x)
+          if (named.pixel(x, y) != other.pixel(x, y))
+            ink |= QRect(x, y, 1, 1);
+      QFont font = h.Canvas()->font();
+      font.setPointSize(tile->PreviewLook().FontSize);
+      const QFontMetrics fm(font);
+      if (ink.isEmpty()) {
+        ADD_FAILURE() << "no name drawn";
+        continue;
+      }
+      EXPECT_GE(ink.width(), fm.horizontalAdvance(c.Name) * 7 / 10) << "cut short";
+      EXPECT_GE(ink.height(), fm.capHeight() - 2) << "cut off at the top or bottom";
+      EXPECT_GE(ink.left(), 2);
+      EXPECT_LE(ink.right(), r.width() - 3);
+    }
+  }
+}
+
 TEST(DesignSurfacePaint, ALabelShowsItsTextThroughRenamesAndEdits) {
   TThemeScope light(false);
   TTestView view(400, 300);

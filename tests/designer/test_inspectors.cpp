@@ -306,6 +306,53 @@ TEST_F(Inspectors, APageTakesNoNameThatDiffersFromAnotherOnlyInLetterCase) {
   EXPECT_EQ(app->CreateNewView(false, false)->Name, "view3");
 }
 
+// A view's new name against the names of controls, as a control's new name is judged: one of its
+// own controls' names is taken in any letter case; a control of another view leaves it free.
+TEST_F(Inspectors, AViewTakesNoNameOfItsOwnControlsInAnyLetterCase) {
+  const QString views = app->ProjectViewsDirPath;
+  TAppViewDesignerModule *main = app->GetViewByName("Main");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(main->GetControlByName("English"), nullptr);
+  ASSERT_NE(app->GetViewByName("Second")->GetControlByName("Title"), nullptr);
+  const struct {
+    const char *Name;
+    bool Taken;
+  } cases[] = {
+      {"English", true},  // a control of the view
+      {"eNGLISH", true},  // the same in other letters
+      {"GREETING", true}, // another of its controls in other letters
+      {"Title", false},   // a control of another view
+      {"tITLE", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString name = c.Name;
+    app->ShowInInspectors(main);
+    messages.Shown.clear();
+    form->Inspector()->CommitValue("Name", name);
+    if (c.Taken) {
+      EXPECT_EQ(Texts(), QStringList{"A control with name \"" + name +
+                                     "\" already exists in the current app view."});
+      EXPECT_EQ(main->Name, "Main");
+      EXPECT_FALSE(QFile::exists(QDir(views).filePath(name + ".xml")));
+      EXPECT_TRUE(QFile::exists(QDir(views).filePath("Main.xml")));
+      try {
+        main->SetPropValue("Name", name); // any other road through the model
+        ADD_FAILURE() << "taken";
+      } catch (const EPropertyError &e) {
+        EXPECT_EQ(e.What(), "A component named " + name + " already exists");
+      }
+      EXPECT_EQ(main->Name, "Main");
+    } else {
+      EXPECT_TRUE(messages.Shown.isEmpty()) << Texts().join("\n").toStdString();
+      EXPECT_EQ(main->Name, name);
+      EXPECT_TRUE(QFile::exists(QDir(views).filePath(name + ".xml")));
+      form->Inspector()->CommitValue("Name", "Main");
+      EXPECT_EQ(main->Name, "Main");
+    }
+  }
+}
+
 TEST_F(Inspectors, ItemClassesComeFromTheRegistryByPropertyType) {
   TDesignControl *say = Control("SayHello");
   QWidget parent;

@@ -73,6 +73,13 @@ QString ClockId() {
 
 QRect RectOf(const TDesignControl *c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
 
+QStringList NamesOf(const QList<TDesignControl *> &controls) {
+  QStringList names;
+  for (const TDesignControl *c : controls)
+    names << c->Name();
+  return names;
+}
+
 class ViewDesigner : public ::testing::Test {
 public:
   ViewDesigner() : plugins(Mavorin::Test::FixturePath("controls/plugins")) {}
@@ -415,6 +422,100 @@ TEST_F(ViewDesigner, FrameControlsTakeTheirFrameFromThePicker) {
   EXPECT_EQ(width, 300);
 }
 
+// A control placed from the palette joins what was selected, wherever it lands: beside the
+// selection, inside the selected container or the one pressed on, or on the view while the
+// selection lies inside a container. The panels show the first selected control.
+TEST_F(ViewDesigner, AnInsertedControlJoinsTheSelectionWhereverItLands) {
+  // push1 (10,10 100x30), label1 (10,60 100x20), Box (20,200 250x200) holding Inner (10,10
+  // 100x20) and Inner2 (10,40 100x20).
+  const struct {
+    const char *What;
+    QStringList Before;
+    int Role;
+    QPoint At;
+    const char *Parent; // where the new control lands; "" for the view
+    QStringList After;
+  } cases[] = {
+      {"view, nothing selected", {}, 3001, {300, 500}, "", {"button1"}},
+      {"view, one selected", {"push1"}, 3001, {300, 500}, "", {"push1", "button1"}},
+      {"view, two selected", {"push1", "label1"}, 3001, {300, 500}, "",
+       {"push1", "label1", "button1"}},
+      {"view, two selected inside a container", {"Inner", "Inner2"}, 3001, {300, 500}, "",
+       {"Inner", "Inner2", "button1"}},
+      {"container pressed, nothing selected", {}, 3001, {150, 350}, "Box", {"Box", "button1"}},
+      {"container pressed, another selected", {"push1"}, 3001, {150, 350}, "Box",
+       {"Box", "button1"}},
+      {"container pressed, two selected", {"push1", "label1"}, 3001, {150, 350}, "Box",
+       {"Box", "button1"}},
+      {"selected container, clicked outside it", {"Box"}, 3001, {300, 500}, "Box",
+       {"Box", "button1"}},
+      {"plain control pressed, nothing selected", {}, 3001, {50, 20}, "", {"push1", "button1"}},
+      {"plain control pressed, two selected", {"label1", "Box"}, 3001, {50, 20}, "",
+       {"push1", "button1"}},
+      {"control inside a container pressed", {}, 3001, {40, 215}, "", {"Inner", "button1"}},
+      {"non-visual, container selected", {"Box"}, 6002, {300, 500}, "", {"Box", "timer1"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    TViewDesignerForm *form = Main();
+    Add(form, 3001, "push1", QRect(10, 10, 100, 30));
+    Add(form, 1010, "label1", QRect(10, 60, 100, 20));
+    TDesignControl *box = Add(form, 1001, "Box", QRect(20, 200, 250, 200));
+    Add(form, 1010, "Inner", QRect(10, 10, 100, 20), box);
+    Add(form, 1010, "Inner2", QRect(10, 40, 100, 20), box);
+    QList<TDesignControl *> before;
+    for (const QString &name : c.Before)
+      before << form->View().GetControlByName(name);
+    form->Surface()->SetSelection(before);
+    ASSERT_EQ(NamesOf(form->Surface()->Selection()), c.Before);
+
+    form->Arm(c.Role);
+    Click(form, c.At);
+    TDesignControl *made = form->View().GetControlByName(c.After.last());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Parent() ? made->Parent()->Name() : QString(), QString(c.Parent));
+    EXPECT_EQ(NamesOf(form->Surface()->Selection()), c.After);
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    EXPECT_EQ(host->ControlsForm()->SelectedName(), c.After.first());
+    EXPECT_EQ(host->PropsForm()->Caption(), c.After.first() + " Properties");
+  }
+}
+
+// A selection that holds a container and a control inside it: an edit acts on the container,
+// which carries the control; the control is copied and removed with it, once.
+TEST_F(ViewDesigner, AControlSelectedWithItsContainerGoesWithIt) {
+  TViewDesignerForm *form = Main();
+  TDesignControl *box = Add(form, 1001, "Box", QRect(20, 200, 250, 200));
+  form->Surface()->SelectControl(box);
+  form->Arm(1010);
+  Click(form, {60, 230});
+  TDesignControl *label = form->View().GetControlByName("label1");
+  ASSERT_TRUE(label);
+  ASSERT_EQ(form->Surface()->Selection(), (QList<TDesignControl *>{box, label}));
+  EXPECT_EQ(form->Surface()->OutermostSelection(), QList<TDesignControl *>{box});
+
+  form->Surface()->Canvas()->setFocus();
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Right);
+  QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(RectOf(box), QRect(21, 200, 250, 201));
+  EXPECT_EQ(RectOf(label), QRect(40, 30, 200, 20));
+  form->Action("CopyToClipboardAction")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count("<Name>label1</Name>"), 1);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count("<Name>Box</Name>"), 1);
+
+  form->Action("RemoveSelectedAction")->trigger();
+  EXPECT_EQ(CountControls(form->View().Controls()), 0);
+  EXPECT_TRUE(form->Surface()->Selection().isEmpty());
+  form->Action("UndoAction")->trigger();
+  ASSERT_EQ(form->View().Controls().size(), 1u);
+  auto *back = dynamic_cast<TContainerControl *>(form->View().Controls().front().get());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Children().size(), 1u);
+  EXPECT_EQ(back->Children().front()->Name(), "label1");
+}
+
 TEST_F(ViewDesigner, WhileArmedAPressOnEmptyAreaKeepsTheSelectionAndTheDragOnlyDrawsTheBand) {
   TViewDesignerForm *form = Main();
   TDesignControl *label = Add(form, 1010, "label1", QRect(10, 10, 100, 20));
@@ -534,12 +635,14 @@ TEST_F(ViewDesigner, ControlsTreeNestsSortsFiltersAndFollowsTheSelectionBothWays
   Click(form, {150, 250}); // Box
   EXPECT_EQ(tree->SelectedName(), "Box");
 
-  // An insertion lists the new control (inside Box: it is still the selected container).
+  // An insertion lists the new control (inside Box: it is still the selected container); the
+  // new control joins Box in the selection, and the tree shows the first selected.
   form->Arm(1010);
   Click(form, {300, 600});
   EXPECT_EQ(tree->Lines(),
             QStringList({"alpha", "beta", "Box", "  Alpha1", "  label1", "  zeta", "Gamma"}));
-  EXPECT_EQ(tree->SelectedName(), "label1");
+  EXPECT_EQ(NamesOf(form->Surface()->Selection()), QStringList({"Box", "label1"}));
+  EXPECT_EQ(tree->SelectedName(), "Box");
 }
 
 // After a deletion, whoever made the selection and wherever the focus is, nothing is selected on

@@ -213,7 +213,8 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
   if (Shared::TStrUtils::IsReservedName(name, NamePlace()) ||
       (IsDialog && AppModuleRef && AppModuleRef->PageControlExists(name)))
     throw EPropertyError(mvr::format(Tr("\"%s\" is a reserved name."), name));
-  if (AppModuleRef && AppModuleRef->ViewNameTaken(name, this))
+  if ((AppModuleRef && AppModuleRef->ViewNameTaken(name, this)) ||
+      (!Reading() && Names().Find(name)))
     throw EPropertyError(mvr::format(Tr("A component named %s already exists"), name));
   const QString old = Name;
   Name = name;

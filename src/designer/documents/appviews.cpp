@@ -89,9 +89,8 @@ QString TAppViews::NewNameProblem(const QString &name, const TAppViewDesignerMod
     return mvr::format(Tr("\"%s\" is not a valid identifier."), name);
   if (renamesView ? data_.ViewNameTaken(name, within) : data_.ViewExists(name))
     return mvr::format(Tr("A view with name \"%s\" already exists in the app."), name);
+  // A control's name is taken in any letter case, for a view's new name as for a control's.
   const auto holds = [&] {
-    if (renamesView)
-      return within->GetControlByName(name) != nullptr;
     const TDesignControl *holder = within->Names().Find(name);
     return holder && holder != renamed;
   };

@@ -181,6 +181,10 @@ TDesignSurface::TDesignSurface(TViewDesigner *view, QWidget *parent)
 
 TDesignSurface::~TDesignSurface() = default;
 
+bool TDesignSurface::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);
+}
+
 QWidget *TDesignSurface::Canvas() const {
   return canvas_;
 }
@@ -314,14 +318,15 @@ bool TDesignSurface::IsSelected(const TDesignControl *control) const {
   return selection_.contains(const_cast<TDesignControl *>(control));
 }
 
-void TDesignSurface::SetSelectionInternal(QList<TDesignControl *> controls, bool viewSelected) {
+void TDesignSurface::SetSelectionInternal(QList<TDesignControl *> controls, bool viewSelected,
+                                          bool oneParent) {
   QList<TDesignControl *> clean;
   QSet<const TDesignControl *> seen;
   seen.reserve(controls.size());
   for (TDesignControl *c : controls) {
     if (!c || seen.contains(c))
       continue;
-    if (!clean.isEmpty() && c->Parent() != clean.first()->Parent())
+    if (oneParent && !clean.isEmpty() && c->Parent() != clean.first()->Parent())
       continue;
     seen.insert(c);
     clean.append(c);
@@ -343,7 +348,7 @@ void TDesignSurface::SelectControl(TDesignControl *control, bool add) {
   if (add && !selection_.isEmpty() && selection_.first()->Parent() == control->Parent()) {
     QList<TDesignControl *> list = selection_;
     list.append(control);
-    SetSelectionInternal(list, false);
+    SetSelectionInternal(list, false, false);
   } else {
     SetSelectionInternal({control}, false);
   }
@@ -351,6 +356,30 @@ void TDesignSurface::SelectControl(TDesignControl *control, bool add) {
 
 void TDesignSurface::SetSelection(const QList<TDesignControl *> &controls) {
   SetSelectionInternal(controls, false);
+}
+
+void TDesignSurface::JoinSelection(const QList<TDesignControl *> &controls) {
+  SetSelectionInternal(selection_ + controls, viewSelected_ && controls.isEmpty(), false);
+}
+
+QList<TDesignControl *> TDesignSurface::OutermostSelection() const {
+  const bool oneParent = std::all_of(selection_.cbegin(), selection_.cend(), [&](const auto *c) {
+    return c->Parent() == selection_.first()->Parent();
+  });
+  if (oneParent)
+    return selection_;
+  QSet<const TDesignControl *> selected;
+  for (const TDesignControl *c : selection_)
+    selected.insert(c);
+  QList<TDesignControl *> outermost;
+  for (TDesignControl *c : selection_) {
+    bool inside = false;
+    for (const TDesignControl *p = c->Parent(); p && !inside; p = p->Parent())
+      inside = selected.contains(p);
+    if (!inside)
+      outermost.append(c);
+  }
+  return outermost;
 }
 
 void TDesignSurface::ClearSelection() {

@@ -113,8 +113,13 @@ public:
   QPoint DesignPoint(const QPoint &canvasPoint) const;
 
   // ---- selection ----
-  // The selected controls in selection order; all share one parent.
+  // The selected controls in selection order. A click or a band selects controls of one parent;
+  // a control an insertion placed joins whatever is selected (JoinSelection), so the selection
+  // may then hold controls of several parents, a container together with what it holds.
   QList<TDesignControl *> Selection() const { return selection_; }
+  // The selected controls that lie in no selected container, in selection order: what a copy,
+  // a removal, a move or a resize acts on (a control inside a selected container goes with it).
+  QList<TDesignControl *> OutermostSelection() const;
   bool IsSelected(const TDesignControl *control) const;
   // True after a click on the empty view area: the view's own handles are shown.
   bool IsViewSelected() const { return viewSelected_; }
@@ -123,6 +128,8 @@ public:
   void SelectControl(TDesignControl *control, bool add = false);
   // Controls with another parent than the first one are left out; duplicates count once.
   void SetSelection(const QList<TDesignControl *> &controls);
+  // Adds controls to the selection, whatever their parents.
+  void JoinSelection(const QList<TDesignControl *> &controls);
   void ClearSelection();
   void SelectView();
 
@@ -177,6 +184,11 @@ signals:
   // point).
   void GestureEnded(const QPoint &designPoint, bool atPoint);
 
+protected:
+  // Tab and Shift+Tab move the focus on without scrolling: the scroll area would bring the
+  // canvas, far bigger than its viewport, into view by scrolling to its middle.
+  bool focusNextPrevChild(bool next) override;
+
 private:
   friend class TDesignCanvas;
   enum class TJob { None, Pending, Move, Resize, Band, Range };
@@ -198,7 +210,9 @@ private:
   QImage Picture(const QString &path) const;
 
   // Selection helpers.
-  void SetSelectionInternal(QList<TDesignControl *> controls, bool viewSelected);
+  // `oneParent`: controls with another parent than the first one are left out.
+  void SetSelectionInternal(QList<TDesignControl *> controls, bool viewSelected,
+                            bool oneParent = true);
   void PruneSelection();
   bool InModel(const TDesignControl *control) const;
   THandle HandleAt(const QPoint &designPoint, TDesignControl **owner) const;

@@ -8,6 +8,8 @@
 #include "designer/surface/designsurfacegeometry.h"
 #include "project/viewdesigner.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace Mavorin::Designtime {
@@ -21,8 +23,17 @@ bool TDesignSurface::ApplyRects(const QList<QRect> &rects, bool resize) {
   const TSelectionVeto &veto = resize ? onResizeSelection_ : onMoveSelection_;
   if (veto && !veto(selection_, rects))
     return false;
+  // A control inside a selected container goes with it.
+  const QList<TDesignControl *> outermost = OutermostSelection();
+  const bool all = outermost.size() == selection_.size();
+  QSet<const TDesignControl *> edited;
+  if (!all)
+    for (const TDesignControl *c : outermost)
+      edited.insert(c);
   for (int i = 0; i < selection_.size(); ++i) {
     TDesignControl *c = selection_[i];
+    if (!all && !edited.contains(c))
+      continue;
     InvalidateDesign(ControlPaintRect(*c));
     c->SetBounds(rects[i].left(), rects[i].top(), rects[i].width(), rects[i].height());
     InvalidateDesign(ControlPaintRect(*c));
@@ -106,7 +117,10 @@ bool TDesignSurface::AlignSelection(TAlignCommand command) {
   const int needed = command == TAlignCommand::ToGrid ? 1 : 2;
   if (selection_.size() < needed)
     return false;
-  QList<QRect> rects = ParentRects(selection_);
+  // In design coordinates, so that controls of several parents line up where they are painted.
+  QList<QRect> rects;
+  for (const TDesignControl *c : selection_)
+    rects.append(AbsoluteRect(*c));
   const QRect ref = rects.first();
   bool sizing = false;
   for (int i = 0; i < rects.size(); ++i) {
@@ -142,16 +156,15 @@ bool TDesignSurface::AlignSelection(TAlignCommand command) {
       r.setSize(ref.size());
       sizing = true;
       break;
-    case TAlignCommand::ToGrid: {
+    case TAlignCommand::ToGrid:
       // The grid lies in design coordinates: a child is aligned where it is painted.
-      const QPoint origin = MapToParent(selection_[i]->Parent(), QPoint(0, 0)) * -1;
-      r.moveTopLeft(QPoint(RoundToMultiple(origin.x() + r.left(), settings_.ColumnSize),
-                           RoundToMultiple(origin.y() + r.top(), settings_.RowSize)) -
-                    origin);
+      r.moveTopLeft(QPoint(RoundToMultiple(r.left(), settings_.ColumnSize),
+                           RoundToMultiple(r.top(), settings_.RowSize)));
       break;
     }
-    }
   }
+  for (int i = 0; i < rects.size(); ++i)
+    rects[i].translate(MapToParent(selection_[i]->Parent(), QPoint(0, 0)));
   if (rects == ParentRects(selection_))
     return false;
   if (!ApplyRects(rects, sizing))

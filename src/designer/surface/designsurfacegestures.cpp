@@ -109,7 +109,7 @@ void TDesignSurface::MousePress(const QPoint &canvasPoint, Qt::MouseButton butto
     if (IsSelected(c)) {
       QList<TDesignControl *> list = selection_;
       list.removeAll(c);
-      SetSelectionInternal(list, false);
+      SetSelectionInternal(list, false, false);
       return; // a deselected control is not dragged
     }
     SelectControl(c, true);

@@ -294,6 +294,12 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
     auto glyphLayout = look.GlyphLayout;
     if (pictureKind && look.GlyphIndex < 0)
       glyphLayout = TPreviewLook::TGlyphLayout::Center;
+    // A tile too low for the glyph above a line of its caption (a timer or a player at its usual
+    // height) shows the caption beside the glyph, where it is wide enough for it.
+    if (glyphLayout == TPreviewLook::TGlyphLayout::Center && hasCaption &&
+        content.height() - 4 < g + s + lineHeight &&
+        content.width() - (2 * m + g + s) >= 2 * lineHeight)
+      glyphLayout = TPreviewLook::TGlyphLayout::Left;
     switch (glyphLayout) {
     case TPreviewLook::TGlyphLayout::Left:
       glyphRect = QRect(content.left() + m, c.y() - g / 2, g, g);

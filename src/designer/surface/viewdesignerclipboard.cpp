@@ -249,7 +249,8 @@ private:
 // ---- copy, cut, delete ----------------------------------------------------------------------
 
 QString TViewDesignerForm::SelectionToXML() const {
-  const QList<TDesignControl *> selection = surface_->Selection();
+  // A control inside a selected container is written with it.
+  const QList<TDesignControl *> selection = surface_->OutermostSelection();
   if (selection.isEmpty())
     return QString();
   pugi::xml_document doc;
@@ -276,7 +277,8 @@ void TViewDesignerForm::CutSelectionToClipboard() {
 }
 
 void TViewDesignerForm::RemoveSelectedControls() {
-  const QList<TDesignControl *> selection = surface_->Selection();
+  // A control inside a selected container leaves with it.
+  const QList<TDesignControl *> selection = surface_->OutermostSelection();
   if (selection.isEmpty())
     return;
   view_.ControlsUndoList().AddHistory(SelectionToXML());
@@ -366,21 +368,15 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
       built.push_back(std::move(control));
   });
   // One edit: the view announces the placed controls together, and the selection changes once.
-  // Each pasted control joins it as a click that adds would: it is added when it has the parent
-  // of the selection, else the selection starts again with it.
-  QList<TDesignControl *> selected = selection;
+  // The pasted controls join it, inside the selected container or beside it.
+  QList<TDesignControl *> placed;
   {
     TAppViewDesignerModule::TAddBatch batch(view_);
-    for (auto &control : built) {
-      TDesignControl *placed = target && control->IsVisual()
-                                   ? target->AddChild(std::move(control))
-                                   : view_.AddControl(std::move(control));
-      if (!selected.isEmpty() && selected.first()->Parent() != placed->Parent())
-        selected.clear();
-      selected.append(placed);
-    }
+    for (auto &control : built)
+      placed.append(target && control->IsVisual() ? target->AddChild(std::move(control))
+                                                  : view_.AddControl(std::move(control)));
   }
-  surface_->SetSelection(selected);
+  surface_->JoinSelection(placed);
   ShowSelection(nullptr);
   return TPasteResult::Pasted;
 }

@@ -417,7 +417,7 @@ TDesignControl *TViewDesignerForm::InsertArmedControl(const QRect &designRect) {
   // cache follow.
   TDesignControl *placed =
       target ? target->AddChild(std::move(control)) : view_.AddControl(std::move(control));
-  surface_->SelectControl(placed, true);
+  surface_->JoinSelection({placed});
   UpdateActions();
   return placed;
 }
