@@ -157,8 +157,7 @@ TCopyResult CopyProjectFile(TCompilerModule &m, const QStringList &protectedPath
   }
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (!TSysUtils::CopyFile(source, dest))
-    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+  m.CopyOutputFile(source, dest);
   return TCopyResult::Copied;
 }
 
@@ -171,8 +170,7 @@ void CopyPluginFile(TCompilerModule &m, const QString &source, const QString &de
   }
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (!TSysUtils::CopyFile(source, dest))
-    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+  m.CopyOutputFile(source, dest);
 }
 
 } // namespace
