@@ -192,6 +192,16 @@ void TCompilerModule::PrepareAppFiles(pugi::xml_node) {
   PrepareOtherFiles();
 }
 
+void TCompilerModule::CopyOutputFolder(const QString &source, const QString &parent,
+                                       const QString &name) {
+  QString target, why;
+  if (TSysUtils::CopyDirectory(source, parent, &target, &why))
+    return;
+  // The first file or folder that could not be written is named, else the folder not read.
+  DoAppFileError(target.isEmpty() ? mvr::format(Tr("Error copying \"%s\" folder"), name)
+                                  : OutputWriteErrorText(target, why));
+}
+
 void TCompilerModule::PrepareFolders() {
   DoCompilerStatus(QStringLiteral("Preparing the app included folders"));
   const QStringList protectedPaths = ProtectedAppPaths();
@@ -232,8 +242,7 @@ void TCompilerModule::PrepareFolders() {
     }
     DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
     QDir().mkpath(OutputPath(QStringLiteral("www/app/files")));
-    if (!TSysUtils::CopyDirectory(source, OutputPath(QStringLiteral("www/app/files/"))))
-      DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+    CopyOutputFolder(source, OutputPath(QStringLiteral("www/app/files/")), name);
   }
   DoCompilerStatus(QStringLiteral("Preparing the app plugins included folders"));
   for (const TAppPlugin *p : IncludedPlugins(*this)) {
@@ -265,8 +274,7 @@ void TCompilerModule::PrepareFolders() {
       DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
       const QString parent = QFileInfo(dest).absolutePath() + QLatin1Char('/');
       QDir().mkpath(parent);
-      if (!TSysUtils::CopyDirectory(source, parent))
-        DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+      CopyOutputFolder(source, parent, name);
     }
   }
 }

@@ -152,6 +152,9 @@ public:
   // Copies `source` over the output file `target` (keeping its time); a failure is an app file
   // error that names the target (the source when it is the one that cannot be read).
   bool CopyOutputFile(const QString &source, const QString &target);
+  // Copies the folder `source` (the app's folder `name`) into `parent` in the output; a failure
+  // is an app file error that names the first file or folder that could not be written.
+  void CopyOutputFolder(const QString &source, const QString &parent, const QString &name);
   // The error for an app file that is not there to be read: "Fatal error. Missing app file: %s"
   // when nothing stands at its path, else what stands there (a folder, a pipe).
   static QString MissingAppFileText(const QString &path);

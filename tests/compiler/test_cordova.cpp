@@ -552,7 +552,11 @@ protected:
     project = Project({{"<Cordova>", "<Webapp><CreateManifest>1</CreateManifest></Webapp>"
                                      "<ProWebApp><CreateManifest>1</CreateManifest></ProWebApp>"
                                      "<WebExtension><CreateManifest>1</CreateManifest>"
-                                     "</WebExtension><Cordova>"}});
+                                     "</WebExtension><Files><Folders><File Path=\"assets\"/>"
+                                     "</Folders><Others><File Path=\"notes.txt\"/></Others>"
+                                     "</Files><Cordova>"}});
+    WriteBytes(dir.File("cordova/assets/a.txt"), "a");
+    WriteBytes(dir.File("cordova/notes.txt"), "notes");
   }
   TCompileRun Run(bool release) { return release ? Compile(project, out) : CliDebug(project); }
   void NextLabel() {
@@ -588,7 +592,7 @@ protected:
         // A source changed since (its bytes, or its time alone for an image).
         const QString source = SourcePath(place.source);
         const QByteArray bytes = ReadBytes(source);
-        WriteBytes(source, QString(place.source).endsWith(".css") ? bytes + "\n" : bytes);
+        WriteBytes(source, QString(place.source).endsWith(".png") ? bytes : bytes + "\n");
       }
       if (immutable) {
         ASSERT_TRUE(SetImmutable(path, true));
@@ -645,6 +649,8 @@ TEST_F(OutputPlaceTest, AFolderAtAnyOutputFileFailsTheCompileAndKeepsThePrevious
                {"www/manifest.webapp"},
                {"www/manifest.json"},
                {"www/app/scripts/app.js"},
+               {"www/app/files/notes.txt", false, "notes.txt"},
+               {"www/app/files/assets/a.txt", false, "assets/a.txt"},
                {"res/icons/android/ldpi.png", true},
                {"res/screens/android/drawable-port-hdpi-screen.png", true},
                {"res/splash.png", true}},
@@ -663,6 +669,8 @@ TEST_F(OutputPlaceTest, AnUnwritableOutputFileIsNamedAndThePreviousAppKept) {
   CheckPlaces({{"www/index.html"},
                {"www/app/scripts/app.js"},
                {"config.xml"},
+               {"www/app/files/notes.txt", false, "notes.txt"},
+               {"www/app/files/assets/a.txt", false, "assets/a.txt"},
                {"www/app/styles/default.css", false, "Themes/default.css"},
                {"www/app/images/icon.png", false, "img/icon.png"}},
               true, QString::fromLocal8Bit(std::strerror(EPERM)));
