@@ -157,8 +157,7 @@ TCopyResult CopyProjectFile(TCompilerModule &m, const QStringList &protectedPath
   }
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (!TSysUtils::CopyFile(source, dest))
-    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+  m.CopyOutputFile(source, dest);
   return TCopyResult::Copied;
 }
 
@@ -171,8 +170,7 @@ void CopyPluginFile(TCompilerModule &m, const QString &source, const QString &de
   }
   m.DoCompilerStatus(mvr::format(TCompilerModule::Tr(copyMsg), FileName(source)));
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (!TSysUtils::CopyFile(source, dest))
-    m.DoAppFileError(mvr::format(TCompilerModule::Tr("Error copying \"%s\" file"), source));
+  m.CopyOutputFile(source, dest);
 }
 
 } // namespace
@@ -192,6 +190,16 @@ void TCompilerModule::PrepareAppFiles(pugi::xml_node) {
   if (CheckCancelled())
     return;
   PrepareOtherFiles();
+}
+
+void TCompilerModule::CopyOutputFolder(const QString &source, const QString &parent,
+                                       const QString &name) {
+  QString target, why;
+  if (TSysUtils::CopyDirectory(source, parent, &target, &why))
+    return;
+  // The first file or folder that could not be written is named, else the folder not read.
+  DoAppFileError(target.isEmpty() ? mvr::format(Tr("Error copying \"%s\" folder"), name)
+                                  : OutputWriteErrorText(target, why));
 }
 
 void TCompilerModule::PrepareFolders() {
@@ -234,8 +242,7 @@ void TCompilerModule::PrepareFolders() {
     }
     DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
     QDir().mkpath(OutputPath(QStringLiteral("www/app/files")));
-    if (!TSysUtils::CopyDirectory(source, OutputPath(QStringLiteral("www/app/files/"))))
-      DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+    CopyOutputFolder(source, OutputPath(QStringLiteral("www/app/files/")), name);
   }
   DoCompilerStatus(QStringLiteral("Preparing the app plugins included folders"));
   for (const TAppPlugin *p : IncludedPlugins(*this)) {
@@ -267,8 +274,7 @@ void TCompilerModule::PrepareFolders() {
       DoCompilerStatus(mvr::format(Tr("Copying \"%s\" folder"), name));
       const QString parent = QFileInfo(dest).absolutePath() + QLatin1Char('/');
       QDir().mkpath(parent);
-      if (!TSysUtils::CopyDirectory(source, parent))
-        DoAppFileError(mvr::format(Tr("Error copying \"%s\" folder"), name));
+      CopyOutputFolder(source, parent, name);
     }
   }
 }

@@ -125,14 +125,11 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
       DropAppIconCopies();
       return;
     }
-    QString why;
-    if (!CompilerFiles::CopyFileKeepTime(icon->Source, icon->Target, &why)) {
-      // A folder at the copy's place is named with it, as at any other output file.
-      if (const TMessage inTheWay = NotAFileWriteError(icon->Target); !inTheWay.IsEmpty())
-        DoAppFileError(inTheWay.Translated());
-      else
-        DoCompilerError(mvr::format(Tr("Cannot copy the app icon \"%s\" to %s: %s"),
-                                    icon->Source, icon->Target, why));
+    if (!CopyOutputFile(icon->Source, icon->Target)) {
+      // The images made from the icon read it where the user keeps it, not the copy that could
+      // not be written: its one error says why.
+      if (!forCordova)
+        FCtx.AppIconSource = icon->Source;
       return;
     }
     FCtx.AppIconHasChanged = true;

@@ -48,6 +48,10 @@ TIconResizerModule *TCompilerModule::IconResizer() {
     FIconResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
     };
+    FIconResizer->OnResizerWriteError = [this](TResizerModule *, const QString &path,
+                                          const QString &msg) {
+      ReportImageWriteError(path, msg);
+    };
     FIconResizer->OnResizerProgress = [this](TResizerModule *sender, const QString &name) {
       const QString text = mvr::format(Tr("Preparing the \"%s\" app icon."), name);
       DoCompilerStatus(text);
@@ -67,6 +71,10 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
     FSplashResizer->OnResizerError = [this](TResizerModule *, const QString &msg) {
       DoCompilerError(msg);
     };
+    FSplashResizer->OnResizerWriteError = [this](TResizerModule *, const QString &path,
+                                          const QString &msg) {
+      ReportImageWriteError(path, msg);
+    };
     FSplashResizer->OnResizerProgress = [this](TResizerModule *sender, const QString &name) {
       const QString text = mvr::format(Tr("Preparing the \"%s\" app splash."), name);
       DoCompilerStatus(text);
@@ -76,6 +84,15 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
     };
   }
   return FSplashResizer.get();
+}
+
+// An image that could not be written leaves its set incomplete: the previous app is kept. A file
+// two sets share (Android and Amazon Fire OS) is named once.
+void TCompilerModule::ReportImageWriteError(const QString &path, const QString &msg) {
+  const TMessage inTheWay = NotAFileWriteError(path);
+  const QString text = inTheWay.IsEmpty() ? msg : inTheWay.Translated();
+  if (!FCtx.ReportedErrors.contains(text))
+    DoAppFileError(text);
 }
 
 TCompilerModule::~TCompilerModule() = default;
@@ -286,15 +303,15 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCtx.ReuseAppScripts = CheckOutputStamp();
     QString copyError, copyTarget;
     if (!RefreshFromTemplate(copyError, copyTarget)) {
-      // A folder standing at a file's place is named with the file, as any other write names
-      // it; a full disk or a folder that cannot be written is named as such, as for the lock.
-      if (const TMessage inTheWay = NotAFileWriteError(copyTarget); !inTheWay.IsEmpty())
-        DoAppFileError(inTheWay.Translated());
-      else if (copyError.isEmpty())
+      // The file or folder that could not be written is named, with what stands at its place or
+      // the system's reason (a full disk, a file that cannot be replaced), as any write names it.
+      if (copyError.isEmpty())
         DoAppFileError(Tr("Error: can't create the output directory"));
-      else
+      else if (IsTemplateFolder(copyTarget))
         DoAppFileError(mvr::format(Tr("Cannot write in the output folder %s: %s"),
-                                   FCtx.OutputDirPath, copyError));
+                                   WithSlash(copyTarget), copyError));
+      else
+        DoAppFileError(OutputWriteErrorText(copyTarget, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
       BuildApp();
@@ -381,6 +398,11 @@ bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget)
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
   return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error, &failedTarget);
+}
+
+bool TCompilerModule::IsTemplateFolder(const QString &outputPath) const {
+  const QString rel = QDir(FCtx.OutputDirPath).relativeFilePath(outputPath);
+  return QFileInfo(FCtx.TemplateDirPath + rel).isDir();
 }
 
 bool TCompilerModule::ReportProjectFile(bool loaded, const QString &error) {

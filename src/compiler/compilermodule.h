@@ -140,12 +140,21 @@ public:
   QString ReadAppJavascript();
   QString ReadAppLangsJavascript();
   // Paths relative to the output folder ("www/index.html"). Written files: UTF-8 with BOM,
-  // every line ended by CR LF. File errors are reported through DoCompilerError.
+  // every line ended by CR LF. File errors are reported through DoAppFileError.
   void WriteOutputFile(const QString &relPath, const QString &text);
   void AppendOutputFile(const QString &relPath, const QString &text);
   // Every occurrence, letter case counts; a missing file is reported (MissingAppFileText).
   void ReplaceInOutputFile(const QString &relPath, const QString &marker,
                            const QString &replacement);
+  // Why an output file could not be written, naming it: what stands at its place (a folder, a
+  // pipe), else "Cannot write file "<path>". <why>".
+  static QString OutputWriteErrorText(const QString &path, const QString &why);
+  // Copies `source` over the output file `target` (keeping its time); a failure is an app file
+  // error that names the target (the source when it is the one that cannot be read).
+  bool CopyOutputFile(const QString &source, const QString &target);
+  // Copies the folder `source` (the app's folder `name`) into `parent` in the output; a failure
+  // is an app file error that names the first file or folder that could not be written.
+  void CopyOutputFolder(const QString &source, const QString &parent, const QString &name);
   // The error for an app file that is not there to be read: "Fatal error. Missing app file: %s"
   // when nothing stands at its path, else what stands there (a folder, a pipe).
   static QString MissingAppFileText(const QString &path);
@@ -450,6 +459,10 @@ private:
   // the template itself is missing) and the file or folder that could not be written in
   // `failedTarget`.
   bool RefreshFromTemplate(QString &error, QString &failedTarget);
+  // True when a path of the output is a folder of the template (a file's place otherwise).
+  bool IsTemplateFolder(const QString &outputPath) const;
+  // An image of the icon or splash sets that could not be written (an app file error).
+  void ReportImageWriteError(const QString &path, const QString &msg);
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();

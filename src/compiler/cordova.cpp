@@ -304,7 +304,9 @@ void TCompilerModule::GenerateCordovaConfig(pugi::xml_node app) {
   try {
     Xml::SaveFile(doc, OutputPath(QStringLiteral("config.xml")), options);
   } catch (const EFileError &e) {
-    DoCompilerError(e.What());
+    // The Cordova project without its configuration is no project: the previous one is kept.
+    DoAppFileError(e.What());
+    return;
   }
   const QString extra = Xml::ReadCData(app.child("Cordova").child("Config"), QStringLiteral("ExtraXML"));
   if (!extra.isEmpty())

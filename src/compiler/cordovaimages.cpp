@@ -165,8 +165,8 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
   }
   // The marker says "this source's set is complete": only a set made without errors gets it.
   if (m.ErrorCount() == errorsBefore && !resizer->IsFailedSource(source)) {
-    TSysUtils::CopyFile(source, marker);
-    m.RecordMadeImages(set, files);
+    if (m.CopyOutputFile(source, marker))
+      m.RecordMadeImages(set, files);
   } else {
     QFile::remove(marker);
   }
@@ -200,9 +200,8 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
       if (m.ErrorCount() == errorsBefore && !m.Cancelled() &&
           !m.IconResizer()->IsFailedSource(AdaptiveFg) &&
           !m.IconResizer()->IsFailedSource(AdaptiveBg)) {
-        TSysUtils::CopyFile(AdaptiveBg, bgMarker);
-        TSysUtils::CopyFile(AdaptiveFg, fgMarker);
-        m.RecordMadeImages(set, files);
+        if (m.CopyOutputFile(AdaptiveBg, bgMarker) && m.CopyOutputFile(AdaptiveFg, fgMarker))
+          m.RecordMadeImages(set, files);
       } else {
         QFile::remove(bgMarker);
         QFile::remove(fgMarker);

@@ -33,7 +33,7 @@ void TCordovaBuilder::WriteJson(const QString &name, const QStringList &lines, b
   try {
     WriteTextFile(m.OutputPath(name), lines.join(lineEnd), options);
   } catch (const EFileError &e) {
-    m.DoCompilerError(e.What());
+    m.DoAppFileError(e.What());
   }
 }
 
@@ -484,7 +484,7 @@ void TCordovaBuilder::WriteShellFile(const QString &p, const QString &d, int k,
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
   } catch (const EFileError &e) {
-    m.DoCompilerError(e.What());
+    m.DoAppFileError(e.What());
   }
 }
 

@@ -4,11 +4,16 @@
 #include "compiler/compilermodule.h"
 
 #include "shared/format.h"
+#include "shared/sysutils.h"
 #include "shared/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace Mavorin::Shared {
 
@@ -74,6 +79,28 @@ QString TCompilerModule::MissingAppFileText(const QString &path) {
   // Said in one language, as the pattern around it.
   return mvr::format(Tr("Fatal error. The app file %s cannot be read. %s"), path,
                      reason.Translated());
+}
+
+QString TCompilerModule::OutputWriteErrorText(const QString &path, const QString &why) {
+  if (const TMessage inTheWay = NotAFileWriteError(path); !inTheWay.IsEmpty())
+    return inTheWay.Translated();
+  return TMessage("Cannot write file \"%s\". %s", QDir::toNativeSeparators(path), why).Translated();
+}
+
+bool TCompilerModule::CopyOutputFile(const QString &source, const QString &target) {
+  QString why;
+  if (TSysUtils::CopyFile(source, target, &why))
+    return true;
+  const QByteArray from = QFile::encodeName(source);
+  if (::access(from.constData(), R_OK) != 0) {
+    const int err = errno;
+    DoAppFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(source),
+                            QString::fromLocal8Bit(std::strerror(err)))
+                       .Translated());
+  } else {
+    DoAppFileError(OutputWriteErrorText(target, why));
+  }
+  return false;
 }
 
 QString TCompilerModule::ReadTextFile(const QString &fullPath) {

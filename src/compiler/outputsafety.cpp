@@ -76,12 +76,34 @@ QString TCompilerModule::BackupDirPath() const {
 
 namespace {
 
+// The files of the output folder's top that the compile writes: the Cordova project's
+// configuration, package, signing and Electron files and build scripts, and the web extension
+// manifest.
+bool IsWrittenTopFile(const QString &name) {
+  static const QStringList names = {
+      QStringLiteral("config.xml"),          QStringLiteral("package.json"),
+      QStringLiteral("manifest.json"),       QStringLiteral("android_sign.json"),
+      QStringLiteral("ios_sign.json"),       QStringLiteral("electron_settings.json"),
+      QStringLiteral("electron_win_build.json"), QStringLiteral("electron_mac_build.json")};
+  return names.contains(name) ||
+         (name.startsWith(QLatin1String("cordova_")) &&
+          (name.endsWith(QLatin1String(".bat")) || name.endsWith(QLatin1String(".sh"))));
+}
+
 // The app files whose previous versions a failed compile puts back, relative to the output
-// folder: index.html and every file of the scripts, styles and view-page folders.
+// folder: index.html, the manifests and the copy of the app icon, every file of the scripts,
+// styles and view-page folders, and the Cordova project's text files. The images made from the
+// icon and splash sources are not among them: a set that failed is made again whole by the next
+// compile (its record is dropped).
 QStringList AppFilesToKeep(const QString &root) {
   QStringList files;
-  if (QFileInfo(root + QStringLiteral("www/index.html")).isFile())
-    files << QStringLiteral("www/index.html");
+  for (const char *file :
+       {"www/index.html", "www/manifest.webapp", "www/manifest.json", "www/app/images/icon.png"})
+    if (QFileInfo(root + QLatin1String(file)).isFile())
+      files << QString::fromLatin1(file);
+  for (const QString &name : QDir(root).entryList(QDir::Files, QDir::Name))
+    if (IsWrittenTopFile(name))
+      files << name;
   for (const char *folder : {"www/app/scripts/", "www/app/styles/", "www/app/views/html/"}) {
     const QString rel = QString::fromLatin1(folder);
     const QDir dir(root + rel);
@@ -123,8 +145,22 @@ QStringList BackedUpFiles(const QString &backup) {
   return files;
 }
 
+// True when both are regular files with the same bytes.
+bool SameFileBytes(const QString &a, const QString &b) {
+  QFile fa(a), fb(b);
+  if (!QFileInfo(a).isFile() || !QFileInfo(b).isFile() || fa.size() != fb.size() ||
+      !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    return false;
+  while (!fa.atEnd())
+    if (fa.read(1 << 20) != fb.read(1 << 20))
+      return false;
+  return true;
+}
+
 // Moves the backed-up files back into the output folder; the backup folder goes only when every
-// file went back (else the next try finds the rest). True when all went back.
+// file went back (else the next try finds the rest). A file that could not be replaced (one the
+// compile could not write either) and still holds the previous bytes is back as well. True when
+// all went back.
 bool PutBack(const QString &output, const QString &backup, const QStringList &files) {
   bool complete = true;
   for (const QString &rel : files) {
@@ -132,7 +168,7 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
     QString from = backup + BackupEntryName(rel);
     if (!QFileInfo::exists(from))
       from = backup + rel; // an earlier program's backup
-    if (!RenameOver(from, output + rel))
+    if (!RenameOver(from, output + rel) && !SameFileBytes(from, output + rel))
       complete = false;
   }
   if (complete)

@@ -38,13 +38,7 @@ void TCompilerModule::CopyThemeFile(const QString &theme, bool detailCopyLine) {
   else
     DoCompilerStatus(line);
   QDir().mkpath(QFileInfo(dest).absolutePath());
-  if (TSysUtils::CopyFile(source, dest))
-    return;
-  // A folder at the copy's place is named with it, as at any other output file.
-  if (const TMessage inTheWay = NotAFileWriteError(dest); !inTheWay.IsEmpty())
-    DoAppFileError(inTheWay.Translated());
-  else
-    DoAppFileError(mvr::format(Tr("Error copying \"%s\" file"), source));
+  CopyOutputFile(source, dest);
 }
 
 TThemeChoice ChooseThemes(pugi::xml_node app) {

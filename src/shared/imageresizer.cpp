@@ -116,6 +116,13 @@ void TResizerModule::ReportError(const QString &text) {
     OnResizerError(this, text);
 }
 
+void TResizerModule::ReportWriteError(const QString &path, const QString &text) {
+  if (OnResizerWriteError)
+    OnResizerWriteError(this, path, text);
+  else
+    ReportError(text);
+}
+
 void TResizerModule::ReportProgress(const QString &name) {
   if (OnResizerProgress)
     OnResizerProgress(this, name);
@@ -244,7 +251,9 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
     if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
-      ReportError(mvr::format(TrIcon("Error when creating the \"%s\" icon directory."), row.Name));
+      ReportWriteError(QFileInfo(target).absolutePath(),
+                       mvr::format(TrIcon("Error when creating the \"%s\" icon directory."),
+                                   row.Name));
       continue;
     }
     std::string error;
@@ -254,7 +263,7 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
     } else {
       if (!error.empty())
         qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
-      ReportError(mvr::format(TrIcon("Error when saving the \"%s\" icon."), row.Name));
+      ReportWriteError(target, mvr::format(TrIcon("Error when saving the \"%s\" icon."), row.Name));
     }
   }
 }
@@ -262,7 +271,7 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
 void TIconResizerModule::ConvertIcon(const QString &OriginalIconPath, const QString &OutputBaseDir,
                                      TIconsMaps IncludedIconsMaps) {
   if (!ForceDirectory(OutputBaseDir)) {
-    ReportError(TrIcon("Cannot create the icons output directory."));
+    ReportWriteError(OutputBaseDir, TrIcon("Cannot create the icons output directory."));
     return;
   }
   if (!QFileInfo(OriginalIconPath).isFile()) {
@@ -282,7 +291,7 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString &OriginalFgI
                                                       const QString &OriginalBgIconPath,
                                                       const QString &OutputBaseDir) {
   if (!ForceDirectory(OutputBaseDir)) {
-    ReportError(TrIcon("Cannot create the icons output directory."));
+    ReportWriteError(OutputBaseDir, TrIcon("Cannot create the icons output directory."));
     return;
   }
   // These two texts are reported untranslated.
@@ -373,8 +382,8 @@ QList<TSplashRow> TSplashResizerModule::DarkSplashMapRows(TSplashMap map) {
 void TSplashResizerModule::Convert(const QString &sourcePath, const QString &baseDir,
                                    TSplashKind kind, TSplashMaps maps, bool dark) {
   if (!ForceDirectory(baseDir)) {
-    ReportError(dark ? TrSplash("Cannot create the dark splash output directory.")
-                     : TrSplash("Cannot create the splash output directory."));
+    ReportWriteError(baseDir, dark ? TrSplash("Cannot create the dark splash output directory.")
+                                   : TrSplash("Cannot create the splash output directory."));
     return;
   }
   if (!QFileInfo(sourcePath).isFile()) {
@@ -402,7 +411,8 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
     if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
-      ReportError(
+      ReportWriteError(
+          QFileInfo(target).absolutePath(),
           mvr::format(TrSplash("Error when creating the \"%s\" splash directory."), row.Name));
       continue;
     }
@@ -414,7 +424,8 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
       if (!error.empty())
         qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
       // Reported untranslated.
-      ReportError(mvr::format(QStringLiteral("Error when saving the \"%s\" splash."), row.Name));
+      ReportWriteError(target,
+                       mvr::format(QStringLiteral("Error when saving the \"%s\" splash."), row.Name));
     }
   }
 }

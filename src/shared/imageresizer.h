@@ -115,6 +115,9 @@ private:
 class TResizerModule;
 using TOnResizerError = std::function<void(TResizerModule *Sender, const QString &ErrorMsg)>;
 using TOnResizerProgress = std::function<void(TResizerModule *Sender, const QString &IconName)>;
+// A file or folder of the output that could not be made: its path, and the error text.
+using TOnResizerWriteError =
+    std::function<void(TResizerModule *Sender, const QString &Path, const QString &ErrorMsg)>;
 
 // What both generators share: cancelling and the two events.
 class TResizerModule {
@@ -125,6 +128,8 @@ public:
   bool Cancelled = false;
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
+  // Where an output file or folder could not be made (else OnResizerError gets the text).
+  TOnResizerWriteError OnResizerWriteError;
 
   // The sources this module reads. Generators of one owner share one: they then decode each
   // source once and report each unusable one once between them.
@@ -140,6 +145,7 @@ public:
 
 protected:
   void ReportError(const QString &text);
+  void ReportWriteError(const QString &path, const QString &text);
   // True when `failure` (why the source cannot be used) is set; it is reported the first time
   // this module meets that source.
   bool SourceFailed(const QString &sourcePath, const QString &failure);

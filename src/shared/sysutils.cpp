@@ -184,13 +184,29 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString
 }
 
 bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
-                                      const QString &insideDirPath) {
+                                      const QString &insideDirPath, QString *failedTarget,
+                                      QString *error) {
   QDir from(fromDirPath);
   if (!from.exists())
     return false;
-  if (!QDir().mkpath(toDirPath))
-    return false;
   bool ok = true;
+  // The first failure is the one named.
+  const auto failed = [&](const QString &target, const QString &why) {
+    if (ok) {
+      if (failedTarget)
+        *failedTarget = target;
+      if (error)
+        *error = why;
+    }
+    ok = false;
+  };
+  const auto folderError = [](const QString &folder) {
+    return QString::fromLocal8Bit(std::strerror(QFileInfo::exists(folder) ? EEXIST : ENOTDIR));
+  };
+  if (!QDir().mkpath(toDirPath)) {
+    failed(toDirPath, folderError(toDirPath));
+    return false;
+  }
   QDirIterator it(fromDirPath, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -202,17 +218,22 @@ bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString 
     if (!info.isDir() && IsTemporaryFileName(info.fileName()))
       continue;
     QString target = QDir(toDirPath).filePath(from.relativeFilePath(info.absoluteFilePath()));
-    if (info.isDir())
-      ok = QDir().mkpath(target) && ok;
-    else
-      ok = CopyFile(info.absoluteFilePath(), target) && ok;
+    QString why;
+    if (info.isDir()) {
+      if (!QDir().mkpath(target))
+        failed(target, folderError(target));
+    } else if (!CopyFile(info.absoluteFilePath(), target, &why)) {
+      failed(target, why);
+    }
   }
   return ok;
 }
 
-bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath) {
+bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath,
+                              QString *failedTarget, QString *error) {
   QString clean = QDir::cleanPath(fromDirPath);
-  return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()));
+  return CopyDirectoryContents(clean, QDir(toParentDirPath).filePath(QFileInfo(clean).fileName()),
+                               QString(), failedTarget, error);
 }
 
 void TSysUtils::EndWithStarter(QProcess &process) {

@@ -39,14 +39,17 @@ public:
   // On failure the destination is as it was and `error`, when given, receives the reason.
   static bool CopyFile(const QString &fromPath, const QString &toPath, QString *error = nullptr);
   // Copies the folder into a parent: it lands at toParentDir/<name of fromDir>. Merges, overwrites,
-  // keeps file times.
-  static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath);
+  // keeps file times. On failure `failedTarget` and `error`, when given, receive the first file or
+  // folder that could not be written and the reason.
+  static bool CopyDirectory(const QString &fromDirPath, const QString &toParentDirPath,
+                            QString *failedTarget = nullptr, QString *error = nullptr);
   // Copies the contents of a folder into a target folder (created when missing). Merges,
   // overwrites, keeps file times. With insideDirPath, an entry that leads outside that folder
   // (IsResolvedPathInside) is neither read nor copied. Our temporary files (IsTemporaryFileName)
-  // are never copied.
+  // are never copied. Failures are given back as by CopyDirectory.
   static bool CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
-                                    const QString &insideDirPath = QString());
+                                    const QString &insideDirPath = QString(),
+                                    QString *failedTarget = nullptr, QString *error = nullptr);
 
   // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
   // merged output. The program goes with this process: it is killed when the thread that started

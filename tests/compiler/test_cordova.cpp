@@ -7,7 +7,14 @@
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
@@ -497,4 +504,174 @@ TEST(CordovaHelpers, JsonEscapeAndCustomPluginLines) {
   EXPECT_EQ(JsonEscape("a\"b\\c\nd\te\x01"), "a\\\"b\\\\c\\nd\\te\\u0001");
   EXPECT_EQ(Mavorin::Shared::CustomPluginLines("  one \r\n\r\n\ttwo\n \n"),
             QStringList({"one", "two"}));
+}
+
+namespace {
+
+// Sets or clears a file's immutable attribute (chattr +i): nobody, root included, can then replace
+// or remove it. False when the file system or the user cannot set it.
+bool SetImmutable(const QString &path, bool on) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Every file of the output but the made images of res/ and the compile's own hidden files: its
+// path below the output folder and its bytes.
+QMap<QString, QByteArray> AppOutputFiles(const QString &out) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString rel = QDir(out).relativeFilePath(it.next());
+    if (!rel.startsWith("res/"))
+      files.insert(rel, ReadBytes(out + rel));
+  }
+  return files;
+}
+
+// A Cordova app with its three manifests; each compile that succeeds brings a label of its own.
+class OutputPlaceTest : public CordovaTest {
+protected:
+  struct Place {
+    const char *file;      // below the output folder
+    bool release = false;  // made by a release compile only (the image sets)
+    const char *source = nullptr; // a source the compile copies it from, changed to be copied again
+  };
+
+  void SetUp() override {
+    CordovaTest::SetUp();
+    WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/default.css", "body {}");
+    project = Project({{"<Cordova>", "<Webapp><CreateManifest>1</CreateManifest></Webapp>"
+                                     "<ProWebApp><CreateManifest>1</CreateManifest></ProWebApp>"
+                                     "<WebExtension><CreateManifest>1</CreateManifest>"
+                                     "</WebExtension><Files><Folders><File Path=\"assets\"/>"
+                                     "</Folders><Others><File Path=\"notes.txt\"/></Others>"
+                                     "</Files><Cordova>"}});
+    WriteBytes(dir.File("cordova/assets/a.txt"), "a");
+    WriteBytes(dir.File("cordova/notes.txt"), "notes");
+  }
+  TCompileRun Run(bool release) { return release ? Compile(project, out) : CliDebug(project); }
+  void NextLabel() {
+    ++label;
+    WriteBytes(dir.File("cordova/__project/views/Home.xml"),
+               QString("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>Home</Name>"
+                       "<Width>320</Width><Height>480</Height><Controls><Control Role=\"1010\">"
+                       "<Name>Label%1</Name><Top>10</Top><Left>10</Left><Width>100</Width>"
+                       "<Height>20</Height><Text>Hi</Text></Control></Controls></View></Mavorin>")
+                   .arg(label)
+                   .toUtf8());
+  }
+  QString SourcePath(const char *source) const {
+    return QString(source).startsWith("Themes/")
+               ? home.Path() + "Documents/Quenlix/Mavorin/" + source
+               : dir.File(QString("cordova/") + source);
+  }
+
+  // For each place: a compile that cannot write it fails with one error naming it and leaves the
+  // previous app (every file but the made images) byte for byte, with no backup left; once the
+  // place can be written again the next compile brings the new app.
+  void CheckPlaces(const std::vector<Place> &places, bool immutable, const QString &reason) {
+    NextLabel();
+    const TCompileRun first = Run(true);
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    for (const Place &place : places) {
+      SCOPED_TRACE(place.file);
+      const QString path = out + place.file;
+      const QMap<QString, QByteArray> before = AppOutputFiles(out);
+      ASSERT_TRUE(QFileInfo(path).isFile());
+      NextLabel();
+      if (place.source) {
+        // A source changed since (its bytes, or its time alone for an image).
+        const QString source = SourcePath(place.source);
+        const QByteArray bytes = ReadBytes(source);
+        WriteBytes(source, QString(place.source).endsWith(".png") ? bytes : bytes + "\n");
+      }
+      if (immutable) {
+        ASSERT_TRUE(SetImmutable(path, true));
+      } else {
+        ASSERT_TRUE(QFile::remove(path));
+        WriteBytes(path + "/mine.txt", "the user's");
+      }
+      const TCompileRun failed = Run(place.release);
+      if (immutable)
+        SetImmutable(path, false);
+      EXPECT_FALSE(failed.success && failed.errors.isEmpty());
+      EXPECT_EQ(failed.errors, QStringList("Cannot write file \"" + path + "\". " + reason));
+      EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
+          << failed.statuses.join('\n').toStdString();
+      QMap<QString, QByteArray> after = AppOutputFiles(out);
+      if (!immutable) {
+        EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
+        after.remove(QString(place.file) + "/mine.txt");
+        if (before.contains(place.file))
+          after.insert(place.file, before.value(place.file));
+      }
+      EXPECT_EQ(after.keys(), before.keys());
+      for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+      EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
+
+      if (!immutable) {
+        ASSERT_TRUE(QDir(path).removeRecursively());
+      }
+      const TCompileRun mended = Run(place.release);
+      EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+          << mended.errors.join('\n').toStdString();
+      EXPECT_TRUE(ReadOut(out + "www/app/scripts/app.js").contains(QString("Label%1").arg(label)));
+      EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+  }
+
+  QString project;
+  int label = 0;
+};
+
+} // namespace
+
+// Every file the compile writes, in www or for the Cordova project, fails it in the same way
+// when a folder stands at its place.
+TEST_F(OutputPlaceTest, AFolderAtAnyOutputFileFailsTheCompileAndKeepsThePreviousApp) {
+  CheckPlaces({{"config.xml"},
+               {"package.json"},
+               {"android_sign.json"},
+               {"electron_settings.json"},
+               {"cordova_android_run.bat"},
+               {"cordova_ios_debug.sh"},
+               {"manifest.json"},
+               {"www/manifest.webapp"},
+               {"www/manifest.json"},
+               {"www/app/scripts/app.js"},
+               {"www/app/files/notes.txt", false, "notes.txt"},
+               {"www/app/files/assets/a.txt", false, "assets/a.txt"},
+               {"res/icons/android/ldpi.png", true},
+               {"res/screens/android/drawable-port-hdpi-screen.png", true},
+               {"res/splash.png", true}},
+              false, "It is a folder, not a file.");
+}
+
+// A file that cannot be replaced (immutable) is named as the file, never as the output folder or
+// the source it is copied from.
+TEST_F(OutputPlaceTest, AnUnwritableOutputFileIsNamedAndThePreviousAppKept) {
+  const QString probe = out + "probe";
+  WriteBytes(probe, "x");
+  if (!SetImmutable(probe, true))
+    GTEST_SKIP() << "the file system or the user cannot make a file immutable here";
+  SetImmutable(probe, false);
+  QFile::remove(probe);
+  CheckPlaces({{"www/index.html"},
+               {"www/app/scripts/app.js"},
+               {"config.xml"},
+               {"www/app/files/notes.txt", false, "notes.txt"},
+               {"www/app/files/assets/a.txt", false, "assets/a.txt"},
+               {"www/app/styles/default.css", false, "Themes/default.css"},
+               {"www/app/images/icon.png", false, "img/icon.png"}},
+              true, QString::fromLocal8Bit(std::strerror(EPERM)));
 }

@@ -145,14 +145,17 @@ TEST_F(CordovaImagesTest, SetsAreMadeOnceAtTheirSizesAndAgainOnlyWhenTheirSource
 
 namespace {
 
-// Size, time and inode of every made image: the icon and splash sets and the web app icon.
+// Size, time and inode of every made image: the icon and splash sets and the web app icon. The
+// copy of the app icon is no made image: the backup of the previous app files links it.
 QMap<QString, TFileIdentity> MadeImages(const QString &out) {
   QMap<QString, TFileIdentity> ids;
   for (const QString &folder : {QStringLiteral("res"), QStringLiteral("www/app/images")}) {
     QDirIterator it(out + folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      ids.insert(QDir(out).relativeFilePath(path), TFileIdentity::OfPath(path));
+      const QString rel = QDir(out).relativeFilePath(path);
+      if (rel != QLatin1String("www/app/images/icon.png"))
+        ids.insert(rel, TFileIdentity::OfPath(path));
     }
   }
   return ids;

@@ -869,11 +869,12 @@ TEST_F(IntegrityTest, AnOutputThatCannotBeFilledFromTheTemplateSaysWhy) {
       WriteBytes(path, "x");
     const TCompileRun run = Compile(Project(), Out());
     EXPECT_FALSE(run.success) << c.name;
-    // A folder at a file's place is named with the file; anything else by the system's reason.
+    // A folder at a file's place is named with the file; a folder that cannot be made is named
+    // with the system's reason.
     EXPECT_EQ(run.errors,
               QStringList(c.byFolder
                               ? "Cannot write file \"" + path + "\". It is a folder, not a file."
-                              : "Cannot write in the output folder " + Out() + ": " +
+                              : "Cannot write in the output folder " + path + "/: " +
                                     QString::fromLocal8Bit(std::strerror(c.errnum))))
         << c.name;
     c.byFolder ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
