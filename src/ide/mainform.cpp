@@ -411,17 +411,10 @@ void TMvIdeMainForm::LoadFormPosition() {
     setWindowState(windowState() | Qt::WindowMaximized);
     return;
   }
-  QRect rect(pos.Left, pos.Top, pos.Width, std::max(pos.Height, 100));
-  // A position saved on a screen that is gone moves back onto the primary screen.
-  if (QScreen *screen = QGuiApplication::primaryScreen()) {
-    bool visible = false;
-    for (QScreen *s : QGuiApplication::screens())
-      visible = visible || s->availableGeometry().intersects(rect);
-    if (!visible)
-      rect.moveTopLeft(screen->availableGeometry().topLeft());
-  }
-  resize(rect.size());
-  move(rect.topLeft());
+  resize(pos.Width, std::max(pos.Height, 100));
+  move(pos.Left, pos.Top);
+  // Stored on another screen, a larger one, or edited by hand: within the screen it opens on.
+  TDockingUtils::FitOnScreen(this);
 }
 
 void TMvIdeMainForm::SaveFormPosition() {
@@ -463,6 +456,9 @@ bool TMvIdeMainForm::LoadLayout() {
     return false;
   if (!restoreState(layout.State))
     return false;
+  for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (dock->isFloating())
+      TDockingUtils::FitOnScreen(dock);
   for (const QString &name : layout.Documents)
     if (QWidget *panel = ProgramPanel(name))
       TDockingUtils::DockAsTabbedDoc(dockSite_, panel);
