@@ -5,6 +5,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
 #include "designer/commands/editorcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/services/panelrouter.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -82,7 +83,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
           [this](int index) { guarded([&] { CloseDocumentTab(index); }); });
   // The current app or editor follows the tab and the focus; the rules are asked once those
   // moved.
-  connect(dockSite_, &QTabWidget::currentChanged, this, [this] { RequestUpdateActions(); });
+  // An app's tab coming forward looks at its compiled output again: it may have been made or
+  // removed outside (a command-line compile, a file manager) while another tab was in front.
+  connect(dockSite_, &QTabWidget::currentChanged, this, [this] {
+    TAppOutputFiles::Refresh();
+    RequestUpdateActions();
+  });
   connect(qApp, &QApplication::focusChanged, this, [this] { RequestUpdateActions(); });
   if (QClipboard *clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, [this] { RequestUpdateActions(); });
@@ -526,6 +532,14 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
   }
   emit Closing();
   event->accept();
+}
+
+void TMvIdeMainForm::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    TAppOutputFiles::Refresh();
+    UpdateActions();
+  }
 }
 
 void TMvIdeMainForm::dragEnterEvent(QDragEnterEvent *event) {
