@@ -146,7 +146,12 @@ void TRunCommands::Install() {
       },
       [this] { return CanStop(); });
   UpdateBrowserActions();
-  // The browsers of the program options that get no button are said once, as the program starts.
+}
+
+void TRunCommands::ReportBrowsersWithoutButton() {
+  if (browsersReported_)
+    return;
+  browsersReported_ = true;
   for (const QString &path : ProgramConfig().Debugger.Browsers.BrowsersPaths)
     if (!QFileInfo(path).isFile())
       host_.LogInfo(BrowserCannotStart(path));

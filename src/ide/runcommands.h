@@ -72,6 +72,9 @@ public:
   void StopDebugServer();
   // Rebuilds the external browser buttons at the end of the main tool bar.
   void UpdateBrowserActions();
+  // Says in the messages which browsers of the program options get no button (nothing there, or
+  // no file), each with its reason; once, as the program starts.
+  void ReportBrowsersWithoutButton();
   void DebugInBrowserActionExecute(QAction *action);
   // Enables the external browser buttons (part of the main window's action update).
   void UpdateBrowserActionStates();
@@ -136,6 +139,7 @@ private:
   QElapsedTimer compileClock_;
   std::function<void(bool)> compileDone_;
   QList<QAction *> browserActions_;
+  bool browsersReported_ = false;
 };
 
 } // namespace Mavorin::Ide

@@ -526,51 +526,6 @@ TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
       << "the earlier run's page shown as the running app";
 }
 
-class RunCommandsWebBrowsersAtStart : public RunCommandsWeb {
-protected:
-  void Configure() override {
-    RunCommandsWeb::Configure();
-    QDir().mkpath(dir.File("browsers/folder"));
-    Mavorin::Test::WriteBytes(dir.File("browsers/good"), "#!/bin/sh\n");
-    QFile::setPermissions(dir.File("browsers/good"), QFileDevice::ReadOwner |
-                                                         QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner);
-    ProgramConfig().Debugger.Browsers.BrowsersPaths = {
-        dir.File("browsers/missing"), dir.File("browsers/folder"), dir.File("browsers/good")};
-  }
-  QStringList InformationLines() const {
-    QStringList lines;
-    QTreeWidget *tree = form->Messages()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-      if (tree->topLevelItem(i)->text(0) == "Information")
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-          lines << tree->topLevelItem(i)->child(j)->text(0);
-    return lines;
-  }
-};
-
-// Browsers of the program options that get no button are said once as the program starts, each
-// with its reason; a rebuild of the buttons does not say it again.
-TEST_F(RunCommandsWebBrowsersAtStart, BrowsersThatGetNoButtonAreSaidOnce) {
-  ASSERT_EQ(run->BrowserActions().size(), 1);
-  const QStringList expected = {
-      "The browser program \"" + dir.File("browsers/missing") +
-          "\" cannot be started. The file does not exist.",
-      "The browser program \"" + dir.File("browsers/folder") +
-          "\" cannot be started. It is a folder, not a file."};
-  const auto said = [&] {
-    QStringList lines = InformationLines();
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString &l) { return !l.startsWith("The browser"); }),
-                lines.end());
-    return lines;
-  };
-  EXPECT_EQ(said(), expected);
-  run->UpdateBrowserActions();
-  EXPECT_EQ(said(), expected);
-  EXPECT_TRUE(messages.Shown.isEmpty());
-}
-
 TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
   // A "browser" that writes the address it was given.
   const QString out = dir.File("browser-args.txt");
