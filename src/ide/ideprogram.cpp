@@ -214,6 +214,7 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
   // General.xml did not parse: it was kept aside and the defaults are used.
   if (!config_->DamagedFileNotice().isEmpty())
     mainForm_->LogInfo(config_->DamagedFileNotice());
+  mainForm_->RunCommands()->ReportBrowsersWithoutButton();
   mainForm_->ApplyCaption();
   TIconFonts::Install();
   mainForm_->BuildImages(dark);

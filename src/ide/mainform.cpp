@@ -5,6 +5,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
 #include "designer/commands/editorcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/services/panelrouter.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/codeeditorsmodule.h"
@@ -82,7 +83,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
           [this](int index) { guarded([&] { CloseDocumentTab(index); }); });
   // The current app or editor follows the tab and the focus; the rules are asked once those
   // moved.
-  connect(dockSite_, &QTabWidget::currentChanged, this, [this] { RequestUpdateActions(); });
+  // An app's tab coming forward looks at its compiled output again: it may have been made or
+  // removed outside (a command-line compile, a file manager) while another tab was in front.
+  connect(dockSite_, &QTabWidget::currentChanged, this, [this] {
+    TAppOutputFiles::Refresh();
+    RequestUpdateActions();
+  });
   connect(qApp, &QApplication::focusChanged, this, [this] { RequestUpdateActions(); });
   if (QClipboard *clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, [this] { RequestUpdateActions(); });
@@ -411,17 +417,10 @@ void TMvIdeMainForm::LoadFormPosition() {
     setWindowState(windowState() | Qt::WindowMaximized);
     return;
   }
-  QRect rect(pos.Left, pos.Top, pos.Width, std::max(pos.Height, 100));
-  // A position saved on a screen that is gone moves back onto the primary screen.
-  if (QScreen *screen = QGuiApplication::primaryScreen()) {
-    bool visible = false;
-    for (QScreen *s : QGuiApplication::screens())
-      visible = visible || s->availableGeometry().intersects(rect);
-    if (!visible)
-      rect.moveTopLeft(screen->availableGeometry().topLeft());
-  }
-  resize(rect.size());
-  move(rect.topLeft());
+  resize(pos.Width, std::max(pos.Height, 100));
+  move(pos.Left, pos.Top);
+  // Stored on another screen, a larger one, or edited by hand: within the screen it opens on.
+  TDockingUtils::FitOnScreen(this);
 }
 
 void TMvIdeMainForm::SaveFormPosition() {
@@ -463,6 +462,9 @@ bool TMvIdeMainForm::LoadLayout() {
     return false;
   if (!restoreState(layout.State))
     return false;
+  for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (dock->isFloating())
+      TDockingUtils::FitOnScreen(dock);
   for (const QString &name : layout.Documents)
     if (QWidget *panel = ProgramPanel(name))
       TDockingUtils::DockAsTabbedDoc(dockSite_, panel);
@@ -530,6 +532,14 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
   }
   emit Closing();
   event->accept();
+}
+
+void TMvIdeMainForm::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    TAppOutputFiles::Refresh();
+    UpdateActions();
+  }
 }
 
 void TMvIdeMainForm::dragEnterEvent(QDragEnterEvent *event) {

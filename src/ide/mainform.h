@@ -117,6 +117,9 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  // The window activated: what was made or removed outside meanwhile (the compiled output) is
+  // looked at again and the rules evaluated.
+  void changeEvent(QEvent *event) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
 

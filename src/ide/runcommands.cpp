@@ -148,6 +148,15 @@ void TRunCommands::Install() {
   UpdateBrowserActions();
 }
 
+void TRunCommands::ReportBrowsersWithoutButton() {
+  if (browsersReported_)
+    return;
+  browsersReported_ = true;
+  for (const QString &path : ProgramConfig().Debugger.Browsers.BrowsersPaths)
+    if (!QFileInfo(path).isFile())
+      host_.LogInfo(BrowserCannotStart(path));
+}
+
 TAppCompileProgressForm *TRunCommands::ProgressForm() const {
   return progressForm_;
 }
@@ -344,21 +353,30 @@ void TRunCommands::RunCurrentApp() {
   TAppModule *app = AppsModule().CurrentApp();
   if (!app)
     return;
-  TAppDebuggerDockForm *form = DebuggerForm(app);
-  if (app->DockForm()) {
-    const QString panel = QString::fromLatin1(kDebuggerPanel);
-    app->DockForm()->SetDocumentPanelCaption(panel,
-                                             mvr::format(QStringLiteral("%s Debugger"), app->AppName));
-    app->DockForm()->ShowDocumentPanel(panel);
-  }
+  const QString panel = QString::fromLatin1(kDebuggerPanel);
+  // Nothing is served: the preview must not go on showing an earlier run's page as this one.
+  const auto nothingRuns = [this, app, &panel](const QString &why) {
+    if (app->DockForm())
+      app->DockForm()->CloseDocumentPanel(panel);
+    ShowError(why);
+    emit runStateChanged();
+  };
   host_.LogCompiler(QStringLiteral("Launching."));
 
   StopDebugServer(); // the served folder changes only while the server is stopped
   // A compile that was killed midway left the previous app files aside: serve them, not the
   // bare template.
   TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir());
+  const QString index = TProgramPaths::GetOutputIndex(app->GetOutputDir());
+  if (!QFileInfo(index).isFile()) {
+    // Removed outside since the rules were last evaluated.
+    TAppOutputFiles::Refresh();
+    nothingRuns(mvr::format(Tr("Cannot open file \"%s\". %s"), QDir::toNativeSeparators(index),
+                            Tr("The file does not exist.")));
+    return;
+  }
   FLaunchedAppID = app->GUIDText();
-  FRootDirPath = QFileInfo(TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
+  FRootDirPath = QFileInfo(index).absolutePath();
   const int port = ProgramConfig().Debugger.PreviewPort();
   QString error;
   if (!HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
@@ -366,8 +384,14 @@ void TRunCommands::RunCurrentApp() {
       error = mvr::format(Tr("The preview server cannot listen on port %d: the port is already "
                              "in use or not available."),
                           port);
-    ShowError(error);
+    nothingRuns(error);
     return;
+  }
+  TAppDebuggerDockForm *form = DebuggerForm(app);
+  if (app->DockForm()) {
+    app->DockForm()->SetDocumentPanelCaption(panel,
+                                             mvr::format(QStringLiteral("%s Debugger"), app->AppName));
+    app->DockForm()->ShowDocumentPanel(panel);
   }
   if (form) {
     if (ProgramConfig().Debugger.BrowserWidth == -1)
@@ -460,19 +484,32 @@ bool TRunCommands::StartBrowser(const QString &path, const QString &url, QString
   process.setStandardErrorFile(QProcess::nullDevice());
   if (process.startDetached())
     return true;
-  if (error)
-    *error = process.errorString();
+  if (error) {
+    // "execv: Exec format error": the system's reason, as a sentence.
+    QString reason = process.errorString().section(QStringLiteral(": "), -1).trimmed();
+    if (!reason.isEmpty())
+      reason[0] = reason[0].toUpper();
+    if (!reason.isEmpty() && !reason.endsWith(QLatin1Char('.')))
+      reason += QLatin1Char('.');
+    *error = BrowserStartError(path, reason);
+  }
   return false;
+}
+
+QString TRunCommands::BrowserStartError(const QString &path, const QString &reason) {
+  return mvr::format(Tr("The browser program \"%s\" cannot be started. %s"),
+                     QDir::toNativeSeparators(path), reason);
 }
 
 QString TRunCommands::BrowserCannotStart(const QString &path) {
   QString reason = Shared::NotAFileReason(path).Translated();
   if (reason.isEmpty() && !QFileInfo::exists(path))
     reason = Tr("The file does not exist.");
+  if (reason.isEmpty() && !QFileInfo(path).isExecutable())
+    reason = Tr("It is not marked as executable.");
   if (reason.isEmpty())
     return QString();
-  return mvr::format(Tr("The browser program \"%s\" cannot be started. %s"),
-                     QDir::toNativeSeparators(path), reason);
+  return BrowserStartError(path, reason);
 }
 
 void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
@@ -494,10 +531,11 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
       return;
     const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
     QString error;
-    const bool ok = StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(), &error);
+    if (!StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(), &error)) {
+      ShowError(error);
+      return;
+    }
     host_.LogCompiler(QStringLiteral("Running."));
-    if (!ok)
-      ShowError(mvr::format(Tr("Sorry, an error ocurr: \"%s\""), error));
   };
   if (gone())
     return;

@@ -72,6 +72,9 @@ public:
   void StopDebugServer();
   // Rebuilds the external browser buttons at the end of the main tool bar.
   void UpdateBrowserActions();
+  // Says in the messages which browsers of the program options get no button (nothing there, or
+  // no file), each with its reason; once, as the program starts.
+  void ReportBrowsersWithoutButton();
   void DebugInBrowserActionExecute(QAction *action);
   // Enables the external browser buttons (part of the main window's action update).
   void UpdateBrowserActionStates();
@@ -90,11 +93,14 @@ public:
   Designtime::TAppCompileProgressForm *ProgressForm() const;
   // The device preview panel of an app (made on first use).
   static Designtime::TAppDebuggerDockForm *DebuggerForm(Designtime::TAppModule *app);
-  // Starts an external browser on `url`; the error text when it could not be started.
+  // Starts an external browser on `url`; when it could not be started, the message naming the
+  // program and the system's reason.
   static bool StartBrowser(const QString &path, const QString &url, QString *error);
-  // Why the browser program at `path` cannot be started (nothing there, a folder, a pipe),
-  // naming the path; empty when a start can be tried.
+  // Why the browser program at `path` cannot be started (nothing there, a folder, a pipe, a file
+  // not marked as a program), naming the path; empty when a start can be tried.
   static QString BrowserCannotStart(const QString &path);
+  // "The browser program ... cannot be started. <reason>".
+  static QString BrowserStartError(const QString &path, const QString &reason);
   // "Firefox browser" for ".../firefox".
   static QString BrowserName(const QString &path);
 
@@ -133,6 +139,7 @@ private:
   QElapsedTimer compileClock_;
   std::function<void(bool)> compileDone_;
   QList<QAction *> browserActions_;
+  bool browsersReported_ = false;
 };
 
 } // namespace Mavorin::Ide

@@ -371,8 +371,8 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
       ::close(fd);
     if (opened)
       throw notAFile(info.st_mode);
-    throw EFileError(TMessage("Cannot open file \"%s\". The system cannot find the file specified.",
-                              QDir::toNativeSeparators(path)));
+    throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                              TMessage("The file does not exist.")));
   }
   auto fail = [&](int err) {
     ::close(fd);

@@ -94,8 +94,9 @@ bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TPa
   }
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                     f.errorString());
+    const TMessage reason =
+        f.exists() ? TMessage::Verbatim(f.errorString()) : TMessage("The file does not exist.");
+    error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
     return false;
   }
   const TFileIdentity identity = read ? TFileIdentity::OfFile(f.handle()) : TFileIdentity();

@@ -150,6 +150,36 @@ TEST_F(IdeProgramTest, UnreadableSettingsAreNamedInTheMessagesPanel) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// Browsers of the program options that get no button (nothing there, a folder) are said once as
+// the program starts, each with its reason; a rebuild of the buttons does not say it again.
+TEST_F(IdeProgramTest, BrowsersThatGetNoButtonAreSaidOnceAtStart) {
+  Mavorin::Test::TempDir dir;
+  QDir().mkpath(dir.File("folder"));
+  WriteBytes(dir.File("good"), "#!/bin/sh\n");
+  QFile::setPermissions(dir.File("good"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  WriteBytes(TProgramConfig::ConfigFilePath(),
+             ("<data PropFormat=\"node\"><TProgramConfig><Debugger><Browsers>"
+              "<BrowsersPaths Count=\"3\"><l0>" + dir.File("missing") + "</l0><l1>" +
+              dir.File("folder") + "</l1><l2>" + dir.File("good") +
+              "</l2></BrowsersPaths></Browsers></Debugger></TProgramConfig></data>")
+                 .toUtf8());
+  TIdeProgram program({}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  TMvIdeMainForm *form = program.MainForm();
+  ASSERT_EQ(form->RunCommands()->BrowserActions().size(), 1);
+  const QStringList expected = {
+      "The browser program \"" + dir.File("missing") + "\" cannot be started. The file does not exist.",
+      "The browser program \"" + dir.File("folder") + "\" cannot be started. It is a folder, not a file."};
+  EXPECT_EQ(InformationLines(form).filter("The browser program"), expected)
+      << InformationLines(form).join('\n').toStdString();
+  form->RunCommands()->UpdateBrowserActions();
+  form->RunCommands()->ReportBrowsersWithoutButton();
+  EXPECT_EQ(InformationLines(form).filter("The browser program"), expected);
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
 TEST_F(IdeProgramTest, ASettingsFileThatIsNotXmlIsReportedOnceInTheMessagesPanel) {
   QDir().mkpath(TProgramPaths::GetUserConfigDir());
   WriteBytes(TProgramConfig::ConfigFilePath(), "this is not <xml");

@@ -7,9 +7,11 @@
 #include "designer/panels/appdebuggerdockform.h"
 #include "designer/progress/appcompileprogressform.h"
 #include "designer/commands/appcommands.h"
+#include "designer/commands/editorcommands.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/browser/browserform.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +58,7 @@ using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
+using Mavorin::Test::BinDir;
 using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
@@ -231,6 +235,84 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Enabled("RunAppAction"));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+// Compiled output made or removed outside the IDE (a command-line compile, a file manager) is seen
+// when the app's tab comes forward and when the program window is activated; an open of an
+// output file that vanished meanwhile says so in the words of every other open.
+TEST_F(RunCommandsWeb, OutputMadeOrRemovedOutsideIsSeenOnActivation) {
+  InstallEditorCommands();
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  const char *const outputCommands[] = {"OpenAppJsFileAction", "OpenAppFixedFCssFileAction",
+                                        "OpenAppScaledFCssFileAction",
+                                        "OpenAppSharedCssStyleAction", "RunAppAction"};
+  const auto expectOutputCommands = [&](bool enabled) {
+    for (const char *command : outputCommands)
+      EXPECT_EQ(Enabled(command), enabled) << command;
+  };
+  expectOutputCommands(false);
+  QWidget other;
+  other.show();
+  const auto activate = [&] {
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+  };
+
+  // Compiled from the command line while the IDE shows the app.
+  QProcess cli;
+  cli.start(BinDir() + "MavorinCLI", {projectFile});
+  ASSERT_TRUE(cli.waitForFinished(120000));
+  ASSERT_EQ(cli.exitCode(), 0) << cli.readAll().constData();
+  const QString output = app->GetOutputDir();
+  ASSERT_TRUE(QFile::exists(TProgramPaths::GetAppJSFilePath(output)));
+  expectOutputCommands(false); // nothing has told the window yet
+  activate();
+  expectOutputCommands(true);
+
+  // Moved away: seen when the app's tab comes forward again.
+  const QString aside = dir.Path() + "compiled-aside";
+  ASSERT_TRUE(QDir().rename(output, aside));
+  QTabWidget *site = form->DockSite();
+  const int appTab = site->currentIndex();
+  ASSERT_NE(CodeEditorsModule().CreateNewJsEditor(), nullptr);
+  ASSERT_NE(site->currentIndex(), appTab);
+  site->setCurrentIndex(appTab);
+  QApplication::processEvents();
+  ASSERT_EQ(AppsModule().CurrentApp(), app);
+  expectOutputCommands(false);
+
+  // Back, and seen on activation; then moved away again while the commands still show enabled:
+  // the open and the run say the file is not there, and the command turns off.
+  const struct {
+    const char *Command;
+    QString (*PathOf)(const QString &);
+  } opens[] = {
+      {"OpenAppJsFileAction", &TProgramPaths::GetAppJSFilePath},
+      {"OpenAppFixedFCssFileAction", &TProgramPaths::GetAppFixedCSSFilePath},
+      {"OpenAppScaledFCssFileAction", &TProgramPaths::GetAppScaledCSSFilePath},
+      {"OpenAppSharedCssStyleAction", &TProgramPaths::GetAppSharedCSSFilePath},
+      {"RunAppAction", &TProgramPaths::GetOutputIndex},
+  };
+  for (const auto &open : opens) {
+    SCOPED_TRACE(open.Command);
+    ASSERT_TRUE(QDir().rename(aside, output));
+    activate();
+    expectOutputCommands(true);
+    ASSERT_TRUE(QDir().rename(output, aside));
+    messages.Shown.clear();
+    form->Action(open.Command)->trigger();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(messages.Shown[0].Text, "Cannot open file \"" + open.PathOf(output) +
+                                          "\". The file does not exist.");
+    EXPECT_FALSE(Enabled(open.Command));
+  }
+  EXPECT_FALSE(run->IsAppRunning());
+  EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+  EXPECT_TRUE(Refused(Port()));
 }
 
 // A compile long enough to watch (Hello with 300 more views): the window answers meanwhile. A
@@ -414,11 +496,19 @@ TEST_F(RunCommandsWeb, APortOutOfRangeRunsOnTheDefaultPort) {
   }
 }
 
+// The port taken after an earlier run: said, and the preview does not come back with the earlier
+// run's page as if the app ran.
 TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
-  TriggerAndWaitForCompile("CompileAppAction");
+  TAppDebuggerDockForm *preview = nullptr;
+  CompileRunAndShow(app, preview);
+  ASSERT_NE(preview, nullptr);
+  form->Action("StopRunAppAction")->trigger();
+  ASSERT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int reuse = 1; // the earlier run's connections may still wait on the port
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(Port());
@@ -435,6 +525,9 @@ TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
   QApplication::processEvents();
   EXPECT_FALSE(run->IsAppRunning());
   EXPECT_TRUE(Enabled("RunAppAction"));
+  EXPECT_FALSE(Enabled("StopRunAppAction"));
+  EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"))
+      << "the earlier run's page shown as the running app";
 }
 
 TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
@@ -477,14 +570,27 @@ TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
   EXPECT_TRUE(CompilationLines().contains("Running."));
   EXPECT_TRUE(messages.Shown.isEmpty());
 
-  // A browser that cannot be started: "Running." is written, then the error.
-  run->BrowserActions()[1]->trigger();
-  ASSERT_EQ(messages.Shown.size(), 1);
-  EXPECT_TRUE(messages.Shown[0].Text.startsWith("Sorry, an error ocurr: \""))
-      << messages.Shown[0].Text.toStdString();
+  // A browser whose program the system refuses to start (marked as a program, but none): the
+  // program and the reason are said, and nothing claims that the app runs.
+  {
+    QFile::setPermissions(broken, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    const int lines = CompilationLines().size();
+    run->BrowserActions()[1]->trigger();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(messages.Shown[0].Text,
+              "The browser program \"" + broken + "\" cannot be started. Exec format error.");
+    EXPECT_EQ(CompilationLines().size(), lines) << CompilationLines().join('\n').toStdString();
+  }
 
-  // The program of a button is gone, or something else stands there: the button says so and
-  // neither compiles nor writes "Running.", whether or not an app runs.
+  // The program of a button is gone, something else stands there, or it is not marked as a
+  // program: the button says so and neither compiles nor writes "Running.", whether or not an
+  // app runs.
+  const auto plainFile = [&] {
+    Mavorin::Test::WriteBytes(script, "#!/bin/sh\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  };
   const struct {
     const char *What;
     std::function<void()> Make;
@@ -492,6 +598,7 @@ TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
   } gone[] = {
       {"removed", [&] { QFile::remove(script); }, "The file does not exist."},
       {"a folder", [&] { QDir().mkpath(script); }, "It is a folder, not a file."},
+      {"not executable", plainFile, "It is not marked as executable."},
   };
   for (const bool running : {true, false}) {
     if (!running)

@@ -376,7 +376,7 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
       {"a link to a folder", d.File("link7.xml"), "It is a folder, not a file.", true},
       {"a pipe", d.File("pipe7.xml"), "It is a pipe, not a file.", true},
       {"a device", "/dev/null", "It is not a regular file.", true},
-      {"nothing", d.File("none7.xml"), "The system cannot find the file specified.", false},
+      {"nothing", d.File("none7.xml"), "The file does not exist.", true},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);

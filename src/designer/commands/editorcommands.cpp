@@ -36,6 +36,17 @@ QString OutputFile(QString (*pathOf)(const QString &)) {
   return app ? pathOf(app->GetOutputDir()) : QString();
 }
 
+// Opens a compiled output file of the current app; one that vanished since the rules were last
+// evaluated is said by the open, and the rules then see it gone.
+template <typename Open> void OpenOutputFile(Open open) {
+  try {
+    open();
+  } catch (...) {
+    TAppOutputFiles::Refresh();
+    throw;
+  }
+}
+
 void OpenRecent(const QString &path) {
   // What stands there instead of a file (a folder, a pipe) is named by the open, as on the other
   // roads; only a path with nothing there is missing.
@@ -203,7 +214,11 @@ void InstallEditorCommands() {
 
   RegisterMainCommand(
       "OpenAppJsFileAction",
-      [] { CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0); },
+      [] {
+        OpenOutputFile([] {
+          CodeEditorsModule().OpenAppJsFile(OutputFile(&TProgramPaths::GetAppJSFilePath), 0, 0);
+        });
+      },
       [] { return TAppOutputFiles::Exists(TAppOutputFiles::AppJs); });
   const struct {
     const char *Name;
@@ -221,7 +236,10 @@ void InstallEditorCommands() {
     const auto pathOf = css.PathOf;
     const auto file = css.File;
     RegisterMainCommand(
-        css.Name, [pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); },
+        css.Name,
+        [pathOf] {
+          OpenOutputFile([pathOf] { CodeEditorsModule().OpenAppCssFile(OutputFile(pathOf)); });
+        },
         [file] { return TAppOutputFiles::Exists(file); });
   }
 

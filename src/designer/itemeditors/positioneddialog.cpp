@@ -2,6 +2,7 @@
 
 #include "designer/services/qtservices.h"
 
+#include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "shared/i18n.h"
 
@@ -30,7 +31,12 @@ void TPositionedDialog::setVisible(bool visible) {
       } else {
         resize(position_.Width, position_.Height);
         move(position_.Left, position_.Top);
+        // Stored on a larger screen, or edited by hand: it opens where it can be seen.
+        TDockingUtils::FitOnScreen(this);
       }
+    } else {
+      // Never stored: it opens centred, no larger than the screen.
+      TDockingUtils::FitOnScreen(this, true);
     }
   }
   QDialog::setVisible(visible);

@@ -1,5 +1,7 @@
 #include "designer/panels/appmaindockform.h"
 
+#include "designer/services/dockingutils.h"
+
 #include "designer/apptext/applanguagesdockform.h"
 #include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appmodule.h"
@@ -408,9 +410,11 @@ bool TAppMainDockForm::LoadLayout() {
     ApplyDesignLayout();
     return false;
   }
-  // A stored layout never hides or closes a tool panel. A floated one waits for the host to be
-  // shown in the main window, which then owns it.
+  // A stored layout never hides or closes a tool panel. A floated one opens within the screen and
+  // waits for the host to be shown in the main window, which then owns it.
   for (QDockWidget *dock : std::as_const(tools_)) {
+    if (dock->isFloating())
+      TDockingUtils::FitOnScreen(dock);
     if (dock->isFloating() && !isVisible()) {
       dock->hide();
       if (!floatsAway_.contains(dock))

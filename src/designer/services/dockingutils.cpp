@@ -1,13 +1,19 @@
 #include "designer/services/dockingutils.h"
 
+#include "idecore/windowplace.h"
 #include "shared/programpaths.h"
 
 #include <QDir>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace Mavorin::Designtime {
 
@@ -15,7 +21,122 @@ using Mavorin::Shared::TProgramPaths;
 
 namespace {
 const QLatin1String kSessionLayout("Session");
+
+// The window system's frame around a window: its own once it has one, else that of the window
+// it belongs to (the same window system frames both alike); none without a window manager.
+QMargins FrameMarginsOf(QWidget *window) {
+  for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    if (const QWindow *handle = w->windowHandle(); handle && handle->isVisible()) {
+      const QMargins margins = handle->frameMargins();
+      if (!margins.isNull())
+        return margins;
+    }
+  }
+  return QMargins();
+}
+
+// The screen a frame lies on: the one holding its centre, else the one it overlaps most, else the
+// window's own (its owner's before it is shown).
+QScreen *ScreenOf(const QRect &frame, QWidget *window) {
+  if (QScreen *screen = QGuiApplication::screenAt(frame.center()))
+    return screen;
+  QScreen *best = nullptr;
+  qint64 bestArea = 0;
+  for (QScreen *screen : QGuiApplication::screens()) {
+    const QRect common = screen->availableGeometry().intersected(frame);
+    const qint64 area = qint64(common.width()) * common.height();
+    if (!common.isEmpty() && area > bestArea) {
+      best = screen;
+      bestArea = area;
+    }
+  }
+  if (best)
+    return best;
+  return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// A window fitted before its frame was known (its first show, under a window manager that frames
+// it once it is mapped): fitted again, once, as soon as the frame is known, so that the title bar
+// is on the screen too. Without a frame there is nothing more to do.
+class TFitWhenFramed : public QObject {
+public:
+  explicit TFitWhenFramed(QWidget *window) : QObject(window), window_(window) {
+    setObjectName(Name());
+    window->installEventFilter(this);
+  }
+
+  static QString Name() { return QStringLiteral("FitWhenFramed"); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != window_)
+      return false;
+    switch (event->type()) {
+    case QEvent::Hide:
+      window_->removeEventFilter(this);
+      setObjectName(QString());
+      deleteLater();
+      break;
+    case QEvent::Show: // the window is mapped after its show event
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (!checkQueued_) {
+        checkQueued_ = true;
+        QTimer::singleShot(0, this, [this] { CheckFrame(); });
+      }
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  void CheckFrame() {
+    checkQueued_ = false;
+    const QWindow *handle = window_->windowHandle();
+    if (!handle || !handle->isVisible() || handle->frameMargins().isNull())
+      return;
+    window_->removeEventFilter(this);
+    setObjectName(QString());
+    deleteLater();
+    TDockingUtils::FitOnScreen(window_);
+  }
+
+  QWidget *window_;
+  bool checkQueued_ = false;
+};
+
 } // namespace
+
+void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
+  if (!window || window->isMaximized() || window->isFullScreen())
+    return;
+  const QMargins margins = FrameMarginsOf(window);
+  if (margins.isNull() && !window->isVisible() &&
+      !window->findChild<QObject *>(TFitWhenFramed::Name(), Qt::FindDirectChildrenOnly))
+    new TFitWhenFramed(window);
+  const QSize inside = keepPlace && !window->testAttribute(Qt::WA_Resized)
+                           ? window->sizeHint().expandedTo(window->minimumSize())
+                           : window->size();
+  const QRect frame(window->pos(), inside.grownBy(margins));
+  QScreen *screen = keepPlace ? (window->screen() ? window->screen()
+                                                  : QGuiApplication::primaryScreen())
+                              : ScreenOf(frame, window);
+  if (!screen)
+    return;
+  QRect area = screen->availableGeometry();
+  if (keepPlace) // only the size is asked about
+    area.moveTopLeft(frame.topLeft());
+  const QSize minimum =
+      window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins);
+  const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum);
+  if (fitted == frame)
+    return;
+  window->resize(fitted.size().shrunkBy(margins));
+  if (!keepPlace)
+    window->move(fitted.topLeft());
+}
 
 void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
   if (!panel)

@@ -20,6 +20,13 @@ public:
   // shown and raised (a floating one above the main window).
   static void BringForward(QWidget *widget);
 
+  // A window about to take a stored place (its frame's corner as its position, the inside's size
+  // as its size, as move() and resize() set them), or a floated panel: fitted into the available
+  // area of the screen it lies on (the window's own screen when it lies on none), moved first,
+  // then shrunk down to its minimum size. With `keepPlace` only a size larger than that screen's
+  // area is shrunk and the window is not moved (a dialog the window system still centres).
+  static void FitOnScreen(QWidget *window, bool keepPlace = false);
+
   // The layouts folder followed by name and ".xml".
   static QString UserLayoutPath(const QString &name);
   // The file of UserLayoutPath exists.
