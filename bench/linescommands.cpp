@@ -74,7 +74,8 @@ int main(int argc, char **argv) {
   }
   const auto trimmed = [](const QString &line) {
     qsizetype end = line.size();
-    while (end > 0 && (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\t')))
+    while (end > 0 &&
+           (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\t')))
       --end;
     return line.left(end);
   };

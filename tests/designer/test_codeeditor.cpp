@@ -860,8 +860,8 @@ TEST_F(EditorFixture, CommandsOverManyLinesAreOneChangeAndOneUndoStep) {
        "  x\n\n  y"},
       {"unindent, whole text", "  a\r\n    b\r\nc \r\n", 0, 16, Qt::Key_Backtab, Qt::ShiftModifier,
        Sci::SCI_BACKTAB, "a\r\n  b\r\nc \r\n"},
-      {"upper case, selection", "ab\r\ncd", 1, 5, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier,
-       Sci::SCI_UPPERCASE, "aB\r\nCd"},
+      {"upper case, selection", "ab\r\ncd", 1, 5, Qt::Key_U,
+       Qt::ControlModifier | Qt::ShiftModifier, Sci::SCI_UPPERCASE, "aB\r\nCd"},
       {"lower case, whole text", "AB\rCD", 5, 0, Qt::Key_U, Qt::ControlModifier,
        Sci::SCI_LOWERCASE, "ab\rcd"},
       {"trim on save, CR LF", "a;  \r\n\t\r\n  b \t\r\nc ", 3, 3, 0, Qt::NoModifier, 0,
@@ -930,7 +930,9 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
   view->ShowSearchBar(true);
   for (const char *eol : {"\r\n", "\n", "\r"}) {
     for (const auto &c : cases) {
-      SCOPED_TRACE(QStringLiteral("%1 with line ends %2").arg(c.Find, QString(eol).toUtf8().toHex()).toStdString());
+      SCOPED_TRACE(QStringLiteral("%1 with line ends %2")
+                       .arg(c.Find, QString(eol).toUtf8().toHex())
+                       .toStdString());
       const QString text = c.Lines.join(QLatin1String(eol));
       view->SearchComboBox->setEditText(c.Find);
       view->ReplaceComboBox->setEditText(c.Replace);
@@ -941,7 +943,8 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
       for (int i = 0; i < c.Matches.size() / 2; ++i) {
         ASSERT_TRUE(view->SearchNext(false, false)) << i;
         int line = 0, index = 0;
-        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line, &index);
+        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line,
+                                    &index);
         found << line << index;
       }
       EXPECT_EQ(found, c.Matches);
@@ -951,7 +954,8 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
       for (int i = 0; i < c.Matches.size() / 2; ++i) {
         ASSERT_TRUE(view->SearchNext(false, true)) << i;
         int line = 0, index = 0;
-        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line, &index);
+        Ed()->lineIndexFromPosition(int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART)), &line,
+                                    &index);
         found.prepend(index);
         found.prepend(line);
       }

@@ -76,7 +76,8 @@ TEST(LinesCommands, EditsOfEachCommand) {
     TIndentStyle Style;
     QString Out;
   } cases[] = {
-      {"trim, CR LF", Trim, "a = 1;  \r\n\t\r\n  b(); \t\r\nc \t", -1, -1, {}, "a = 1;\r\n\r\n  b();\r\nc"},
+      {"trim, CR LF", Trim, "a = 1;  \r\n\t\r\n  b(); \t\r\nc \t", -1, -1, {},
+       "a = 1;\r\n\r\n  b();\r\nc"},
       {"trim, LF and CR", Trim, "a \nb\t\rc  d  \n", -1, -1, {}, "a\nb\rc  d\n"},
       {"trim, nothing to do", Trim, "a\r\n b\r\n", -1, -1, {}, "a\r\n b\r\n"},
       {"indent, whole text, CR LF", Indent, "a\r\n\r\n  b\r\n\tc", -1, -1, spaces,
@@ -91,7 +92,8 @@ TEST(LinesCommands, EditsOfEachCommand) {
       {"unindent, tabs", Unindent, "\t\ta\n      b\n  c", -1, -1, tabs, "\ta\n  b\nc"},
       {"unindent, selection", Unindent, "  a\n  b\n  c", 4, 9, spaces, "  a\nb\nc"},
       {"upper, selection", Upper, "ab\r\ncd\r\nef", 1, 6, {}, "aB\r\nCD\r\nef"},
-      {"upper, whole text", Upper, "stra\u00dfe\n\u00e9t\u00e9", -1, -1, {}, "STRASSE\n\u00c9T\u00c9"},
+      {"upper, whole text", Upper, "stra\u00dfe\n\u00e9t\u00e9", -1, -1, {},
+       "STRASSE\n\u00c9T\u00c9"},
       {"lower, whole text", Lower, "ABC\rDEF", -1, -1, {}, "abc\rdef"},
       {"lower, nothing to do", Lower, "abc", -1, -1, {}, "abc"},
   };
@@ -130,7 +132,8 @@ TEST(LinesCommands, OffsetsFollowTheText) {
   const TTextEdits edits{{2, 2, ""}, {6, 0, "xyz"}, {8, 3, "Q"}};
   const struct {
     qsizetype Before, After;
-  } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 4}, {7, 8}, {8, 9}, {9, 10}, {11, 10}, {12, 11}};
+  } cases[] = {{0, 0}, {2, 2},  {3, 2},  {4, 2},   {5, 3},  {6, 4},
+                {7, 8}, {8, 9}, {9, 10}, {11, 10}, {12, 11}};
   for (const auto &c : cases)
     EXPECT_EQ(OffsetAfterEdits(edits, c.Before), c.After) << c.Before;
 }

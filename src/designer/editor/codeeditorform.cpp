@@ -291,10 +291,14 @@ void TCodeEditorForm::RunLinesCommand(TLinesCommand command) {
     return;
   // Block indent selects the lines it changed, whole: from the first line's start to the start of
   // the line after the last one (or of the line the selection reached only at its start).
-  const auto lineOf = [this](long pos) { return int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos)); };
+  const auto lineOf = [this](long pos) {
+    return int(editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos));
+  };
   const int anchorLine = lineOf(anchorByte), caretLine = lineOf(caretByte);
-  const bool anchorAtStart = anchorByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, anchorLine);
-  const bool caretAtStart = caretByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, caretLine);
+  const bool anchorAtStart =
+      anchorByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, anchorLine);
+  const bool caretAtStart =
+      caretByte == editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, caretLine);
   const int topLine = int(editor_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
   const int xOffset = int(editor_->SendScintilla(Sci::SCI_GETXOFFSET));
 
@@ -328,8 +332,8 @@ void TCodeEditorForm::RunLinesCommand(TLinesCommand command) {
 
 bool TCodeEditorForm::HandleLinesKey(const QKeyEvent *e) {
   int key = e->key();
-  Qt::KeyboardModifiers mods =
-      e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                                 Qt::AltModifier | Qt::MetaModifier);
   if (key == Qt::Key_Backtab) {
     key = Qt::Key_Tab;
     mods |= Qt::ShiftModifier;
