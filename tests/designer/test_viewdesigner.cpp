@@ -483,8 +483,9 @@ TEST_F(ViewDesigner, AnInsertedControlJoinsTheSelectionWhereverItLands) {
   }
 }
 
-// A selection that holds a container and a control inside it: an edit acts on the container,
-// which carries the control; the control is copied and removed with it, once.
+// A selection that holds a container and a control inside it: a key or a command acts on the
+// container, which carries the control; a drag acts on the dragged control and those beside it;
+// the control is copied and removed with the container, once.
 TEST_F(ViewDesigner, AControlSelectedWithItsContainerGoesWithIt) {
   TViewDesignerForm *form = Main();
   TDesignControl *box = Add(form, 1001, "Box", QRect(20, 200, 250, 200));
@@ -501,6 +502,12 @@ TEST_F(ViewDesigner, AControlSelectedWithItsContainerGoesWithIt) {
   QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(RectOf(box), QRect(21, 200, 250, 201));
   EXPECT_EQ(RectOf(label), QRect(40, 30, 200, 20));
+  Drag(form, {70, 235}, {80, 245}); // the label's body
+  EXPECT_EQ(RectOf(label), QRect(50, 40, 200, 20));
+  Drag(form, {271, 260}, {281, 270}); // the label's bottom right handle
+  EXPECT_EQ(RectOf(label), QRect(50, 40, 210, 30));
+  EXPECT_EQ(RectOf(box), QRect(21, 200, 250, 201));
+  ASSERT_EQ(form->Surface()->Selection(), (QList<TDesignControl *>{box, label}));
   form->Action("CopyToClipboardAction")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().count("<Name>label1</Name>"), 1);
   EXPECT_EQ(QGuiApplication::clipboard()->text().count("<Name>Box</Name>"), 1);

@@ -20,22 +20,31 @@ using SurfaceGeometry::RoundToMultiple;
 bool TDesignSurface::ApplyRects(const QList<QRect> &rects, bool resize) {
   if (rects.size() != selection_.size() || selection_.isEmpty())
     return false;
-  const TSelectionVeto &veto = resize ? onResizeSelection_ : onMoveSelection_;
-  if (veto && !veto(selection_, rects))
-    return false;
-  // A control inside a selected container goes with it.
-  const QList<TDesignControl *> outermost = OutermostSelection();
-  const bool all = outermost.size() == selection_.size();
-  QSet<const TDesignControl *> edited;
-  if (!all)
+  // What the step edits: during a drag, the selected controls beside the one dragged; else those
+  // in no selected container. A control inside a selected container goes with it.
+  QList<TDesignControl *> controls;
+  QList<QRect> edited;
+  const bool dragging = (job_ == TJob::Move || job_ == TJob::Resize) && grabbed_;
+  const QList<TDesignControl *> outermost = dragging ? QList<TDesignControl *>() : OutermostSelection();
+  const bool all = !dragging && outermost.size() == selection_.size();
+  QSet<const TDesignControl *> outer;
+  if (!dragging && !all)
     for (const TDesignControl *c : outermost)
-      edited.insert(c);
+      outer.insert(c);
   for (int i = 0; i < selection_.size(); ++i) {
     TDesignControl *c = selection_[i];
-    if (!all && !edited.contains(c))
-      continue;
+    if (all || (dragging ? c->Parent() == grabbed_->Parent() : outer.contains(c))) {
+      controls.append(c);
+      edited.append(rects[i]);
+    }
+  }
+  const TSelectionVeto &veto = resize ? onResizeSelection_ : onMoveSelection_;
+  if (veto && !veto(controls, edited))
+    return false;
+  for (int i = 0; i < controls.size(); ++i) {
+    TDesignControl *c = controls[i];
     InvalidateDesign(ControlPaintRect(*c));
-    c->SetBounds(rects[i].left(), rects[i].top(), rects[i].width(), rects[i].height());
+    c->SetBounds(edited[i].left(), edited[i].top(), edited[i].width(), edited[i].height());
     InvalidateDesign(ControlPaintRect(*c));
   }
   if (job_ == TJob::Move || job_ == TJob::Resize) {
@@ -47,12 +56,15 @@ bool TDesignSurface::ApplyRects(const QList<QRect> &rects, bool resize) {
 
 void TDesignSurface::UpdateGuides() {
   QList<int> xs, ys;
-  const TDesignControl *parent = selection_.isEmpty() ? nullptr : selection_.first()->Parent();
+  const TDesignControl *parent =
+      grabbed_ ? grabbed_->Parent() : (selection_.isEmpty() ? nullptr : selection_.first()->Parent());
   QList<QRect> neighbours;
   for (const auto &c : Siblings(parent))
     if (!IsSelected(c.get()))
       neighbours.append(AbsoluteRect(*c));
   for (TDesignControl *c : selection_) {
+    if (c->Parent() != parent)
+      continue;
     const QRect r = AbsoluteRect(*c);
     const int myXs[] = {r.left(), r.left() + r.width()};
     const int myYs[] = {r.top(), r.top() + r.height()};
