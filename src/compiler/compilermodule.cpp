@@ -16,7 +16,9 @@
 #include "shared/xmlcodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cstring>
 #include <exception>
 
@@ -177,6 +179,25 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 
 // ---- The compile ------------------------------------------------------------------------------
 
+#ifdef MAVORIN_TEST_HOOKS
+namespace {
+// The command-line tests stop a compile whose output holds the bare template: with the variable
+// set to a file path, the compile makes that file and waits there until it is cancelled (at most
+// a minute).
+void HoldForTests(const TCompilerModule &compiler) {
+  const QString announce = qEnvironmentVariable("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
+  if (announce.isEmpty())
+    return;
+  QFile mark(announce);
+  if (!mark.open(QIODevice::WriteOnly))
+    return;
+  mark.close();
+  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i)
+    QThread::msleep(10);
+}
+} // namespace
+#endif
+
 void TCompilerModule::ResetCompileState() {
   FCtx.Success = false;
   FCtx.ErrorCount = 0;
@@ -297,6 +318,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
                                    FCtx.OutputDirPath, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
+#ifdef MAVORIN_TEST_HOOKS
+      HoldForTests(*this);
+#endif
       BuildApp();
     }
   } catch (const EFileError &e) {

@@ -29,6 +29,7 @@
 #include "compiler/compilecontext.h"
 #include "compiler/passevents.h"
 #include "shared/compilercache.h"
+#include "shared/interruptsignals.h"
 #include "shared/strutils.h"
 
 #include <QHash>
@@ -94,7 +95,8 @@ public:
   int ErrorCount() const { return FCtx.ErrorCount; }
   // Asks the running compile to stop at its next check; safe from any thread.
   void Cancel() { FCancelled.store(true); }
-  bool Cancelled() const { return FCancelled.load(); }
+  // A process told to end (TERM, INT or HUP while a TInterruptScope lives) cancels its compile.
+  bool Cancelled() const { return FCancelled.load() || TInterruptScope::Received() != 0; }
   void SetCancelled(bool value) { FCancelled.store(value); }
   const TCompilerSettings &Settings() const { return FSettings; }
   bool InDebugMode() const { return FSettings.InDebugMode; }

@@ -1,6 +1,7 @@
 // MavorinCLI as its users run it: a separate process with its own HOME, arguments, closed
 // standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
 #include "cli/switches.h"
+#include "shared/outputfolderlock.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -32,6 +33,27 @@ struct RunResult {
     return lines;
   }
 };
+
+// Every file below `dir` with its bytes, by its path below `dir`.
+QMap<QString, QByteArray> Tree(const QString &dir) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
+  }
+  return files;
+}
+
+// Waits up to `ms` for the file.
+bool AwaitFile(const QString &path, const QProcess &alive, int ms = 60000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(path) && alive.state() != QProcess::NotRunning &&
+         waited.elapsed() < ms)
+    QThread::msleep(20);
+  return QFileInfo::exists(path);
+}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -100,6 +122,22 @@ protected:
     path = stubs.Path() + ":/usr/bin:/bin";
   }
   int JavaCalls() { return ReadBytes(stubs.File("calls")).count("call"); }
+
+  // Starts MavorinCLI as a terminal would (whatever signals this test run ignores, it does not),
+  // with `extra` added to its environment.
+  void Start(QProcess &p, const QStringList &args, const QStringList &extra = {}) {
+    QProcessEnvironment env = Environment();
+    for (const QString &assignment : extra)
+      env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier([] {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGHUP, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    });
+    p.start(Program(), args);
+  }
 
   static void ExpectEveryLineStartsWithBlank(const RunResult &r) {
     for (const QString &line : r.Lines())
@@ -694,6 +732,50 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
       EXPECT_FALSE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/" + file)).contains("MARKER"))
           << file.toStdString();
   }
+}
+
+// A compile ended by TERM, INT or HUP (kill, Ctrl+C, a closed terminal) stops as a cancelled one
+// does. Held where its output holds the bare template (the test build's hook), the signal puts
+// the previous compile's app back, byte for byte, before the program ends with a line that says
+// why and a failing exit code; the backup, the lock and the mark of the compile are gone, and the
+// next compile writes its app.
+TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  ASSERT_EQ(Run({tiny}).exitCode, 0);
+  const QMap<QString, QByteArray> previous = Tree(out + "www");
+  ASSERT_TRUE(previous.value("app/scripts/app.js").contains("Label1"));
+  // A changed view: the next compile makes app.js again from the template's.
+  const QString view = work.File("Tiny/__project/views/Main.xml");
+  WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+  const QString held = stubs.File("held");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const QString name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    SCOPED_TRACE(name.toStdString());
+    QFile::remove(held);
+    QProcess cli;
+    Start(cli, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
+    ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
+        << "not held at the bare template";
+    ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: Interrupted by " + name + ".\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: The previous app files have been kept\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: Failed.\n"));
+    EXPECT_FALSE(said.contains(":: Success."));
+    EXPECT_EQ(Tree(out + "www"), previous);
+    EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
+    EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+    Mavorin::Shared::TOutputFolderLock lock;
+    EXPECT_EQ(lock.TryLock(out), Mavorin::Shared::TOutputFolderLock::TResult::Locked);
+  }
+  const RunResult next = Run({tiny});
+  EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+  EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("Edited1"));
 }
 
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {
