@@ -292,10 +292,11 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // The lock file was just written: its time is the file system's clock at the start.
     const qint64 lockTimeNs = lock.LockTimeNs();
-    // Only a compile that did not end (killed, or the machine went down) leaves temporary files
-    // behind: the folders are swept when its mark is still there.
-    if (unfinished.Make(FCtx.OutputDirPath))
-      RemoveLeftOverOutputFiles();
+    // A write that never ended (a compile, a copy or a code minimizer that was killed, or the
+    // machine went down) leaves its temporary file behind: the output folder is swept at every
+    // compile, the cache folder, which only a compile writes, when the mark of a compile that did
+    // not end is still there.
+    RemoveLeftOverOutputFiles(unfinished.Make(FCtx.OutputDirPath));
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;

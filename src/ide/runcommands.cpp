@@ -352,8 +352,8 @@ void TRunCommands::RunCurrentApp() {
 
   StopDebugServer(); // the served folder changes only while the server is stopped
   // A compile that was killed midway left the previous app files aside: serve them, not the
-  // bare template.
-  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir());
+  // bare template; what else it left (its temporary files, its mark) goes too.
+  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir());
   FLaunchedAppID = app->GUIDText();
   FRootDirPath = QFileInfo(TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   const int port = ProgramConfig().Debugger.PreviewPort();

@@ -2,6 +2,7 @@
 // standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
 #include "cli/switches.h"
 #include "shared/outputfolderlock.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -14,8 +15,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Mavorin::Test;
 
@@ -43,6 +47,14 @@ QMap<QString, QByteArray> Tree(const QString &dir) {
     files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
   }
   return files;
+}
+
+// Gone, or a zombie that nobody reaps: kill(2) with no signal still finds a zombie.
+bool ProcessEnded(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+    return true;
+  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+  return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 // Waits up to `ms` for the file.
@@ -665,17 +677,20 @@ TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
 }
 
 // A minimizer whose CLI is ended, by any of the signals a shell or a terminal sends, goes with
-// it; and what a minimizer still writes afterwards (here a part of the stub that escapes its
-// parent, as a Java runtime's own process would) never reaches the output: the later compile's
-// app.js stays as that compile wrote it.
+// it; and what a minimizer still writes afterwards (here a part of the stub that leaves its
+// process group and session on purpose, which nothing follows) never reaches the output: the
+// later compile's app.js stays as that compile wrote it.
 TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QByteArray pidFile = stubs.File("java.pid").toUtf8();
   const QByteArray go = stubs.File("go").toUtf8();
   const QByteArray done = stubs.File("done").toUtf8();
-  // The stub notes its process, leaves a part behind that writes a marker to its output once
-  // the test lets it go, and waits for that part.
-  StubJava("( i=0; while [ ! -e '" + go + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); "
-           "done; printf 'LEFT-OVER MARKER' > \"$5\"; touch '" + done + "' ) &\n"
+  const QByteArray escaped = stubs.File("escaped").toUtf8();
+  // The stub leaves a part behind that writes a marker to its output once the test lets it go,
+  // notes its process once that part is out of its group, and waits for that part.
+  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 600 ]; do "
+           "sleep 0.05; i=$((i+1)); done; printf \"LEFT-OVER MARKER\" > \"$2\"; touch \"$3\"' "
+           "sh '" + go + "' \"$5\" '" + done + "' '" + escaped + "' &\n"
+           "while [ ! -e '" + escaped + "' ]; do sleep 0.02; done\n"
            "echo $$ > '" + pidFile + ".new'; mv '" + pidFile + ".new' '" + pidFile + "'\nwait");
   // Gone, or a zombie that nobody reaps.
   const auto ended = [](qint64 pid) {
@@ -688,7 +703,7 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QString appJs = work.File("Tiny/compiled/www/app/scripts/app.js");
   for (const int signal : {SIGTERM, SIGKILL, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    for (const QByteArray &file : {pidFile, go, done})
+    for (const QByteArray &file : {pidFile, go, done, escaped})
       QFile::remove(file);
     WriteBytes(view, mainView);
     QProcess first;
@@ -776,6 +791,77 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
   const RunResult next = Run({tiny});
   EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
   EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("Edited1"));
+}
+
+// A minimizer started through a `java` that is a script running the real program as its child,
+// without exec (as distribution wrappers and version managers do), ends with its CLI, the whole
+// family: however the CLI is ended (TERM, INT, HUP, or KILL, which leaves it no time to do
+// anything) no process of it is left, and nothing is written into the output afterwards. A
+// temporary file of the program's naming left in the output is swept by the next compile, also
+// after one that ended well.
+TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
+  const QByteArray wrapperPid = stubs.File("wrapper.pid").toUtf8();
+  const QByteArray childPid = stubs.File("child.pid").toUtf8();
+  const QByteArray done = stubs.File("done").toUtf8();
+  // The real program: notes its process, sleeps, then writes its result and says so.
+  const QString real = stubs.File("realjava");
+  WriteBytes(real, "#!/bin/sh\necho $$ > '" + childPid + ".new'; mv '" + childPid + ".new' '" +
+                       childPid + "'\nsleep 2.5\nprintf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" +
+                       done + "'\n");
+  QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  StubJava("echo $$ > '" + wrapperPid + "'\n'" + real.toUtf8() + "' \"$@\"\nexit $?");
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString scripts = out + "www/app/scripts/";
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    for (const QByteArray &file : {wrapperPid, childPid, done})
+      QFile::remove(file);
+    QProcess cli;
+    Start(cli, {tiny, "/minimize"});
+    ASSERT_TRUE(AwaitFile(childPid, cli)) << cli.readAllStandardOutput().toStdString();
+    const qint64 wrapper = ReadBytes(wrapperPid).trimmed().toLongLong();
+    const qint64 child = ReadBytes(childPid).trimmed().toLongLong();
+    ASSERT_GT(wrapper, 0);
+    ASSERT_GT(child, 0);
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+    if (signal != SIGKILL) {
+      EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
+      EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
+      EXPECT_TRUE(said.contains(":: Interrupted by ")) << said.toStdString();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    // Well before the program would end by itself.
+    while (!(ProcessEnded(wrapper) && ProcessEnded(child)) && waited.elapsed() < 1500)
+      QThread::msleep(20);
+    EXPECT_TRUE(ProcessEnded(wrapper)) << "the java script outlived its CLI";
+    EXPECT_TRUE(ProcessEnded(child)) << "the script's java outlived its CLI";
+    // Past the time the program would have written.
+    while (sinceKill.elapsed() < 3500)
+      QThread::msleep(50);
+    EXPECT_FALSE(QFileInfo::exists(done)) << "the program wrote after its CLI ended";
+    for (const QString &file : QDir(scripts).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_FALSE(ReadBytes(scripts + file).contains("MARKER")) << file.toStdString();
+  }
+
+  // A compile that ends well leaves no mark; the next one sweeps all the same.
+  StubJava("exit 0");
+  ASSERT_EQ(Run({tiny}).exitCode, 0);
+  ASSERT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+  const pid_t gone = ::fork();
+  if (gone == 0)
+    ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const QString leftOver = scripts + Mavorin::Shared::TemporaryFileName("app.js", gone, 0);
+  WriteBytes(leftOver, "LEFT-OVER MARKER");
+  const RunResult next = Run({tiny, "/minimize"});
+  EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(leftOver)) << "not swept";
 }
 
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {
