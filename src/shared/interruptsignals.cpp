@@ -22,12 +22,13 @@ void OnSignal(int signal) {
   const int savedErrno = errno;
   int none = 0;
   if (received.compare_exchange_strong(none, signal)) {
-    // From now on each of them ends the process at once.
+    // From now on each of them ends the process at once (one that was ignored stays so).
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    for (const int s : kSignals)
-      ::sigaction(s, &dfl, nullptr);
+    for (int i = 0; i < 3; ++i)
+      if (previous[i].sa_handler != SIG_IGN)
+        ::sigaction(kSignals[i], &dfl, nullptr);
     const int fd = wakeWrite.load();
     if (fd >= 0) {
       const char byte = 1;
