@@ -6,6 +6,7 @@
 #include "shared/codeminimizer.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/interruptsignals.h"
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
 #include "shared/textfile.h"
@@ -198,6 +199,9 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
 
   bool success = false;
   QString minimizeError;
+  // TERM, INT and HUP (kill, Ctrl+C, a closed terminal) stop the compile as a cancel does: it
+  // puts the previous app back and lets the output folder go before the program ends.
+  TInterruptScope interrupts;
   try {
     TCompilerModule compiler;
     compiler.SetInDebugMode(line.Debug);
@@ -224,7 +228,11 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
     success = false;
   }
 
-  const bool failed = !success || !minimizeError.isEmpty();
+  const int interrupted = TInterruptScope::Received();
+  if (interrupted != 0)
+    WriteTimedLine(mvr::format(Tr("Interrupted by %s."),
+                               QString::fromLatin1(TInterruptScope::Name(interrupted))));
+  const bool failed = !success || !minimizeError.isEmpty() || interrupted != 0;
   WriteLine(QString());
   WriteTimedLine(failed ? Tr("Failed.") : Tr("Success."));
   WriteLine(QString());

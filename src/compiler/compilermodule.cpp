@@ -16,7 +16,9 @@
 #include "shared/xmlcodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cstring>
 #include <exception>
 
@@ -194,6 +196,25 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 
 // ---- The compile ------------------------------------------------------------------------------
 
+#ifdef MAVORIN_TEST_HOOKS
+namespace {
+// The command-line tests stop a compile whose output holds the bare template: with the variable
+// set to a file path, the compile makes that file and waits there until it is cancelled (at most
+// a minute).
+void HoldForTests(const TCompilerModule &compiler) {
+  const QString announce = qEnvironmentVariable("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
+  if (announce.isEmpty())
+    return;
+  QFile mark(announce);
+  if (!mark.open(QIODevice::WriteOnly))
+    return;
+  mark.close();
+  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i)
+    QThread::msleep(10);
+}
+} // namespace
+#endif
+
 void TCompilerModule::ResetCompileState() {
   FCtx.Success = false;
   FCtx.ErrorCount = 0;
@@ -288,10 +309,11 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     // The lock file was just written: its time is the file system's clock at the start.
     const qint64 lockTimeNs = lock.LockTimeNs();
-    // Only a compile that did not end (killed, or the machine went down) leaves temporary files
-    // behind: the folders are swept when its mark is still there.
-    if (unfinished.Make(FCtx.OutputDirPath))
-      RemoveLeftOverOutputFiles();
+    // A write that never ended (a compile, a copy or a code minimizer that was killed, or the
+    // machine went down) leaves its temporary file behind: the output folder is swept at every
+    // compile, the cache folder, which only a compile writes, when the mark of a compile that did
+    // not end is still there.
+    RemoveLeftOverOutputFiles(unfinished.Make(FCtx.OutputDirPath));
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())
       return;
@@ -314,6 +336,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
         DoAppFileError(OutputWriteErrorText(copyTarget, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
+#ifdef MAVORIN_TEST_HOOKS
+      HoldForTests(*this);
+#endif
       BuildApp();
     }
   } catch (const EFileError &e) {

@@ -29,6 +29,7 @@
 #include "compiler/compilecontext.h"
 #include "compiler/passevents.h"
 #include "shared/compilercache.h"
+#include "shared/interruptsignals.h"
 #include "shared/strutils.h"
 
 #include <QHash>
@@ -94,7 +95,8 @@ public:
   int ErrorCount() const { return FCtx.ErrorCount; }
   // Asks the running compile to stop at its next check; safe from any thread.
   void Cancel() { FCancelled.store(true); }
-  bool Cancelled() const { return FCancelled.load(); }
+  // A process told to end (TERM, INT or HUP while a TInterruptScope lives) cancels its compile.
+  bool Cancelled() const { return FCancelled.load() || TInterruptScope::Received() != 0; }
   void SetCancelled(bool value) { FCancelled.store(value); }
   const TCompilerSettings &Settings() const { return FSettings; }
   bool InDebugMode() const { return FSettings.InDebugMode; }
@@ -239,9 +241,14 @@ public:
   // language); when it changes, the cache's record is dropped and nothing cached is used.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
   // Puts back the app files a compile that died left in the output folder's backup (the same
-  // step a compile takes before it starts), so the folder can be served as it was. Does nothing
-  // while a compile holds the folder. True when nothing is left to put back.
-  static bool RestoreLeftOverAppFiles(const QString &outputDir);
+  // step a compile takes before it starts), so the folder can be served as it was. A compile
+  // that did not end (its mark is still there) is finished as the next compile would: the
+  // temporary files of writes whose process is gone leave the output folder and `cacheDir` (the
+  // project's cache folder), and then the mark goes; without `cacheDir` the mark stays for the
+  // next compile. Does nothing while a compile holds the folder. True when nothing is left to
+  // put back.
+  static bool RestoreLeftOverAppFiles(const QString &outputDir,
+                                      const QString &cacheDir = QString());
 
   // ---- Text helpers -----------------------------------------------------------------------
   // Both change text in place: no copy of a large text when the replacement is not longer than
@@ -466,12 +473,13 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
-  // Under the output folder's lock, when the previous compile into it did not end (its
-  // TUnfinishedCompileMark is still there): removes from the output tree and the cache folder
-  // the temporary files of writes whose process is gone (a compile or copy that was killed),
-  // whatever their age; no other process of ours writes the output meanwhile, and one that
-  // writes the cache (a compile into another output folder) is still running.
-  void RemoveLeftOverOutputFiles();
+  // Under the output folder's lock, at the start of every compile: removes from the output tree
+  // the temporary files of writes whose process is gone (a compile, a copy or a code minimizer
+  // that was killed), whatever their age; no other process of ours writes the output meanwhile.
+  // With `cacheToo` (the previous compile into the folder did not end: its
+  // TUnfinishedCompileMark is still there) from the cache folder as well, which only a compile
+  // writes; one that writes it meanwhile (a compile into another output folder) still runs.
+  void RemoveLeftOverOutputFiles(bool cacheToo);
   // True when the output folder holds app files of an earlier compile (those BackUpAppFiles
   // keeps).
   bool HasPreviousAppFiles() const;

@@ -20,11 +20,12 @@ namespace Mavorin::Shared {
 // ---- Events ---------------------------------------------------------------------------------
 
 // A handler cancels by setting its flag; a cancel already asked for (by Cancel() from another
-// thread) is never taken back by a handler that leaves the flag false.
+// thread, or a signal that told the process to end) is never taken back by a handler that leaves
+// the flag false.
 void TCompilerModule::DoCompilerStatus(const QString &msg) {
   if (!OnCompilerStatus)
     return;
-  bool cancel = FCancelled.load();
+  bool cancel = Cancelled();
   OnCompilerStatus(this, msg, cancel);
   if (cancel)
     FCancelled.store(true);
@@ -33,7 +34,7 @@ void TCompilerModule::DoCompilerStatus(const QString &msg) {
 void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
   if (!OnCompilerStatusEx)
     return;
-  bool cancel = FCancelled.load();
+  bool cancel = Cancelled();
   OnCompilerStatusEx(this, msg, cancel);
   if (cancel)
     FCancelled.store(true);
@@ -58,7 +59,7 @@ void TCompilerModule::DoCompilerError(const QString &msg) {
 }
 
 bool TCompilerModule::CheckCancelled() {
-  const bool cancelled = FCancelled.load();
+  const bool cancelled = Cancelled();
   if (cancelled && !FCtx.OutputDirPath.isEmpty()) {
     for (const char *name :
          {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {

@@ -54,10 +54,11 @@ bool TCompilerModule::CheckOutputLinks() {
   return false;
 }
 
-void TCompilerModule::RemoveLeftOverOutputFiles() {
-  // The cache folder holds the records written beside the cache files in the same way.
-  RemoveLeftOverTemporaryFiles(FCtx.CacheDir, 0);
-  QStringList folders{FCtx.OutputDirPath};
+namespace {
+
+// The temporary files of ended processes in the output tree (not in the Cordova tools' folders).
+void SweepOutputFolder(const QString &output) {
+  QStringList folders{output};
   for (qsizetype i = 0; i < folders.size(); ++i) {
     const QString folder = folders[i];
     RemoveLeftOverTemporaryFiles(folder, 0);
@@ -68,6 +69,15 @@ void TCompilerModule::RemoveLeftOverOutputFiles() {
       if (i > 0 || !NotWrittenFolders().contains(name))
         folders << folder + name + QLatin1Char('/');
   }
+}
+
+} // namespace
+
+void TCompilerModule::RemoveLeftOverOutputFiles(bool cacheToo) {
+  // The cache folder holds the records written beside the cache files in the same way.
+  if (cacheToo)
+    RemoveLeftOverTemporaryFiles(FCtx.CacheDir, 0);
+  SweepOutputFolder(FCtx.OutputDirPath);
 }
 
 QString TCompilerModule::BackupDirPath() const {
@@ -178,17 +188,26 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
 
 } // namespace
 
-bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir) {
+bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir, const QString &cacheDir) {
   const QString output =
       outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   const QString backup = output + QStringLiteral(".mavorin-previous/");
-  if (!QFileInfo(backup).isDir())
+  const QString mark = output + TUnfinishedCompileMark::FileName();
+  const bool unfinished = !cacheDir.isEmpty() && QFileInfo::exists(mark);
+  if (!QFileInfo(backup).isDir() && !unfinished)
     return true;
   // A compile that holds the folder puts the files back itself.
   TOutputFolderLock lock;
   if (lock.TryLock(output) != TOutputFolderLock::TResult::Locked)
     return false;
-  return PutBack(output, backup, BackedUpFiles(backup));
+  const bool complete =
+      !QFileInfo(backup).isDir() || PutBack(output, backup, BackedUpFiles(backup));
+  if (unfinished) {
+    RemoveLeftOverTemporaryFiles(cacheDir, 0);
+    SweepOutputFolder(output);
+    ::unlink(QFile::encodeName(mark).constData());
+  }
+  return complete;
 }
 
 bool TCompilerModule::BackUpAppFiles() {

@@ -20,6 +20,7 @@
 #include "shared/appplugins.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/interruptsignals.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
@@ -31,6 +32,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -258,6 +260,18 @@ void TIdeProgram::FormShow() {
                              TProgramPaths::GetUserSamplesDirPath());
 }
 
-int TIdeProgram::Exec() { return QApplication::exec(); }
+int TIdeProgram::Exec() {
+  // TERM, INT and HUP (kill, Ctrl+C, a closed terminal) end the program without its close
+  // questions, as exit does: the window is freed, and with it a compile under way, which the
+  // signal cancelled, is awaited while it puts the previous app back and lets the output folder
+  // go; the configuration is written as at any end without the window's close.
+  TInterruptScope interrupts;
+  std::unique_ptr<QSocketNotifier> notifier;
+  if (interrupts.WakeFd() >= 0) {
+    notifier = std::make_unique<QSocketNotifier>(interrupts.WakeFd(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { QCoreApplication::exit(1); });
+  }
+  return QApplication::exec();
+}
 
 } // namespace Mavorin::Ide

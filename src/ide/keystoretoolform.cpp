@@ -176,6 +176,7 @@ TKeyStoreToolForm::~TKeyStoreToolForm() {
   // A keytool still running (the dialog destroyed from outside) is stopped, never orphaned.
   if (process_) {
     process_->disconnect(this);
+    group_.reset();
     process_->kill();
     process_->waitForFinished(5000);
   }
@@ -268,6 +269,8 @@ void TKeyStoreToolForm::RunKeytool() {
   process_->setProcessEnvironment(IdeCore::KeytoolEnvironment(in));
   // keytool writes the key store: never after the program that asked for it is gone.
   Shared::TSysUtils::EndWithStarter(*process_);
+  connect(process_, &QProcess::started, this,
+          [this] { group_ = std::make_unique<Shared::TProgramGroup>(process_->processId()); });
   connect(process_, &QProcess::readyRead, this,
           [this] { output_ += QString::fromLocal8Bit(process_->readAll()); });
   connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
@@ -281,6 +284,7 @@ void TKeyStoreToolForm::RunKeytool() {
 }
 
 void TKeyStoreToolForm::KeytoolFailedToStart() {
+  group_.reset();
   const QString reason = process_->errorString();
   process_->deleteLater();
   process_ = nullptr;
@@ -290,6 +294,7 @@ void TKeyStoreToolForm::KeytoolFailedToStart() {
 }
 
 void TKeyStoreToolForm::KeytoolEnded(int exitCode, QProcess::ExitStatus status) {
+  group_.reset();
   output_ += QString::fromLocal8Bit(process_->readAll());
   process_->deleteLater();
   process_ = nullptr;

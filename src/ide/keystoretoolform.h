@@ -6,8 +6,10 @@
 // to close meanwhile.
 #include "ide/tooldialog.h"
 #include "idecore/keystoretool.h"
+#include "shared/sysutils.h"
 
 #include <QProcess>
+#include <memory>
 
 class QLineEdit;
 class QSpinBox;
@@ -56,6 +58,8 @@ private:
   void KeytoolFailedToStart();
 
   QProcess *process_ = nullptr;
+  // keytool's process group: whatever it started ends with it.
+  std::unique_ptr<Shared::TProgramGroup> group_;
   QString output_; // keytool's collected output of the current run
 };
 

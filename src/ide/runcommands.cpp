@@ -365,8 +365,8 @@ void TRunCommands::RunCurrentApp() {
 
   StopDebugServer(); // the served folder changes only while the server is stopped
   // A compile that was killed midway left the previous app files aside: serve them, not the
-  // bare template.
-  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir());
+  // bare template; what else it left (its temporary files, its mark) goes too.
+  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir());
   const QString index = TProgramPaths::GetOutputIndex(app->GetOutputDir());
   if (!QFileInfo(index).isFile()) {
     // Removed outside since the rules were last evaluated.

@@ -59,6 +59,8 @@ QString ToolReport(const TProcessResult &r) {
     return r.output.isEmpty() ? QStringLiteral("The Java runtime (java) cannot be started.")
                               : r.output;
   const QString more = r.output.isEmpty() ? QString() : QStringLiteral("\n") + r.output;
+  if (r.interrupted)
+    return QStringLiteral("The code minimizer was stopped: the program was told to end.");
   if (r.timedOut)
     return mvr::format("The code minimizer did not end within %d seconds.",
                        timeoutMs.load() / 1000) +

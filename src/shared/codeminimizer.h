@@ -5,7 +5,8 @@
 // the file (a temporary name, IsTemporaryFileName) which replaces the file only once the tool has
 // ended well, in the caller's process: callers hold the output folder's lock, so whatever a tool
 // left running after its caller died writes goes to a file nobody reads, never into the output of
-// a later compile. The tool itself is killed with its caller (GetDosOutput).
+// a later compile. The tool and whatever it starts (a `java` that is a script runs the real one
+// as its child) end with its caller's wait (GetDosOutput).
 #include <QString>
 
 namespace Mavorin::Shared {
@@ -14,7 +15,8 @@ class TCodeMinimizer {
 public:
   // The empty text on success; otherwise the error report: the tool's own output (less the Java
   // stack trace it prints after its own report), or why it could not run (java missing, a
-  // non-zero exit, a signal that ended it, no end within the time limit), or why its result
+  // non-zero exit, a signal that ended it, no end within the time limit, this process told to
+  // end meanwhile), or why its result
   // could not take the file's place. On failure the file is as it was. A tool that ends well
   // without writing anything leaves the file as it was too.
   static QString MinimizeFile(const QString &path);

@@ -1,9 +1,11 @@
 #include "shared/sysutils.h"
+#include "shared/interruptsignals.h"
 #include "shared/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,11 +16,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Mavorin::Shared {
@@ -238,12 +243,122 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
 
 void TSysUtils::EndWithStarter(QProcess &process) {
   // A child whose parent died before it could ask for that (it has another parent by then) ends
-  // at once.
+  // at once. The group is made in the child before the program runs, so that all it starts
+  // belongs to it from the start.
   const pid_t parent = ::getpid();
   process.setChildProcessModifier([parent] {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+    if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 ||
+        ::getppid() != parent)
       ::_exit(127);
   });
+}
+
+namespace {
+
+// The watcher of the program groups: a copy of this process made by fork(), which keeps only the
+// reading end of a pipe and reads from it which groups to end (a group number) and which to let
+// go (its negative). This process alone holds the writing end (closed on exec, so no program
+// inherits it): when this process dies, however it dies, the watcher reads the end of the pipe
+// and kills the groups it still holds. It leaves the terminal's signals (Ctrl+C, a closed
+// terminal) to this process, which ends the groups itself then.
+constexpr int kWatchedGroups = 256;
+std::mutex watcherMutex;
+int watcherFd = -1;
+bool watcherTried = false;
+
+// Runs in the forked copy: async-signal-safe calls only.
+[[noreturn]] void WatchGroups(int readFd) {
+  ::setpgid(0, 0);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE})
+    ::sigaction(signal, &ignore, nullptr);
+  // Nothing of this process is held open: not its output (a reader waits for its end), not the
+  // output folder's lock.
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null >= 0)
+    for (int fd = 0; fd < 3; ++fd)
+      ::dup2(null, fd);
+  if (readFd != 3 && ::dup2(readFd, 3) < 0)
+    ::_exit(1);
+  if (::syscall(SYS_close_range, 4u, ~0u, 0u) != 0)
+    for (int fd = 4; fd < 4096; ++fd)
+      ::close(fd);
+  pid_t groups[kWatchedGroups] = {};
+  for (;;) {
+    std::int32_t value = 0;
+    const ssize_t n = ::read(3, &value, sizeof value);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n != ssize_t(sizeof value))
+      break;
+    if (value > 0) {
+      for (pid_t &g : groups)
+        if (g == 0) {
+          g = value;
+          break;
+        }
+    } else {
+      for (pid_t &g : groups)
+        if (g == -value)
+          g = 0;
+    }
+  }
+  for (const pid_t g : groups)
+    if (g > 0)
+      ::kill(-g, SIGKILL);
+  ::_exit(0);
+}
+
+// The writing end of the watcher's pipe; -1 when no watcher could be started.
+int WatcherFd() {
+  std::lock_guard<std::mutex> guard(watcherMutex);
+  if (watcherTried)
+    return watcherFd;
+  watcherTried = true;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0)
+    WatchGroups(fds[0]);
+  ::close(fds[0]);
+  if (pid < 0) {
+    ::close(fds[1]);
+    return -1;
+  }
+  watcherFd = fds[1];
+  return watcherFd;
+}
+
+void TellWatcher(std::int32_t value) {
+  const int fd = WatcherFd();
+  if (fd < 0)
+    return;
+  // Four bytes to a pipe are written whole, whichever thread writes.
+  while (::write(fd, &value, sizeof value) < 0 && errno == EINTR) {
+  }
+}
+
+} // namespace
+
+TProgramGroup::TProgramGroup(qint64 pid) {
+  if (pid <= 0 || pid > INT_MAX)
+    return;
+  // The child made the group before the program ran; made here too, the group exists before
+  // anything can be sent to it, whichever side came first.
+  ::setpgid(pid_t(pid), pid_t(pid));
+  pgid_ = pid;
+  TellWatcher(std::int32_t(pgid_));
+}
+
+void TProgramGroup::End() {
+  if (pgid_ <= 0)
+    return;
+  ::kill(-pid_t(pgid_), SIGKILL);
+  TellWatcher(-std::int32_t(pgid_));
+  pgid_ = 0;
 }
 
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
@@ -263,17 +378,28 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
     return r;
   }
   r.started = true;
-  if (!p.waitForFinished(timeoutMs)) {
-    r.timedOut = true;
-    p.kill();
-    p.waitForFinished(5000);
+  // Ended before the QProcess, whose own end waits for the program.
+  TProgramGroup group(p.processId());
+  QElapsedTimer clock;
+  clock.start();
+  // Short waits, so that a process told to end does not wait for the program first.
+  while (!p.waitForFinished(100) && p.state() != QProcess::NotRunning) {
+    r.interrupted = TInterruptScope::Received() != 0;
+    r.timedOut = !r.interrupted && timeoutMs >= 0 && clock.elapsed() >= timeoutMs;
+    if (r.interrupted || r.timedOut) {
+      group.End();
+      p.waitForFinished(5000);
+      break;
+    }
   }
+  // Whatever the program left running ends with it.
+  group.End();
   r.output = QString::fromLocal8Bit(p.readAll());
   // A program that did not exit by itself was ended by a signal, whose number QProcess gives as
   // its exit code.
   const bool exited = p.exitStatus() == QProcess::NormalExit;
   r.exitCode = exited ? p.exitCode() : -1;
-  if (!exited && !r.timedOut)
+  if (!exited && !r.timedOut && !r.interrupted)
     r.signal = p.exitCode();
   return r;
 }

@@ -15,7 +15,27 @@ struct TProcessResult {
   bool timedOut = false;
   int exitCode = -1;      // -1 when it did not exit by itself (a signal ended it)
   int signal = 0;         // the signal that ended it (0: it exited, or it was ended on time-out)
+  bool interrupted = false; // ended because this process was told to end (TInterruptScope)
   QString output;         // standard output and standard error, merged
+};
+
+// The process group of a program started with TSysUtils::EndWithStarter (the program is its
+// leader), ended as a whole: by End() or when the object goes, and, when this process dies first
+// however it dies (kill -9 included), by a small watcher process that this process starts once
+// and that notices its death (the end of a pipe only this process writes). Processes that leave
+// the group on purpose (setsid, setpgid) are not followed.
+class TProgramGroup {
+public:
+  // `pid`: the started program; 0 or less holds nothing.
+  explicit TProgramGroup(qint64 pid);
+  ~TProgramGroup() { End(); }
+  TProgramGroup(const TProgramGroup &) = delete;
+  TProgramGroup &operator=(const TProgramGroup &) = delete;
+  // Kills every process left in the group and lets it go; later calls do nothing.
+  void End();
+
+private:
+  qint64 pgid_ = 0;
 };
 
 class TSysUtils {
@@ -51,14 +71,17 @@ public:
                                     const QString &insideDirPath = QString(),
                                     QString *failedTarget = nullptr, QString *error = nullptr);
 
-  // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
-  // merged output. The program goes with this process: it is killed when the thread that started
-  // it ends, however that happens (a signal, a crash), so it never outlives the caller's wait.
-  // Makes a program about to be started with `process` go with the thread that starts it: it is
-  // killed when that thread ends, however that happens (a signal, a crash), and one whose starter
-  // is already gone ends at once. Every program we start and wait for, at once or through
-  // signals, is started so.
+  // Makes a program about to be started with `process` lead a process group of its own, which
+  // takes in whatever it starts, and go with the thread that starts it: it is killed when that
+  // thread ends, however that happens (a signal, a crash), and one whose starter is already gone
+  // ends at once. Every program we start and wait for, at once or through signals, is started
+  // so, and its group is held by a TProgramGroup once it runs.
   static void EndWithStarter(QProcess &process);
+  // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
+  // merged output. The program and whatever it starts (a script's own programs) go with the wait:
+  // they are ended as a group when it ends (TProgramGroup), on time-out, when this process is told
+  // to end (TInterruptScope: the result is `interrupted`) and when the thread that started it or
+  // this process dies, so nothing of it outlives the caller's wait.
   static TProcessResult
   GetDosOutput(const QString &program, const QStringList &arguments,
                const QString &workDir = QString(), int timeoutMs = -1,

@@ -1,6 +1,8 @@
 // MavorinCLI as its users run it: a separate process with its own HOME, arguments, closed
 // standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
 #include "cli/switches.h"
+#include "shared/outputfolderlock.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -13,8 +15,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Mavorin::Test;
 
@@ -32,6 +37,35 @@ struct RunResult {
     return lines;
   }
 };
+
+// Every file below `dir` with its bytes, by its path below `dir`.
+QMap<QString, QByteArray> Tree(const QString &dir) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
+  }
+  return files;
+}
+
+// Gone, or a zombie that nobody reaps: kill(2) with no signal still finds a zombie.
+bool ProcessEnded(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+    return true;
+  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+  return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Waits up to `ms` for the file.
+bool AwaitFile(const QString &path, const QProcess &alive, int ms = 60000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(path) && alive.state() != QProcess::NotRunning &&
+         waited.elapsed() < ms)
+    QThread::msleep(20);
+  return QFileInfo::exists(path);
+}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -100,6 +134,22 @@ protected:
     path = stubs.Path() + ":/usr/bin:/bin";
   }
   int JavaCalls() { return ReadBytes(stubs.File("calls")).count("call"); }
+
+  // Starts MavorinCLI as a terminal would (whatever signals this test run ignores, it does not),
+  // with `extra` added to its environment.
+  void Start(QProcess &p, const QStringList &args, const QStringList &extra = {}) {
+    QProcessEnvironment env = Environment();
+    for (const QString &assignment : extra)
+      env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier([] {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGHUP, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    });
+    p.start(Program(), args);
+  }
 
   static void ExpectEveryLineStartsWithBlank(const RunResult &r) {
     for (const QString &line : r.Lines())
@@ -627,17 +677,20 @@ TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
 }
 
 // A minimizer whose CLI is ended, by any of the signals a shell or a terminal sends, goes with
-// it; and what a minimizer still writes afterwards (here a part of the stub that escapes its
-// parent, as a Java runtime's own process would) never reaches the output: the later compile's
-// app.js stays as that compile wrote it.
+// it; and what a minimizer still writes afterwards (here a part of the stub that leaves its
+// process group and session on purpose, which nothing follows) never reaches the output: the
+// later compile's app.js stays as that compile wrote it.
 TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QByteArray pidFile = stubs.File("java.pid").toUtf8();
   const QByteArray go = stubs.File("go").toUtf8();
   const QByteArray done = stubs.File("done").toUtf8();
-  // The stub notes its process, leaves a part behind that writes a marker to its output once
-  // the test lets it go, and waits for that part.
-  StubJava("( i=0; while [ ! -e '" + go + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); "
-           "done; printf 'LEFT-OVER MARKER' > \"$5\"; touch '" + done + "' ) &\n"
+  const QByteArray escaped = stubs.File("escaped").toUtf8();
+  // The stub leaves a part behind that writes a marker to its output once the test lets it go,
+  // notes its process once that part is out of its group, and waits for that part.
+  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 600 ]; do "
+           "sleep 0.05; i=$((i+1)); done; printf \"LEFT-OVER MARKER\" > \"$2\"; touch \"$3\"' "
+           "sh '" + go + "' \"$5\" '" + done + "' '" + escaped + "' &\n"
+           "while [ ! -e '" + escaped + "' ]; do sleep 0.02; done\n"
            "echo $$ > '" + pidFile + ".new'; mv '" + pidFile + ".new' '" + pidFile + "'\nwait");
   // Gone, or a zombie that nobody reaps.
   const auto ended = [](qint64 pid) {
@@ -650,7 +703,7 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QString appJs = work.File("Tiny/compiled/www/app/scripts/app.js");
   for (const int signal : {SIGTERM, SIGKILL, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    for (const QByteArray &file : {pidFile, go, done})
+    for (const QByteArray &file : {pidFile, go, done, escaped})
       QFile::remove(file);
     WriteBytes(view, mainView);
     QProcess first;
@@ -694,6 +747,121 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
       EXPECT_FALSE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/" + file)).contains("MARKER"))
           << file.toStdString();
   }
+}
+
+// A compile ended by TERM, INT or HUP (kill, Ctrl+C, a closed terminal) stops as a cancelled one
+// does. Held where its output holds the bare template (the test build's hook), the signal puts
+// the previous compile's app back, byte for byte, before the program ends with a line that says
+// why and a failing exit code; the backup, the lock and the mark of the compile are gone, and the
+// next compile writes its app.
+TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  ASSERT_EQ(Run({tiny}).exitCode, 0);
+  const QMap<QString, QByteArray> previous = Tree(out + "www");
+  ASSERT_TRUE(previous.value("app/scripts/app.js").contains("Label1"));
+  // A changed view: the next compile makes app.js again from the template's.
+  const QString view = work.File("Tiny/__project/views/Main.xml");
+  WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+  const QString held = stubs.File("held");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const QString name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    SCOPED_TRACE(name.toStdString());
+    QFile::remove(held);
+    QProcess cli;
+    Start(cli, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
+    ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
+        << "not held at the bare template";
+    ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: Interrupted by " + name + ".\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: The previous app files have been kept\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(":: Failed.\n"));
+    EXPECT_FALSE(said.contains(":: Success."));
+    EXPECT_EQ(Tree(out + "www"), previous);
+    EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
+    EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+    Mavorin::Shared::TOutputFolderLock lock;
+    EXPECT_EQ(lock.TryLock(out), Mavorin::Shared::TOutputFolderLock::TResult::Locked);
+  }
+  const RunResult next = Run({tiny});
+  EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+  EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("Edited1"));
+}
+
+// A minimizer started through a `java` that is a script running the real program as its child,
+// without exec (as distribution wrappers and version managers do), ends with its CLI, the whole
+// family: however the CLI is ended (TERM, INT, HUP, or KILL, which leaves it no time to do
+// anything) no process of it is left, and nothing is written into the output afterwards. A
+// temporary file of the program's naming left in the output is swept by the next compile, also
+// after one that ended well.
+TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
+  const QByteArray wrapperPid = stubs.File("wrapper.pid").toUtf8();
+  const QByteArray childPid = stubs.File("child.pid").toUtf8();
+  const QByteArray done = stubs.File("done").toUtf8();
+  // The real program: notes its process, sleeps, then writes its result and says so.
+  const QString real = stubs.File("realjava");
+  WriteBytes(real, "#!/bin/sh\necho $$ > '" + childPid + ".new'; mv '" + childPid + ".new' '" +
+                       childPid + "'\nsleep 2.5\nprintf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" +
+                       done + "'\n");
+  QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  StubJava("echo $$ > '" + wrapperPid + "'\n'" + real.toUtf8() + "' \"$@\"\nexit $?");
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString scripts = out + "www/app/scripts/";
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    for (const QByteArray &file : {wrapperPid, childPid, done})
+      QFile::remove(file);
+    QProcess cli;
+    Start(cli, {tiny, "/minimize"});
+    ASSERT_TRUE(AwaitFile(childPid, cli)) << cli.readAllStandardOutput().toStdString();
+    const qint64 wrapper = ReadBytes(wrapperPid).trimmed().toLongLong();
+    const qint64 child = ReadBytes(childPid).trimmed().toLongLong();
+    ASSERT_GT(wrapper, 0);
+    ASSERT_GT(child, 0);
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+    if (signal != SIGKILL) {
+      EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
+      EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
+      EXPECT_TRUE(said.contains(":: Interrupted by ")) << said.toStdString();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    // Well before the program would end by itself.
+    while (!(ProcessEnded(wrapper) && ProcessEnded(child)) && waited.elapsed() < 1500)
+      QThread::msleep(20);
+    EXPECT_TRUE(ProcessEnded(wrapper)) << "the java script outlived its CLI";
+    EXPECT_TRUE(ProcessEnded(child)) << "the script's java outlived its CLI";
+    // Past the time the program would have written.
+    while (sinceKill.elapsed() < 3500)
+      QThread::msleep(50);
+    EXPECT_FALSE(QFileInfo::exists(done)) << "the program wrote after its CLI ended";
+    for (const QString &file : QDir(scripts).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_FALSE(ReadBytes(scripts + file).contains("MARKER")) << file.toStdString();
+  }
+
+  // A compile that ends well leaves no mark; the next one sweeps all the same.
+  StubJava("exit 0");
+  ASSERT_EQ(Run({tiny}).exitCode, 0);
+  ASSERT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+  const pid_t gone = ::fork();
+  if (gone == 0)
+    ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const QString leftOver = scripts + Mavorin::Shared::TemporaryFileName("app.js", gone, 0);
+  WriteBytes(leftOver, "LEFT-OVER MARKER");
+  const RunResult next = Run({tiny, "/minimize"});
+  EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(leftOver)) << "not swept";
 }
 
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {

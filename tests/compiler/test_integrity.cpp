@@ -229,6 +229,9 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackFirst) {
 // The preview serves the output folder without compiling: a backup a dead compile left is put
 // back first, unless a compile holds the folder (it puts the files back itself). A backup keeps
 // its files side by side, named by their paths; one an earlier program left keeps the folders.
+// What else the dead compile left goes too, as with the next compile: the temporary files of its
+// writes in the output and cache folders, then its mark (kept when the cache folder is not
+// named, for the next compile to sweep it).
 TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
@@ -256,6 +259,36 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
     EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
     EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out())) << "nothing left to put back";
   }
+
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const QString mark = Out() + TUnfinishedCompileMark::FileName();
+  const QString cache = Out() + "../__cache/";
+  const QStringList leftOvers = {
+      Out() + "www/app/scripts/" + Mavorin::Shared::TemporaryFileName("app.js", child, 0),
+      cache + Mavorin::Shared::TemporaryFileName("Main_view.js", child, 0)};
+  for (const bool cacheNamed : {false, true}) {
+    SCOPED_TRACE(cacheNamed ? "cache folder named" : "cache folder not named");
+    WriteBytes(mark, "");
+    WriteBytes(Out() + ".mavorin-previous/www%2Fapp%2Fscripts%2Fapp.js", appJs);
+    WriteBytes(Out() + "www/app/scripts/app.js", "template");
+    for (const QString &file : leftOvers)
+      WriteBytes(file, "");
+    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out(), cacheNamed ? cache : QString()));
+    EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
+    EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+    EXPECT_EQ(QFileInfo::exists(mark), !cacheNamed);
+    for (const QString &file : leftOvers)
+      EXPECT_EQ(QFileInfo::exists(file), !cacheNamed) << file.toStdString();
+  }
+  // A mark without a backup is finished all the same.
+  WriteBytes(mark, "");
+  WriteBytes(leftOvers[1], "");
+  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache));
+  EXPECT_FALSE(QFileInfo::exists(mark));
+  EXPECT_FALSE(QFileInfo::exists(leftOvers[1]));
 }
 
 TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
@@ -333,9 +366,11 @@ TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
 }
 
 // A compile marks the output folder before it writes and removes the mark when it ends, whatever
-// its result, so that only a compile that did not end leaves it. The next compile sweeps the
-// folders for left-over temporary files only when it finds the mark: after one that ended there
-// is nothing to sweep, and the sweep lists the whole cache folder.
+// its result, so that only a compile that did not end leaves it. Every compile sweeps the output
+// folder for left-over temporary files (a code minimizer that was killed leaves one after a
+// compile that ended); the cache folder, which only a compile writes, only when it finds the
+// mark: after one that ended there is nothing to sweep there, and the sweep lists the whole
+// cache folder.
 TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) {
   const QString mark = Out() + TUnfinishedCompileMark::FileName();
   struct Case {
@@ -377,14 +412,15 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
   if (child == 0)
     ::_exit(0);
   ::waitpid(child, nullptr, 0);
-  const QStringList leftOvers = {
-      "www/" + Mavorin::Shared::TemporaryFileName("app.js", child, 0),
-      "../__cache/" + Mavorin::Shared::TemporaryFileName("Main_view.js", child, 0)};
+  const QString inOutput = "www/app/scripts/" + Mavorin::Shared::TemporaryFileName("app.js", child, 0);
+  const QString inCache = "../__cache/" + Mavorin::Shared::TemporaryFileName("Main_view.js", child, 0);
+  const QStringList leftOvers = {inOutput, inCache};
   for (const QString &f : leftOvers)
     WriteBytes(Out() + f, "");
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
-  for (const QString &f : leftOvers)
-    EXPECT_TRUE(QFileInfo::exists(Out() + f)) << "not looked for: " << f.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Out() + inOutput)) << "the output folder is swept every time";
+  EXPECT_TRUE(QFileInfo::exists(Out() + inCache)) << "not looked for in the cache folder";
+  WriteBytes(Out() + inOutput, "");
   WriteBytes(mark, "");
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
   for (const QString &f : leftOvers)

@@ -24,6 +24,7 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/requisites.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +54,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Mavorin::Designtime;
@@ -59,9 +62,11 @@ using namespace Mavorin::Ide;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
 using Mavorin::Test::BinDir;
+using Mavorin::Test::ReadBytes;
 using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
+using Mavorin::Test::WriteBytes;
 using Mavorin::Test::TFakeFileDialogs;
 
 namespace {
@@ -198,8 +203,29 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_TRUE(QFile::exists(index));
   EXPECT_TRUE(Enabled("RunAppAction"));
 
+  // A compile killed since (kill -9, a power loss) left its mark, the previous app aside and a
+  // temporary file in the cache: Run serves the previous app and finishes what it left.
+  const QString compiled = dir.Path() + "Hello/compiled/";
+  const QByteArray appJs = ReadBytes(compiled + "www/app/scripts/app.js");
+  const pid_t ended = ::fork();
+  if (ended == 0)
+    ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const QString leftOver =
+      dir.Path() + "Hello/__cache/" + Mavorin::Shared::TemporaryFileName("Main_view.js", ended, 0);
+  WriteBytes(leftOver, "");
+  WriteBytes(compiled + ".mavorin-compile.unfinished", "");
+  ASSERT_TRUE(QDir().mkpath(compiled + ".mavorin-previous"));
+  ASSERT_TRUE(QFile::rename(compiled + "www/app/scripts/app.js",
+                            compiled + ".mavorin-previous/www%2Fapp%2Fscripts%2Fapp.js"));
+  WriteBytes(compiled + "www/app/scripts/app.js", "//__APP_ROUTES__");
+
   // Run: the preview panel loads the app from the loopback server.
   form->Action("RunAppAction")->trigger();
+  EXPECT_EQ(ReadBytes(compiled + "www/app/scripts/app.js"), appJs);
+  EXPECT_FALSE(QFileInfo::exists(compiled + ".mavorin-previous"));
+  EXPECT_FALSE(QFileInfo::exists(compiled + ".mavorin-compile.unfinished"));
+  EXPECT_FALSE(QFileInfo::exists(leftOver));
   EXPECT_TRUE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_EQ(app->DockForm()->DocumentPanelCaption("AppDebuggerDockPanel"), "Hello Debugger");
   EXPECT_TRUE(CompilationLines().contains("Launching."));
