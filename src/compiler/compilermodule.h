@@ -526,7 +526,9 @@ private:
   void KeepAppPartsRecord(const QByteArray &record);
   void ResetCompileState();
   // The app files a compile with incomplete output must not leave changed (index.html, the
-  // scripts, the style sheets and the view pages): before the template refresh each is
+  // scripts, the style sheets and the view pages, the manifests, the app icon's copy and the
+  // Cordova project's text files; not the images made from the icon and splash sources, made
+  // again whole by the next compile once a set failed): before the template refresh each is
   // hard-linked (copied where links are not possible) into the backup folder; a compile that is
   // cancelled, stops early or reports an app file error (DoAppFileError) renames them back, any
   // other compile removes the backup. A backup left by a compile that died is put back before the
