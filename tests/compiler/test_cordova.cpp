@@ -663,7 +663,7 @@ TEST_F(OutputPlaceTest, AnUnwritableOutputFileIsNamedAndThePreviousAppKept) {
   const QString probe = out + "probe";
   WriteBytes(probe, "x");
   if (!SetImmutable(probe, true))
-    GTEST_SKIP() << "the file system or the user cannot make a file immutable here";
+    MAVORIN_SKIP_WITHOUT_TOOL("the file system or the user cannot make a file immutable here");
   SetImmutable(probe, false);
   QFile::remove(probe);
   CheckPlaces({{"www/index.html"},
