@@ -2,12 +2,16 @@
 """App-wide search benchmark of the IDE (run by hand; not a test).
 
     bench/search_app.py [--ide build/bin/Mavorin ...] [--size 200x50] [--query clicked] [--repeat 3]
+                        [--searches 3]
 
 Generates a synthetic project (bench/genproject.py), starts the IDE on it under a virtual X server
-(run it inside `xvfb-run -a -s "-screen 0 1600x1000x24"`) with a temporary HOME, waits until the
-app is open (the "Open <app>" progress window came and went, then the IDE was idle), opens the
-app's search panel from the App menu (Alt+A, H), types the query and Enter, and watches the IDE
-from outside. Reported, as medians of --repeat runs:
+(run it inside `xvfb-run -a -s "-screen 0 1600x1000x24"`, with or without a window manager) with
+a temporary HOME, waits until the app is open (the "Open <app>" progress window came and went,
+then the IDE was idle), gives the main window the keyboard focus (without a window manager no
+window has it unless someone gives it), opens the app's search panel from the App menu (Alt+A, H),
+types the query and Enter, and watches the IDE from outside; then searches again (Enter in the
+search box) until --searches searches were made in that IDE. Reported, as medians of --repeat
+runs, for the first search after the app opened and for the later ones:
   search     from the Enter until the IDE's CPU time stopped growing (the search ended and its
              results and first match were shown)
   answer     from a press of Alt+H (the Help menu) 0.3 s after the Enter until the menu's window
@@ -31,6 +35,7 @@ from idesession import add_ide_bench_arguments, end_ide, ide_env, ides_to_run, s
 from open_app import window_shown  # noqa: E402
 
 POLL = 0.02
+OPEN_WAIT = 30
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -68,12 +73,56 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
 
 
-def search_once(ide, project, query, env, timeout):
+def main_window(pid):
+    """The IDE's main window: the visible window of its own whose title names the program."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
+                          "^Quenlix Mavorin"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True)
+    windows = out.stdout.split()
+    return windows[0] if windows else None
+
+
+def focus(pid):
+    """Gives the IDE's main window the keyboard focus: through the window manager when there is
+    one, else straight from the X server."""
+    wid = main_window(pid)
+    if wid is None:
+        sys.exit("the IDE shows no window")
+    subprocess.run(["xdotool", "windowactivate", "--sync", wid],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=5)
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=5)
+    time.sleep(0.2)
+
+
+def timed_search(pid, timeout):
+    """Presses Enter in the search box and Alt+H 0.3 s later; the search's time and the answer's
+    (nan when the Help menu never opened)."""
+    before = visible_windows(pid)
+    key("Return")
+    entered = time.perf_counter()
+    time.sleep(0.3)
+    key("alt+h")
+    pressed = time.perf_counter()
+    answered = None
+    while time.perf_counter() - pressed < min(timeout, 60):
+        if visible_windows(pid) - before:
+            answered = time.perf_counter()
+            break
+        time.sleep(0.01)
+    key("Escape")
+    ended = wait_idle(pid, timeout=timeout)
+    return ended - entered, (answered or float("nan")) - pressed
+
+
+def search_session(ide, project, query, searches, env, timeout):
+    """One IDE: the app opened, then `searches` searches; their (search, answer) times."""
     start = time.perf_counter()
     proc = start_ide(ide, project, env)
     try:
+        # The progress window may come and go between two looks on a busy machine: after
+        # OPEN_WAIT s without it, the IDE coming to rest tells that the app is open.
         appeared = False
-        while time.perf_counter() - start < timeout:
+        while time.perf_counter() - start < min(timeout, OPEN_WAIT):
             if proc.poll() is not None:
                 sys.exit("%s ended before the app was open (exit %d)" % (ide, proc.returncode))
             shown = window_shown("Open Bench")
@@ -82,7 +131,8 @@ def search_once(ide, project, query, env, timeout):
             elif appeared:
                 break
             time.sleep(POLL)
-        wait_idle(proc.pid)
+        wait_idle(proc.pid, timeout=timeout)
+        focus(proc.pid)
         key("alt+a")
         time.sleep(0.5)
         key("h")
@@ -90,21 +140,13 @@ def search_once(ide, project, query, env, timeout):
         wait_idle(proc.pid)
         subprocess.run(["xdotool", "type", "--delay", "20", query], check=True)
         time.sleep(0.3)
-        before = visible_windows(proc.pid)
-        key("Return")
-        entered = time.perf_counter()
-        time.sleep(0.3)
-        key("alt+h")
-        pressed = time.perf_counter()
-        answered = None
-        while time.perf_counter() - pressed < timeout:
-            if visible_windows(proc.pid) - before:
-                answered = time.perf_counter()
-                break
-            time.sleep(0.01)
-        key("Escape")
-        ended = wait_idle(proc.pid, timeout=timeout)
-        return ended - entered, (answered or float("nan")) - pressed
+        times = []
+        for _ in range(searches):
+            times.append(timed_search(proc.pid, timeout))
+            print("%s: search %.2f s, answer %.2f s" % (ide, *times[-1]), file=sys.stderr,
+                  flush=True)
+            time.sleep(0.3)
+        return times
     finally:
         if proc.poll() is None:
             end_ide(proc)
@@ -114,6 +156,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     add_ide_bench_arguments(ap, timeout=300)
     ap.add_argument("--query", default="clicked")
+    ap.add_argument("--searches", type=int, default=3,
+                    help="searches in each IDE: the first after the app opened, then later ones")
     args = ap.parse_args()
     ides = ides_to_run(args.ide)
     views, controls = (int(n) for n in args.size.split("x"))
@@ -122,19 +166,26 @@ def main():
         os.makedirs(home)
         env = ide_env(home)
         project = genproject.generate(os.path.join(work, "p"), views, controls)
-        took = {ide: [] for ide in ides}
-        answer = {ide: [] for ide in ides}
+        first = {ide: [] for ide in ides}
+        later = {ide: [] for ide in ides}
         for _ in range(args.repeat):
             for ide in ides:
-                s, a = search_once(ide, project, args.query, env, args.timeout)
-                took[ide].append(s)
-                answer[ide].append(a)
-        med = statistics.median
-        print("| program | size | query | search (s) | answer (s) |")
-        print("|---|---|---|---:|---:|")
+                times = search_session(ide, project, args.query, max(1, args.searches), env,
+                                       args.timeout)
+                first[ide].append(times[0])
+                later[ide].extend(times[1:])
+
+        def med(values, i):
+            values = [v[i] for v in values]
+            return statistics.median(values) if values else float("nan")
+
+        print("| program | size | query | first search (s) | first answer (s) "
+              "| later search (s) | later answer (s) |")
+        print("|---|---|---|---:|---:|---:|---:|")
         for ide in ides:
-            print("| %s | %dx%d | %s | %.2f | %.2f |"
-                  % (ide, views, controls, args.query, med(took[ide]), med(answer[ide])))
+            print("| %s | %dx%d | %s | %.2f | %.2f | %.2f | %.2f |"
+                  % (ide, views, controls, args.query, med(first[ide], 0), med(first[ide], 1),
+                     med(later[ide], 0), med(later[ide], 1)))
 
 
 if __name__ == "__main__":
