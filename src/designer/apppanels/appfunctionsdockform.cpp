@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabWidget>
@@ -287,15 +286,7 @@ void TAppFunctionsDockForm::ResetCodeCompletion() {
     return;
   // Gathered when the completion is first asked for: entering the panel stays quick in an app
   // of many controls.
-  CodeEditor->PrepareJavascriptAutoCompletionLater([app = QPointer<TAppModule>(AppModuleRef)] {
-    TCodeCompletionLists lists;
-    if (app) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-      app->GetControlsCodeCompletion(lists);
-    }
-    return lists;
-  });
+  CodeEditor->PrepareJavascriptAutoCompletionLater(AppModuleRef->CodeCompletionWhenAsked());
 }
 
 QString TAppFunctionsDockForm::SelectedName() const { return names_->SelectedName(); }

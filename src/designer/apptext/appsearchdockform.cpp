@@ -222,12 +222,7 @@ void TAppSearchDockForm::StartSearch(const QString &query) {
   ClearResults();
   // The search needs no completion: the result editor gathers the app's catalogue (every control
   // of every view) when the completion is first asked for there.
-  editor_->PrepareJavascriptAutoCompletionLater([guarded = app_] {
-    TCodeCompletionLists lists;
-    if (guarded)
-      guarded->GetControlsCodeCompletion(lists);
-    return lists;
-  });
+  editor_->PrepareJavascriptAutoCompletionLater(app->CodeCompletionWhenAsked());
   editor_->SearchComboBox->setCurrentText(query);
   QStringList &history = ProgramConfig().History.Searchs;
   if (!history.contains(query, Qt::CaseInsensitive)) {

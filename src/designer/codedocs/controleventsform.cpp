@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -200,15 +199,7 @@ void TControlEventsForm::ResetCodeCompletion() {
     return;
   // Gathered when the completion is first asked for: entering the editor stays quick in an app
   // of many controls.
-  editor_->PrepareJavascriptAutoCompletionLater([guarded = QPointer<TAppModule>(app)] {
-    TCodeCompletionLists lists;
-    if (guarded) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-      guarded->GetControlsCodeCompletion(lists);
-    }
-    return lists;
-  });
+  editor_->PrepareJavascriptAutoCompletionLater(app->CodeCompletionWhenAsked());
 }
 
 void TControlEventsForm::ShowHelp() {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,6 +90,18 @@ TAppModule::~TAppModule() {
     dockPanel_->setParent(nullptr); // leaves the main window's document area
     dockPanel_->deleteLater();      // may be inside its own close event
   }
+}
+
+std::function<TCodeCompletionLists()> TAppModule::CodeCompletionWhenAsked() {
+  return [app = QPointer<TAppModule>(this)] {
+    TCodeCompletionLists lists;
+    if (app) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+      app->GetControlsCodeCompletion(lists);
+    }
+    return lists;
+  };
 }
 
 QString TAppModule::GUIDText() const { return GUID.toString(); }

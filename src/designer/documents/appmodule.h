@@ -69,6 +69,11 @@ public:
   explicit TAppModule(IAppHost *host = nullptr);
   ~TAppModule() override;
 
+  // The completion of the app's code for an editor, gathered only when the editor first asks for
+  // it (every control of every view is read then, under the wait cursor); empty once the app is
+  // gone.
+  std::function<TCodeCompletionLists()> CodeCompletionWhenAsked();
+
   // ---- document ----
   // The run-time identity ("{...}" form of GUID).
   QString GUIDText() const;
