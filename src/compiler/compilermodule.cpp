@@ -310,9 +310,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     // The lock file was just written: its time is the file system's clock at the start.
     const qint64 lockTimeNs = lock.LockTimeNs();
     // A write that never ended (a compile, a copy or a code minimizer that was killed, or the
-    // machine went down) leaves its temporary file behind: the output folder is swept at every
-    // compile, the cache folder, which only a compile writes, when the mark of a compile that did
-    // not end is still there.
+    // machine went down) leaves its temporary file behind: the minimizer's folders are swept at
+    // every compile, the whole output and the cache folder, which only a compile writes, when the
+    // mark of a compile that did not end is still there.
     RemoveLeftOverOutputFiles(unfinished.Make(FCtx.OutputDirPath));
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles())

@@ -473,13 +473,13 @@ private:
   // False (and one error line) when the output folder, or a link below it, leads outside the
   // project folder (outside the output folder when that does not lie in the project).
   bool CheckOutputLinks();
-  // Under the output folder's lock, at the start of every compile: removes from the output tree
-  // the temporary files of writes whose process is gone (a compile, a copy or a code minimizer
-  // that was killed), whatever their age; no other process of ours writes the output meanwhile.
-  // With `cacheToo` (the previous compile into the folder did not end: its
-  // TUnfinishedCompileMark is still there) from the cache folder as well, which only a compile
-  // writes; one that writes it meanwhile (a compile into another output folder) still runs.
-  void RemoveLeftOverOutputFiles(bool cacheToo);
+  // Under the output folder's lock, at the start of every compile: removes the temporary files
+  // of writes whose process is gone, whatever their age; no other process of ours writes the
+  // output meanwhile. Always from the folders the code minimizer writes; with `unfinished` (the
+  // previous compile into the folder did not end: its TUnfinishedCompileMark is still there)
+  // from the whole output tree and the cache folder, which only a compile writes; one that
+  // writes it meanwhile (a compile into another output folder) still runs.
+  void RemoveLeftOverOutputFiles(bool unfinished);
   // True when the output folder holds app files of an earlier compile (those BackUpAppFiles
   // keeps).
   bool HasPreviousAppFiles() const;

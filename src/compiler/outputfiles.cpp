@@ -24,24 +24,6 @@ bool CopyFileKeepTime(const QString &source, const QString &target, QString *err
   return TSysUtils::CopyFile(source, target, error);
 }
 
-// Why a folder could not be made: mkdir(2)'s reason for the first missing folder on the way.
-static QString FolderError(const QString &folder) {
-  QString existing = QDir::cleanPath(folder);
-  QStringList missing;
-  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-    missing.prepend(existing);
-    const QString parent = QFileInfo(existing).path();
-    if (parent == existing)
-      break;
-    existing = parent;
-  }
-  for (const QString &path : missing)
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
-      return QString::fromLocal8Bit(std::strerror(errno));
-  // Every folder on the way is there: one of them, or the folder itself, is a file.
-  return QString::fromLocal8Bit(std::strerror(QFileInfo(folder).exists() ? EEXIST : ENOTDIR));
-}
-
 // A copy keeps its source's modification time, so a target of the same size and time is the
 // copy made by an earlier compile (anything written to it since has a later time): copying the
 // template again on every compile would rewrite megabytes of unchanged files.
@@ -72,7 +54,7 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     return false;
   };
   if (!QDir().mkpath(target))
-    return failed(target, FolderError(target));
+    return failed(target, TSysUtils::FolderError(target));
   bool ok = true;
   QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -83,7 +65,7 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
     const QString dest = QDir(target).filePath(rel);
     if (info.isDir()) {
       if (!QDir().mkpath(dest))
-        ok = failed(dest, FolderError(dest));
+        ok = failed(dest, TSysUtils::FolderError(dest));
     } else if (info.fileName() != QLatin1String(".gitkeep") && !keep.contains(rel) &&
                !IsTemporaryFileName(info.fileName()) && !IsUnchangedCopy(info, dest)) {
       QString why;

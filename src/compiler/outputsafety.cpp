@@ -5,6 +5,7 @@
 
 #include "shared/fileidentity.h"
 #include "shared/format.h"
+#include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textfile.h"
 
@@ -73,11 +74,24 @@ void SweepOutputFolder(const QString &output) {
 
 } // namespace
 
-void TCompilerModule::RemoveLeftOverOutputFiles(bool cacheToo) {
-  // The cache folder holds the records written beside the cache files in the same way.
-  if (cacheToo)
+void TCompilerModule::RemoveLeftOverOutputFiles(bool unfinished) {
+  if (unfinished) {
+    // The cache folder holds the records written beside the cache files in the same way.
     RemoveLeftOverTemporaryFiles(FCtx.CacheDir, 0);
-  SweepOutputFolder(FCtx.OutputDirPath);
+    SweepOutputFolder(FCtx.OutputDirPath);
+    return;
+  }
+  // After a compile that ended, only a program started for the output (the code minimizer)
+  // can have left a file, and only beside the files it rewrites.
+  QStringList folders;
+  for (const QString &file : {TProgramPaths::GetAppJSFilePath(FCtx.OutputDirPath),
+                              TProgramPaths::GetAppWebExtContentJSFilePath(FCtx.OutputDirPath),
+                              TProgramPaths::GetAppFixedCSSFilePath(FCtx.OutputDirPath),
+                              TProgramPaths::GetAppScaledCSSFilePath(FCtx.OutputDirPath)})
+    if (const QString folder = QFileInfo(file).path(); !folders.contains(folder))
+      folders << folder;
+  for (const QString &folder : folders)
+    RemoveLeftOverTemporaryFiles(folder, 0);
 }
 
 QString TCompilerModule::BackupDirPath() const {

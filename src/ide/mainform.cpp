@@ -538,7 +538,7 @@ void TMvIdeMainForm::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     TAppOutputFiles::Refresh();
-    UpdateActions();
+    RequestUpdateActions();
   }
 }
 

@@ -78,22 +78,27 @@ QString Indentation(int columns, const TIndentStyle &style) {
   return out;
 }
 
-} // namespace
-
-QString ApplyEdits(QStringView text, const TTextEdits &edits) {
-  qsizetype size = text.size();
+// The stretch [from, to) of the text with the edits inside it made (in order, none overlapping).
+QString Spliced(QStringView text, qsizetype from, qsizetype to, const TTextEdits &edits) {
+  qsizetype size = to - from;
   for (const TTextEdit &e : edits)
     size += e.With.size() - e.Length;
   QString out;
   out.reserve(size);
-  qsizetype at = 0;
+  qsizetype at = from;
   for (const TTextEdit &e : edits) {
     out += text.mid(at, e.Start - at);
     out += e.With;
     at = e.Start + e.Length;
   }
-  out += text.mid(at);
+  out += text.mid(at, to - at);
   return out;
+}
+
+} // namespace
+
+QString ApplyEdits(QStringView text, const TTextEdits &edits) {
+  return Spliced(text, 0, text.size(), edits);
 }
 
 qsizetype OffsetAfterEdits(const TTextEdits &edits, qsizetype offset) {
@@ -613,18 +618,7 @@ void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits) {
   const QString text = buffer.Text();
   const qsizetype first = edits.front().Start;
   const qsizetype end = edits.back().Start + edits.back().Length;
-  qsizetype size = end - first;
-  for (const TTextEdit &e : edits)
-    size += e.With.size() - e.Length;
-  QString merged;
-  merged.reserve(size);
-  qsizetype at = first;
-  for (const TTextEdit &e : edits) {
-    merged += QStringView(text).mid(at, e.Start - at);
-    merged += e.With;
-    at = e.Start + e.Length;
-  }
-  buffer.Replace(first, end - first, merged);
+  buffer.Replace(first, end - first, Spliced(text, first, end, edits));
 }
 
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,

@@ -188,6 +188,23 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString
   return true;
 }
 
+QString TSysUtils::FolderError(const QString &folder) {
+  QString existing = QDir::cleanPath(folder);
+  QStringList missing;
+  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+    missing.prepend(existing);
+    const QString parent = QFileInfo(existing).path();
+    if (parent == existing)
+      break;
+    existing = parent;
+  }
+  for (const QString &path : missing)
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+      return QString::fromLocal8Bit(std::strerror(errno));
+  // Every folder on the way is there: one of them, or the folder itself, is a file.
+  return QString::fromLocal8Bit(std::strerror(QFileInfo(folder).exists() ? EEXIST : ENOTDIR));
+}
+
 bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString &toDirPath,
                                       const QString &insideDirPath, QString *failedTarget,
                                       QString *error) {
@@ -205,11 +222,8 @@ bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString 
     }
     ok = false;
   };
-  const auto folderError = [](const QString &folder) {
-    return QString::fromLocal8Bit(std::strerror(QFileInfo::exists(folder) ? EEXIST : ENOTDIR));
-  };
   if (!QDir().mkpath(toDirPath)) {
-    failed(toDirPath, folderError(toDirPath));
+    failed(toDirPath, FolderError(toDirPath));
     return false;
   }
   QDirIterator it(fromDirPath, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -226,7 +240,7 @@ bool TSysUtils::CopyDirectoryContents(const QString &fromDirPath, const QString 
     QString why;
     if (info.isDir()) {
       if (!QDir().mkpath(target))
-        failed(target, folderError(target));
+        failed(target, FolderError(target));
     } else if (!CopyFile(info.absoluteFilePath(), target, &why)) {
       failed(target, why);
     }
@@ -274,14 +288,15 @@ bool watcherTried = false;
   sigemptyset(&ignore.sa_mask);
   for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE})
     ::sigaction(signal, &ignore, nullptr);
-  // Nothing of this process is held open: not its output (a reader waits for its end), not the
-  // output folder's lock.
+  // The pipe moves to 3 first: started with a standard stream closed, this process may have got
+  // it as 0, 1 or 2. Nothing else of this process is held open: not its output (a reader waits
+  // for its end), not the output folder's lock.
+  if (readFd != 3 && ::dup2(readFd, 3) < 0)
+    ::_exit(1);
   const int null = ::open("/dev/null", O_RDWR);
   if (null >= 0)
     for (int fd = 0; fd < 3; ++fd)
       ::dup2(null, fd);
-  if (readFd != 3 && ::dup2(readFd, 3) < 0)
-    ::_exit(1);
   if (::syscall(SYS_close_range, 4u, ~0u, 0u) != 0)
     for (int fd = 4; fd < 4096; ++fd)
       ::close(fd);

@@ -58,6 +58,9 @@ public:
   // Copies one file over any existing destination and gives the copy the source's last-write time.
   // On failure the destination is as it was and `error`, when given, receives the reason.
   static bool CopyFile(const QString &fromPath, const QString &toPath, QString *error = nullptr);
+  // Why a folder could not be made (after QDir::mkpath failed): mkdir(2)'s reason for the first
+  // missing folder on the way, or that one of them is a file.
+  static QString FolderError(const QString &folder);
   // Copies the folder into a parent: it lands at toParentDir/<name of fromDir>. Merges, overwrites,
   // keeps file times. On failure `failedTarget` and `error`, when given, receive the first file or
   // folder that could not be written and the reason.

@@ -1,5 +1,6 @@
 #include "designer/editor/codeeditorform.h"
 
+#include "controls/codecompletion.h"
 #include "designer/editor/codeeditorbrackets.h"
 #include "designer/editor/codeeditorgutter.h"
 #include "designer/editor/completionpopup.h"
@@ -344,11 +345,6 @@ bool TCodeEditorForm::HandleLinesKey(const QKeyEvent *e) {
     const QsciCommand *command = editor_->standardCommands()->find(c);
     return command && (command->key() == combo || command->alternateKey() == combo);
   };
-  // Several selections or a column selection are left to the component.
-  const bool oneRange = editor_->SendScintilla(Sci::SCI_GETSELECTIONS) == 1 &&
-                        editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) == 0;
-  if (!oneRange || editor_->isReadOnly())
-    return false;
   std::optional<TLinesCommand> command;
   if (bound(QsciCommand::SelectionUpperCase))
     command = TLinesCommand::UpperCase;
@@ -365,6 +361,11 @@ bool TCodeEditorForm::HandleLinesKey(const QKeyEvent *e) {
     command = bound(QsciCommand::Tab) ? TLinesCommand::Indent : TLinesCommand::Unindent;
   }
   if (!command)
+    return false;
+  // Several selections or a column selection are left to the component.
+  const bool oneRange = editor_->SendScintilla(Sci::SCI_GETSELECTIONS) == 1 &&
+                        editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) == 0;
+  if (!oneRange || editor_->isReadOnly())
     return false;
   RunLinesCommand(*command);
   return true;

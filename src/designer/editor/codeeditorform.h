@@ -15,7 +15,6 @@
 // (TEditorSearchBar) and the completion list and hints (TEditorCompletion). The view's own code
 // is in three files: codeeditorform.cpp (commands, keys, text, full screen), codeeditorsettings.cpp
 // (the lexer and settings) and codeeditorfiles.cpp (its text in files, its Open and Save).
-#include "controls/codecompletion.h"
 #include "designer/editor/editorsearchbar.h"
 #include "designer/services/controlsutils.h"
 #include "shared/fileidentity.h"
@@ -42,6 +41,7 @@ class TCommandActions;
 class TBracketMarks;
 class TCodeEditorGutter;
 class TCompletionPopup;
+struct TCodeCompletionLists;
 class TScintillaEdit;
 class TEditorCompletion;
 class THintWindow;

@@ -4,42 +4,38 @@
 
 namespace Mavorin::Designtime {
 
+namespace {
+
+// The UTF-8 bytes of the character at i, a surrogate pair counting as one (i is left on its
+// second half).
+int Utf8BytesAt(QStringView text, qsizetype &i) {
+  const char16_t u = text.at(i).unicode();
+  if (u < 0x80)
+    return 1;
+  if (u < 0x800)
+    return 2;
+  if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+      QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+    ++i;
+    return 4;
+  }
+  return 3;
+}
+
+} // namespace
+
 int Utf8Length(QStringView text) {
   int n = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (u < 0x80)
-      n += 1;
-    else if (u < 0x800)
-      n += 2;
-    else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-             QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-      n += 4;
-      ++i;
-    } else
-      n += 3;
-  }
+  for (qsizetype i = 0; i < text.size(); ++i)
+    n += Utf8BytesAt(text, i);
   return n;
 }
 
 int CharOffsetOfByte(const QString &text, int bytePos) {
   int bytes = 0;
   qsizetype i = 0;
-  while (i < text.size() && bytes < bytePos) {
-    const char16_t u = text.at(i).unicode();
-    if (u < 0x80) {
-      bytes += 1;
-    } else if (u < 0x800) {
-      bytes += 2;
-    } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-               QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-      bytes += 4;
-      ++i;
-    } else {
-      bytes += 3;
-    }
-    ++i;
-  }
+  for (; i < text.size() && bytes < bytePos; ++i)
+    bytes += Utf8BytesAt(text, i);
   return int(i);
 }
 
