@@ -14,8 +14,10 @@
 #include "compiler/compilermodule.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTime>
 #include <cstdio>
 #include <exception>
@@ -172,22 +174,63 @@ int TMainModule::Init(const QStringList &arguments) {
   return arguments.size() > 1 && !line.Help ? 1 : 0;
 }
 
-QString TMainModule::MinimizeOutput(const QString &outputDir) {
+#ifdef MAVORIN_TEST_HOOKS
+namespace {
+// The command-line tests stop the code minimizer once it has minimized the first file: with the
+// variable set to a file path, the program makes that file and waits there until it is told to
+// end (at most a minute).
+void HoldForTests() {
+  const QString announce = qEnvironmentVariable("MAVORIN_TEST_PAUSE_IN_MINIMIZE");
+  if (announce.isEmpty() || QFileInfo::exists(announce))
+    return;
+  QFile mark(announce);
+  if (!mark.open(QIODevice::WriteOnly))
+    return;
+  mark.close();
+  for (int i = 0; i < 6000 && TInterruptScope::Received() == 0; ++i)
+    QThread::msleep(10);
+}
+} // namespace
+#endif
+
+QString TMainModule::PrepareMinimizedOutput(const QString &outputDir, TMinimizedFiles &prepared) {
   WriteTimedLine(Tr("Preparing to minimize app CSS and JS code."));
   const QString files[] = {TProgramPaths::GetAppJSFilePath(outputDir),
                            TProgramPaths::GetAppFixedCSSFilePath(outputDir),
                            TProgramPaths::GetAppScaledCSSFilePath(outputDir)};
   for (const QString &file : files) {
-    const QString error = TCodeMinimizer::MinimizeFile(file);
+    auto minimized = std::make_unique<TMinimizedFile>(file);
+    const QString error = minimized->Report();
     if (!error.isEmpty()) {
-      WriteTimedLine(Tr("Code minimizer error:"));
-      WriteLine(QString());
-      WriteLine(error);
+      WriteMinimizerError(error);
       return error;
     }
+    prepared.push_back(std::move(minimized));
+#ifdef MAVORIN_TEST_HOOKS
+    HoldForTests();
+#endif
   }
-  WriteTimedLine(Tr("App CSS and JS code has been minimized."));
   return QString();
+}
+
+QString TMainModule::CommitMinimizedOutput(TMinimizedFiles &prepared, const QString &error) {
+  TMinimizedFiles files = std::move(prepared);
+  for (const auto &file : files) {
+    const QString failed = file->Commit();
+    if (!failed.isEmpty()) {
+      WriteMinimizerError(failed);
+      return failed;
+    }
+  }
+  if (error.isEmpty())
+    WriteTimedLine(Tr("App CSS and JS code has been minimized."));
+  return error;
+}
+
+void TMainModule::WriteMinimizerError(const QString &error) {
+  WriteTimedLine(Tr("Code minimizer error:"));
+  WriteLine(QString());
+  WriteLine(error);
 }
 
 int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
@@ -199,6 +242,7 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
 
   bool success = false;
   QString minimizeError;
+  TMinimizedFiles prepared;
   // TERM, INT and HUP (kill, Ctrl+C, a closed terminal) stop the compile as a cancel does: it
   // puts the previous app back and lets the output folder go before the program ends.
   TInterruptScope interrupts;
@@ -212,13 +256,20 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
       CompilerStatus(msg);
     };
     // The minimizer rewrites the compiled files while the compile still holds the output folder:
-    // a compile started meanwhile is refused as it is during the compile.
-    if (line.Minimize)
-      compiler.OnCompiled = [this, &outputDir, &minimizeError](TCompilerModule *) {
-        minimizeError = MinimizeOutput(outputDir);
+    // a compile started meanwhile is refused as it is during the compile. Its results take the
+    // files' places only once the new app has taken the previous one's: a compile ended while
+    // the minimizer runs leaves the previous app.
+    if (line.Minimize) {
+      compiler.OnCompiled = [this, &outputDir, &minimizeError, &prepared](TCompilerModule *) {
+        minimizeError = PrepareMinimizedOutput(outputDir, prepared);
       };
+      compiler.OnAppKept = [this, &minimizeError, &prepared](TCompilerModule *) {
+        minimizeError = CommitMinimizedOutput(prepared, minimizeError);
+      };
+    }
     compiler.SetInCommandLineMode(true);
     compiler.CompileFromFile(appFile.absoluteFilePath(), outputDir);
+    prepared.clear(); // results that were not put in place
     // Every stage ran and none of them reported an error.
     success = compiler.Success() && compiler.ErrorCount() == 0;
   } catch (const std::exception &e) {

@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 #include "shared/programinfo.h"
 
 namespace Mavorin::Shared {
 class TRequisitesModule;
 class TAppPluginsModule;
 class TCompilerModule;
+class TMinimizedFile;
 } // namespace Mavorin::Shared
 
 namespace Mavorin::Command {
@@ -45,9 +47,15 @@ private:
   void WriteFooter();
   void WriteUsage(const QString &programName);
   int Compile(const QString &appPath, const TCommandLine &line);
-  // Minimizes app.js, fixed.css and scaled.css of the output folder, stopping at the first
-  // failure, and says so; returns the minimizer's report of that failure (empty: all minimized).
-  QString MinimizeOutput(const QString &outputDir);
+  using TMinimizedFiles = std::vector<std::unique_ptr<Shared::TMinimizedFile>>;
+  // Minimizes app.js, fixed.css and scaled.css of the output folder into results beside them
+  // (`prepared`, the files unchanged), stopping at the first failure, which it reports; returns
+  // the minimizer's report of that failure (empty: all minimized).
+  QString PrepareMinimizedOutput(const QString &outputDir, TMinimizedFiles &prepared);
+  // Puts the prepared results in the files' places, stopping at the first that cannot take its
+  // place, and says how it went; returns that failure, else `error` (the preparation's).
+  QString CommitMinimizedOutput(TMinimizedFiles &prepared, const QString &error);
+  void WriteMinimizerError(const QString &error);
 
   std::unique_ptr<Shared::TRequisitesModule> requisites_;
   std::unique_ptr<Shared::TAppPluginsModule> plugins_;

@@ -65,6 +65,7 @@ struct TCompileContext {
   bool AppFilesIncomplete = false;    // set by DoAppFileError
 
   // ---- Output folder and build stamp ----
+  bool NoPreviousApp = false;   // the output held no app to keep when the compile began
   QStringList BackedUpFiles;    // paths relative to the output folder, in the backup folder
   // Full path -> identity of each backed-up file before the backup linked it.
   QHash<QString, TFileIdentity> OutputsAtStart;

@@ -198,19 +198,23 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 
 #ifdef MAVORIN_TEST_HOOKS
 namespace {
-// The command-line tests stop a compile whose output holds the bare template: with the variable
-// set to a file path, the compile makes that file and waits there until it is cancelled (at most
-// a minute).
-void HoldForTests(const TCompilerModule &compiler) {
-  const QString announce = qEnvironmentVariable("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
+// The tests stop a compile at a known moment: with the variable set to a file path, the compile
+// makes that file and waits there until it is cancelled (at most a minute), asking its caller
+// through empty detail lines, where a cancel is read.
+// MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its output holds the bare template.
+void HoldForTests(TCompilerModule &compiler, const char *variable) {
+  const QString announce = qEnvironmentVariable(variable);
   if (announce.isEmpty())
     return;
   QFile mark(announce);
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i)
+  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i) {
+    if (i % 5 == 0)
+      compiler.DoCompilerStatusEx(QString());
     QThread::msleep(10);
+  }
 }
 } // namespace
 #endif
@@ -226,6 +230,7 @@ void TCompilerModule::ResetCompileState() {
   FCtx.ViewLoadFailed.clear();
   FCtx.ReportedNames.clear();
   FCtx.SkippedEntries.clear();
+  FCtx.NoPreviousApp = false;
   FCtx.BackedUpFiles.clear();
   FCtx.WrittenPages.clear();
   FCtx.RecordedPages.clear();
@@ -313,11 +318,18 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     // machine went down) leaves its temporary file behind: the minimizer's folders are swept at
     // every compile, the whole output and the cache folder, which only a compile writes, when the
     // mark of a compile that did not end is still there.
-    RemoveLeftOverOutputFiles(unfinished.Make(FCtx.OutputDirPath));
+    const bool markFound = unfinished.Make(FCtx.OutputDirPath);
+    // What a compile that did not end and had no previous app left is no app to keep either.
+    const bool noWholeApp =
+        markFound && TUnfinishedCompileMark::HoldsNoWholeApp(FCtx.OutputDirPath);
+    RemoveLeftOverOutputFiles(markFound);
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
-    if (!BackUpAppFiles())
+    if (!BackUpAppFiles(noWholeApp))
       return;
     backedUp = true;
+    // Said before anything is written: a compile killed from now on leaves no app to serve.
+    if (FCtx.NoPreviousApp)
+      unfinished.NoteNoWholeApp();
     ReadPagesAsLeft();
     ResolveTemplateDir();
     FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
@@ -337,7 +349,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
 #ifdef MAVORIN_TEST_HOOKS
-      HoldForTests(*this);
+      HoldForTests(*this, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
 #endif
       BuildApp();
     }
@@ -351,17 +363,33 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCtx.Success = false;
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
+  bool stepPrepared = false;
   if (backedUp) {
+    bool keep = FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled();
+    // The step that rewrites the app prepares its files while the previous app is still aside:
+    // a compile ended meanwhile leaves the previous app, not a new one half rewritten.
+    if (keep && OnCompiled && FCtx.ErrorCount == 0) {
+      OnCompiled(this);
+      keep = !Cancelled();
+      stepPrepared = keep;
+      if (!keep)
+        FCtx.Success = false;
+    }
     // The records of the outputs are taken once the backup's links are gone: the change times
     // are then the ones the next compile finds.
-    if (FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled()) {
+    if (keep) {
       DropAppFilesBackup();
       RecordPagesAsLeft(true);
       // Only an error-free compile is kept: the errors of a reused output would not be reported.
       if (FCtx.ErrorCount == 0)
         WriteOutputStamp();
     } else {
-      RestoreAppFiles();
+      // A compile that ran to its end with errors of app files writes what it could when there
+      // is no previous app to keep; one that did not end leaves nothing that looks like an app.
+      if (FCtx.NoPreviousApp && (!FCtx.Success || Cancelled()))
+        LeaveUnfinishedOutput(unfinished);
+      else
+        RestoreAppFiles();
       RecordPagesAsLeft(false);
       // A view page written by this compile was just put back to its previous version: its
       // cached code no longer matches the page, so the next compile makes both again.
@@ -376,8 +404,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   FImageSources->Release();
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
-  if (OnCompiled && backedUp && FCtx.Success && FCtx.ErrorCount == 0 && !Cancelled())
-    OnCompiled(this);
+  // Still under the lock; from here on the new app stands whatever happens.
+  if (stepPrepared && OnAppKept)
+    OnAppKept(this);
 }
 
 void TCompilerModule::ResolveTemplateDir() {

@@ -44,6 +44,10 @@
 
 namespace Mavorin::Shared {
 
+namespace CompilerFiles {
+class TUnfinishedCompileMark; // compiler/outputfiles.h
+}
+
 class TCompilerModule;
 class TIconResizerModule;
 class TSplashResizerModule;
@@ -59,6 +63,15 @@ using TOnCompilerStatus =
 
 // Sender. Runs at the end of a compile that succeeded, while it still holds the output folder.
 using TOnCompiled = std::function<void(TCompilerModule *sender)>;
+
+// What RestoreLeftOverAppFiles found and did.
+enum class TLeftOverCompile {
+  None,                     // the last compile into the folder ended: nothing to do
+  PreviousAppPutBack,       // it did not: the previous app files are back in place
+  PreviousAppPartlyPutBack, // it did not, and some previous app files could not be put back
+  FolderInUse,              // a compile (or the code minimizer) holds the folder now
+  NoWholeApp,               // it did not, and it had no previous app: the output is no app
+};
 
 // What a compile needs from the program's configuration and its caller, taken by value.
 struct TCompilerSettings {
@@ -117,10 +130,16 @@ public:
   TOnCompilerError OnCompilerError;
   TOnCompilerStatus OnCompilerStatus;
   TOnCompilerStatus OnCompilerStatusEx;
-  // A step that rewrites the compiled app (the CLI's code minimizer): it runs under the output
-  // folder's lock, once a compile without errors has written all it writes, so that a compile
-  // started meanwhile is refused as in use instead of having its files overwritten by the step.
+  // A step that rewrites the compiled app (the CLI's code minimizer), in two parts, both under
+  // the output folder's lock (a compile started meanwhile is refused as in use instead of having
+  // its files overwritten by the step). OnCompiled runs once a compile without errors has written
+  // all it writes, while the previous app is still kept aside: it prepares its new files beside
+  // the app's without changing them. A compile cancelled by then (a signal included) puts the
+  // previous app back as any cancelled compile does, and OnAppKept does not run. Otherwise the
+  // new app takes the previous one's place, its records are written, and OnAppKept puts the
+  // step's files in place.
   TOnCompiled OnCompiled;
+  TOnCompiled OnAppKept;
 
   // ---- Events and output files ------------------------------------------------------------
   void DoCompilerStatus(const QString &msg);
@@ -245,10 +264,11 @@ public:
   // that did not end (its mark is still there) is finished as the next compile would: the
   // temporary files of writes whose process is gone leave the output folder and `cacheDir` (the
   // project's cache folder), and then the mark goes; without `cacheDir` the mark stays for the
-  // next compile. Does nothing while a compile holds the folder. True when nothing is left to
-  // put back.
-  static bool RestoreLeftOverAppFiles(const QString &outputDir,
-                                      const QString &cacheDir = QString());
+  // next compile. Does nothing while a compile holds the folder. A compile that died without a
+  // previous app (its mark says so) left no app: its www/index.html goes, the mark stays until a
+  // compile ends, and nothing may be served from the folder.
+  static TLeftOverCompile RestoreLeftOverAppFiles(const QString &outputDir,
+                                                  const QString &cacheDir = QString());
 
   // ---- Text helpers -----------------------------------------------------------------------
   // Both change text in place: no copy of a large text when the replacement is not longer than
@@ -536,8 +556,13 @@ private:
   //
   // Before linking them, the backup notes the identity of each app file (FCtx.OutputsAtStart):
   // the link moves a file's change time, which a record compares.
-  bool BackUpAppFiles();
+  // With `outputHoldsNoApp` (the mark of a compile that did not end and had no previous app)
+  // nothing is kept: what is there is no app. FCtx.NoPreviousApp tells whether anything was.
+  bool BackUpAppFiles(bool outputHoldsNoApp);
   void RestoreAppFiles();
+  // A compile that had no previous app and did not end: its files stay under the mark, without
+  // the page that would make them look like an app.
+  void LeaveUnfinishedOutput(CompilerFiles::TUnfinishedCompileMark &mark);
   void DropAppFilesBackup();
   QString BackupDirPath() const;
   // An output's identity as the compile found it, before the backup linked it (the file as it is

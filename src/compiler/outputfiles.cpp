@@ -99,6 +99,37 @@ bool TUnfinishedCompileMark::Make(const QString &folder) {
   return true;
 }
 
+namespace {
+const char kNoWholeApp[] = "no whole app\n";
+} // namespace
+
+void TUnfinishedCompileMark::NoteNoWholeApp() {
+  if (path_.isEmpty())
+    return;
+  const int fd = ::open(QFile::encodeName(path_).constData(),
+                        O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0)
+    return;
+  // Said before the compile writes anything: a compile killed later leaves the note in place.
+  const bool written = ::write(fd, kNoWholeApp, sizeof(kNoWholeApp) - 1) ==
+                       ssize_t(sizeof(kNoWholeApp) - 1);
+  if (written)
+    ::fsync(fd);
+  ::close(fd);
+}
+
+bool TUnfinishedCompileMark::HoldsNoWholeApp(const QString &folder) {
+  const QString path = WithSlash(folder) + FileName();
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0)
+    return false;
+  char text[sizeof(kNoWholeApp)] = {};
+  const ssize_t n = ::read(fd, text, sizeof(text) - 1);
+  ::close(fd);
+  return n == ssize_t(sizeof(kNoWholeApp) - 1) &&
+         std::memcmp(text, kNoWholeApp, sizeof(kNoWholeApp) - 1) == 0;
+}
+
 void TUnfinishedCompileMark::Remove() {
   if (path_.isEmpty())
     return;

@@ -202,29 +202,44 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
 
 } // namespace
 
-bool TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir, const QString &cacheDir) {
+TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir,
+                                                          const QString &cacheDir) {
   const QString output =
       outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   const QString backup = output + QStringLiteral(".mavorin-previous/");
   const QString mark = output + TUnfinishedCompileMark::FileName();
-  const bool unfinished = !cacheDir.isEmpty() && QFileInfo::exists(mark);
-  if (!QFileInfo(backup).isDir() && !unfinished)
-    return true;
+  const QFileInfo markInfo(mark);
+  const bool marked = markInfo.exists() || markInfo.isSymLink();
+  if (!QFileInfo(backup).isDir() && !marked)
+    return TLeftOverCompile::None;
   // A compile that holds the folder puts the files back itself.
   TOutputFolderLock lock;
   if (lock.TryLock(output) != TOutputFolderLock::TResult::Locked)
-    return false;
-  const bool complete =
-      !QFileInfo(backup).isDir() || PutBack(output, backup, BackedUpFiles(backup));
-  if (unfinished) {
+    return TLeftOverCompile::FolderInUse;
+  const auto sweep = [&] {
     RemoveLeftOverTemporaryFiles(cacheDir, 0);
     SweepOutputFolder(output);
+  };
+  if (marked && TUnfinishedCompileMark::HoldsNoWholeApp(output)) {
+    // The compile had no previous app: what it wrote stays for the next one (under the mark),
+    // without the page that would make it look like an app.
+    ::unlink(QFile::encodeName(output + QStringLiteral("www/index.html")).constData());
+    if (!cacheDir.isEmpty())
+      sweep();
+    return TLeftOverCompile::NoWholeApp;
+  }
+  const bool hadBackup = QFileInfo(backup).isDir();
+  const bool complete = !hadBackup || PutBack(output, backup, BackedUpFiles(backup));
+  if (marked && !cacheDir.isEmpty()) {
+    sweep();
     ::unlink(QFile::encodeName(mark).constData());
   }
-  return complete;
+  if (!complete)
+    return TLeftOverCompile::PreviousAppPartlyPutBack;
+  return hadBackup ? TLeftOverCompile::PreviousAppPutBack : TLeftOverCompile::None;
 }
 
-bool TCompilerModule::BackUpAppFiles() {
+bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
   const QString backup = BackupDirPath();
   // A backup that is still there belongs to a compile that ended before it could put the
   // files back or drop them: its files are the last complete app.
@@ -234,7 +249,8 @@ bool TCompilerModule::BackUpAppFiles() {
   }
   QDir(backup).removeRecursively();
   FCtx.BackedUpFiles.clear();
-  const QStringList keep = AppFilesToKeep(FCtx.OutputDirPath);
+  const QStringList keep = outputHoldsNoApp ? QStringList() : AppFilesToKeep(FCtx.OutputDirPath);
+  FCtx.NoPreviousApp = keep.isEmpty();
   if (!keep.isEmpty())
     QDir().mkpath(backup);
   // Each file as found, before a link moves its change time.
@@ -285,6 +301,13 @@ void TCompilerModule::RestoreAppFiles() {
     DoCompilerStatus(complete ? Tr("The previous app files have been kept")
                               : Tr("Some of the previous app files could not be put back"));
   FCtx.BackedUpFiles.clear();
+}
+
+void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
+  ::unlink(QFile::encodeName(OutputPath(QStringLiteral("www/index.html"))).constData());
+  mark.Keep();
+  DoCompilerStatus(
+      Tr("No previous app to put back: the output folder holds no app until a compile ends"));
 }
 
 void TCompilerModule::DropAppFilesBackup() {

@@ -365,8 +365,13 @@ void TRunCommands::RunCurrentApp() {
 
   StopDebugServer(); // the served folder changes only while the server is stopped
   // A compile that was killed midway left the previous app files aside: serve them, not the
-  // bare template; what else it left (its temporary files, its mark) goes too.
-  TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir());
+  // bare template; what else it left (its temporary files, its mark) goes too. One that had no
+  // previous app left no app to serve.
+  if (const QString why = PutBackLeftOverApp(app); !why.isEmpty()) {
+    TAppOutputFiles::Refresh();
+    nothingRuns(why);
+    return;
+  }
   const QString index = TProgramPaths::GetOutputIndex(app->GetOutputDir());
   if (!QFileInfo(index).isFile()) {
     // Removed outside since the rules were last evaluated.
@@ -399,6 +404,27 @@ void TRunCommands::RunCurrentApp() {
     form->NavigateToAppIndex();
   }
   emit runStateChanged();
+}
+
+QString TRunCommands::PutBackLeftOverApp(TAppModule *app) {
+  using Shared::TLeftOverCompile;
+  switch (TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir())) {
+  case TLeftOverCompile::None:
+    return QString();
+  case TLeftOverCompile::PreviousAppPutBack:
+    host_.LogCompiler(Tr("The last compile did not end: the previous app files have been put back"));
+    return QString();
+  case TLeftOverCompile::PreviousAppPartlyPutBack:
+    return Tr("Some of the previous app files could not be put back");
+  case TLeftOverCompile::FolderInUse:
+    return mvr::format(
+        Tr("The output folder %s is in use by another compile; try again when it has ended"),
+        QDir::toNativeSeparators(app->GetOutputDir()));
+  case TLeftOverCompile::NoWholeApp:
+    break;
+  }
+  return Tr("The last compile did not end and there is no previous app to run: compile the app "
+            "first");
 }
 
 void TRunCommands::FirstRequestServed() {

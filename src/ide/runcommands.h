@@ -117,6 +117,10 @@ signals:
   void runStateChanged();
 
 private:
+  // Puts back what a compile into the app's output folder that did not end left (saying so in
+  // the messages); why nothing can be served when it had no previous app, or the folder is in
+  // use, or not all of the previous app came back; empty when the app can be served.
+  QString PutBackLeftOverApp(Designtime::TAppModule *app);
   void CompileLines(const QList<IdeCore::TCompileLine> &lines);
   void CompileEnded(const IdeCore::TCompileOutcome &outcome);
   void CompilerTimerTimer();

@@ -2,12 +2,15 @@
 
 #include "shared/codeminimizer.h"
 #include "shared/format.h"
+#include "shared/interruptsignals.h"
 #include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
+#include <vector>
 
 namespace Mavorin::IdeCore {
 
@@ -63,17 +66,37 @@ TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
     for (const QString &folder : folders)
       Shared::RemoveLeftOverTemporaryFiles(folder, 0);
   }
+  // Each result waits beside its file until every file is done: a run ended by a signal changes
+  // no file, one that ends well puts all results in place at once. A file the minimizer fails on
+  // keeps the results before it, as a run that stops there.
+  std::vector<std::unique_ptr<Shared::TMinimizedFile>> results;
+  TAppMinimizeResult outcome;
   for (const QString &path : files) {
-    if (!QFileInfo(path).isFile())
-      return {path, mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
+    if (!QFileInfo(path).isFile()) {
+      outcome = {path,
+                 mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
+      break;
+    }
     // Nothing to minimize: the minimizer fails on a file without code.
     if (!HoldsCode(Shared::DecodeText(Shared::ReadFileBytes(path))))
       continue;
-    const QString output = Shared::TCodeMinimizer::MinimizeFile(path);
-    if (!output.isEmpty())
-      return {path, output};
+    auto result = std::make_unique<Shared::TMinimizedFile>(path);
+    if (!result->Report().isEmpty()) {
+      outcome = {path, result->Report()};
+      break;
+    }
+    results.push_back(std::move(result));
   }
-  return {};
+  if (Shared::TInterruptScope::Received() != 0) {
+    if (!outcome.Failed())
+      outcome = {files.first(),
+                 QStringLiteral("The code minimizer was stopped: the program was told to end.")};
+    return outcome;
+  }
+  for (const auto &result : results)
+    if (const QString error = result->Commit(); !error.isEmpty())
+      return {result->Path(), error};
+  return outcome;
 }
 
 } // namespace Mavorin::IdeCore

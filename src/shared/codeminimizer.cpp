@@ -94,24 +94,35 @@ void TCodeMinimizer::SetTimeoutMs(int ms) {
   timeoutMs = ms;
 }
 
-QString TCodeMinimizer::MinimizeFile(const QString &path) {
+TMinimizedFile::TMinimizedFile(const QString &path) : path_(path) {
   static std::atomic<unsigned> serial{0};
   const QFileInfo info(path);
-  const QString result = info.absoluteDir().filePath(
+  result_ = info.absoluteDir().filePath(
       TemporaryFileName(info.fileName(), qint64(::getpid()), serial.fetch_add(1)));
   // Whatever stands at that name (left by an earlier process of the same number) is not the
   // tool's output.
-  ::unlink(QFile::encodeName(result).constData());
+  ::unlink(QFile::encodeName(result_).constData());
   const TProcessResult r =
       TSysUtils::GetDosOutput(QStringLiteral("java"),
                               {QStringLiteral("-jar"), TProgramPaths::GetAppMinimizerPath(), path,
-                               QStringLiteral("-o"), result},
+                               QStringLiteral("-o"), result_},
                               QString(), timeoutMs.load(), JavaEnvironment());
-  QString report = ToolReport(r);
-  if (report.isEmpty() && QFileInfo::exists(result))
-    report = ReplaceWithResult(result, path);
-  ::unlink(QFile::encodeName(result).constData());
-  return report;
+  report_ = ToolReport(r);
+}
+
+TMinimizedFile::~TMinimizedFile() {
+  ::unlink(QFile::encodeName(result_).constData());
+}
+
+QString TMinimizedFile::Commit() {
+  if (!report_.isEmpty() || !QFileInfo::exists(result_))
+    return report_;
+  return ReplaceWithResult(result_, path_);
+}
+
+QString TCodeMinimizer::MinimizeFile(const QString &path) {
+  TMinimizedFile minimized(path);
+  return minimized.Commit();
 }
 
 } // namespace Mavorin::Shared

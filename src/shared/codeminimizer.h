@@ -11,6 +11,30 @@
 
 namespace Mavorin::Shared {
 
+// The tool's result for one file, kept beside it under a temporary name until Commit puts it in
+// the file's place: a caller that minimizes several files changes none of them until all are
+// done. A result that is not committed goes with the object.
+class TMinimizedFile {
+public:
+  // Runs the tool on `path` (the file is not changed).
+  explicit TMinimizedFile(const QString &path);
+  ~TMinimizedFile();
+  TMinimizedFile(const TMinimizedFile &) = delete;
+  TMinimizedFile &operator=(const TMinimizedFile &) = delete;
+
+  const QString &Path() const { return path_; }
+  // The empty text when the tool ended well; otherwise its report, as MinimizeFile gives it.
+  const QString &Report() const { return report_; }
+  // Puts the result in the file's place, with the file's permission bits (a tool that ended well
+  // without writing anything leaves the file as it was); the empty text, or why not.
+  QString Commit();
+
+private:
+  QString path_;
+  QString result_;
+  QString report_;
+};
+
 class TCodeMinimizer {
 public:
   // The empty text on success; otherwise the error report: the tool's own output (less the Java

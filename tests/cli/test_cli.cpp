@@ -793,6 +793,101 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
   EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("Edited1"));
 }
 
+// The code minimizer of /minimize, ended with its CLI: held once it has minimized app.js (the
+// test build's hook), or while a java that takes its time still runs. TERM leaves the previous
+// app byte for byte, as it does during the compile; a first compile ended so, at either moment,
+// leaves no index.html and its mark saying the output holds no app. KILL leaves the previous app
+// aside under the mark, which the next compile puts back first (ended by TERM, it leaves that
+// app); a first compile's mark says there is no app, so the next compile keeps nothing of it as
+// one (ended by TERM, it leaves no index.html either).
+TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
+  const QByteArray started = stubs.File("java-started").toUtf8();
+  const QByteArray slow = stubs.File("slow").toUtf8();
+  StubJava("touch '" + started + "'\nif [ -e '" + slow +
+           "' ]; then sleep 20; fi\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString mark = out + ".mavorin-compile.unfinished";
+  const QString view = work.File("Tiny/__project/views/Main.xml");
+  const QByteArray mainView = ReadBytes(view);
+  const QString held = stubs.File("held");
+  // Ended by `signal` once `awaited` is there.
+  const auto endCompile = [&](const QStringList &args, const QString &hook, const QString &awaited,
+                              int signal) {
+    QFile::remove(held);
+    QFile::remove(started);
+    QProcess cli;
+    Start(cli, args, {hook + "=" + held});
+    EXPECT_TRUE(AwaitFile(awaited, cli)) << cli.readAllStandardOutput().toStdString();
+    EXPECT_EQ(::kill(pid_t(cli.processId()), signal), 0);
+    EXPECT_TRUE(cli.waitForFinished(30000));
+    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+    if (signal != SIGKILL) {
+      EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
+      EXPECT_TRUE(said.contains(":: Interrupted by SIGTERM.\n")) << said.toStdString();
+      EXPECT_TRUE(said.contains(":: Failed.\n"));
+    }
+    return said;
+  };
+  struct Case {
+    const char *name;
+    bool previous, slowJava;
+    int signal;
+  };
+  const Case cases[] = {
+      {"previous app, held after app.js, TERM", true, false, SIGTERM},
+      {"previous app, in a slow java, TERM", true, true, SIGTERM},
+      {"previous app, held after app.js, KILL", true, false, SIGKILL},
+      {"first compile, held after app.js, TERM", false, false, SIGTERM},
+      {"first compile, in a slow java, TERM", false, true, SIGTERM},
+      {"first compile, held after app.js, KILL", false, false, SIGKILL},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(out).removeRecursively();
+    QDir(work.File("Tiny/__cache")).removeRecursively();
+    WriteBytes(view, mainView);
+    QMap<QString, QByteArray> before;
+    if (c.previous) {
+      ASSERT_EQ(Run({tiny}).exitCode, 0);
+      before = Tree(out + "www");
+      WriteBytes(view,
+                 QByteArray(mainView).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+    }
+    if (c.slowJava)
+      WriteBytes(slow, "");
+    else
+      QFile::remove(slow);
+    const QString said = endCompile({tiny, "/minimize"}, "MAVORIN_TEST_PAUSE_IN_MINIMIZE",
+                                    c.slowJava ? QString::fromUtf8(started) : held, c.signal);
+    EXPECT_TRUE(said.contains(":: Preparing to minimize app CSS and JS code.\n") ||
+                c.signal == SIGKILL)
+        << said.toStdString();
+    if (c.signal == SIGKILL) {
+      EXPECT_TRUE(QFileInfo::exists(mark));
+      EXPECT_EQ(QFileInfo::exists(out + ".mavorin-previous"), c.previous);
+      QFile::remove(slow);
+      endCompile({tiny}, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held, SIGTERM);
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
+    if (c.previous) {
+      EXPECT_EQ(Tree(out + "www"), before);
+      EXPECT_FALSE(QFileInfo::exists(mark));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
+      EXPECT_EQ(ReadBytes(mark), "no whole app\n");
+    }
+  }
+  // A compile that ends makes the app, minimized, and takes the mark away.
+  QFile::remove(slow);
+  const RunResult whole = Run({tiny, "/minimize"});
+  EXPECT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+  EXPECT_TRUE(whole.out.contains(":: App CSS and JS code has been minimized.\n"));
+  EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").endsWith("/*min*/"));
+  EXPECT_TRUE(QFileInfo::exists(out + "www/index.html"));
+  EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
 // A minimizer started through a `java` that is a script running the real program as its child,
 // without exec (as distribution wrappers and version managers do), ends with its CLI, the whole
 // family: however the CLI is ended (TERM, INT, HUP, or KILL, which leaves it no time to do

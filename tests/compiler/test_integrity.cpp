@@ -20,6 +20,7 @@
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
+using Mavorin::Shared::TLeftOverCompile;
 using Mavorin::Shared::CompilerFiles::TUnfinishedCompileMark;
 
 namespace {
@@ -35,6 +36,17 @@ QString Label(const QString &name, const QString &text = QStringLiteral("Hi")) {
 struct TSnapshot {
   QMap<QString, QByteArray> files;
 };
+
+// Every file below `folder` with its bytes, by its path below it.
+QMap<QString, QByteArray> Tree(const QString &folder) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files.insert(QDir(folder).relativeFilePath(path), ReadBytes(path));
+  }
+  return files;
+}
 
 const char *const kKeptFiles[] = {"www/index.html", "www/app/scripts/app.js",
                                   "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
@@ -209,6 +221,109 @@ TEST_F(IntegrityTest, ACancelledCompileKeepsThePreviousApp) {
   EXPECT_EQ(Output("www/index.html"), index);
 }
 
+// A compile that does not end, cancelled while it makes the app or while the step that rewrites
+// it runs (the CLI's code minimizer, here one that rewrites app.js in place), leaves the previous
+// app byte for byte, and the step's second part never runs. Without a previous app it leaves
+// nothing that looks like one: no index.html, and the mark saying so, which the serving side
+// reads as no app to serve. The next compile finds no app to keep in it either (cancelled, it
+// leaves no index.html again); one that ends makes the app and takes the mark away.
+TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
+  const QString mark = Out() + TUnfinishedCompileMark::FileName();
+  const QString index = Out() + "www/index.html";
+  const QString cache = dir.File("App/__cache/");
+  const auto compile = [&](bool cancelInStages, bool cancelInStep, bool *stepKept = nullptr) {
+    TCompilerModule m;
+    m.SetTemplateDir(TestTemplate());
+    QStringList statuses;
+    m.OnCompilerStatus = [&](TCompilerModule *, const QString &s, bool &cancel) {
+      statuses << s;
+      cancel = cancel || (cancelInStages && s == "Preparing app plugins objects");
+    };
+    m.OnCompiled = [&](TCompilerModule *c) {
+      WriteBytes(Out() + "www/app/scripts/app.js", "minimized");
+      if (cancelInStep)
+        c->Cancel();
+    };
+    m.OnAppKept = [&](TCompilerModule *) {
+      if (stepKept)
+        *stepKept = true;
+    };
+    m.CompileFromFile(Project(), Out());
+    EXPECT_EQ(m.Success(), !cancelInStages && !cancelInStep);
+    return statuses;
+  };
+  for (const bool previous : {true, false}) {
+    for (const bool inStep : {false, true}) {
+      SCOPED_TRACE(std::string(previous ? "with a previous app" : "first compile") +
+                   (inStep ? ", cancelled in the step" : ", cancelled in the stages"));
+      QDir(dir.File("App")).removeRecursively();
+      WriteMain(Label("Label1"));
+      QMap<QString, QByteArray> before;
+      if (previous) {
+        ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+        before = Tree(Out() + "www");
+        WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
+      }
+      bool stepKept = false;
+      const QStringList said = compile(!inStep, inStep, &stepKept);
+      EXPECT_FALSE(stepKept);
+      EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+      if (previous) {
+        EXPECT_EQ(Tree(Out() + "www"), before);
+        EXPECT_TRUE(said.contains("The previous app files have been kept"));
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache), TLeftOverCompile::None);
+        continue;
+      }
+      EXPECT_FALSE(QFileInfo::exists(index)) << "a first compile that did not end looks whole";
+      EXPECT_TRUE(TUnfinishedCompileMark::HoldsNoWholeApp(Out()));
+      EXPECT_TRUE(said.contains(
+          "No previous app to put back: the output folder holds no app until a compile ends"))
+          << said.join('\n').toStdString();
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache),
+                TLeftOverCompile::NoWholeApp);
+      EXPECT_TRUE(QFileInfo::exists(mark));
+
+      compile(true, false);
+      EXPECT_FALSE(QFileInfo::exists(index)) << "what the first one left was kept as an app";
+      EXPECT_TRUE(TUnfinishedCompileMark::HoldsNoWholeApp(Out()));
+      compile(false, false);
+      EXPECT_TRUE(QFileInfo::exists(index));
+      EXPECT_FALSE(QFileInfo::exists(mark));
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache), TLeftOverCompile::None);
+    }
+  }
+}
+
+// The step's two parts of a compile that ends: the first while the previous app is still aside,
+// the second once the new app stands. What the second puts in place is not taken for the
+// compile's own output: the next compile without the step gives the bytes a compile gives.
+TEST_F(IntegrityTest, TheStepThatRewritesTheAppRunsInTwoParts) {
+  WriteMain(Label("Label1"));
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  const QByteArray plain = Output("www/app/scripts/app.js");
+  const QString backup = Out() + ".mavorin-previous";
+  QStringList steps;
+  TCompilerModule m;
+  m.SetTemplateDir(TestTemplate());
+  m.OnCompiled = [&](TCompilerModule *) {
+    steps << (QFileInfo::exists(backup) ? "prepared, previous app aside" : "prepared");
+    WriteBytes(Out() + "www/app/scripts/app.js.min", "minimized");
+  };
+  m.OnAppKept = [&](TCompilerModule *) {
+    steps << (QFileInfo::exists(backup) ? "kept, previous app aside" : "kept");
+    ASSERT_TRUE(QFile::remove(Out() + "www/app/scripts/app.js"));
+    ASSERT_TRUE(QFile::rename(Out() + "www/app/scripts/app.js.min",
+                              Out() + "www/app/scripts/app.js"));
+  };
+  m.CompileFromFile(Project(), Out());
+  EXPECT_TRUE(m.Success());
+  EXPECT_EQ(steps, QStringList({"prepared, previous app aside", "kept"}));
+  EXPECT_EQ(Output("www/app/scripts/app.js"), "minimized");
+  ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+  EXPECT_EQ(Output("www/app/scripts/app.js"), plain);
+}
+
 // A compile that ended before it could put the files back (a crash) left its backup: the next
 // compile starts from that last complete app.
 TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackFirst) {
@@ -250,14 +365,16 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
       Mavorin::Shared::CompilerFiles::TOutputFolderLock held;
       ASSERT_EQ(held.TryLock(Out()),
                 Mavorin::Shared::CompilerFiles::TOutputFolderLock::TResult::Locked);
-      EXPECT_FALSE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out()), TLeftOverCompile::FolderInUse);
       EXPECT_EQ(Output("www/app/scripts/app.js"), "template");
     }
-    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out()));
+    EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out()),
+              TLeftOverCompile::PreviousAppPutBack);
     EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
     EXPECT_EQ(Output("www/app/views/html/Main.html"), page);
     EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
-    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out())) << "nothing left to put back";
+    EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out()), TLeftOverCompile::None)
+        << "nothing left to put back";
   }
 
   const pid_t child = ::fork();
@@ -276,7 +393,8 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
     WriteBytes(Out() + "www/app/scripts/app.js", "template");
     for (const QString &file : leftOvers)
       WriteBytes(file, "");
-    EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out(), cacheNamed ? cache : QString()));
+    EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cacheNamed ? cache : QString()),
+              TLeftOverCompile::PreviousAppPutBack);
     EXPECT_EQ(Output("www/app/scripts/app.js"), appJs);
     EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
     EXPECT_EQ(QFileInfo::exists(mark), !cacheNamed);
@@ -286,7 +404,7 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   // A mark without a backup is finished all the same.
   WriteBytes(mark, "");
   WriteBytes(leftOvers[1], "");
-  EXPECT_TRUE(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache));
+  EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache), TLeftOverCompile::None);
   EXPECT_FALSE(QFileInfo::exists(mark));
   EXPECT_FALSE(QFileInfo::exists(leftOvers[1]));
 }
@@ -366,7 +484,8 @@ TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
 }
 
 // A compile marks the output folder before it writes and removes the mark when it ends, whatever
-// its result, so that only a compile that did not end leaves it. Every compile sweeps the output
+// its result, so that only a compile that did not end leaves it, and a first compile that was
+// cancelled, whose files are no app. Every compile sweeps the output
 // folder for left-over temporary files (a code minimizer that was killed leaves one after a
 // compile that ended); the cache folder, which only a compile writes, only when it finds the
 // mark: after one that ended there is nothing to sweep there, and the sweep lists the whole
@@ -378,21 +497,29 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
     std::function<void(IntegrityTest &)> prepare;
     bool cancel;
     bool succeeds;
+    bool markStays; // a first compile that did not end: its files are no app
+  };
+  const auto previousApp = [](IntegrityTest &t) {
+    t.WriteMain(Label("Label1"));
+    ASSERT_TRUE(Compile(t.Project(), t.Out()).errors.isEmpty());
+    t.WriteMain(Label("Label1") + Label("Label2"));
   };
   const Case cases[] = {
-      {"succeeds", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, false, true},
+      {"first compile is cancelled", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, true,
+       false, true},
+      {"succeeds", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, false, true, false},
       {"fails",
        [](IntegrityTest &t) {
          t.WriteMain(Label("Label1"));
          t.WriteProject("<Views><View Name=\"Main\"/><View Name=\"Gone\"/></Views>");
        },
-       false, false},
-      {"is cancelled", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, true, false},
+       false, false, false},
+      {"is cancelled", previousApp, true, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     QDir(dir.File("App")).removeRecursively();
-    c.prepare(*this);
+    ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
     bool markedWhileWriting = false;
     TCompileOptions options;
     options.cancelOn = [&](const QString &status) {
@@ -405,7 +532,7 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
         << run.errors.join('\n').toStdString();
     EXPECT_EQ(run.cancelled, c.cancel);
     EXPECT_TRUE(markedWhileWriting);
-    EXPECT_FALSE(QFileInfo::exists(mark));
+    EXPECT_EQ(QFileInfo::exists(mark), c.markStays);
   }
 
   const pid_t child = ::fork();

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -51,6 +53,7 @@
 #include <QWebEngineView>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -261,6 +264,125 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Enabled("RunAppAction"));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+// Run after a compile into the app's output folder that did not end, however and wherever it
+// ended: the IDE's Cancel while the compile makes the app, or TERM or KILL to a command-line
+// compile held there or in its code minimizer. With a previous app, Run serves it byte for byte
+// and, when it had to put it back itself (after a KILL), says so. Without one, nothing looks like
+// an app: Run is off (no index.html) or, after a KILL, serves nothing and says why.
+TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  const QString out = dir.Path() + "Hello/compiled/";
+  const QString held = dir.Path() + "held";
+  // A minimizer that does its work at once.
+  TempDir stubs;
+  WriteBytes(stubs.File("java"), "#!/bin/sh\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"\n");
+  QFile::setPermissions(stubs.File("java"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const auto tree = [&] {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(out + "www", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      files.insert(path.mid(out.size()), ReadBytes(path));
+    }
+    return files;
+  };
+  enum TRoad { Cancel, Term, Kill };
+  struct Case {
+    const char *name;
+    bool previous;
+    TRoad road;
+    bool inMinimizer;
+  };
+  const Case cases[] = {
+      {"previous app, cancelled", true, Cancel, false},
+      {"previous app, TERM in the compile", true, Term, false},
+      {"previous app, TERM in the minimizer", true, Term, true},
+      {"previous app, KILL in the compile", true, Kill, false},
+      {"previous app, KILL in the minimizer", true, Kill, true},
+      {"first compile, cancelled", false, Cancel, false},
+      {"first compile, TERM in the compile", false, Term, false},
+      {"first compile, TERM in the minimizer", false, Term, true},
+      {"first compile, KILL in the compile", false, Kill, false},
+      {"first compile, KILL in the minimizer", false, Kill, true},
+  };
+  const QString putBack = "The last compile did not end: the previous app files have been put back";
+  const QString noApp =
+      "The last compile did not end and there is no previous app to run: compile the app first";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(out).removeRecursively();
+    QDir(dir.Path() + "Hello/__cache").removeRecursively();
+    QMap<QString, QByteArray> before;
+    if (c.previous) {
+      TriggerAndWaitForCompile("CompileAppAction");
+      ASSERT_TRUE(CompilationLines().contains("Build success."));
+      before = tree();
+      ASSERT_TRUE(before.contains("www/index.html"));
+    }
+    QFile::remove(held);
+    const QByteArray hook =
+        c.inMinimizer ? "MAVORIN_TEST_PAUSE_IN_MINIMIZE" : "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE";
+    if (c.road == Cancel) {
+      qputenv(hook, held.toLocal8Bit());
+      form->Action("CompileAppAction")->trigger();
+      const bool wasHeld = SpinUntil([&] { return QFileInfo::exists(held); });
+      qunsetenv(hook);
+      ASSERT_TRUE(wasHeld);
+      ASSERT_NE(run->ProgressForm(), nullptr);
+      run->ProgressForm()->CancelButton->click();
+      ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+      EXPECT_TRUE(CompilationLines().contains("Build cancelled."));
+    } else {
+      QProcess cli;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QString::fromLatin1(hook), held);
+      env.insert("PATH", stubs.Path() + ":/usr/bin:/bin");
+      cli.setProcessEnvironment(env);
+      cli.setStandardInputFile(QProcess::nullDevice());
+      QStringList args{projectFile};
+      if (c.inMinimizer)
+        args << "/minimize";
+      cli.start(BinDir() + "MavorinCLI", args);
+      QElapsedTimer waited;
+      waited.start();
+      while (!QFileInfo::exists(held) && cli.state() != QProcess::NotRunning &&
+             waited.elapsed() < 60000)
+        QThread::msleep(20);
+      ASSERT_TRUE(QFileInfo::exists(held)) << cli.readAllStandardOutput().toStdString();
+      ASSERT_EQ(::kill(pid_t(cli.processId()), c.road == Term ? SIGTERM : SIGKILL), 0);
+      ASSERT_TRUE(cli.waitForFinished(30000));
+    }
+    TAppOutputFiles::Refresh();
+    messages.Shown.clear();
+    const bool canRun = Enabled("RunAppAction");
+    if (canRun)
+      form->Action("RunAppAction")->trigger();
+    const QStringList lines = CompilationLines();
+    if (c.previous) {
+      ASSERT_TRUE(canRun);
+      EXPECT_EQ(run->RunningAppID(), app->GUIDText()) << Shown().join('\n').toStdString();
+      EXPECT_EQ(run->RootDirPath(), QFileInfo(out + "www/index.html").absolutePath());
+      EXPECT_EQ(tree(), before);
+      EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
+      EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    } else {
+      EXPECT_EQ(canRun, c.road == Kill) << "Run is on only where a killed compile left index.html";
+      EXPECT_TRUE(run->RunningAppID().isEmpty()) << "a half-made app is served";
+      EXPECT_EQ(Shown().contains(noApp), c.road == Kill) << Shown().join('\n').toStdString();
+      EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
+      EXPECT_FALSE(Enabled("RunAppAction"));
+    }
+    run->StopApp();
+  }
+  // A compile that ends makes the app Run serves.
+  TriggerAndWaitForCompile("CompileAppAction");
+  ASSERT_TRUE(CompilationLines().contains("Build success."));
+  form->Action("RunAppAction")->trigger();
+  EXPECT_EQ(run->RunningAppID(), app->GUIDText());
+  EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
 }
 
 // Compiled output made or removed outside the IDE (a command-line compile, a file manager) is seen

@@ -1,13 +1,16 @@
 // Minimizing an app's compiled output: the files in order through a stub java on PATH, a
 // missing file failing it, the first failure stopping the run.
 #include "idecore/appminimizer.h"
+#include "shared/interruptsignals.h"
 #include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +102,35 @@ TEST_F(AppMinimizer, StopsAtTheFirstFailure) {
   EXPECT_EQ(ReadBytes(files[0]), "min") << "done before the failure";
   for (int i = 2; i < files.size(); ++i)
     EXPECT_EQ(ReadBytes(files[i]), "code") << "untouched after it";
+}
+
+// A run whose program is told to end meanwhile (TERM while the minimizer works on the second
+// file) changes no file: the app stays as it was, not half minimized, and the minimizer's new
+// files go. The run is made in a child process, which the signal is meant for.
+TEST_F(AppMinimizer, ARunWhoseProgramIsToldToEndChangesNoFile) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (const QString &file : files)
+    WriteBytes(file, "code");
+  const QString java = bin.File("java");
+  WriteBytes(java, "#!/bin/sh\nprintf '%s\\n' \"$3\" >> '" + bin.File("log").toUtf8() +
+                       "'\nprintf 'min' > \"$5\"\n"
+                       "case \"$3\" in *applangs.js) kill -TERM $PPID; sleep 20;; esac\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Mavorin::Shared::TInterruptScope interrupts;
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    ::_exit(result.Failed() && Mavorin::Shared::TInterruptScope::Received() == SIGTERM ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Logged(), files.mid(0, 2));
+  for (const QString &file : files) {
+    EXPECT_EQ(ReadBytes(file), "code") << file.toStdString();
+    for (const QString &name : QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_FALSE(Mavorin::Shared::IsTemporaryFileName(name)) << name.toStdString();
+  }
 }
 
 // The new files of a run whose program was killed (named by that program's process) go with the
