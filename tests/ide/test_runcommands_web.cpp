@@ -8,6 +8,7 @@
 #include "designer/progress/appcompileprogressform.h"
 #include "designer/commands/appcommands.h"
 #include "designer/commands/editorcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
