@@ -235,8 +235,10 @@ TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {
   EXPECT_TRUE(events.isNull());
 }
 
-// Entering a code document's tab, as a click on it does, makes its app the current one and leaves
-// the design view; the designer tab brings the design view back.
+// Entering a code document's tab, as a click on it does, leaves the design view; the designer tab
+// brings the design view back. The app is the current one while its tab is shown; the tabs of an
+// app behind another one (a document of it closed, its preview closed as its run stops) move
+// without taking the other app's place, nor bringing it to the front.
 TEST_F(CodeDocs, EnteringADocumentMakesItsAppCurrentOutOfTheDesignView) {
   TAppModule *app = NewApp();
   app->ShowControlCode(app->CurrentView());
@@ -247,9 +249,18 @@ TEST_F(CodeDocs, EnteringADocumentMakesItsAppCurrentOutOfTheDesignView) {
        {app->ControlEventsModules().first(), app->ControlPropsModules().first()}) {
     site->setCurrentWidget(designer);
     EXPECT_TRUE(app->InDesignView);
+    site->setCurrentWidget(document);
+    EXPECT_EQ(AppsModule().CurrentApp(), app) << document->Caption().toStdString();
+    EXPECT_FALSE(app->InDesignView) << document->Caption().toStdString();
+
+    site->setCurrentWidget(designer);
     TAppModule *other = NewApp();
     ASSERT_EQ(AppsModule().CurrentApp(), other);
     site->setCurrentWidget(document);
+    EXPECT_EQ(AppsModule().CurrentApp(), other) << document->Caption().toStdString();
+    EXPECT_EQ(host.site.currentWidget(), other->DockPanel());
+    // Its tab clicked: the app is current, with the document in front.
+    host.site.setCurrentWidget(app->DockPanel());
     EXPECT_EQ(AppsModule().CurrentApp(), app) << document->Caption().toStdString();
     EXPECT_FALSE(app->InDesignView) << document->Caption().toStdString();
   }
