@@ -843,12 +843,17 @@ TEST_F(AppDocs, DesignSurfacesAreCreatedWhenTheirTabIsFirstShown) {
   emit site->tabCloseRequested(site->indexOf(main->DockPanel()));
   EXPECT_FALSE(app->InDesignView);
   EXPECT_EQ(app->InspectedObject(), app);
-  // Entering a designer tab makes its app and view current.
-  AppsModule().CreateApp(360, 640);
-  site->setCurrentWidget(main->DockPanel());
+  // Entering a designer tab makes its view current and the app in design view; the app becomes
+  // the current one only with its tab shown: an app behind another one stays behind.
+  TAppModule *other = AppsModule().CreateApp(360, 640);
+  main->DockPanelEnter();
+  EXPECT_TRUE(app->InDesignView);
+  EXPECT_EQ(app->CurrentView(), main);
+  EXPECT_EQ(AppsModule().CurrentApp(), other);
+  EXPECT_EQ(host.site.currentWidget(), other->DockPanel());
+  host.site.setCurrentWidget(app->DockPanel());
   main->DockPanelEnter();
   EXPECT_EQ(AppsModule().CurrentApp(), app);
-  EXPECT_TRUE(app->InDesignView);
   EXPECT_EQ(app->CurrentView(), main);
   host.site.hide();
 }

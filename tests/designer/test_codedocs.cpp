@@ -9,6 +9,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/editor/completionpopup.h"
 #include "designer/panels/appmaindockform.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
@@ -235,8 +236,10 @@ TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {
   EXPECT_TRUE(events.isNull());
 }
 
-// Entering a code document's tab, as a click on it does, makes its app the current one and leaves
-// the design view; the designer tab brings the design view back.
+// Entering a code document's tab, as a click on it does, leaves the design view; the designer tab
+// brings the design view back. The app is the current one while its tab is shown; the tabs of an
+// app behind another one (a document of it closed, its preview closed as its run stops) move
+// without taking the other app's place, nor bringing it to the front.
 TEST_F(CodeDocs, EnteringADocumentMakesItsAppCurrentOutOfTheDesignView) {
   TAppModule *app = NewApp();
   app->ShowControlCode(app->CurrentView());
@@ -247,12 +250,73 @@ TEST_F(CodeDocs, EnteringADocumentMakesItsAppCurrentOutOfTheDesignView) {
        {app->ControlEventsModules().first(), app->ControlPropsModules().first()}) {
     site->setCurrentWidget(designer);
     EXPECT_TRUE(app->InDesignView);
-    TAppModule *other = NewApp();
-    ASSERT_EQ(AppsModule().CurrentApp(), other);
     site->setCurrentWidget(document);
     EXPECT_EQ(AppsModule().CurrentApp(), app) << document->Caption().toStdString();
     EXPECT_FALSE(app->InDesignView) << document->Caption().toStdString();
+
+    site->setCurrentWidget(designer);
+    TAppModule *other = NewApp();
+    ASSERT_EQ(AppsModule().CurrentApp(), other);
+    site->setCurrentWidget(document);
+    EXPECT_EQ(AppsModule().CurrentApp(), other) << document->Caption().toStdString();
+    EXPECT_EQ(host.site.currentWidget(), other->DockPanel());
+    // Its tab clicked: the app is current, with the document in front.
+    host.site.setCurrentWidget(app->DockPanel());
+    EXPECT_EQ(AppsModule().CurrentApp(), app) << document->Caption().toStdString();
+    EXPECT_FALSE(app->InDesignView) << document->Caption().toStdString();
   }
+}
+
+// A code document works on its own app, whichever app is current: entered while its app is behind
+// another one, its completion offers its own app's controls; typed into full screen while no app
+// is current (a program panel in front), its text is stored into its object.
+TEST_F(CodeDocs, ADocumentWorksOnItsOwnAppWhicheverAppIsCurrent) {
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "OnlyInThisApp");
+  app->ShowControlCode(label);
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  TAppCodeDocument *events = app->ControlEventsModules().first();
+  QTabWidget *site = app->DockForm()->AppDockSite();
+  site->setCurrentWidget(app->CurrentView()->DockPanel());
+  TAppModule *other = NewApp();
+  AddLabel(other->CurrentView(), "OnlyInTheOther");
+
+  // Behind the other app, the events editor comes to the front of its app's tabs.
+  site->setCurrentWidget(events);
+  ASSERT_EQ(AppsModule().CurrentApp(), other);
+  host.site.setCurrentWidget(app->DockPanel());
+  TCodeEditorForm *editor = Events(app)->ControlEventsForm()->CodeEditorForm();
+  editor->Editor()->setCursorPosition(0, 0);
+  editor->ShowCodeCompletion();
+  const QStringList items = editor->CompletionPopup()->Items();
+  EXPECT_TRUE(items.contains("\\color{$FF0000}views.view1.OnlyInThisApp")) << items.join(' ').toStdString();
+  EXPECT_FALSE(items.join(' ').contains("OnlyInTheOther"));
+  editor->CompletionPopup()->hide();
+
+  // Full screen, with a program panel in front in the main window.
+  QWidget panel;
+  host.site.addTab(&panel, "Program panel");
+  TAppCodeDocument *style = app->ControlPropsModules().first();
+  const std::pair<TAppCodeDocument *, TCodeEditorForm *> documents[] = {
+      {events, editor},
+      {style, static_cast<TControlPropsModule *>(style)->ControlPropsForm()->CodeEditorForm()}};
+  for (const auto &[document, form] : documents) {
+    site->setCurrentWidget(document);
+    host.site.setCurrentWidget(&panel);
+    ASSERT_EQ(AppsModule().CurrentApp(), nullptr);
+    form->ToggleFullscreen();
+    form->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    Type(form, "/*typed*/");
+    form->ToggleFullscreen();
+    host.site.setCurrentWidget(app->DockPanel());
+  }
+  const QTabBar *tabs = Events(app)->ControlEventsForm()->EventsTabs();
+  const QString event = "EventOn" + tabs->tabText(tabs->currentIndex());
+  EXPECT_TRUE(label->GetPropValue(event).toString().endsWith("/*typed*/"))
+      << label->GetPropValue(event).toString().toStdString();
+  EXPECT_TRUE(app->GetPropText("Style").endsWith("/*typed*/"))
+      << app->GetPropText("Style").toStdString();
+  host.site.removeTab(host.site.indexOf(&panel));
 }
 
 TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
@@ -269,7 +333,7 @@ TEST_F(CodeDocs, PropertyEditorKindsCaptionsAndWritingBack) {
     SCOPED_TRACE(c.Prop);
     const TEditorKind kind = TControlsUtils::GetEditorKindFromControlProp(c.Prop);
     EXPECT_EQ(kind, c.Kind);
-    TControlPropsForm form(app, c.Prop, kind, nullptr);
+    TControlPropsForm form(*app, app, c.Prop, kind, nullptr);
     EXPECT_EQ(form.CodeEditorForm()->EditorKind(), c.Kind);
     EXPECT_EQ(form.CodeEditorForm()->Lexer() != nullptr, c.Kind != TEditorKind::ekTxt);
     EXPECT_EQ(form.CodeEditorForm()->Action("IconPickerAction")->isVisible(), c.IconPicker);

@@ -865,6 +865,46 @@ TEST_F(RunCommandsWeb, ClosingTheRunningAppStopsItAndCompileIsFreeForTheNextApp)
   }
 }
 
+// A run stopped while another app is in front closes the preview of the app in the background:
+// its own tabs move to the designer or the events editor beside the preview, and the app in front
+// stays in front and current, the one the commands act on.
+TEST_F(RunCommandsWeb, ARunStoppedBehindAnotherAppLeavesThatAppInFrontAndCurrent) {
+  InstallAppCommands();
+  const struct {
+    const char *Name;
+    bool EventsEditor; // the running app's events editor is open beside its preview
+    std::function<void()> Stop;
+  } cases[] = {
+      {"Stop, beside the designer", false, [&] { form->Action("StopRunAppAction")->trigger(); }},
+      {"Stop, beside the events editor", true,
+       [&] { form->Action("StopRunAppAction")->trigger(); }},
+      {"the launcher, beside the events editor", true,
+       [&] { ASSERT_TRUE(TRunStateListener::Send(TRunStateListener::DefaultName(), "close")); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir folder;
+    TAppModule *behind = OpenHello(folder.Path());
+    ASSERT_NE(behind, nullptr);
+    if (c.EventsEditor)
+      behind->ShowControlCode(behind);
+    TriggerAndWaitForCompile("CompileAppAction");
+    form->Action("RunAppAction")->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+    TAppModule *front = AppsModule().CreateApp(360, 640);
+    ASSERT_EQ(form->DockSite()->currentWidget(), front->DockPanel());
+
+    c.Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !run->IsAppRunning(); }));
+    EXPECT_FALSE(behind->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+    QApplication::processEvents();
+    EXPECT_EQ(form->DockSite()->currentWidget(), front->DockPanel());
+    EXPECT_EQ(AppsModule().CurrentApp(), front);
+    EXPECT_FALSE(Enabled("RunAppAction")) << "the app in front has no build";
+    EXPECT_TRUE(AppsModule().CloseAll());
+  }
+}
+
 TEST_F(RunCommandsWeb, ACompileRefusesToCloseOnlyItsOwnApp) {
   TAppModule *other = AppsModule().CreateApp(360, 640);
   const QString otherId = other->GUIDText();

@@ -49,8 +49,8 @@ QIcon EventImage(bool hasCode) {
 
 // ---- the form -------------------------------------------------------------------------------
 
-TControlEventsForm::TControlEventsForm(TPropertyHost *control, QWidget *parent)
-    : QWidget(parent), control_(control) {
+TControlEventsForm::TControlEventsForm(TAppModule &app, TPropertyHost *control, QWidget *parent)
+    : QWidget(parent), app_(app), control_(control) {
   setObjectName(QStringLiteral("ControlEventsForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -172,8 +172,7 @@ void TControlEventsForm::SelectEvent(int index) {
 }
 
 void TControlEventsForm::EditorChange() {
-  TAppModule *app = AppsModule().CurrentApp();
-  if (!app || !app->CurrentView() || tabs_->currentIndex() < 0)
+  if (!app_.CurrentView() || tabs_->currentIndex() < 0)
     return;
   const QString name = tabs_->tabText(tabs_->currentIndex());
   const QString text = editor_->StoredText();
@@ -194,12 +193,9 @@ void TControlEventsForm::UpdateTabImages() {
 }
 
 void TControlEventsForm::ResetCodeCompletion() {
-  TAppModule *app = AppsModule().CurrentApp();
-  if (!app)
-    return;
   // Gathered when the completion is first asked for: entering the editor stays quick in an app
   // of many controls.
-  editor_->PrepareJavascriptAutoCompletionLater(app->CodeCompletionWhenAsked());
+  editor_->PrepareJavascriptAutoCompletionLater(app_.CodeCompletionWhenAsked());
 }
 
 void TControlEventsForm::ShowHelp() {
@@ -218,7 +214,7 @@ TControlEventsModule::TControlEventsModule(TAppModule &app, TPropertyHost *contr
   setObjectName(QStringLiteral("ControlEventsModule"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  form_ = new TControlEventsForm(control, this);
+  form_ = new TControlEventsForm(app, control, this);
   layout->addWidget(form_);
 }
 

@@ -17,7 +17,8 @@ class TCodeEditorForm;
 class TControlEventsForm : public QWidget {
   Q_OBJECT
 public:
-  TControlEventsForm(TPropertyHost *control, QWidget *parent);
+  // `app`: the app the object belongs to, whose completion the editor offers.
+  TControlEventsForm(TAppModule &app, TPropertyHost *control, QWidget *parent);
 
   TPropertyHost *Control() const { return control_; }
   TCodeEditorForm *CodeEditorForm() const { return editor_; }
@@ -36,7 +37,7 @@ public:
   // Shows the code of the selected tab (the template for an empty event) and focuses the editor.
   void SetCurrentTabCode();
   void SelectEvent(int index);
-  // Hands the app's completion entries to the editor.
+  // Hands its app's completion entries to the editor.
   void ResetCodeCompletion();
 
 private:
@@ -44,6 +45,7 @@ private:
   void UpdateTabImages();
   void ShowHelp();
 
+  TAppModule &app_;
   TPropertyHost *control_;
   TCodeEditorForm *editor_ = nullptr;
   QTabBar *tabs_ = nullptr;

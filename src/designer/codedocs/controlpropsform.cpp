@@ -27,9 +27,9 @@ bool HasExactProperty(const TPropertyHost *control, const QString &propName) {
 
 } // namespace
 
-TControlPropsForm::TControlPropsForm(TPropertyHost *control, const QString &propName,
-                                     TEditorKind kind, QWidget *parent)
-    : QWidget(parent), control_(control), propName_(propName), kind_(kind) {
+TControlPropsForm::TControlPropsForm(TAppModule &app, TPropertyHost *control,
+                                     const QString &propName, TEditorKind kind, QWidget *parent)
+    : QWidget(parent), app_(app), control_(control), propName_(propName), kind_(kind) {
   setObjectName(QStringLiteral("ControlPropsForm"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -57,8 +57,7 @@ QString TControlPropsForm::PropertyText(const TPropertyHost *control, const QStr
 }
 
 void TControlPropsForm::EditorChange() {
-  TAppModule *app = AppsModule().CurrentApp();
-  if (!app || !app->CurrentView())
+  if (!app_.CurrentView())
     return;
   const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
@@ -91,7 +90,7 @@ TControlPropsModule::TControlPropsModule(TAppModule &app, TPropertyHost *control
   setObjectName(QStringLiteral("ControlPropsModule"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  form_ = new TControlPropsForm(control, propName, kind, this);
+  form_ = new TControlPropsForm(app, control, propName, kind, this);
   layout->addWidget(form_);
 }
 

@@ -12,8 +12,9 @@ class TCodeEditorForm;
 class TControlPropsForm : public QWidget {
   Q_OBJECT
 public:
-  TControlPropsForm(TPropertyHost *control, const QString &propName, TEditorKind kind,
-                    QWidget *parent);
+  // `app`: the app the object belongs to.
+  TControlPropsForm(TAppModule &app, TPropertyHost *control, const QString &propName,
+                    TEditorKind kind, QWidget *parent);
 
   TPropertyHost *Control() const { return control_; }
   QString PropName() const { return propName_; }
@@ -31,6 +32,7 @@ public:
 private:
   void EditorChange();
 
+  TAppModule &app_;
   TPropertyHost *control_;
   QString propName_;
   TEditorKind kind_;

@@ -108,6 +108,11 @@ TAppModule *TAppsModule::AppOfDocumentPanel(const QWidget *page) const {
   return nullptr;
 }
 
+bool TAppsModule::IsShown(const TAppModule *app) const {
+  const QTabWidget *site = MainHost().DockSite();
+  return !site || site->currentWidget() == app->DockPanel();
+}
+
 TAppModule *TAppsModule::AppByGUID(const QString &appGUID) const {
   for (const auto &app : apps_)
     if (app->GUIDText() == appGUID)
@@ -132,8 +137,17 @@ void TAppsModule::Adopt(TAppModule *app) {
     SetCurrentApp(app);
     emit appActivated(app);
   });
-  connect(app, &TAppModule::designEntered, this, [this, app] { SetCurrentAppDirect(app); });
-  connect(app, &TAppModule::codeDocumentEntered, this, [this, app] { SetCurrentApp(app); });
+  // A designer or code tab entered inside the app makes it current only while its own tab is the
+  // one shown: the tabs of an app in the background move too (its preview closed as its run
+  // stops, a document of it closed), and the commands must go on acting on the app shown.
+  connect(app, &TAppModule::designEntered, this, [this, app] {
+    if (IsShown(app))
+      SetCurrentAppDirect(app);
+  });
+  connect(app, &TAppModule::codeDocumentEntered, this, [this, app] {
+    if (IsShown(app))
+      SetCurrentApp(app);
+  });
   connect(app, &TAppModule::closing, this, [this, app] {
     emit appClosing(app);
     if (currentApp_ == app)

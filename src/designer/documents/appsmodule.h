@@ -51,6 +51,8 @@ public:
   // The app whose document tab is `page` (nullptr when none).
   TAppModule *AppOfDocumentPanel(const QWidget *page) const;
   TAppModule *AppByGUID(const QString &appGUID) const;
+  // The app's tab is the one the document area shows (always so without a document area).
+  bool IsShown(const TAppModule *app) const;
 
   // Code by the app's run-time identity; "" / nothing when not found.
   QString GetAppEventCode(const QString &appGUID, const QString &eventName) const;
