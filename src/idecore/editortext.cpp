@@ -420,6 +420,8 @@ struct TSearch {
   // steps skip it.
   QRegularExpression::MatchOptions MatchOptions = QRegularExpression::NoMatchOption;
   void TextChecked() { MatchOptions = QRegularExpression::DontCheckSubjectStringMatchOption; }
+  // Backward steps: the caller's memo of a line's matches, if any.
+  TSearchMemo *Memo = nullptr;
 
   // The expression's first match in `line` from `offset` on.
   QRegularExpressionMatch Match(QStringView line, qsizetype offset) const {
@@ -452,6 +454,39 @@ std::vector<TTextMatch> LineMatches(QStringView text, qsizetype lineStart, qsize
       matches.push_back(TTextMatch{start, len, ExpandReplacement(m, replaceText)});
   }
   return matches;
+}
+
+// The last of a line's matches that ends at or before `upTo`, taken from the memo when it holds
+// the matches of this line for this search, else from every match of the line, which the memo
+// then keeps.
+std::optional<TTextMatch> LastMatchOfLine(QStringView text, qsizetype lineStart,
+                                          qsizetype lineEnd, const TSearch &search,
+                                          qsizetype upTo, const QString &replaceText,
+                                          TSearchMemo &memo) {
+  const QStringView line = text.mid(lineStart, lineEnd - lineStart);
+  const TSearchOptions &o = search.Options;
+  if (!memo.Valid || memo.Pattern != search.Pattern || memo.ReplaceText != replaceText ||
+      memo.Options.MatchCase != o.MatchCase || memo.Options.WholeWord != o.WholeWord ||
+      memo.Options.RegExp != o.RegExp || memo.Line != line) {
+    memo.Valid = false;
+    memo.Matches = LineMatches(text, lineStart, lineEnd, search, lineEnd, replaceText);
+    for (TTextMatch &m : memo.Matches)
+      m.Start -= lineStart;
+    memo.Line = line.toString();
+    memo.Pattern = search.Pattern;
+    memo.ReplaceText = replaceText;
+    memo.Options = o;
+    memo.Valid = true;
+  }
+  // The matches are in the order of their ends.
+  const auto after = std::upper_bound(
+      memo.Matches.cbegin(), memo.Matches.cend(), upTo - lineStart,
+      [](qsizetype at, const TTextMatch &m) { return at < m.Start + m.Length; });
+  if (after == memo.Matches.cbegin())
+    return std::nullopt;
+  TTextMatch m = *std::prev(after);
+  m.Start += lineStart;
+  return m;
 }
 
 // The next match of a regular expression, line by line: each line is the expression's whole
@@ -497,12 +532,17 @@ std::optional<TTextMatch> FindRegExp(QStringView text, const TSearch &search, qs
   qsizetype lineStart = SearchLineStart(text, from);
   qsizetype lineEnd = SearchLineEnd(text, from);
   for (;;) {
-    std::vector<TTextMatch> matches =
-        LineMatches(text, lineStart, lineEnd, search, from, replaceText);
-    if (!matches.empty())
-      return std::move(matches.back());
-    if (lineStart == 0)
-      return std::nullopt;
+    std::optional<TTextMatch> last;
+    if (search.Memo) {
+      last = LastMatchOfLine(text, lineStart, lineEnd, search, from, replaceText, *search.Memo);
+    } else {
+      std::vector<TTextMatch> matches =
+          LineMatches(text, lineStart, lineEnd, search, from, replaceText);
+      if (!matches.empty())
+        last = std::move(matches.back());
+    }
+    if (last || lineStart == 0)
+      return last;
     lineEnd = PreviousLineEnd(text, lineStart);
     lineStart = SearchLineStart(text, lineEnd);
   }
@@ -694,8 +734,10 @@ void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits) {
 }
 
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
-                                    const TSearchOptions &options, const QString &replaceText) {
+                                    const TSearchOptions &options, const QString &replaceText,
+                                    TSearchMemo *memo) {
   TSearch search(pattern, options);
+  search.Memo = memo;
   // A step may try the expression many times (forwards, once more after every match that is no
   // whole word): check the text once for all of them.
   if (options.RegExp && text.isValidUtf16())

@@ -161,9 +161,22 @@ struct TTextMatch {
 // start and end, no part of the expression takes a line end, and a match lies within one line
 // (an offset inside a CR LF counts as the start of the next line forwards, the end of its own
 // line backwards). An invalid expression finds nothing.
+//
+// `memo`, when given, keeps the matches of the line a backward step of a regular expression
+// looked over (all of them, from the line's start): a caller that steps backwards again and again
+// (the search bar's Find previous) hands the same memo to every step, and a step on the same
+// line with the same expression, options and replace text takes its match from it instead of
+// looking the line over again. A changed line is looked over afresh.
+struct TSearchMemo {
+  QString Line, Pattern, ReplaceText;
+  TSearchOptions Options;
+  std::vector<TTextMatch> Matches; // offsets in Line
+  bool Valid = false;
+};
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern,
                                     qsizetype from, const TSearchOptions &options,
-                                    const QString &replaceText = QString());
+                                    const QString &replaceText = QString(),
+                                    TSearchMemo *memo = nullptr);
 
 // What the searches of this thread have looked at so far, for the tests of their cost (a count,
 // where a time would depend on the machine): the characters their own scans passed (for a line's

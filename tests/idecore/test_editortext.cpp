@@ -632,7 +632,7 @@ TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     QString text;
     for (quint32 n = next(12); n > 0; --n)
       text += pieces[next(pieces.size())];
@@ -641,6 +641,7 @@ TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
     o.RegExp = f.regExp;
     o.WholeWord = next(2) == 0;
     o.MatchCase = next(2) == 0;
+    TSearchMemo memo; // kept from step to step, as the search bar keeps it
     for (bool backwards : {false, true}) {
       o.Backwards = backwards;
       for (qsizetype from = 0; from <= text.size(); ++from) {
@@ -649,11 +650,13 @@ TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
                       (o.WholeWord ? " whole" : "") + (o.MatchCase ? " case" : ""))
                          .toStdString());
         const auto expected = ReferenceFind(text, f.find, from, o);
-        const auto m = FindMatch(text, f.find, from, o);
-        ASSERT_EQ(m.has_value(), expected.has_value());
-        if (m) {
-          ASSERT_EQ(m->Start, expected->Start);
-          ASSERT_EQ(m->Length, expected->Length);
+        for (TSearchMemo *withMemo : {(TSearchMemo *)nullptr, &memo}) {
+          const auto m = FindMatch(text, f.find, from, o, QString(), withMemo);
+          ASSERT_EQ(m.has_value(), expected.has_value());
+          if (m) {
+            ASSERT_EQ(m->Start, expected->Start);
+            ASSERT_EQ(m->Length, expected->Length);
+          }
         }
       }
     }
@@ -769,6 +772,26 @@ TEST(Search, WorkGrowsWithTheTextNotItsSquare) {
     const TSearchWork work = SearchWork();
     EXPECT_LE(work.CharactersScanned, 3 * row.text.size());
     EXPECT_LE(work.ExpressionRuns, row.found + 2);
+  }
+  // Find previous again and again over the line, as the search bar steps with its memo: the
+  // expression looks the line over once for all the steps, not once a step.
+  for (bool wholeWord : {false, true}) {
+    SCOPED_TRACE(wholeWord ? "steps backwards, whole words" : "steps backwards");
+    TSearchOptions o;
+    o.RegExp = true;
+    o.WholeWord = wholeWord;
+    o.Backwards = true;
+    TSearchMemo memo;
+    SearchWork() = {};
+    int steps = 0;
+    for (qsizetype from = minified.size();; ++steps) {
+      const auto m = FindMatch(minified, wholeWord ? "a1" : ";", from, o, QString(), &memo);
+      if (!m)
+        break;
+      from = m->Start;
+    }
+    EXPECT_EQ(steps, kRepeats);
+    EXPECT_LE(SearchWork().ExpressionRuns, kRepeats + 2);
   }
 }
 

@@ -166,14 +166,16 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
   bool found = false;
   if (!replace) {
     const QString text = target_.Text();
-    std::optional<IdeCore::TTextMatch> m = IdeCore::FindMatch(text, pattern, from, options);
+    std::optional<IdeCore::TTextMatch> m =
+        IdeCore::FindMatch(text, pattern, from, options, QString(), &memo_);
     // An empty match (^, $) right at the caret is where the caret already stands, whether a step
     // selected it or the user put the caret there: the step goes on from the next character.
     if (m && m->Length == 0 && m->Start == from && from != searchStart &&
         target_.SelectionStart() == target_.SelectionEnd()) {
       const qsizetype next = backwards ? from - 1 : from + 1;
       m = next < 0 || next > text.size() ? std::nullopt
-                                         : IdeCore::FindMatch(text, pattern, next, options);
+                                         : IdeCore::FindMatch(text, pattern, next, options,
+                                                              QString(), &memo_);
     }
     if (m) {
       target_.Select(m->Start, m->Length);
