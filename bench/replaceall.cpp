@@ -92,7 +92,7 @@ struct TLineCase {
   bool RegExp, WholeWords;
   const char *Find, *Replace;
   enum { ReplaceAll, ReplaceEach, Next, Previous } Run;
-  int Steps; // Find next/previous: steps; Replace answering each: prompts answered Yes
+  int Count; // Find next/previous: how many steps; Replace answering each: prompts answered Yes
 };
 
 int OneLine(qsizetype characters, const QStringList &only) {
@@ -148,7 +148,7 @@ int OneLine(qsizetype characters, const QStringList &only) {
     int prompts = 0;
     TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &) {
       ++prompts;
-      return int(c.Run == TLineCase::ReplaceEach && prompts <= c.Steps ? mrYes : mrYesToAll);
+      return int(c.Run == TLineCase::ReplaceEach && prompts <= c.Count ? mrYes : mrYesToAll);
     });
     QApplication::processEvents();
 
@@ -164,9 +164,9 @@ int OneLine(qsizetype characters, const QStringList &only) {
     } else {
       const qsizetype first = QLatin1String(c.Find) == QLatin1String(";") ? 9 : 4;
       if (c.Run == TLineCase::Next)
-        expectedStart = first + 10 * (c.Steps - 1);
+        expectedStart = first + 10 * (c.Count - 1);
       else if (c.Run == TLineCase::Previous)
-        expectedStart = first + 10 * (repeats - c.Steps);
+        expectedStart = first + 10 * (repeats - c.Count);
       else
         expectedText.replace(QLatin1String(c.Find), QLatin1String(c.Replace));
     }
@@ -177,7 +177,7 @@ int OneLine(qsizetype characters, const QStringList &only) {
     if (c.Run == TLineCase::ReplaceAll || c.Run == TLineCase::ReplaceEach)
       found = view->SearchNext(true, false);
     else
-      for (int i = 0; i < c.Steps && found; ++i)
+      for (int i = 0; i < c.Count && found; ++i)
         found = view->SearchNext(false, c.Run == TLineCase::Previous);
     QApplication::processEvents();
     const qint64 ms = timer.elapsed();
@@ -186,13 +186,13 @@ int OneLine(qsizetype characters, const QStringList &only) {
     if (c.Run == TLineCase::ReplaceAll || c.Run == TLineCase::ReplaceEach)
       right = right && view->Text() == expectedText &&
               prompts == (!expectFound                      ? 0
-                          : c.Run == TLineCase::ReplaceEach ? c.Steps + 1
+                          : c.Run == TLineCase::ReplaceEach ? c.Count + 1
                                                             : 1);
     else if (expectFound)
       right = right && selectionStart() == expectedStart;
     if (c.Run == TLineCase::Next || c.Run == TLineCase::Previous)
       std::printf("%-22s %9lld ms for %4d steps: %8.2f ms a step (%s)\n", c.Name, (long long)ms,
-                  c.Steps, double(ms) / c.Steps, right ? "right" : "WRONG");
+                  c.Count, double(ms) / c.Count, right ? "right" : "WRONG");
     else
       std::printf("%-22s %9lld ms (%s)\n", c.Name, (long long)ms, right ? "right" : "WRONG");
     std::fflush(stdout);
