@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/strutils.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -200,9 +201,7 @@ QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding) {
                      QDir::toNativeSeparators(path));
 }
 
-bool IsIdentChar(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
+bool IsIdentChar(QChar c) { return Shared::TStrUtils::IsWordChar(c); }
 
 TParamScan ScanParamHint(const QString &line, int caretColumn,
                          const std::function<bool(const QString &)> &isKnown,
@@ -342,13 +341,46 @@ QList<int> FilterCompletion(const QStringList &items, const QStringList &inserts
 
 namespace {
 
+using Shared::TStrUtils;
+
+thread_local TSearchWork searchWork;
+
 bool IsWordAt(QStringView text, qsizetype start, qsizetype length) {
-  if (length <= 0)
-    return false;
-  const bool leftOk = start == 0 || !IsIdentChar(text.at(start - 1));
-  const qsizetype end = start + length;
-  const bool rightOk = end >= text.size() || !IsIdentChar(text.at(end));
-  return leftOk && rightOk;
+  return TStrUtils::IsWholeWordAt(text, start, length);
+}
+
+// Whole words: after a candidate at `at` failed, the next start that can be a word's: right after
+// the first character from `at` on that is no word character (a start right after a word
+// character never is one). The characters passed are passed once: a long word costs its length,
+// not its length for every start inside it.
+qsizetype NextWordStart(QStringView text, qsizetype at) {
+  const qsizetype from = at;
+  while (at < text.size() && TStrUtils::IsWordChar(text.at(at)))
+    ++at;
+  searchWork.CharactersScanned += at - from;
+  return at + 1;
+}
+
+// Backwards the same: the last end before `end` that can be a word's, at a character that is no
+// word character; -1 when there is none.
+qsizetype PreviousWordEnd(QStringView text, qsizetype end) {
+  qsizetype at = end - 1;
+  while (at >= 0 && TStrUtils::IsWordChar(text.at(at)))
+    --at;
+  searchWork.CharactersScanned += end - 1 - at;
+  return at;
+}
+
+// The line scans of the search, counted.
+qsizetype SearchLineStart(QStringView text, qsizetype at) {
+  const qsizetype start = LineStartAt(text, at);
+  searchWork.CharactersScanned += at - start;
+  return start;
+}
+qsizetype SearchLineEnd(QStringView text, qsizetype at) {
+  const qsizetype end = LineEndAt(text, at);
+  searchWork.CharactersScanned += end - at;
+  return end;
 }
 
 QString ExpandReplacement(const QRegularExpressionMatch &m, const QString &replaceText) {
@@ -388,6 +420,14 @@ struct TSearch {
   // steps skip it.
   QRegularExpression::MatchOptions MatchOptions = QRegularExpression::NoMatchOption;
   void TextChecked() { MatchOptions = QRegularExpression::DontCheckSubjectStringMatchOption; }
+  // Backward steps: the caller's memo of a line's matches, if any.
+  TSearchMemo *Memo = nullptr;
+
+  // The expression's first match in `line` from `offset` on.
+  QRegularExpressionMatch Match(QStringView line, qsizetype offset) const {
+    ++searchWork.ExpressionRuns;
+    return Re.match(line, offset, QRegularExpression::NormalMatch, MatchOptions);
+  }
 };
 
 bool SplitsPair(QStringView text, qsizetype at) {
@@ -395,33 +435,90 @@ bool SplitsPair(QStringView text, qsizetype at) {
          text.at(at - 1).isHighSurrogate();
 }
 
+// The matches of one line, in the order a search from the line's start meets them (each one
+// after the one before, none overlapping), up to the first one that ends after `upTo`; with whole
+// words only the whole words among them. `lineStart` is where the line lies in `text`.
+std::vector<TTextMatch> LineMatches(QStringView text, qsizetype lineStart, qsizetype lineEnd,
+                                    const TSearch &search, qsizetype upTo,
+                                    const QString &replaceText) {
+  std::vector<TTextMatch> matches;
+  auto it = search.Re.globalMatch(text.mid(lineStart, lineEnd - lineStart), 0,
+                                  QRegularExpression::NormalMatch, search.MatchOptions);
+  while (it.hasNext()) {
+    ++searchWork.ExpressionRuns;
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype start = lineStart + m.capturedStart(), len = m.capturedLength();
+    if (start + len > upTo)
+      break;
+    if (!search.Options.WholeWord || IsWordAt(text, start, len))
+      matches.push_back(TTextMatch{start, len, ExpandReplacement(m, replaceText)});
+  }
+  return matches;
+}
+
+// The last of a line's matches that ends at or before `upTo`, taken from the memo when it holds
+// the matches of this line for this search, else from every match of the line, which the memo
+// then keeps.
+std::optional<TTextMatch> LastMatchOfLine(QStringView text, qsizetype lineStart,
+                                          qsizetype lineEnd, const TSearch &search,
+                                          qsizetype upTo, const QString &replaceText,
+                                          TSearchMemo &memo) {
+  const QStringView line = text.mid(lineStart, lineEnd - lineStart);
+  const TSearchOptions &o = search.Options;
+  if (!memo.Valid || memo.Pattern != search.Pattern || memo.ReplaceText != replaceText ||
+      memo.Options.MatchCase != o.MatchCase || memo.Options.WholeWord != o.WholeWord ||
+      memo.Options.RegExp != o.RegExp || memo.Line != line) {
+    memo.Valid = false;
+    memo.Matches = LineMatches(text, lineStart, lineEnd, search, lineEnd, replaceText);
+    for (TTextMatch &m : memo.Matches)
+      m.Start -= lineStart;
+    memo.Line = line.toString();
+    memo.Pattern = search.Pattern;
+    memo.ReplaceText = replaceText;
+    memo.Options = o;
+    memo.Valid = true;
+  }
+  // The matches are in the order of their ends.
+  const auto after = std::upper_bound(
+      memo.Matches.cbegin(), memo.Matches.cend(), upTo - lineStart,
+      [](qsizetype at, const TTextMatch &m) { return at < m.Start + m.Length; });
+  if (after == memo.Matches.cbegin())
+    return std::nullopt;
+  TTextMatch m = *std::prev(after);
+  m.Start += lineStart;
+  return m;
+}
+
 // The next match of a regular expression, line by line: each line is the expression's whole
 // subject, without its line end, so ^ and $ stand at the line's ends and nothing takes a CR or
-// LF. Whole words are checked when asked.
+// LF. Whole words are checked when asked. Forwards, `fromLineEnd` is the end of the line `from`
+// lies in when the caller knows it (else -1): a walk over a long line does not look for its end
+// again at every match.
 std::optional<TTextMatch> FindRegExp(QStringView text, const TSearch &search, qsizetype from,
-                                     const QString &replaceText) {
-  const QRegularExpression &re = search.Re;
+                                     const QString &replaceText, qsizetype fromLineEnd) {
   if (!search.Options.Backwards) {
     // An offset inside a character finds nothing, as the checked expression answers.
     if (SplitsPair(text, from))
       return std::nullopt;
-    if (InsideCrLf(text, from))
+    if (InsideCrLf(text, from)) {
       ++from;
-    qsizetype lineStart = LineStartAt(text, from);
+      fromLineEnd = -1;
+    }
+    qsizetype lineStart = SearchLineStart(text, from);
     qsizetype at = from;
     for (;;) {
-      const qsizetype lineEnd = LineEndAt(text, at);
+      const qsizetype lineEnd = fromLineEnd >= at ? fromLineEnd : SearchLineEnd(text, at);
+      fromLineEnd = -1;
       const QStringView line = text.mid(lineStart, lineEnd - lineStart);
       qsizetype offset = at - lineStart;
       while (offset <= line.size()) {
-        const QRegularExpressionMatch m =
-            re.match(line, offset, QRegularExpression::NormalMatch, search.MatchOptions);
+        const QRegularExpressionMatch m = search.Match(line, offset);
         if (!m.hasMatch())
           break;
         const qsizetype start = lineStart + m.capturedStart(), len = m.capturedLength();
         if (!search.Options.WholeWord || IsWordAt(text, start, len))
           return TTextMatch{start, len, ExpandReplacement(m, replaceText)};
-        offset = m.capturedStart() + 1;
+        offset = NextWordStart(line, m.capturedStart());
         if (SplitsPair(line, offset))
           ++offset;
       }
@@ -432,54 +529,59 @@ std::optional<TTextMatch> FindRegExp(QStringView text, const TSearch &search, qs
   }
   if (InsideCrLf(text, from))
     --from;
-  qsizetype lineStart = LineStartAt(text, from);
-  qsizetype lineEnd = LineEndAt(text, from);
+  qsizetype lineStart = SearchLineStart(text, from);
+  qsizetype lineEnd = SearchLineEnd(text, from);
   for (;;) {
     std::optional<TTextMatch> last;
-    auto it = re.globalMatch(text.mid(lineStart, lineEnd - lineStart), 0,
-                             QRegularExpression::NormalMatch, search.MatchOptions);
-    while (it.hasNext()) {
-      const QRegularExpressionMatch m = it.next();
-      const qsizetype start = lineStart + m.capturedStart(), len = m.capturedLength();
-      if (start + len > from)
-        break;
-      if (!search.Options.WholeWord || IsWordAt(text, start, len))
-        last = TTextMatch{start, len, ExpandReplacement(m, replaceText)};
+    if (search.Memo) {
+      last = LastMatchOfLine(text, lineStart, lineEnd, search, from, replaceText, *search.Memo);
+    } else {
+      std::vector<TTextMatch> matches =
+          LineMatches(text, lineStart, lineEnd, search, from, replaceText);
+      if (!matches.empty())
+        last = std::move(matches.back());
     }
     if (last || lineStart == 0)
       return last;
     lineEnd = PreviousLineEnd(text, lineStart);
-    lineStart = LineStartAt(text, lineEnd);
+    lineStart = SearchLineStart(text, lineEnd);
   }
 }
 
 std::optional<TTextMatch> Find(QStringView text, const TSearch &search, qsizetype from,
-                               const QString &replaceText) {
+                               const QString &replaceText, qsizetype fromLineEnd = -1) {
   if (search.Pattern.isEmpty() || !search.Valid)
     return std::nullopt;
   from = std::clamp<qsizetype>(from, 0, text.size());
   if (search.Options.RegExp)
-    return FindRegExp(text, search, from, replaceText);
+    return FindRegExp(text, search, from, replaceText, fromLineEnd);
   const QStringView pattern(search.Pattern);
   const Qt::CaseSensitivity cs =
       search.Options.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const qsizetype len = pattern.size();
   const bool wholeWord = search.Options.WholeWord;
   if (!search.Options.Backwards) {
-    for (qsizetype at = text.indexOf(pattern, from, cs); at >= 0;
-         at = text.indexOf(pattern, at + 1, cs))
+    for (qsizetype at = text.indexOf(pattern, from, cs); at >= 0;) {
+      ++searchWork.ExpressionRuns;
       if (!wholeWord || IsWordAt(text, at, len))
         return TTextMatch{at, len, replaceText};
+      const qsizetype next = NextWordStart(text, at);
+      if (next > text.size())
+        break;
+      at = text.indexOf(pattern, next, cs);
+    }
     return std::nullopt;
   }
-  qsizetype at = from - len;
-  while (at >= 0) {
-    at = text.lastIndexOf(pattern, at, cs);
-    if (at < 0)
-      break;
+  for (qsizetype at = from - len >= 0 ? text.lastIndexOf(pattern, from - len, cs) : -1; at >= 0;) {
+    ++searchWork.ExpressionRuns;
     if (!wholeWord || IsWordAt(text, at, len))
       return TTextMatch{at, len, replaceText};
-    --at;
+    // The next candidate ends before this one's end, at a character that is no word character.
+    const qsizetype end = PreviousWordEnd(text, std::min(at + len, text.size()));
+    const qsizetype next = std::min(end - len, at - 1);
+    if (next < 0)
+      break;
+    at = text.lastIndexOf(pattern, next, cs);
   }
   return std::nullopt;
 }
@@ -535,6 +637,13 @@ public:
     *posInView = kept;
     return QStringView(buffer_).mid(start);
   }
+  // The end of the line Pos() lies in (in the text as it was, which from Pos() on is the text as
+  // it is): looked for once for a line, however many matches the walk meets on it.
+  qsizetype LineEnd() {
+    if (lineEnd_ < pos_)
+      lineEnd_ = SearchLineEnd(original_, pos_);
+    return lineEnd_;
+  }
   // The text up to `to` stays as it was.
   void MoveTo(qsizetype to) {
     done_ += to - pos_;
@@ -578,6 +687,7 @@ private:
   QString buffer_;
   qsizetype pos_;  // in the text as it was
   qsizetype done_; // the length of the text left of pos_ as it is now
+  qsizetype lineEnd_ = -1;
 };
 
 // The replacements of one walk, written into the buffer together: an editor pays a pass over its
@@ -612,6 +722,8 @@ private:
 
 } // namespace
 
+TSearchWork &SearchWork() { return searchWork; }
+
 void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits) {
   if (edits.empty())
     return;
@@ -622,8 +734,10 @@ void WriteEdits(ITextBuffer &buffer, const TTextEdits &edits) {
 }
 
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern, qsizetype from,
-                                    const TSearchOptions &options, const QString &replaceText) {
+                                    const TSearchOptions &options, const QString &replaceText,
+                                    TSearchMemo *memo) {
   TSearch search(pattern, options);
+  search.Memo = memo;
   // A step may try the expression many times (forwards, once more after every match that is no
   // whole word): check the text once for all of them.
   if (options.RegExp && text.isValidUtf16())
@@ -681,7 +795,8 @@ TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QSt
     for (;;) {
       qsizetype posInView = 0;
       const QStringView view = text.View(&posInView);
-      const std::optional<TTextMatch> found = Find(view, search, posInView, replaceText);
+      const std::optional<TTextMatch> found =
+          Find(view, search, posInView, replaceText, text.LineEnd() - text.Pos() + posInView);
       if (!found)
         break;
       const qsizetype start = text.Pos() + found->Start - posInView; // in the text as it was
@@ -700,19 +815,43 @@ TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QSt
         text.MoveTo(to);
     }
   } else {
-    // Text left of a match never moves; an empty match steps one character back.
-    QString text = original;
+    // Backwards the walk meets the matches of the text as it was, last first, as steps of Find
+    // previous would (text left of a match never moves; an empty match steps one character
+    // back). A regular expression's matches of a line are found once, from the line's start,
+    // for every match the walk meets there.
     qsizetype pos = from;
-    while (pos >= 0) {
-      const std::optional<TTextMatch> found = Find(text, search, pos, replaceText);
+    std::vector<TTextMatch> line; // the line's matches not yet met
+    qsizetype lineStart = -1;     // the start of the line they are of
+    for (;;) {
+      std::optional<TTextMatch> found;
+      if (!options.RegExp) {
+        found = pos >= 0 ? Find(original, search, pos, replaceText) : std::nullopt;
+      } else if (pattern.isEmpty() || !search.Valid) {
+        break;
+      } else {
+        while (!line.empty() && line.back().Start + line.back().Length > pos)
+          line.pop_back();
+        while (line.empty() && pos >= 0 && lineStart != 0) {
+          // The line before (the first time: the line `pos` lies in).
+          qsizetype at = lineStart < 0 ? pos : lineStart - 1;
+          if (InsideCrLf(original, at))
+            --at;
+          lineStart = SearchLineStart(original, at);
+          line = LineMatches(original, lineStart, SearchLineEnd(original, at), search, pos,
+                             replaceText);
+        }
+        if (!line.empty()) {
+          found = std::move(line.back());
+          line.pop_back();
+        }
+      }
       if (!found)
         break;
       const TTextMatch &m = *found;
-      const std::optional<TReplaceAnswer> answer = answerFor(m, text.mid(m.Start, m.Length));
+      const std::optional<TReplaceAnswer> answer = answerFor(m, original.mid(m.Start, m.Length));
       if (!answer)
         break;
-      if (met(m, *answer))
-        text.replace(m.Start, m.Length, m.Replacement);
+      met(m, *answer);
       pos = m.Length == 0 ? m.Start - 1 : m.Start;
     }
   }

@@ -44,7 +44,8 @@ QString EncodingNotice(const QString &path, Shared::TTextEncoding encoding);
 
 // ---- Parameter hints -------------------------------------------------------------------------
 
-// Letters, digits, '_' and '$' (the JavaScript identifier characters).
+// Letters, digits, '_' and '$' (the JavaScript identifier characters): the word characters of
+// every search (Shared::TStrUtils::IsWordChar).
 bool IsIdentChar(QChar c);
 
 struct TParamScan {
@@ -153,14 +154,39 @@ struct TTextMatch {
 };
 
 // The next match from `from` (a character offset): forwards the first one starting at or after
-// it, backwards the last one ending at or before it. A regular expression sees one line at a
+// it, backwards the last one ending at or before it (for a regular expression: of the matches
+// of its line as a search from the line's start meets them). With whole words only a match that
+// Shared::TStrUtils::IsWholeWordAt takes counts. A regular expression sees one line at a
 // time without its line end, whichever it is (CR LF, LF or CR): ^ and $ match at the line's
 // start and end, no part of the expression takes a line end, and a match lies within one line
 // (an offset inside a CR LF counts as the start of the next line forwards, the end of its own
 // line backwards). An invalid expression finds nothing.
+//
+// `memo`, when given, keeps the matches of the line a backward step of a regular expression
+// looked over (all of them, from the line's start): a caller that steps backwards again and again
+// (the search bar's Find previous) hands the same memo to every step, and a step on the same
+// line with the same expression, options and replace text takes its match from it instead of
+// looking the line over again. A changed line is looked over afresh.
+struct TSearchMemo {
+  QString Line, Pattern, ReplaceText;
+  TSearchOptions Options;
+  std::vector<TTextMatch> Matches; // offsets in Line
+  bool Valid = false;
+};
 std::optional<TTextMatch> FindMatch(const QString &text, const QString &pattern,
                                     qsizetype from, const TSearchOptions &options,
-                                    const QString &replaceText = QString());
+                                    const QString &replaceText = QString(),
+                                    TSearchMemo *memo = nullptr);
+
+// What the searches of this thread have looked at so far, for the tests of their cost (a count,
+// where a time would depend on the machine): the characters their own scans passed (for a line's
+// ends, for a word's edges) and the times they asked the expression or the plain search for the
+// next match.
+struct TSearchWork {
+  qint64 CharactersScanned = 0;
+  qint64 ExpressionRuns = 0;
+};
+TSearchWork &SearchWork();
 
 // What the editor offers the replace loop.
 class ITextBuffer {
@@ -191,7 +217,9 @@ struct TReplaceResult {
 // (the match as it stands in the buffer and the text it matched), until Yes to all answers for
 // the rest. A match whose matched text equals its replacement is skipped without asking. After a
 // replacement the walk resumes behind the inserted text, and an empty match steps one character
-// on, so every walk ends.
+// on, so every walk ends. Forwards a match sees the replacements left of it (a look-behind, a
+// word's edge); backwards the walk meets the matches of the text as it was, last first. Either
+// way the walk costs what it looks at: a line is looked over once however many matches it holds.
 TReplaceResult ReplaceAll(ITextBuffer &buffer, const QString &pattern, const QString &replaceText,
                           qsizetype from, const TSearchOptions &options,
                           const std::function<TReplaceAnswer(const TTextMatch &match,

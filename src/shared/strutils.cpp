@@ -194,26 +194,49 @@ QString TStrUtils::Capitalize(const QString &value) {
   return s;
 }
 
+bool TStrUtils::IsWordChar(char32_t c) {
+  return QChar::isLetterOrNumber(c) || c == U'_' || c == U'$';
+}
+
+bool TStrUtils::IsWholeWordAt(QStringView text, qsizetype start, qsizetype length) {
+  if (length <= 0 || start < 0 || start + length > text.size())
+    return false;
+  if (start > 0) {
+    char32_t before = text.at(start - 1).unicode();
+    if (QChar::isLowSurrogate(before) && start > 1 && text.at(start - 2).isHighSurrogate())
+      before = QChar::surrogateToUcs4(text.at(start - 2), text.at(start - 1));
+    if (IsWordChar(before))
+      return false;
+  }
+  const qsizetype end = start + length;
+  if (end < text.size()) {
+    char32_t after = text.at(end).unicode();
+    if (QChar::isHighSurrogate(after) && end + 1 < text.size() && text.at(end + 1).isLowSurrogate())
+      after = QChar::surrogateToUcs4(text.at(end), text.at(end + 1));
+    if (IsWordChar(after))
+      return false;
+  }
+  return true;
+}
+
 bool TStrUtils::SubStringExists(const QString &string, const QString &subString,
                                 const TSearchOptions &options) {
   if (!options.forward || subString.isEmpty())
     return false;
-  Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  qsizetype from = 0;
-  for (;;) {
-    qsizetype at = string.indexOf(subString, from, cs);
-    if (at < 0)
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (qsizetype at = string.indexOf(subString, 0, cs); at >= 0;) {
+    if (!options.wholeWord || IsWholeWordAt(string, at, subString.size()))
+      return true;
+    // A start right after a word character is no word's start: the next try is after the next
+    // character that is none, so a long word is passed over once.
+    qsizetype next = at;
+    while (next < string.size() && IsWordChar(string.at(next)))
+      ++next;
+    if (next + 1 > string.size())
       return false;
-    if (!options.wholeWord)
-      return true;
-    auto wordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
-    bool before = at == 0 || !wordChar(string.at(at - 1));
-    qsizetype end = at + subString.size();
-    bool after = end >= string.size() || !wordChar(string.at(end));
-    if (before && after)
-      return true;
-    from = at + 1;
+    at = string.indexOf(subString, next + 1, cs);
   }
+  return false;
 }
 
 bool TStrUtils::FilePathIsHttpUrl(const QString &path) {

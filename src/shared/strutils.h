@@ -61,8 +61,17 @@ public:
   static void StrToResolution(const QString &value, int &width, int &height);
   static QString AppEventFriendlyName(const QString &name);
   static QString Capitalize(const QString &value);
+  // Whether the text holds the sub-string; with whole words, one that IsWholeWordAt takes.
   static bool SubStringExists(const QString &string, const QString &subString,
                               const TSearchOptions &options);
+  // The one rule of what a word is, for every search of the IDE (the app-wide search and the code
+  // editor's): a word character is one of a JavaScript identifier, a letter, a digit, "_" or "$",
+  // so that a whole-word search for count does not stop inside $count or count_2.
+  static bool IsWordChar(char32_t c);
+  static bool IsWordChar(QChar c) { return IsWordChar(char32_t(c.unicode())); }
+  // [start, start + length) of the text is a whole word: not empty, and no word character right
+  // before or right after it (a character outside the Basic Multilingual Plane counts whole).
+  static bool IsWholeWordAt(QStringView text, qsizetype start, qsizetype length);
   static bool FilePathIsHttpUrl(const QString &path);
   static bool FilePathIsAppRelative(const QString &path);
   static bool FilePathIsPluginRelative(const QString &path);

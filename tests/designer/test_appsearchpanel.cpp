@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -210,6 +211,33 @@ TEST_F(AppSearchPanel, TheShownMatchIsNamedAsWritten) {
   ASSERT_EQ(Lines().size(), 1);
   EXPECT_EQ(Mavorin::Test::ShownText(form->SearchResultLabel), "Editing " + Lines().first());
   EXPECT_TRUE(Lines().first().startsWith("\"<b>x</b>\" matched in app"));
+}
+
+// Whole words are one rule for the App search, the match it shows and the search bar of its
+// editor: a JavaScript identifier's characters ("$" and "_" among them) make a word, so "count"
+// is found alone but not inside "$count" or "count_2".
+TEST_F(AppSearchPanel, WholeWordsAreTheSameForTheSearchAndItsEditor) {
+  form->UseWholeWordsButton->setChecked(true);
+  ProgramConfig().EditorGeneral.UseInSearchWholeWord = true;
+  ProgramConfig().EditorGeneral.UseInSearchRegExp = false;
+  TDesignControl *english = app->GetControlByName("Main", "English");
+  TDesignControl *spanish = app->GetControlByName("Main", "Spanish");
+  english->SetPropText("EventOnClick", "var $count = 1; count_2 = $count;");
+  spanish->SetPropText("EventOnClick", "var $count = 1;\ncount++;");
+  Search("count");
+  ASSERT_EQ(Lines().size(), 1);
+  EXPECT_TRUE(Lines().first().contains("\"Spanish\" control")) << Lines().first().toStdString();
+  // The editor shows the whole word, not the "count" inside "$count" before it.
+  QsciScintilla *editor = form->CodeEditor()->Editor();
+  EXPECT_EQ(editor->selectedText(), "count");
+  EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 16);
+  // The editor's own search bar agrees: from the start, the same word and no other.
+  form->CodeEditor()->ShowSearchBar(false);
+  form->CodeEditor()->SearchComboBox->setEditText("count");
+  editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+  ASSERT_TRUE(form->CodeEditor()->SearchNext(false, false));
+  EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 16);
+  EXPECT_FALSE(form->CodeEditor()->SearchNext(false, false));
 }
 
 TEST_F(AppSearchPanel, NothingFoundSaysSo) {

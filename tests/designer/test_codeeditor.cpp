@@ -936,10 +936,12 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
       const QString text = c.Lines.join(QLatin1String(eol));
       view->SearchComboBox->setEditText(c.Find);
       view->ReplaceComboBox->setEditText(c.Replace);
-      // Find next from the start, then previous from the end.
+      // Find next from the start, then previous from the end: each run starts with a step that
+      // finds nothing past the caret's end of the text and puts the caret at the other end.
       view->SetTextSilently(text);
       QList<int> found;
-      CaretAt(0);
+      CaretAt(Ed()->length());
+      EXPECT_FALSE(view->SearchNext(false, false));
       for (int i = 0; i < c.Matches.size() / 2; ++i) {
         ASSERT_TRUE(view->SearchNext(false, false)) << i;
         int line = 0, index = 0;
@@ -950,7 +952,8 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
       EXPECT_EQ(found, c.Matches);
       found.clear();
       view->ShowSearchBar(true); // the steps start afresh
-      Ed()->SendScintilla(Sci::SCI_DOCUMENTEND);
+      CaretAt(0);
+      EXPECT_FALSE(view->SearchNext(false, true));
       for (int i = 0; i < c.Matches.size() / 2; ++i) {
         ASSERT_TRUE(view->SearchNext(false, true)) << i;
         int line = 0, index = 0;
@@ -976,6 +979,56 @@ TEST_F(EditorFixture, RegularExpressionsSeeEachLineWithoutItsLineEnd) {
       });
     }
   }
+}
+
+// An empty match (^, $) right at a caret the user put there is where the caret already stands:
+// the first step moves on, as the steps after a step do. A search from the start of the text
+// (Enter) and the step after one that found nothing start at the end the bar put the caret at,
+// and meet an empty match there.
+TEST_F(EditorFixture, EmptyMatchAtTheCaretIsSteppedOver) {
+  ProgramConfig().EditorGeneral.UseInSearchRegExp = true;
+  const QString text = "ab\ncd\nef";
+  const struct {
+    const char *find;
+    int caret;
+    bool backwards;
+    QList<int> starts; // the selection's start after each step
+  } cases[] = {
+      {"$", 2, false, {5, 8}},   // at the end of "ab": the ends of "cd", then "ef"
+      {"^", 3, false, {6, 0}},   // at the start of "cd": "ef", then none, then from the top
+      {"^", 6, true, {3, 0}},    // at the start of "ef", backwards
+      {"$", 5, true, {2, 8}},    // at the end of "cd", backwards: "ab", then none, the end
+      {"^", 4, false, {6}},      // inside a line: the next line's start
+      {"b|$", 1, false, {1, 2}}, // a match that is not empty is selected from the caret on
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 from %2%3")
+                     .arg(c.find)
+                     .arg(c.caret)
+                     .arg(c.backwards ? " backwards" : "")
+                     .toStdString());
+    view->SetTextSilently(text);
+    view->ShowSearchBar(false);
+    view->SearchComboBox->setEditText(c.find);
+    CaretAt(c.caret);
+    QList<int> starts;
+    for (int i = 0; i < c.starts.size(); ++i) {
+      if (!view->SearchNext(false, c.backwards))
+        view->SearchNext(false, c.backwards); // found nothing: the next step starts over
+      starts << int(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART));
+    }
+    EXPECT_EQ(starts, c.starts);
+  }
+  // Enter in the search box searches from the start of the text: ^ there is the first match.
+  view->SetTextSilently(text);
+  view->ShowSearchBar(false);
+  view->SearchComboBox->setEditText("^");
+  CaretAt(4);
+  view->SearchComboBox->lineEdit()->setFocus();
+  Click(Qt::Key_Return);
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 0);
+  Click(Qt::Key_F3);
+  EXPECT_EQ(Ed()->SendScintilla(Sci::SCI_GETSELECTIONSTART), 3);
 }
 
 // The gutter's numbers: first line 0 or 1, leading zeros to the gutter's digits (the digit

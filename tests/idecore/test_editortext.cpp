@@ -2,7 +2,9 @@
 // search steps, the replace loop (it must end, and ask only when it should) and the prompt's
 // placement.
 #include "idecore/editortext.h"
+#include "shared/strutils.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -518,6 +520,310 @@ TEST(ReplaceLoop, SameAsSearchingTheWholeTextAfresh) {
     ASSERT_EQ(r.Replaced, expected.Replaced);
     ASSERT_EQ(r.LastStart, expected.LastStart);
     ASSERT_EQ(r.LastLength, expected.LastLength);
+  }
+}
+
+// The searches as they were written first, each step on its own: forwards a regular expression
+// is tried at every offset of the line after a match that is no whole word; backwards the line's
+// matches are met from its start; a plain search tries every place the text occurs. Slow on long
+// lines, plainly right: what the searches must still find.
+std::optional<TTextMatch> ReferenceFind(const QString &text, const QString &pattern,
+                                        qsizetype from, const TSearchOptions &o) {
+  using Mavorin::Shared::TStrUtils;
+  const auto whole = [&](qsizetype start, qsizetype len) {
+    return !o.WholeWord || TStrUtils::IsWholeWordAt(text, start, len);
+  };
+  const auto isEol = [](QChar c) { return c == '\r' || c == '\n'; };
+  const auto lineStartAt = [&](qsizetype at) {
+    while (at > 0 && !isEol(text.at(at - 1)))
+      --at;
+    return at;
+  };
+  const auto lineEndAt = [&](qsizetype at) {
+    while (at < text.size() && !isEol(text.at(at)))
+      ++at;
+    return at;
+  };
+  const auto insideCrLf = [&](qsizetype at) {
+    return at > 0 && at < text.size() && text.at(at - 1) == '\r' && text.at(at) == '\n';
+  };
+  if (pattern.isEmpty())
+    return std::nullopt;
+  const Qt::CaseSensitivity cs = o.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (!o.RegExp) {
+    if (!o.Backwards) {
+      for (qsizetype at = text.indexOf(pattern, from, cs); at >= 0;
+           at = text.indexOf(pattern, at + 1, cs))
+        if (whole(at, pattern.size()))
+          return TTextMatch{at, pattern.size(), QString()};
+      return std::nullopt;
+    }
+    for (qsizetype at = from - pattern.size(); at >= 0; --at) {
+      at = text.lastIndexOf(pattern, at, cs);
+      if (at < 0)
+        break;
+      if (whole(at, pattern.size()))
+        return TTextMatch{at, pattern.size(), QString()};
+    }
+    return std::nullopt;
+  }
+  const QRegularExpression re(pattern, o.MatchCase ? QRegularExpression::NoPatternOption
+                                                   : QRegularExpression::CaseInsensitiveOption);
+  if (!re.isValid())
+    return std::nullopt;
+  if (!o.Backwards) {
+    if (from > 0 && from < text.size() && text.at(from).isLowSurrogate() &&
+        text.at(from - 1).isHighSurrogate())
+      return std::nullopt;
+    if (insideCrLf(from))
+      ++from;
+    for (qsizetype lineStart = lineStartAt(from), at = from;;) {
+      const qsizetype lineEnd = lineEndAt(at);
+      const QString line = text.mid(lineStart, lineEnd - lineStart);
+      for (qsizetype offset = at - lineStart; offset <= line.size();) {
+        const auto m = re.match(line, offset);
+        if (!m.hasMatch())
+          break;
+        if (whole(lineStart + m.capturedStart(), m.capturedLength()))
+          return TTextMatch{lineStart + m.capturedStart(), m.capturedLength(), QString()};
+        offset = m.capturedStart() + 1;
+        if (offset < line.size() && line.at(offset).isLowSurrogate())
+          ++offset;
+      }
+      if (lineEnd >= text.size())
+        return std::nullopt;
+      lineStart = at = lineEnd + (text.mid(lineEnd, 2) == "\r\n" ? 2 : 1);
+    }
+  }
+  if (insideCrLf(from))
+    --from;
+  for (qsizetype lineStart = lineStartAt(from), lineEnd = lineEndAt(from);;) {
+    std::optional<TTextMatch> last;
+    auto it = re.globalMatch(text.mid(lineStart, lineEnd - lineStart));
+    while (it.hasNext()) {
+      const auto m = it.next();
+      if (lineStart + m.capturedEnd() > from)
+        break;
+      if (whole(lineStart + m.capturedStart(), m.capturedLength()))
+        last = TTextMatch{lineStart + m.capturedStart(), m.capturedLength(), QString()};
+    }
+    if (last || lineStart == 0)
+      return last;
+    lineEnd = lineStart - (text.mid(lineStart - 2, 2) == "\r\n" ? 2 : 1);
+    lineStart = lineStartAt(lineEnd);
+  }
+}
+
+// Every step, from every offset of small generated texts, both ways, with and without whole
+// words: the same match as the reference finds.
+TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
+  const QStringList pieces{"a", "x", "xx", ".", " ", "\n", "\r\n", "$", "_", "\u00e9",
+                           "\U0001D400", "ab", "A"};
+  const struct {
+    QString find;
+    bool regExp;
+  } finds[] = {{"a", false},    {"x", false},     {"xx", false},   {"a.", false},
+               {".", false},    {"x+", true},     {"a|ab", true},  {"[x ]+", true},
+               {"\\w+", true},  {"^", true},      {"$", true},     {".", true},
+               {"x*", true},    {"(?<=a)x", true}, {"x(?=\\.)", true}, {"\\bx", true},
+               {"\\$?x", true}, {"\u00e9x", true}};
+  quint32 seed = 11;
+  const auto next = [&seed](quint32 n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 1000; ++i) {
+    QString text;
+    for (quint32 n = next(12); n > 0; --n)
+      text += pieces[next(pieces.size())];
+    const auto &f = finds[next(std::size(finds))];
+    TSearchOptions o;
+    o.RegExp = f.regExp;
+    o.WholeWord = next(2) == 0;
+    o.MatchCase = next(2) == 0;
+    TSearchMemo memo; // kept from step to step, as the search bar keeps it
+    for (bool backwards : {false, true}) {
+      o.Backwards = backwards;
+      for (qsizetype from = 0; from <= text.size(); ++from) {
+        SCOPED_TRACE(("text \"" + text + "\" find \"" + f.find + "\" from " +
+                      QString::number(from) + (backwards ? " backwards" : "") +
+                      (o.WholeWord ? " whole" : "") + (o.MatchCase ? " case" : ""))
+                         .toStdString());
+        const auto expected = ReferenceFind(text, f.find, from, o);
+        for (TSearchMemo *withMemo : {(TSearchMemo *)nullptr, &memo}) {
+          const auto m = FindMatch(text, f.find, from, o, QString(), withMemo);
+          ASSERT_EQ(m.has_value(), expected.has_value());
+          if (m) {
+            ASSERT_EQ(m->Start, expected->Start);
+            ASSERT_EQ(m->Length, expected->Length);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Backwards, Replace all meets the matches that steps of Find previous meet in the text as it
+// was, last first.
+TEST(ReplaceLoop, BackwardsReplacesWhatFindPreviousMeets) {
+  const QStringList pieces{"a", "b", "x", ".", " ", "\n", "ab", "\U0001F600", "A"};
+  const struct {
+    QString find;
+    bool regExp;
+  } finds[] = {{"a", false}, {"ab", false}, {"x*", true}, {"a|\\bb", true}, {"^.", true},
+               {"$", true},  {"a+", true},  {"(a)(b)?", true}, {".", true}, {"\\b", true}};
+  const QStringList repls{"", "-", "aa", "$1x", "a\n"};
+  quint32 seed = 5;
+  const auto next = [&seed](quint32 n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    QString text;
+    for (quint32 n = next(10); n > 0; --n)
+      text += pieces[next(pieces.size())];
+    const auto &f = finds[next(std::size(finds))];
+    const QString repl = repls[next(repls.size())];
+    TSearchOptions o;
+    o.RegExp = f.regExp;
+    o.WholeWord = next(3) == 0;
+    o.MatchCase = next(2) == 0;
+    o.Backwards = true;
+    const qsizetype from = next(quint32(text.size() + 1));
+    SCOPED_TRACE(("text \"" + text + "\" find \"" + f.find + "\" repl \"" + repl + "\" from " +
+                  QString::number(from) + (o.WholeWord ? " whole" : "") +
+                  (o.MatchCase ? " case" : ""))
+                     .toStdString());
+    QString expected = text;
+    int matches = 0, replaced = 0;
+    for (qsizetype pos = from; pos >= 0;) {
+      const auto m = FindMatch(text, f.find, pos, o, repl);
+      if (!m)
+        break;
+      ++matches;
+      if (text.mid(m->Start, m->Length) != m->Replacement) {
+        expected.replace(m->Start, m->Length, m->Replacement);
+        ++replaced;
+      }
+      pos = m->Length == 0 ? m->Start - 1 : m->Start;
+    }
+    TBuffer b(text);
+    TPrompt p({TReplaceAnswer::YesToAll});
+    const TReplaceResult r = RunReplace(b, f.find, repl, p, o, from);
+    ASSERT_EQ(b.text, expected);
+    ASSERT_EQ(r.Matches, matches);
+    ASSERT_EQ(r.Replaced, replaced);
+  }
+}
+
+// A step or a walk costs what it looks at, however long the line: counted, not timed. Each row
+// runs over one long line and bounds the characters the search's own scans pass and the times
+// it asks the expression (or the plain search) for a match. Looking for the line's end again at
+// every match, or trying a long word again at every character when it is no whole word, passes
+// these bounds many times over.
+TEST(Search, WorkGrowsWithTheTextNotItsSquare) {
+  constexpr int kRepeats = 5000; // "var a1=b2;" 5,000 times: 50,000 characters, one line
+  const QString minified = QString("var a1=b2;").repeated(kRepeats) + "\r\n";
+  const QString word = QString(50000, 'x') + QChar(0xE9);
+  enum TRun { Step, Walk, WalkAnsweringNo };
+  const struct {
+    const char *name;
+    const QString &text;
+    QString find;
+    bool regExp, wholeWord, backwards;
+    TRun run;
+    int found; // matches a walk meets; 0 or 1 for a step
+  } rows[] = {
+      {"regex walk", minified, ";", true, false, false, Walk, kRepeats},
+      {"regex walk answering No", minified, ";", true, false, false, WalkAnsweringNo, kRepeats},
+      {"regex walk backwards", minified, ";", true, false, true, Walk, kRepeats},
+      {"regex walk, whole words", minified, "a1", true, true, false, Walk, kRepeats},
+      {"regex walk backwards, whole words", minified, "a1", true, true, true, Walk, kRepeats},
+      {"plain walk", minified, ";", false, false, false, Walk, kRepeats},
+      {"plain walk backwards", minified, ";", false, false, true, Walk, kRepeats},
+      {"plain walk, whole words", minified, "a1", false, true, false, Walk, kRepeats},
+      {"regex step, a long word that is none", word, "x+", true, true, false, Step, 0},
+      {"regex step backwards, a long word", word, "x+", true, true, true, Step, 0},
+      {"plain step, a long word that is none", word, "x", false, true, false, Step, 0},
+      {"plain step backwards, a long word", word, "x", false, true, true, Step, 0},
+      {"regex walk, a long word", word, "x+", true, true, false, Walk, 0},
+      {"plain walk backwards, a long word", word, "xx", false, true, true, Walk, 0},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    TSearchOptions o;
+    o.RegExp = row.regExp;
+    o.WholeWord = row.wholeWord;
+    o.Backwards = row.backwards;
+    const qsizetype from = row.backwards ? row.text.size() : 0;
+    SearchWork() = {};
+    int found = 0;
+    if (row.run == Step) {
+      found = FindMatch(row.text, row.find, from, o) ? 1 : 0;
+    } else {
+      TBuffer b(row.text);
+      TPrompt p({row.run == Walk ? TReplaceAnswer::YesToAll : TReplaceAnswer::No});
+      p.limit = 1 << 30;
+      if (row.run == WalkAnsweringNo)
+        p.answers = QList<TReplaceAnswer>(kRepeats, TReplaceAnswer::No);
+      found = RunReplace(b, row.find, "#", p, o, from).Matches;
+    }
+    EXPECT_EQ(found, row.found);
+    const TSearchWork work = SearchWork();
+    EXPECT_LE(work.CharactersScanned, 3 * row.text.size());
+    EXPECT_LE(work.ExpressionRuns, row.found + 2);
+  }
+  // Find previous again and again over the line, as the search bar steps with its memo: the
+  // expression looks the line over once for all the steps, not once a step.
+  for (bool wholeWord : {false, true}) {
+    SCOPED_TRACE(wholeWord ? "steps backwards, whole words" : "steps backwards");
+    TSearchOptions o;
+    o.RegExp = true;
+    o.WholeWord = wholeWord;
+    o.Backwards = true;
+    TSearchMemo memo;
+    SearchWork() = {};
+    int steps = 0;
+    for (qsizetype from = minified.size();; ++steps) {
+      const auto m = FindMatch(minified, wholeWord ? "a1" : ";", from, o, QString(), &memo);
+      if (!m)
+        break;
+      from = m->Start;
+    }
+    EXPECT_EQ(steps, kRepeats);
+    EXPECT_LE(SearchWork().ExpressionRuns, kRepeats + 2);
+  }
+}
+
+// One rule of words for every search: the app-wide search and the code editor's take the same
+// whole words. A word character is a JavaScript identifier's: "count" is no whole word inside
+// "$count" or "count_2"; a letter outside the Basic Multilingual Plane counts as a letter.
+TEST(Search, WholeWordsAreTheAppSearchs) {
+  using Mavorin::Shared::TStrUtils;
+  const struct {
+    QString text, find;
+    bool whole;
+  } cases[] = {
+      {"var $count = 1;", "count", false}, {"var count_2 = 1;", "count", false},
+      {"var count = 1;", "count", true},   {"a.count()", "count", true},
+      {"x=count+1", "count", true},        {"\u00e9count", "count", false},
+      {"count2", "count", false},          {"\U0001D400count", "count", false},
+      {"\U0001F600count\U0001F600", "count", true}, {"$count", "$count", true},
+      {"a$count", "$count", false},        {"count", "count", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    Mavorin::Shared::TSearchOptions app;
+    app.wholeWord = true;
+    EXPECT_EQ(TStrUtils::SubStringExists(c.text, c.find, app), c.whole);
+    for (bool regExp : {false, true}) {
+      TSearchOptions o;
+      o.WholeWord = true;
+      o.RegExp = regExp;
+      EXPECT_EQ(FindMatch(c.text, regExp ? QRegularExpression::escape(c.find) : c.find, 0, o)
+                    .has_value(),
+                c.whole);
+    }
   }
 }
 

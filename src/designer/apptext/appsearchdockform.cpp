@@ -6,9 +6,11 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/editor/scintillatext.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "idecore/editortext.h"
 #include "shared/errors.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -374,9 +376,16 @@ void TAppSearchDockForm::ShowResult(int row) {
   editor_->SetTextSilently(code);
   QsciScintilla *editor = editor_->Editor();
   editor->setCursorPosition(0, 0);
-  if (!editor->findFirst(match.SearchQuery, false, match.CaseSensitive, match.WholeWords, false,
-                         true, 0, 0))
-    editor->setCursorPosition(0, 0);
+  // The first match selected, found as the search found it (the same rule of whole words).
+  IdeCore::TSearchOptions options;
+  options.MatchCase = match.CaseSensitive;
+  options.WholeWord = match.WholeWords;
+  const QString text = editor_->Text();
+  if (const auto m = IdeCore::FindMatch(text, match.SearchQuery, 0, options)) {
+    const int from = Utf8Length(QStringView(text).left(m->Start));
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, from,
+                          from + Utf8Length(QStringView(text).mid(m->Start, m->Length)));
+  }
 }
 
 void TAppSearchDockForm::WriteBack() {

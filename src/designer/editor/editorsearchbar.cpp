@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 namespace Mavorin::Designtime {
 
@@ -97,7 +98,7 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
 }
 
 void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
-  lastEmptyMatch_ = -1;
+  searchStart_ = -1;
   if (!replaceMode) {
     if (const QString selected = target_.SelectedText(); !selected.isEmpty())
       SearchComboBox->setEditText(selected);
@@ -126,8 +127,8 @@ void TEditorSearchBar::HideSearchBar() {
 bool TEditorSearchBar::IsReplaceMode() const { return !ReplaceComboBox->isHidden(); }
 
 void TEditorSearchBar::RunBarStep(bool replace) {
-  lastEmptyMatch_ = -1;
   target_.MoveCaretToStart();
+  searchStart_ = 0;
   SearchNext(replace, false);
 }
 
@@ -158,26 +159,29 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
   target_.Refresh();
   const qsizetype from = backwards ? target_.SelectionStart() : target_.SelectionEnd();
 
+  // Where the bar itself put the caret to start the steps from (the start of the text, or the
+  // other end after a step found nothing): an empty match there is the first one met.
+  const qsizetype searchStart = std::exchange(searchStart_, -1);
+
   bool found = false;
   if (!replace) {
     const QString text = target_.Text();
-    std::optional<IdeCore::TTextMatch> m = IdeCore::FindMatch(text, pattern, from, options);
-    // An empty match (^, $) the last step selected is stepped over, so that the steps go on.
-    if (m && m->Length == 0 && m->Start == from && lastEmptyMatch_ == from &&
+    std::optional<IdeCore::TTextMatch> m =
+        IdeCore::FindMatch(text, pattern, from, options, QString(), &memo_);
+    // An empty match (^, $) right at the caret is where the caret already stands, whether a step
+    // selected it or the user put the caret there: the step goes on from the next character.
+    if (m && m->Length == 0 && m->Start == from && from != searchStart &&
         target_.SelectionStart() == target_.SelectionEnd()) {
       const qsizetype next = backwards ? from - 1 : from + 1;
       m = next < 0 || next > text.size() ? std::nullopt
-                                         : IdeCore::FindMatch(text, pattern, next, options);
+                                         : IdeCore::FindMatch(text, pattern, next, options,
+                                                              QString(), &memo_);
     }
-    lastEmptyMatch_ = -1;
     if (m) {
       target_.Select(m->Start, m->Length);
-      if (m->Length == 0)
-        lastEmptyMatch_ = m->Start;
       found = true;
     }
   } else {
-    lastEmptyMatch_ = -1;
     target_.BeginUndoStep();
     IdeCore::TReplaceResult r;
     try {
@@ -216,6 +220,7 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
       target_.MoveCaretToEnd();
     else
       target_.MoveCaretToStart();
+    searchStart_ = backwards ? target_.Text().size() : 0;
     MarkNoMatch(true);
     if (SearchComboBox->isVisible() && SearchComboBox->isEnabled()) {
       SearchComboBox->setFocus();

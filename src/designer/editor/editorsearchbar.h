@@ -86,8 +86,12 @@ private:
 
   ISearchTarget &target_;
   bool noMatch_ = false;
-  // Where the last search step selected an empty match; -1 after any other step.
-  qsizetype lastEmptyMatch_ = -1;
+  // Where the bar put the caret for the next step to start from (a search from the start of the
+  // text, or from the other end after a step found nothing); -1 once a step ran from it.
+  qsizetype searchStart_ = -1;
+  // The matches of the line the last backward step looked over (the next one on it needs no new
+  // look).
+  IdeCore::TSearchMemo memo_;
   // The box where Enter went down: its step runs when the key comes up, so a prompt that opens
   // meanwhile never receives the same key (or its repeats).
   QComboBox *enterDownIn_ = nullptr;
