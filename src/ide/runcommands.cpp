@@ -368,11 +368,10 @@ void TRunCommands::RunCurrentApp() {
   // bare template; what else it left (its temporary files, its mark) goes too.
   TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir());
   const QString index = TProgramPaths::GetOutputIndex(app->GetOutputDir());
-  if (!QFileInfo(index).isFile()) {
-    // Removed outside since the rules were last evaluated.
+  if (const Shared::TMessage why = Shared::FileOpenError(index); !why.IsEmpty()) {
+    // Removed, or something else put in its place, since the rules were last evaluated.
     TAppOutputFiles::Refresh();
-    nothingRuns(mvr::format(Tr("Cannot open file \"%s\". %s"), QDir::toNativeSeparators(index),
-                            Tr("The file does not exist.")));
+    nothingRuns(why.Translated());
     return;
   }
   FLaunchedAppID = app->GUIDText();
@@ -502,9 +501,7 @@ QString TRunCommands::BrowserStartError(const QString &path, const QString &reas
 }
 
 QString TRunCommands::BrowserCannotStart(const QString &path) {
-  QString reason = Shared::NotAFileReason(path).Translated();
-  if (reason.isEmpty() && !QFileInfo::exists(path))
-    reason = Tr("The file does not exist.");
+  QString reason = Shared::FileOpenReason(path).Translated();
   if (reason.isEmpty() && !QFileInfo(path).isExecutable())
     reason = Tr("It is not marked as executable.");
   if (reason.isEmpty())

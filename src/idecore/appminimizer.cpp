@@ -64,8 +64,8 @@ TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
       Shared::RemoveLeftOverTemporaryFiles(folder, 0);
   }
   for (const QString &path : files) {
-    if (!QFileInfo(path).isFile())
-      return {path, mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
+    if (const Shared::TMessage why = Shared::FileOpenError(path); !why.IsEmpty())
+      return {path, why.Translated()};
     // Nothing to minimize: the minimizer fails on a file without code.
     if (!HoldsCode(Shared::DecodeText(Shared::ReadFileBytes(path))))
       continue;

@@ -95,6 +95,9 @@ void TCodeMinimizer::SetTimeoutMs(int ms) {
 }
 
 QString TCodeMinimizer::MinimizeFile(const QString &path) {
+  // Named as every reader names it; the tool is not started on a folder, a pipe or nothing.
+  if (const TMessage why = FileOpenError(path); !why.IsEmpty())
+    return why.English();
   static std::atomic<unsigned> serial{0};
   const QFileInfo info(path);
   const QString result = info.absoluteDir().filePath(

@@ -336,6 +336,31 @@ TEST_F(RunCommandsWeb, OutputMadeOrRemovedOutsideIsSeenOnActivation) {
                                           "\". The file does not exist.");
     EXPECT_FALSE(Enabled(open.Command));
   }
+
+  // Something else put in a file's place (a folder, a pipe) while the commands still show
+  // enabled: every road names it, in the same words.
+  ASSERT_TRUE(QDir().rename(aside, output));
+  for (const auto &open : opens) {
+    for (const Mavorin::Test::TNonFile &kind : Mavorin::Test::kFolderAndPipe) {
+      SCOPED_TRACE(std::string(open.Command) + ", " + kind.Kind);
+      const QString path = open.PathOf(output);
+      const QByteArray bytes = ReadBytes(path);
+      activate();
+      ASSERT_TRUE(Enabled(open.Command));
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(Mavorin::Test::MakeNonFile(kind, path));
+      messages.Shown.clear();
+      form->Action(open.Command)->trigger();
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(messages.Shown[0].Text,
+                "Cannot open file \"" + path + "\". " + QString::fromLatin1(kind.Reason));
+      EXPECT_FALSE(Enabled(open.Command));
+      QDir(path).removeRecursively();
+      QFile::remove(path);
+      WriteBytes(path, bytes);
+    }
+  }
   EXPECT_FALSE(run->IsAppRunning());
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Refused(Port()));
