@@ -395,7 +395,7 @@ void TRunCommands::RunCurrentApp() {
   if (form) {
     if (ProgramConfig().Debugger.BrowserWidth == -1)
       form->UpdateBrowserSize(app->Width, app->Height);
-    form->NavigateToAppIndex();
+    form->NavigateToAppIndex(HTTPServer_->Port());
   }
   emit runStateChanged();
 }
@@ -524,11 +524,14 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
     return !why.isEmpty();
   };
   const auto start = [this, index, gone] {
-    if (gone())
+    // Only the app this server serves is shown: with the server not listening (the compile
+    // failed, the port is taken) another program may answer on the port as if it were the app.
+    if (!HTTPServer_->IsListening() || gone())
       return;
     const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
     QString error;
-    if (!StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(), &error)) {
+    if (!StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(HTTPServer_->Port()),
+                      &error)) {
       ShowError(error);
       return;
     }
@@ -544,7 +547,7 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
     start();
     return;
   }
-  // Nothing runs: debug first, then open the browser (also after a failed compile).
+  // Nothing runs: debug first, then open the browser once the app is served.
   DebugCurrentApp([start] { guarded(start); });
 }
 
