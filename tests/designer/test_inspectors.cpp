@@ -1689,9 +1689,10 @@ TEST_F(Inspectors, RowTipsFollowTheHintOptions) {
   hint->HideHint();
 }
 
-// A hint longer than the screen holds stays on the screen, its text cut with an ellipsis, on every
-// road to the hint window (a widget's tip, an inspector row's tip) and wherever the mouse is; only
-// as much of the text as fits is laid out.
+// A hint longer than the screen holds stays on the screen and off the pointer, its text cut with an
+// ellipsis, on every road to the hint window (a widget's tip, an inspector row's tip) and wherever
+// the mouse is; only as much of the text as fits is laid out. A short hint after it is as small as
+// its own text.
 TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   const QString ellipsis(QChar(0x2026));
   const QFont font = QApplication::font();
@@ -1745,12 +1746,15 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   const QString html = "<p>" + QString("Some words of a long paragraph. ").repeated(3500) + "</p>";
   ASSERT_GT(html.size(), 110000);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const auto expectOnScreen = [&](const char *road) {
+  // On the screen and off the pointer at `pointer`.
+  const auto expectOnScreen = [&](const char *road, const QPoint &pointer) {
     SCOPED_TRACE(road);
     ASSERT_TRUE(hint->isVisible());
-    EXPECT_TRUE(screen.contains(hint->geometry()))
-        << hint->geometry().x() << "," << hint->geometry().y() << " " << hint->width() << "x" << hint->height()
-        << " on " << screen.width() << "x" << screen.height();
+    EXPECT_FALSE(hint->frameGeometry().contains(pointer));
+    const QRect at = hint->frameGeometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                     << at.height() << " on " << screen.width() << "x"
+                                     << screen.height();
     EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
     EXPECT_TRUE(hint->text().endsWith(ellipsis));
     EXPECT_TRUE(html.startsWith(hint->text().chopped(1)));
@@ -1761,10 +1765,22 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   QWidget button;
   button.setToolTip(html);
   for (const int y : {screen.top() + 5, screen.center().y(), screen.bottom() - 5}) {
-    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(screen.left() + 10, y));
+    const QPoint pointer(screen.left() + 10, y);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), pointer);
     QApplication::sendEvent(&button, &tip);
-    expectOnScreen("a widget's tip");
+    expectOnScreen("a widget's tip", pointer);
   }
+
+  // A short tip after a long one is as small as its own text.
+  QWidget name;
+  name.setToolTip("Top");
+  QHelpEvent nameTip(QEvent::ToolTip, QPoint(1, 1), screen.center());
+  QApplication::sendEvent(&name, &nameTip);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), "Top");
+  EXPECT_LT(hint->height(), 3 * hint->fontMetrics().lineSpacing() + 22);
+  EXPECT_LT(hint->width(), 100);
+  hint->HideHint();
 
   // The tip of an HTML control's Html row in the inspector.
   auto made = TRoleFactory::Create(1003, app->CurrentView(), QRect(0, 0, 200, 100));
@@ -1785,7 +1801,7 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   const QPoint at = view->visualRect(cell).center();
   QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
   QApplication::sendEvent(view->viewport(), &tip);
-  expectOnScreen("an inspector row's tip");
+  expectOnScreen("an inspector row's tip", view->viewport()->mapToGlobal(at));
 }
 
 // A name the narrow name column cuts ("Animation..." many times over in the style panel) shows

@@ -173,27 +173,35 @@ void TProgramHint::ActivateHint(const QPoint &pos, const QString &text) {
   if (!screen)
     screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // The size of an earlier hint is no minimum of this one's.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int margins = 2 * margin() + 2 * frameWidth();
-  // Within the screen: as many lines as its height holds (one spare for the label's own
-  // layout), the rest of a longer text cut.
+  // What the window system adds around the window (nothing for a tip, as a rule; known once the
+  // window was shown).
+  const QSize frame = frameGeometry().size() - size();
+  // Within the screen and off the pointer (a hint under the pointer would take it from the
+  // widget it tells of): below the pointer or above it, where there is more room; as many lines
+  // as that room holds (one spare for the label's own layout), the rest of a longer text cut.
+  const QPoint below = pos + QPoint(2, 16);
+  const int roomBelow = area.bottom() + 1 - below.y();
+  const int roomAbove = pos.y() - 4 - area.top();
+  const int room = qMax(roomBelow, roomAbove) - frame.height();
   const int lineHeight = qMax(1, fontMetrics().lineSpacing());
-  const int maxLines = (area.height() - margins) / lineHeight - 1;
+  const int maxLines = (room - margins) / lineHeight - 1;
   const QString shown = TextWithinLines(text, font(), kMaxWidth, maxLines);
   setText(shown);
   const int textWidth = fontMetrics().boundingRect(QRect(0, 0, kMaxWidth, 10000),
                                                    Qt::TextWordWrap, shown).width();
   const int width = qMin(kMaxWidth, textWidth + 1) + margins;
-  // What the window system adds around the window (nothing for a tip, as a rule; known once the
-  // window was shown).
-  const QSize frame = frameGeometry().size() - size();
   setFixedWidth(width);
-  setFixedHeight(qMin(heightForWidth(width), area.height() - frame.height()));
+  setFixedHeight(qMax(1, qMin(heightForWidth(width), room)));
   const auto place = [&] {
     const QSize outer = frameGeometry().size();
-    QPoint at = pos + QPoint(2, 16);
+    QPoint at = below;
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
-    if (at.y() + outer.height() - 1 > area.bottom())
-      at.setY(pos.y() - outer.height() - 4); // above the pointer
+    if (outer.height() > roomBelow)
+      at.setY(pos.y() - 4 - outer.height()); // above the pointer
     at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - outer.height()));
     move(at);
   };

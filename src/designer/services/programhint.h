@@ -1,8 +1,9 @@
 #pragma once
 // The program's hint window: every tool tip of the IDE is shown by it. Hints follow the options
 // (none at all with GUI.ShowHints off; shown for GUI.HintsDuration seconds), wrap at 600 pixels
-// and keep a 10 pixel margin around the text. A hint stays within its screen: the text of one
-// longer than the screen holds is cut with an ellipsis.
+// and keep a 10 pixel margin around the text. A hint stays within its screen, below or above the
+// pointer (never over it): the text of one longer than the room there holds is cut with an
+// ellipsis.
 #include <QLabel>
 #include <QTimer>
 
@@ -14,8 +15,9 @@ class TProgramHint : public QLabel {
   Q_OBJECT
 public:
   explicit TProgramHint(QWidget *parent = nullptr);
-  // Shows `text` near the global position `pos` (nothing with hints switched off), within the
-  // screen there: a text longer than the screen holds is cut with an ellipsis.
+  // Shows `text` near the global position `pos` of the pointer (nothing with hints switched off),
+  // within the screen there and off the pointer: a text longer than the room holds is cut with an
+  // ellipsis.
   void ActivateHint(const QPoint &pos, const QString &text);
   void HideHint();
   // How long the hint shown last stays, in milliseconds.
