@@ -373,11 +373,10 @@ void TRunCommands::RunCurrentApp() {
     return;
   }
   const QString index = TProgramPaths::GetOutputIndex(app->GetOutputDir());
-  if (!QFileInfo(index).isFile()) {
-    // Removed outside since the rules were last evaluated.
+  if (const Shared::TMessage why = Shared::FileOpenError(index); !why.IsEmpty()) {
+    // Removed, or something else put in its place, since the rules were last evaluated.
     TAppOutputFiles::Refresh();
-    nothingRuns(mvr::format(Tr("Cannot open file \"%s\". %s"), QDir::toNativeSeparators(index),
-                            Tr("The file does not exist.")));
+    nothingRuns(why.Translated());
     return;
   }
   FLaunchedAppID = app->GUIDText();
@@ -401,7 +400,7 @@ void TRunCommands::RunCurrentApp() {
   if (form) {
     if (ProgramConfig().Debugger.BrowserWidth == -1)
       form->UpdateBrowserSize(app->Width, app->Height);
-    form->NavigateToAppIndex();
+    form->NavigateToAppIndex(HTTPServer_->Port());
   }
   emit runStateChanged();
 }
@@ -528,9 +527,7 @@ QString TRunCommands::BrowserStartError(const QString &path, const QString &reas
 }
 
 QString TRunCommands::BrowserCannotStart(const QString &path) {
-  QString reason = Shared::NotAFileReason(path).Translated();
-  if (reason.isEmpty() && !QFileInfo::exists(path))
-    reason = Tr("The file does not exist.");
+  QString reason = Shared::FileOpenReason(path).Translated();
   if (reason.isEmpty() && !QFileInfo(path).isExecutable())
     reason = Tr("It is not marked as executable.");
   if (reason.isEmpty())
@@ -553,11 +550,14 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
     return !why.isEmpty();
   };
   const auto start = [this, index, gone] {
-    if (gone())
+    // Only the app this server serves is shown: with the server not listening (the compile
+    // failed, the port is taken) another program may answer on the port as if it were the app.
+    if (!HTTPServer_->IsListening() || gone())
       return;
     const QStringList paths = ProgramConfig().Debugger.Browsers.BrowsersPaths;
     QString error;
-    if (!StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(), &error)) {
+    if (!StartBrowser(paths[index], TAppDebuggerDockForm::AppIndexUrl(HTTPServer_->Port()),
+                      &error)) {
       ShowError(error);
       return;
     }
@@ -573,7 +573,7 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
     start();
     return;
   }
-  // Nothing runs: debug first, then open the browser (also after a failed compile).
+  // Nothing runs: debug first, then open the browser once the app is served.
   DebugCurrentApp([start] { guarded(start); });
 }
 

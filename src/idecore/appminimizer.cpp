@@ -72,9 +72,8 @@ TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
   std::vector<std::unique_ptr<Shared::TMinimizedFile>> results;
   TAppMinimizeResult outcome;
   for (const QString &path : files) {
-    if (!QFileInfo(path).isFile()) {
-      outcome = {path,
-                 mvr::format("The file \"%s\" does not exist.", QDir::toNativeSeparators(path))};
+    if (const Shared::TMessage why = Shared::FileOpenError(path); !why.IsEmpty()) {
+      outcome = {path, why.Translated()};
       break;
     }
     // Nothing to minimize: the minimizer fails on a file without code.

@@ -2,7 +2,8 @@
 // Minimizes the compiled code of an app in place: app.js, applangs.js, content.js, fixed.css and
 // scaled.css of its output folder, in this order, each with the code minimizer. It stops at the
 // first file that fails; files minimized before it are put in place. No file changes until the
-// run ends, and none at all when the program is told to end meanwhile (TERM, INT, HUP). A file that does not exist fails the
+// run ends, and none at all when the program is told to end meanwhile (TERM, INT, HUP). A file
+// that cannot be opened (nothing there, a folder, a pipe: said as every reader says it) fails the
 // run like a file the minimizer cannot process; one that holds only comments and blanks is
 // skipped (the minimizer fails on a file without code).
 #include <QString>

@@ -95,6 +95,11 @@ void TCodeMinimizer::SetTimeoutMs(int ms) {
 }
 
 TMinimizedFile::TMinimizedFile(const QString &path) : path_(path) {
+  // Named as every reader names it; the tool is not started on a folder, a pipe or nothing.
+  if (const TMessage why = FileOpenError(path); !why.IsEmpty()) {
+    report_ = why.English();
+    return;
+  }
   static std::atomic<unsigned> serial{0};
   const QFileInfo info(path);
   result_ = info.absoluteDir().filePath(

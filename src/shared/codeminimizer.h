@@ -41,7 +41,8 @@ public:
   // stack trace it prints after its own report), or why it could not run (java missing, a
   // non-zero exit, a signal that ended it, no end within the time limit, this process told to
   // end meanwhile), or why its result
-  // could not take the file's place. On failure the file is as it was. A tool that ends well
+  // could not take the file's place, or, before the tool starts, why no file can be opened at
+  // `path` (FileOpenError). On failure the file is as it was. A tool that ends well
   // without writing anything leaves the file as it was too.
   static QString MinimizeFile(const QString &path);
   // How long one run may take (5 minutes; tests shorten it).

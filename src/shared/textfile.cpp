@@ -319,6 +319,24 @@ TMessage NotAFileReason(const QString &path) {
   return NotAFileReason(KindOfMode(info.st_mode));
 }
 
+TMessage FileOpenReason(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info;
+  if (!name.isEmpty() && ::stat(name.constData(), &info) == 0)
+    return NotAFileReason(KindOfMode(info.st_mode));
+  const int err = errno;
+  if (name.isEmpty() || err == ENOENT || err == ENOTDIR)
+    return TMessage("The file does not exist.");
+  return TMessage::Verbatim(QString::fromLocal8Bit(strerror(err)));
+}
+
+TMessage FileOpenError(const QString &path) {
+  const TMessage reason = FileOpenReason(path);
+  if (reason.IsEmpty())
+    return TMessage();
+  return TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
+}
+
 TMessage ProjectNotAFile(const QString &path) {
   const TMessage reason = NotAFileReason(path);
   if (reason.IsEmpty())
@@ -371,8 +389,11 @@ QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
       ::close(fd);
     if (opened)
       throw notAFile(info.st_mode);
-    throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                              TMessage("The file does not exist.")));
+    const TMessage why = FileOpenError(path);
+    throw EFileError(why.IsEmpty() ? TMessage("Cannot open file \"%s\". %s",
+                                              QDir::toNativeSeparators(path),
+                                              TMessage("The file does not exist."))
+                                   : why);
   }
   auto fail = [&](int err) {
     ::close(fd);

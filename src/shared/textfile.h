@@ -105,6 +105,13 @@ struct TKnownFile {
 // nothing at all (a link leading nowhere, a path that cannot be looked at), which each reader
 // reports in its own words.
 TMessage NotAFileReason(const QString &path);
+// Why no file can be opened at `path`: "The file does not exist." when nothing is there (a link
+// leading nowhere too), NotAFileReason for something else standing there, the system's reason
+// when the path cannot be looked at; empty for a regular file (whose open may still fail).
+TMessage FileOpenReason(const QString &path);
+// "Cannot open file "<path>". <FileOpenReason>", as every reader of a file says it (ReadFileBytes
+// included); empty for a regular file.
+TMessage FileOpenError(const QString &path);
 // "The project file "<path>" cannot be read. <reason>" when something other than a file stands
 // at a project file's path, as the CLI and the IDE say it; an empty message otherwise.
 TMessage ProjectNotAFile(const QString &path);

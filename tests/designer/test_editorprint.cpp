@@ -177,6 +177,33 @@ TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
   EXPECT_TRUE(text.contains(QStringLiteral("caf\u00e9 \u20ac")));
 }
 
+// A line wider than the page goes on over the next lines: the PDF holds every word of it, whole,
+// and the line after it; of a script of one long line without a blank, every character.
+TEST_F(ExportFixture, PdfWrapsALineWiderThanThePage) {
+  if (!HavePdftotext())
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
+  QStringList words;
+  for (int i = 0; i < 120; ++i)
+    words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+  view->SetTextSilently("var a = 1;\n" + words.join(' ') + "\nvar z = 2;\n");
+  const QString laid = Pdftotext(Export("ExportToPDFAction", "wide.pdf"), {"-layout"});
+  for (const QString &word : words)
+    EXPECT_TRUE(laid.contains(QRegularExpression("\\b" + word + "\\b"))) << word.toStdString();
+  EXPECT_TRUE(laid.contains(QStringLiteral("var z = 2;")));
+
+  QString script;
+  while (script.size() < 60000)
+    script += QStringLiteral("f%1(x,'y');").arg(script.size());
+  view->SetTextSilently(script);
+  QString bare = Pdftotext(Export("ExportToPDFAction", "long.pdf"));
+  EXPECT_GT(bare.count(QStringLiteral("Doc Title")), 1) << "many pages";
+  bare.remove(QStringLiteral("Doc Title")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_EQ(bare.size(), script.size());
+  EXPECT_TRUE(bare == script) << "first difference at "
+                              << std::mismatch(bare.begin(), bare.end(), script.begin(),
+                                               script.end()).first - bare.begin();
+}
+
 TEST_F(ExportFixture, CancelledDialogAndEmptyTextDoNothing) {
   dialogs.saveAnswers << QString();
   view->Action(QStringLiteral("ExportToPDFAction"))->trigger();
@@ -281,6 +308,59 @@ TEST_F(PrintFixture, HeaderAndFooterArePrintedOnlyWhenSet) {
   // The header pushes the text down below its line.
   ProgramConfig().EditorPrint.MarginTop = 0;
   EXPECT_GT(FirstWordTop(), 15 / 25.4 * 72);
+}
+
+namespace {
+
+// The number of pages of a PDF.
+int PdfPages(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(30000);
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages: +([0-9]+)"))
+                                        .match(QString::fromUtf8(p.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+// Print and its preview lay the pages out alike, and like the export: a line wider than the page
+// goes on over the next lines, broken after a word with word wrap and at the page's edge without;
+// a line's number stands before its first part only.
+TEST_F(PrintFixture, PrintAndPreviewWrapALineWiderThanThePage) {
+  if (!HavePdftotext())
+    MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
+  QStringList words;
+  for (int i = 0; i < 120; ++i)
+    words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+  const QString text = "var a = 1;\n" + words.join(' ') + "\nvar z = 2;\n";
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "word wrap" : "at the edge");
+    ProgramConfig().EditorPrint.Wordwrap = wrap;
+    ProgramConfig().EditorPrint.LineNumbers = true;
+    view->SetTextSilently(text);
+    QString bare = PrintToPdf(false);
+    bare.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(bare, "1vara=1;2" + words.join(QString()) + "3varz=2;");
+    const QString laid = PrintToPdf(false, {QStringLiteral("-layout")});
+    if (wrap) {
+      for (const QString &word : words)
+        EXPECT_TRUE(laid.contains(QRegularExpression("\\b" + word + "\\b"))) << word.toStdString();
+    }
+
+    // A line of 20,000 characters fills pages, the same in the preview.
+    view->SetTextSilently(QStringLiteral("abcdefghij").repeated(2000));
+    PrintToPdf(false);
+    const int pages = PdfPages(dir.filePath(QStringLiteral("print.pdf")));
+    EXPECT_GT(pages, 1);
+    TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                              QStringLiteral("Print Doc Title"), false);
+    const std::unique_ptr<TPrintPreviewForm> preview = TPrintUtils::CreatePreview(job);
+    preview->show();
+    QApplication::processEvents();
+    EXPECT_EQ(preview->EditorPrintPreview()->pageCount(), pages);
+    preview->close();
+  }
 }
 
 // ---- Print preview -------------------------------------------------------------------------

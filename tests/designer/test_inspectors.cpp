@@ -43,10 +43,12 @@
 #include <QHoverEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -1685,6 +1687,121 @@ TEST_F(Inspectors, RowTipsFollowTheHintOptions) {
   tipAt(rowOf("Password", 1));
   EXPECT_FALSE(hint->isVisible());
   hint->HideHint();
+}
+
+// A hint longer than the screen holds stays on the screen and off the pointer, its text cut with an
+// ellipsis, on every road to the hint window (a widget's tip, an inspector row's tip) and wherever
+// the mouse is; only as much of the text as fits is laid out. A short hint after it is as small as
+// its own text.
+TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
+  const QString ellipsis(QChar(0x2026));
+  const QFont font = QApplication::font();
+  // The lines a text takes at `width` pixels, wrapped as the hint wraps it.
+  const auto linesOf = [&](const QString &text, int width) {
+    QString laid = text;
+    laid.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+    return lines;
+  };
+  const struct {
+    const char *Name;
+    QString Text;
+    int MaxLines;
+    QString Shown; // empty: cut, checked below
+  } rows[] = {
+      {"a name", "Width", 3, "Width"},
+      {"lines that fit", "a\nb\nc", 3, "a\nb\nc"},
+      {"one line too many", "a\nb\nc", 2, "a\nb" + ellipsis},
+      {"a megabyte without a blank", QString(1 << 20, 'x'), 4, {}},
+      {"a megabyte of words", QString("word ").repeated(1 << 18), 4, {}},
+      {"a hundred thousand lines", QString("line\n").repeated(100000), 10, {}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    const QString shown = TProgramHint::TextWithinLines(row.Text, font, 600, row.MaxLines);
+    if (!row.Shown.isEmpty()) {
+      EXPECT_EQ(shown, row.Shown);
+      continue;
+    }
+    ASSERT_TRUE(shown.endsWith(ellipsis)) << shown.right(20).toStdString();
+    EXPECT_TRUE(row.Text.startsWith(shown.chopped(1)));
+    EXPECT_LE(linesOf(shown, 600), row.MaxLines);
+    EXPECT_GE(linesOf(shown, 600), row.MaxLines - 1) << "the lines are filled";
+  }
+
+  InstallProgramHint();
+  TProgramHint *hint = ProgramHint();
+  ASSERT_NE(hint, nullptr);
+  Mavorin::Shared::ProgramConfig().GUI.ShowHints = true;
+  const QString html = "<p>" + QString("Some words of a long paragraph. ").repeated(3500) + "</p>";
+  ASSERT_GT(html.size(), 110000);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // On the screen and off the pointer at `pointer`.
+  const auto expectOnScreen = [&](const char *road, const QPoint &pointer) {
+    SCOPED_TRACE(road);
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(hint->frameGeometry().contains(pointer));
+    const QRect at = hint->frameGeometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                     << at.height() << " on " << screen.width() << "x"
+                                     << screen.height();
+    EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
+    EXPECT_TRUE(hint->text().endsWith(ellipsis));
+    EXPECT_TRUE(html.startsWith(hint->text().chopped(1)));
+    hint->HideHint();
+  };
+
+  // A widget's tip, with the mouse at the top, the middle and the bottom of the screen.
+  QWidget button;
+  button.setToolTip(html);
+  for (const int y : {screen.top() + 5, screen.center().y(), screen.bottom() - 5}) {
+    const QPoint pointer(screen.left() + 10, y);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), pointer);
+    QApplication::sendEvent(&button, &tip);
+    expectOnScreen("a widget's tip", pointer);
+  }
+
+  // A short tip after a long one is as small as its own text.
+  QWidget name;
+  name.setToolTip("Top");
+  QHelpEvent nameTip(QEvent::ToolTip, QPoint(1, 1), screen.center());
+  QApplication::sendEvent(&name, &nameTip);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->text(), "Top");
+  EXPECT_LT(hint->height(), 3 * hint->fontMetrics().lineSpacing() + 22);
+  EXPECT_LT(hint->width(), 100);
+  hint->HideHint();
+
+  // The tip of an HTML control's Html row in the inspector.
+  auto made = TRoleFactory::Create(1003, app->CurrentView(), QRect(0, 0, 200, 100));
+  made->SetName("html1");
+  TDesignControl *control = app->CurrentView()->AddControl(std::move(made));
+  control->SetPropText("Html", html);
+  app->ShowInInspectors(control);
+  QTreeView *view = form->Inspector()->View();
+  QWidget *window = TAppMainDockForm::Of(app)->window();
+  window->resize(700, 500);
+  window->show();
+  const QModelIndexList found =
+      view->model()->match(view->model()->index(0, 0), Qt::UserRole + 1, QStringLiteral("Html"), 1,
+                           Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_FALSE(found.isEmpty());
+  const QModelIndex cell = found.first().siblingAtColumn(1);
+  view->scrollTo(cell);
+  const QPoint at = view->visualRect(cell).center();
+  QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view->viewport(), &tip);
+  expectOnScreen("an inspector row's tip", view->viewport()->mapToGlobal(at));
 }
 
 // A name the narrow name column cuts ("Animation..." many times over in the style panel) shows

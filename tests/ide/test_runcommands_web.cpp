@@ -459,6 +459,31 @@ TEST_F(RunCommandsWeb, OutputMadeOrRemovedOutsideIsSeenOnActivation) {
                                           "\". The file does not exist.");
     EXPECT_FALSE(Enabled(open.Command));
   }
+
+  // Something else put in a file's place (a folder, a pipe) while the commands still show
+  // enabled: every road names it, in the same words.
+  ASSERT_TRUE(QDir().rename(aside, output));
+  for (const auto &open : opens) {
+    for (const Mavorin::Test::TNonFile &kind : Mavorin::Test::kFolderAndPipe) {
+      SCOPED_TRACE(std::string(open.Command) + ", " + kind.Kind);
+      const QString path = open.PathOf(output);
+      const QByteArray bytes = ReadBytes(path);
+      activate();
+      ASSERT_TRUE(Enabled(open.Command));
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(Mavorin::Test::MakeNonFile(kind, path));
+      messages.Shown.clear();
+      form->Action(open.Command)->trigger();
+      ASSERT_EQ(messages.Shown.size(), 1);
+      EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(messages.Shown[0].Text,
+                "Cannot open file \"" + path + "\". " + QString::fromLatin1(kind.Reason));
+      EXPECT_FALSE(Enabled(open.Command));
+      QDir(path).removeRecursively();
+      QFile::remove(path);
+      WriteBytes(path, bytes);
+    }
+  }
   EXPECT_FALSE(run->IsAppRunning());
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Refused(Port()));
@@ -769,6 +794,90 @@ TEST_F(RunCommandsWeb, ExternalBrowsersDebugFirstAndReportAFailedStart) {
       EXPECT_EQ(CompilationLines().size(), lines) << CompilationLines().join('\n').toStdString();
     }
   }
+}
+
+// An external browser is started on the app this server serves, and only then: when the server
+// cannot listen (another program holds the port) or the compile failed, nothing is started and
+// nothing says that the app runs, though another program answers on the port. While the app
+// runs, the browser and the preview's Home go to the port it is served on, also after the port of
+// the options changed.
+TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
+  const QString out = dir.File("browser-args.txt");
+  const QString script = dir.File("bin/fakebrowser");
+  QDir().mkpath(dir.File("bin"));
+  WriteBytes(script, ("#!/bin/sh\necho \"$@\" >> '" + out + "'\n").toUtf8());
+  QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);
+  ProgramConfig().Debugger.Browsers.BrowsersPaths = {script};
+  run->UpdateBrowserActions();
+  ASSERT_EQ(run->BrowserActions().size(), 1);
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  form->UpdateActions();
+  // Clicks the browser's button while nothing runs and waits for its compile (and run) to end.
+  const auto click = [&] {
+    messages.Shown.clear(); // the compile starts the compilation lines again
+    run->BrowserActions()[0]->trigger();
+    EXPECT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
+    QApplication::processEvents();
+    SpinUntil([] { return false; }, 300); // a browser started would have written by now
+  };
+
+  // Another program listens on the port: said, and neither a browser nor "Running.".
+  {
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reuse = 1;
+    ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(Port());
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    click();
+    ::close(holder);
+    EXPECT_TRUE(CompilationLines().contains("Build success."));
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(messages.Shown[0].Text.contains(QString::number(Port())))
+        << messages.Shown[0].Text.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << ReadBytes(out).constData();
+    EXPECT_FALSE(CompilationLines().contains("Running."));
+    EXPECT_FALSE(run->IsAppRunning());
+  }
+
+  // Served: the browser goes to the server's port, and so it does (and the preview's Home) once
+  // the port of the options changed while the app runs.
+  const quint16 served = Port();
+  click();
+  ASSERT_TRUE(SpinUntil([&] { return QFile::exists(out); }));
+  EXPECT_EQ(ReadBytes(out).trimmed(), "http://127.0.0.1:" + QByteArray::number(served));
+  EXPECT_TRUE(CompilationLines().contains("Running."));
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  ProgramConfig().Debugger.ServerPort = FreePort();
+  ASSERT_NE(Port(), served);
+  QFile::remove(out);
+  run->BrowserActions()[0]->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return QFile::exists(out) && QFile(out).size() > 0; }));
+  EXPECT_EQ(ReadBytes(out).trimmed(), "http://127.0.0.1:" + QByteArray::number(served));
+  TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
+  ASSERT_NE(preview, nullptr);
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  page->setUrl(QUrl("about:blank"));
+  ASSERT_TRUE(SpinUntil([&] { return page->url().scheme() == "about"; }));
+  preview->GoHomeAction->trigger();
+  EXPECT_TRUE(SpinUntil([&] { return page->url().port() == served; }))
+      << page->url().toString().toStdString();
+  run->StopApp();
+  QFile::remove(out);
+
+  // A compile that fails: nothing is served, nothing started.
+  QFile::resize(dir.Path() + "Hello/__project/views/Second.xml", 40);
+  click();
+  EXPECT_TRUE(CompilationLines().contains("Build failed."));
+  EXPECT_FALSE(QFile::exists(out)) << ReadBytes(out).constData();
+  EXPECT_FALSE(CompilationLines().contains("Running."));
+  EXPECT_FALSE(run->IsAppRunning());
 }
 
 TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {

@@ -69,23 +69,38 @@ TEST_F(AppMinimizer, EveryFileWithCodeInOrderEmptyOnesSkipped) {
       << "a content.js without code is left as it is";
 }
 
-// A missing file of the five is a failure like one the minimizer cannot process: the files
+// A file of the five that is missing, or something else in its place (a folder, a pipe), is a
+// failure like one the minimizer cannot process, said as every reader of a file says it: the files
 // before it are minimized, it and the ones after it are not touched.
 TEST_F(AppMinimizer, AMissingFileFailsTheRun) {
   const QStringList files = AppMinimizerFiles(Out());
   for (int missing = 0; missing < files.size(); ++missing) {
-    SCOPED_TRACE(files[missing].toStdString());
-    QFile::remove(bin.File("log"));
-    for (const QString &file : files)
-      WriteBytes(file, "code");
-    QFile::remove(files[missing]);
-    const TAppMinimizeResult result = MinimizeAppOutput(Out());
-    ASSERT_TRUE(result.Failed());
-    EXPECT_EQ(result.FailedFile, files[missing]);
-    EXPECT_TRUE(result.Output.contains("does not exist")) << result.Output.toStdString();
-    EXPECT_EQ(Logged(), files.mid(0, missing));
-    for (int i = missing + 1; i < files.size(); ++i)
-      EXPECT_EQ(ReadBytes(files[i]), "code");
+    for (int kind = -1; kind < int(std::size(kFolderAndPipe)); ++kind) {
+      const QString reason = kind < 0 ? QStringLiteral("The file does not exist.")
+                                      : QString::fromLatin1(kFolderAndPipe[kind].Reason);
+      SCOPED_TRACE(files[missing].toStdString() + ": " + reason.toStdString());
+      QFile::remove(bin.File("log"));
+      for (const QString &file : files) {
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        WriteBytes(file, "code");
+      }
+      QFile::remove(files[missing]);
+      if (kind >= 0) {
+        ASSERT_TRUE(MakeNonFile(kFolderAndPipe[kind], files[missing]));
+      }
+      PipeWatchdog watchdog(files[missing]);
+      const TAppMinimizeResult result = MinimizeAppOutput(Out());
+      ASSERT_TRUE(result.Failed());
+      EXPECT_EQ(result.FailedFile, files[missing]);
+      EXPECT_EQ(result.Output, "Cannot open file \"" + files[missing] + "\". " + reason);
+      EXPECT_EQ(Logged(), files.mid(0, missing));
+      for (int i = missing + 1; i < files.size(); ++i)
+        EXPECT_EQ(ReadBytes(files[i]), "code");
+      EXPECT_FALSE(watchdog.Released());
+      QDir(files[missing]).removeRecursively();
+      QFile::remove(files[missing]);
+    }
   }
 }
 

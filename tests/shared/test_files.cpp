@@ -359,13 +359,15 @@ TEST(TextFiles, LinesBomsAndEncodings) {
 }
 
 // Something standing where a file is read that is no regular file is named for what it is, by the
-// byte reader and by the XML loader alike, and a pipe nobody writes holds neither; a path where
-// nothing stands is still a file that cannot be found.
+// byte reader, by the XML loader and by the judgement a road makes before it opens a file
+// (FileOpenError) alike, and a pipe nobody writes holds none of them; a path where nothing stands
+// (a link leading nowhere too) is still a file that cannot be found.
 TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
   TempDir d;
   ASSERT_TRUE(QDir().mkpath(d.File("Folder7.xml")));
   ASSERT_TRUE(Mavorin::Test::MakePipe(d.File("pipe7.xml")));
   ASSERT_TRUE(QFile::link(d.File("Folder7.xml"), d.File("link7.xml")));
+  ASSERT_TRUE(QFile::link(d.File("gone7.xml"), d.File("nowhere7.xml")));
   const struct {
     const char *Name;
     QString Path;
@@ -377,11 +379,13 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
       {"a pipe", d.File("pipe7.xml"), "It is a pipe, not a file.", true},
       {"a device", "/dev/null", "It is not a regular file.", true},
       {"nothing", d.File("none7.xml"), "The file does not exist.", true},
+      {"a link leading nowhere", d.File("nowhere7.xml"), "The file does not exist.", false},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
     const QString expected = "Cannot open file \"" + row.Path + "\". " + row.Reason;
     Mavorin::Test::PipeWatchdog watchdog(d.File("pipe7.xml"));
+    EXPECT_EQ(FileOpenError(row.Path).English(), expected);
     try {
       ReadFileBytes(row.Path);
       ADD_FAILURE() << "read";
@@ -396,6 +400,11 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
     }
     EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
   }
+  // A file is judged openable, also through a link.
+  WriteBytes(d.File("file7.xml"), "<a/>");
+  ASSERT_TRUE(QFile::link(d.File("file7.xml"), d.File("tofile7.xml")));
+  EXPECT_TRUE(FileOpenError(d.File("file7.xml")).IsEmpty());
+  EXPECT_TRUE(FileOpenError(d.File("tofile7.xml")).IsEmpty());
 }
 
 // A folder standing where a file is written is named for what it is, in the readers' words, by the

@@ -6,6 +6,7 @@
 #include "shared/textfile.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -117,14 +118,38 @@ TEST_F(MinimizerTest, OutcomesOfTheTool) {
 }
 
 TEST_F(MinimizerTest, NoJavaIsAnError) {
+  WriteBytes(work.File("app.js"), "var a = 1;");
   const QString result = TCodeMinimizer::MinimizeFile(work.File("app.js"));
   EXPECT_FALSE(result.isEmpty());
+  EXPECT_FALSE(result.startsWith("Cannot open file")) << result.toStdString();
 }
 
 TEST_F(MinimizerTest, TimeOutIsAnError) {
   Stub("exec /bin/sleep 5");
   TCodeMinimizer::SetTimeoutMs(300);
-  EXPECT_FALSE(TCodeMinimizer::MinimizeFile(work.File("app.js")).isEmpty());
+  WriteBytes(work.File("app.js"), "var a = 1;");
+  EXPECT_TRUE(TCodeMinimizer::MinimizeFile(work.File("app.js")).contains("did not end within"));
+}
+
+// No file to minimize (nothing there, a folder, a pipe): said as every reader of a file says it,
+// and the tool is not started.
+TEST_F(MinimizerTest, NoFileIsSaidBeforeTheToolStarts) {
+  Stub("exit 0");
+  const QString file = work.File("app.js");
+  const QStringList reasons = {"The file does not exist.", kFolderAndPipe[0].Reason,
+                               kFolderAndPipe[1].Reason};
+  for (int row = 0; row < reasons.size(); ++row) {
+    SCOPED_TRACE(reasons[row].toStdString());
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+    if (row > 0) {
+      ASSERT_TRUE(MakeNonFile(kFolderAndPipe[row - 1], file));
+    }
+    PipeWatchdog watchdog(file);
+    EXPECT_EQ(TCodeMinimizer::MinimizeFile(file), "Cannot open file \"" + file + "\". " + reasons[row]);
+    EXPECT_FALSE(QFileInfo::exists(bin.File("args.txt"))) << "the tool was started";
+    EXPECT_FALSE(watchdog.Released());
+  }
 }
 
 TEST_F(MinimizerTest, HostileFileNameReachesJavaVerbatim) {

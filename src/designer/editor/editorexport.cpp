@@ -1,5 +1,6 @@
 #include "designer/editor/editorexport.h"
 
+#include "designer/editor/printlayout.h"
 #include "designer/editor/printutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
@@ -20,75 +21,11 @@
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
-using Sci = QsciScintillaBase;
 
 namespace {
 
-// A stretch of text in one style; a line break always ends a stretch and is one of its own.
-struct TRun {
-  int Style = 0;
-  QString Text; // "\n" for a line break
-};
-
-struct TLook {
-  QColor Color;
-  bool Bold = false;
-  bool Italic = false;
-};
-
-QList<TRun> RunsOf(QsciScintilla *copy) {
-  const int length = int(copy->SendScintilla(Sci::SCI_GETLENGTH));
-  QByteArray bytes(length + 1, '\0');
-  copy->SendScintilla(Sci::SCI_GETTEXT, long(length + 1), bytes.data());
-  bytes.truncate(length);
-  QList<TRun> runs;
-  int start = 0;
-  auto flush = [&](int end) {
-    if (end <= start)
-      return;
-    const int style = int(copy->SendScintilla(Sci::SCI_GETSTYLEAT, long(start)));
-    QString text = QString::fromUtf8(bytes.mid(start, end - start));
-    text.remove(QLatin1Char('\r'));
-    if (!text.isEmpty())
-      runs.append({style, text});
-  };
-  int style = length ? int(copy->SendScintilla(Sci::SCI_GETSTYLEAT, 0L)) : 0;
-  for (int i = 0; i < length; ++i) {
-    if (bytes[i] == '\n') {
-      flush(i);
-      runs.append({style, QStringLiteral("\n")});
-      start = i + 1;
-      continue;
-    }
-    const int s = int(copy->SendScintilla(Sci::SCI_GETSTYLEAT, long(i)));
-    if (s != style) {
-      flush(i);
-      start = i;
-      style = s;
-    }
-  }
-  flush(length);
-  return runs;
-}
-
-// The looks of the styles the runs use, by style.
-QMap<int, TLook> LooksOf(QsciScintilla *copy, const QList<TRun> &runs) {
-  QMap<int, TLook> looks;
-  const QsciLexer *lexer = copy->lexer();
-  for (const TRun &run : runs) {
-    if (looks.contains(run.Style))
-      continue;
-    TLook look;
-    look.Color = lexer ? lexer->color(run.Style) : QColor(Qt::black);
-    if (lexer) {
-      const QFont f = lexer->font(run.Style);
-      look.Bold = f.bold();
-      look.Italic = f.italic();
-    }
-    looks.insert(run.Style, look);
-  }
-  return looks;
-}
+using TRun = TStyledRun;
+using TLook = TStyleLook;
 
 QFont FontOf(QsciScintilla *copy) {
   return copy->lexer() ? copy->lexer()->defaultFont() : copy->font();
@@ -264,8 +201,8 @@ QString TEditorExportUtils::DefaultExtension(TExporterFormat format) {
 
 QString TEditorExportUtils::ExportText(QsciScintilla *copy, const QString &docTitle,
                                        TExporterFormat format) {
-  const QList<TRun> runs = RunsOf(copy);
-  const QMap<int, TLook> looks = LooksOf(copy, runs);
+  const QList<TRun> runs = StyledRunsOf(copy);
+  const QMap<int, TLook> looks = StyleLooksOf(copy, runs);
   switch (format) {
   case TExporterFormat::efRTF:
     return Rtf(runs, looks, FontOf(copy), docTitle);
@@ -283,12 +220,12 @@ void TEditorExportUtils::WritePdf(QsciScintilla *copy, const QString &docTitle,
   TPageSetup setup;
   setup.Header = docTitle;
   setup.Top = setup.Bottom = 20;
+  setup.Wordwrap = true; // a line wider than the page goes on over the next lines
   TEditorPrinter printer(setup, docTitle, FontOf(copy));
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   printer.setCreator(mvr::format("Mavorin (%s)", QString::fromLatin1(Shared::kMakerUrl)));
-  printer.Prepare(copy);
-  if (!printer.printRange(copy))
+  if (!printer.PrintCopy(copy))
     throw Shared::EFileError(mvr::format(Tr("Cannot write file \"%s\"."), path));
 }
 

@@ -1,6 +1,7 @@
 #include "designer/editor/printutils.h"
 
 #include "designer/editor/highlighters.h"
+#include "designer/editor/printlayout.h"
 #include "designer/editor/printpreviewform.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
@@ -70,6 +71,7 @@ std::unique_ptr<QsciScintilla> StyledCopy(QsciScintilla *editor, TEditorKind kin
                                           bool onlySelection, bool syntax) {
   auto copy = std::make_unique<QsciScintilla>();
   copy->setUtf8(true);
+  copy->setTabWidth(editor->tabWidth());
   copy->setText(onlySelection && editor->hasSelectedText() ? editor->selectedText()
                                                            : editor->text());
   QsciLexer *own = editor->lexer();
@@ -96,7 +98,7 @@ std::unique_ptr<QsciScintilla> StyledCopy(QsciScintilla *editor, TEditorKind kin
 }
 
 TEditorPrinter::TEditorPrinter(const TPageSetup &setup, const QString &title, const QFont &font)
-    : QsciPrinter(QPrinter::HighResolution) {
+    : QPrinter(QPrinter::HighResolution) {
   // Without an installed printer the printer makes PDF.
   pdfFile_ = outputFormat() == QPrinter::PdfFormat;
   SetJob(setup, title, font);
@@ -109,7 +111,6 @@ void TEditorPrinter::SetJob(const TPageSetup &setup, const QString &title, const
   // The margins are laid out by formatPage on the whole sheet.
   setFullPage(true);
   setDocName(title);
-  setWrapMode(setup.Wordwrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 TPrinterChoice TEditorPrinter::Choice() const {
@@ -135,14 +136,36 @@ void TEditorPrinter::Choose(const TPrinterChoice &choice) {
   setFullPage(true);
 }
 
-void TEditorPrinter::Prepare(QsciScintilla *copy) const {
-  copy->SendScintilla(
-      Sci::SCI_SETPRINTCOLOURMODE,
-      long(setup_.Colors ? Sci::SC_PRINT_COLOURONWHITE : Sci::SC_PRINT_BLACKONWHITE));
-  copy->setMarginType(0, QsciScintilla::NumberMargin);
-  copy->setMarginWidth(0, setup_.LineNumbers ? QStringLiteral("00000") : QString());
-  if (!setup_.LineNumbers)
-    copy->setMarginWidth(0, 0);
+bool TEditorPrinter::PrintCopy(QsciScintilla *copy) {
+  QPainter painter;
+  if (!painter.begin(this))
+    return false;
+  const bool printed = PrintCopy(copy, painter);
+  painter.end();
+  return printed;
+}
+
+bool TEditorPrinter::PrintCopy(QsciScintilla *copy, QPainter &painter) {
+  TPageTextLook look;
+  look.Colors = setup_.Colors;
+  look.LineNumbers = setup_.LineNumbers;
+  look.WordWrap = setup_.Wordwrap;
+  TPageText text(copy, look, font_);
+  const QRect sheet(0, 0, width(), height());
+  const int first = fromPage();
+  const int last = toPage();
+  bool begun = false;
+  for (int page = 1; last <= 0 || page <= last; ++page) {
+    const bool drawing = first <= 0 || page >= first;
+    if (drawing && begun && !newPage())
+      return false;
+    begun = begun || drawing;
+    QRect area = sheet;
+    formatPage(painter, drawing, area, page);
+    if (!text.NextPage(painter, area, drawing))
+      break;
+  }
+  return true;
 }
 
 QString TEditorPrinter::Expand(const QString &text, int page) const {
@@ -230,7 +253,6 @@ TPrintJob TPrintUtils::MakePrintJob(QsciScintilla *editor, TEditorKind kind,
   const QsciLexer *lexer = job.Copy->lexer();
   job.Printer = &Printer();
   job.Printer->SetJob(setup, docTitle, lexer ? lexer->defaultFont() : job.Copy->font());
-  job.Printer->Prepare(job.Copy.get());
   return job;
 }
 
@@ -239,7 +261,7 @@ std::unique_ptr<TPrintPreviewForm> TPrintUtils::CreatePreview(TPrintJob &job, QW
       *job.Printer,
       [&job](QPrinter *target) {
         QPainter painter(target);
-        job.Printer->printRange(job.Copy.get(), painter);
+        job.Printer->PrintCopy(job.Copy.get(), painter);
       },
       [&job] { Print(job); }, parent);
 }
@@ -257,7 +279,7 @@ void TPrintUtils::Print(TPrintJob &job) {
     printer.setOutputFormat(QPrinter::PdfFormat);
   }
   const QString file = printer.outputFileName();
-  const bool printed = printer.printRange(job.Copy.get());
+  const bool printed = printer.PrintCopy(job.Copy.get());
   if (askFile) {
     // The next print asks again.
     printer.setOutputFileName(QString());

@@ -11,9 +11,8 @@
 #include "designer/editor/printersetupform.h"
 #include "designer/services/controlsutils.h"
 
-#include <Qsci/qsciprinter.h>
-
 #include <QFont>
+#include <QPrinter>
 #include <QString>
 #include <memory>
 
@@ -59,16 +58,23 @@ std::unique_ptr<QsciScintilla> StyledCopy(QsciScintilla *editor, TEditorKind kin
                                           bool onlySelection, bool syntax = true);
 
 // Lays the copy's text out on pages: margins, mirror margins, gutter, a header and a footer each
-// with its line.
-class TEditorPrinter : public QsciPrinter {
+// with its line, and the text between them as printlayout.h lays it out (every character, long
+// lines wrapped: after a word with Wordwrap, else at the edge).
+class TEditorPrinter : public QPrinter {
 public:
   TEditorPrinter(const TPageSetup &setup, const QString &title, const QFont &font);
-  void formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr) override;
+  // Draws the header and footer of page `pagenr` (when `drawing`) and narrows `area`, the whole
+  // sheet, to the text area between the margins.
+  void formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr);
   // The look and title of the next printout.
   void SetJob(const TPageSetup &setup, const QString &title, const QFont &font);
-  // Makes the copy's text look as the setup says (colour mode, line numbers).
-  void Prepare(QsciScintilla *copy) const;
   const TPageSetup &Setup() const { return setup_; }
+
+  // Prints the copy's text on this printer, the pages of its page range (all without one); false
+  // when the printer cannot be painted on (its file cannot be written). The second form paints
+  // on `painter`, which is open on this printer (the preview's).
+  bool PrintCopy(QsciScintilla *copy);
+  bool PrintCopy(QsciScintilla *copy, QPainter &painter);
 
   // The printer, paper and orientation it prints with; Choose switches to them (a PDF file
   // prints to the file each print asks for).

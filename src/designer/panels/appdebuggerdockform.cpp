@@ -205,9 +205,9 @@ bool TAppDebuggerDockForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QString TAppDebuggerDockForm::AppIndexUrl() {
+QString TAppDebuggerDockForm::AppIndexUrl(quint16 port) {
   return mvr::format(QStringLiteral("http://127.0.0.1:%d"),
-                     ProgramConfig().Debugger.PreviewPort());
+                     port ? int(port) : ProgramConfig().Debugger.PreviewPort());
 }
 
 void TAppDebuggerDockForm::UpdateBrowserSize(int width, int height) {
@@ -269,12 +269,13 @@ void TAppDebuggerDockForm::FillScreenNamesList() {
   ScreenNamesComboBox->setMaxVisibleItems(ScreenNamesComboBox->count() / 2);
 }
 
-void TAppDebuggerDockForm::NavigateToAppIndex() {
-  browserForm_->Navigate(QUrl(AppIndexUrl()));
+void TAppDebuggerDockForm::NavigateToAppIndex(quint16 port) {
+  appPort_ = port;
+  browserForm_->Navigate(QUrl(AppIndexUrl(port)));
 }
 
 void TAppDebuggerDockForm::GoHomeActionExecute() {
-  NavigateToAppIndex();
+  browserForm_->Navigate(QUrl(AppIndexUrl(appPort_)));
 }
 
 void TAppDebuggerDockForm::NavigationCompleted() {

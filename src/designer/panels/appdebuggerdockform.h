@@ -48,10 +48,12 @@ public:
 
   // Shows and applies a preview size in CSS pixels.
   void UpdateBrowserSize(int width, int height);
-  // Loads the app's start page from the preview server.
-  void NavigateToAppIndex();
-  // The address the preview loads: "http://127.0.0.1:<Debugger.PreviewPort()>".
-  static QString AppIndexUrl();
+  // Loads the app's start page from the preview server listening on `port`; Home goes back to
+  // it on that port, whatever the options say meanwhile.
+  void NavigateToAppIndex(quint16 port);
+  // The address the preview loads: "http://127.0.0.1:<port>"; without a port the configured one
+  // (Debugger.PreviewPort()).
+  static QString AppIndexUrl(quint16 port = 0);
 
   QToolBar *ActionToolBar1;
   QScrollArea *PanelBrowserScrollBox;
@@ -97,6 +99,7 @@ private:
   TBrowserForm *browserForm_ = nullptr;
   QWidget *scrollContent_ = nullptr;
   bool applyingSize_ = false;
+  quint16 appPort_ = 0; // the port of the run shown last; 0 before any
 };
 
 } // namespace Mavorin::Designtime

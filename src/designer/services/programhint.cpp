@@ -10,6 +10,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScreen>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWidget>
 
@@ -116,27 +117,97 @@ TProgramHint::TProgramHint(QWidget *parent)
   connect(&hideTimer_, &QTimer::timeout, this, &TProgramHint::HideHint);
 }
 
+QString TProgramHint::TextWithinLines(const QString &text, const QFont &font, int width,
+                                      int maxLines) {
+  maxLines = qMax(1, maxLines);
+  width = qMax(1, width);
+  // No character is narrower than a pixel but the invisible ones: a line holds at most `width`
+  // of them, so only that much of a long text is laid out.
+  const qsizetype budget = qsizetype(maxLines) * (width + 1);
+  const bool whole = text.size() <= budget;
+  QString head = whole ? text : text.left(budget);
+  if (!whole && head.back().isHighSurrogate())
+    head.chop(1);
+  head.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(head, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int lines = 0;
+  qsizetype lastStart = 0;
+  qsizetype lastEnd = 0;
+  bool more = false;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    if (lines == maxLines) {
+      more = true;
+      break;
+    }
+    line.setLineWidth(width);
+    lastStart = line.textStart();
+    lastEnd = line.textStart() + line.textLength();
+    ++lines;
+  }
+  layout.endLayout();
+  if (whole && !more)
+    return text;
+  // The last line shown ends with an ellipsis, in place of what does not fit beside it.
+  const QString ellipsis(QChar(0x2026));
+  const QFontMetrics metrics(font);
+  QString last = head.mid(lastStart, lastEnd - lastStart);
+  while (!last.isEmpty() && (last.back() == QChar::LineSeparator || last.back().isSpace()))
+    last.chop(1);
+  const QString elided =
+      metrics.elidedText(last, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+  QString shown = head.left(lastStart);
+  shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return shown + (elided == last ? last + ellipsis : elided);
+}
+
 void TProgramHint::ActivateHint(const QPoint &pos, const QString &text) {
   if (!Shared::ProgramConfig().GUI.ShowHints || text.isEmpty()) {
     HideHint();
     return;
   }
-  setText(text);
+  const QScreen *screen = QGuiApplication::screenAt(pos);
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // The size of an earlier hint is no minimum of this one's.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int margins = 2 * margin() + 2 * frameWidth();
+  // What the window system adds around the window (nothing for a tip, as a rule; known once the
+  // window was shown).
+  const QSize frame = frameGeometry().size() - size();
+  // Within the screen and off the pointer (a hint under the pointer would take it from the
+  // widget it tells of): below the pointer or above it, where there is more room; as many lines
+  // as that room holds (one spare for the label's own layout), the rest of a longer text cut.
+  const QPoint below = pos + QPoint(2, 16);
+  const int roomBelow = area.bottom() + 1 - below.y();
+  const int roomAbove = pos.y() - 4 - area.top();
+  const int room = qMax(roomBelow, roomAbove) - frame.height();
+  const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+  const int maxLines = (room - margins) / lineHeight - 1;
+  const QString shown = TextWithinLines(text, font(), kMaxWidth, maxLines);
+  setText(shown);
   const int textWidth = fontMetrics().boundingRect(QRect(0, 0, kMaxWidth, 10000),
-                                                   Qt::TextWordWrap, text).width();
+                                                   Qt::TextWordWrap, shown).width();
   const int width = qMin(kMaxWidth, textWidth + 1) + margins;
   setFixedWidth(width);
-  setFixedHeight(heightForWidth(width));
-  QPoint at = pos + QPoint(2, 16);
-  if (const QScreen *screen = QGuiApplication::screenAt(pos)) {
-    const QRect area = screen->availableGeometry();
-    at.setX(qMax(area.left(), qMin(at.x(), area.right() - width)));
-    if (at.y() + height() > area.bottom())
-      at.setY(pos.y() - height() - 4);
-  }
-  move(at);
+  setFixedHeight(qMax(1, qMin(heightForWidth(width), room)));
+  const auto place = [&] {
+    const QSize outer = frameGeometry().size();
+    QPoint at = below;
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
+    if (outer.height() > roomBelow)
+      at.setY(pos.y() - 4 - outer.height()); // above the pointer
+    at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - outer.height()));
+    move(at);
+  };
+  place();
   show();
+  place();
   raise();
   hideTimer_.start(qMax(1, Shared::ProgramConfig().GUI.HintsDuration) * 1000);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The program's hint window: every tool tip of the IDE is shown by it. Hints follow the options
 // (none at all with GUI.ShowHints off; shown for GUI.HintsDuration seconds), wrap at 600 pixels
-// and keep a 10 pixel margin around the text.
+// and keep a 10 pixel margin around the text. A hint stays within its screen, below or above the
+// pointer (never over it): the text of one longer than the room there holds is cut with an
+// ellipsis.
 #include <QLabel>
 #include <QTimer>
 
@@ -13,13 +15,20 @@ class TProgramHint : public QLabel {
   Q_OBJECT
 public:
   explicit TProgramHint(QWidget *parent = nullptr);
-  // Shows `text` near the global position `pos` (nothing with hints switched off).
+  // Shows `text` near the global position `pos` of the pointer (nothing with hints switched off),
+  // within the screen there and off the pointer: a text longer than the room holds is cut with an
+  // ellipsis.
   void ActivateHint(const QPoint &pos, const QString &text);
   void HideHint();
   // How long the hint shown last stays, in milliseconds.
   int HideTimeout() const { return hideTimer_.interval(); }
 
   static constexpr int kMaxWidth = 600;
+
+  // `text` as it fits in `maxLines` lines of `width` pixels in `font`, wrapped as the hint wraps
+  // it: the whole text, or its beginning with the last line shown ending in an ellipsis. Only as
+  // much of the text as those lines can hold is laid out, however long it is.
+  static QString TextWithinLines(const QString &text, const QFont &font, int width, int maxLines);
 
 private:
   QTimer hideTimer_;
