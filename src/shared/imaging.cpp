@@ -148,8 +148,7 @@ bool PutFile(const std::string &path, const std::string &bytes, std::string *err
   };
   struct stat info;
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    return fail(path + ": " + (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file") +
-                " stands there");
+    return fail(path + ": something other than a regular file stands there");
   // Named as every write of the programs names its new file (TemporaryFileName, textfile.h), so
   // that one left by a process that was killed is known and swept.
   static std::atomic<unsigned> serial{0};

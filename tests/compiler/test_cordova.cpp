@@ -699,6 +699,8 @@ TEST_F(OutputPlaceTest, AFolderAtAnyOutputFileFailsTheCompileAndKeepsThePrevious
 // into whatever reads the pipe) nor replaced: it fails the compile as a folder does.
 TEST_F(OutputPlaceTest, APipeAtAnyOutputFileFailsTheCompileAndIsLeftAsItIs) {
   CheckPlaces({{"config.xml"},
+               {"android_sign.json"},
+               {"electron_settings.json"},
                {"cordova_ios_debug.sh"},
                {"www/index.html"},
                {"www/manifest.webapp"},

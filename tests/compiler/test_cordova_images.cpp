@@ -290,6 +290,25 @@ TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
   EXPECT_TRUE(QFileInfo::exists(out + "res/screens/ios/Default@2x~ipad~comany~dark.png"));
 }
 
+// A cancel drops the marker copies so that the next compile makes their sets again; something
+// else standing at a marker's place (a pipe, a folder) is not the compile's and stays.
+TEST_F(CordovaImagesTest, ACancelLeavesWhatIsNoFileAtAMarkersPlace) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString pipe = out + "res/splash.png", folder = out + "res/icon_bg.png";
+  ASSERT_TRUE(QFile::remove(pipe) && MakePipe(pipe));
+  ASSERT_TRUE(QFile::remove(folder) && QDir().mkpath(folder));
+  ASSERT_TRUE(QFileInfo(out + "res/icon.png").isFile());
+  TCompileOptions options;
+  options.cancelOn = [](const QString &s) { return s.startsWith("Compiling"); };
+  const TCompileRun cancelled = Compile(project, out, options);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_TRUE(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile() && !QFileInfo(pipe).isDir());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_FALSE(QFileInfo::exists(out + "res/icon.png"));
+}
+
 // Every image source replaced by 69 bytes that claim 50000 x 50000 pixels: each is refused from
 // its header with an error naming it and its size, nothing is written below res/screens or
 // res/icons, and no marker says a set is complete, so the next compile fails the same way.
