@@ -214,8 +214,8 @@ std::string EncodeImage(const vips::VImage &image, TImageFormat format, int pngC
                .jpegsave_buffer(vips::VImage::option()->set("Q", 90)->set("strip", true));
   } else {
     int level = std::clamp(pngCompression, 0, 9);
-    blob = image.pngsave_buffer(
-        vips::VImage::option()->set("compression", level)->set("strip", true));
+    blob =
+        image.pngsave_buffer(vips::VImage::option()->set("compression", level)->set("strip", true));
   }
   if (!blob)
     throw vips::VError("the image could not be encoded");
@@ -392,8 +392,8 @@ bool EncodeResized(void *handle, TImageFormat format, int width, int height, int
   }
 }
 
-bool EncodeCoverCrop(void *handle, TImageFormat format, int width, int height,
-                     int pngCompression, std::string &bytes, std::string *error) {
+bool EncodeCoverCrop(void *handle, TImageFormat format, int width, int height, int pngCompression,
+                     std::string &bytes, std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");

@@ -238,8 +238,8 @@ bool TSourceImage::EncodeCoverCrop(TImageFormat format, int width, int height, i
       *error = "no source image";
     return false;
   }
-  return Library().api->EncodeCoverCrop(impl_->handle, format, width, height, pngCompression,
-                                        bytes, error);
+  return Library().api->EncodeCoverCrop(impl_->handle, format, width, height, pngCompression, bytes,
+                                        error);
 }
 
 bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error) {

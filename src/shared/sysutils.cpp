@@ -120,8 +120,8 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString
   // A pipe, a device or a socket at the destination (links followed) is left as it is, and the
   // reason says what it is: the rename would drop it. (A folder there fails the rename.)
   struct stat standing {};
-  if (::stat(QFile::encodeName(toPath).constData(), &standing) == 0 &&
-      !S_ISREG(standing.st_mode) && !S_ISDIR(standing.st_mode)) {
+  if (::stat(QFile::encodeName(toPath).constData(), &standing) == 0 && !S_ISREG(standing.st_mode) &&
+      !S_ISDIR(standing.st_mode)) {
     if (error)
       *error = NotAFileReason(toPath).Translated();
     return false;

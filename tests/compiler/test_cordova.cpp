@@ -10,10 +10,10 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 

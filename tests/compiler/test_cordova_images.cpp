@@ -264,7 +264,8 @@ TEST_F(CordovaImagesTest, ARecordOfMadeImagesNamingAPipeKeepsNoSet) {
       again = Compile(project, out);
       EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
     }
-    EXPECT_EQ(again.errors, QStringList("Cannot write file \"" + path + "\". It is a pipe, not a file."));
+    EXPECT_EQ(again.errors,
+              QStringList("Cannot write file \"" + path + "\". It is a pipe, not a file."));
     EXPECT_TRUE(QFileInfo::exists(path) && !QFileInfo(path).isFile());
     ASSERT_TRUE(QFile::remove(path));
   }
