@@ -140,7 +140,7 @@ void TCompilerModule::PrepareAppIcon(pugi::xml_node app, bool forCordova) {
 
 void TCompilerModule::DropAppIconCopies() {
   for (const char *copy : {"www/app/images/icon.png", "res/icon.png"})
-    QFile::remove(OutputPath(QString::fromLatin1(copy)));
+    CompilerFiles::RemoveOutputFile(OutputPath(QString::fromLatin1(copy)));
 }
 
 QString TCompilerModule::AppIconImage() const {

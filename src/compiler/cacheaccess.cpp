@@ -212,7 +212,7 @@ void TCompilerModule::RecordPagesAsLeft(bool backupDropped) {
 
 namespace {
 // The record of a set of made images: its format line, the output folder, then one line per
-// file with its size, modification time, inode and change time ("-" when it is missing).
+// file with its size, modification time, inode and change time.
 constexpr const char *kMadeImagesFormat = "mavorin-made-images 1";
 QString MadeImagesRecordName(const QString &set) {
   return set + QStringLiteral(".images");
@@ -223,22 +223,25 @@ QByteArray TCompilerModule::MadeImagesRecord(const QStringList &files) const {
   QByteArray body = kMadeImagesFormat;
   body += '\n' + QFile::encodeName(FCtx.OutputDirPath) + '\n';
   for (const QString &rel : files) {
-    const TFileIdentity id = TFileIdentity::OfPath(OutputPath(rel));
-    body += QFile::encodeName(rel);
-    if (id.Exists())
-      body += ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
-              QByteArray::number(id.inode) + ' ' + QByteArray::number(id.changedNs);
-    else
-      body += " -";
-    body += '\n';
+    // A set is whole only while each of its files is a file: one missing, or a folder or a pipe
+    // at its place, leaves the set without a record.
+    struct stat info;
+    if (::stat(QFile::encodeName(OutputPath(rel)).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+      return QByteArray();
+    const TFileIdentity id = TFileIdentity::FromStat(info);
+    body += QFile::encodeName(rel) + ' ' + QByteArray::number(id.size) + ' ' +
+            QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.inode) + ' ' +
+            QByteArray::number(id.changedNs) + '\n';
   }
   return body;
 }
 
 void TCompilerModule::RecordMadeImages(const QString &set, const QStringList &files) {
   // Without its record the set is made again next time.
-  if (!TCompilerCache::WriteRecord(CachePath(MadeImagesRecordName(set)), FCtx.AppDirPath,
-                                   SealedRecord(MadeImagesRecord(files))))
+  const QByteArray body = MadeImagesRecord(files);
+  if (body.isEmpty() || !TCompilerCache::WriteRecord(CachePath(MadeImagesRecordName(set)),
+                                                     FCtx.AppDirPath, SealedRecord(body)))
     ForgetMadeImages(set);
 }
 

@@ -428,7 +428,7 @@ bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget)
            << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     } else {
       const QString appJs = OutputPath(QStringLiteral("www/app/scripts/app.js"));
-      if (QFileInfo::exists(appJs))
+      if (QFileInfo(appJs).isFile())
         QFile::remove(appJs);
     }
     // A planned splice leaves a style sheet whose parts did not change as it is (the full

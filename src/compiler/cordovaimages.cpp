@@ -3,6 +3,7 @@
 // record of made images its files as written: a file edited or removed since makes the set again.
 #include "compiler/compilermodule.h"
 #include "compiler/cordova.h"
+#include "compiler/outputfiles.h"
 
 #include "shared/format.h"
 #include "shared/imageresizer.h"
@@ -168,7 +169,7 @@ bool TCordovaBuilder::MakeSplashSet(bool dark) {
     if (m.CopyOutputFile(source, marker))
       m.RecordMadeImages(set, files);
   } else {
-    QFile::remove(marker);
+    CompilerFiles::RemoveOutputFile(marker);
   }
   return true;
 }
@@ -203,8 +204,8 @@ void TCordovaBuilder::AddIconPlatforms(pugi::xml_node widget) {
         if (m.CopyOutputFile(AdaptiveBg, bgMarker) && m.CopyOutputFile(AdaptiveFg, fgMarker))
           m.RecordMadeImages(set, files);
       } else {
-        QFile::remove(bgMarker);
-        QFile::remove(fgMarker);
+        CompilerFiles::RemoveOutputFile(bgMarker);
+        CompilerFiles::RemoveOutputFile(fgMarker);
       }
     }
   }
@@ -340,7 +341,7 @@ bool TCordovaBuilder::MakePlatformIcons() {
   }
   // res/icon.png is the marker of the icon sets: without it the next compile makes them again.
   if (m.ErrorCount() != errorsBefore || m.IconResizer()->IsFailedSource(source))
-    QFile::remove(m.OutputPath(QStringLiteral("res/icon.png")));
+    CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("res/icon.png")));
   else
     m.RecordMadeImages(set, files);
   return true;

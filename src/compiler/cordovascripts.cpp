@@ -3,6 +3,7 @@
 #include "compiler/appscript.h"
 #include "compiler/compilermodule.h"
 #include "compiler/cordova.h"
+#include "compiler/outputfiles.h"
 
 #include "shared/format.h"
 #include "shared/programpaths.h"
@@ -44,7 +45,7 @@ void TCordovaBuilder::GenerateAndroidSignJson() {
   const QString releasePath = Text("Cordova/Android/ReleaseSignKeystorePath");
   if (debugPath.isEmpty() && releasePath.isEmpty())
     return;
-  QFile::remove(m.OutputPath(QStringLiteral("android_sign.json")));
+  CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("android_sign.json")));
   m.DoCompilerStatus(Tr("Writing the Cordova's signing JSON for Android"));
   auto v = [&](const char *path) { return JsonEscape(Text(path)); };
   auto block = [&](const QString &path, const char *pass, const char *alias, const char *keyPass) {
@@ -71,7 +72,7 @@ void TCordovaBuilder::GenerateAndroidSignJson() {
 }
 
 void TCordovaBuilder::GenerateIosSignJson() {
-  QFile::remove(m.OutputPath(QStringLiteral("ios_sign.json")));
+  CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("ios_sign.json")));
   const QString identity = Text("Cordova/IOS/DebugSignCodeIdentity");
   if (identity.isEmpty())
     return;
@@ -109,7 +110,7 @@ void TCordovaBuilder::GenerateIosSignJson() {
 }
 
 void TCordovaBuilder::GenerateElectronSettingsJson() {
-  QFile::remove(m.OutputPath(QStringLiteral("electron_settings.json")));
+  CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("electron_settings.json")));
   m.DoCompilerStatus(QStringLiteral("Writing the Cordova settings file for Electron"));
   QString settings = JoinLines(SplitLines(CData("Cordova/Electron/Settings")));
   if (Xml::Trim(settings).isEmpty()) {
@@ -121,7 +122,7 @@ void TCordovaBuilder::GenerateElectronSettingsJson() {
 }
 
 void TCordovaBuilder::GenerateElectronWinBuildJson() {
-  QFile::remove(m.OutputPath(QStringLiteral("electron_win_build.json")));
+  CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("electron_win_build.json")));
   const QString debugPath = ExpandPath(Text("Cordova/Electron/DebugWindowsSignCertFilePath"));
   const QString releasePath = ExpandPath(Text("Cordova/Electron/ReleaseWindowsSignCertFilePath"));
   m.DoCompilerStatus(QStringLiteral("Writing the Cordova's Electron build JSON for Windows"));
@@ -155,7 +156,7 @@ void TCordovaBuilder::GenerateElectronWinBuildJson() {
 }
 
 void TCordovaBuilder::GenerateElectronMacBuildJson() {
-  QFile::remove(m.OutputPath(QStringLiteral("electron_mac_build.json")));
+  CompilerFiles::RemoveOutputFile(m.OutputPath(QStringLiteral("electron_mac_build.json")));
   m.DoCompilerStatus(QStringLiteral("Writing the Cordova's Electron build JSON for Mac OS"));
   auto v = [&](const QString &kind, const char *what) {
     return JsonEscape(Text(("Cordova/Electron/SignMac" + kind + what).toLatin1().constData()));

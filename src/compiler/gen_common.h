@@ -45,6 +45,10 @@ struct TGeneratorEnv {
   // use); unset: the reserved names only. The last argument is the control's element.
   std::function<bool(const QString &, Shared::TNamePlace, int, const pugi::xml_node &)>
       reservedControl;
+  // Copies a file (source, target) into the output as the compile copies its other files,
+  // reporting a failure itself (named with the target); unset: a plain copy whose failure is an
+  // error line naming the source.
+  std::function<bool(const QString &, const QString &)> copyOutputFile;
 
   QString Tr(const QString &text) const { return translate ? translate(text) : text; }
   void Status(const QString &text) const {

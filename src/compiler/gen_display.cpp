@@ -63,7 +63,9 @@ QString TControlGenerators::PreparePicture(const QString &reference) {
   if (FileCopy::FileChanged(source, dest)) {
     env_.Status(mvr::format(env_.Tr(QStringLiteral("Copy \"%s\" file to \"%s\"")), source, value));
     QDir().mkpath(QFileInfo(dest).absolutePath());
-    if (!TSysUtils::CopyFile(source, dest))
+    if (env_.copyOutputFile)
+      env_.copyOutputFile(source, dest);
+    else if (!TSysUtils::CopyFile(source, dest))
       env_.Error(mvr::format(env_.Tr(QStringLiteral("Error copying \"%s\" file")), source));
   }
   return value;

@@ -2,6 +2,7 @@
 // the output folder (read as UTF-8, written as UTF-8 with a byte-order mark and CR LF).
 #include "compiler/appsplice.h"
 #include "compiler/compilermodule.h"
+#include "compiler/outputfiles.h"
 
 #include "shared/format.h"
 #include "shared/sysutils.h"
@@ -63,9 +64,7 @@ bool TCompilerModule::CheckCancelled() {
   if (cancelled && !FCtx.OutputDirPath.isEmpty()) {
     for (const char *name :
          {"res/icon.png", "res/icon_bg.png", "res/icon_fg.png", "res/splash.png"}) {
-      const QString path = OutputPath(QString::fromLatin1(name));
-      if (QFileInfo::exists(path))
-        QFile::remove(path);
+      CompilerFiles::RemoveOutputFile(OutputPath(QString::fromLatin1(name)));
     }
   }
   return cancelled;

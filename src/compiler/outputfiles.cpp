@@ -84,6 +84,14 @@ QString WithSlash(const QString &path) {
   return p;
 }
 
+void RemoveOutputFile(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info;
+  if (!name.isEmpty() && ::lstat(name.constData(), &info) == 0 &&
+      (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+    ::unlink(name.constData());
+}
+
 bool TUnfinishedCompileMark::Make(const QString &folder) {
   Remove();
   path_ = WithSlash(folder) + FileName();

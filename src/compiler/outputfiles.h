@@ -18,6 +18,10 @@ bool CopyFolderContents(const QString &source, const QString &target, const QStr
                         QString *error = nullptr, QString *failedTarget = nullptr);
 // The path with '/' separators and a trailing '/'.
 QString WithSlash(const QString &path);
+// Removes a file of the output that the compile makes again or drops: a regular file or a link
+// at `path`. Anything else standing there (a folder, a pipe, a device) is not the compile's and is
+// left as it is; a write to that place names it.
+void RemoveOutputFile(const QString &path);
 
 // The lock of an output folder (shared/outputfolderlock.h).
 using Shared::TOutputFolderLock;

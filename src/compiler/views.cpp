@@ -64,6 +64,11 @@ TGeneratorState &TCompilerModule::GeneratorState() {
     env.error = [this](const QString &m) { DoCompilerError(m); };
     env.translate = [](const QString &t) { return Tr(t.toUtf8().constData()); };
     env.loadView = [this](const QString &name) { return LoadView(name); };
+    // A picture that cannot be copied is named as the output file it was copied to, and the
+    // previous app is kept, as for every file the app is made of.
+    env.copyOutputFile = [this](const QString &source, const QString &target) {
+      return CopyOutputFile(source, target);
+    };
     env.reservedControl = [this](const QString &name, TNamePlace place, int role,
                                  const pugi::xml_node &control) {
       return TStrUtils::IsReservedControlName(name, place, role) ||

@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/imaging.h"
+#include "shared/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,6 +122,17 @@ void TResizerModule::ReportWriteError(const QString &path, const QString &text) 
     OnResizerWriteError(this, path, text);
   else
     ReportError(text);
+}
+
+bool TResizerModule::PutImageFile(const QString &path, const std::string &bytes) {
+  try {
+    WriteFileBytes(path, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())),
+                   /*ownerOnly=*/false, /*durable=*/false);
+    return true;
+  } catch (const EFileError &e) {
+    ReportWriteError(path, e.What());
+    return false;
+  }
 }
 
 void TResizerModule::ReportProgress(const QString &name) {
@@ -256,15 +268,14 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
                                    row.Name));
       continue;
     }
-    std::string error;
-    if (image && image->SaveResized(LocalPath(target), row.Width, row.Height, IconsCompressionLevel,
-                                    &error)) {
-      ReportProgress(row.Name);
-    } else {
-      if (!error.empty())
-        qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
+    std::string bytes;
+    if (!image || !image->EncodeResized(Imaging::ImageFormatOfName(LocalPath(row.Name)), row.Width,
+                                        row.Height, IconsCompressionLevel, bytes)) {
       ReportWriteError(target, mvr::format(TrIcon("Error when saving the \"%s\" icon."), row.Name));
+      continue;
     }
+    if (PutImageFile(target, bytes))
+      ReportProgress(row.Name);
   }
 }
 
@@ -416,17 +427,16 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
           mvr::format(TrSplash("Error when creating the \"%s\" splash directory."), row.Name));
       continue;
     }
-    std::string error;
-    if (image && image->SaveCoverCrop(LocalPath(target), row.Width, row.Height,
-                                      SplashCompressionLevel, &error)) {
-      ReportProgress(row.Name);
-    } else {
-      if (!error.empty())
-        qWarning("Cannot save \"%s\": %s", qUtf8Printable(target), error.c_str());
+    std::string bytes;
+    if (!image || !image->EncodeCoverCrop(Imaging::ImageFormatOfName(LocalPath(row.Name)),
+                                          row.Width, row.Height, SplashCompressionLevel, bytes)) {
       // Reported untranslated.
       ReportWriteError(target,
                        mvr::format(QStringLiteral("Error when saving the \"%s\" splash."), row.Name));
+      continue;
     }
+    if (PutImageFile(target, bytes))
+      ReportProgress(row.Name);
   }
 }
 

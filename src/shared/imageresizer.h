@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace Mavorin::Shared {
 
@@ -150,6 +151,11 @@ protected:
   // this module meets that source.
   bool SourceFailed(const QString &sourcePath, const QString &failure);
   void ReportProgress(const QString &name);
+  // Puts a made image in place as every output file is written (a new file renamed over the
+  // target; shared/textfile.h): something other than a file standing there (a folder, a pipe) is
+  // never opened nor replaced. A failure is reported (OnResizerWriteError) with the path and the
+  // reason, and gives false.
+  bool PutImageFile(const QString &path, const std::string &bytes);
   // Creates the folder with its parents; true when it exists afterwards.
   static bool ForceDirectory(const QString &dir);
   static QString WithSlash(const QString &dir);

@@ -11,7 +11,7 @@
 namespace Mavorin::Shared::Imaging {
 
 // Raised whenever the table below changes shape.
-inline constexpr int kImagingEntryPointsVersion = 3;
+inline constexpr int kImagingEntryPointsVersion = 4;
 
 struct TImagingEntryPoints {
   int Version;
@@ -22,15 +22,16 @@ struct TImagingEntryPoints {
   bool (*LoadSource)(void *source, const std::string &path, std::string *error);
   int (*SourceWidth)(const void *source);
   int (*SourceHeight)(const void *source);
+  // The library never writes a file: it gives the encoded bytes, which the program puts in place.
   // Both keep the sizes they resample to with the source, for the next file of the same size.
-  bool (*SaveResized)(void *source, const std::string &path, int width, int height,
-                      int pngCompression, std::string *error);
-  bool (*SaveCoverCrop)(void *source, const std::string &path, int width, int height,
-                        int pngCompression, std::string *error);
+  bool (*EncodeResized)(void *source, TImageFormat format, int width, int height,
+                        int pngCompression, std::string &bytes, std::string *error);
+  bool (*EncodeCoverCrop)(void *source, TImageFormat format, int width, int height,
+                          int pngCompression, std::string &bytes, std::string *error);
   bool (*ReadSize)(const std::string &path, int &width, int &height, std::string *error);
   bool (*ReadRgba)(const std::string &path, TRgbaImage &image, std::string *error);
-  bool (*WriteRgba)(const std::string &path, const TRgbaImage &image, int pngCompression,
-                    std::string *error);
+  bool (*EncodeRgba)(const TRgbaImage &image, TImageFormat format, int pngCompression,
+                     std::string &bytes, std::string *error);
 };
 
 } // namespace Mavorin::Shared::Imaging

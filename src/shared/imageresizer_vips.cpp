@@ -5,7 +5,6 @@
 #include <vips/vips8>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -27,7 +26,16 @@ const char *const kAllowedLoaders[] = {
 std::once_flag gVipsOnce;
 bool gVipsStarted = false;
 
+// libvips says nothing of its own on the standard streams: what went wrong reaches the caller as
+// an error text, which the program words in its own messages.
+void DropLibraryLine(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
 void StartVips() {
+  g_log_set_handler("VIPS",
+                    GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                   G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG |
+                                   G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                    DropLibraryLine, nullptr);
   if (VIPS_INIT("mavorin") != 0) {
     vips_error_clear();
     return;
@@ -73,16 +81,6 @@ vips::VImage DecodeToMemory(const vips::VImage &in) {
     throw vips::VError(text);
   }
   return decoded;
-}
-
-bool IsJpegPath(const std::string &path) {
-  std::string::size_type dot = path.find_last_of('.');
-  if (dot == std::string::npos)
-    return false;
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == "jpg" || ext == "jpeg";
 }
 
 // Brings any loaded image to 8-bit sRGB with an alpha band (four bands).
@@ -203,20 +201,29 @@ bool ReadPngHeaderSize(const std::string &path, int &width, int &height) {
   return true;
 }
 
-void SaveImage(const vips::VImage &image, const std::string &path, int pngCompression) {
-  if (IsJpegPath(path)) {
+// The bytes of the image's file, encoded in memory: JPEG at quality 90 with alpha flattened onto
+// white, or PNG at the compression level (0 to 9). No file is opened here.
+std::string EncodeImage(const vips::VImage &image, TImageFormat format, int pngCompression) {
+  VipsBlob *blob = nullptr;
+  if (format == TImageFormat::Jpeg) {
     vips::VImage flat = image;
     if (flat.bands() == 4)
       flat = flat.flatten(
           vips::VImage::option()->set("background", std::vector<double>{255.0, 255.0, 255.0}));
-    flat.cast(VIPS_FORMAT_UCHAR)
-        .jpegsave_target(vips::VTarget::new_to_file(path.c_str()),
-                         vips::VImage::option()->set("Q", 90)->set("strip", true));
+    blob = flat.cast(VIPS_FORMAT_UCHAR)
+               .jpegsave_buffer(vips::VImage::option()->set("Q", 90)->set("strip", true));
   } else {
     int level = std::clamp(pngCompression, 0, 9);
-    image.pngsave_target(vips::VTarget::new_to_file(path.c_str()),
-                         vips::VImage::option()->set("compression", level)->set("strip", true));
+    blob =
+        image.pngsave_buffer(vips::VImage::option()->set("compression", level)->set("strip", true));
   }
+  if (!blob)
+    throw vips::VError("the image could not be encoded");
+  std::size_t length = 0;
+  const void *data = vips_blob_get(blob, &length);
+  std::string bytes(static_cast<const char *>(data), length);
+  vips_area_unref(VIPS_AREA(blob));
+  return bytes;
 }
 
 bool EnsureVipsStarted() {
@@ -364,8 +371,8 @@ int SourceHeight(const void *handle) {
   return source->loaded ? source->image.height() : 0;
 }
 
-bool SaveResized(void *handle, const std::string &path, int width, int height, int pngCompression,
-                 std::string *error) {
+bool EncodeResized(void *handle, TImageFormat format, int width, int height, int pngCompression,
+                   std::string &bytes, std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");
@@ -376,7 +383,7 @@ bool SaveResized(void *handle, const std::string &path, int width, int height, i
       width = source->image.width();
       height = source->image.height();
     }
-    SaveImage(Resized(*source, width, height), path, pngCompression);
+    bytes = EncodeImage(Resized(*source, width, height), format, pngCompression);
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -385,8 +392,8 @@ bool SaveResized(void *handle, const std::string &path, int width, int height, i
   }
 }
 
-bool SaveCoverCrop(void *handle, const std::string &path, int width, int height, int pngCompression,
-                   std::string *error) {
+bool EncodeCoverCrop(void *handle, TImageFormat format, int width, int height, int pngCompression,
+                     std::string &bytes, std::string *error) {
   auto *source = static_cast<TVipsSource *>(handle);
   if (!source->loaded) {
     SetError(error, "no source image");
@@ -402,7 +409,7 @@ bool SaveCoverCrop(void *handle, const std::string &path, int width, int height,
     int left = width < height ? (height - width) / 2 : 0;
     int top = width > height ? (width - height) / 2 : 0;
     // The window always lies inside the square, so the whole target is covered.
-    SaveImage(square.crop(left, top, width, height), path, pngCompression);
+    bytes = EncodeImage(square.crop(left, top, width, height), format, pngCompression);
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -461,8 +468,8 @@ bool ReadRgba(const std::string &path, TRgbaImage &image, std::string *error) {
   }
 }
 
-bool WriteRgba(const std::string &path, const TRgbaImage &image, int pngCompression,
-               std::string *error) {
+bool EncodeRgba(const TRgbaImage &image, TImageFormat format, int pngCompression,
+                std::string &bytes, std::string *error) {
   if (!EnsureVipsStarted()) {
     SetError(error, "the imaging library could not start");
     return false;
@@ -478,7 +485,7 @@ bool WriteRgba(const std::string &path, const TRgbaImage &image, int pngCompress
                                       image.Pixels.size(), image.Width, image.Height, 4,
                                       VIPS_FORMAT_UCHAR)
             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    SaveImage(in, path, pngCompression);
+    bytes = EncodeImage(in, format, pngCompression);
     return true;
   } catch (const vips::VError &e) {
     SetError(error, VipsErrorText(e));
@@ -495,11 +502,11 @@ const TImagingEntryPoints kEntryPoints = {
     LoadSource,
     SourceWidth,
     SourceHeight,
-    SaveResized,
-    SaveCoverCrop,
+    EncodeResized,
+    EncodeCoverCrop,
     ReadSize,
     ReadRgba,
-    WriteRgba,
+    EncodeRgba,
 };
 
 } // namespace

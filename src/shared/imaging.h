@@ -46,28 +46,29 @@ public:
   int Width() const;
   int Height() const;
 
+  // Both give the bytes of the image file in `format` (imagingtypes.h; PNG at the compression
+  // level 0 to 9), made in memory: no file is written here, the caller puts the bytes in place.
   // Resizes to exactly width x height with the cubic kernel (aspect ratio not kept; a width or
-  // height below 1 keeps the source's size) and saves to `path`.
-  bool SaveResized(const std::string &path, int width, int height, int pngCompression,
-                   std::string *error = nullptr) const;
+  // height below 1 keeps the source's size).
+  bool EncodeResized(TImageFormat format, int width, int height, int pngCompression,
+                     std::string &bytes, std::string *error = nullptr) const;
   // Stretches to an S x S square (S = the larger of width and height) with the cubic kernel and
-  // saves the centred width x height window: from ((S - width) / 2, 0) for portrait, from
+  // keeps the centred width x height window: from ((S - width) / 2, 0) for portrait, from
   // (0, (S - height) / 2) for landscape, halves rounded down.
-  bool SaveCoverCrop(const std::string &path, int width, int height, int pngCompression,
-                     std::string *error = nullptr) const;
+  bool EncodeCoverCrop(TImageFormat format, int width, int height, int pngCompression,
+                       std::string &bytes, std::string *error = nullptr) const;
 
 private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
-// Files are written by extension: ".jpg"/".jpeg" (any letter case) as JPEG at quality 90 with
-// alpha flattened onto white, anything else as PNG with the given compression level (0 to 9).
-
 // Reads any enabled format into 8-bit RGBA (TRgbaImage, imagingtypes.h). Returns false (and sets
 // *error) on failure.
 bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *error = nullptr);
-// Writes RGBA pixels as PNG (or JPEG, by extension as above).
+// Writes RGBA pixels as a file of the format its name gives (ImageFormatOfName): made in memory,
+// written to a new file beside `path` and renamed over it. Something other than a regular file
+// standing at `path` (a folder, a pipe, a device) is never opened: an error says so.
 bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCompression = 5,
                     std::string *error = nullptr);
 

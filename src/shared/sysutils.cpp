@@ -117,6 +117,15 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString
     return fail(errno);
   if (!S_ISREG(src.st_mode))
     return fail(S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
+  // A pipe, a device or a socket at the destination (links followed) is left as it is, and the
+  // reason says what it is: the rename would drop it. (A folder there fails the rename.)
+  struct stat standing {};
+  if (::stat(QFile::encodeName(toPath).constData(), &standing) == 0 && !S_ISREG(standing.st_mode) &&
+      !S_ISDIR(standing.st_mode)) {
+    if (error)
+      *error = NotAFileReason(toPath).Translated();
+    return false;
+  }
   const QFileInfo dst(toPath);
   const QString folder = dst.absolutePath();
   QDir().mkpath(folder);

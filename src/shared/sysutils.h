@@ -55,8 +55,11 @@ public:
   // never rewritten: on this system a backslash is an ordinary character of a file name.
   static QString ExpandFileNameRelBaseDir(const QString &fileName, const QString &baseDir);
 
-  // Copies one file over any existing destination and gives the copy the source's last-write time.
-  // On failure the destination is as it was and `error`, when given, receives the reason.
+  // Copies one file over any existing destination file and gives the copy the source's last-write
+  // time. Something other than a file at the destination (a folder, a pipe, a device) is never
+  // opened nor replaced: for a pipe, a device or a socket the reason says what stands there ("It
+  // is a pipe, not a file."). On failure the destination is as it was and `error`, when given,
+  // receives the reason.
   static bool CopyFile(const QString &fromPath, const QString &toPath, QString *error = nullptr);
   // Why a folder could not be made (after QDir::mkpath failed): mkdir(2)'s reason for the first
   // missing folder on the way, or that one of them is a file.

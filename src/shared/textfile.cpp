@@ -592,6 +592,14 @@ template <class Fill>
 void writeFast(const QString &path, mode_t mode, Fill &&fill, const QString &shown = {}) {
   static std::atomic<unsigned> counter{0};
   const QByteArray target = QFile::encodeName(path);
+  // Something other than a file standing at the target (links followed) is named for what it is
+  // and left as it is: a folder cannot be replaced, and the rename would drop a pipe or a device
+  // the user put there.
+  struct stat standing;
+  if (::stat(target.constData(), &standing) == 0 && !S_ISREG(standing.st_mode))
+    throw EFileError(TMessage("Cannot write file \"%s\". %s",
+                              QDir::toNativeSeparators(shown.isEmpty() ? path : shown),
+                              NotAFileReason(KindOfMode(standing.st_mode))));
   const qsizetype slash = target.lastIndexOf('/');
   const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) +
                             kTemporaryMarker + QByteArray::number(qint64(::getpid())) + '-';

@@ -423,6 +423,57 @@ TEST_F(CliTest, AFolderOrAPipeForAViewFileIsNamedAndFailsTheCompile) {
   }
 }
 
+// Something standing where the compile makes an image (the web app icon, made again for a
+// changed app icon) is named once, in the compiler's words; the image library prints nothing of
+// its own, a pipe is neither written nor removed, and the previous app stays.
+TEST_F(CliTest, AFolderOrAPipeAtTheWebAppIconIsNamedOnceAndFailsTheCompile) {
+  const QString project = CopySample("Hello", work.Path());
+  ASSERT_FALSE(project.isEmpty());
+  const QString root = QFileInfo(project).absolutePath() + "/";
+  QByteArray app = ReadBytes(project);
+  ASSERT_TRUE(app.contains("<Webapp />"));
+  app.replace("<Webapp />",
+              "<Icon>icon.png</Icon><Webapp><CreateManifest>1</CreateManifest></Webapp>");
+  WriteBytes(project, app);
+  const QString icon = root + "icon.png";
+  ASSERT_TRUE(QFile::copy(FixturePath("compiler/projects/cordova/img/icon.png"), icon));
+  ASSERT_EQ(Run({project}).exitCode, 0);
+  const QString place = root + "compiled/www/app/images/webappicon.png";
+  const QString appJs = root + "compiled/www/app/scripts/app.js";
+  const QByteArray previous = ReadBytes(appJs);
+  ASSERT_TRUE(QFileInfo(place).isFile());
+  int changes = 0;
+  for (const auto &kind : kFolderAndPipe) {
+    SCOPED_TRACE(kind.Kind);
+    ASSERT_TRUE(QFile::remove(place) && MakeNonFile(kind, place));
+    // The app icon changed: its copy and the web app icon are made again.
+    QFile changed(icon);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60 * ++changes),
+                                    QFileDevice::FileModificationTime));
+    changed.close();
+    RunResult r;
+    {
+      PipeWatchdog watchdog(place);
+      r = Run({project});
+      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    }
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(place), 1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("Cannot write file \"" + place + "\". " + kind.Reason), 1)
+        << r.out.toStdString();
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(ReadBytes(appJs), previous) << "the previous app files are put back";
+    EXPECT_TRUE(QFileInfo::exists(place) && !QFileInfo(place).isFile() &&
+                QFileInfo(place).isDir() == !kind.Pipe);
+    ASSERT_TRUE(kind.Pipe ? QFile::remove(place) : QDir().rmdir(place));
+    const RunResult mended = Run({project});
+    EXPECT_EQ(mended.exitCode, 0) << mended.out.toStdString();
+    EXPECT_TRUE(QFileInfo(place).isFile());
+  }
+}
+
 namespace {
 
 // Every file and folder below `root`: its path, and for a file its bytes and modification time.

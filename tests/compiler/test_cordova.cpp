@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -565,7 +566,10 @@ protected:
                QString("<?xml version=\"1.0\" encoding=\"utf-8\"?><Mavorin><View><Name>Home</Name>"
                        "<Width>320</Width><Height>480</Height><Controls><Control Role=\"1010\">"
                        "<Name>Label%1</Name><Top>10</Top><Left>10</Left><Width>100</Width>"
-                       "<Height>20</Height><Text>Hi</Text></Control></Controls></View></Mavorin>")
+                       "<Height>20</Height><Text>Hi</Text></Control><Control Role=\"1007\">"
+                       "<Name>Picture</Name><Top>40</Top><Left>10</Left><Width>50</Width>"
+                       "<Height>50</Height><Url>img/dark.png</Url></Control></Controls></View>"
+                       "</Mavorin>")
                    .arg(label)
                    .toUtf8());
   }
@@ -575,10 +579,17 @@ protected:
                : dir.File(QString("cordova/") + source);
   }
 
+  // What stands at the place: a folder holding a file of the user's, a pipe, or the file itself
+  // made immutable.
+  enum class TBlock { Folder, Pipe, Immutable };
+
   // For each place: a compile that cannot write it fails with one error naming it and leaves the
-  // previous app (every file but the made images) byte for byte, with no backup left; once the
-  // place can be written again the next compile brings the new app.
-  void CheckPlaces(const std::vector<Place> &places, bool immutable, const QString &reason) {
+  // previous app (every file but the made images) byte for byte, with no backup left, and what
+  // stood there as it was; nothing else is said, on the standard error least of all (a library's
+  // own line). A pipe is neither opened nor waited on. Once the place can be written again the
+  // next compile brings the new app.
+  void CheckPlaces(const std::vector<Place> &places, TBlock block, const QString &reason) {
+    const bool immutable = block == TBlock::Immutable;
     NextLabel();
     const TCompileRun first = Run(true);
     ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
@@ -598,29 +609,50 @@ protected:
         ASSERT_TRUE(SetImmutable(path, true));
       } else {
         ASSERT_TRUE(QFile::remove(path));
-        WriteBytes(path + "/mine.txt", "the user's");
+        if (block == TBlock::Pipe)
+          ASSERT_TRUE(MakePipe(path));
+        else
+          WriteBytes(path + "/mine.txt", "the user's");
       }
-      const TCompileRun failed = Run(place.release);
+      TCompileRun failed;
+      QString said;
+      {
+        std::optional<PipeWatchdog> watchdog;
+        if (block == TBlock::Pipe)
+          watchdog.emplace(path);
+        StderrCapture stderrCapture;
+        failed = Run(place.release);
+        said = stderrCapture.Text();
+        if (watchdog) {
+          EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+        }
+      }
       if (immutable)
         SetImmutable(path, false);
       EXPECT_FALSE(failed.success && failed.errors.isEmpty());
       EXPECT_EQ(failed.errors, QStringList("Cannot write file \"" + path + "\". " + reason));
+      EXPECT_EQ(said, QString());
       EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"))
           << failed.statuses.join('\n').toStdString();
       QMap<QString, QByteArray> after = AppOutputFiles(out);
-      if (!immutable) {
+      if (block == TBlock::Folder) {
         EXPECT_EQ(ReadBytes(path + "/mine.txt"), "the user's");
         after.remove(QString(place.file) + "/mine.txt");
-        if (before.contains(place.file))
-          after.insert(place.file, before.value(place.file));
+      } else if (block == TBlock::Pipe) {
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.exists() && !info.isFile() && !info.isDir()) << "the pipe is gone";
       }
+      if (!immutable && before.contains(place.file))
+        after.insert(place.file, before.value(place.file));
       EXPECT_EQ(after.keys(), before.keys());
       for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
 
-      if (!immutable) {
+      if (block == TBlock::Folder) {
         ASSERT_TRUE(QDir(path).removeRecursively());
+      } else if (block == TBlock::Pipe) {
+        ASSERT_TRUE(QFile::remove(path));
       }
       const TCompileRun mended = Run(place.release);
       EXPECT_TRUE(mended.success && mended.errors.isEmpty())
@@ -637,7 +669,7 @@ protected:
 } // namespace
 
 // Every file the compile writes, in www or for the Cordova project, fails it in the same way
-// when a folder stands at its place.
+// when a folder stands at its place: a text it writes, a file it copies and an image it makes.
 TEST_F(OutputPlaceTest, AFolderAtAnyOutputFileFailsTheCompileAndKeepsThePreviousApp) {
   CheckPlaces({{"config.xml"},
                {"package.json"},
@@ -651,10 +683,42 @@ TEST_F(OutputPlaceTest, AFolderAtAnyOutputFileFailsTheCompileAndKeepsThePrevious
                {"www/app/scripts/app.js"},
                {"www/app/files/notes.txt", false, "notes.txt"},
                {"www/app/files/assets/a.txt", false, "assets/a.txt"},
+               {"www/app/images/dark.png", false, "img/dark.png"},
+               {"www/app/images/webappicon.png", false, "img/icon.png"},
+               {"res/icon.png", false, "img/icon.png"},
                {"res/icons/android/ldpi.png", true},
+               {"res/icons/android/ldpi_fg.png", false, "img/fg.png"},
+               {"res/icons/electron/icon.png", true},
                {"res/screens/android/drawable-port-hdpi-screen.png", true},
+               {"res/screens/wp8/SplashScreenImage.jpg", true},
                {"res/splash.png", true}},
-              false, "It is a folder, not a file.");
+              TBlock::Folder, "It is a folder, not a file.");
+}
+
+// A pipe at the place of a file the compile writes is never opened (a write would block, or go
+// into whatever reads the pipe) nor replaced: it fails the compile as a folder does.
+TEST_F(OutputPlaceTest, APipeAtAnyOutputFileFailsTheCompileAndIsLeftAsItIs) {
+  CheckPlaces({{"config.xml"},
+               {"android_sign.json"},
+               {"electron_settings.json"},
+               {"cordova_ios_debug.sh"},
+               {"www/index.html"},
+               {"www/manifest.webapp"},
+               {"www/app/scripts/app.js"},
+               {"www/app/files/notes.txt", false, "notes.txt"},
+               {"www/app/files/assets/a.txt", false, "assets/a.txt"},
+               {"www/app/styles/default.css", false, "Themes/default.css"},
+               {"www/app/images/icon.png", false, "img/icon.png"},
+               {"www/app/images/dark.png", false, "img/dark.png"},
+               {"www/app/images/webappicon.png", false, "img/icon.png"},
+               {"res/icon.png", false, "img/icon.png"},
+               {"res/icons/android/ldpi.png", true},
+               {"res/icons/android/ldpi_fg.png", false, "img/fg.png"},
+               {"res/icons/electron/icon.png", true},
+               {"res/screens/android/drawable-port-hdpi-screen.png", true},
+               {"res/screens/wp8/SplashScreenImage.jpg", true},
+               {"res/splash.png", true}},
+              TBlock::Pipe, "It is a pipe, not a file.");
 }
 
 // A file that cannot be replaced (immutable) is named as the file, never as the output folder or
@@ -672,6 +736,12 @@ TEST_F(OutputPlaceTest, AnUnwritableOutputFileIsNamedAndThePreviousAppKept) {
                {"www/app/files/notes.txt", false, "notes.txt"},
                {"www/app/files/assets/a.txt", false, "assets/a.txt"},
                {"www/app/styles/default.css", false, "Themes/default.css"},
-               {"www/app/images/icon.png", false, "img/icon.png"}},
-              true, QString::fromLocal8Bit(std::strerror(EPERM)));
+               {"www/app/images/icon.png", false, "img/icon.png"},
+               {"www/app/images/dark.png", false, "img/dark.png"},
+               {"www/app/images/webappicon.png", false, "img/icon.png"},
+               {"res/icons/android/ldpi.png", true},
+               {"res/screens/android/drawable-port-hdpi-screen.png", true},
+               {"res/screens/wp8/SplashScreenImage.jpg", true},
+               {"res/splash.png", true, "img/splash.png"}},
+              TBlock::Immutable, QString::fromLocal8Bit(std::strerror(EPERM)));
 }

@@ -2,6 +2,7 @@
 // a later compile makes again.
 #include "test_pipeline_util.h"
 
+#include "compiler/appsplice.h"
 #include "shared/fileidentity.h"
 #include "shared/imageresizer.h"
 #include "shared/programpaths.h"
@@ -222,6 +223,54 @@ TEST_F(CordovaImagesTest, AMadeImageNotAsTheCompileWroteItIsMadeAgain) {
   EXPECT_EQ(MadeImages(out), before);
 }
 
+// A record of made images that names a pipe where one of the set's files was (as an older program
+// could leave it) keeps no set: the set is made again, and the pipe in the way fails the compile
+// by name.
+TEST_F(CordovaImagesTest, ARecordOfMadeImagesNamingAPipeKeepsNoSet) {
+  WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/default.css", "body {}");
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  QByteArray app = ReadBytes(project);
+  app.replace("<Cordova>", "<Webapp><CreateManifest>1</CreateManifest></Webapp><Cordova>");
+  WriteBytes(project, app);
+  const QString out = dir.File("out/");
+  const struct {
+    const char *set, *file;
+  } sets[] = {{"webapp_icon", "www/app/images/webappicon.png"},
+              {"icons", "res/icons/android/mdpi.png"},
+              {"splash", "res/screens/browser/splashscreen.png"}};
+  for (const auto &s : sets) {
+    SCOPED_TRACE(s.file);
+    const TCompileRun first = Compile(project, out);
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    const QString path = out + s.file;
+    ASSERT_TRUE(QFile::remove(path) && MakePipe(path));
+    // The record as it would be had the set been written with the pipe at its place.
+    const QString record = dir.File(QString("cordova/__cache/%1.images").arg(s.set));
+    QByteArray body = OpenedRecord(ReadBytes(record));
+    const qsizetype at = body.indexOf("\n" + QByteArray(s.file) + ' ');
+    ASSERT_GE(at, 0) << body.toStdString();
+    const qsizetype end = body.indexOf('\n', at + 1);
+    const TFileIdentity pipe = TFileIdentity::OfPath(path);
+    ASSERT_TRUE(pipe.Exists());
+    body.replace(at + 1, end - at - 1,
+                 QByteArray(s.file) + ' ' + QByteArray::number(pipe.size) + ' ' +
+                     QByteArray::number(pipe.modifiedNs) + ' ' + QByteArray::number(pipe.inode) +
+                     ' ' + QByteArray::number(pipe.changedNs));
+    WriteBytes(record, SealedRecord(body));
+
+    TCompileRun again;
+    {
+      PipeWatchdog watchdog(path);
+      again = Compile(project, out);
+      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    }
+    EXPECT_EQ(again.errors,
+              QStringList("Cannot write file \"" + path + "\". It is a pipe, not a file."));
+    EXPECT_TRUE(QFileInfo::exists(path) && !QFileInfo(path).isFile());
+    ASSERT_TRUE(QFile::remove(path));
+  }
+}
+
 TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
   const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
   const QString out = dir.File("out/");
@@ -240,6 +289,25 @@ TEST_F(CordovaImagesTest, ACancelInsideTheDarkSetMakesItAgainNextTime) {
   EXPECT_FALSE(next.statuses.contains("Skipping unmodified app dark splash screens"));
   EXPECT_TRUE(QFileInfo::exists(out + "res/dark_splash.png"));
   EXPECT_TRUE(QFileInfo::exists(out + "res/screens/ios/Default@2x~ipad~comany~dark.png"));
+}
+
+// A cancel drops the marker copies so that the next compile makes their sets again; something
+// else standing at a marker's place (a pipe, a folder) is not the compile's and stays.
+TEST_F(CordovaImagesTest, ACancelLeavesWhatIsNoFileAtAMarkersPlace) {
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  ASSERT_TRUE(Compile(project, out).success);
+  const QString pipe = out + "res/splash.png", folder = out + "res/icon_bg.png";
+  ASSERT_TRUE(QFile::remove(pipe) && MakePipe(pipe));
+  ASSERT_TRUE(QFile::remove(folder) && QDir().mkpath(folder));
+  ASSERT_TRUE(QFileInfo(out + "res/icon.png").isFile());
+  TCompileOptions options;
+  options.cancelOn = [](const QString &s) { return s.startsWith("Compiling"); };
+  const TCompileRun cancelled = Compile(project, out, options);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_TRUE(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile() && !QFileInfo(pipe).isDir());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_FALSE(QFileInfo::exists(out + "res/icon.png"));
 }
 
 // Every image source replaced by 69 bytes that claim 50000 x 50000 pixels: each is refused from

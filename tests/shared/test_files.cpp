@@ -407,32 +407,47 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
   EXPECT_TRUE(FileOpenError(d.File("tofile7.xml")).IsEmpty());
 }
 
-// A folder standing where a file is written is named for what it is, in the readers' words, by the
-// durable write and the fast one alike; the folder and what it holds stay.
-TEST(TextFiles, WritersNameAFolderStandingWhereAFileIsWritten) {
+// A folder or a pipe standing where a file is written is named for what it is, in the readers'
+// words, by the durable write and the fast one alike; the folder and what it holds stay, and so
+// does the pipe, which is not opened.
+TEST(TextFiles, WritersNameAFolderOrAPipeStandingWhereAFileIsWritten) {
   TempDir d;
   ASSERT_TRUE(QDir().mkpath(d.File("Folder8.css")));
   WriteBytes(d.File("Folder8.css/mine.txt"), "mine");
   ASSERT_TRUE(QFile::link(d.File("Folder8.css"), d.File("link8.css")));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(d.File("pipe8.css")));
+  ASSERT_TRUE(QFile::link(d.File("pipe8.css"), d.File("linkpipe8.css")));
+  const QString folder = "It is a folder, not a file.", pipe = "It is a pipe, not a file.";
   const struct {
     const char *Name;
     QString Path;
     bool Durable;
+    QString Reason;
   } rows[] = {
-      {"a folder, durable write", d.File("Folder8.css"), true},
-      {"a folder, fast write", d.File("Folder8.css"), false},
-      {"a link to a folder, durable write", d.File("link8.css"), true},
+      {"a folder, durable write", d.File("Folder8.css"), true, folder},
+      {"a folder, fast write", d.File("Folder8.css"), false, folder},
+      {"a link to a folder, durable write", d.File("link8.css"), true, folder},
+      {"a pipe, durable write", d.File("pipe8.css"), true, pipe},
+      {"a pipe, fast write", d.File("pipe8.css"), false, pipe},
+      {"a link to a pipe, durable write", d.File("linkpipe8.css"), true, pipe},
+      {"a link to a pipe, fast write", d.File("linkpipe8.css"), false, pipe},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
+    Mavorin::Test::PipeWatchdog watchdog(d.File("pipe8.css"));
     try {
       WriteFileBytes(row.Path, "new", false, row.Durable);
       ADD_FAILURE() << "written";
     } catch (const EFileError &e) {
-      EXPECT_EQ(e.What(), "Cannot write file \"" + row.Path + "\". It is a folder, not a file.");
+      EXPECT_EQ(e.What(), "Cannot write file \"" + row.Path + "\". " + row.Reason);
     }
+    EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
     EXPECT_EQ(ReadBytes(d.File("Folder8.css/mine.txt")), "mine");
+    const QFileInfo pipeInfo(d.File("pipe8.css"));
+    EXPECT_TRUE(pipeInfo.exists() && !pipeInfo.isFile() && !pipeInfo.isDir());
+    EXPECT_TRUE(QFileInfo(d.File("linkpipe8.css")).isSymLink());
   }
+  EXPECT_EQ(Mavorin::Test::HiddenFilesBelow(d.Path()), QStringList());
 }
 
 // One decoder for every text file the system reads: the byte-order mark decides, else valid UTF-8,
@@ -1048,24 +1063,32 @@ TEST(SysUtils, AFailedCopyNamesItsReasonAndLeavesNothingBehind) {
   WriteBytes(d.File("dst/full/keep.txt"), "kept");
   WriteBytes(d.File("dst/blocked"), "a file where a folder should be");
   ASSERT_TRUE(QDir().mkpath(d.File("src/folder")));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(d.File("dst/pipe")));
+  const auto system = [](int errnum) { return QString::fromLocal8Bit(std::strerror(errnum)); };
   struct Case {
     const char *name;
     QString from, to;
-    int errnum;
+    QString why;
   };
   const Case cases[] = {
-      {"missing source", d.File("src/missing.txt"), d.File("dst/a.txt"), ENOENT},
-      {"source is a folder", d.File("src/folder"), d.File("dst/a.txt"), EISDIR},
-      {"target is a folder with files", d.File("src/a.txt"), d.File("dst/full"), EISDIR},
-      {"target's folder is a file", d.File("src/a.txt"), d.File("dst/blocked/a.txt"), ENOTDIR},
+      {"missing source", d.File("src/missing.txt"), d.File("dst/a.txt"), system(ENOENT)},
+      {"source is a folder", d.File("src/folder"), d.File("dst/a.txt"), system(EISDIR)},
+      {"target is a folder with files", d.File("src/a.txt"), d.File("dst/full"), system(EISDIR)},
+      {"target's folder is a file", d.File("src/a.txt"), d.File("dst/blocked/a.txt"),
+       system(ENOTDIR)},
+      {"target is a pipe", d.File("src/a.txt"), d.File("dst/pipe"), "It is a pipe, not a file."},
   };
   for (const Case &c : cases) {
+    Mavorin::Test::PipeWatchdog watchdog(d.File("dst/pipe"));
     QString why;
     EXPECT_FALSE(TSysUtils::CopyFile(c.from, c.to, &why)) << c.name;
-    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(c.errnum))) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+    EXPECT_FALSE(watchdog.Released()) << c.name << ": the pipe was opened";
   }
   EXPECT_EQ(ReadBytes(d.File("dst/full/keep.txt")), QByteArray("kept"));
   EXPECT_EQ(ReadBytes(d.File("dst/blocked")), QByteArray("a file where a folder should be"));
+  const QFileInfo pipe(d.File("dst/pipe"));
+  EXPECT_TRUE(pipe.exists() && !pipe.isFile() && !pipe.isDir()) << "the pipe is gone";
   for (const QString &name :
        QDir(d.File("dst")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
     EXPECT_FALSE(IsTemporaryFileName(name)) << name.toStdString();

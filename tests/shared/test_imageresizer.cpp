@@ -257,6 +257,12 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
       Mavorin::Test::ReadBytes(whole).left(int(QFileInfo(whole).size() * 6 / 10));
   QByteArray ppm("P6\n2 2\n255\n");
   ppm.append(QByteArray(12, char(200)));
+  // A real image whose compressed pixel data is damaged half-way.
+  QByteArray damaged = Mavorin::Test::ReadBytes(whole);
+  const qsizetype idat = damaged.indexOf("IDAT");
+  ASSERT_GT(idat, 0);
+  for (qsizetype i = idat + 8; i < damaged.size() - 20; i += 7)
+    damaged[i] = char(~damaged[i]);
   struct Case {
     const char *name;
     QByteArray content;
@@ -271,6 +277,7 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
        R"(height="8" fill="red"/></svg>)",
        ": *"},
       {"cut short", cut, ": *"},
+      {"damaged pixel data", damaged, ": *"},
       {"empty", PngWithHeaderOnly(0, 0), " is empty (0 x 0 pixels)"},
       {"69 bytes claiming 50000 x 50000", PngWithHeaderOnly(50000, 50000),
        " is 50000 x 50000 pixels, more than the 100 megapixels a source image may have"},
@@ -295,6 +302,8 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
                                     : errors[0] == expected;
     };
     const QString out = tmp.File(QStringLiteral("out/%1/").arg(QString::fromLatin1(c.name)));
+    // The reason is in the report alone: the image library prints nothing of its own.
+    Mavorin::Test::StderrCapture stderrCapture;
     TIconResizerModule icons;
     Recorder rec;
     rec.Wire(icons);
@@ -310,6 +319,7 @@ TEST(IconResizer, UnusableSourcesAreReportedOnceWithTheirReason) {
     EXPECT_NO_THROW(splash.ConvertDarkSplash(fake, out + "screens", skPortrait, {smIOS}));
     EXPECT_TRUE(matches(srec.errors)) << srec.errors.join('\n').toStdString();
     EXPECT_TRUE(FilesUnder(out).isEmpty()) << FilesUnder(out).join('\n').toStdString();
+    EXPECT_EQ(stderrCapture.Text(), QString());
   }
 }
 
@@ -393,6 +403,61 @@ TEST(IconResizer, RowFolderThatCannotBeMadeIsReportedAndTheNextRowWritten) {
   icons.ConvertIcon(src, tmp.File("out"), {imFF, imTizen});
   EXPECT_EQ(rec.errors, QStringList{"Error when creating the \"ff/logo.png\" icon directory."});
   EXPECT_EQ(rec.progress, QStringList{"tizen/icon-128.png"});
+}
+
+// Something other than a file at a row's file (a folder, a pipe) is named with the file and left
+// as it is, a pipe never opened; the next row is written. The image library says nothing of its
+// own.
+TEST(IconResizer, ARowFileThatCannotBeWrittenIsNamedAndTheNextRowWritten) {
+  TempDir tmp;
+  const QString src = MakeGradient(tmp, 16, 16);
+  const struct {
+    const char *blocked;
+    std::function<void(const QString &out, Recorder &)> run;
+    QStringList written;
+  } rows[] = {
+      {"ff/logo.png",
+       [&](const QString &out, Recorder &rec) {
+         TIconResizerModule icons;
+         rec.Wire(icons);
+         icons.ConvertIcon(src, out, {imFF, imTizen});
+       },
+       {"tizen/icon-128.png"}},
+      {"wp8/SplashScreenImage.jpg",
+       [&](const QString &out, Recorder &rec) {
+         TSplashResizerModule splash;
+         rec.Wire(splash);
+         splash.ConvertSplash(src, out, skPortrait, {smBrowser, smWP8});
+         splash.ConvertSplash(src, out, skLandscape, {smBB10});
+       },
+       {"browser/splashscreen.png", "bb10/splashscreen.png"}},
+  };
+  int n = 0;
+  for (const auto &row : rows) {
+    for (const auto &kind : Mavorin::Test::kFolderAndPipe) {
+      SCOPED_TRACE(std::string(row.blocked) + ", " + kind.Kind);
+      const QString out = tmp.File(QStringLiteral("out%1/").arg(++n));
+      const QString path = out + row.blocked;
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+      ASSERT_TRUE(Mavorin::Test::MakeNonFile(kind, path));
+      Recorder rec;
+      QString said;
+      {
+        Mavorin::Test::PipeWatchdog watchdog(path);
+        Mavorin::Test::StderrCapture stderrCapture;
+        row.run(out, rec);
+        said = stderrCapture.Text();
+        EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+      }
+      EXPECT_EQ(rec.errors, QStringList("Cannot write file \"" + path + "\". " + kind.Reason));
+      EXPECT_EQ(rec.progress, row.written);
+      EXPECT_EQ(said, QString());
+      const QFileInfo info(path);
+      EXPECT_TRUE(info.exists() && !info.isFile() && info.isDir() == !kind.Pipe);
+      for (const QString &file : row.written)
+        EXPECT_TRUE(QFileInfo(out + file).isFile()) << file.toStdString();
+    }
+  }
 }
 
 TEST(IconResizer, CompressionLevelZeroGivesLargerFilesThanNine) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -263,12 +264,20 @@ PipeWatchdog::PipeWatchdog(const QString &path, int seconds) {
     if (wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; }))
       return;
     // A reader waiting in open() counts as the pipe's reader: a writer's open succeeds then, and
-    // its close gives the reader the end of the file.
+    // its close gives the reader the end of the file. What a writer put into the pipe is read
+    // away, which lets a writer waiting on a full pipe go on.
     while (!stop_) {
       const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         released_ = true;
         ::close(fd);
+      }
+      const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (in >= 0) {
+        char buffer[65536];
+        while (::read(in, buffer, sizeof buffer) > 0)
+          released_ = true;
+        ::close(in);
       }
       wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
     }
@@ -282,6 +291,32 @@ PipeWatchdog::~PipeWatchdog() {
   }
   wake_.notify_all();
   thread_.join();
+}
+
+StderrCapture::StderrCapture() {
+  std::fflush(stderr);
+  const int file = ::open(QFile::encodeName(dir_.File(QStringLiteral("stderr.txt"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0)
+    return;
+  saved_ = ::dup(STDERR_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  ::close(file);
+}
+
+StderrCapture::~StderrCapture() {
+  if (saved_ < 0)
+    return;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+}
+
+QString StderrCapture::Text() const {
+  std::fflush(stderr);
+  if (saved_ < 0)
+    return QStringLiteral("(the standard error could not be captured)");
+  return QString::fromLocal8Bit(ReadBytes(dir_.File(QStringLiteral("stderr.txt"))));
 }
 
 } // namespace Mavorin::Test

@@ -160,9 +160,10 @@ bool MakeSocket(const QString &path);
 
 // While it lives, a reader held by opening the pipe at `path` (a FIFO nobody writes) is let go
 // once `seconds` have passed: the watchdog then opens the pipe for writing and closes it, which
-// ends the reader's wait with an empty read, and notes that it had to (Released()). A test that
-// expects nothing to wait on the pipe checks Released(), so a hang fails the test instead of
-// holding the test run.
+// ends the reader's wait with an empty read, and notes that it had to (Released()). A writer held
+// by a full pipe is let go too: the watchdog reads what it wrote, and notes that as well. A test
+// that expects nothing to wait on the pipe, nor to write into it, checks Released(), so a hang
+// fails the test instead of holding the test run.
 class PipeWatchdog {
 public:
   explicit PipeWatchdog(const QString &path, int seconds = 10);
@@ -177,6 +178,22 @@ private:
   bool stop_ = false;
   std::atomic<bool> released_{false};
   std::thread thread_;
+};
+
+// While it lives, what this process writes to its standard error (file descriptor 2: Qt's
+// messages, a library's own lines) goes to a file instead of the terminal; Text() is what was
+// written so far.
+class StderrCapture {
+public:
+  StderrCapture();
+  ~StderrCapture();
+  StderrCapture(const StderrCapture &) = delete;
+  StderrCapture &operator=(const StderrCapture &) = delete;
+  QString Text() const;
+
+private:
+  TempDir dir_;
+  int saved_ = -1;
 };
 
 } // namespace Mavorin::Test
