@@ -296,6 +296,30 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// A window stored maximized at a place larger than the screen (stored on a larger one) opens
+// maximized and, made normal, is within the screen, its frame included.
+TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNormalWithinIt) {
+  Mavorin::Test::TempHome home;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const TPlacedKind &kind : PlacedKinds()) {
+    SCOPED_TRACE(kind.Name);
+    Store(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
+    std::unique_ptr<QWidget> window = kind.Open();
+    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+    window->showNormal();
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+          return InState(*window, Qt::WindowNoState) &&
+                 window->geometry().top() > window->frameGeometry().top() &&
+                 area.contains(window->frameGeometry());
+        },
+        5000))
+        << "made normal at " << Text(window->frameGeometry());
+    kind.Close(*window);
+    EXPECT_TRUE(area.contains(Stored(*kind.Position))) << Text(Stored(*kind.Position));
+  }
+}
+
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back
 // at its normal place.
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {

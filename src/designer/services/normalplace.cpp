@@ -87,6 +87,15 @@ bool TNormalPlace::eventFilter(QObject *watched, QEvent *event) {
     // (Made normal again, a window may still have its maximized size for a moment: its next
     // move and resize give its place.)
     Learn();
+    if (fitWhenNormal_ && IsNormal() && window_->isVisible()) {
+      // A place given to a window opened maximized was fitted before its frame was known: fitted
+      // again, frame and all, once the window is normal there.
+      fitWhenNormal_ = false;
+      QTimer::singleShot(0, this, [this] {
+        if (IsNormal())
+          TDockingUtils::FitOnScreen(window_);
+      });
+    }
     break;
   case QEvent::Show:
   case QEvent::WindowStateChange:
@@ -133,8 +142,10 @@ void TNormalPlace::Restore(QWidget *window, const Shared::TFormPosition &positio
   // Stored on another screen, a larger one, or edited by hand: within the screen it opens on.
   TDockingUtils::FitOnScreen(window);
   place->Given(QRect(window->pos(), window->size()));
-  if (position.State == 2)
+  if (position.State == 2) {
+    place->fitWhenNormal_ = true;
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  }
 }
 
 void TNormalPlace::Store(QWidget *window, Shared::TFormPosition &position) {

@@ -67,6 +67,8 @@ private:
   bool learned_ = false;
   // Made larger by FollowStateUnmanaged for a maximized or full-screen state.
   bool enlarged_ = false;
+  // Given its place while maximized: fitted into the screen once more when first normal.
+  bool fitWhenNormal_ = false;
 };
 
 // Whether something places the windows: false only on an X display where no window manager runs
