@@ -181,7 +181,7 @@ bool WindowsAreManaged() {
   const char *const name = "_NET_SUPPORTING_WM_CHECK";
   xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
-  const xcb_atom_t check = atom ? atom->atom : XCB_ATOM_NONE;
+  const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
   std::free(atom);
   if (check == XCB_ATOM_NONE)
     return false; // no manager has ever run on this display
