@@ -4,6 +4,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
+#include "designer/services/normalplace.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/commands/outputfiles.h"
 #include "designer/services/panelrouter.h"
@@ -55,6 +56,7 @@ using Mavorin::IdeCore::TCommandBar;
 using Mavorin::IdeCore::TCommandContext;
 using Mavorin::IdeCore::TCommandInfo;
 using Mavorin::Shared::ProgramConfig;
+using Mavorin::Shared::TFormPosition;
 using Mavorin::Shared::Tr;
 
 namespace {
@@ -100,6 +102,7 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   messagesDock_->setAllowedAreas(Qt::AllDockWidgetAreas);
   addDockWidget(Qt::BottomDockWidgetArea, messagesDock_);
   resizeDocks({messagesDock_}, {170}, Qt::Vertical);
+  TNormalPlace::Of(messagesDock_); // followed while it floats
 
   // Shortcuts work while the menus are closed.
   for (const QString &id : commands_->Ids())
@@ -403,6 +406,7 @@ void TMvIdeMainForm::CloseDocumentTab(int index) {
 
 void TMvIdeMainForm::LoadFormPosition() {
   const auto &pos = ProgramConfig().MainForm.Position;
+  TNormalPlace::Of(this);
   if (pos.Width <= 0) {
     // Never saved: the built-in size, centred on the primary screen and fitting on it.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -413,29 +417,23 @@ void TMvIdeMainForm::LoadFormPosition() {
     }
     return;
   }
-  if (pos.State == 2) {
-    setWindowState(windowState() | Qt::WindowMaximized);
-    return;
-  }
-  resize(pos.Width, std::max(pos.Height, 100));
-  move(pos.Left, pos.Top);
-  // Stored on another screen, a larger one, or edited by hand: within the screen it opens on.
-  TDockingUtils::FitOnScreen(this);
+  // The stored place is the normal one whatever the state stored: a maximized window keeps it to
+  // go back to.
+  TFormPosition place = pos;
+  place.Height = std::max(place.Height, 100);
+  TNormalPlace::Restore(this, place);
 }
 
 void TMvIdeMainForm::SaveFormPosition() {
-  auto &pos = ProgramConfig().MainForm.Position;
-  const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-  const QRect frame = frameGeometry();
-  pos.Top = (isMaximized() || isMinimized()) ? normal.top() : frame.top();
-  pos.Left = (isMaximized() || isMinimized()) ? normal.left() : frame.left();
-  pos.Width = normal.width();
-  pos.Height = normal.height();
-  pos.State = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+  TNormalPlace::Store(this, ProgramConfig().MainForm.Position);
 }
 
 bool TMvIdeMainForm::SaveLayout() {
   TProgramLayout layout;
+  // A floated panel maximized or full screen is stored at its normal place.
+  for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (dock->isFloating())
+      TNormalPlace::PutBackToNormal(dock);
   layout.State = saveState();
   for (int i = 0; i < dockSite_->count(); ++i) {
     QWidget *page = dockSite_->widget(i);
@@ -464,7 +462,7 @@ bool TMvIdeMainForm::LoadLayout() {
     return false;
   for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
     if (dock->isFloating())
-      TDockingUtils::FitOnScreen(dock);
+      TDockingUtils::FitFloatOnScreen(dock);
   for (const QString &name : layout.Documents)
     if (QWidget *panel = ProgramPanel(name))
       TDockingUtils::DockAsTabbedDoc(dockSite_, panel);

@@ -13,6 +13,7 @@ using namespace Mavorin::Designtime;
 TEST(AppCompileProgressForm, ShowsStatusAndCancelsOnce) {
   QWidget main;
   main.setGeometry(100, 100, 900, 700);
+  main.show();
   TAppCompileProgressForm form(&main);
   int requests = 0;
   QObject::connect(&form, &TProgressFormBase::CancelRequested, [&] { ++requests; });
@@ -46,4 +47,39 @@ TEST(AppCompileProgressForm, ShowsStatusAndCancelsOnce) {
     EXPECT_EQ(text, "Cancelling...");
   form.SetStatusText("Generating dialogs...");
   EXPECT_EQ(form.ProgressLabel->text(), "Cancelling...");
+}
+
+// The window is a panel inside the main window, not a window of its own: the window system gives
+// it no buttons, and a question asked while it is up (a window) comes above it. It shows its
+// caption itself, stays centred as the main window is resized, and is above the main window's
+// other controls.
+TEST(AppCompileProgressForm, IsAPanelCentredInsideTheMainWindow) {
+  QWidget main;
+  main.setGeometry(100, 100, 900, 700);
+  auto *control = new QLabel("a control", &main);
+  control->setGeometry(main.rect());
+  main.show();
+  TAppCompileProgressForm form(&main);
+  form.setWindowTitle("Compile Hello");
+  form.ShowCentred();
+  QApplication::processEvents();
+
+  EXPECT_FALSE(form.isWindow());
+  EXPECT_EQ(form.window(), &main);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(main.rect().contains(form.geometry()));
+  EXPECT_LE((form.geometry().center() - main.rect().center()).manhattanLength(), 2);
+  QWidget *seen = main.childAt(form.geometry().center());
+  EXPECT_TRUE(seen == &form || form.isAncestorOf(seen)) << "above the other controls";
+  auto *caption = form.findChild<QLabel *>("ProgressCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->text(), "Compile Hello");
+  form.CancelButton->click();
+  EXPECT_EQ(caption->text(), "Cancelling...");
+
+  main.resize(1200, 500);
+  QApplication::processEvents();
+  EXPECT_TRUE(main.rect().contains(form.geometry()));
+  EXPECT_LE((form.geometry().center() - main.rect().center()).manhattanLength(), 2);
 }

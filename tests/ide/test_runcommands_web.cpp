@@ -589,6 +589,7 @@ TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot
   ASSERT_NE(run->ProgressForm(), nullptr);
   EXPECT_FALSE(run->ProgressForm()->isVisible()) << "shown only after 2.5 s";
   EXPECT_EQ(run->ProgressForm()->windowTitle(), "Compile Hello");
+  EXPECT_EQ(run->ProgressForm()->window(), form.get()) << "a panel inside the main window";
   run->ProgressForm()->CancelButton->click();
   EXPECT_EQ(run->ProgressForm()->windowTitle(), "Cancelling...");
   ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));

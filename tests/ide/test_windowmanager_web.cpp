@@ -1,5 +1,6 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
-// display): what the user sees of a window's frame is where the program put it.
+// display): what the user sees of a window's frame is where the program put it, whatever state the
+// window closed in. And on a display without a window manager, where nobody maximizes a window.
 #include "designer/apppanels/appfilesdockform.h"
 #include "designer/apppanels/appfunctionsdockform.h"
 #include "designer/apppanels/appresourcesdockform.h"
@@ -10,16 +11,21 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/itemeditors/tabindexorderform.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/normalplace.h"
 #include "ide/appbatfileform.h"
 #include "ide/codeminimizerform.h"
 #include "ide/compilefixture.h"
 #include "ide/keystoretoolform.h"
+#include "ide/mainform.h"
 #include "ide/newreleaseform.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QDockWidget>
+#include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
@@ -27,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
@@ -39,24 +46,34 @@ namespace {
 class UnderAWindowManager : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (QStandardPaths::findExecutable("openbox").isEmpty() ||
-        QStandardPaths::findExecutable("xprop").isEmpty())
-      MAVORIN_SKIP_WITHOUT_TOOL("openbox, the window manager that frames the windows, and xprop");
+    if (QStandardPaths::findExecutable("openbox").isEmpty())
+      MAVORIN_SKIP_WITHOUT_TOOL("openbox, the window manager that frames the windows");
     Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
     SetMessageService(&messages_);
     // A window manager of the display already running keeps it; this one then ends at once.
     wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     ASSERT_TRUE(wm_.waitForStarted(10000));
-    // Ready once it has said so on the root window (x11-utils' xprop reads it).
+    // Ready once it frames a window. It says it runs on the root window early in its start (and
+    // one that ran in an earlier test may have left its word there), and a window shown before
+    // it is done starting may be left unshown: shown again until it is framed.
+    ASSERT_TRUE(SpinUntil([] { return WindowsAreManaged(); }, 10000))
+        << "the window manager did not start";
+    QWidget probe;
+    probe.resize(60, 40);
+    QElapsedTimer shown;
     ASSERT_TRUE(SpinUntil(
-        [] {
-          QProcess xprop;
-          xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-          return xprop.waitForFinished(5000) &&
-                 xprop.readAllStandardOutput().contains("window id");
+        [&] {
+          if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
+            return true;
+          if (!probe.isVisible() || shown.elapsed() > 500) {
+            probe.hide();
+            probe.show();
+            shown.start();
+          }
+          return false;
         },
         10000))
-        << "the window manager did not start";
+        << "the window manager frames no window";
   }
   void TearDown() override {
     SetMessageService(nullptr);
@@ -151,4 +168,249 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
     }
   }
   EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+namespace {
+
+std::string Text(const QRect &r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+      .toStdString();
+}
+
+QRect Stored(const TFormPosition &p) { return QRect(p.Left, p.Top, p.Width, p.Height); }
+
+void Store(TFormPosition &p, const QRect &place, int state) {
+  p.Left = place.left();
+  p.Top = place.top();
+  p.Width = place.width();
+  p.Height = place.height();
+  p.State = state;
+}
+
+// A kind of window with a stored position: opened (shown) from it, and closed (storing into it).
+struct TPlacedKind {
+  const char *Name;
+  TFormPosition *Position;
+  std::function<std::unique_ptr<QWidget>()> Open;
+  std::function<void(QWidget &)> Close;
+};
+
+std::vector<TPlacedKind> PlacedKinds() {
+  return {
+      {"main window", &ProgramConfig().MainForm.Position,
+       [] {
+         auto form = std::make_unique<Mavorin::Ide::TMvIdeMainForm>();
+         form->LoadFormPosition();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+       },
+       [](QWidget &w) { static_cast<Mavorin::Ide::TMvIdeMainForm &>(w).SaveFormPosition(); }},
+      {"dialog", &ProgramConfig().KeyStoreToolForm.Position,
+       [] {
+         auto dialog = std::make_unique<Mavorin::Ide::TKeyStoreToolForm>();
+         dialog->show();
+         return std::unique_ptr<QWidget>(std::move(dialog));
+       },
+       [](QWidget &w) { static_cast<QDialog &>(w).reject(); }},
+  };
+}
+
+// The window manager has done what a state asks of the window.
+bool InState(QWidget &w, Qt::WindowState state) {
+  const QRect screen = w.screen()->geometry();
+  switch (state) {
+  case Qt::WindowMaximized:
+    return w.isMaximized() && w.frameGeometry().size() == w.screen()->availableGeometry().size();
+  case Qt::WindowFullScreen:
+    return w.isFullScreen() && w.geometry() == screen;
+  case Qt::WindowMinimized:
+    return w.isMinimized() && w.windowHandle() && !w.windowHandle()->isExposed();
+  default:
+    return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+  }
+}
+
+const struct {
+  const char *Name;
+  Qt::WindowState State;
+  int Stored; // the State stored for it
+} kStates[] = {
+    {"normal", Qt::WindowNoState, 0},
+    {"maximized", Qt::WindowMaximized, 2},
+    {"minimized", Qt::WindowMinimized, 1},
+    {"full screen", Qt::WindowFullScreen, 0},
+};
+
+} // namespace
+
+// Whatever state the main window or a dialog is in when it closes, the place stored is its normal
+// one, the frame's corner where the user saw it, and it opens there again, time after time (a
+// window minimized at Exit does not come back a title bar lower at each start). One stored
+// maximized opens maximized and goes back to that place when made normal.
+TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
+  Mavorin::Test::TempHome home;
+  EXPECT_TRUE(WindowsAreManaged());
+  const QRect place(301, 170, 900, 600);
+  for (const auto &c : kStates) {
+    SCOPED_TRACE(c.Name);
+    for (const TPlacedKind &kind : PlacedKinds()) {
+      SCOPED_TRACE(kind.Name);
+      Store(*kind.Position, place, 0);
+      for (int open = 1; open <= 3; ++open) {
+        SCOPED_TRACE(open);
+        const bool maximized = kind.Position->State == 2;
+        std::unique_ptr<QWidget> window = kind.Open();
+        if (maximized) {
+          EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+        } else {
+          EXPECT_TRUE(SpinUntil(
+              [&] {
+                return window->geometry().top() > window->frameGeometry().top() &&
+                       window->frameGeometry().topLeft() == place.topLeft();
+              },
+              5000))
+              << "opened at " << Text(window->frameGeometry());
+          EXPECT_EQ(window->size(), place.size());
+        }
+        window->setWindowState(c.State);
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }, 5000))
+            << "state " << int(window->windowState()) << " at " << Text(window->frameGeometry());
+        kind.Close(*window);
+        EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+        EXPECT_EQ(kind.Position->State, c.Stored);
+      }
+      if (c.State == Qt::WindowMaximized) {
+        std::unique_ptr<QWidget> window = kind.Open();
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+        window->showNormal();
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+              return window->frameGeometry().topLeft() == place.topLeft() &&
+                     window->size() == place.size();
+            },
+            5000))
+            << "made normal at " << Text(window->frameGeometry());
+      }
+    }
+  }
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// A window stored maximized at a place larger than the screen (stored on a larger one) opens
+// maximized and, made normal, is within the screen, its frame included.
+TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNormalWithinIt) {
+  Mavorin::Test::TempHome home;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const TPlacedKind &kind : PlacedKinds()) {
+    SCOPED_TRACE(kind.Name);
+    Store(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
+    std::unique_ptr<QWidget> window = kind.Open();
+    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+    window->showNormal();
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+          return InState(*window, Qt::WindowNoState) &&
+                 window->geometry().top() > window->frameGeometry().top() &&
+                 area.contains(window->frameGeometry());
+        },
+        5000))
+        << "made normal at " << Text(window->frameGeometry());
+    kind.Close(*window);
+    EXPECT_TRUE(area.contains(Stored(*kind.Position))) << Text(Stored(*kind.Position));
+  }
+}
+
+// A floated panel maximized, minimized or full screen when the arrangement is stored comes back
+// at its normal place.
+TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
+  Mavorin::Test::TempHome home;
+  const QRect floated(420, 260, 360, 240);
+  for (const auto &c : kStates) {
+    SCOPED_TRACE(c.Name);
+    {
+      Mavorin::Ide::TMvIdeMainForm form;
+      form.setGeometry(100, 100, 1000, 700);
+      form.show();
+      QDockWidget *dock = form.MessagesDockPanel();
+      // Floated, then moved once the window manager has placed it (as the user drags it).
+      dock->setFloating(true);
+      ASSERT_TRUE(SpinUntil(
+          [&] { return dock->windowHandle() && dock->windowHandle()->isExposed(); }, 5000));
+      QApplication::processEvents();
+      dock->setGeometry(floated);
+      SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+      ASSERT_EQ(dock->geometry(), floated) << Text(dock->geometry());
+      dock->setWindowState(c.State);
+      // (This window manager keeps a floated panel, a tool window, out of full screen: that row
+      // asks only that the state asked for changes nothing of the place.)
+      const bool done = SpinUntil([&] { return InState(*dock, c.State); }, 3000);
+      if (c.State != Qt::WindowFullScreen) {
+        EXPECT_TRUE(done);
+      }
+      ASSERT_TRUE(form.SaveLayout());
+    }
+    Mavorin::Ide::TMvIdeMainForm form;
+    form.setGeometry(100, 100, 1000, 700);
+    form.show();
+    ASSERT_TRUE(form.LoadLayout());
+    QDockWidget *dock = form.MessagesDockPanel();
+    ASSERT_TRUE(dock->isFloating());
+    SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+    EXPECT_EQ(dock->geometry(), floated) << Text(dock->geometry());
+    EXPECT_FALSE(dock->isMaximized() || dock->isFullScreen());
+  }
+}
+
+namespace {
+
+// An X display where no window manager runs (each test program has a display of its own).
+class WithoutAWindowManager : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
+    SetMessageService(&messages_);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_FALSE(WindowsAreManaged()) << "a window manager runs on this display";
+  }
+  void TearDown() override { SetMessageService(nullptr); }
+  Mavorin::Test::TempHome home_;
+  TScriptedMessages messages_;
+};
+
+} // namespace
+
+// Nobody maximizes a window here: one stored maximized takes the screen's available area itself,
+// keeps its stored normal place (stored back unchanged) and goes there when made normal; full
+// screen takes the whole screen and gives the place back as well.
+TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPlace) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(50, 50, 1000, 700);
+  for (const TPlacedKind &kind : PlacedKinds()) {
+    SCOPED_TRACE(kind.Name);
+    Store(*kind.Position, place, 2);
+    {
+      std::unique_ptr<QWidget> window = kind.Open();
+      EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+          << "opened at " << Text(window->geometry());
+      EXPECT_TRUE(window->isMaximized());
+      kind.Close(*window);
+      EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+      EXPECT_EQ(kind.Position->State, 2);
+    }
+    std::unique_ptr<QWidget> window = kind.Open();
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000));
+    window->showNormal();
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+        << "made normal at " << Text(window->geometry());
+    window->showFullScreen();
+    EXPECT_TRUE(SpinUntil(
+        [&] { return window->geometry() == QGuiApplication::primaryScreen()->geometry(); }, 5000))
+        << "full screen at " << Text(window->geometry());
+    window->showNormal();
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+        << "made normal at " << Text(window->geometry());
+    kind.Close(*window);
+    EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+    EXPECT_EQ(kind.Position->State, 0);
+  }
 }

@@ -1,6 +1,7 @@
 // Windows whose stored place lies off the screen or is larger than it (stored on a larger screen,
 // edited by hand) open within the screen's available area, without a window manager to move
-// them: the main window, a dialog and a floated panel.
+// them: the main window, a dialog and a floated panel. And each of them stores its normal place
+// whatever state it is in when it closes.
 #include "designer/services/ideservices.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
@@ -9,12 +10,15 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
@@ -46,6 +50,9 @@ protected:
     position.Width = place.width();
     position.Height = place.height();
     position.State = 0;
+  }
+  static QRect Stored(const TFormPosition &position) {
+    return QRect(position.Left, position.Top, position.Width, position.Height);
   }
   static std::string Text(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
@@ -124,4 +131,153 @@ TEST_F(WindowPlaces, AFloatedPanelStoredOffTheScreenOpensWithinIt) {
   QDockWidget *messagesDock = form.MessagesDockPanel();
   ASSERT_TRUE(messagesDock->isFloating());
   EXPECT_TRUE(area.contains(messagesDock->frameGeometry())) << Text(messagesDock->frameGeometry());
+}
+
+namespace {
+
+struct TStateCase {
+  const char *Name;
+  Qt::WindowState State;
+  int Stored; // the State stored for it
+};
+
+const TStateCase kStates[] = {
+    {"normal", Qt::WindowNoState, 0},
+    {"maximized", Qt::WindowMaximized, 2},
+    {"minimized", Qt::WindowMinimized, 1},
+    {"full screen", Qt::WindowFullScreen, 0},
+};
+
+// A kind of window with a stored position: opened (shown) from it, and closed (storing into it).
+struct TPlacedKind {
+  const char *Name;
+  TFormPosition *Position;
+  std::function<std::unique_ptr<QWidget>()> Open;
+  std::function<void(QWidget &)> Close;
+};
+
+std::vector<TPlacedKind> PlacedKinds() {
+  return {
+      {"main window", &ProgramConfig().MainForm.Position,
+       [] {
+         auto form = std::make_unique<TMvIdeMainForm>();
+         form->LoadFormPosition();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+       },
+       [](QWidget &w) { static_cast<TMvIdeMainForm &>(w).SaveFormPosition(); }},
+      {"dialog", &ProgramConfig().KeyStoreToolForm.Position,
+       [] {
+         auto dialog = std::make_unique<TKeyStoreToolForm>();
+         dialog->show();
+         return std::unique_ptr<QWidget>(std::move(dialog));
+       },
+       [](QWidget &w) { static_cast<QDialog &>(w).reject(); }},
+  };
+}
+
+} // namespace
+
+// Whatever state a window is in when it closes, what is stored is its normal place (the frame's
+// corner and the inside's size), and for a floated panel the inside of its normal place: none of
+// them comes back at the maximized or full-screen size, or a frame's width off its place.
+TEST_F(WindowPlaces, EachWindowStoresItsNormalPlaceWhateverItsState) {
+  const QRect place(area.topLeft() + QPoint(40, 30), area.size() * 3 / 4);
+  const QRect floated(area.topLeft() + QPoint(70, 90), QSize(300, 200));
+  for (const TStateCase &c : kStates) {
+    SCOPED_TRACE(c.Name);
+    for (const TPlacedKind &kind : PlacedKinds()) {
+      SCOPED_TRACE(kind.Name);
+      Store(*kind.Position, place);
+      std::unique_ptr<QWidget> window = kind.Open();
+      Settle();
+      ASSERT_EQ(QRect(window->frameGeometry().topLeft(), window->size()), place)
+          << Text(window->frameGeometry());
+      window->setWindowState(c.State);
+      Settle();
+      kind.Close(*window);
+      EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+      EXPECT_EQ(kind.Position->State, c.Stored);
+    }
+    {
+      SCOPED_TRACE("floated panel");
+      {
+        TMvIdeMainForm form;
+        form.show();
+        QDockWidget *dock = form.MessagesDockPanel();
+        dock->setFloating(true);
+        dock->setGeometry(floated);
+        Settle();
+        dock->setWindowState(c.State);
+        Settle();
+        ASSERT_TRUE(form.SaveLayout());
+      }
+      TMvIdeMainForm form;
+      form.show();
+      ASSERT_TRUE(form.LoadLayout());
+      Settle();
+      QDockWidget *dock = form.MessagesDockPanel();
+      ASSERT_TRUE(dock->isFloating());
+      EXPECT_EQ(dock->geometry(), floated) << Text(dock->geometry());
+    }
+  }
+}
+
+// A window stored maximized opens maximized, over the screen's available area, and keeps the
+// normal place stored with it: closed at once it stores the same again, start after start, and
+// made normal it goes there.
+TEST_F(WindowPlaces, AWindowStoredMaximizedKeepsItsNormalPlace) {
+  const QRect place(area.topLeft() + QPoint(40, 30), area.size() * 3 / 4);
+  for (const TPlacedKind &kind : PlacedKinds()) {
+    SCOPED_TRACE(kind.Name);
+    Store(*kind.Position, place);
+    kind.Position->State = 2;
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      std::unique_ptr<QWidget> window = kind.Open();
+      Settle();
+      EXPECT_TRUE(window->isMaximized());
+      EXPECT_EQ(window->frameGeometry(), area) << Text(window->frameGeometry());
+      kind.Close(*window);
+      EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+      EXPECT_EQ(kind.Position->State, 2);
+    }
+    std::unique_ptr<QWidget> window = kind.Open();
+    Settle();
+    window->showNormal();
+    Settle();
+    EXPECT_EQ(QRect(window->frameGeometry().topLeft(), window->size()), place)
+        << Text(window->frameGeometry());
+  }
+}
+
+// A panel floated at a place larger than the screen (stored on a larger one) opens at its own
+// floated size within the screen, over a part of the main window only, at every start.
+TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtItsDefaultSize) {
+  {
+    TMvIdeMainForm form;
+    form.show();
+    QDockWidget *dock = form.MessagesDockPanel();
+    dock->setFloating(true);
+    dock->setGeometry(QRect(area.topLeft(), area.size() * 2));
+    Settle();
+    ASSERT_TRUE(form.SaveLayout());
+  }
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    TMvIdeMainForm form;
+    form.LoadFormPosition();
+    form.show();
+    ASSERT_TRUE(form.LoadLayout());
+    Settle();
+    QDockWidget *dock = form.MessagesDockPanel();
+    ASSERT_TRUE(dock->isFloating());
+    const QRect panel = dock->frameGeometry();
+    EXPECT_TRUE(area.contains(panel)) << Text(panel);
+    EXPECT_LE(dock->width(), std::max(area.width() / 2, dock->minimumSizeHint().width()));
+    EXPECT_LE(dock->height(), std::max(area.height() / 2, dock->minimumSizeHint().height()));
+    EXPECT_FALSE(panel.contains(form.frameGeometry()))
+        << "the panel " << Text(panel) << " hides the main window " << Text(form.frameGeometry());
+    ASSERT_TRUE(form.SaveLayout());
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/normalplace.h"
 #include "shared/i18n.h"
 
 #include <QHBoxLayout>
@@ -26,16 +27,11 @@ void TPositionedDialog::setVisible(bool visible) {
   if (visible && !positioned_) {
     positioned_ = true;
     if (position_.Width != 0) {
-      if (position_.State == 2) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-      } else {
-        resize(position_.Width, position_.Height);
-        move(position_.Left, position_.Top);
-        // Stored on a larger screen, or edited by hand: it opens where it can be seen.
-        TDockingUtils::FitOnScreen(this);
-      }
+      // At its stored normal place, fitted into the screen (then maximized when stored so).
+      TNormalPlace::Restore(this, position_);
     } else {
       // Never stored: it opens centred, no larger than the screen.
+      TNormalPlace::Of(this);
       TDockingUtils::FitOnScreen(this, true);
     }
   }
@@ -48,13 +44,8 @@ int TPositionedDialog::exec() {
 }
 
 void TPositionedDialog::done(int result) {
-  const bool maximized = isMaximized();
-  const QRect frame = maximized ? normalGeometry() : QRect(pos(), size());
-  position_.Top = frame.top();
-  position_.Left = frame.left();
-  position_.Width = frame.width();
-  position_.Height = frame.height();
-  position_.State = maximized ? 2 : (isMinimized() ? 1 : 0);
+  // Its normal place whatever its state.
+  TNormalPlace::Store(this, position_);
   QDialog::done(result);
 }
 

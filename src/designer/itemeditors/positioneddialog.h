@@ -2,7 +2,7 @@
 // A modal dialog that remembers its window position in the configuration: on show it takes the
 // saved position (when one was saved: width not 0; state 2 maximizes), on close, whatever the
 // result, it stores top, left, width, height and state. Top and left are the frame's (the title
-// bar's corner), width and height the inside's. It also builds the Help / OK / Cancel
+// bar's corner), width and height the inside's, of its normal place whatever its state. It also builds the Help / OK / Cancel
 // row and the grey tip text the editor dialogs share.
 #include "shared/programconfig.h"
 

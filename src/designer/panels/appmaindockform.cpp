@@ -1,6 +1,7 @@
 #include "designer/panels/appmaindockform.h"
 
 #include "designer/services/dockingutils.h"
+#include "designer/services/normalplace.h"
 
 #include "designer/apptext/applanguagesdockform.h"
 #include "designer/apptext/appsearchdockform.h"
@@ -114,6 +115,7 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     dock->setWidget(content);
+    TNormalPlace::Of(dock); // followed while it floats
     tools_.insert(dock->objectName(), dock);
   }
   for (const TPanelDef &def : kDocumentPanels) {
@@ -414,7 +416,7 @@ bool TAppMainDockForm::LoadLayout() {
   // waits for the host to be shown in the main window, which then owns it.
   for (QDockWidget *dock : std::as_const(tools_)) {
     if (dock->isFloating())
-      TDockingUtils::FitOnScreen(dock);
+      TDockingUtils::FitFloatOnScreen(dock);
     if (dock->isFloating() && !isVisible()) {
       dock->hide();
       if (!floatsAway_.contains(dock))
@@ -429,6 +431,10 @@ bool TAppMainDockForm::LoadLayout() {
 void TAppMainDockForm::SaveLayout() {
   for (const char *name : kClosedBeforeSave)
     CloseDocumentPanel(QString::fromLatin1(name));
+  // A floated panel maximized or full screen is stored at its normal place.
+  for (QDockWidget *dock : std::as_const(tools_))
+    if (dock->isFloating())
+      TNormalPlace::PutBackToNormal(dock);
   try {
     Shared::WriteFileBytes(LayoutFilePath(), LayoutFileBytes(saveState(kLayoutVersion)));
   } catch (const std::exception &) {

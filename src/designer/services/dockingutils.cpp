@@ -138,6 +138,32 @@ void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
     window->move(fitted.topLeft());
 }
 
+void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
+  if (!dock || !dock->isFloating())
+    return;
+  const QMargins margins = FrameMarginsOf(dock);
+  const QRect frame(dock->pos(), dock->size().grownBy(margins));
+  if (QScreen *screen = ScreenOf(frame, dock)) {
+    const QRect area = screen->availableGeometry();
+    const QSize whole = screen->geometry().size();
+    if (frame.width() > area.width() || frame.height() > area.height() ||
+        dock->width() >= whole.width() || dock->height() >= whole.height()) {
+      const QSize size = dock->sizeHint()
+                             .boundedTo(QSize(area.width() / 2, area.height() / 2))
+                             .expandedTo(dock->minimumSizeHint())
+                             .expandedTo(dock->minimumSize());
+      const QWidget *owner = dock->parentWidget() ? dock->parentWidget()->window() : nullptr;
+      const QRect over = owner && owner->isVisible() ? owner->frameGeometry().intersected(area)
+                                                     : QRect();
+      QRect place(QPoint(), size.grownBy(margins));
+      place.moveCenter((over.isEmpty() ? area : over).center());
+      dock->resize(size);
+      dock->move(place.topLeft());
+    }
+  }
+  FitOnScreen(dock);
+}
+
 void TDockingUtils::DockAsTabbedDoc(QTabWidget *dockSite, QWidget *panel) {
   if (!panel)
     return;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDockWidget;
 class QTabWidget;
 class QWidget;
 
@@ -26,6 +27,12 @@ public:
   // then shrunk down to its minimum size. With `keepPlace` only a size larger than that screen's
   // area is shrunk and the window is not moved (a dialog the window system still centres).
   static void FitOnScreen(QWidget *window, bool keepPlace = false);
+  // A panel floated by a stored arrangement: fitted like FitOnScreen, except that a panel larger
+  // than the screen's available area, or as large as the whole screen (the docking layout cuts a
+  // place stored on a larger screen down to that), takes its default floated size (its preferred
+  // size, at most half the area each way, at least its minimum) centred on the window it floats
+  // over, so that it never hides all of it.
+  static void FitFloatOnScreen(QDockWidget *dock);
 
   // The layouts folder followed by name and ".xml".
   static QString UserLayoutPath(const QString &name);
