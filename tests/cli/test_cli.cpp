@@ -38,17 +38,6 @@ struct RunResult {
   }
 };
 
-// Every file below `dir` with its bytes, by its path below `dir`.
-QMap<QString, QByteArray> Tree(const QString &dir) {
-  QMap<QString, QByteArray> files;
-  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
-  }
-  return files;
-}
-
 // Gone, or a zombie that nobody reaps: kill(2) with no signal still finds a zombie.
 bool ProcessEnded(qint64 pid) {
   if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
@@ -809,7 +798,7 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
   const QString tiny = CopyTiny();
   const QString out = work.File("Tiny/compiled/");
   ASSERT_EQ(Run({tiny}).exitCode, 0);
-  const QMap<QString, QByteArray> previous = Tree(out + "www");
+  const QMap<QString, QByteArray> previous = FilesBelow(out + "www");
   ASSERT_TRUE(previous.value("app/scripts/app.js").contains("Label1"));
   // A changed view: the next compile makes app.js again from the template's.
   const QString view = work.File("Tiny/__project/views/Main.xml");
@@ -833,7 +822,7 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
     EXPECT_TRUE(said.contains(":: The previous app files have been kept\n")) << said.toStdString();
     EXPECT_TRUE(said.contains(":: Failed.\n"));
     EXPECT_FALSE(said.contains(":: Success."));
-    EXPECT_EQ(Tree(out + "www"), previous);
+    EXPECT_EQ(FilesBelow(out + "www"), previous);
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
     Mavorin::Shared::TOutputFolderLock lock;
@@ -901,7 +890,7 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     QMap<QString, QByteArray> before;
     if (c.previous) {
       ASSERT_EQ(Run({tiny}).exitCode, 0);
-      before = Tree(out + "www");
+      before = FilesBelow(out + "www");
       WriteBytes(view,
                  QByteArray(mainView).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
     }
@@ -922,7 +911,7 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     }
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
     if (c.previous) {
-      EXPECT_EQ(Tree(out + "www"), before);
+      EXPECT_EQ(FilesBelow(out + "www"), before);
       EXPECT_FALSE(QFileInfo::exists(mark));
     } else {
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));

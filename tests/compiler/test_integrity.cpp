@@ -37,17 +37,6 @@ struct TSnapshot {
   QMap<QString, QByteArray> files;
 };
 
-// Every file below `folder` with its bytes, by its path below it.
-QMap<QString, QByteArray> Tree(const QString &folder) {
-  QMap<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files.insert(QDir(folder).relativeFilePath(path), ReadBytes(path));
-  }
-  return files;
-}
-
 const char *const kKeptFiles[] = {"www/index.html", "www/app/scripts/app.js",
                                   "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
                                   "www/app/styles/scaled.css", "www/app/styles/shared.css",
@@ -261,7 +250,7 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
       QMap<QString, QByteArray> before;
       if (previous) {
         ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
-        before = Tree(Out() + "www");
+        before = FilesBelow(Out() + "www");
         WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
       }
       bool stepKept = false;
@@ -269,7 +258,7 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
       EXPECT_FALSE(stepKept);
       EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
       if (previous) {
-        EXPECT_EQ(Tree(Out() + "www"), before);
+        EXPECT_EQ(FilesBelow(Out() + "www"), before);
         EXPECT_TRUE(said.contains("The previous app files have been kept"));
         EXPECT_FALSE(QFileInfo::exists(mark));
         EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), cache), TLeftOverCompile::None);

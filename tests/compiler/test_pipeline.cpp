@@ -17,16 +17,6 @@ const QStringList kOwnMarkers = {
     "//__APP_VUEJS_CONFIG__", "//__APP_DATA__", "//__APP_USER_FUNCTIONS__",
     "//__APP_ROUTES__",       "_EVENT__",       "_EVENT_ATTACH__"};
 
-QMap<QString, QByteArray> Snapshot(const QString &root) {
-  QMap<QString, QByteArray> files;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files.insert(QDir(root).relativeFilePath(path), ReadBytes(path));
-  }
-  return files;
-}
-
 bool WaitForFile(const QString &path, int ms) {
   QElapsedTimer t;
   t.start();
@@ -202,13 +192,13 @@ TEST_F(PipelineTest, TwoCompilesOfAnUnchangedProjectAreByteIdentical) {
   const QString project = CopyProject(dir, "basic", "Basic.mvr");
   const QString out = dir.File("out/");
   ASSERT_TRUE(Compile(project, out).success);
-  const auto first = Snapshot(out + "www");
+  const auto first = FilesBelow(out + "www");
   const TCompileRun second = Compile(project, out);
   ASSERT_TRUE(second.success);
   // The second compile reads the cache: no function or language is generated again.
   EXPECT_FALSE(second.statuses.contains("Caching the \"sum\" app function."));
   EXPECT_FALSE(second.statuses.contains("Preparing app resources"));
-  const auto again = Snapshot(out + "www");
+  const auto again = FilesBelow(out + "www");
   EXPECT_EQ(first.keys(), again.keys());
   for (auto it = first.begin(); it != first.end(); ++it)
     EXPECT_EQ(it.value(), again.value(it.key())) << it.key().toStdString();

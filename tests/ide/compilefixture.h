@@ -8,6 +8,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/runcommands.h"
@@ -19,9 +20,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
+#include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Mavorin::Test {
 
@@ -32,6 +37,47 @@ inline bool SpinUntil(const std::function<bool()> &done, int ms = 30000) {
   while (!done() && timer.elapsed() < ms)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+// A loopback port nobody listens on right now.
+inline quint16 FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+  socklen_t length = sizeof(addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// A socket listening on the loopback `port`, as another program holding it would (an earlier
+// run's connections may still wait on the port); -1 when it cannot be had.
+inline int HoldPort(quint16 port) {
+  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  if (::bind(holder, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 ||
+      ::listen(holder, 1) != 0) {
+    ::close(holder);
+    return -1;
+  }
+  return holder;
+}
+
+// The program's options for a test: no dialogs installed, not as root, a fatal error fails the
+// test.
+inline Ide::TIdeProgram::TOptions ProgramTestOptions() {
+  Ide::TIdeProgram::TOptions o;
+  o.installDialogs = false;
+  o.asRoot = false;
+  o.fatalBox = [](const QString &title, const QString &) { ADD_FAILURE() << title.toStdString(); };
+  return o;
 }
 
 class TCompileTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/qtservices.h"
 #include "ide/browserpanels.h"
+#include "ide/compilefixture.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
@@ -64,13 +65,7 @@ protected:
     SetMessageService(nullptr);
     TProgramPaths::SetProgramDir(QString());
   }
-  static TIdeProgram::TOptions Options() {
-    TIdeProgram::TOptions o;
-    o.installDialogs = false;
-    o.asRoot = false;
-    o.fatalBox = [](const QString &title, const QString &) { ADD_FAILURE() << title.toStdString(); };
-    return o;
-  }
+  static TIdeProgram::TOptions Options() { return Mavorin::Test::ProgramTestOptions(); }
   static qint64 ExecCountOnDisk() {
     TProgramConfig config;
     config.LoadFromFile(TProgramConfig::ConfigFilePath());

@@ -66,27 +66,17 @@ using namespace Mavorin::Ide;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
 using Mavorin::Test::BinDir;
+using Mavorin::Test::FilesBelow;
+using Mavorin::Test::FreePort;
+using Mavorin::Test::HoldPort;
 using Mavorin::Test::ReadBytes;
 using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
-using Mavorin::Test::WriteBytes;
 using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::WriteBytes;
 
 namespace {
-
-// A loopback port nobody listens on right now.
-quint16 FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-  socklen_t length = sizeof(addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 int Connect(quint16 port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -281,15 +271,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
   TempDir stubs;
   WriteBytes(stubs.File("java"), "#!/bin/sh\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"\n");
   QFile::setPermissions(stubs.File("java"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const auto tree = [&] {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(out + "www", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      files.insert(path.mid(out.size()), ReadBytes(path));
-    }
-    return files;
-  };
+  const auto tree = [&] { return FilesBelow(out + "www"); };
   enum TRoad { Cancel, Term, Kill };
   struct Case {
     const char *name;
@@ -321,7 +303,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       TriggerAndWaitForCompile("CompileAppAction");
       ASSERT_TRUE(CompilationLines().contains("Build success."));
       before = tree();
-      ASSERT_TRUE(before.contains("www/index.html"));
+      ASSERT_TRUE(before.contains("index.html"));
     }
     QFile::remove(held);
     const QByteArray hook =
@@ -681,15 +663,8 @@ TEST_F(RunCommandsWeb, ATakenPortIsReportedAndNothingRuns) {
   ASSERT_NE(preview, nullptr);
   form->Action("StopRunAppAction")->trigger();
   ASSERT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
-  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int reuse = 1; // the earlier run's connections may still wait on the port
-  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(Port());
-  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
-  ASSERT_EQ(::listen(holder, 1), 0);
+  const int holder = HoldPort(Port());
+  ASSERT_GE(holder, 0);
 
   form->Action("RunAppAction")->trigger();
   ::close(holder);
@@ -826,15 +801,8 @@ TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
 
   // Another program listens on the port: said, and neither a browser nor "Running.".
   {
-    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int reuse = 1;
-    ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(Port());
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(::listen(holder, 1), 0);
+    const int holder = HoldPort(Port());
+    ASSERT_GE(holder, 0);
     click();
     ::close(holder);
     EXPECT_TRUE(CompilationLines().contains("Build success."));

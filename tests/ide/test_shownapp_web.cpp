@@ -9,6 +9,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "ide/compilefixture.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
 #include "ide/runcommands.h"
@@ -41,33 +42,14 @@ using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TProgramPaths;
 using Mavorin::Test::BinDir;
 using Mavorin::Test::CopySample;
+using Mavorin::Test::FreePort;
 using Mavorin::Test::ReadBytes;
+using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
 
 namespace {
-
-// A loopback port nobody listens on right now.
-quint16 FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-  socklen_t length = sizeof(addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
-bool SpinUntil(const std::function<bool()> &done, int ms = 30000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 // How the second app's tab comes to the front while the first one is shown.
 enum class TRoad { SecondStart, Sample, OpenCommand, Recents, TabClick };
@@ -106,13 +88,7 @@ protected:
     SetMessageService(nullptr);
     TProgramPaths::SetProgramDir(QString());
   }
-  static TIdeProgram::TOptions Options() {
-    TIdeProgram::TOptions o;
-    o.installDialogs = false;
-    o.asRoot = false;
-    o.fatalBox = [](const QString &title, const QString &) { ADD_FAILURE() << title.toStdString(); };
-    return o;
-  }
+  static TIdeProgram::TOptions Options() { return Mavorin::Test::ProgramTestOptions(); }
   bool Enabled(const char *action) {
     form_->UpdateActions();
     return form_->Action(action)->isEnabled();

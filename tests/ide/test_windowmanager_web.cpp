@@ -18,6 +18,7 @@
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
 #include "ide/newreleaseform.h"
+#include "ide/placedwindows.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -39,7 +40,12 @@ using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TFormPosition;
 using Mavorin::Test::BinDir;
+using Mavorin::Test::kWindowStates;
+using Mavorin::Test::PlacedKinds;
 using Mavorin::Test::SpinUntil;
+using Mavorin::Test::StoredPlace;
+using Mavorin::Test::StorePlace;
+using Mavorin::Test::TPlacedKind;
 
 namespace {
 
@@ -177,50 +183,14 @@ std::string Text(const QRect &r) {
       .toStdString();
 }
 
-QRect Stored(const TFormPosition &p) { return QRect(p.Left, p.Top, p.Width, p.Height); }
-
-void Store(TFormPosition &p, const QRect &place, int state) {
-  p.Left = place.left();
-  p.Top = place.top();
-  p.Width = place.width();
-  p.Height = place.height();
-  p.State = state;
-}
-
-// A kind of window with a stored position: opened (shown) from it, and closed (storing into it).
-struct TPlacedKind {
-  const char *Name;
-  TFormPosition *Position;
-  std::function<std::unique_ptr<QWidget>()> Open;
-  std::function<void(QWidget &)> Close;
-};
-
-std::vector<TPlacedKind> PlacedKinds() {
-  return {
-      {"main window", &ProgramConfig().MainForm.Position,
-       [] {
-         auto form = std::make_unique<Mavorin::Ide::TMvIdeMainForm>();
-         form->LoadFormPosition();
-         form->show();
-         return std::unique_ptr<QWidget>(std::move(form));
-       },
-       [](QWidget &w) { static_cast<Mavorin::Ide::TMvIdeMainForm &>(w).SaveFormPosition(); }},
-      {"dialog", &ProgramConfig().KeyStoreToolForm.Position,
-       [] {
-         auto dialog = std::make_unique<Mavorin::Ide::TKeyStoreToolForm>();
-         dialog->show();
-         return std::unique_ptr<QWidget>(std::move(dialog));
-       },
-       [](QWidget &w) { static_cast<QDialog &>(w).reject(); }},
-  };
-}
-
 // The window manager has done what a state asks of the window.
 bool InState(QWidget &w, Qt::WindowState state) {
   const QRect screen = w.screen()->geometry();
   switch (state) {
   case Qt::WindowMaximized:
-    return w.isMaximized() && w.frameGeometry().size() == w.screen()->availableGeometry().size();
+    // The inside as wide as the area: the frame's margins Qt knows may still be the normal
+    // window's for a while after the window manager maximized it.
+    return w.isMaximized() && w.geometry().width() == w.screen()->availableGeometry().width();
   case Qt::WindowFullScreen:
     return w.isFullScreen() && w.geometry() == screen;
   case Qt::WindowMinimized:
@@ -229,17 +199,6 @@ bool InState(QWidget &w, Qt::WindowState state) {
     return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
   }
 }
-
-const struct {
-  const char *Name;
-  Qt::WindowState State;
-  int Stored; // the State stored for it
-} kStates[] = {
-    {"normal", Qt::WindowNoState, 0},
-    {"maximized", Qt::WindowMaximized, 2},
-    {"minimized", Qt::WindowMinimized, 1},
-    {"full screen", Qt::WindowFullScreen, 0},
-};
 
 } // namespace
 
@@ -251,11 +210,11 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
   Mavorin::Test::TempHome home;
   EXPECT_TRUE(WindowsAreManaged());
   const QRect place(301, 170, 900, 600);
-  for (const auto &c : kStates) {
+  for (const auto &c : kWindowStates) {
     SCOPED_TRACE(c.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
       SCOPED_TRACE(kind.Name);
-      Store(*kind.Position, place, 0);
+      StorePlace(*kind.Position, place, 0);
       for (int open = 1; open <= 3; ++open) {
         SCOPED_TRACE(open);
         const bool maximized = kind.Position->State == 2;
@@ -276,7 +235,7 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
         EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }, 5000))
             << "state " << int(window->windowState()) << " at " << Text(window->frameGeometry());
         kind.Close(*window);
-        EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+        EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
         EXPECT_EQ(kind.Position->State, c.Stored);
       }
       if (c.State == Qt::WindowMaximized) {
@@ -303,7 +262,7 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   for (const TPlacedKind &kind : PlacedKinds()) {
     SCOPED_TRACE(kind.Name);
-    Store(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
+    StorePlace(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
     std::unique_ptr<QWidget> window = kind.Open();
     EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
     window->showNormal();
@@ -316,7 +275,7 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
         5000))
         << "made normal at " << Text(window->frameGeometry());
     kind.Close(*window);
-    EXPECT_TRUE(area.contains(Stored(*kind.Position))) << Text(Stored(*kind.Position));
+    EXPECT_TRUE(area.contains(StoredPlace(*kind.Position))) << Text(StoredPlace(*kind.Position));
   }
 }
 
@@ -325,7 +284,7 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
   Mavorin::Test::TempHome home;
   const QRect floated(420, 260, 360, 240);
-  for (const auto &c : kStates) {
+  for (const auto &c : kWindowStates) {
     SCOPED_TRACE(c.Name);
     {
       Mavorin::Ide::TMvIdeMainForm form;
@@ -387,14 +346,14 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
   const QRect place(50, 50, 1000, 700);
   for (const TPlacedKind &kind : PlacedKinds()) {
     SCOPED_TRACE(kind.Name);
-    Store(*kind.Position, place, 2);
+    StorePlace(*kind.Position, place, 2);
     {
       std::unique_ptr<QWidget> window = kind.Open();
       EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
           << "opened at " << Text(window->geometry());
       EXPECT_TRUE(window->isMaximized());
       kind.Close(*window);
-      EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+      EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
       EXPECT_EQ(kind.Position->State, 2);
     }
     std::unique_ptr<QWidget> window = kind.Open();
@@ -410,7 +369,7 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
     EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
         << "made normal at " << Text(window->geometry());
     kind.Close(*window);
-    EXPECT_EQ(Stored(*kind.Position), place) << Text(Stored(*kind.Position));
+    EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
     EXPECT_EQ(kind.Position->State, 0);
   }
 }

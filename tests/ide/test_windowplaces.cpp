@@ -5,6 +5,7 @@
 #include "designer/services/ideservices.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
+#include "ide/placedwindows.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -45,14 +46,10 @@ protected:
       QApplication::processEvents();
   }
   static void Store(TFormPosition &position, const QRect &place) {
-    position.Left = place.left();
-    position.Top = place.top();
-    position.Width = place.width();
-    position.Height = place.height();
-    position.State = 0;
+    Mavorin::Test::StorePlace(position, place);
   }
   static QRect Stored(const TFormPosition &position) {
-    return QRect(position.Left, position.Top, position.Width, position.Height);
+    return Mavorin::Test::StoredPlace(position);
   }
   static std::string Text(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
@@ -133,50 +130,10 @@ TEST_F(WindowPlaces, AFloatedPanelStoredOffTheScreenOpensWithinIt) {
   EXPECT_TRUE(area.contains(messagesDock->frameGeometry())) << Text(messagesDock->frameGeometry());
 }
 
-namespace {
-
-struct TStateCase {
-  const char *Name;
-  Qt::WindowState State;
-  int Stored; // the State stored for it
-};
-
-const TStateCase kStates[] = {
-    {"normal", Qt::WindowNoState, 0},
-    {"maximized", Qt::WindowMaximized, 2},
-    {"minimized", Qt::WindowMinimized, 1},
-    {"full screen", Qt::WindowFullScreen, 0},
-};
-
-// A kind of window with a stored position: opened (shown) from it, and closed (storing into it).
-struct TPlacedKind {
-  const char *Name;
-  TFormPosition *Position;
-  std::function<std::unique_ptr<QWidget>()> Open;
-  std::function<void(QWidget &)> Close;
-};
-
-std::vector<TPlacedKind> PlacedKinds() {
-  return {
-      {"main window", &ProgramConfig().MainForm.Position,
-       [] {
-         auto form = std::make_unique<TMvIdeMainForm>();
-         form->LoadFormPosition();
-         form->show();
-         return std::unique_ptr<QWidget>(std::move(form));
-       },
-       [](QWidget &w) { static_cast<TMvIdeMainForm &>(w).SaveFormPosition(); }},
-      {"dialog", &ProgramConfig().KeyStoreToolForm.Position,
-       [] {
-         auto dialog = std::make_unique<TKeyStoreToolForm>();
-         dialog->show();
-         return std::unique_ptr<QWidget>(std::move(dialog));
-       },
-       [](QWidget &w) { static_cast<QDialog &>(w).reject(); }},
-  };
-}
-
-} // namespace
+using Mavorin::Test::kWindowStates;
+using Mavorin::Test::PlacedKinds;
+using Mavorin::Test::TPlacedKind;
+using Mavorin::Test::TStateCase;
 
 // Whatever state a window is in when it closes, what is stored is its normal place (the frame's
 // corner and the inside's size), and for a floated panel the inside of its normal place: none of
@@ -184,7 +141,7 @@ std::vector<TPlacedKind> PlacedKinds() {
 TEST_F(WindowPlaces, EachWindowStoresItsNormalPlaceWhateverItsState) {
   const QRect place(area.topLeft() + QPoint(40, 30), area.size() * 3 / 4);
   const QRect floated(area.topLeft() + QPoint(70, 90), QSize(300, 200));
-  for (const TStateCase &c : kStates) {
+  for (const TStateCase &c : kWindowStates) {
     SCOPED_TRACE(c.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
       SCOPED_TRACE(kind.Name);

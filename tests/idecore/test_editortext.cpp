@@ -24,6 +24,43 @@ struct TBuffer : ITextBuffer {
   }
 };
 
+// Small texts and searches made from a seed, the same cases at every run.
+struct TFindCase {
+  QString find;
+  bool regExp;
+};
+
+class TGeneratedCases {
+public:
+  explicit TGeneratedCases(quint32 seed) : seed_(seed) {}
+  quint32 Next(quint32 n) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % n;
+  }
+  template <class T> const T &Pick(const T *items, size_t count) {
+    return items[Next(quint32(count))];
+  }
+  const QString &Pick(const QStringList &items) { return items[Next(quint32(items.size()))]; }
+  // Up to `most` - 1 pieces, each picked at random.
+  QString Text(const QStringList &pieces, quint32 most) {
+    QString text;
+    for (quint32 n = Next(most); n > 0; --n)
+      text += Pick(pieces);
+    return text;
+  }
+  // Whole words one time in `wholeWordOneIn`, match case every other time.
+  TSearchOptions Options(const TFindCase &f, quint32 wholeWordOneIn) {
+    TSearchOptions o;
+    o.RegExp = f.regExp;
+    o.WholeWord = Next(wholeWordOneIn) == 0;
+    o.MatchCase = Next(2) == 0;
+    return o;
+  }
+
+private:
+  quint32 seed_;
+};
+
 // A prompt answering from a script and recording what it was asked.
 struct TPrompt {
   TPrompt(QList<TReplaceAnswer> a = {}) : answers(std::move(a)) {}
@@ -483,29 +520,17 @@ TEST(ReplaceLoop, SameAsSearchingTheWholeTextAfresh) {
     }
   };
   const QStringList pieces{"a", "b", "x", ".", " ", "\n", "ab", "\U0001F600", "A"};
-  const struct {
-    QString find;
-    bool regExp;
-  } finds[] = {{"a", false},         {"ab", false},       {"x*", true},        {"a|\\bb", true},
-               {"(?<=a)b", true},    {"(?<=ab.)x", true}, {"^.", true},        {"$", true},
-               {"a+", true},         {"(a)(b)?", true},   {"\\b", true},       {".", true},
-               {"(?<!b)a", true},    {"\\B", true}};
+  const TFindCase finds[] = {
+      {"a", false},        {"ab", false}, {"x*", true},      {"a|\\bb", true}, {"(?<=a)b", true},
+      {"(?<=ab.)x", true}, {"^.", true},  {"$", true},       {"a+", true},     {"(a)(b)?", true},
+      {"\\b", true},       {".", true},   {"(?<!b)a", true}, {"\\B", true}};
   const QStringList repls{"", "-", "aa", "$1x", "b", "a\n"};
-  quint32 seed = 7;
-  const auto next = [&seed](quint32 n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  TGeneratedCases cases(7);
   for (int i = 0; i < 3000; ++i) {
-    QString text;
-    for (quint32 n = next(10); n > 0; --n)
-      text += pieces[next(pieces.size())];
-    const auto &f = finds[next(std::size(finds))];
-    const QString repl = repls[next(repls.size())];
-    TSearchOptions o;
-    o.RegExp = f.regExp;
-    o.WholeWord = next(3) == 0;
-    o.MatchCase = next(2) == 0;
+    const QString text = cases.Text(pieces, 10);
+    const TFindCase &f = cases.Pick(finds, std::size(finds));
+    const QString repl = cases.Pick(repls);
+    const TSearchOptions o = cases.Options(f, 3);
     SCOPED_TRACE(("text \"" + text + "\" find \"" + f.find + "\" repl \"" + repl + "\"" +
                   (o.WholeWord ? " whole" : "") + (o.MatchCase ? " case" : ""))
                      .toStdString());
@@ -619,28 +644,16 @@ std::optional<TTextMatch> ReferenceFind(const QString &text, const QString &patt
 TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
   const QStringList pieces{"a", "x", "xx", ".", " ", "\n", "\r\n", "$", "_", "\u00e9",
                            "\U0001D400", "ab", "A"};
-  const struct {
-    QString find;
-    bool regExp;
-  } finds[] = {{"a", false},    {"x", false},     {"xx", false},   {"a.", false},
-               {".", false},    {"x+", true},     {"a|ab", true},  {"[x ]+", true},
-               {"\\w+", true},  {"^", true},      {"$", true},     {".", true},
-               {"x*", true},    {"(?<=a)x", true}, {"x(?=\\.)", true}, {"\\bx", true},
-               {"\\$?x", true}, {"\u00e9x", true}};
-  quint32 seed = 11;
-  const auto next = [&seed](quint32 n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  const TFindCase finds[] = {
+      {"a", false},   {"x", false},    {"xx", false},    {"a.", false},     {".", false},
+      {"x+", true},   {"a|ab", true},  {"[x ]+", true},  {"\\w+", true},    {"^", true},
+      {"$", true},    {".", true},     {"x*", true},     {"(?<=a)x", true}, {"x(?=\\.)", true},
+      {"\\bx", true}, {"\\$?x", true}, {"\u00e9x", true}};
+  TGeneratedCases cases(11);
   for (int i = 0; i < 1000; ++i) {
-    QString text;
-    for (quint32 n = next(12); n > 0; --n)
-      text += pieces[next(pieces.size())];
-    const auto &f = finds[next(std::size(finds))];
-    TSearchOptions o;
-    o.RegExp = f.regExp;
-    o.WholeWord = next(2) == 0;
-    o.MatchCase = next(2) == 0;
+    const QString text = cases.Text(pieces, 12);
+    const TFindCase &f = cases.Pick(finds, std::size(finds));
+    TSearchOptions o = cases.Options(f, 2);
     TSearchMemo memo; // kept from step to step, as the search bar keeps it
     for (bool backwards : {false, true}) {
       o.Backwards = backwards;
@@ -667,29 +680,18 @@ TEST(Search, StepsFindWhatEachOffsetWasSearchedFor) {
 // was, last first.
 TEST(ReplaceLoop, BackwardsReplacesWhatFindPreviousMeets) {
   const QStringList pieces{"a", "b", "x", ".", " ", "\n", "ab", "\U0001F600", "A"};
-  const struct {
-    QString find;
-    bool regExp;
-  } finds[] = {{"a", false}, {"ab", false}, {"x*", true}, {"a|\\bb", true}, {"^.", true},
-               {"$", true},  {"a+", true},  {"(a)(b)?", true}, {".", true}, {"\\b", true}};
+  const TFindCase finds[] = {{"a", false}, {"ab", false}, {"x*", true}, {"a|\\bb", true},
+                             {"^.", true}, {"$", true},   {"a+", true}, {"(a)(b)?", true},
+                             {".", true},  {"\\b", true}};
   const QStringList repls{"", "-", "aa", "$1x", "a\n"};
-  quint32 seed = 5;
-  const auto next = [&seed](quint32 n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  TGeneratedCases cases(5);
   for (int i = 0; i < 2000; ++i) {
-    QString text;
-    for (quint32 n = next(10); n > 0; --n)
-      text += pieces[next(pieces.size())];
-    const auto &f = finds[next(std::size(finds))];
-    const QString repl = repls[next(repls.size())];
-    TSearchOptions o;
-    o.RegExp = f.regExp;
-    o.WholeWord = next(3) == 0;
-    o.MatchCase = next(2) == 0;
+    const QString text = cases.Text(pieces, 10);
+    const TFindCase &f = cases.Pick(finds, std::size(finds));
+    const QString repl = cases.Pick(repls);
+    TSearchOptions o = cases.Options(f, 3);
     o.Backwards = true;
-    const qsizetype from = next(quint32(text.size() + 1));
+    const qsizetype from = cases.Next(quint32(text.size() + 1));
     SCOPED_TRACE(("text \"" + text + "\" find \"" + f.find + "\" repl \"" + repl + "\" from " +
                   QString::number(from) + (o.WholeWord ? " whole" : "") +
                   (o.MatchCase ? " case" : ""))

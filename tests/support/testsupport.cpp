@@ -187,6 +187,16 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, oldHandler_);
 }
 
+QMap<QString, QByteArray> FilesBelow(const QString &dir) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
+  }
+  return files;
+}
+
 QStringList HiddenFilesBelow(const QString &dir) {
   QStringList found;
   QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);

@@ -2,6 +2,7 @@
 // Helpers shared by every test program: fixture paths, temporary folders and a temporary
 // HOME, byte-level file access and golden files, and skipping a test for a missing tool.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -129,6 +130,9 @@ private:
   T &place_;
   T was_;
 };
+
+// Every file below `dir` (hidden ones too) with its bytes, by its path below `dir`.
+QMap<QString, QByteArray> FilesBelow(const QString &dir);
 
 // Files a failed save may have left beside its targets: every entry below `dir` whose name
 // starts with a dot.
