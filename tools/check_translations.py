@@ -122,9 +122,6 @@ UNTRANSLATED = {
         "lists them among the texts left in English)",
     ("src/shared/imaging.cpp", "no source image"):
         "a guard for a caller that decoded no image: the compile asks only after a good decode",
-    ("src/shared/imaging.cpp", ": something other than a regular file stands there"):
-        "a reason of the imaging layer, which has no translator, as libvips' own are; the "
-        "compile puts its images in place through the translated output write",
 }
 
 # --- reading C++ ------------------------------------------------------------------------------

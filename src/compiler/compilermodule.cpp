@@ -427,9 +427,7 @@ bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget)
       keep << QStringLiteral("scripts/app.js") << QStringLiteral("scripts/applangs.js")
            << QStringLiteral("styles/fixed.css") << QStringLiteral("styles/scaled.css");
     } else {
-      const QString appJs = OutputPath(QStringLiteral("www/app/scripts/app.js"));
-      if (QFileInfo(appJs).isFile())
-        QFile::remove(appJs);
+      CompilerFiles::RemoveOutputFile(OutputPath(QStringLiteral("www/app/scripts/app.js")));
     }
     // A planned splice leaves a style sheet whose parts did not change as it is (the full
     // assembly writes both whole, from nothing of theirs).

@@ -5,12 +5,6 @@
 #include "shared/imageresizer_plugin.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -138,51 +132,6 @@ bool ReadKnownHeaderSize(const std::string &path, int &width, int &height) {
   return found;
 }
 
-// Writes `bytes` to a new file beside `path`, then renames it over `path`. Something other than a
-// regular file at `path` is refused before anything is opened.
-bool PutFile(const std::string &path, const std::string &bytes, std::string *error) {
-  const auto fail = [error](const std::string &why) {
-    if (error)
-      *error = why;
-    return false;
-  };
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    return fail(path + ": something other than a regular file stands there");
-  // Named as every write of the programs names its new file (TemporaryFileName, textfile.h), so
-  // that one left by a process that was killed is known and swept.
-  static std::atomic<unsigned> serial{0};
-  const std::string::size_type slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string temp = folder + "." + name + ".mavorin-tmp-" + std::to_string(::getpid()) +
-                           "-" + std::to_string(serial.fetch_add(1));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return fail(path + ": " + std::strerror(errno));
-  std::size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      break;
-    }
-    done += std::size_t(n);
-  }
-  if (::close(fd) != 0 && err == 0)
-    err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-    err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return fail(path + ": " + std::strerror(err));
-  }
-  return true;
-}
-
 } // namespace
 
 bool EnsureVipsStarted() {
@@ -256,13 +205,10 @@ bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *erro
   return api && api->ReadRgba(path, image, error);
 }
 
-bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCompression,
-                    std::string *error) {
+bool EncodeRgbaImage(const TRgbaImage &image, TImageFormat format, int pngCompression,
+                     std::string &bytes, std::string *error) {
   const TImagingEntryPoints *api = Api(error);
-  std::string bytes;
-  if (!api || !api->EncodeRgba(image, ImageFormatOfName(path), pngCompression, bytes, error))
-    return false;
-  return PutFile(path, bytes, error);
+  return api && api->EncodeRgba(image, format, pngCompression, bytes, error);
 }
 
 } // namespace Mavorin::Shared::Imaging

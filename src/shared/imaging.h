@@ -66,10 +66,9 @@ private:
 // Reads any enabled format into 8-bit RGBA (TRgbaImage, imagingtypes.h). Returns false (and sets
 // *error) on failure.
 bool ReadRgbaImage(const std::string &path, TRgbaImage &image, std::string *error = nullptr);
-// Writes RGBA pixels as a file of the format its name gives (ImageFormatOfName): made in memory,
-// written to a new file beside `path` and renamed over it. Something other than a regular file
-// standing at `path` (a folder, a pipe, a device) is never opened: an error says so.
-bool WriteRgbaImage(const std::string &path, const TRgbaImage &image, int pngCompression = 5,
-                    std::string *error = nullptr);
+// The bytes of a file of RGBA pixels in `format` (PNG at the compression level 0 to 9), made in
+// memory: the caller puts them in place.
+bool EncodeRgbaImage(const TRgbaImage &image, TImageFormat format, int pngCompression,
+                     std::string &bytes, std::string *error = nullptr);
 
 } // namespace Mavorin::Shared::Imaging

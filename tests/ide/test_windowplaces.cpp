@@ -51,6 +51,21 @@ protected:
   static QRect Stored(const TFormPosition &position) {
     return Mavorin::Test::StoredPlace(position);
   }
+  // Stores an arrangement with the Messages panel floated at `place` (the inside's rectangle), then
+  // put in `state`.
+  static void StoreFloatedMessages(const QRect &place, Qt::WindowStates state = Qt::WindowNoState) {
+    TMvIdeMainForm form;
+    form.show();
+    QDockWidget *dock = form.MessagesDockPanel();
+    dock->setFloating(true);
+    dock->setGeometry(place);
+    Settle();
+    if (state != Qt::WindowNoState) {
+      dock->setWindowState(state);
+      Settle();
+    }
+    ASSERT_TRUE(form.SaveLayout());
+  }
   static std::string Text(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
         .toStdString();
@@ -112,15 +127,7 @@ TEST_F(WindowPlaces, StoredPlacesOffOrLargerThanTheScreenOpenWithinIt) {
 
 // A program panel floated off the screen in the stored arrangement comes back within it.
 TEST_F(WindowPlaces, AFloatedPanelStoredOffTheScreenOpensWithinIt) {
-  {
-    TMvIdeMainForm form;
-    form.show();
-    QDockWidget *messagesDock = form.MessagesDockPanel();
-    messagesDock->setFloating(true);
-    messagesDock->setGeometry(5000, 5000, 400, 200);
-    Settle();
-    ASSERT_TRUE(form.SaveLayout());
-  }
+  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(QRect(5000, 5000, 400, 200)));
   TMvIdeMainForm form;
   form.show();
   ASSERT_TRUE(form.LoadLayout());
@@ -158,17 +165,7 @@ TEST_F(WindowPlaces, EachWindowStoresItsNormalPlaceWhateverItsState) {
     }
     {
       SCOPED_TRACE("floated panel");
-      {
-        TMvIdeMainForm form;
-        form.show();
-        QDockWidget *dock = form.MessagesDockPanel();
-        dock->setFloating(true);
-        dock->setGeometry(floated);
-        Settle();
-        dock->setWindowState(c.State);
-        Settle();
-        ASSERT_TRUE(form.SaveLayout());
-      }
+      ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(floated, c.State));
       TMvIdeMainForm form;
       form.show();
       ASSERT_TRUE(form.LoadLayout());
@@ -211,15 +208,7 @@ TEST_F(WindowPlaces, AWindowStoredMaximizedKeepsItsNormalPlace) {
 // A panel floated at a place larger than the screen (stored on a larger one) opens at its own
 // floated size within the screen, over a part of the main window only, at every start.
 TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtItsDefaultSize) {
-  {
-    TMvIdeMainForm form;
-    form.show();
-    QDockWidget *dock = form.MessagesDockPanel();
-    dock->setFloating(true);
-    dock->setGeometry(QRect(area.topLeft(), area.size() * 2));
-    Settle();
-    ASSERT_TRUE(form.SaveLayout());
-  }
+  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(QRect(area.topLeft(), area.size() * 2)));
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE(start);
     TMvIdeMainForm form;

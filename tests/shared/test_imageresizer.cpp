@@ -1,6 +1,7 @@
 // Icon and splash-screen generators: file sets, sizes, crop geometry, events and failures.
 #include "shared/imageresizer.h"
 #include "shared/imaging.h"
+#include "shared/textfile.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -41,8 +42,11 @@ void MakeImage(const QString &path, int w, int h, const std::function<Rgba(int, 
         img.At(x, y)[i] = uint8_t(p[i]);
     }
   QDir().mkpath(QFileInfo(path).absolutePath());
-  std::string error;
-  ASSERT_TRUE(Imaging::WriteRgbaImage(Local(path), img, 6, &error)) << error;
+  std::string bytes, error;
+  ASSERT_TRUE(Imaging::EncodeRgbaImage(img, Imaging::ImageFormatOfName(Local(path)), 6, bytes,
+                                       &error))
+      << error;
+  WriteFileBytes(path, QByteArray::fromStdString(bytes));
 }
 
 QString MakeGradient(const TempDir &tmp, int w, int h) {

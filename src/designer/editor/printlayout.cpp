@@ -1,5 +1,7 @@
 #include "designer/editor/printlayout.h"
 
+#include "shared/strutils.h"
+
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -13,6 +15,7 @@
 namespace Mavorin::Designtime {
 
 using Sci = QsciScintillaBase;
+using Shared::TStrUtils;
 
 QList<TStyledRun> StyledRunsOf(QsciScintilla *copy) {
   const int length = int(copy->SendScintilla(Sci::SCI_GETLENGTH));
@@ -70,10 +73,6 @@ QMap<int, TStyleLook> StyleLooksOf(QsciScintilla *copy, const QList<TStyledRun> 
 namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-bool IsWordChar(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
 
 } // namespace
 
@@ -225,7 +224,7 @@ struct TPageText::TState {
                                              : Width(run >= 0 ? RunStyle[run] : 0, i, length);
       if (Look.WordWrap && i > From && !IsBlank(c)) {
         const QChar before = Text.at(i - 1);
-        if (IsBlank(before) || (!IsWordChar(before) && IsWordChar(c)))
+        if (IsBlank(before) || (!TStrUtils::IsWordChar(before) && TStrUtils::IsWordChar(c)))
           lastBreak = i;
       }
       // Blanks at the edge hang over it: the line breaks after them.
