@@ -50,7 +50,8 @@ void THandOverQueue::OpenWhenFree() {
 
 void THandOverQueue::LookAgainLater() {
   // The dialog's own loop is ending: the code that showed it goes on first (it may ask again).
-  QMetaObject::invokeMethod(this, [this] { OpenWhenFree(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { OpenWhenFree(); }, Qt::QueuedConnection);
 }
 
 void THandOverQueue::Watch(QWidget *modal) {
@@ -60,8 +61,7 @@ void THandOverQueue::Watch(QWidget *modal) {
     watched_->removeEventFilter(this);
   watched_ = modal;
   modal->installEventFilter(this);
-  connect(modal, &QObject::destroyed, this, &THandOverQueue::LookAgainLater,
-          Qt::UniqueConnection);
+  connect(modal, &QObject::destroyed, this, &THandOverQueue::LookAgainLater, Qt::UniqueConnection);
 }
 
 bool THandOverQueue::eventFilter(QObject *watched, QEvent *event) {

@@ -385,7 +385,6 @@ TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForT
   int asked = 0;
   bool answering = false;
   QString shownWhileAsked, waitingWhileAsked;
-  QStringList kinds;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget *modal = QApplication::activeModalWidget();
@@ -449,7 +448,8 @@ TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForT
   const bool compiles = c.Command != TCommand::Close && c.Command != TCommand::CloseAll;
   const bool serves = c.Command == TCommand::Debug || c.Command == TCommand::Browser;
   if (serves) {
-    ASSERT_TRUE(SpinUntil([&] { return !runs->RunningAppID().isEmpty() || asked > dialogs.size(); }));
+    ASSERT_TRUE(
+        SpinUntil([&] { return !runs->RunningAppID().isEmpty() || asked > dialogs.size(); }));
   }
   QApplication::processEvents();
 
@@ -505,7 +505,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Debug runs the app it compiled: another app's tab clicked while the compile runs comes to the
 // front, and the run that follows the compile still serves the app Debug was started on.
-TEST_F(TShownAppTest, DebugRunsTheAppItCompiledWhenAnotherTabComesForwardMeanwhile) {
+using CompiledAppWeb = TShownAppTest;
+
+TEST_F(CompiledAppWeb, DebugRunsTheAppItCompiledWhenAnotherTabComesForwardMeanwhile) {
   TempDir k1Folder, k2Folder;
   const QString k1File = CopySample("Hello", k1Folder.Path());
   const QString k2File = CopySample("Hello", k2Folder.Path());
