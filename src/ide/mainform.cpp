@@ -15,6 +15,7 @@
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 #include "ide/browserpanels.h"
+#include "ide/handoverqueue.h"
 #include "ide/messagespanel.h"
 #include "ide/newreleaseform.h"
 #include "ide/programoptionsform.h"
@@ -119,6 +120,13 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   runCommands_ = new TRunCommands(*this);
   connect(runCommands_, &TRunCommands::runStateChanged, this, [this] { UpdateActions(); });
   runCommands_->Install();
+  handOvers_ = new THandOverQueue(
+      [this](const QStringList &paths) {
+        if (openPaths_)
+          guarded([&] { openPaths_(paths); });
+        UpdateActions();
+      },
+      this);
 
   RegisterCommand(QStringLiteral("ExitProgramAction"), [this] { close(); });
   RegisterCommand(QStringLiteral("MessagesDockViewAction"), [this] {
@@ -264,14 +272,21 @@ void TMvIdeMainForm::SetStartHandler(std::function<void(const QStringList &)> ha
 void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
   if (paths.isEmpty())
     return;
-  // The running IDE comes to the front for the files it was handed.
+  // The running IDE comes to the front for the files it was handed, with what it is asking.
   if (isMinimized())
     showNormal();
   raise();
   activateWindow();
-  if (openPaths_)
-    guarded([&] { openPaths_(paths); });
-  UpdateActions();
+  if (QWidget *modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+  }
+  // They open once no dialog of the IDE is open any more.
+  handOvers_->Add(paths);
+}
+
+QStringList TMvIdeMainForm::HandedOverWaiting() const {
+  return handOvers_->Waiting();
 }
 
 void TMvIdeMainForm::StartedWithoutDocument() {
@@ -528,6 +543,8 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
       });
     }
   }
+  // Nothing handed over while the close asked opens into a closed window.
+  handOvers_->Clear();
   emit Closing();
   event->accept();
 }

@@ -24,6 +24,7 @@ class TCommandActions;
 
 namespace Mavorin::Ide {
 
+class THandOverQueue;
 class TProgramMessagesDockForm;
 class TProgramOptionsDockForm;
 
@@ -78,8 +79,11 @@ public:
   // layout were stored and before any window goes; a failure (EFileError) is shown to the user
   // and the close goes on.
   void SetSettingsWriter(std::function<void()> writer) { settingsWriter_ = std::move(writer); }
-  // The second start's paths, and the start arguments (called once).
+  // The second start's paths (opened once no dialog of the IDE is open), and the start arguments
+  // (called once).
   void OpenPaths(const QStringList &paths);
+  // The handed-over paths waiting for a dialog to close, in the order they came.
+  QStringList HandedOverWaiting() const;
   void RunStartHandler(const QStringList &arguments);
 
   TProgramMessagesDockForm *Messages() const { return messages_; }
@@ -148,6 +152,7 @@ private:
   std::function<void(const QStringList &)> start_;
   bool startRan_ = false;
   TRunCommands *runCommands_ = nullptr;
+  THandOverQueue *handOvers_ = nullptr;
   bool isAppCompiling_ = false;
   bool restartRequested_ = false;
   QWidget *browserSurface_ = nullptr;

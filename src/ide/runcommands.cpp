@@ -125,19 +125,19 @@ void TRunCommands::Install() {
   host.RegisterCommand(
       QStringLiteral("CompileAppAction"),
       [this] {
-        TAppModule *app = AppsModule().CurrentApp();
-        if (!app)
+        // The app the command started on, also when another came to the front during its save.
+        const QPointer<TAppModule> app = AppsModule().CurrentApp();
+        if (!app || (app->FilePath.isEmpty() && !app->Save()))
           return;
-        if (app->FilePath.isEmpty() && !app->Save())
-          return;
-        CompileCurrentApp(false);
+        CompileApp(app, false);
       },
       [this] { return CanCompile(); });
   host.RegisterCommand(
-      QStringLiteral("DebugAppAction"), [this] { DebugCurrentApp(); },
+      QStringLiteral("DebugAppAction"), [this] { DebugApp(AppsModule().CurrentApp()); },
       [this] { return CanCompile(); });
   host.RegisterCommand(
-      QStringLiteral("RunAppAction"), [this] { RunCurrentApp(); }, [this] { return CanRun(); });
+      QStringLiteral("RunAppAction"), [this] { RunApp(AppsModule().CurrentApp()); },
+      [this] { return CanRun(); });
   host.RegisterCommand(
       QStringLiteral("StopRunAppAction"),
       [this] {
@@ -183,11 +183,8 @@ bool TRunCommands::CanRun() const {
 
 // ---- compile ------------------------------------------------------------------------------------
 
-bool TRunCommands::CompileCurrentApp(bool debug, std::function<void(bool)> done) {
-  if (FIsAppCompiling)
-    return false;
-  TAppModule *app = AppsModule().CurrentApp();
-  if (!app)
+bool TRunCommands::CompileApp(TAppModule *app, bool debug, std::function<void(bool)> done) {
+  if (FIsAppCompiling || !app)
     return false;
   if (FIsAppRunning)
     StopApp();
@@ -313,15 +310,17 @@ void TRunCommands::CompileEnded(const TCompileOutcome &outcome) {
     done(built);
 }
 
-bool TRunCommands::DebugCurrentApp(std::function<void()> done) {
-  TAppModule *app = AppsModule().CurrentApp();
+bool TRunCommands::DebugApp(TAppModule *target, std::function<void()> done) {
+  // The save may ask (a file name, a file changed outside) while another app comes to the
+  // front; the compile and the run that follow take this app all the same.
+  const QPointer<TAppModule> app = target;
   if (!app || FIsAppCompiling)
     return false;
   if ((app->FilePath.isEmpty() || app->IsModified()) && !app->Save())
     return false;
-  const bool started = CompileCurrentApp(true, [this, done](bool built) {
-    if (built)
-      RunCurrentApp();
+  const bool started = CompileApp(app, true, [this, app, done](bool built) {
+    if (built && app)
+      RunApp(app);
     if (done)
       done();
   });
@@ -347,12 +346,11 @@ TAppDebuggerDockForm *TRunCommands::DebuggerForm(TAppModule *app) {
   return form;
 }
 
-void TRunCommands::RunCurrentApp() {
-  if (FIsAppRunning)
-    StopApp();
-  TAppModule *app = AppsModule().CurrentApp();
+void TRunCommands::RunApp(TAppModule *app) {
   if (!app)
     return;
+  if (FIsAppRunning)
+    StopApp();
   const QString panel = QString::fromLatin1(kDebuggerPanel);
   // Nothing is served: the preview must not go on showing an earlier run's page as this one.
   const auto nothingRuns = [this, app, &panel](const QString &why) {
@@ -567,14 +565,15 @@ void TRunCommands::DebugInBrowserActionExecute(QAction *action) {
     return;
   // As the Run and Debug commands: what was typed into a panel of the app is stored first.
   TAppModule *app = AppsModule().CurrentApp();
-  if (app && app->DockPanel() && !CommitPendingEdits(app->DockPanel()))
+  if (!app || (app->DockPanel() && !CommitPendingEdits(app->DockPanel())))
     return;
   if (FIsAppRunning || HTTPServer_->IsListening()) {
     start();
     return;
   }
-  // Nothing runs: debug first, then open the browser once the app is served.
-  DebugCurrentApp([start] { guarded(start); });
+  // Nothing runs: debug the app the button was pressed on first (through the save's dialogs,
+  // whatever comes to the front meanwhile), then open the browser once it is served.
+  DebugApp(app, [start] { guarded(start); });
 }
 
 } // namespace Mavorin::Ide

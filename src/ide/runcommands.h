@@ -58,14 +58,18 @@ public:
   // Registers the Run commands with the main window and builds the external browser buttons.
   void Install();
 
-  // One compile of the current app (false: a compile runs already, or there is no current
-  // app). The compile runs on a worker thread; `done` gets whether the app was built.
-  bool CompileCurrentApp(bool debug, std::function<void(bool built)> done = {});
-  // Saves when needed, compiles in debug mode and runs on success; `done` is called after the
-  // compile (and the run). False only when the save failed or was refused (nothing compiled).
-  bool DebugCurrentApp(std::function<void()> done = {});
-  // Serves and shows the current app's existing build.
-  void RunCurrentApp();
+  // A command acts on the app it was started on (the current app then): each step after its
+  // dialogs and after the compile takes that app, whichever app has come to the front meanwhile.
+  // One compile of `app` (false: a compile runs already, or there is no app). The compile runs
+  // on a worker thread; `done` gets whether the app was built.
+  bool CompileApp(Designtime::TAppModule *app, bool debug,
+                  std::function<void(bool built)> done = {});
+  // Saves `app` when needed, compiles it in debug mode and runs it on success; `done` is called
+  // after the compile (and the run). False only when the save failed or was refused (nothing
+  // compiled).
+  bool DebugApp(Designtime::TAppModule *app, std::function<void()> done = {});
+  // Serves and shows the existing build of `app`.
+  void RunApp(Designtime::TAppModule *app);
   // Stops the server and closes the launched app's preview (nothing unless an app runs).
   void StopApp();
   // Stops and joins the server, then clears the running flag.

@@ -1,4 +1,5 @@
 // Apps as documents: the open-apps registry, the app document, its views and their tabs.
+#include "designer/appoptions/appoptionsform.h"
 #include "designer/commands/appcommands.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/panels/appmaindockform.h"
@@ -1220,6 +1221,35 @@ TEST_F(AppDocs, CommandsFollowTheirEnablingRules) {
   ASSERT_TRUE(host.Run("CloseAction"));
   EXPECT_TRUE(AppsModule().AppsList().empty());
   EXPECT_FALSE(host.Enabled("CloseAllAction"));
+}
+
+// Close others started on an app's options panel keeps that app through its questions: another
+// app coming to the front while one is asked about does not end the walk nor close the kept app.
+TEST_F(AppDocs, CloseOthersKeepsTheAppItStartedOnThroughItsQuestions) {
+  InstallAppCommands();
+  TempDir dir;
+  std::vector<TAppModule *> apps;
+  for (const char *name : {"Kept", "B", "C", "Asked"}) {
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    dialogs.saveAnswers << dir.Path() + name + ".mvr";
+    ASSERT_TRUE(app->Save());
+    apps.push_back(app);
+  }
+  TAppModule *kept = apps[0];
+  AppsModule().SetCurrentApp(kept);
+  TAppOptionsDockForm::ShowAppOptions(kept);
+  ASSERT_NE(CurrentDocument(), kept) << "the options panel is the current document";
+  apps[3]->SetIsModified(true);
+  const QString asked = apps[3]->AppName;
+  // The last one is asked about first; meanwhile another app comes to the front.
+  messages.Answers = {mrNo};
+  messages.OnShow = [&] { AppsModule().SetCurrentApp(apps[1]); };
+  ASSERT_TRUE(host.Run("CloseOthersAction"));
+  messages.OnShow = nullptr;
+  EXPECT_EQ(Texts(),
+            QStringList{"The " + asked + " app is modified. Do you want to save the changes?"});
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u) << "every other app closed";
+  EXPECT_EQ(AppsModule().AppsList().front().get(), kept);
 }
 
 TEST_F(AppDocs, TheRulesFollowChangesWithoutBeingAsked) {

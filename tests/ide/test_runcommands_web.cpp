@@ -518,7 +518,7 @@ TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
   for (const char *id : {"CompileAppAction", "DebugAppAction", "RunAppAction", "SaveAction",
                          "SaveAllAction", "CloseAction", "OpenAction", "NewAppAction"})
     EXPECT_FALSE(form->Action(id)->isEnabled()) << id;
-  EXPECT_FALSE(run->CompileCurrentApp(false));
+  EXPECT_FALSE(run->CompileApp(app, false));
   QTest::keyClick(form.get(), Qt::Key_F9, Qt::ControlModifier);
   EXPECT_FALSE(form->close()) << "closing is refused while compiling";
 

@@ -2,13 +2,17 @@
 // front (a second start handing its file over, a sample opened from the samples folder, the Open
 // command, the Recents menu, a click on its tab) and whether or not another app ran meanwhile and
 // was stopped: the enabling rules, Save, Compile, Debug, Stop and Close, in the real program with
-// its single-instance hand-over, the compiler, the preview server and the embedded browser.
+// its single-instance hand-over, the compiler, the preview server and the embedded browser. And
+// a command keeps the app it started on through its own dialogs and its compile: a file handed
+// over meanwhile opens once the dialog has closed.
 #include "designer/commands/editorcommands.h"
+#include "designer/dialogkeys.h"
 #include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/qtservices.h"
 #include "ide/compilefixture.h"
 #include "ide/ideprogram.h"
 #include "ide/mainform.h"
@@ -17,17 +21,22 @@
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -48,6 +57,7 @@ using Mavorin::Test::SpinUntil;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
 using Mavorin::Test::TFakeFileDialogs;
+using Mavorin::Test::WriteBytes;
 
 namespace {
 
@@ -75,7 +85,7 @@ TAppModule *AppOfFile(const QString &path) {
   return nullptr;
 }
 
-class ShownAppWeb : public ::testing::TestWithParam<std::tuple<TRoad, bool>> {
+class TShownAppTest : public ::testing::Test {
 protected:
   void SetUp() override {
     QApplication::setQuitOnLastWindowClosed(false);
@@ -128,6 +138,9 @@ protected:
   TFakeFileDialogs dialogs_;
   TMvIdeMainForm *form_ = nullptr;
 };
+
+class ShownAppWeb : public TShownAppTest,
+                    public ::testing::WithParamInterface<std::tuple<TRoad, bool>> {};
 
 TEST_P(ShownAppWeb, EveryCommandActsOnTheAppWhoseTabIsShown) {
   const auto [road, running] = GetParam();
@@ -256,5 +269,272 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(RoadName(std::get<0>(info.param))) +
              (std::get<1>(info.param) ? "WhileAnotherRuns" : "WithNoneRunning");
     });
+
+// ---- a command keeps its app through its own dialogs ------------------------------------------
+
+// The command started on the app shown, and the dialog during which a second start hands a copy
+// of Hello (K2) over. A command that saves a new app asks for its file (the save dialog); one that
+// saves a saved app whose file changed outside asks whether to write over it (the outside-change
+// question); one that closes a modified app asks whether to save it (the save question). Compile
+// saves only an app never saved (a saved one compiles from disk, asking nothing) and Debug asks no
+// save question, so those pairs have no dialog to arrive in.
+enum class TCommand { Debug, Compile, Close, CloseAll, Browser };
+enum class TDialog { SaveDialog, OutsideChange, SaveQuestion };
+
+struct TDialogCase {
+  const char *Name;
+  TCommand Command;
+  TDialog HandOverDuring;
+  // K2 is open already, behind, with an edit of its own not saved.
+  bool K2OpenBefore;
+};
+
+void PrintTo(const TDialogCase &c, std::ostream *os) { *os << c.Name; }
+
+class DialogAppWeb : public TShownAppTest, public ::testing::WithParamInterface<TDialogCase> {
+protected:
+  void SetUp() override {
+    TShownAppTest::SetUp();
+    // The program's own dialogs, as the user sees them: the hand-over arrives while one is open.
+    SetMessageService(&qtMessages_);
+    SetFileDialogs(&qtDialogs_);
+  }
+  // The dialogs the command asks, in order (each answered Yes, or with the new app's file).
+  static QList<TDialog> DialogsOf(const TDialogCase &c) {
+    if (c.Command == TCommand::Close && c.HandOverDuring != TDialog::SaveQuestion)
+      return {TDialog::SaveQuestion, c.HandOverDuring};
+    return {c.HandOverDuring};
+  }
+  static TDialog KindOf(QWidget *modal) {
+    if (qobject_cast<QFileDialog *>(modal))
+      return TDialog::SaveDialog;
+    const auto *box = qobject_cast<QMessageBox *>(modal);
+    return box && box->text().contains("changed outside") ? TDialog::OutsideChange
+                                                           : TDialog::SaveQuestion;
+  }
+  static QString Canonical(const QStringList &paths) {
+    QStringList canonical;
+    for (const QString &path : paths)
+      canonical << QFileInfo(path).canonicalFilePath();
+    return canonical.join('|');
+  }
+
+  TQtMessageService qtMessages_;
+  TQtFileDialogs qtDialogs_;
+};
+
+TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForThem) {
+  const TDialogCase c = GetParam();
+  const bool newApp = c.HandOverDuring == TDialog::SaveDialog;
+  const QList<TDialog> dialogs = DialogsOf(c);
+  TempDir k2Folder, k3Folder, newFolder, bin;
+  const QString k2File = CopySample("Hello", k2Folder.Path());
+  const QByteArray k2Project = ReadBytes(k2File);
+
+  TIdeProgram program(c.K2OpenBefore ? QStringList{k2File} : QStringList{}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  form_ = program.MainForm();
+  TRunCommands *runs = form_->RunCommands();
+  // The start is over: the welcome page has come.
+  ASSERT_TRUE(SpinUntil([&] {
+    return form_->DockSite()->findChild<QWidget *>("ProgramWelcomeDockPanel") != nullptr;
+  }));
+  ProgramConfig().Debugger.ServerPort = FreePort();
+  ProgramConfig().Debugger.BrowserWidth = -1;
+  ProgramConfig().History.SaveAppBackup = false;
+  const QString browserOut = bin.Path() + "browser-args.txt";
+  if (c.Command == TCommand::Browser) {
+    const QString script = bin.Path() + "fakebrowser";
+    WriteBytes(script, ("#!/bin/sh\necho \"$@\" >> '" + browserOut + "'\n").toUtf8());
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    ProgramConfig().Debugger.Browsers.BrowsersPaths = {script};
+    runs->UpdateBrowserActions();
+    ASSERT_EQ(runs->BrowserActions().size(), 1);
+  }
+  TAppModule *k2 = nullptr;
+  if (c.K2OpenBefore) {
+    ASSERT_TRUE(SpinUntil([&] { return AppOfFile(k2File) != nullptr; }));
+    k2 = AppOfFile(k2File);
+    k2->SetPropValue("Description", "K2 not saved");
+    ASSERT_TRUE(k2->IsModified());
+  }
+
+  // The command's app, shown: a new app, or K3 (another copy of Hello) with an edit.
+  TAppModule *app = nullptr;
+  QString k3File;
+  if (newApp) {
+    ASSERT_NO_FATAL_FAILURE(Run("NewAppAction"));
+    app = AppsModule().CurrentApp();
+  } else {
+    k3File = CopySample("Hello", k3Folder.Path());
+    guarded([&] { app = AppsModule().OpenApp(k3File); });
+  }
+  ASSERT_NE(app, nullptr);
+  ASSERT_NE(app, k2);
+  app->SetPropValue("Description", "K3 edit");
+  if (dialogs.contains(TDialog::OutsideChange))
+    WriteBytes(k3File, ReadBytes(k3File) + "\n"); // changed outside since the app read it
+  ASSERT_EQ(form_->DockSite()->currentWidget(), app->DockPanel());
+  const QString appId = app->GUIDText();
+  const QString newFile = newFolder.Path() + "Neu.mvr"; // the file name typed
+  const QString savedFile = newApp ? newFolder.Path() + "Neu/Neu.mvr" : k3File;
+
+  // Each dialog as it opens: the hand-over arrives in its own one, then it is answered. Any other
+  // dialog, until the end, is a failure (and is closed).
+  int asked = 0;
+  bool answering = false;
+  QString shownWhileAsked, waitingWhileAsked;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || answering)
+      return;
+    answering = true;
+    const TDialog kind = KindOf(modal);
+    if (asked >= dialogs.size() || kind != dialogs[asked]) {
+      ADD_FAILURE() << "an unexpected dialog: " << modal->windowTitle().toStdString() << " "
+                    << (qobject_cast<QMessageBox *>(modal)
+                            ? qobject_cast<QMessageBox *>(modal)->text().toStdString()
+                            : std::string());
+      ++asked;
+      qobject_cast<QDialog *>(modal)->reject();
+      answering = false;
+      return;
+    }
+    if (kind == c.HandOverDuring) {
+      StartAgain(k2Folder.Path(), "Hello/Hello.mvr");
+      // The IDE has had the paths: waiting, or (wrongly) opened behind the dialog.
+      SpinUntil([&] {
+        return !form_->HandedOverWaiting().isEmpty() ||
+               (AppOfFile(k2File) &&
+                form_->DockSite()->currentWidget() == AppOfFile(k2File)->DockPanel());
+      });
+      QWidget *shown = form_->DockSite()->currentWidget();
+      shownWhileAsked = shown == app->DockPanel() ? "the command's app" : "another tab";
+      waitingWhileAsked = Canonical(form_->HandedOverWaiting());
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+      for (QAbstractButton *button : box->buttons())
+        if (button->property("mvrButton").toInt() == mbYes)
+          button->click();
+    } else if (auto *edit = modal->findChild<QLineEdit *>("fileNameEdit")) {
+      Mavorin::Test::Retype(edit, newFile);
+      Mavorin::Test::Key(edit, Qt::Key_Return);
+    }
+    ++asked;
+    answering = false;
+  });
+  poll.start(20);
+  switch (c.Command) {
+  case TCommand::Debug: ASSERT_NO_FATAL_FAILURE(Run("DebugAppAction")); break;
+  case TCommand::Compile: ASSERT_NO_FATAL_FAILURE(Run("CompileAppAction")); break;
+  case TCommand::Close: ASSERT_NO_FATAL_FAILURE(Run("CloseAction")); break;
+  case TCommand::CloseAll: ASSERT_NO_FATAL_FAILURE(Run("CloseAllAction")); break;
+  case TCommand::Browser: runs->BrowserActions()[0]->trigger(); break;
+  }
+  EXPECT_EQ(asked, dialogs.size()) << "the command asked what it should";
+  EXPECT_EQ(shownWhileAsked, "the command's app") << "shown behind the dialog";
+  EXPECT_EQ(waitingWhileAsked, QFileInfo(k2File).canonicalFilePath())
+      << "the handed-over file waits for the dialog";
+  ASSERT_TRUE(SpinUntil([&] { return !runs->IsAppCompiling(); }));
+
+  // The handed-over app opens, and shows, once the dialog has closed.
+  ASSERT_TRUE(SpinUntil([&] {
+    return form_->HandedOverWaiting().isEmpty() && AppOfFile(k2File) &&
+           form_->DockSite()->currentWidget() == AppOfFile(k2File)->DockPanel();
+  }));
+  k2 = AppOfFile(k2File);
+  const bool compiles = c.Command != TCommand::Close && c.Command != TCommand::CloseAll;
+  const bool serves = c.Command == TCommand::Debug || c.Command == TCommand::Browser;
+  if (serves) {
+    ASSERT_TRUE(
+        SpinUntil([&] { return !runs->RunningAppID().isEmpty() || asked > dialogs.size(); }));
+  }
+  QApplication::processEvents();
+
+  // Saved, compiled, served or closed: the command's app, never K2.
+  EXPECT_TRUE(ReadBytes(savedFile).contains("K3 edit")) << "saved: " << savedFile.toStdString();
+  const auto indexOf = [](const QString &projectFile) {
+    return QFileInfo(projectFile).absolutePath() + "/compiled/www/index.html";
+  };
+  EXPECT_EQ(QFileInfo(indexOf(savedFile)).isFile(), compiles) << "compiled";
+  EXPECT_FALSE(QFileInfo::exists(indexOf(k2File))) << "K2 is never compiled";
+  EXPECT_EQ(ReadBytes(k2File), k2Project) << "K2 is never saved";
+  EXPECT_EQ(k2->IsModified(), c.K2OpenBefore) << "K2 keeps its own edit";
+  if (serves) {
+    EXPECT_EQ(runs->LaunchedAppID(), appId) << "served";
+    EXPECT_EQ(QFileInfo(runs->RootDirPath()).canonicalFilePath(),
+              QFileInfo(indexOf(savedFile)).canonicalPath());
+  } else {
+    EXPECT_TRUE(runs->RunningAppID().isEmpty());
+  }
+  if (c.Command == TCommand::Browser) {
+    ASSERT_TRUE(SpinUntil([&] { return QFile::exists(browserOut); }));
+    EXPECT_EQ(ReadBytes(browserOut).trimmed(),
+              "http://127.0.0.1:" + QByteArray::number(ProgramConfig().Debugger.ServerPort));
+  }
+  const bool closes = !compiles;
+  EXPECT_EQ(AppsModule().AppByGUID(appId) == nullptr, closes) << "closed";
+  EXPECT_EQ(AppsModule().CurrentApp(), k2);
+  EXPECT_EQ(asked, dialogs.size()) << "nothing else was asked";
+  poll.stop();
+  if (serves)
+    runs->StopApp();
+  for (const auto &open : AppsModule().AppsList())
+    open->SetIsModified(false);
+  ASSERT_TRUE(form_->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogAppWeb,
+    ::testing::Values(
+        TDialogCase{"DebugSaveDialog", TCommand::Debug, TDialog::SaveDialog, false},
+        TDialogCase{"DebugSaveDialogK2Open", TCommand::Debug, TDialog::SaveDialog, true},
+        TDialogCase{"DebugOutsideChangeK2Open", TCommand::Debug, TDialog::OutsideChange, true},
+        TDialogCase{"CompileSaveDialog", TCommand::Compile, TDialog::SaveDialog, false},
+        TDialogCase{"CompileSaveDialogK2Open", TCommand::Compile, TDialog::SaveDialog, true},
+        TDialogCase{"CloseSaveQuestion", TCommand::Close, TDialog::SaveQuestion, false},
+        TDialogCase{"CloseSaveDialog", TCommand::Close, TDialog::SaveDialog, false},
+        TDialogCase{"CloseOutsideChangeK2Open", TCommand::Close, TDialog::OutsideChange, true},
+        TDialogCase{"CloseAllSaveQuestion", TCommand::CloseAll, TDialog::SaveQuestion, false},
+        TDialogCase{"BrowserButtonSaveDialog", TCommand::Browser, TDialog::SaveDialog, false}),
+    [](const ::testing::TestParamInfo<TDialogCase> &info) {
+      return std::string(info.param.Name);
+    });
+
+// Debug runs the app it compiled: another app's tab clicked while the compile runs comes to the
+// front, and the run that follows the compile still serves the app Debug was started on.
+using CompiledAppWeb = TShownAppTest;
+
+TEST_F(CompiledAppWeb, DebugRunsTheAppItCompiledWhenAnotherTabComesForwardMeanwhile) {
+  TempDir k1Folder, k2Folder;
+  const QString k1File = CopySample("Hello", k1Folder.Path());
+  const QString k2File = CopySample("Hello", k2Folder.Path());
+  TIdeProgram program({k2File, k1File}, Options());
+  ASSERT_EQ(program.Start(), -1);
+  form_ = program.MainForm();
+  TRunCommands *runs = form_->RunCommands();
+  ProgramConfig().Debugger.ServerPort = FreePort();
+  ProgramConfig().Debugger.BrowserWidth = -1;
+  ProgramConfig().History.SaveAppBackup = false;
+  ASSERT_TRUE(SpinUntil([&] { return AppOfFile(k1File) && AppOfFile(k2File); }));
+  TAppModule *k1 = AppOfFile(k1File), *k2 = AppOfFile(k2File);
+  ASSERT_TRUE(SpinUntil([&] { return AppsModule().CurrentApp() == k1; }));
+
+  ASSERT_NO_FATAL_FAILURE(Run("DebugAppAction"));
+  ASSERT_TRUE(runs->IsAppCompiling());
+  ASSERT_NO_FATAL_FAILURE(ClickTab(k2->DockPanel()));
+  ASSERT_EQ(AppsModule().CurrentApp(), k2);
+  ASSERT_TRUE(SpinUntil([&] { return !runs->IsAppCompiling(); }));
+  ASSERT_TRUE(
+      SpinUntil([&] { return !runs->RunningAppID().isEmpty() || !messages_.Shown.isEmpty(); }));
+  EXPECT_EQ(runs->LaunchedAppID(), k1->GUIDText());
+  EXPECT_TRUE(k1->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+  EXPECT_FALSE(k2->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
+  EXPECT_TRUE(messages_.Shown.isEmpty()) << messages_.Shown.first().Text.toStdString();
+  runs->StopApp();
+  ASSERT_TRUE(form_->close());
+}
 
 } // namespace

@@ -85,10 +85,14 @@ std::vector<IDocument *> OpenDocuments() {
 }
 
 std::vector<IDocument *> OtherDocuments(const IDocument *document) {
-  // The options panel stands for its app.
-  if (TAppModule *app = AppsModule().CurrentApp();
-      app && document && document != app && document == ShowingPanelDocument(*app))
-    document = app;
+  // The options panel stands for its own app, whichever app is current now (Close others goes on
+  // asking about the others while another app may come to the front).
+  if (document)
+    for (const auto &app : AppsModule().AppsList())
+      if (document != app.get() && document == ShowingPanelDocument(*app)) {
+        document = app.get();
+        break;
+      }
   for (const TDocumentKind &kind : kKinds) {
     std::vector<IDocument *> documents = kind.Documents();
     if (!Contains(documents, document))
