@@ -490,7 +490,7 @@ void TAppModule::ShowInInspectors(TPropertyHost *object) {
 
 void TAppModule::Inspect(TPropertyHost *object) {
   inspected_.Set(object);
-  emit inspectedObjectChanged(object);
+  emit inspectedObjectChanged(inspected_.Get());
 }
 
 void TAppModule::ClearInspectors() { Inspect(nullptr); }
