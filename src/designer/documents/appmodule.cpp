@@ -389,7 +389,7 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
   connect(made, &TAppViewDesignerModule::viewChanged, this,
           [this, made](const TControlChange &change) {
             if (change.IsRename())
-              views_.ViewRenamed(made, change.OldName);
+              views_.ViewRenamed();
             codeDocuments_.ObjectChanged(made, change);
           });
   return view;
