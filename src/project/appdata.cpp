@@ -376,6 +376,9 @@ bool TAppData::SaveToFile(const QString &filePath) {
       recreated = mvr::format(Tr("The project file \"%s\" was missing and was written again."),
                               QDir::toNativeSeparators(filePath));
   }
+  // What the save leaves behind is known before the writes: writing a renamed view's file moves
+  // what the app knows of it to the new name.
+  const std::vector<Shared::TKnownFile> leftBehind = ViewFilesLeftBehind();
   Host().BeginWait();
   writtenViewFiles_.clear();
   try {
@@ -407,6 +410,10 @@ bool TAppData::SaveToFile(const QString &filePath) {
   SetIsModified(false);
   for (const auto &view : ViewsList)
     view->SetIsModified(false);
+  // The project file lists each view under its file: the files of old names and of removed views
+  // go now (those of another folder, left by Save as, are not the app's any more).
+  removedViewFiles_.clear();
+  RemoveViewFilesLeftBehind(leftBehind);
   Host().EndWait();
   if (!recreated.isEmpty())
     Host().ReportProblem(recreated);

@@ -189,18 +189,27 @@ public:
   // no permission, a folder) is not opened (UnopenedViews), each reported.
   bool LoadFromFile(const QString &filePath);
   // Writes the view files of modified views (and of views whose file is missing), then the
-  // project file, to filePath; clears the modified flags only after everything is written. Every
-  // view is tried; on any failure the project file is not written and EFileError names each file
-  // that could not be written and the view files this save replaced before. The first good save
-  // reports once each view file kept unread and left as it is.
+  // project file, to filePath; clears the modified flags only after everything is written. Only
+  // then are the view files it leaves behind removed (ViewFilesLeftBehind): a renamed view's file
+  // under its old name and a removed view's file, so that at every moment the files on disk hold
+  // each view the project file lists. Every view is tried; on any failure the project file is not
+  // written and EFileError names each file that could not be written and the view files this
+  // save replaced before. The first good save reports once each view file kept unread and left
+  // as it is.
   // Before anything is written, each file the save would write is compared with what the app
   // last read or wrote there (MayWriteOver): when one changed outside the program the user is
   // asked, and false means nothing was written and every modified flag stays as it was.
   bool SaveToFile(const QString &filePath);
   // The files a save to filePath would write (the project file first, then the view files in
   // the order they are written) that changed outside the program since the app read or wrote
-  // them, or that stand where the app never read or wrote a file: nothing there is no change.
+  // them, or that stand where the app never read or wrote a file: nothing there is no change. A
+  // view file another view of the app read or wrote there under its old name, unchanged, is the
+  // app's own. Then the files the save would remove (ViewFilesLeftBehind) changed since.
   QStringList FilesChangedOutside(const QString &filePath) const;
+  // The view files of the views folder that the app read or wrote and no view nor unopened entry
+  // keeps any more: the file of a view renamed since, under its old name, and the file of a view
+  // removed since, each with the version the app knew.
+  std::vector<Shared::TKnownFile> ViewFilesLeftBehind() const;
   // The project file's text as SaveToFile would store it (after SaveViewFiles); writes nothing
   // and leaves every modified flag as it is.
   QString GetXml();
@@ -263,7 +272,8 @@ public:
   };
   const std::vector<TUnopenedView> &UnopenedViews() const { return unopenedViews_; }
   // Takes the designer at `index` out of ViewsList (a view removed): the unopened entries keep
-  // their places among the entries left.
+  // their places among the entries left. The file it last read or wrote stays until a save has
+  // written a project file that no longer lists it; that save removes it.
   std::unique_ptr<TViewDesigner> TakeView(size_t index);
   // The elements of the root, of App and of its groups that this version does not read, each
   // with the path of the group below App ("" for App itself, "Cordova/Android", ".." for the
@@ -330,6 +340,10 @@ private:
   // After a good save: names each view file kept unread that no save has named yet.
   void ReportUnreadViewFiles();
   void DeleteCacheFile(const QString &fileName);
+  // After a good save: removes the view files it left behind (names each one that stays).
+  void RemoveViewFilesLeftBehind(const std::vector<Shared::TKnownFile> &files);
+  // The files of removed views, removed by the next good save (ViewFilesLeftBehind).
+  std::vector<Shared::TKnownFile> removedViewFiles_;
   bool isModified_ = false;
   int loading_ = 0;
   // The number parts of the last generated "view", "frame" and "dialog" names.

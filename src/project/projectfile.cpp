@@ -11,9 +11,11 @@
 #include "shared/xmlcodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <algorithm>
 
 namespace Mavorin::Designtime {
@@ -328,8 +330,23 @@ bool ViewFileDue(const TViewDesigner &view) {
 
 QStringList TAppData::FilesChangedOutside(const QString &filePath) const {
   // A file leading outside the project is never written: the save refuses it and names it.
-  const auto changedAt = [this](const Shared::TKnownFile &known, const QString &path) {
-    return known.ChangedOutsideAt(path) && (RootDirPath.isEmpty() || IsInsideProject(path));
+  const auto inside = [this](const QString &path) {
+    return RootDirPath.isEmpty() || IsInsideProject(path);
+  };
+  // The files the app read or wrote for its views, as it knew them: a view renamed to a name
+  // another view had (the names swapped) or a removed view had finds the file there its own,
+  // when unchanged.
+  QHash<QString, const Shared::TKnownFile *> known;
+  for (const auto &view : ViewsList)
+    if (!view->DiskFile.Path.isEmpty())
+      known.insert(view->DiskFile.Path, &view->DiskFile);
+  for (const Shared::TKnownFile &file : removedViewFiles_)
+    known.insert(file.Path, &file);
+  const auto changedAt = [&](const Shared::TKnownFile &file, const QString &path) {
+    if (!file.ChangedOutsideAt(path) || !inside(path))
+      return false;
+    const Shared::TKnownFile *own = path != file.Path ? known.value(path) : nullptr;
+    return !own || Shared::ChangeSince(path, own->Version) != Shared::TFileChange::Unchanged;
   };
   QStringList changed;
   if (changedAt(projectFile_, filePath))
@@ -339,7 +356,55 @@ QStringList TAppData::FilesChangedOutside(const QString &filePath) const {
       if (kind.Is(*view) && ViewFileDue(*view) &&
           changedAt(view->DiskFile, view->ViewFilePath()))
         changed.append(view->ViewFilePath());
+  // The files the save removes once the project file no longer lists them.
+  for (const Shared::TKnownFile &file : ViewFilesLeftBehind())
+    if (inside(file.Path) && QFileInfo(file.Path).isFile() &&
+        Shared::ChangeSince(file.Path, file.Version) == Shared::TFileChange::Changed)
+      changed.append(file.Path);
   return changed;
+}
+
+std::vector<Shared::TKnownFile> TAppData::ViewFilesLeftBehind() const {
+  std::vector<Shared::TKnownFile> left;
+  if (ProjectViewsDirPath.isEmpty())
+    return left;
+  // Only the views folder the project file is written beside: a copy saved elsewhere (Save as)
+  // leaves the files of the place it came from as they are.
+  const auto inFolder = [this](const QString &path) {
+    return path.startsWith(ProjectViewsDirPath) &&
+           !path.mid(ProjectViewsDirPath.size()).contains(QLatin1Char('/'));
+  };
+  QSet<QString> kept;
+  for (const auto &view : ViewsList)
+    kept.insert(view->ViewFilePath());
+  for (const TUnopenedView &unopened : unopenedViews_)
+    kept.insert(ViewFilePath(unopened.Entry.Name));
+  QSet<QString> listed;
+  const auto add = [&](const Shared::TKnownFile &file) {
+    if (!file.Path.isEmpty() && inFolder(file.Path) && !kept.contains(file.Path) &&
+        !listed.contains(file.Path)) {
+      listed.insert(file.Path);
+      left.push_back(file);
+    }
+  };
+  for (const auto &view : ViewsList)
+    add(view->DiskFile);
+  for (const Shared::TKnownFile &file : removedViewFiles_)
+    add(file);
+  return left;
+}
+
+void TAppData::RemoveViewFilesLeftBehind(const std::vector<Shared::TKnownFile> &files) {
+  for (const Shared::TKnownFile &file : files) {
+    // Only a plain file inside the project goes; one that changed since was named in the question
+    // the save asked.
+    if (!IsInsideProject(file.Path) || !QFileInfo(file.Path).isFile())
+      continue;
+    if (!QFile::remove(file.Path))
+      Host().ReportProblem(mvr::format(Tr("The view file \"%s\" could not be removed. The project "
+                                          "file no longer lists it."),
+                                       QDir::toNativeSeparators(file.Path)));
+  }
 }
 
 bool TAppData::MayWriteOver(const QString &filePath) {
@@ -426,6 +491,8 @@ std::unique_ptr<TViewDesigner> TAppData::TakeView(size_t index) {
       --unopened.Position;
   std::unique_ptr<TViewDesigner> taken = std::move(ViewsList[index]);
   ViewsList.erase(ViewsList.begin() + std::ptrdiff_t(index));
+  if (!taken->DiskFile.Path.isEmpty())
+    removedViewFiles_.push_back(taken->DiskFile);
   return taken;
 }
 

@@ -1913,3 +1913,177 @@ TEST_F(AppDocs, EveryWriteOfAnAppAsksAboutFilesChangedOutside) {
     }
   }
 }
+
+// A view, dialog or frame renamed or removed in a saved app: the save that comes with it asks
+// about files changed outside; whatever the answer, and whatever road came before the save that
+// went through, the views folder holds exactly one file for each view the project file lists,
+// under its name. A refused save writes and removes nothing; no save removes a file before the
+// project file that stops listing it is written, nor one whose replacement could not be written.
+TEST_F(AppDocs, ARenameOrARemovalLeavesOneFileForEachListedView) {
+  enum class TOutside { ProjectFile, ItsOwnFile, AnotherEditedView };
+  const auto rename = [](TAppModule *app, const QString &from, const QString &to) {
+    TAppViewDesignerModule *view = app->GetViewByName(from);
+    ASSERT_NE(view, nullptr) << from.toStdString();
+    view->SetPropValue("Name", to);
+  };
+  const struct {
+    const char *What;
+    QString Own; // the file of the view the road renames or removes first
+    std::function<void(TAppModule *)> Road;
+    QStringList Listed; // the views, dialogs and frames afterwards
+  } roads[] = {
+      {"a view renamed", "view2", [&](TAppModule *app) { rename(app, "view2", "second"); },
+       {"view1", "second", "About", "frame1"}},
+      {"a dialog renamed", "About", [&](TAppModule *app) { rename(app, "About", "About2"); },
+       {"view1", "view2", "About2", "frame1"}},
+      {"a frame renamed", "frame1", [&](TAppModule *app) { rename(app, "frame1", "header"); },
+       {"view1", "view2", "About", "header"}},
+      {"renamed twice", "view2",
+       [&](TAppModule *app) {
+         rename(app, "view2", "middle");
+         rename(app, "middle", "last");
+       },
+       {"view1", "last", "About", "frame1"}},
+      {"renamed back", "view2",
+       [&](TAppModule *app) {
+         rename(app, "view2", "middle");
+         rename(app, "middle", "view2");
+       },
+       {"view1", "view2", "About", "frame1"}},
+      {"two names swapped", "view2",
+       [&](TAppModule *app) {
+         rename(app, "view2", "spare");
+         rename(app, "view1", "view2");
+         rename(app, "spare", "view1");
+       },
+       {"view2", "view1", "About", "frame1"}},
+      {"a view removed", "view2", [](TAppModule *app) { app->RemoveViewByName("view2"); },
+       {"view1", "About", "frame1"}},
+      {"renamed, then removed", "view2",
+       [&](TAppModule *app) {
+         rename(app, "view2", "middle");
+         app->RemoveViewByName("middle");
+       },
+       {"view1", "About", "frame1"}},
+      {"a removed view's name taken by a rename", "view2",
+       [&](TAppModule *app) {
+         app->RemoveViewByName("view2");
+         rename(app, "frame1", "view2");
+       },
+       {"view1", "About", "view2"}},
+  };
+  const struct {
+    const char *What;
+    TOutside Outside;
+  } outsides[] = {
+      {"the project file changed outside", TOutside::ProjectFile},
+      {"its own file changed outside", TOutside::ItsOwnFile},
+      {"another edited view's file changed outside", TOutside::AnotherEditedView},
+  };
+  for (const auto &road : roads) {
+    for (const auto &outside : outsides) {
+      for (const int answer : {mrYes, mrCancel}) {
+        SCOPED_TRACE(std::string(road.What) + ", " + outside.What + ", answer " +
+                     (answer == mrYes ? "Yes" : "Cancel"));
+        TempDir dir;
+        TAppModule *made = AppsModule().CreateApp(360, 640);
+        made->CreateNewView(false, false);
+        made->CreateNewView(false, true);
+        made->CreateNewView(true, false);
+        made->GetViewByName("dialog1")->SetPropValue("Name", "About");
+        made->SetAppName("Shop");
+        dialogs.saveAnswers << dir.Path() + "Shop.mvr";
+        ASSERT_TRUE(made->Save());
+        const QString path = made->FilePath;
+        made->CloseWithoutQuery();
+        TAppModule *app = AppsModule().OpenApp(path);
+        ASSERT_NE(app, nullptr);
+        const QString root = dir.Path();
+        const QString views = app->ProjectViewsDirPath;
+        // An edit of view1 waits to be saved in every case; the file changed outside is one the
+        // save writes or removes.
+        const QString other = road.Own == "view1" ? "view2" : "view1";
+        TAppViewDesignerModule *edited = app->GetViewByName(other);
+        edited->SetPropValue("Classes", "edited");
+        switch (outside.Outside) {
+        case TOutside::ProjectFile:
+          AppendOutside(path, "<!-- a note -->\r\n");
+          break;
+        case TOutside::ItsOwnFile:
+          AppendOutside(views + road.Own + ".xml", "<!-- a note -->\r\n");
+          break;
+        case TOutside::AnotherEditedView:
+          AppendOutside(views + other + ".xml", "<!-- a note -->\r\n");
+          break;
+        }
+        const QMap<QString, QByteArray> before = FilesBelow(root);
+        messages.Shown.clear();
+        messages.Answers = {answer}; // later questions take the default: Cancel
+
+        road.Road(app);
+        ASSERT_FALSE(messages.Shown.isEmpty()) << "the save asked";
+        EXPECT_TRUE(messages.Shown.first().Text.startsWith(kChangedOutside))
+            << messages.Shown.first().Text.toStdString();
+        if (answer == mrCancel) {
+          EXPECT_EQ(FilesBelow(root), before) << "nothing written, nothing removed";
+          EXPECT_TRUE(app->IsModified());
+          // The next save, answered Yes, does it all.
+          messages.Answers = {mrYes};
+          EXPECT_TRUE(app->Save());
+        }
+        EXPECT_FALSE(app->IsModified());
+
+        QStringList files;
+        for (const QString &file : QDir(views).entryList({"*.xml"}, QDir::Files))
+          files << file.chopped(4);
+        QStringList expected = road.Listed;
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected) << "one file for each listed view";
+        const QByteArray project = Mavorin::Test::ReadBytes(path);
+        for (const QString &name : road.Listed) {
+          EXPECT_TRUE(project.contains("Name=\"" + name.toUtf8() + "\"")) << name.toStdString();
+          EXPECT_TRUE(Mavorin::Test::ReadBytes(views + name + ".xml")
+                          .contains("<Name>" + name.toUtf8() + "</Name>"))
+              << name.toStdString();
+        }
+        EXPECT_EQ(project.count("Name=\""), road.Listed.size());
+        EXPECT_TRUE(Mavorin::Test::ReadBytes(views + edited->Name + ".xml").contains("edited"))
+            << "the edit waiting beside the road is saved with it";
+        messages.Answers = {mrNo};
+        ASSERT_TRUE(app->Close());
+      }
+    }
+  }
+
+  // The file under the new name cannot be written (a folder stands there): the save fails and
+  // names it, and the file under the old name, which the project file still lists, stays.
+  TempDir dir;
+  const QString path = MakeSavedApp(dir.Path(), "Shop", 2);
+  TAppModule *app = AppsModule().OpenApp(path);
+  ASSERT_NE(app, nullptr);
+  const QString views = app->ProjectViewsDirPath;
+  ASSERT_TRUE(QDir().mkpath(views + "second.xml"));
+  const QMap<QString, QByteArray> before = FilesBelow(dir.Path());
+  messages.Shown.clear();
+  app->GetViewByName("view2")->SetPropValue("Name", "second");
+  EXPECT_EQ(FilesBelow(dir.Path()), before) << "the old file and the project file as they were";
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_TRUE(messages.Shown[0].Text.contains(views + "second.xml"))
+      << messages.Shown[0].Text.toStdString();
+  EXPECT_TRUE(app->IsModified());
+
+  // Saved as another app in a folder of its own: the copy holds the view under its new name,
+  // the app it was saved from keeps its files as they were.
+  ASSERT_TRUE(QDir(views).rmdir("second.xml"));
+  const QMap<QString, QByteArray> original = FilesBelow(dir.Path());
+  TempDir copy;
+  dialogs.saveAnswers << copy.Path() + "Copy.mvr";
+  app->SaveAs();
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(FilesBelow(dir.Path()), original);
+  EXPECT_EQ(QDir(copy.Path() + "Copy/__project/views").entryList(QDir::Files),
+            (QStringList{"second.xml", "view1.xml"}));
+  messages.Answers = {mrNo};
+  ASSERT_TRUE(app->Close());
+}

@@ -841,3 +841,58 @@ TEST_F(EditRoad, TheControlsTreeRefillsFromTheViewsAnnouncements) {
   view->DockPanelClose();
   EXPECT_TRUE(tree->Lines().isEmpty());
 }
+
+// A control announced as leaving is still on its view while the announcement runs; whoever
+// refills the controls tree meanwhile (the current view shown again, by a listener heard before
+// or after the tree's own) lists it no more, nor what is nested in it, and whoever turns the
+// inspectors to it then leaves them showing nothing rather than a control about to be freed.
+TEST_F(EditRoad, NoPanelKeepsALeavingControlWhoeverTurnsToItMeanwhile) {
+  const struct {
+    const char *What;
+    const char *Removed;
+    bool HeardBeforeTheTree;
+    QStringList Left;
+  } cases[] = {
+      {"a control, heard after the tree", "label1", false, {"box", "inner", "inner2", "label2"}},
+      {"a control, heard before the tree", "label1", true, {"box", "inner", "inner2", "label2"}},
+      {"a container with its children", "box", true, {"label1", "label2"}},
+      {"a control inside a container", "inner", false, {"box", "inner2", "label1", "label2"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    TAppModule *app = MakeApp(dir.Path());
+    TAppViewDesignerModule *view = app->GetViewByName("view1");
+    TAppControlsDockForm *tree = TAppMainDockForm::Of(app)->ControlsForm();
+    QObject listener;
+    const auto showAgain = [&] {
+      QObject::connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, &listener,
+                       [app](TDesignControl *leaving) {
+                         app->SetCurrentView("view1", true);
+                         app->ShowInInspectors(leaving);
+                       });
+    };
+    if (c.HeardBeforeTheTree) {
+      showAgain();
+      // The tree listens anew once another view was shown: its slot comes after.
+      app->SetCurrentView("view2", true);
+      app->SetCurrentView("view1", true);
+    } else {
+      showAgain();
+    }
+    ASSERT_EQ(tree->Lines(), (QStringList{"box", "  inner", "  inner2", "label1", "label2"}));
+    TDesignControl *removed = view->GetControlByName(c.Removed);
+    if (auto *container = dynamic_cast<TContainerControl *>(removed->Parent()))
+      container->RemoveChild(removed);
+    else
+      view->RemoveControl(removed);
+    QStringList listed;
+    for (const QString &line : tree->Lines())
+      listed << line.trimmed();
+    EXPECT_EQ(listed, c.Left);
+    EXPECT_EQ(app->InspectedObject(), nullptr);
+    EXPECT_EQ(TAppMainDockForm::Of(app)->PropsForm()->Caption(), "Properties");
+    app->CloseWithoutQuery();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}

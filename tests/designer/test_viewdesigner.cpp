@@ -29,12 +29,15 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -851,6 +854,195 @@ TEST_F(ViewDesigner, ThePanelsShowOneSelection) {
   }
   EXPECT_EQ(whileAsked, moments[3].Shown) << "while the save question is shown";
   SetMessageService(&messages);
+}
+
+// Whatever documents are open, and wherever their tabs stand, every gesture on a control leaves
+// the panels listing what the view holds: the controls tree names the view's controls, its
+// selected node, the surface's selection, the inspectors and the views list name one object.
+// Closing a document (a control's that leaves, or another's) never counts as entering the
+// designer beside it.
+TEST_F(ViewDesigner, ThePanelsListWhatTheViewHoldsWhateverDocumentsAreOpen) {
+  enum class TDocuments {
+    None,
+    PropertyRight,       // the control's long-property document, right of the designer tab
+    PropertyLeft,        // the same, left of it: the designer closed and opened again
+    EventsLeft,          // the control's events document, left of the designer
+    OthersLeft,          // another control's events document, left of the designer
+    PropertyLeftFloated, // the property document left of it, the Controls panel floated
+  };
+  enum class TGesture { RemoveCommand, Cut, DeleteKey, RemoveThenUndo, Rename, CloseDocument };
+  const struct {
+    const char *What;
+    TDocuments Documents;
+  } documents[] = {
+      {"no document", TDocuments::None},
+      {"its property document right of the designer", TDocuments::PropertyRight},
+      {"its property document left of the designer", TDocuments::PropertyLeft},
+      {"its events document left of the designer", TDocuments::EventsLeft},
+      {"another control's events left of the designer", TDocuments::OthersLeft},
+      {"its property document left, the Controls panel floated", TDocuments::PropertyLeftFloated},
+  };
+  const struct {
+    const char *What;
+    TGesture Gesture;
+  } gestures[] = {
+      {"the Remove command", TGesture::RemoveCommand},
+      {"Cut", TGesture::Cut},
+      {"the Delete key", TGesture::DeleteKey},
+      {"Remove, then Undo", TGesture::RemoveThenUndo},
+      {"a rename", TGesture::Rename},
+      {"its document closed", TGesture::CloseDocument},
+  };
+
+  // What the panels show and what the view holds, side by side.
+  const auto shown = [this] {
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    TAppViewDesignerModule *view = app->CurrentView();
+    auto *surface = qobject_cast<TViewDesignerForm *>(view->DesignerForm())->Surface();
+    QStringList selected = NamesOf(surface->Selection());
+    if (surface->IsViewSelected())
+      selected << view->Name;
+    QStringList listed;
+    for (const QString &line : host->ControlsForm()->Lines())
+      listed << line.trimmed();
+    listed.sort(Qt::CaseInsensitive);
+    QStringList held = view->GetControlsNames();
+    held.sort(Qt::CaseInsensitive);
+    return QStringList{listed.join(','), held.join(','), selected.join(','),
+                       host->ControlsForm()->SelectedName(), host->PropsForm()->Caption(),
+                       host->ViewsListForm()->SelectedName()};
+  };
+  // The same object named everywhere: the surface's one selected control (or the view) is the
+  // tree's node (none for the view) and the inspectors' object (the app's with nothing selected);
+  // the views list names the view.
+  const auto agree = [this](const QStringList &s) {
+    const QString &selected = s[2];
+    const bool control = !selected.isEmpty() && selected != "view1";
+    return s[0] == s[1] && !selected.contains(',') && s[3] == (control ? selected : QString()) &&
+           s[4] == (selected.isEmpty() ? app->AppName : selected) + " Properties" &&
+           s[5] == "view1";
+  };
+
+  for (const auto &d : documents) {
+    for (const auto &g : gestures) {
+      const std::string what = std::string(d.What) + ", " + g.What;
+      SCOPED_TRACE(what);
+      if (g.Gesture == TGesture::CloseDocument && d.Documents == TDocuments::None)
+        continue;
+      // A fresh app: view1 with html1 and alpha.
+      if (app)
+        app->CloseWithoutQuery();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      app = AppsModule().CreateApp(360, 640);
+      TViewDesignerForm *form = Open("view1");
+      TDesignControl *html = Add(form, 1003, "html1", QRect(10, 10, 100, 50));
+      TDesignControl *alpha = Add(form, 1010, "alpha", QRect(10, 100, 100, 20));
+      TAppMainDockForm *host = TAppMainDockForm::Of(app);
+      QTabWidget *site = host->AppDockSite();
+      TAppViewDesignerModule &view = form->View();
+
+      // The documents, and the designer's tab where the case wants it.
+      switch (d.Documents) {
+      case TDocuments::None:
+        break;
+      case TDocuments::PropertyRight:
+        app->ShowControlProp(html, "Html", TEditorKind::ekHtml);
+        app->SetCurrentView("view1", true);
+        break;
+      case TDocuments::PropertyLeft:
+      case TDocuments::EventsLeft:
+      case TDocuments::OthersLeft:
+      case TDocuments::PropertyLeftFloated: {
+        if (d.Documents == TDocuments::EventsLeft)
+          app->ShowControlCode(html);
+        else if (d.Documents == TDocuments::OthersLeft)
+          app->ShowControlCode(alpha);
+        else
+          app->ShowControlProp(html, "Html", TEditorKind::ekHtml);
+        // The designer's tab closed with its button, the view chosen again in the views list.
+        const int designer = site->indexOf(view.DockPanel());
+        QWidget *close = site->tabBar()->tabButton(designer, QTabBar::RightSide);
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_LT(site->indexOf(view.DockPanel()), 0);
+        EXPECT_TRUE(host->ControlsForm()->Lines().isEmpty()) << "the closed designer's tree";
+        QListWidget *views = host->ViewsListForm()->findChild<QListWidget *>("ViewsListBox");
+        const QList<QListWidgetItem *> items = views->findItems("view1", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(views->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          views->visualItemRect(items.first()).center());
+        ASSERT_EQ(site->currentWidget(), view.DockPanel());
+        ASSERT_EQ(site->indexOf(view.DockPanel()), 1) << "the designer right of the document";
+        if (d.Documents == TDocuments::PropertyLeftFloated) {
+          auto *dock = host->findChild<QDockWidget *>("AppViewControlsDockPanel");
+          ASSERT_NE(dock, nullptr);
+          dock->setFloating(true);
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+        }
+        break;
+      }
+      }
+      // html1 picked in the controls tree with the mouse.
+      TAppControlsDockForm *panel = host->ControlsForm();
+      QTreeWidget *tree = panel->ControlsTreeView();
+      const QList<QTreeWidgetItem *> nodes = tree->findItems("html1", Qt::MatchExactly);
+      ASSERT_EQ(nodes.size(), 1);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        tree->visualItemRect(nodes.first()).center());
+      ASSERT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{html});
+      EXPECT_TRUE(agree(shown())) << shown().join(" | ").toStdString();
+
+      switch (g.Gesture) {
+      case TGesture::RemoveCommand:
+        form->UpdateActions();
+        form->Action("RemoveSelectedAction")->trigger();
+        break;
+      case TGesture::Cut:
+        form->CutSelectionToClipboard();
+        break;
+      case TGesture::DeleteKey:
+        form->Surface()->Canvas()->setFocus();
+        QTest::keyClick(form->Surface()->Canvas(), Qt::Key_Delete);
+        break;
+      case TGesture::RemoveThenUndo:
+        form->UpdateActions();
+        form->Action("RemoveSelectedAction")->trigger();
+        EXPECT_TRUE(agree(shown())) << "removed: " << shown().join(" | ").toStdString();
+        form->UpdateActions();
+        form->Action("UndoAction")->trigger();
+        ASSERT_NE(view.GetControlByName("html1"), nullptr);
+        break;
+      case TGesture::Rename:
+        html->SetPropText("Name", "page");
+        break;
+      case TGesture::CloseDocument: {
+        // Its tab's close button: the document beside the designer goes, nothing is entered.
+        const int document = site->indexOf(view.DockPanel()) == 0 ? 1 : 0;
+        QWidget *close = site->tabBar()->tabButton(document, QTabBar::RightSide);
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(site->count(), 1);
+        EXPECT_EQ(form->Surface()->Selection(), QList<TDesignControl *>{html})
+            << "the selection stays";
+        break;
+      }
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const QStringList after = shown();
+      EXPECT_TRUE(agree(after)) << after.join(" | ").toStdString();
+      // A double click on each node opens its control's events, never another's.
+      for (const QString &name : panel->Lines()) {
+        const QString node = name.trimmed();
+        panel->DoubleClickName(node);
+        auto *opened = qobject_cast<TAppCodeDocument *>(site->currentWidget());
+        ASSERT_NE(opened, nullptr) << node.toStdString();
+        EXPECT_EQ(opened->Control(), view.GetControlByName(node)) << node.toStdString();
+      }
+      if (d.Documents == TDocuments::PropertyLeftFloated)
+        host->findChild<QDockWidget *>("AppViewControlsDockPanel")->setFloating(false);
+    }
+  }
 }
 
 // A click on a node selects its control on the surface and shows it in the inspectors; the

@@ -389,7 +389,7 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
   connect(made, &TAppViewDesignerModule::viewChanged, this,
           [this, made](const TControlChange &change) {
             if (change.IsRename())
-              views_.ViewRenamed(made, change.OldName);
+              views_.ViewRenamed();
             codeDocuments_.ObjectChanged(made, change);
           });
   return view;
@@ -490,7 +490,7 @@ void TAppModule::ShowInInspectors(TPropertyHost *object) {
 
 void TAppModule::Inspect(TPropertyHost *object) {
   inspected_.Set(object);
-  emit inspectedObjectChanged(object);
+  emit inspectedObjectChanged(inspected_.Get());
 }
 
 void TAppModule::ClearInspectors() { Inspect(nullptr); }

@@ -8,6 +8,7 @@
 #include "shared/strutils.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QVBoxLayout>
@@ -143,7 +144,7 @@ TAppViewDesignerModule::~TAppViewDesignerModule() {
   delete panel_.data();
   // Whoever still holds a control of the view lets it go before the controls are freed.
   for (const auto &control : Controls())
-    emit controlAboutToBeRemoved(control.get());
+    AnnounceLeaving(*control);
   ClearControls();
 }
 
@@ -221,6 +222,21 @@ void TAppViewDesignerModule::SetViewName(const QString &name) {
   AnnounceViewChange(TControlChange::Rename(old));
 }
 
+bool TAppViewDesignerModule::IsLeaving(const TDesignControl *control) const {
+  if (leaving_.isEmpty())
+    return false;
+  for (const TDesignControl *c = control; c; c = c->Parent())
+    if (leaving_.contains(c))
+      return true;
+  return false;
+}
+
+void TAppViewDesignerModule::AnnounceLeaving(TDesignControl &control) {
+  leaving_.append(&control);
+  const auto done = qScopeGuard([this, &control] { leaving_.removeOne(&control); });
+  emit controlAboutToBeRemoved(&control);
+}
+
 void TAppViewDesignerModule::AnnounceSelection(const QList<TDesignControl *> &selection) {
   emit selectionChanged(selection);
 }
@@ -273,7 +289,7 @@ void TAppViewDesignerModule::OnControlAboutToBeRemoved(TDesignControl &control) 
           return true;
       return false;
     });
-  emit controlAboutToBeRemoved(&control);
+  AnnounceLeaving(control);
 }
 
 void TAppViewDesignerModule::OnControlsReordered(TDesignControl *parent) {

@@ -77,6 +77,10 @@ public:
   void SetViewName(const QString &name);
   QString ViewName() const { return Name; }
 
+  // True while the control, or a container holding it, is announced as leaving the view
+  // (controlAboutToBeRemoved runs): it is still on the view, yet no list shows it any more.
+  bool IsLeaving(const TDesignControl *control) const;
+
   // The designer's selection changed (its surface tells); the controls tree follows it.
   void AnnounceSelection(const QList<TDesignControl *> &selection);
 
@@ -152,6 +156,8 @@ private:
   // The marks and cache deletions of controls placed as one edit.
   void MarkAdded(const QList<TDesignControl *> &controls);
   void EndAddBatch();
+  // Announces that `control` leaves, marking it leaving while the announcement runs.
+  void AnnounceLeaving(TDesignControl &control);
 
   TAppModule *appModule_ = nullptr;
   QPointer<TViewDesignerPanel> panel_;
@@ -160,6 +166,8 @@ private:
   int quiet_ = 0;
   int batching_ = 0;
   QList<TDesignControl *> batched_;
+  // The controls whose leaving is being announced (a removal inside an announcement adds one).
+  QList<const TDesignControl *> leaving_;
   TControlsUndoList undo_;
 };
 

@@ -5,10 +5,6 @@
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
-#include "shared/textfile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace Mavorin::Designtime {
 
@@ -152,33 +148,15 @@ void TAppViews::RemoveViewByName(const QString &name) {
     current_ = list.empty() ? nullptr : static_cast<TAppViewDesignerModule *>(list.front().get());
 
   owner_.ViewListsChanged();
-  // Only names, never paths, reach the file system; the file must lie in the project.
-  QString file;
-  QByteArray removedBytes;
-  bool removed = false;
-  if (!data_.ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(name)) {
-    file = data_.ViewFilePath(name);
-    if (data_.IsInsideProject(file) && QFileInfo::exists(file)) {
-      // A plain file is kept in memory until the save went through.
-      bool kept = false;
-      if (QFileInfo(file).isFile() && !QFileInfo(file).isSymLink()) {
-        try {
-          removedBytes = Shared::ReadFileBytes(file);
-          kept = true;
-        } catch (const Shared::EFileError &) {
-        }
-      }
-      removed = QFile::remove(file) && kept;
-    }
-  }
   const QStringList shown = ListedViewNames(TViewKind::Views);
   if (!shown.isEmpty())
     SetCurrentView(shown.first(), true);
   owner_.ViewRemoved(name);
-  // The project file stops listing the view at once. When the user would not write over files
-  // changed outside, nothing is written and the file the project file still lists is back.
-  if (!data_.FilePath.isEmpty() && !data_.Save() && removed && !QFileInfo::exists(file))
-    Shared::WriteFileBytes(file, removedBytes);
+  // The project file stops listing the view at once, and the save that writes it removes the
+  // view's file then. When the user would not write over files changed outside, nothing is
+  // written: the file stays where the project file still lists it, and the next save removes it.
+  if (!data_.FilePath.isEmpty())
+    data_.Save();
 }
 
 // ---- moving ---------------------------------------------------------------------------------
@@ -234,34 +212,16 @@ void TAppViews::MoveSelectedViewDown() {
 
 // ---- renames --------------------------------------------------------------------------------
 
-void TAppViews::ViewRenamed(TAppViewDesignerModule *view, const QString &oldName) {
-  // The view file follows the name inside the views folder, and the project file that lists the
-  // views is written at once so that the two agree on disk. Only names reach the file system.
-  QString from, to;
-  bool moved = false;
-  if (!data_.ProjectViewsDirPath.isEmpty() && TNameScope::IsValidIdentifier(oldName)) {
-    from = data_.ViewFilePath(oldName);
-    to = data_.ViewFilePath(view->Name);
-    if (data_.IsInsideProject(from) && QFile::exists(from)) {
-      moved = QFile::rename(from, to);
-      if (!moved)
-        ShowError(mvr::format(Tr("Cannot move the file \"%s\"."), from));
-    }
-  }
-  // The file the view read or wrote moved with it: the save compares it there.
-  if (moved && view->DiskFile.Path == from)
-    view->DiskFile.Path = to;
+void TAppViews::ViewRenamed() {
+  // The project file that lists the views is written at once, and with it the view's file under
+  // the new name; only then does the save remove the file of the old name, so that the files on
+  // disk hold the view under the name the project file lists at every moment. When the user
+  // would not write over files changed outside, nothing is written: the next save does it all.
   owner_.ViewNameChanged();
   owner_.ViewListsChanged();
   if (data_.FilePath.isEmpty())
     return;
-  bool saved = false;
-  if (guarded([&] { saved = data_.Save(); }) && !saved && moved) {
-    // The user would not write over files changed outside: nothing was written, and the file
-    // goes back to the name the project file still lists.
-    if (!QFileInfo::exists(from) && QFile::rename(to, from) && view->DiskFile.Path == to)
-      view->DiskFile.Path = from;
-  }
+  guarded([&] { data_.Save(); });
 }
 
 } // namespace Mavorin::Designtime

@@ -77,7 +77,8 @@ public:
   void RemoveSelectedView();
   void RemoveSelectedDialog();
   void RemoveSelectedFrame();
-  // Removes the last view of that exact name with its view file; a saved app is saved at once.
+  // Removes the last view of that exact name; a saved app is saved at once, and that save
+  // removes the view file.
   void RemoveViewByName(const QString &name);
   // Moves the selected view one place among the views (dialogs and frames keep their places);
   // not while the views list is filtered.
@@ -87,9 +88,9 @@ public:
   void MoveSelectedViewDown();
 
   // ---- renames ----
-  // A view was renamed (through its Name property): its file, the lists, captions and the
-  // project file follow.
-  void ViewRenamed(TAppViewDesignerModule *view, const QString &oldName);
+  // A view was renamed (through its Name property): the lists and captions follow, and the app
+  // is saved (its view file takes the new name with the save).
+  void ViewRenamed();
 
 private:
   void DockView(TAppViewDesignerModule *view);

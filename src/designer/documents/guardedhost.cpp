@@ -30,6 +30,13 @@ void TGuardedHost::Set(TPropertyHost *host) {
     auto *view = dynamic_cast<TAppViewDesignerModule *>(control_->Owner());
     if (!view)
       return;
+    // A control whose leaving is being announced would be freed without a word to this handle:
+    // it is held no more already.
+    if (view->IsLeaving(control_)) {
+      host_ = nullptr;
+      control_ = nullptr;
+      return;
+    }
     guard_ = view;
     TDesignControl *held = control_;
     removal_ = connect(view, &TAppViewDesignerModule::controlAboutToBeRemoved, this,

@@ -21,7 +21,8 @@ public:
   // The control held (nullptr when the handle holds no control).
   TDesignControl *Control() const;
   // Holds `host`: a document (a QObject), a control of a view document, or nullptr (empty). A
-  // control of no view document is held unguarded.
+  // control of no view document is held unguarded; one announced as leaving its view is not held
+  // (the handle is empty).
   void Set(TPropertyHost *host);
   void Clear() { Set(nullptr); }
 

@@ -40,14 +40,17 @@ void NoteMissingComponent(const TDesignControl *control, const QString &viewName
                                  plugin->ID(), control->Name(), viewName));
 }
 
-// Adds the controls that pass the filter (a container that does not pass takes its children
-// with it), sorted by name.
-void AddNodes(const std::vector<std::unique_ptr<TDesignControl>> &controls, const QString &filter,
+// Adds the controls of `view` that pass the filter (a container that does not pass takes its
+// children with it), sorted by name. A control announced as leaving is listed no more, whoever
+// refills the tree during the announcement.
+void AddNodes(const TAppViewDesignerModule &view,
+              const std::vector<std::unique_ptr<TDesignControl>> &controls, const QString &filter,
               const QCollator &collator, QTreeWidget *tree, QTreeWidgetItem *parent,
-              const QString &viewName, QSet<QString> &missing) {
+              QSet<QString> &missing) {
   std::vector<TDesignControl *> shown;
   for (const auto &control : controls)
-    if (filter.isEmpty() || control->Name().toLower().contains(filter))
+    if ((filter.isEmpty() || control->Name().toLower().contains(filter)) &&
+        !view.IsLeaving(control.get()))
       shown.push_back(control.get());
   std::stable_sort(shown.begin(), shown.end(), [&](TDesignControl *a, TDesignControl *b) {
     return collator.compare(a->Name(), b->Name()) < 0;
@@ -59,9 +62,9 @@ void AddNodes(const std::vector<std::unique_ptr<TDesignControl>> &controls, cons
     guarded([&] { image = TControlsUtils::ImageIndexByControl(control); });
     if (image >= 0)
       item->setIcon(0, MainHost().ToolImage(image));
-    NoteMissingComponent(control, viewName, missing);
+    NoteMissingComponent(control, view.Name, missing);
     if (auto container = dynamic_cast<const TContainerControl *>(control))
-      AddNodes(container->Children(), filter, collator, tree, item, viewName, missing);
+      AddNodes(view, container->Children(), filter, collator, tree, item, missing);
   }
 }
 
@@ -216,8 +219,8 @@ void TAppControlsDockForm::UpdateData() {
   if (app && app->CurrentView()) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    AddNodes(app->CurrentView()->Controls(), filter_->text().trimmed().toLower(), collator, tree_,
-             nullptr, app->CurrentView()->Name, missingComponents_);
+    AddNodes(*app->CurrentView(), app->CurrentView()->Controls(),
+             filter_->text().trimmed().toLower(), collator, tree_, nullptr, missingComponents_);
     tree_->expandAll();
   }
   updating_ = false;

@@ -443,9 +443,12 @@ void TAppMainDockForm::SaveLayout() {
 }
 
 void TAppMainDockForm::CurrentTabChanged(int index) {
-  if (!AppModuleRef || index < 0)
+  QWidget *page = index >= 0 ? site_->widget(index) : nullptr;
+  if (page == enteredPage_.data())
     return;
-  QWidget *page = site_->widget(index);
+  enteredPage_ = page;
+  if (!AppModuleRef || !page)
+    return;
   if (auto *designer = qobject_cast<TViewDesignerPanel *>(page)) {
     designer->View().DockPanelEnter();
     return;

@@ -95,6 +95,8 @@ private:
   // above itself and takes it along when minimized. A panel floated while the host was not in the
   // main window yet (an arrangement read as its app opened) is given the main window.
   void OwnFloats();
+  // A tab whose page becomes the current one is entered; a shift of the current page's index (a
+  // tab closed or moved before it) enters nothing.
   void CurrentTabChanged(int index);
   void TabCloseRequested(int index);
   // The designers' tab captions and the six named document panels' captions ("<app> Files" ...).
@@ -102,6 +104,8 @@ private:
   void Place(const char *panel, QWidget *form);
 
   QTabWidget *site_;
+  // The page of the document area entered last (nullptr while none is shown).
+  QPointer<QWidget> enteredPage_;
   QMap<QString, QDockWidget *> tools_;
   // The floated panels hidden while another app is in front.
   QList<QPointer<QDockWidget>> floatsAway_;
