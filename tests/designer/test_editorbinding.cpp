@@ -39,7 +39,7 @@ using Mavorin::Shared::TAppPluginsModule;
 namespace {
 
 // The stored text both editors of a row edit, each with a neighbour of its kind that takes its
-// old name in the road "rename, old name reused".
+// old name in the roads "rename, old name reused" and "delete, old name reused".
 enum class TSubject { AppEvent, ViewEvent, ControlEvent, PluginEvent, Function, Translation };
 enum class TEditor { None, EventsDocument, SearchResult, FunctionsPanel, LanguagesPanel };
 enum class TRoad { Typing, Rename, RenameReused, Delete, DeleteUndo };
@@ -72,7 +72,7 @@ const char *RoadName(TRoad road) {
   case TRoad::Typing: return "typing";
   case TRoad::Rename: return "rename";
   case TRoad::RenameReused: return "rename, old name reused";
-  case TRoad::Delete: return "delete";
+  case TRoad::Delete: return "delete, old name reused";
   case TRoad::DeleteUndo: return "delete, Undo";
   }
   return "";
@@ -467,6 +467,9 @@ TEST_F(EditorBinding, EachEditorStoresIntoItsOwnObjectAndShowsWhatTheOtherStored
     const auto type = [&](TOpen &editor, const QString &text) {
       if (editor.Kind == TEditor::None)
         return false;
+      // The functions panel lists the functions there are: a removed one cannot be picked.
+      if (gone && editor.Kind == TEditor::FunctionsPanel)
+        return false;
       const bool taken = Type(editor, text);
       // Only an events document may close with its object (and stays closed after Undo).
       const bool mayClose =
@@ -505,6 +508,11 @@ TEST_F(EditorBinding, EachEditorStoresIntoItsOwnObjectAndShowsWhatTheOtherStored
     case TRoad::Delete:
       Delete(row.Subject, subjectName_);
       gone = true;
+      // Another object takes the removed one's name: the editors stay without an object.
+      Rename(row.Subject, Neighbour(row.Subject), subjectName_);
+      neighbourKey = SubjectKey(row.Subject);
+      neighbourText = AllTexts().value(neighbourKey);
+      ASSERT_FALSE(neighbourText.isEmpty()) << neighbourKey.toStdString();
       break;
     case TRoad::DeleteUndo:
       Delete(row.Subject, subjectName_);
@@ -547,9 +555,8 @@ TEST_F(EditorBinding, EachEditorStoresIntoItsOwnObjectAndShowsWhatTheOtherStored
           EXPECT_TRUE(Label(editor).contains("was removed")) << Label(editor).toStdString();
         }
         if (editor.Kind == TEditor::FunctionsPanel) {
-          EXPECT_FALSE(dock->findChild<TAppFunctionsDockForm *>()->FunctionsListBox->findItems(
-                           subjectName_, Qt::MatchExactly).size())
-              << "the functions panel lists a removed function";
+          EXPECT_FALSE(editor.Scintilla->text().contains("mark_"))
+              << "the functions panel shows a removed function";
         }
       }
     } else {
