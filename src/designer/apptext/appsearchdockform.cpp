@@ -2,9 +2,7 @@
 
 #include "controls/codecompletion.h"
 #include "controls/containercontrol.h"
-#include "controls/plugincontrols.h"
 #include "designer/documents/appmodule.h"
-#include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/scintillatext.h"
@@ -32,7 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
-#include <algorithm>
 
 namespace Mavorin::Designtime {
 
