@@ -4,6 +4,7 @@
 // control. Plain data; owned lists free their items. Each record read from a project file keeps
 // the children of its element that this version does not read (Unknown), written back with it.
 #include "controls/keptelements.h"
+#include "controls/objectidentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,8 @@ public:
   TOwnedList<TAppFunctionArgument> Arguments;
   TUnknownElements Unknown;
   TUnknownElements ArgumentsUnknown; // of the Arguments element
+  // Which function it is, whatever it is called.
+  TObjectIdentity Identity;
 };
 
 // One translation of a string resource.

@@ -77,6 +77,10 @@ class TDesignControl : public TPropertyHost, private TValueListOwner, private TS
   void SetRole(int role) { role_ = role; }
 
   QString Name() const { return name_; }
+  // Which control it is, whatever it is called (TObjectIdentity). Undo gives a control it brings
+  // back the identity it had before it was removed.
+  quint64 Identity() const { return identity_.Value(); }
+  void TakeIdentity(quint64 identity) { identity_.Take(identity); }
   // The name must be an identifier, unique in the owner's name scope without regard to case,
   // and no reserved name where the owner places its controls (EComponentError otherwise,
   // nothing changed). A caption that equals the old name follows the rename; the completion
@@ -229,6 +233,7 @@ private:
   void AssignName(const QString &name);
 
   IControlOwner *owner_;
+  TObjectIdentity identity_;
   QRect viewRect_;
   TDesignControl *parent_ = nullptr;
   int role_ = 0;

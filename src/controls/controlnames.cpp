@@ -257,8 +257,9 @@ QString TControlNames::GetNewNameByRole(int role, const QString &pluginInsertNam
 
 // ---- undo list ----------------------------------------------------------------------------
 
-void TControlsUndoList::AddHistory(const QString &itemData) {
-  history_.insert(history_.begin(), std::make_unique<TUndoItem>(itemData));
+void TControlsUndoList::AddHistory(const QString &itemData,
+                                   std::vector<TUndoIdentity> identities) {
+  history_.insert(history_.begin(), std::make_unique<TUndoItem>(itemData, std::move(identities)));
 }
 
 bool TControlsUndoList::GetUndo(TUndoItem *&item) const {

@@ -117,17 +117,28 @@ private:
       FTextInputCount = 0, FDesignerCommentCount = 0, FDropdownCount = 0;
 };
 
-// One deleted selection: the controls as clipboard text.
+// One deleted control: which one it was (TDesignControl::Identity) and its kind.
+struct TUndoIdentity {
+  quint64 Identity = 0;
+  int Role = 0;
+  bool operator==(const TUndoIdentity &) const = default;
+};
+
+// One deleted selection: the controls as clipboard text, and who they were, in the order the
+// text writes them (each control before the controls nested in it), so that the controls Undo
+// makes from the text are known as the ones deleted.
 class TUndoItem {
 public:
-  explicit TUndoItem(const QString &itemData) : ItemData(itemData) {}
+  explicit TUndoItem(const QString &itemData, std::vector<TUndoIdentity> identities = {})
+      : ItemData(itemData), Identities(std::move(identities)) {}
   QString ItemData;
+  std::vector<TUndoIdentity> Identities;
 };
 
 // The deleted selections of a view, most recent first, without limit.
 class TControlsUndoList {
 public:
-  void AddHistory(const QString &itemData);
+  void AddHistory(const QString &itemData, std::vector<TUndoIdentity> identities = {});
   bool CanUndo() const { return !history_.empty(); }
   // The most recent item without removing it; false (item untouched) when empty.
   bool GetUndo(TUndoItem *&item) const;

@@ -19,6 +19,7 @@ void AddControlSources(const std::vector<std::unique_ptr<TDesignControl>> &contr
     TTextSearchSource source;
     source.Data = view;
     source.Data.ControlName = control->Name();
+    source.Data.ControlIdentity = control->Identity();
     if (auto plugin = dynamic_cast<const TPluginControl *>(control.get())) {
       source.Data.Kind = TTextSearchKind::PluginEvent;
       source.Data.IsVisualPlugin = dynamic_cast<const TPluginVisualControl *>(plugin) != nullptr;
@@ -86,6 +87,7 @@ std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
     TTextSearchSource source = base;
     source.Data.Kind = TTextSearchKind::UserFunction;
     source.Data.UserFunctionName = function->Name;
+    source.Data.FunctionIdentity = function->Identity.Value();
     source.Code = function->Code;
     out.push_back(std::move(source));
   }
@@ -93,6 +95,7 @@ std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
     TTextSearchSource source = base;
     source.Data.Kind = TTextSearchKind::ViewEvent;
     source.Data.ViewName = view->Name;
+    source.Data.ViewIdentity = view->Identity();
     source.ViewKind = view->IsDialog ? "dialog" : view->IsFrame ? "frame" : "view";
     for (const auto &event : TViewDesigner::ViewEvents()) {
       source.Data.ViewEventName = QString::fromLatin1(event.Property);
@@ -101,6 +104,7 @@ std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
     }
     TTextSearchResultData controls = base.Data;
     controls.ViewName = view->Name;
+    controls.ViewIdentity = view->Identity();
     AddControlSources(view->Controls(), controls, out);
   }
   return out;

@@ -4,9 +4,11 @@
 // events and those of its controls, depth first, plug-in controls by their component's events),
 // matched in steps so that a caller can keep its window responsive and stop at any step.
 //
-// The sources are taken when the search starts: each one names its object (the app, a function,
-// a view, a control) by name, never by pointer, so objects removed while the search runs or
-// after it leave their matches pointing at nothing rather than at freed memory.
+// The sources are taken when the search starts: each one holds its object (a function, a view, a
+// control) by its identity (TObjectIdentity), never by pointer nor by name, so that a match
+// stays with its object through renames, and objects removed while the search runs or after it
+// leave their matches pointing at nothing rather than at freed memory or at another object that
+// took the name.
 #include "shared/strutils.h"
 
 #include <QString>
@@ -36,6 +38,11 @@ struct TTextSearchResultData {
   QString ControlName;
   QString ControlEventName;
   QString UserFunctionName;
+  // The objects the match lies in (0: none of that kind), as they were called when the search
+  // ran (the names above).
+  quint64 ViewIdentity = 0;
+  quint64 ControlIdentity = 0;
+  quint64 FunctionIdentity = 0;
   bool WholeWords = false;
   bool CaseSensitive = false;
   TSearchEditorFlavor EditorFlavor = TSearchEditorFlavor::sefJavaScript;

@@ -6,6 +6,7 @@
 #include "controls/controlowner.h"
 #include "controls/controlstyle.h"
 #include "controls/keptelements.h"
+#include "controls/objectidentity.h"
 #include "controls/valuelists.h"
 #include "project/viewowner.h"
 #include "project/xmlfields.h"
@@ -58,6 +59,8 @@ public:
   // The children of this view's entry in the project file that this version does not read.
   TUnknownElements EntryUnknown;
   QRect LayoutRect; // the design surface of a frame
+  // Which view it is, whatever it is called (TObjectIdentity).
+  quint64 Identity() const { return identity_.Value(); }
 
   bool IsView() const { return !IsFrame && !IsDialog; }
   // Where the view's own name becomes a JavaScript name (view, dialog or frame).
@@ -174,6 +177,7 @@ protected:
   bool Reading() const { return reading_ > 0; }
 
 private:
+  TObjectIdentity identity_;
   void WriteViewDocument(pugi::xml_document &doc);
   void RegisterPlugins(const TDesignControl &control);
   struct TControlReading;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -258,6 +259,39 @@ TEST_F(ControlClipboard, UndoIsNewestFirstAndANestedControlReturnsAtTheTopLevel)
   EXPECT_EQ(RectOf(Control("Inner")), QRect(5, 6, 100, 20));
   form->UpdateActions();
   EXPECT_FALSE(form->Action("UndoAction")->isEnabled());
+}
+
+// A control Undo brings back is the one deleted, as whoever held it (an editor) knows it by its
+// identity: nested ones too, under new names where theirs were taken meanwhile. A paste of the
+// same text makes copies, each an object of its own.
+TEST_F(ControlClipboard, UndoBringsBackTheDeletedControlsAndAPasteMakesCopies) {
+  const auto identities = [this](const QStringList &names) {
+    QSet<quint64> set;
+    for (const QString &name : names)
+      set.insert(Control(name)->Identity());
+    return set;
+  };
+  const QStringList deleted = {"Box", "Inner", "Header", "Tick"};
+  const QSet<quint64> before = identities(deleted);
+  ASSERT_EQ(before.size(), 4);
+  Select({"Box", "Tick"});
+  Run("CutToClipboardAction");
+  form->Surface()->ClearSelection();
+  Run("PasteFromClipboardAction");
+  const QStringList afterPaste = AllNames();
+  QStringList pasted = afterPaste;
+  for (const char *name : {"Greeting", "SayHello"})
+    pasted.removeAll(name);
+  ASSERT_EQ(pasted.size(), 4) << pasted.join(' ').toStdString();
+  EXPECT_FALSE(identities(pasted).intersects(before)) << "a copy is another object";
+
+  form->Surface()->ClearSelection();
+  Run("UndoAction");
+  QStringList restored = AllNames();
+  for (const QString &name : afterPaste)
+    restored.removeAll(name);
+  ASSERT_EQ(restored.size(), 4) << restored.join(' ').toStdString();
+  EXPECT_EQ(identities(restored), before) << restored.join(' ').toStdString();
 }
 
 TEST_F(ControlClipboard, UndoMarksTheViewAfterTheRestoreSoTheNextSaveAndCompileHaveTheControls) {

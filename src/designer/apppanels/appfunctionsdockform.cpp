@@ -258,6 +258,12 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(TAppModule &app, QWidget *parent)
   right->setStretchFactor(1, 1);
   splitter->setStretchFactor(1, 1);
 
+  // Code stored into the shown function elsewhere (the app search's result editor) is shown; a
+  // function removed leaves the list.
+  connect(&code_, &TBoundText::changedElsewhere, this,
+          [this] { CodeEditor->TakeText(code_.Take()); });
+  connect(&code_, &TBoundText::gone, this, [this] { guarded([this] { UpdateFunctionsList(); }); });
+
   // The completion lists follow the app each time the panel's tab is entered.
   if (TAppDockHost *host = app.DockForm())
     if (QTabWidget *site = host->AppDockSite())
@@ -317,7 +323,11 @@ void TAppFunctionsDockForm::ShowSelected() {
     return;
   const TAppFunctionDefinition *function = Selected();
   const QScopedValueRollback<bool> quiet(showing_, true);
-  CodeEditor->SetTextSilently(function ? function->Code : QString());
+  if (function)
+    code_.BindFunction(*AppModuleRef, *function);
+  else
+    code_.Unbind();
+  CodeEditor->SetTextSilently(code_.Take());
   FunctionDescriptionMemo->setPlainText(function ? function->Description : QString());
   FillArguments(function);
   UpdateActions();
@@ -343,14 +353,9 @@ void TAppFunctionsDockForm::Edit(const std::function<bool()> &edit, const QStrin
 }
 
 void TAppFunctionsDockForm::BodyChanged() {
-  TAppFunctionDefinition *function = showing_ ? nullptr : Selected();
-  if (!function)
-    return;
-  const QString code = CodeEditor->StoredText();
-  Edit([&] {
-    function->Code = code;
-    return true;
-  }, function->Name);
+  // Into the function shown, whatever it is called now.
+  if (!showing_)
+    code_.Write(CodeEditor->StoredText());
 }
 
 void TAppFunctionsDockForm::DescriptionChanged() {

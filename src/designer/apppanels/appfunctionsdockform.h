@@ -2,8 +2,10 @@
 // The user functions panel: the app's functions listed with a filter, the selected one's body in
 // the code editor with the app's completion, its description and its typed, described arguments,
 // and the commands that create, rename and remove functions and arguments. Every edit goes
-// through the app document's EditAppData and drops the function's cached code.
+// through the app document's EditAppData and drops the function's cached code. The code editor
+// holds the shown function (TBoundText): code another editor stores there is shown at once.
 #include "designer/apppanels/apppanelparts.h"
+#include "designer/documents/boundtext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +112,8 @@ private:
   TFilteredNameList *names_ = nullptr;
   TCommandActions *commands_ = nullptr;
   bool showing_ = false;
+  // The code of the function shown.
+  TBoundText code_;
 };
 
 } // namespace Mavorin::Designtime

@@ -250,6 +250,15 @@ QWidget *TAppLanguagesDockForm::BuildInterfacePage() {
       SelectProperty(row);
   });
   connect(TranslationEditor, &QsciScintilla::textChanged, this, [this] { TranslationChanged(); });
+  connect(&translation_, &TBoundText::changedElsewhere, this, [this] { TakeStoredTranslation(); });
+  connect(&translation_, &TBoundText::objectChanged, this, [this](const TControlChange &change) {
+    if (auto *control = dynamic_cast<TDesignControl *>(translation_.Object()))
+      shownControlName_ = control->Name();
+    if (change.Kind == TControlChange::TKind::Property)
+      TakeOriginal();
+  });
+  connect(&translation_, &TBoundText::gone, this, [this] { ShownControlGone(); });
+  connect(&translation_, &TBoundText::back, this, [this] { ShownControlBack(); });
   return page;
 }
 
@@ -439,14 +448,11 @@ QString TAppLanguagesDockForm::SelectedDocument() const {
   return QString();
 }
 
-TDesignControl *TAppLanguagesDockForm::SelectedControl() const {
-  QListWidgetItem *item = ControlsListBox->currentItem();
-  if (!app_ || !item)
-    return nullptr;
-  return app_->GetControlByName(SelectedDocument(), item->text());
-}
-
 namespace {
+
+// A control's row holds the control by its identity: a control renamed, or another one taking
+// its name, since the list was filled does not change which control the row stands for.
+constexpr int kIdentityRole = Qt::UserRole;
 
 // A control the filter leaves out is left out with its children.
 void AddTranslatableControls(const std::vector<std::unique_ptr<TDesignControl>> &controls,
@@ -456,14 +462,31 @@ void AddTranslatableControls(const std::vector<std::unique_ptr<TDesignControl>> 
       continue;
     QStringList keys;
     control->GetTranslatableProps(keys);
-    if (!keys.isEmpty())
-      list->addItem(control->Name());
+    if (!keys.isEmpty()) {
+      auto *item = new QListWidgetItem(control->Name(), list);
+      item->setData(kIdentityRole, control->Identity());
+    }
     if (auto container = dynamic_cast<const TContainerControl *>(control.get()))
       AddTranslatableControls(container->Children(), filter, list);
   }
 }
 
 } // namespace
+
+TDesignControl *TAppLanguagesDockForm::SelectedControl() const {
+  QListWidgetItem *item = ControlsListBox->currentItem();
+  if (!app_ || !item)
+    return nullptr;
+  const quint64 identity = item->data(kIdentityRole).toULongLong();
+  TDesignControl *found = nullptr;
+  for (const auto &view : app_->ViewsList)
+    for (const auto &control : view->Controls())
+      ForEachNested(*control, [&](TDesignControl &c) {
+        if (!found && c.Identity() == identity)
+          found = &c;
+      });
+  return found;
+}
 
 void TAppLanguagesDockForm::SelectDocument(const QString &name) {
   ++filling_;
@@ -514,9 +537,10 @@ void TAppLanguagesDockForm::ClearInterfaceEditors() {
   OriginalEditor->clear();
   TranslationEditor->clear();
   --filling_;
-  shownProperty_ = {};
+  translation_.Unbind();
   // Nothing to store a text under: the editor takes none.
   TranslationEditor->setReadOnly(true);
+  RefreshTranslationLabels();
 }
 
 void TAppLanguagesDockForm::ClearResourceEditors() {
@@ -538,25 +562,68 @@ void TAppLanguagesDockForm::SelectProperty(int row) {
   PropertiesListBox->setCurrentRow(row);
   --filling_;
   const QString key = PropertiesListBox->item(row)->text();
-  const QString original = control->GetTranslatablePropValue(key);
+  translation_.BindTranslation(*app_, *control, currentLanguage_, key);
+  shownControlName_ = control->Name();
   ++filling_;
-  OriginalEditor->setText(original);
-  TranslationEditor->setText(control->GetLanguageProperty(currentLanguage_, key, original));
+  OriginalEditor->setText(control->GetTranslatablePropValue(key));
+  TranslationEditor->setText(translation_.Take());
+  TranslationEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   --filling_;
-  shownProperty_ = {SelectedDocument(), control->Name(), key};
   TranslationEditor->setReadOnly(false);
+  RefreshTranslationLabels();
 }
 
 void TAppLanguagesDockForm::TranslationChanged() {
-  if (filling_ || currentLanguage_.isEmpty() || !app_ || shownProperty_.key.isEmpty())
+  if (filling_ || currentLanguage_.isEmpty())
     return;
-  // Stored under the property the editors show, which is the current row's.
-  TDesignControl *control =
-      app_->GetControlByName(shownProperty_.document, shownProperty_.control);
+  // Stored under the translation the editors show, through the control: its view hears of it
+  // and marks what it makes stale.
+  translation_.Write(TranslationEditor->text());
+}
+
+void TAppLanguagesDockForm::TakeOriginal() {
+  auto *control = dynamic_cast<TDesignControl *>(translation_.Object());
   if (!control)
     return;
-  // Stored through the control: its view hears of it and marks what it makes stale.
-  control->SetLanguageProperty(currentLanguage_, shownProperty_.key, TranslationEditor->text());
+  const QString original = control->GetTranslatablePropValue(translation_.Key());
+  if (OriginalEditor->text() == original)
+    return;
+  ++filling_;
+  OriginalEditor->setText(original);
+  --filling_;
+}
+
+void TAppLanguagesDockForm::TakeStoredTranslation() {
+  if (!translation_.IsAlive())
+    return;
+  TakeOriginal();
+  ++filling_;
+  const QString stored = translation_.Take();
+  if (TranslationEditor->text() != stored) {
+    // As the code editors take a text stored elsewhere: the caret stays on its line, and the
+    // undo history starts again there.
+    int line = 0;
+    int index = 0;
+    TranslationEditor->getCursorPosition(&line, &index);
+    TranslationEditor->setText(stored);
+    TranslationEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    line = qMin(line, qMax(0, TranslationEditor->lines() - 1));
+    TranslationEditor->setCursorPosition(line, qMin(index, TranslationEditor->lineLength(line)));
+  }
+  --filling_;
+}
+
+void TAppLanguagesDockForm::ShownControlGone() {
+  TranslationEditor->setReadOnly(true);
+  TranslationLabel->setText(
+      mvr::format(Tr("The \"%s\" control was removed: its translation is no more available."),
+                  shownControlName_));
+}
+
+void TAppLanguagesDockForm::ShownControlBack() {
+  RefreshTranslationLabels();
+  TranslationEditor->setReadOnly(false);
+  TakeStoredTranslation();
 }
 
 void TAppLanguagesDockForm::SelectResource(int row) {

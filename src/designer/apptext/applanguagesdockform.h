@@ -3,8 +3,10 @@
 // chosen, the translated texts of the controls of every view, dialog and frame ("Interface"),
 // of the string resources ("Resources") and of the sidebar ("Sidebar"). Every edit goes
 // straight into the app: the controls' texts through the controls, the rest as app data; the
-// language's generated-code cache file is deleted with each edit.
+// language's generated-code cache file is deleted with each edit. The translation editor holds
+// the control whose text it shows (TBoundText), whatever it is called meanwhile.
 #include "designer/apptext/applanguagedialog.h"
+#include "designer/documents/boundtext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -102,6 +104,13 @@ private:
   QString SelectedDocument() const;
   TDesignControl *SelectedControl() const;
   void TranslationChanged();
+  // The shown control's translation (or the original it reads as) was given elsewhere, or its
+  // original text: the editors show it.
+  void TakeStoredTranslation();
+  void TakeOriginal();
+  // The shown control was removed (the label says so and the editor takes no keys) or is back.
+  void ShownControlGone();
+  void ShownControlBack();
   void ResTranslationChanged();
   void EditSidebarItems(bool translation);
   bool AskCodeAndName(const QString &caption, QString &code, QString &name);
@@ -112,11 +121,10 @@ private:
 
   QPointer<TAppModule> app_;
   QString currentLanguage_;
-  // The row whose texts the editors show: a translation edit is stored under it, whatever row
-  // is current by then. Empty while the editors show nothing.
-  struct TShownProperty {
-    QString document, control, key;
-  } shownProperty_;
+  // The translation the editors show, of the control they show whatever it is called by then
+  // and whatever row is current: an edit is stored there. Unbound while they show nothing.
+  TBoundText translation_;
+  QString shownControlName_;
   QString shownResource_;
   // Filling the panel is no edit: the change handlers ignore text set while this is set.
   int filling_ = 0;

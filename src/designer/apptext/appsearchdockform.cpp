@@ -1,9 +1,8 @@
 #include "designer/apptext/appsearchdockform.h"
 
 #include "controls/codecompletion.h"
-#include "controls/plugincontrols.h"
+#include "controls/containercontrol.h"
 #include "designer/documents/appmodule.h"
-#include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/scintillatext.h"
@@ -31,7 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
-#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -42,9 +40,39 @@ namespace {
 
 constexpr const char *kHelpTopic = "app-search.html";
 
-bool FunctionExists(const TAppModule &app, const QString &name) {
-  return std::any_of(app.AppFunctions.begin(), app.AppFunctions.end(),
-                     [&](const auto &function) { return function->Name == name; });
+// The match's objects by their identities (never by their names: another object may have
+// taken one); nullptr when gone.
+TAppFunctionDefinition *FunctionOf(const TAppModule &app, quint64 identity) {
+  for (const auto &function : app.AppFunctions)
+    if (function->Identity.Value() == identity)
+      return function.get();
+  return nullptr;
+}
+
+TAppViewDesignerModule *ViewOf(const TAppModule &app, quint64 identity) {
+  for (const auto &view : app.ViewsList)
+    if (view->Identity() == identity)
+      return static_cast<TAppViewDesignerModule *>(view.get());
+  return nullptr;
+}
+
+TDesignControl *ControlOf(const TAppViewDesignerModule &view, quint64 identity) {
+  TDesignControl *found = nullptr;
+  for (const auto &control : view.Controls())
+    ForEachNested(*control, [&](TDesignControl &c) {
+      if (!found && c.Identity() == identity)
+        found = &c;
+    });
+  return found;
+}
+
+// An event's name in a match ("EventOnClick"; a plug-in control's event as it is) as the object's
+// events are named ("Click").
+QString EventName(const QString &matched, TTextSearchKind kind) {
+  static const QLatin1String prefix("EventOn");
+  return kind != TTextSearchKind::PluginEvent && matched.startsWith(prefix)
+             ? matched.mid(prefix.size())
+             : matched;
 }
 
 QToolButton *OptionButton(const char *text, const char *hint, QWidget *parent) {
@@ -157,8 +185,14 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   stepTimer_ = new QTimer(this);
   stepTimer_->setInterval(0);
   connect(stepTimer_, &QTimer::timeout, this, [this] { RunStep(); });
-  connect(&app, &TAppModule::appChanged, this,
-          [this](const TControlChange &change) { FollowFunctions(change); });
+  // The editor follows the shown match's object: its text stored elsewhere, its name, its
+  // removal and its return.
+  connect(&text_, &TBoundText::changedElsewhere, this,
+          [this] { editor_->TakeText(text_.Take()); });
+  connect(&text_, &TBoundText::objectChanged, this,
+          [this] { shownName_ = ShownObjectName(); });
+  connect(&text_, &TBoundText::gone, this, [this] { ObjectGone(); });
+  connect(&text_, &TBoundText::back, this, [this] { ObjectBack(); });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -211,6 +245,7 @@ void TAppSearchDockForm::SearchButtonClick() {
 }
 
 void TAppSearchDockForm::ClearResults() {
+  text_.Unbind();
   editor_->SetTextSilently(QString());
   ResultsListBox->clear();
   results_.clear();
@@ -316,8 +351,50 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
 }
 
 void TAppSearchDockForm::ResultGone(const QString &message) {
+  text_.Unbind();
   editor_->Editor()->setReadOnly(true);
   ShowMessage(message);
+}
+
+QString TAppSearchDockForm::ShownObjectName() const {
+  if (const TAppFunctionDefinition *function = text_.Function())
+    return function->Name;
+  TPropertyHost *object = text_.Object();
+  if (auto *control = dynamic_cast<const TDesignControl *>(object))
+    return control->Name();
+  if (auto *view = dynamic_cast<const TAppViewDesignerModule *>(object))
+    return view->Name;
+  return shownName_;
+}
+
+void TAppSearchDockForm::ObjectGone() {
+  editor_->Editor()->setReadOnly(true);
+  if (shown_ < 0 || shown_ >= int(results_.size()))
+    return;
+  QString text;
+  switch (results_[shown_].Kind) {
+  case TTextSearchKind::UserFunction:
+    text = Tr("The \"%s\" function was removed: this result is no more available.");
+    break;
+  case TTextSearchKind::ViewEvent:
+    text = Tr("The \"%s\" view was removed: this result is no more available.");
+    break;
+  case TTextSearchKind::ControlEvent:
+  case TTextSearchKind::PluginEvent:
+    text = Tr("The \"%s\" control was removed: this result is no more available.");
+    break;
+  case TTextSearchKind::AppEvent:
+    return; // the app goes with its panel
+  }
+  SearchResultLabel->setText(mvr::format(text, shownName_));
+}
+
+void TAppSearchDockForm::ObjectBack() {
+  if (shown_ < 0 || shown_ >= int(results_.size()))
+    return;
+  SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[shown_].Line));
+  editor_->Editor()->setReadOnly(false);
+  editor_->TakeText(text_.Take());
 }
 
 void TAppSearchDockForm::ShowResult(int row) {
@@ -331,49 +408,49 @@ void TAppSearchDockForm::ShowResult(int row) {
   editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
                                                                              : TEditorKind::ekJs);
   editor_->Editor()->setReadOnly(false);
-  const QString guid = app->GUIDText();
-  QString code;
+  // The match's object, found by its identity: a rename or a name another object took over
+  // meanwhile changes nothing.
+  const auto gone = [this](const QString &message) {
+    editor_->SetTextSilently(QString());
+    ResultGone(message);
+  };
   switch (match.Kind) {
   case TTextSearchKind::AppEvent:
-    code = AppsModule().GetAppEventCode(guid, match.AppEventName);
+    text_.BindEvent(*app, app, EventName(match.AppEventName, match.Kind));
     break;
-  case TTextSearchKind::UserFunction:
-    if (!FunctionExists(*app, match.UserFunctionName)) {
-      editor_->SetTextSilently(QString());
-      ResultGone(Tr("Sorry, but this result is no more available, since the function do not "
-                    "exists anymore!"));
+  case TTextSearchKind::UserFunction: {
+    const TAppFunctionDefinition *function = FunctionOf(*app, match.FunctionIdentity);
+    if (!function) {
+      gone(Tr("Sorry, but this result is no more available, since the function do not exists "
+              "anymore!"));
       return;
     }
-    code = AppsModule().GetUserFunctionCode(guid, match.UserFunctionName);
+    text_.BindFunction(*app, *function);
     break;
+  }
   default: {
-    TAppViewDesignerModule *view = app->GetViewByName(match.ViewName);
+    TAppViewDesignerModule *view = ViewOf(*app, match.ViewIdentity);
     if (!view) {
-      editor_->SetTextSilently(QString());
-      ResultGone(Tr("Sorry, but this result is no more available, since the view do not exists "
-                    "anymore!"));
+      gone(Tr("Sorry, but this result is no more available, since the view do not exists "
+              "anymore!"));
       return;
     }
     if (match.Kind == TTextSearchKind::ViewEvent) {
-      code = AppsModule().GetAppViewEventCode(guid, match.ViewName, match.ViewEventName);
+      text_.BindEvent(*app, view, EventName(match.ViewEventName, match.Kind));
       break;
     }
-    TDesignControl *control = view->GetControlByName(match.ControlName);
+    TDesignControl *control = ControlOf(*view, match.ControlIdentity);
     if (!control) {
-      editor_->SetTextSilently(QString());
-      ResultGone(Tr("Sorry, but this result is no more available, since the control do not "
-                    "exists anymore!"));
+      gone(Tr("Sorry, but this result is no more available, since the control do not exists "
+              "anymore!"));
       return;
     }
-    if (match.Kind == TTextSearchKind::ControlEvent)
-      code = AppsModule().GetControlEventCode(guid, match.ViewName, match.ControlName,
-                                              match.ControlEventName);
-    else if (auto *plugin = dynamic_cast<TPluginControl *>(control))
-      code = plugin->GetCompEventCode(match.ControlEventName);
+    text_.BindEvent(*app, control, EventName(match.ControlEventName, match.Kind));
     break;
   }
   }
-  editor_->SetTextSilently(code);
+  shownName_ = ShownObjectName();
+  editor_->SetTextSilently(text_.Take());
   QsciScintilla *editor = editor_->Editor();
   editor->setCursorPosition(0, 0);
   // The first match selected, found as the search found it (the same rule of whole words).
@@ -389,70 +466,25 @@ void TAppSearchDockForm::ShowResult(int row) {
 }
 
 void TAppSearchDockForm::WriteBack() {
-  TAppModule *app = app_.data();
-  if (!app || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
+  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
     return;
-  const TTextSearchResultData &match = results_[shown_];
-  const QString guid = app->GUIDText();
-  const QString text = editor_->StoredText();
-  switch (match.Kind) {
-  case TTextSearchKind::AppEvent:
-    AppsModule().SetAppEventCode(guid, match.AppEventName, text);
+  if (text_.Write(editor_->StoredText()) || !text_.IsGone())
     return;
+  // Gone without a word (a removal every other road announces): said at the first keystroke.
+  switch (results_[shown_].Kind) {
   case TTextSearchKind::UserFunction:
-    if (!FunctionExists(*app, match.UserFunctionName)) {
-      ResultGone(Tr("Sorry, but this search result is no more available, because the function "
-                    "do not exists anymore!"));
-      return;
-    }
-    AppsModule().SetUserFunctionCode(guid, match.UserFunctionName, text);
-    return;
-  default:
+    ResultGone(Tr("Sorry, but this search result is no more available, because the function "
+                  "do not exists anymore!"));
     break;
-  }
-  TAppViewDesignerModule *view = app->GetViewByName(match.ViewName);
-  if (!view) {
+  case TTextSearchKind::ViewEvent:
     ResultGone(Tr("Sorry, but this search result is no more available, because the app view do "
                   "not exists anymore!"));
-    return;
-  }
-  if (match.Kind == TTextSearchKind::ViewEvent) {
-    AppsModule().SetAppViewEventCode(guid, match.ViewName, match.ViewEventName, text);
-    return;
-  }
-  TDesignControl *control = view->GetControlByName(match.ControlName);
-  if (!control) {
+    break;
+  default:
     ResultGone(Tr("Sorry, but this search result is no more available, because the control do "
                   "not exists anymore!"));
-    return;
+    break;
   }
-  if (match.Kind == TTextSearchKind::ControlEvent)
-    AppsModule().SetControlEventCode(guid, match.ViewName, match.ControlName,
-                                     match.ControlEventName, text);
-  else if (auto *plugin = dynamic_cast<TPluginControl *>(control))
-    plugin->SetCompEventCode(match.ControlEventName, text);
-}
-
-void TAppSearchDockForm::FollowFunctions(const TControlChange &change) {
-  TAppModule *app = app_.data();
-  if (!app || change.Kind != TControlChange::TKind::Data ||
-      change.Name != TAppModule::AppDataPartName(TAppDataPart::Functions) || shown_ < 0 ||
-      shown_ >= int(results_.size()) || results_[shown_].Kind != TTextSearchKind::UserFunction)
-    return;
-  const QString name = results_[shown_].UserFunctionName;
-  if (FunctionExists(*app, name))
-    return;
-  if (!change.OldName.isEmpty() && change.OldName == name && FunctionExists(*app, change.Item)) {
-    // Renamed: its matches follow it (the list keeps the line of the search).
-    for (TTextSearchResultData &match : results_)
-      if (match.Kind == TTextSearchKind::UserFunction && match.UserFunctionName == name)
-        match.UserFunctionName = change.Item;
-    return;
-  }
-  editor_->Editor()->setReadOnly(true);
-  SearchResultLabel->setText(
-      mvr::format(Tr("The \"%s\" function was removed: this result is no more available."),
-                  name));
 }
 
 } // namespace Mavorin::Designtime

@@ -1,11 +1,14 @@
 #pragma once
 // The app's search panel: searches a text in all the app's JavaScript (the app's events, the
 // user functions and the events of its views, dialogs, frames and controls), lists the matches
-// and shows the chosen one in a code editor whose edits go straight back into the app.
+// and shows the chosen one in a code editor whose edits go straight back into the app. The
+// editor holds the match's object (TBoundText), whatever it is called meanwhile: it shows what
+// another editor stores there, and says so and takes no keys while the object is removed.
 //
 // The search runs in steps from the event loop, so the window stays responsive and the search
 // can be cancelled; the first match joins the list at once, later ones a few times a second.
 // While it runs the app is marked busy (InTextSearch) and refuses to close.
+#include "designer/documents/boundtext.h"
 #include "project/appsearch.h"
 
 #include <QElapsedTimer>
@@ -74,9 +77,12 @@ private:
   // A match whose object went: one message, then the editor stays read-only until another
   // match is shown.
   void ResultGone(const QString &message);
-  // The app's functions changed: a shown function that was renamed is followed under its new
-  // name; one that was removed leaves the editor read-only, its label saying so.
-  void FollowFunctions(const TControlChange &change);
+  // The shown match's object was removed (the label says so and the editor takes no keys) or is
+  // back (Undo): its text is shown and edited again.
+  void ObjectGone();
+  void ObjectBack();
+  // The shown object's name as it is called now.
+  QString ShownObjectName() const;
 
   QPointer<TAppModule> app_;
   TCodeEditorForm *editor_ = nullptr;
@@ -91,6 +97,9 @@ private:
   // last mouse press on the list.
   int shown_ = -1;
   int rowBeforePress_ = -1;
+  // The text of the shown match, and its object's name as last seen.
+  TBoundText text_;
+  QString shownName_;
 };
 
 } // namespace Mavorin::Designtime

@@ -87,6 +87,13 @@ TControlEventsForm::TControlEventsForm(TAppModule &app, TPropertyHost *control, 
           [this](const QPoint &pos) { popup_->popup(tabs_->mapToGlobal(pos)); });
   tabs_->setCurrentIndex(0);
   connect(tabs_, &QTabBar::currentChanged, this, [this] { guarded([&] { SetCurrentTabCode(); }); });
+  connect(&text_, &TBoundText::changedElsewhere, this, [this] { TakeStoredCode(); });
+  connect(&text_, &TBoundText::objectChanged, this, [this](const TControlChange &change) {
+    if (change.Kind == TControlChange::TKind::Property && change.Name.startsWith(kEventPrefix))
+      UpdateTabImages();
+  });
+  // The document closes with its object; meanwhile it takes no keys.
+  connect(&text_, &TBoundText::gone, this, [this] { editor_->Editor()->setReadOnly(true); });
   SetCurrentTabCode();
 }
 
@@ -153,14 +160,20 @@ void TControlEventsForm::SetCurrentTabCode() {
   const int index = tabs_->currentIndex();
   if (index < 0)
     return;
-  const QString name = tabs_->tabText(index);
-  QString code = EventCode(control_, name);
-  // The template is no edit: the event stays empty until the user types.
-  if (code.trimmed().isEmpty())
-    code += DefaultEventComment(control_, name);
-  editor_->SetTextSilently(code);
+  text_.BindEvent(app_, control_, tabs_->tabText(index));
+  editor_->SetTextSilently(ShownCode(text_.Take()));
   editor_->Editor()->setFocus();
 }
+
+QString TControlEventsForm::ShownCode(const QString &code) const {
+  // The template is no edit: the event stays empty until the user types.
+  const int index = tabs_->currentIndex();
+  if (index < 0 || !code.trimmed().isEmpty())
+    return code;
+  return code + DefaultEventComment(control_, tabs_->tabText(index));
+}
+
+void TControlEventsForm::TakeStoredCode() { editor_->TakeText(ShownCode(text_.Take())); }
 
 void TControlEventsForm::SelectEvent(int index) {
   if (index < 0 || index >= tabs_->count())
@@ -174,16 +187,8 @@ void TControlEventsForm::SelectEvent(int index) {
 void TControlEventsForm::EditorChange() {
   if (!app_.CurrentView() || tabs_->currentIndex() < 0)
     return;
-  const QString name = tabs_->tabText(tabs_->currentIndex());
-  const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
-  if (auto *plugin = dynamic_cast<TPluginControl *>(control_)) {
-    plugin->SetCompEventCode(name, text);
-  } else {
-    const QString property = EventProperty(control_, name);
-    if (!property.isEmpty())
-      control_->SetPropValue(property, text);
-  }
+  text_.Write(editor_->StoredText());
   UpdateTabImages();
 }
 

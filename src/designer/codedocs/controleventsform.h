@@ -2,7 +2,9 @@
 // The events editor: one tab per event of an object (a control, a view or dialog, the app), one
 // JavaScript code editor above the tabs showing the selected event's code. Every edit is written
 // into the object at once, through its property (or a plug-in control's event store), so the
-// object's own announcements mark what is modified.
+// object's own announcements mark what is modified; code the event is given elsewhere (the app
+// search's result editor) is shown as soon as the object announces it (TBoundText).
+#include "designer/documents/boundtext.h"
 #include "designer/documents/codedocument.h"
 
 #include <QStringList>
@@ -42,6 +44,11 @@ public:
 
 private:
   void EditorChange();
+  // Shows the code the shown event was given elsewhere. That is no edit: nothing is written
+  // back, and the editor's undo history starts again from the code.
+  void TakeStoredCode();
+  // The event's code as the editor shows it: the template for an event without code.
+  QString ShownCode(const QString &code) const;
   void UpdateTabImages();
   void ShowHelp();
 
@@ -50,6 +57,8 @@ private:
   TCodeEditorForm *editor_ = nullptr;
   QTabBar *tabs_ = nullptr;
   QMenu *popup_ = nullptr;
+  // The code of the event shown.
+  TBoundText text_;
 };
 
 class TControlEventsModule : public TAppCodeDocument {

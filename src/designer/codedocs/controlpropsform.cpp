@@ -10,22 +10,12 @@
 #include "shared/i18n.h"
 
 #include <QAction>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
 namespace Mavorin::Designtime {
 
 using Mavorin::Shared::Tr;
-
-namespace {
-
-// The published property of exactly this name (letter case significant); empty when none.
-bool HasExactProperty(const TPropertyHost *control, const QString &propName) {
-  return control->HasProperty(propName) && control->Info(propName).Name == propName;
-}
-
-} // namespace
 
 TControlPropsForm::TControlPropsForm(TAppModule &app, TPropertyHost *control,
                                      const QString &propName, TEditorKind kind, QWidget *parent)
@@ -47,42 +37,20 @@ TControlPropsForm::TControlPropsForm(TAppModule &app, TPropertyHost *control,
       ->setVisible(kind == TEditorKind::ekJs || kind == TEditorKind::ekHtml);
   editor_->SetEditorKind(kind);
   layout->addWidget(editor_);
-  editor_->SetTextSilently(PropertyText(control_, propName_));
-}
-
-QString TControlPropsForm::PropertyText(const TPropertyHost *control, const QString &propName) {
-  if (auto *plugin = dynamic_cast<const TPluginControl *>(control))
-    return plugin->GetCompPropValue(propName);
-  return HasExactProperty(control, propName) ? control->GetPropText(propName) : QString();
+  // A name the object does not have (letter case counts) shows nothing and stores nowhere.
+  text_.BindProperty(app_, control_, propName_);
+  editor_->SetTextSilently(text_.Take());
+  connect(&text_, &TBoundText::changedElsewhere, this, [this] { TakeStoredValue(); });
 }
 
 void TControlPropsForm::EditorChange() {
   if (!app_.CurrentView())
     return;
-  const QString text = editor_->StoredText();
   // The object announces the change: its own view and the app are marked from there.
-  const QScopedValueRollback<bool> writing(writing_, true);
-  if (auto *plugin = dynamic_cast<TPluginControl *>(control_))
-    plugin->SetCompPropValue(propName_, text);
-  else if (HasExactProperty(control_, propName_))
-    control_->SetPropText(propName_, text);
+  text_.Write(editor_->StoredText());
 }
 
-void TControlPropsForm::TakeStoredValue() {
-  if (writing_)
-    return;
-  const QString text = PropertyText(control_, propName_);
-  if (text == editor_->StoredText())
-    return;
-  QsciScintilla *editor = editor_->Editor();
-  int line = 0;
-  int index = 0;
-  editor->getCursorPosition(&line, &index);
-  editor_->SetTextSilently(text);
-  // The caret stays on its line where the new text still has it.
-  line = qMin(line, qMax(0, editor->lines() - 1));
-  editor->setCursorPosition(line, qMin(index, editor->lineLength(line)));
-}
+void TControlPropsForm::TakeStoredValue() { editor_->TakeText(text_.Take()); }
 
 TControlPropsModule::TControlPropsModule(TAppModule &app, TPropertyHost *control,
                                          const QString &propName, TEditorKind kind)
@@ -105,12 +73,6 @@ QString TControlPropsModule::Caption() const {
   if (CaptionNamesApp)
     return mvr::format(Tr("%s %s %s Property"), AppModuleRef()->AppName, name, PropName());
   return mvr::format("%s %s Property", name, PropName());
-}
-
-void TControlPropsModule::ObjectChanged(const TControlChange &change) {
-  if (change.Kind == TControlChange::TKind::Property &&
-      change.Name.compare(PropName(), Qt::CaseInsensitive) == 0)
-    form_->TakeStoredValue();
 }
 
 void TControlPropsModule::BringToFront() {

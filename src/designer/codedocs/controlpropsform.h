@@ -2,7 +2,8 @@
 // The editor of one long text property of an object (a style sheet, HTML, table rows, plain
 // text) in the code editor with the property's highlighter. Every edit is written into the
 // property at once, so the object's own announcements mark what is modified; a value given to the
-// property elsewhere is shown as soon as the object announces it.
+// property elsewhere is shown as soon as the object announces it (TBoundText).
+#include "designer/documents/boundtext.h"
 #include "designer/documents/codedocument.h"
 
 namespace Mavorin::Designtime {
@@ -21,23 +22,18 @@ public:
   TEditorKind EditorKind() const { return kind_; }
   TCodeEditorForm *CodeEditorForm() const { return editor_; }
 
-  // The property's text (a plug-in control's stored value); empty when the object has no such
-  // property.
-  static QString PropertyText(const TPropertyHost *control, const QString &propName);
-  // Shows the property's value when it differs from what the editor holds (it was changed
-  // elsewhere). That is no edit: nothing is written back, and the editor's undo history starts
-  // again from the value.
-  void TakeStoredValue();
-
 private:
   void EditorChange();
+  // Shows the value the property was given elsewhere. That is no edit: nothing is written back,
+  // and the editor's undo history starts again from the value.
+  void TakeStoredValue();
 
   TAppModule &app_;
   TPropertyHost *control_;
   QString propName_;
   TEditorKind kind_;
   TCodeEditorForm *editor_ = nullptr;
-  bool writing_ = false; // the editor's text is being written into the property
+  TBoundText text_;
 };
 
 class TControlPropsModule : public TAppCodeDocument {
@@ -49,8 +45,6 @@ public:
   TControlPropsForm *ControlPropsForm() const { return form_; }
   QString Caption() const override;
   void BringToFront() override;
-  // Its property changed: the editor shows the new value.
-  void ObjectChanged(const TControlChange &change) override;
 
 private:
   TControlPropsForm *form_;

@@ -119,15 +119,12 @@ void TAppCodeDocuments::CloseOfControl(TDesignControl *control) {
 }
 
 void TAppCodeDocuments::ObjectChanged(TPropertyHost *object, const TControlChange &change) {
-  const bool controlRenamed =
-      change.IsRename() && dynamic_cast<TDesignControl *>(object) != nullptr;
-  bool first = true;
+  if (!change.IsRename() || !dynamic_cast<TDesignControl *>(object))
+    return;
   for (TAppCodeDocument *document : Properties())
     if (document->Control() == object) {
-      if (controlRenamed && first)
-        document->CaptionNamesApp = true;
-      first = false;
-      document->ObjectChanged(change);
+      document->CaptionNamesApp = true;
+      return;
     }
 }
 

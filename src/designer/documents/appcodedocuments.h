@@ -45,8 +45,8 @@ public:
   void CloseOfControl(TDesignControl *control);
   // The tabs show the documents' captions again (a name they show changed).
   void UpdateCaptions();
-  // An object announced a change: its open documents follow it. After a control is renamed the
-  // first of its property editors names the app in its caption too.
+  // An object announced a change. After a control is renamed the first of its property editors
+  // names the app in its caption too. (The documents follow their texts themselves, TBoundText.)
   void ObjectChanged(TPropertyHost *object, const TControlChange &change);
 
 signals:

@@ -11,10 +11,6 @@ void TAppCodeDocument::Entered() {
   emit documentEntered();
 }
 
-void TAppCodeDocument::ObjectChanged(const TControlChange &change) {
-  (void)change;
-}
-
 void TAppCodeDocument::closeEvent(QCloseEvent *event) {
   event->accept();
   emit documentClosed(this);

@@ -38,8 +38,6 @@ public:
   // Its tab was entered: the app becomes the current one, out of the design view (the app
   // document, which listens to documentEntered, sees to it).
   virtual void Entered();
-  // Its object announced a change (made here or anywhere else): what the document shows follows.
-  virtual void ObjectChanged(const TControlChange &change);
 
 signals:
   void documentEntered();

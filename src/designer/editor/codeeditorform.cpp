@@ -383,6 +383,15 @@ void TCodeEditorForm::OnTextChanged() {
   });
 }
 
+void TCodeEditorForm::TakeText(const QString &text) {
+  int line = 0;
+  int index = 0;
+  editor_->getCursorPosition(&line, &index);
+  SetTextSilently(text);
+  line = qMin(line, qMax(0, editor_->lines() - 1));
+  editor_->setCursorPosition(line, qMin(index, editor_->lineLength(line)));
+}
+
 void TCodeEditorForm::SetTextSilently(const QString &text) {
   const bool was = silent_;
   silent_ = true;

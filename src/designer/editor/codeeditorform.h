@@ -86,6 +86,9 @@ public:
 
   // Replaces the whole text from code: no edit, undo history emptied, not modified.
   void SetTextSilently(const QString &text);
+  // Shows a text stored elsewhere in place of its own (a value another editor gave the object):
+  // silently as above, the caret staying on its line where the new text still has it.
+  void TakeText(const QString &text);
   QString Text() const;
   // The text as the view hands it to its host after an edit: with trimming on in the settings
   // without the spaces and tabs at the line ends, as a file is saved (the text shown keeps them,

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Mavorin::Designtime {
@@ -281,7 +282,13 @@ void TViewDesignerForm::RemoveSelectedControls() {
   const QList<TDesignControl *> selection = surface_->OutermostSelection();
   if (selection.isEmpty())
     return;
-  view_.ControlsUndoList().AddHistory(SelectionToXML());
+  // Who the controls are goes with their text: those Undo makes from it are known as them again.
+  std::vector<TUndoIdentity> identities;
+  for (TDesignControl *control : selection)
+    ForEachNested(*control, [&](TDesignControl &c) {
+      identities.push_back({c.Identity(), c.Role()});
+    });
+  view_.ControlsUndoList().AddHistory(SelectionToXML(), std::move(identities));
   // The view announces each control leaving: its documents close, its cache files and the
   // view's go, the surface, the controls tree and the inspectors let go of it.
   for (qsizetype i = selection.size() - 1; i >= 0; --i) {
@@ -315,11 +322,13 @@ void TViewDesignerForm::UndoActionExecute() {
     return;
   // The restored controls arrive through the view like any paste, which marks the view and
   // drops its cache after they are back.
-  if (PasteControls(item->ItemData) == TPasteResult::Pasted)
+  if (PasteControls(item->ItemData, &item->Identities) == TPasteResult::Pasted)
     view_.ControlsUndoList().RemoveUndo();
 }
 
-TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &text) {
+TViewDesignerForm::TPasteResult
+TViewDesignerForm::PasteControls(const QString &text,
+                                 const std::vector<TUndoIdentity> *identities) {
   const QString trimmed = text.trimmed();
   // A list led by a document type declaration of our root is one too, and is refused below.
   static const QRegularExpression declaredList(
@@ -367,6 +376,25 @@ TViewDesignerForm::TPasteResult TViewDesignerForm::PasteControls(const QString &
     if (auto control = reader.Build(element, role))
       built.push_back(std::move(control));
   });
+  // Undo brings back the controls that were deleted: each takes the identity it had, before the
+  // view announces it, so that whoever held it follows it again. Only a text read back control
+  // for control, kind for kind, is taken so.
+  if (identities) {
+    std::vector<TUndoIdentity> made;
+    for (const auto &control : built)
+      ForEachNested(*control, [&](TDesignControl &c) { made.push_back({0, c.Role()}); });
+    const bool same = made.size() == identities->size() &&
+                      std::equal(made.begin(), made.end(), identities->begin(),
+                                 [](const TUndoIdentity &a, const TUndoIdentity &b) {
+                                   return a.Role == b.Role;
+                                 });
+    if (same) {
+      size_t next = 0;
+      for (const auto &control : built)
+        ForEachNested(*control,
+                      [&](TDesignControl &c) { c.TakeIdentity((*identities)[next++].Identity); });
+    }
+  }
   // One edit: the view announces the placed controls together, and the selection changes once.
   // The pasted controls join it, inside the selected container or beside it.
   QList<TDesignControl *> placed;

@@ -128,7 +128,9 @@ private:
   // Why a frame designer cannot hold a kind (empty: it can; always empty in views and dialogs).
   QString FrameRefusal(int role, const QString &compId) const;
   enum class TPasteResult { NotControls, Pasted, Refused };
-  TPasteResult PasteControls(const QString &text);
+  // `identities`: the controls the text was deleted as (Undo), who the controls made take over.
+  TPasteResult PasteControls(const QString &text,
+                             const std::vector<TUndoIdentity> *identities = nullptr);
   void PasteHtml(const QString &html);
 
   TAppViewDesignerModule &view_;
