@@ -2,6 +2,9 @@
 // edited by hand) open within the screen's available area, without a window manager to move
 // them: the main window, a dialog and a floated panel. And each of them stores its normal place
 // whatever state it is in when it closes.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QDockWidget>
+#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -205,25 +209,71 @@ TEST_F(WindowPlaces, AWindowStoredMaximizedKeepsItsNormalPlace) {
   }
 }
 
-// A panel floated at a place larger than the screen (stored on a larger one) opens at its own
-// floated size within the screen, over a part of the main window only, at every start.
-TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtItsDefaultSize) {
-  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(QRect(area.topLeft(), area.size() * 2)));
-  for (int start = 1; start <= 2; ++start) {
-    SCOPED_TRACE(start);
-    TMvIdeMainForm form;
-    form.LoadFormPosition();
-    form.show();
-    ASSERT_TRUE(form.LoadLayout());
-    Settle();
-    QDockWidget *dock = form.MessagesDockPanel();
+// A panel floated at a place larger than the screen (stored on a larger one) opens within the
+// screen at its default floated size: usable whatever it holds as it opens (an app's inspectors
+// show no object yet), over a part of the main window only, and at that size again when docked
+// and floated anew; at every start. Every panel of the program's arrangement and of an app's.
+TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtAUsableSize) {
+  const QRect larger(area.topLeft(), area.size() * 2);
+  const auto expectUsable = [&](QDockWidget *dock, const QWidget &main) {
     ASSERT_TRUE(dock->isFloating());
+    EXPECT_TRUE(dock->isVisible());
     const QRect panel = dock->frameGeometry();
     EXPECT_TRUE(area.contains(panel)) << Text(panel);
+    EXPECT_GE(dock->width(), area.width() / 4) << Text(panel);
+    EXPECT_GE(dock->height(), area.height() / 4) << Text(panel);
     EXPECT_LE(dock->width(), std::max(area.width() / 2, dock->minimumSizeHint().width()));
     EXPECT_LE(dock->height(), std::max(area.height() / 2, dock->minimumSizeHint().height()));
-    EXPECT_FALSE(panel.contains(form.frameGeometry()))
-        << "the panel " << Text(panel) << " hides the main window " << Text(form.frameGeometry());
-    ASSERT_TRUE(form.SaveLayout());
+    EXPECT_FALSE(panel.contains(main.frameGeometry()))
+        << "the panel " << Text(panel) << " hides the main window " << Text(main.frameGeometry());
+    const QSize floated = dock->size();
+    dock->setFloating(false);
+    Settle();
+    dock->setFloating(true);
+    Settle();
+    EXPECT_EQ(dock->size(), floated) << "floated again at " << Text(dock->geometry());
+  };
+
+  {
+    SCOPED_TRACE("the program's Messages panel");
+    ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(larger));
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      TMvIdeMainForm form;
+      form.LoadFormPosition();
+      form.show();
+      ASSERT_TRUE(form.LoadLayout());
+      Settle();
+      ASSERT_NO_FATAL_FAILURE(expectUsable(form.MessagesDockPanel(), form));
+      ASSERT_TRUE(form.SaveLayout());
+    }
   }
+
+  TMvIdeMainForm form;
+  SetMainHost(&form);
+  form.LoadFormPosition();
+  form.show();
+  for (const QString &name : TAppMainDockForm::ToolPanelNames()) {
+    SCOPED_TRACE(name.toStdString());
+    {
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      Settle();
+      QDockWidget *dock = TAppMainDockForm::Of(app)->ToolPanel(name);
+      dock->setFloating(true);
+      dock->setGeometry(larger);
+      Settle();
+      ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+    }
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      Settle();
+      ASSERT_NO_FATAL_FAILURE(expectUsable(TAppMainDockForm::Of(app)->ToolPanel(name), form));
+      ASSERT_TRUE(app->Close());
+    }
+    ASSERT_TRUE(QFile::remove(TAppMainDockForm::LayoutFilePath())); // the built-in arrangement
+  }
+  FreeAppsModule();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetMainHost(nullptr);
 }

@@ -55,6 +55,21 @@ QScreen *ScreenOf(const QRect &frame, QWidget *window) {
   return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+// The size a panel floats at when its stored place does not fit: its preferred size, but no less
+// than a usable share of the area (a quarter of its width, a third of its height, at least
+// 300 x 240), as its preferred size is that of what it holds at the moment (nothing yet, for an
+// inspector that shows no object), and at most half the area each way; never below its minimum.
+QSize DefaultFloatSize(const QDockWidget *dock, const QRect &area) {
+  const QSize half(area.width() / 2, area.height() / 2);
+  const QSize usable =
+      QSize(area.width() / 4, area.height() / 3).expandedTo(QSize(300, 240)).boundedTo(half);
+  return dock->sizeHint()
+      .expandedTo(usable)
+      .boundedTo(half)
+      .expandedTo(dock->minimumSizeHint())
+      .expandedTo(dock->minimumSize());
+}
+
 // A window fitted before its frame was known (its first show, under a window manager that frames
 // it once it is mapped): fitted again, once, as soon as the frame is known, so that the title bar
 // is on the screen too. Without a frame there is nothing more to do.
@@ -148,10 +163,7 @@ void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
     const QSize whole = screen->geometry().size();
     if (frame.width() > area.width() || frame.height() > area.height() ||
         dock->width() >= whole.width() || dock->height() >= whole.height()) {
-      const QSize size = dock->sizeHint()
-                             .boundedTo(QSize(area.width() / 2, area.height() / 2))
-                             .expandedTo(dock->minimumSizeHint())
-                             .expandedTo(dock->minimumSize());
+      const QSize size = DefaultFloatSize(dock, area);
       const QWidget *owner = dock->parentWidget() ? dock->parentWidget()->window() : nullptr;
       const QRect over = owner && owner->isVisible() ? owner->frameGeometry().intersected(area)
                                                      : QRect();

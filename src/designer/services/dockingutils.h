@@ -30,8 +30,9 @@ public:
   // A panel floated by a stored arrangement: fitted like FitOnScreen, except that a panel larger
   // than the screen's available area, or as large as the whole screen (the docking layout cuts a
   // place stored on a larger screen down to that), takes its default floated size (its preferred
-  // size, at most half the area each way, at least its minimum) centred on the window it floats
-  // over, so that it never hides all of it.
+  // size, but no less than a usable share of the area, at most half the area each way, at least
+  // its minimum) centred on the window it floats over, so that it never hides all of it. Floated
+  // again after it was docked, it comes back at that size.
   static void FitFloatOnScreen(QDockWidget *dock);
 
   // The layouts folder followed by name and ".xml".
