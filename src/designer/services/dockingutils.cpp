@@ -124,33 +124,50 @@ private:
 
 } // namespace
 
-void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
-  if (!window || window->isMaximized() || window->isFullScreen())
-    return;
+namespace {
+
+// `place` (the frame's corner, the inside's size) fitted into the available area of the screen it
+// lies on, the window's frame as known now included; with `keepPlace` only its size, against the
+// window's own screen.
+QRect FittedPlace(QWidget *window, const QRect &place, bool keepPlace) {
   const QMargins margins = FrameMarginsOf(window);
-  if (margins.isNull() && !window->isVisible() &&
-      !window->findChild<QObject *>(TFitWhenFramed::Name(), Qt::FindDirectChildrenOnly))
-    new TFitWhenFramed(window);
-  const QSize inside = keepPlace && !window->testAttribute(Qt::WA_Resized)
-                           ? window->sizeHint().expandedTo(window->minimumSize())
-                           : window->size();
-  const QRect frame(window->pos(), inside.grownBy(margins));
+  const QRect frame(place.topLeft(), place.size().grownBy(margins));
   QScreen *screen = keepPlace ? (window->screen() ? window->screen()
                                                   : QGuiApplication::primaryScreen())
                               : ScreenOf(frame, window);
   if (!screen)
-    return;
+    return place;
   QRect area = screen->availableGeometry();
   if (keepPlace) // only the size is asked about
     area.moveTopLeft(frame.topLeft());
   const QSize minimum =
       window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins);
   const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum);
-  if (fitted == frame)
+  return QRect(fitted.topLeft(), fitted.size().shrunkBy(margins));
+}
+
+} // namespace
+
+void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
+  if (!window || window->isMaximized() || window->isFullScreen())
     return;
-  window->resize(fitted.size().shrunkBy(margins));
+  if (FrameMarginsOf(window).isNull() && !window->isVisible() &&
+      !window->findChild<QObject *>(TFitWhenFramed::Name(), Qt::FindDirectChildrenOnly))
+    new TFitWhenFramed(window);
+  const QSize inside = keepPlace && !window->testAttribute(Qt::WA_Resized)
+                           ? window->sizeHint().expandedTo(window->minimumSize())
+                           : window->size();
+  const QRect place(window->pos(), inside);
+  const QRect fitted = FittedPlace(window, place, keepPlace);
+  if (fitted == place)
+    return;
+  window->resize(fitted.size());
   if (!keepPlace)
     window->move(fitted.topLeft());
+}
+
+QRect TDockingUtils::FittedOnScreen(QWidget *window, const QRect &place) {
+  return window ? FittedPlace(window, place, false) : place;
 }
 
 void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {

@@ -1,6 +1,7 @@
 #pragma once
 // Putting panels into a document area as tabs, bringing a panel forward, and the files of the
 // user's saved layouts.
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ public:
   // then shrunk down to its minimum size. With `keepPlace` only a size larger than that screen's
   // area is shrunk and the window is not moved (a dialog the window system still centres).
   static void FitOnScreen(QWidget *window, bool keepPlace = false);
+  // The place FitOnScreen would give `window` were it at `place` (its frame's corner and its
+  // inside's size), without moving it.
+  static QRect FittedOnScreen(QWidget *window, const QRect &place);
   // A panel floated by a stored arrangement: fitted like FitOnScreen, except that a panel larger
   // than the screen's available area, or as large as the whole screen (the docking layout cuts a
   // place stored on a larger screen down to that), takes its default floated size (its preferred
