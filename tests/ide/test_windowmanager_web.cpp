@@ -24,6 +24,8 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QDockWidget>
 #include <QScreen>
@@ -282,6 +284,61 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
     kind.Close(*window);
     EXPECT_TRUE(area.contains(StoredPlace(*kind.Position))) << Text(StoredPlace(*kind.Position));
   }
+}
+
+// A dialog whose rows need nearly the screen's whole height opens within the screen with its frame
+// (the window manager's title bar and borders): its buttons on the screen, the place stored as it
+// closes on the screen too, and it opens there again.
+TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt) {
+  Mavorin::Test::TempHome home;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char *Name;
+    QRect Stored; // none: never stored
+  } places[] = {
+      {"never stored", QRect()},
+      {"stored taller than the screen", QRect(100, 40, 590, area.height() + 80)},
+  };
+  // Opened alone, and over a framed window (as the program opens it, over the main window).
+  QWidget owner;
+  owner.setGeometry(area.adjusted(60, 60, -60, -60));
+  owner.show();
+  ASSERT_TRUE(SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); },
+                        5000));
+  for (const auto &place : places)
+    for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
+    SCOPED_TRACE(place.Name);
+    SCOPED_TRACE(over ? "over a window" : "alone");
+    TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+    StorePlace(position, place.Stored);
+    for (int open = 1; open <= 2; ++open) {
+      SCOPED_TRACE(open);
+      Mavorin::Ide::TKeyStoreToolForm dialog(over);
+      // Rows above the buttons that leave the inside a little less than the screen's height.
+      auto *rows = new QWidget(&dialog);
+      auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+      ASSERT_NE(layout, nullptr);
+      layout->insertWidget(0, rows);
+      rows->setMinimumHeight(area.height() - 10 - dialog.minimumSizeHint().height());
+      ASSERT_GT(dialog.minimumSizeHint().height(), area.height() - 20);
+      ASSERT_LE(dialog.minimumSizeHint().height(), area.height());
+      dialog.show();
+      EXPECT_TRUE(SpinUntil(
+          [&] {
+            return dialog.geometry().top() > dialog.frameGeometry().top() &&
+                   area.contains(dialog.frameGeometry());
+          },
+          5000))
+          << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
+      for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(shown)) << button->text().toStdString() << " at " << Text(shown);
+      }
+      dialog.reject();
+      EXPECT_TRUE(area.contains(StoredPlace(position))) << Text(StoredPlace(position));
+    }
+  }
+  EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back

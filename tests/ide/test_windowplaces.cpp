@@ -14,6 +14,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QDockWidget>
 #include <QFile>
@@ -127,6 +128,54 @@ TEST_F(WindowPlaces, StoredPlacesOffOrLargerThanTheScreenOpenWithinIt) {
   Settle();
   EXPECT_EQ(form.frameGeometry().topLeft(), within.topLeft()) << Text(form.frameGeometry());
   EXPECT_EQ(form.size(), within.size());
+}
+
+// A dialog whose rows need more height than the screen has (a small screen) opens within the
+// screen's available area, frame, buttons and all, wherever it was stored or when never stored;
+// the place stored as it closes is that place, and it opens there again.
+TEST_F(WindowPlaces, ADialogTallerThanTheScreenOpensWithinItButtonsAndAll) {
+  const struct {
+    const char *Name;
+    QRect Stored; // none: never stored
+  } places[] = {
+      {"never stored", QRect()},
+      {"stored within the screen", QRect(area.topLeft() + QPoint(60, 20), QSize(590, 680))},
+      {"stored larger than the screen", QRect(area.topLeft(), area.size() * 2)},
+  };
+  // Opened alone, and over a window (as the program opens it, over the main window).
+  QWidget owner;
+  owner.setGeometry(area.adjusted(40, 40, -40, -40));
+  owner.show();
+  Settle();
+  for (const auto &place : places)
+    for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
+    SCOPED_TRACE(place.Name);
+    SCOPED_TRACE(over ? "over a window" : "alone");
+    TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+    Store(position, place.Stored);
+    for (int open = 1; open <= 2; ++open) {
+      SCOPED_TRACE(open);
+      TKeyStoreToolForm dialog(over);
+      // Rows that need the screen's whole height, above the buttons.
+      auto *rows = new QWidget(&dialog);
+      rows->setMinimumHeight(area.height());
+      auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+      ASSERT_NE(layout, nullptr);
+      layout->insertWidget(0, rows);
+      ASSERT_GT(dialog.minimumSizeHint().height(), area.height());
+      dialog.show();
+      Settle();
+      EXPECT_TRUE(area.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry());
+      for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(shown)) << button->text().toStdString() << " at " << Text(shown);
+        EXPECT_GE(button->height(), button->minimumSizeHint().height());
+      }
+      const QRect seen(dialog.frameGeometry().topLeft(), dialog.size());
+      dialog.reject();
+      EXPECT_EQ(Stored(position), seen) << Text(Stored(position));
+    }
+  }
 }
 
 // A program panel floated off the screen in the stored arrangement comes back within it.

@@ -128,21 +128,30 @@ namespace {
 
 // `place` (the frame's corner, the inside's size) fitted into the available area of the screen it
 // lies on, the window's frame as known now included; with `keepPlace` only its size, against the
-// window's own screen.
-QRect FittedPlace(QWidget *window, const QRect &place, bool keepPlace) {
+// window's own screen. A window whose minimum size is larger than the room the area leaves inside
+// its frame (a dialog's rows on a small screen) is given that room as its minimum, so that its
+// frame and all it holds, its buttons too, are on the screen: its layout shares the room out as
+// far as it goes.
+QRect FitPlace(QWidget *window, const QRect &place, bool keepPlace) {
   const QMargins margins = FrameMarginsOf(window);
-  const QRect frame(place.topLeft(), place.size().grownBy(margins));
-  QScreen *screen = keepPlace ? (window->screen() ? window->screen()
-                                                  : QGuiApplication::primaryScreen())
-                              : ScreenOf(frame, window);
+  QScreen *screen =
+      keepPlace ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+                : ScreenOf(QRect(place.topLeft(), place.size().grownBy(margins)), window);
   if (!screen)
     return place;
   QRect area = screen->availableGeometry();
   if (keepPlace) // only the size is asked about
-    area.moveTopLeft(frame.topLeft());
-  const QSize minimum =
-      window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins);
-  const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum);
+    area.moveTopLeft(place.topLeft());
+  const QSize room = area.size().shrunkBy(margins).expandedTo(QSize(1, 1));
+  QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+  if (minimum.width() > room.width())
+    window->setMinimumWidth(room.width());
+  if (minimum.height() > room.height())
+    window->setMinimumHeight(room.height());
+  minimum = minimum.boundedTo(room);
+  // The size the window takes there: no smaller than its minimum, as the window system keeps it.
+  const QRect frame(place.topLeft(), place.size().expandedTo(minimum).grownBy(margins));
+  const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum.grownBy(margins));
   return QRect(fitted.topLeft(), fitted.size().shrunkBy(margins));
 }
 
@@ -158,7 +167,7 @@ void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
                            ? window->sizeHint().expandedTo(window->minimumSize())
                            : window->size();
   const QRect place(window->pos(), inside);
-  const QRect fitted = FittedPlace(window, place, keepPlace);
+  const QRect fitted = FitPlace(window, place, keepPlace);
   if (fitted == place)
     return;
   window->resize(fitted.size());
@@ -166,8 +175,15 @@ void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
     window->move(fitted.topLeft());
 }
 
-QRect TDockingUtils::FittedOnScreen(QWidget *window, const QRect &place) {
-  return window ? FittedPlace(window, place, false) : place;
+QRect TDockingUtils::FitPlaceOnScreen(QWidget *window, const QRect &place) {
+  if (!window)
+    return place;
+  const QRect fitted = FitPlace(window, place, false);
+  if (fitted != place) {
+    window->resize(fitted.size());
+    window->move(fitted.topLeft());
+  }
+  return fitted;
 }
 
 void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {

@@ -26,11 +26,12 @@ public:
   // as its size, as move() and resize() set them), or a floated panel: fitted into the available
   // area of the screen it lies on (the window's own screen when it lies on none), moved first,
   // then shrunk down to its minimum size. With `keepPlace` only a size larger than that screen's
-  // area is shrunk and the window is not moved (a dialog the window system still centres).
+  // area is shrunk and the window is not moved (a dialog the window system still centres). A
+  // window whose minimum size is larger than the area takes the area, its minimum made smaller.
   static void FitOnScreen(QWidget *window, bool keepPlace = false);
-  // The place FitOnScreen would give `window` were it at `place` (its frame's corner and its
-  // inside's size), without moving it.
-  static QRect FittedOnScreen(QWidget *window, const QRect &place);
+  // `place` (a frame's corner and an inside's size) fitted as FitOnScreen fits a window there;
+  // when that differs from `place`, `window` is put at it. The place fitted.
+  static QRect FitPlaceOnScreen(QWidget *window, const QRect &place);
   // A panel floated by a stored arrangement: fitted like FitOnScreen, except that a panel larger
   // than the screen's available area, or as large as the whole screen (the docking layout cuts a
   // place stored on a larger screen down to that), takes its default floated size (its preferred

@@ -121,15 +121,13 @@ void TNormalPlace::FitWhenBackAtGivenPlace() {
     const QWindow *handle = window_->windowHandle();
     if (handle && handle->frameMargins().isNull() && WindowsAreManaged())
       return;
-    const QRect fitted = TDockingUtils::FittedOnScreen(window_, given_);
+    const QRect fitted = TDockingUtils::FitPlaceOnScreen(window_, given_);
     if (fitted == given_) {
       fitWhenNormal_ = false;
       return;
     }
     given_ = fitted;
     learned_ = false;
-    window_->resize(fitted.size());
-    window_->move(fitted.topLeft());
   });
 }
 
