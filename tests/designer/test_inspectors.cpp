@@ -1829,9 +1829,9 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   for (const QString &text : {html, run}) {
     control->SetPropText("Html", text);
     app->ShowInInspectors(control);
-    const QModelIndexList found = view->model()->match(
-        view->model()->index(0, 0), Qt::UserRole + 1, QStringLiteral("Html"), 1,
-        Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 0), Qt::UserRole + 1, QStringLiteral("Html"),
+                             1, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
     const QModelIndex cell = found.first().siblingAtColumn(1);
     view->scrollTo(cell);

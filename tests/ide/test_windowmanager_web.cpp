@@ -25,11 +25,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QPushButton>
-#include <QElapsedTimer>
 #include <QDockWidget>
-#include <QScreen>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -303,41 +303,42 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
   QWidget owner;
   owner.setGeometry(area.adjusted(60, 60, -60, -60));
   owner.show();
-  ASSERT_TRUE(SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); },
-                        5000));
+  ASSERT_TRUE(
+      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
   for (const auto &place : places)
     for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
-    SCOPED_TRACE(place.Name);
-    SCOPED_TRACE(over ? "over a window" : "alone");
-    TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
-    StorePlace(position, place.Stored);
-    for (int open = 1; open <= 2; ++open) {
-      SCOPED_TRACE(open);
-      Mavorin::Ide::TKeyStoreToolForm dialog(over);
-      // Rows above the buttons that leave the inside a little less than the screen's height.
-      auto *rows = new QWidget(&dialog);
-      auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
-      ASSERT_NE(layout, nullptr);
-      layout->insertWidget(0, rows);
-      rows->setMinimumHeight(area.height() - 10 - dialog.minimumSizeHint().height());
-      ASSERT_GT(dialog.minimumSizeHint().height(), area.height() - 20);
-      ASSERT_LE(dialog.minimumSizeHint().height(), area.height());
-      dialog.show();
-      EXPECT_TRUE(SpinUntil(
-          [&] {
-            return dialog.geometry().top() > dialog.frameGeometry().top() &&
-                   area.contains(dialog.frameGeometry());
-          },
-          5000))
-          << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
-      for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
-        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(area.contains(shown)) << button->text().toStdString() << " at " << Text(shown);
+      SCOPED_TRACE(place.Name);
+      SCOPED_TRACE(over ? "over a window" : "alone");
+      TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+      StorePlace(position, place.Stored);
+      for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        Mavorin::Ide::TKeyStoreToolForm dialog(over);
+        // Rows above the buttons that leave the inside a little less than the screen's height.
+        auto *rows = new QWidget(&dialog);
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(layout, nullptr);
+        layout->insertWidget(0, rows);
+        rows->setMinimumHeight(area.height() - 10 - dialog.minimumSizeHint().height());
+        ASSERT_GT(dialog.minimumSizeHint().height(), area.height() - 20);
+        ASSERT_LE(dialog.minimumSizeHint().height(), area.height());
+        dialog.show();
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+              return dialog.geometry().top() > dialog.frameGeometry().top() &&
+                     area.contains(dialog.frameGeometry());
+            },
+            5000))
+            << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
+        for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+          const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+          EXPECT_TRUE(area.contains(shown))
+              << button->text().toStdString() << " at " << Text(shown);
+        }
+        dialog.reject();
+        EXPECT_TRUE(area.contains(StoredPlace(position))) << Text(StoredPlace(position));
       }
-      dialog.reject();
-      EXPECT_TRUE(area.contains(StoredPlace(position))) << Text(StoredPlace(position));
     }
-  }
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
@@ -458,10 +459,10 @@ public:
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, check_, root_, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     const xcb_atom_t supporting = Atom("_NET_SUPPORTING_WM_CHECK");
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, check_, supporting, XCB_ATOM_WINDOW,
-                        32, 1, &check_);
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, supporting, XCB_ATOM_WINDOW,
-                        32, 1, &check_);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, check_, supporting, XCB_ATOM_WINDOW, 32,
+                        1, &check_);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, supporting, XCB_ATOM_WINDOW, 32,
+                        1, &check_);
     xcb_flush(connection_);
   }
   ~TScriptedWindowManager() {

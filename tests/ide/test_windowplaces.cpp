@@ -15,9 +15,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QMainWindow>
 #include <QDockWidget>
 #include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -149,33 +149,34 @@ TEST_F(WindowPlaces, ADialogTallerThanTheScreenOpensWithinItButtonsAndAll) {
   Settle();
   for (const auto &place : places)
     for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
-    SCOPED_TRACE(place.Name);
-    SCOPED_TRACE(over ? "over a window" : "alone");
-    TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
-    Store(position, place.Stored);
-    for (int open = 1; open <= 2; ++open) {
-      SCOPED_TRACE(open);
-      TKeyStoreToolForm dialog(over);
-      // Rows that need the screen's whole height, above the buttons.
-      auto *rows = new QWidget(&dialog);
-      rows->setMinimumHeight(area.height());
-      auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
-      ASSERT_NE(layout, nullptr);
-      layout->insertWidget(0, rows);
-      ASSERT_GT(dialog.minimumSizeHint().height(), area.height());
-      dialog.show();
-      Settle();
-      EXPECT_TRUE(area.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry());
-      for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
-        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(area.contains(shown)) << button->text().toStdString() << " at " << Text(shown);
-        EXPECT_GE(button->height(), button->minimumSizeHint().height());
+      SCOPED_TRACE(place.Name);
+      SCOPED_TRACE(over ? "over a window" : "alone");
+      TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+      Store(position, place.Stored);
+      for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        TKeyStoreToolForm dialog(over);
+        // Rows that need the screen's whole height, above the buttons.
+        auto *rows = new QWidget(&dialog);
+        rows->setMinimumHeight(area.height());
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(layout, nullptr);
+        layout->insertWidget(0, rows);
+        ASSERT_GT(dialog.minimumSizeHint().height(), area.height());
+        dialog.show();
+        Settle();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry());
+        for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+          const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+          EXPECT_TRUE(area.contains(shown))
+              << button->text().toStdString() << " at " << Text(shown);
+          EXPECT_GE(button->height(), button->minimumSizeHint().height());
+        }
+        const QRect seen(dialog.frameGeometry().topLeft(), dialog.size());
+        dialog.reject();
+        EXPECT_EQ(Stored(position), seen) << Text(Stored(position));
       }
-      const QRect seen(dialog.frameGeometry().topLeft(), dialog.size());
-      dialog.reject();
-      EXPECT_EQ(Stored(position), seen) << Text(Stored(position));
     }
-  }
 }
 
 // A program panel floated off the screen in the stored arrangement comes back within it.

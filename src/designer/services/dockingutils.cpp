@@ -134,9 +134,9 @@ namespace {
 // far as it goes.
 QRect FitPlace(QWidget *window, const QRect &place, bool keepPlace) {
   const QMargins margins = FrameMarginsOf(window);
-  QScreen *screen =
-      keepPlace ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-                : ScreenOf(QRect(place.topLeft(), place.size().grownBy(margins)), window);
+  QScreen *screen = keepPlace
+                        ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+                        : ScreenOf(QRect(place.topLeft(), place.size().grownBy(margins)), window);
   if (!screen)
     return place;
   QRect area = screen->availableGeometry();

@@ -114,8 +114,7 @@ void TNormalPlace::FitWhenBackAtGivenPlace() {
     // would ask the manager for the whole screen. Once the window, framed, has its given size
     // back, the place given is fitted, with the frame known then; a frame learned later (a place
     // asked for again) fits it once more, until it fits.
-    if (!fitWhenNormal_ || !IsNormal() || !window_->isVisible() ||
-        window_->size() != given_.size())
+    if (!fitWhenNormal_ || !IsNormal() || !window_->isVisible() || window_->size() != given_.size())
       return;
     // (Shown, a window is not framed at once; nor is it maximized at once.)
     const QWindow *handle = window_->windowHandle();
