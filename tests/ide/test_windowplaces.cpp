@@ -276,12 +276,12 @@ TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtAUsableSize) {
     EXPECT_LE(dock->height(), std::max(area.height() / 2, dock->minimumSizeHint().height()));
     EXPECT_FALSE(panel.contains(main.frameGeometry()))
         << "the panel " << Text(panel) << " hides the main window " << Text(main.frameGeometry());
-    const QSize floated = dock->size();
+    const QRect floated = dock->geometry();
     dock->setFloating(false);
     Settle();
     dock->setFloating(true);
     Settle();
-    EXPECT_EQ(dock->size(), floated) << "floated again at " << Text(dock->geometry());
+    EXPECT_EQ(dock->geometry(), floated) << "floated again at " << Text(dock->geometry());
   };
 
   {

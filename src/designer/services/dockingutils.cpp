@@ -170,9 +170,11 @@ void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
   const QRect fitted = FitPlace(window, place, keepPlace);
   if (fitted == place)
     return;
-  window->resize(fitted.size());
+  // Moved before it is resized: a floated panel keeps the place it has as it is resized, to float
+  // there again after it was docked.
   if (!keepPlace)
     window->move(fitted.topLeft());
+  window->resize(fitted.size());
 }
 
 QRect TDockingUtils::FitPlaceOnScreen(QWidget *window, const QRect &place) {
@@ -180,8 +182,8 @@ QRect TDockingUtils::FitPlaceOnScreen(QWidget *window, const QRect &place) {
     return place;
   const QRect fitted = FitPlace(window, place, false);
   if (fitted != place) {
-    window->resize(fitted.size());
     window->move(fitted.topLeft());
+    window->resize(fitted.size());
   }
   return fitted;
 }
@@ -202,8 +204,8 @@ void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
                                                      : QRect();
       QRect place(QPoint(), size.grownBy(margins));
       place.moveCenter((over.isEmpty() ? area : over).center());
-      dock->resize(size);
       dock->move(place.topLeft());
+      dock->resize(size);
     }
   }
   FitOnScreen(dock);
