@@ -8,7 +8,7 @@ namespace {
 
 // One axis: the start and length of a span fitted into [areaStart, areaStart + areaLength).
 void FitSpan(int &start, int &length, int areaStart, int areaLength, int minimum) {
-  length = std::max(std::min(length, areaLength), std::max(minimum, 1));
+  length = std::min(std::max(length, std::max(minimum, 1)), std::max(areaLength, 1));
   if (start + length > areaStart + areaLength)
     start = areaStart + areaLength - length;
   start = std::max(start, areaStart);

@@ -1713,28 +1713,57 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
     layout.endLayout();
     return lines;
   };
+  // The widest line of `text` as the hint window's label lays it out at `width` pixels: it breaks
+  // lines at blanks only, so a longer run without one would be cut at the window's edge.
+  const auto widestLine = [&](const QString &text, const QFont &f, int width) {
+    QString laid = text;
+    laid.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(laid, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+  };
+  // `text` without line breaks (the hint breaks a line inside a run without blanks).
+  const auto unbroken = [](QString text) { return text.remove('\n'); };
   const struct {
     const char *Name;
     QString Text;
     int MaxLines;
     QString Shown; // empty: cut, checked below
+    bool Whole = false; // shown whole, lines broken where they must be
   } rows[] = {
       {"a name", "Width", 3, "Width"},
       {"lines that fit", "a\nb\nc", 3, "a\nb\nc"},
       {"one line too many", "a\nb\nc", 2, "a\nb" + ellipsis},
+      {"a run without a blank that fits in its lines", "xxx " + QString(150, 'y'), 3, {}, true},
       {"a megabyte without a blank", QString(1 << 20, 'x'), 4, {}},
+      {"a megabyte without a blank after a word", "x " + QString(1 << 20, 'x'), 4, {}},
       {"a megabyte of words", QString("word ").repeated(1 << 18), 4, {}},
       {"a hundred thousand lines", QString("line\n").repeated(100000), 10, {}},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
     const QString shown = TProgramHint::TextWithinLines(row.Text, font, 600, row.MaxLines);
+    EXPECT_LE(widestLine(shown, font, 600), 600);
+    if (row.Whole) {
+      EXPECT_EQ(unbroken(shown), row.Text);
+      EXPECT_GT(linesOf(row.Text, 600), 1);
+      continue;
+    }
     if (!row.Shown.isEmpty()) {
       EXPECT_EQ(shown, row.Shown);
       continue;
     }
     ASSERT_TRUE(shown.endsWith(ellipsis)) << shown.right(20).toStdString();
-    EXPECT_TRUE(row.Text.startsWith(shown.chopped(1)));
+    EXPECT_TRUE(unbroken(row.Text).startsWith(unbroken(shown.chopped(1))));
     EXPECT_LE(linesOf(shown, 600), row.MaxLines);
     EXPECT_GE(linesOf(shown, 600), row.MaxLines - 1) << "the lines are filled";
   }
@@ -1746,8 +1775,11 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   const QString html = "<p>" + QString("Some words of a long paragraph. ").repeated(3500) + "</p>";
   ASSERT_GT(html.size(), 110000);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  // On the screen and off the pointer at `pointer`.
-  const auto expectOnScreen = [&](const char *road, const QPoint &pointer) {
+  // A megabyte without a blank: an inspector value of one long run.
+  const QString run(1 << 20, 'x');
+  // On the screen and off the pointer at `pointer`, the beginning of `source` shown, every line of
+  // it within the window, the last ending in an ellipsis.
+  const auto expectOnScreen = [&](const char *road, const QPoint &pointer, const QString &source) {
     SCOPED_TRACE(road);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_FALSE(hint->frameGeometry().contains(pointer));
@@ -1757,18 +1789,22 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
                                      << screen.height();
     EXPECT_LE(hint->width(), TProgramHint::kMaxWidth + 22);
     EXPECT_TRUE(hint->text().endsWith(ellipsis));
-    EXPECT_TRUE(html.startsWith(hint->text().chopped(1)));
+    EXPECT_TRUE(unbroken(source).startsWith(unbroken(hint->text().chopped(1))));
+    const int room = hint->contentsRect().width() - 2 * hint->margin();
+    EXPECT_LE(widestLine(hint->text(), hint->font(), room), room);
     hint->HideHint();
   };
 
   // A widget's tip, with the mouse at the top, the middle and the bottom of the screen.
-  QWidget button;
-  button.setToolTip(html);
-  for (const int y : {screen.top() + 5, screen.center().y(), screen.bottom() - 5}) {
-    const QPoint pointer(screen.left() + 10, y);
-    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), pointer);
-    QApplication::sendEvent(&button, &tip);
-    expectOnScreen("a widget's tip", pointer);
+  for (const QString &text : {html, run}) {
+    QWidget button;
+    button.setToolTip(text);
+    for (const int y : {screen.top() + 5, screen.center().y(), screen.bottom() - 5}) {
+      const QPoint pointer(screen.left() + 10, y);
+      QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), pointer);
+      QApplication::sendEvent(&button, &tip);
+      expectOnScreen("a widget's tip", pointer, text);
+    }
   }
 
   // A short tip after a long one is as small as its own text.
@@ -1786,22 +1822,24 @@ TEST_F(Inspectors, ALongHintStaysOnTheScreenCutWithAnEllipsis) {
   auto made = TRoleFactory::Create(1003, app->CurrentView(), QRect(0, 0, 200, 100));
   made->SetName("html1");
   TDesignControl *control = app->CurrentView()->AddControl(std::move(made));
-  control->SetPropText("Html", html);
-  app->ShowInInspectors(control);
   QTreeView *view = form->Inspector()->View();
   QWidget *window = TAppMainDockForm::Of(app)->window();
   window->resize(700, 500);
   window->show();
-  const QModelIndexList found =
-      view->model()->match(view->model()->index(0, 0), Qt::UserRole + 1, QStringLiteral("Html"), 1,
-                           Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_FALSE(found.isEmpty());
-  const QModelIndex cell = found.first().siblingAtColumn(1);
-  view->scrollTo(cell);
-  const QPoint at = view->visualRect(cell).center();
-  QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(view->viewport(), &tip);
-  expectOnScreen("an inspector row's tip", view->viewport()->mapToGlobal(at));
+  for (const QString &text : {html, run}) {
+    control->SetPropText("Html", text);
+    app->ShowInInspectors(control);
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 0), Qt::UserRole + 1, QStringLiteral("Html"),
+                             1, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    const QModelIndex cell = found.first().siblingAtColumn(1);
+    view->scrollTo(cell);
+    const QPoint at = view->visualRect(cell).center();
+    QHelpEvent tip(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &tip);
+    expectOnScreen("an inspector row's tip", view->viewport()->mapToGlobal(at), text);
+  }
 }
 
 // A name the narrow name column cuts ("Animation..." many times over in the style panel) shows

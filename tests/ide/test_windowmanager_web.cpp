@@ -24,17 +24,24 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QBoxLayout>
 #include <QDockWidget>
-#include <QScreen>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
+#if defined(MAVORIN_TEST_XCB)
+#include <xcb/xcb.h>
+#endif
 
 using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
@@ -279,6 +286,62 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
   }
 }
 
+// A dialog whose rows need nearly the screen's whole height opens within the screen with its frame
+// (the window manager's title bar and borders): its buttons on the screen, the place stored as it
+// closes on the screen too, and it opens there again.
+TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt) {
+  Mavorin::Test::TempHome home;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char *Name;
+    QRect Stored; // none: never stored
+  } places[] = {
+      {"never stored", QRect()},
+      {"stored taller than the screen", QRect(100, 40, 590, area.height() + 80)},
+  };
+  // Opened alone, and over a framed window (as the program opens it, over the main window).
+  QWidget owner;
+  owner.setGeometry(area.adjusted(60, 60, -60, -60));
+  owner.show();
+  ASSERT_TRUE(
+      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+  for (const auto &place : places)
+    for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
+      SCOPED_TRACE(place.Name);
+      SCOPED_TRACE(over ? "over a window" : "alone");
+      TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+      StorePlace(position, place.Stored);
+      for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        Mavorin::Ide::TKeyStoreToolForm dialog(over);
+        // Rows above the buttons that leave the inside a little less than the screen's height.
+        auto *rows = new QWidget(&dialog);
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(layout, nullptr);
+        layout->insertWidget(0, rows);
+        rows->setMinimumHeight(area.height() - 10 - dialog.minimumSizeHint().height());
+        ASSERT_GT(dialog.minimumSizeHint().height(), area.height() - 20);
+        ASSERT_LE(dialog.minimumSizeHint().height(), area.height());
+        dialog.show();
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+              return dialog.geometry().top() > dialog.frameGeometry().top() &&
+                     area.contains(dialog.frameGeometry());
+            },
+            5000))
+            << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
+        for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+          const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+          EXPECT_TRUE(area.contains(shown))
+              << button->text().toStdString() << " at " << Text(shown);
+        }
+        dialog.reject();
+        EXPECT_TRUE(area.contains(StoredPlace(position))) << Text(StoredPlace(position));
+      }
+    }
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back
 // at its normal place.
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
@@ -373,3 +436,157 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
     EXPECT_EQ(kind.Position->State, 0);
   }
 }
+
+#if defined(MAVORIN_TEST_XCB)
+
+namespace {
+
+// Plays a window manager's part on this display, one step at a time, so that the test decides in
+// which order a window hears of what the manager does (a manager that frames the window tells it
+// its new corner and its new size in two events, in either order). It says that it runs, as a
+// window manager says so to the program, and it changes a window's state (the window's
+// _NET_WM_STATE) and its place (configured from outside) as a manager does; the program's own
+// requests reach the display unchanged.
+class TScriptedWindowManager {
+public:
+  TScriptedWindowManager() {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    connection_ = x11 ? x11->connection() : nullptr;
+    if (!connection_)
+      return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    check_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, check_, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t supporting = Atom("_NET_SUPPORTING_WM_CHECK");
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, check_, supporting, XCB_ATOM_WINDOW, 32,
+                        1, &check_);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, supporting, XCB_ATOM_WINDOW, 32,
+                        1, &check_);
+    xcb_flush(connection_);
+  }
+  ~TScriptedWindowManager() {
+    if (!connection_)
+      return;
+    xcb_delete_property(connection_, root_, Atom("_NET_SUPPORTING_WM_CHECK"));
+    xcb_destroy_window(connection_, check_);
+    xcb_flush(connection_);
+  }
+
+  // Maximized or made normal, as the window's state says (what the window manager did).
+  void SetMaximized(QWidget &window, bool maximized) {
+    const xcb_atom_t states[] = {Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                 Atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, maximized ? 2 : 0, states);
+    xcb_flush(connection_);
+  }
+  // The window's corner, its size, or both, in one change.
+  void Configure(QWidget &window, const QRect &place, bool corner, bool size) {
+    uint16_t mask = 0;
+    std::vector<uint32_t> values;
+    if (corner) {
+      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+      values.push_back(uint32_t(place.x()));
+      values.push_back(uint32_t(place.y()));
+    }
+    if (size) {
+      mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+      values.push_back(uint32_t(place.width()));
+      values.push_back(uint32_t(place.height()));
+    }
+    xcb_configure_window(connection_, xcb_window_t(window.winId()), mask, values.data());
+    xcb_flush(connection_);
+  }
+
+private:
+  xcb_atom_t Atom(const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+  }
+
+  xcb_connection_t *connection_ = nullptr;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_window_t check_ = XCB_WINDOW_NONE;
+};
+
+} // namespace
+
+// A window stored maximized, made normal by the window manager, which tells it the state, its
+// corner and its size one after the other in whatever order: the program puts the window nowhere
+// itself on the way (a place put together from the normal corner and the maximized size is no
+// place of the window), so it ends at its normal place and stores that. Every order, for the main
+// window and a dialog.
+TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(300, 200, 1000, 700);
+  enum TStep { State, Corner, Size, Both };
+  const struct {
+    const char *Name;
+    std::vector<TStep> Steps;
+  } orders[] = {
+      {"the state, the corner, the size", {State, Corner, Size}},
+      {"the state, the size, the corner", {State, Size, Corner}},
+      {"the state, then corner and size at once", {State, Both}},
+      {"the corner, the size, the state", {Corner, Size, State}},
+      {"the corner, the state, the size", {Corner, State, Size}},
+  };
+  TScriptedWindowManager manager;
+  ASSERT_TRUE(WindowsAreManaged());
+  for (const auto &order : orders) {
+    SCOPED_TRACE(order.Name);
+    for (const TPlacedKind &kind : PlacedKinds()) {
+      SCOPED_TRACE(kind.Name);
+      StorePlace(*kind.Position, place, 2);
+      std::unique_ptr<QWidget> window = kind.Open();
+      ASSERT_TRUE(SpinUntil(
+          [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000));
+      ASSERT_TRUE(window->isMaximized());
+      // Where the window is after each step: the manager's doing alone.
+      QRect expected = area;
+      manager.Configure(*window, area, true, true);
+      ASSERT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+          << "maximized at " << Text(window->geometry());
+      for (const TStep step : order.Steps) {
+        switch (step) {
+        case State:
+          manager.SetMaximized(*window, false);
+          ASSERT_TRUE(SpinUntil([&] { return !window->isMaximized(); }, 5000));
+          break;
+        case Corner:
+          expected.moveTopLeft(place.topLeft());
+          manager.Configure(*window, place, true, false);
+          break;
+        case Size:
+          expected.setSize(place.size());
+          manager.Configure(*window, place, false, true);
+          break;
+        case Both:
+          expected = place;
+          manager.Configure(*window, place, true, true);
+          break;
+        }
+        SpinUntil([&] { return window->geometry() == expected; }, 3000);
+        // Whatever the program does on hearing of it, it has done by now.
+        SpinUntil([] { return false; }, 150);
+        EXPECT_EQ(Text(window->geometry()), Text(expected)) << "after step " << int(step);
+      }
+      EXPECT_FALSE(window->isMaximized());
+      kind.Close(*window);
+      EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
+      EXPECT_EQ(kind.Position->State, 0);
+    }
+  }
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+#else
+
+TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test plays a window manager");
+}
+
+#endif

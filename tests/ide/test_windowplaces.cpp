@@ -2,6 +2,9 @@
 // edited by hand) open within the screen's available area, without a window manager to move
 // them: the main window, a dialog and a floated panel. And each of them stores its normal place
 // whatever state it is in when it closes.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
@@ -11,8 +14,10 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QBoxLayout>
 #include <QDockWidget>
+#include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -125,6 +130,55 @@ TEST_F(WindowPlaces, StoredPlacesOffOrLargerThanTheScreenOpenWithinIt) {
   EXPECT_EQ(form.size(), within.size());
 }
 
+// A dialog whose rows need more height than the screen has (a small screen) opens within the
+// screen's available area, frame, buttons and all, wherever it was stored or when never stored;
+// the place stored as it closes is that place, and it opens there again.
+TEST_F(WindowPlaces, ADialogTallerThanTheScreenOpensWithinItButtonsAndAll) {
+  const struct {
+    const char *Name;
+    QRect Stored; // none: never stored
+  } places[] = {
+      {"never stored", QRect()},
+      {"stored within the screen", QRect(area.topLeft() + QPoint(60, 20), QSize(590, 680))},
+      {"stored larger than the screen", QRect(area.topLeft(), area.size() * 2)},
+  };
+  // Opened alone, and over a window (as the program opens it, over the main window).
+  QWidget owner;
+  owner.setGeometry(area.adjusted(40, 40, -40, -40));
+  owner.show();
+  Settle();
+  for (const auto &place : places)
+    for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
+      SCOPED_TRACE(place.Name);
+      SCOPED_TRACE(over ? "over a window" : "alone");
+      TFormPosition &position = ProgramConfig().KeyStoreToolForm.Position;
+      Store(position, place.Stored);
+      for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        TKeyStoreToolForm dialog(over);
+        // Rows that need the screen's whole height, above the buttons.
+        auto *rows = new QWidget(&dialog);
+        rows->setMinimumHeight(area.height());
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(layout, nullptr);
+        layout->insertWidget(0, rows);
+        ASSERT_GT(dialog.minimumSizeHint().height(), area.height());
+        dialog.show();
+        Settle();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry());
+        for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
+          const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+          EXPECT_TRUE(area.contains(shown))
+              << button->text().toStdString() << " at " << Text(shown);
+          EXPECT_GE(button->height(), button->minimumSizeHint().height());
+        }
+        const QRect seen(dialog.frameGeometry().topLeft(), dialog.size());
+        dialog.reject();
+        EXPECT_EQ(Stored(position), seen) << Text(Stored(position));
+      }
+    }
+}
+
 // A program panel floated off the screen in the stored arrangement comes back within it.
 TEST_F(WindowPlaces, AFloatedPanelStoredOffTheScreenOpensWithinIt) {
   ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(QRect(5000, 5000, 400, 200)));
@@ -205,25 +259,71 @@ TEST_F(WindowPlaces, AWindowStoredMaximizedKeepsItsNormalPlace) {
   }
 }
 
-// A panel floated at a place larger than the screen (stored on a larger one) opens at its own
-// floated size within the screen, over a part of the main window only, at every start.
-TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtItsDefaultSize) {
-  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(QRect(area.topLeft(), area.size() * 2)));
-  for (int start = 1; start <= 2; ++start) {
-    SCOPED_TRACE(start);
-    TMvIdeMainForm form;
-    form.LoadFormPosition();
-    form.show();
-    ASSERT_TRUE(form.LoadLayout());
-    Settle();
-    QDockWidget *dock = form.MessagesDockPanel();
+// A panel floated at a place larger than the screen (stored on a larger one) opens within the
+// screen at its default floated size: usable whatever it holds as it opens (an app's inspectors
+// show no object yet), over a part of the main window only, and at that size again when docked
+// and floated anew; at every start. Every panel of the program's arrangement and of an app's.
+TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtAUsableSize) {
+  const QRect larger(area.topLeft(), area.size() * 2);
+  const auto expectUsable = [&](QDockWidget *dock, const QWidget &main) {
     ASSERT_TRUE(dock->isFloating());
+    EXPECT_TRUE(dock->isVisible());
     const QRect panel = dock->frameGeometry();
     EXPECT_TRUE(area.contains(panel)) << Text(panel);
+    EXPECT_GE(dock->width(), area.width() / 4) << Text(panel);
+    EXPECT_GE(dock->height(), area.height() / 4) << Text(panel);
     EXPECT_LE(dock->width(), std::max(area.width() / 2, dock->minimumSizeHint().width()));
     EXPECT_LE(dock->height(), std::max(area.height() / 2, dock->minimumSizeHint().height()));
-    EXPECT_FALSE(panel.contains(form.frameGeometry()))
-        << "the panel " << Text(panel) << " hides the main window " << Text(form.frameGeometry());
-    ASSERT_TRUE(form.SaveLayout());
+    EXPECT_FALSE(panel.contains(main.frameGeometry()))
+        << "the panel " << Text(panel) << " hides the main window " << Text(main.frameGeometry());
+    const QRect floated = dock->geometry();
+    dock->setFloating(false);
+    Settle();
+    dock->setFloating(true);
+    Settle();
+    EXPECT_EQ(dock->geometry(), floated) << "floated again at " << Text(dock->geometry());
+  };
+
+  {
+    SCOPED_TRACE("the program's Messages panel");
+    ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(larger));
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      TMvIdeMainForm form;
+      form.LoadFormPosition();
+      form.show();
+      ASSERT_TRUE(form.LoadLayout());
+      Settle();
+      ASSERT_NO_FATAL_FAILURE(expectUsable(form.MessagesDockPanel(), form));
+      ASSERT_TRUE(form.SaveLayout());
+    }
   }
+
+  TMvIdeMainForm form;
+  SetMainHost(&form);
+  form.LoadFormPosition();
+  form.show();
+  for (const QString &name : TAppMainDockForm::ToolPanelNames()) {
+    SCOPED_TRACE(name.toStdString());
+    {
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      Settle();
+      QDockWidget *dock = TAppMainDockForm::Of(app)->ToolPanel(name);
+      dock->setFloating(true);
+      dock->setGeometry(larger);
+      Settle();
+      ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+    }
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      Settle();
+      ASSERT_NO_FATAL_FAILURE(expectUsable(TAppMainDockForm::Of(app)->ToolPanel(name), form));
+      ASSERT_TRUE(app->Close());
+    }
+    ASSERT_TRUE(QFile::remove(TAppMainDockForm::LayoutFilePath())); // the built-in arrangement
+  }
+  FreeAppsModule();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetMainHost(nullptr);
 }

@@ -1,5 +1,5 @@
 // A stored window place fitted into a screen's available area: moved in first, then shrunk to
-// the area, never below the window's minimum.
+// the area, never below the window's minimum unless that is larger than the area.
 #include "idecore/windowplace.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(WindowPlace, FitsAStoredPlaceIntoTheScreensArea) {
       {"stored on a larger screen", {300, 150, 1280, 800}, small, {}, small},
       {"larger than the screen", {0, 0, 3000, 2000}, {0, 0, 1600, 1000}, {}, {0, 0, 1600, 1000}},
       {"wider only", {500, 100, 1500, 300}, small, {}, {0, 100, 1024, 300}},
-      {"shrunk no lower than its minimum", {0, 0, 1280, 800}, small, {500, 720}, {0, 30, 1024, 720}},
+      {"a minimum taller than the area", {0, 0, 1280, 800}, small, {500, 720}, small},
+      {"a minimum too wide", {-400, 500, 300, 100}, small, {1200, 0}, {0, 500, 1024, 100}},
       {"a minimum of no size", {0, 0, 1280, 800}, small, {0, 0}, small},
       {"on a screen to the right", {4000, -200, 600, 400}, right, {}, {2280, 0, 600, 400}},
       {"no screen known", {5000, 5000, 600, 400}, QRect(), {}, {5000, 5000, 600, 400}},
@@ -36,7 +37,7 @@ TEST(WindowPlace, FitsAStoredPlaceIntoTheScreensArea) {
     const QRect fitted = FitPlaceToArea(row.Place, row.Area, row.Minimum);
     EXPECT_EQ(fitted, row.Fitted) << fitted.x() << "," << fitted.y() << " " << fitted.width()
                                   << "x" << fitted.height();
-    if (row.Area.isValid() && row.Minimum.height() <= row.Area.height()) {
+    if (row.Area.isValid()) {
       EXPECT_TRUE(row.Area.contains(fitted));
     }
   }

@@ -55,6 +55,21 @@ QScreen *ScreenOf(const QRect &frame, QWidget *window) {
   return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+// The size a panel floats at when its stored place does not fit: its preferred size, but no less
+// than a usable share of the area (a quarter of its width, a third of its height, at least
+// 300 x 240), as its preferred size is that of what it holds at the moment (nothing yet, for an
+// inspector that shows no object), and at most half the area each way; never below its minimum.
+QSize DefaultFloatSize(const QDockWidget *dock, const QRect &area) {
+  const QSize half(area.width() / 2, area.height() / 2);
+  const QSize usable =
+      QSize(area.width() / 4, area.height() / 3).expandedTo(QSize(300, 240)).boundedTo(half);
+  return dock->sizeHint()
+      .expandedTo(usable)
+      .boundedTo(half)
+      .expandedTo(dock->minimumSizeHint())
+      .expandedTo(dock->minimumSize());
+}
+
 // A window fitted before its frame was known (its first show, under a window manager that frames
 // it once it is mapped): fitted again, once, as soon as the frame is known, so that the title bar
 // is on the screen too. Without a frame there is nothing more to do.
@@ -109,33 +124,68 @@ private:
 
 } // namespace
 
+namespace {
+
+// `place` (the frame's corner, the inside's size) fitted into the available area of the screen it
+// lies on, the window's frame as known now included; with `keepPlace` only its size, against the
+// window's own screen. A window whose minimum size is larger than the room the area leaves inside
+// its frame (a dialog's rows on a small screen) is given that room as its minimum, so that its
+// frame and all it holds, its buttons too, are on the screen: its layout shares the room out as
+// far as it goes.
+QRect FitPlace(QWidget *window, const QRect &place, bool keepPlace) {
+  const QMargins margins = FrameMarginsOf(window);
+  QScreen *screen = keepPlace
+                        ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+                        : ScreenOf(QRect(place.topLeft(), place.size().grownBy(margins)), window);
+  if (!screen)
+    return place;
+  QRect area = screen->availableGeometry();
+  if (keepPlace) // only the size is asked about
+    area.moveTopLeft(place.topLeft());
+  const QSize room = area.size().shrunkBy(margins).expandedTo(QSize(1, 1));
+  QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+  if (minimum.width() > room.width())
+    window->setMinimumWidth(room.width());
+  if (minimum.height() > room.height())
+    window->setMinimumHeight(room.height());
+  minimum = minimum.boundedTo(room);
+  // The size the window takes there: no smaller than its minimum, as the window system keeps it.
+  const QRect frame(place.topLeft(), place.size().expandedTo(minimum).grownBy(margins));
+  const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum.grownBy(margins));
+  return QRect(fitted.topLeft(), fitted.size().shrunkBy(margins));
+}
+
+} // namespace
+
 void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
   if (!window || window->isMaximized() || window->isFullScreen())
     return;
-  const QMargins margins = FrameMarginsOf(window);
-  if (margins.isNull() && !window->isVisible() &&
+  if (FrameMarginsOf(window).isNull() && !window->isVisible() &&
       !window->findChild<QObject *>(TFitWhenFramed::Name(), Qt::FindDirectChildrenOnly))
     new TFitWhenFramed(window);
   const QSize inside = keepPlace && !window->testAttribute(Qt::WA_Resized)
                            ? window->sizeHint().expandedTo(window->minimumSize())
                            : window->size();
-  const QRect frame(window->pos(), inside.grownBy(margins));
-  QScreen *screen = keepPlace ? (window->screen() ? window->screen()
-                                                  : QGuiApplication::primaryScreen())
-                              : ScreenOf(frame, window);
-  if (!screen)
+  const QRect place(window->pos(), inside);
+  const QRect fitted = FitPlace(window, place, keepPlace);
+  if (fitted == place)
     return;
-  QRect area = screen->availableGeometry();
-  if (keepPlace) // only the size is asked about
-    area.moveTopLeft(frame.topLeft());
-  const QSize minimum =
-      window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins);
-  const QRect fitted = IdeCore::FitPlaceToArea(frame, area, minimum);
-  if (fitted == frame)
-    return;
-  window->resize(fitted.size().shrunkBy(margins));
+  // Moved before it is resized: a floated panel keeps the place it has as it is resized, to float
+  // there again after it was docked.
   if (!keepPlace)
     window->move(fitted.topLeft());
+  window->resize(fitted.size());
+}
+
+QRect TDockingUtils::FitPlaceOnScreen(QWidget *window, const QRect &place) {
+  if (!window)
+    return place;
+  const QRect fitted = FitPlace(window, place, false);
+  if (fitted != place) {
+    window->move(fitted.topLeft());
+    window->resize(fitted.size());
+  }
+  return fitted;
 }
 
 void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
@@ -148,17 +198,14 @@ void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
     const QSize whole = screen->geometry().size();
     if (frame.width() > area.width() || frame.height() > area.height() ||
         dock->width() >= whole.width() || dock->height() >= whole.height()) {
-      const QSize size = dock->sizeHint()
-                             .boundedTo(QSize(area.width() / 2, area.height() / 2))
-                             .expandedTo(dock->minimumSizeHint())
-                             .expandedTo(dock->minimumSize());
+      const QSize size = DefaultFloatSize(dock, area);
       const QWidget *owner = dock->parentWidget() ? dock->parentWidget()->window() : nullptr;
       const QRect over = owner && owner->isVisible() ? owner->frameGeometry().intersected(area)
                                                      : QRect();
       QRect place(QPoint(), size.grownBy(margins));
       place.moveCenter((over.isEmpty() ? area : over).center());
-      dock->resize(size);
       dock->move(place.topLeft());
+      dock->resize(size);
     }
   }
   FitOnScreen(dock);

@@ -1,6 +1,7 @@
 #pragma once
 // Putting panels into a document area as tabs, bringing a panel forward, and the files of the
 // user's saved layouts.
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -25,13 +26,18 @@ public:
   // as its size, as move() and resize() set them), or a floated panel: fitted into the available
   // area of the screen it lies on (the window's own screen when it lies on none), moved first,
   // then shrunk down to its minimum size. With `keepPlace` only a size larger than that screen's
-  // area is shrunk and the window is not moved (a dialog the window system still centres).
+  // area is shrunk and the window is not moved (a dialog the window system still centres). A
+  // window whose minimum size is larger than the area takes the area, its minimum made smaller.
   static void FitOnScreen(QWidget *window, bool keepPlace = false);
+  // `place` (a frame's corner and an inside's size) fitted as FitOnScreen fits a window there;
+  // when that differs from `place`, `window` is put at it. The place fitted.
+  static QRect FitPlaceOnScreen(QWidget *window, const QRect &place);
   // A panel floated by a stored arrangement: fitted like FitOnScreen, except that a panel larger
   // than the screen's available area, or as large as the whole screen (the docking layout cuts a
   // place stored on a larger screen down to that), takes its default floated size (its preferred
-  // size, at most half the area each way, at least its minimum) centred on the window it floats
-  // over, so that it never hides all of it.
+  // size, but no less than a usable share of the area, at most half the area each way, at least
+  // its minimum) centred on the window it floats over, so that it never hides all of it. Floated
+  // again after it was docked, it comes back at that size.
   static void FitFloatOnScreen(QDockWidget *dock);
 
   // The layouts folder followed by name and ".xml".

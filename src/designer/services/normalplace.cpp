@@ -87,19 +87,12 @@ bool TNormalPlace::eventFilter(QObject *watched, QEvent *event) {
     // (Made normal again, a window may still have its maximized size for a moment: its next
     // move and resize give its place.)
     Learn();
-    if (fitWhenNormal_ && IsNormal() && window_->isVisible()) {
-      // A place given to a window opened maximized was fitted before its frame was known: fitted
-      // again, frame and all, once the window is normal there.
-      fitWhenNormal_ = false;
-      QTimer::singleShot(0, this, [this] {
-        if (IsNormal())
-          TDockingUtils::FitOnScreen(window_);
-      });
-    }
+    FitWhenBackAtGivenPlace();
     break;
   case QEvent::Show:
   case QEvent::WindowStateChange:
     Learn();
+    FitWhenBackAtGivenPlace();
     if (window_->isWindow() && !WindowsAreManaged())
       QTimer::singleShot(0, this, [this] { FollowStateUnmanaged(); });
     break;
@@ -107,6 +100,34 @@ bool TNormalPlace::eventFilter(QObject *watched, QEvent *event) {
     break;
   }
   return false;
+}
+
+void TNormalPlace::FitWhenBackAtGivenPlace() {
+  if (!fitWhenNormal_ || fitQueued_)
+    return;
+  fitQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fitQueued_ = false;
+    // The window manager tells a window made normal its state, its corner, its size and its
+    // frame one after the other, in whatever order: a place seen on the way (the normal corner
+    // with the maximized size, or the other way round) is none of the window's, and a fit of it
+    // would ask the manager for the whole screen. Once the window, framed, has its given size
+    // back, the place given is fitted, with the frame known then; a frame learned later (a place
+    // asked for again) fits it once more, until it fits.
+    if (!fitWhenNormal_ || !IsNormal() || !window_->isVisible() || window_->size() != given_.size())
+      return;
+    // (Shown, a window is not framed at once; nor is it maximized at once.)
+    const QWindow *handle = window_->windowHandle();
+    if (handle && handle->frameMargins().isNull() && WindowsAreManaged())
+      return;
+    const QRect fitted = TDockingUtils::FitPlaceOnScreen(window_, given_);
+    if (fitted == given_) {
+      fitWhenNormal_ = false;
+      return;
+    }
+    given_ = fitted;
+    learned_ = false;
+  });
 }
 
 void TNormalPlace::FollowStateUnmanaged() {

@@ -59,6 +59,9 @@ private:
   void Learn();
   // Without a window manager: the geometry the window's state asks for.
   void FollowStateUnmanaged();
+  // A window given its place while maximized, seen normal with its given size again: the place
+  // given (not one seen on the way there) fitted into the screen, frame and all.
+  void FitWhenBackAtGivenPlace();
 
   QWidget *window_;
   QRect given_;
@@ -67,8 +70,9 @@ private:
   bool learned_ = false;
   // Made larger by FollowStateUnmanaged for a maximized or full-screen state.
   bool enlarged_ = false;
-  // Given its place while maximized: fitted into the screen once more when first normal.
+  // Given its place while maximized: fitted into the screen once more when first back there.
   bool fitWhenNormal_ = false;
+  bool fitQueued_ = false;
 };
 
 // Whether something places the windows: false only on an X display where no window manager runs

@@ -14,6 +14,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <utility>
+
 namespace Mavorin::Designtime {
 
 namespace {
@@ -134,33 +136,49 @@ QString TProgramHint::TextWithinLines(const QString &text, const QFont &font, in
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
-  int lines = 0;
-  qsizetype lastStart = 0;
-  qsizetype lastEnd = 0;
+  // Where each line shown starts and ends.
+  QList<std::pair<qsizetype, qsizetype>> spans;
   bool more = false;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    if (lines == maxLines) {
+    if (spans.size() == maxLines) {
       more = true;
       break;
     }
     line.setLineWidth(width);
-    lastStart = line.textStart();
-    lastEnd = line.textStart() + line.textLength();
-    ++lines;
+    spans.append({line.textStart(), line.textStart() + line.textLength()});
   }
   layout.endLayout();
-  if (whole && !more)
+  // The hint's label breaks lines at blanks only: a line that ends inside a run without one is
+  // ended by a line break, so that no line is wider than the window and cut there.
+  const auto endsInsideRun = [&](qsizetype end) {
+    return end > 0 && end < head.size() && !head.at(end - 1).isSpace() &&
+           head.at(end - 1) != QChar::LineSeparator;
+  };
+  const qsizetype shownLines = spans.size();
+  bool broken = false;
+  for (qsizetype i = 0; i + 1 < shownLines; ++i)
+    broken = broken || endsInsideRun(spans[i].second);
+  if (whole && !more && !broken)
     return text;
+  QString shown;
+  for (qsizetype i = 0; i + 1 < shownLines; ++i) {
+    shown += QStringView(head).mid(spans[i].first, spans[i].second - spans[i].first);
+    if (endsInsideRun(spans[i].second))
+      shown += QLatin1Char('\n');
+  }
+  shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  const qsizetype lastStart = shownLines ? spans.back().first : 0;
+  const qsizetype lastEnd = shownLines ? spans.back().second : 0;
+  QString last = head.mid(lastStart, lastEnd - lastStart);
+  if (whole && !more) // every line shown: the last one whole
+    return shown + last.replace(QChar::LineSeparator, QLatin1Char('\n'));
   // The last line shown ends with an ellipsis, in place of what does not fit beside it.
   const QString ellipsis(QChar(0x2026));
   const QFontMetrics metrics(font);
-  QString last = head.mid(lastStart, lastEnd - lastStart);
   while (!last.isEmpty() && (last.back() == QChar::LineSeparator || last.back().isSpace()))
     last.chop(1);
   const QString elided =
       metrics.elidedText(last, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
-  QString shown = head.left(lastStart);
-  shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
   return shown + (elided == last ? last + ellipsis : elided);
 }
 

@@ -26,8 +26,10 @@ public:
   static constexpr int kMaxWidth = 600;
 
   // `text` as it fits in `maxLines` lines of `width` pixels in `font`, wrapped as the hint wraps
-  // it: the whole text, or its beginning with the last line shown ending in an ellipsis. Only as
-  // much of the text as those lines can hold is laid out, however long it is.
+  // it: the whole text, or its beginning with the last line shown ending in an ellipsis. A line
+  // that ends inside a run without blanks (which the hint's label would not break) is ended by a
+  // line break there. Only as much of the text as those lines can hold is laid out, however long
+  // it is.
   static QString TextWithinLines(const QString &text, const QFont &font, int width, int maxLines);
 
 private:
