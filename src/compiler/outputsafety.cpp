@@ -173,7 +173,7 @@ QStringList BackedUpFiles(const QString &backup) {
 bool SameFileBytes(const QString &a, const QString &b) {
   QFile fa(a), fb(b);
   if (!QFileInfo(a).isFile() || !QFileInfo(b).isFile() || fa.size() != fb.size() ||
-      !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+      !OpenRegularFile(fa, QIODevice::ReadOnly) || !OpenRegularFile(fb, QIODevice::ReadOnly))
     return false;
   while (!fa.atEnd())
     if (fa.read(1 << 20) != fb.read(1 << 20))
@@ -208,8 +208,8 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
       outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   const QString backup = output + QStringLiteral(".mavorin-previous/");
   const QString mark = output + TUnfinishedCompileMark::FileName();
-  const QFileInfo markInfo(mark);
-  const bool marked = markInfo.exists() || markInfo.isSymLink();
+  // Something other than a file at the mark's place is no mark (a compile names it and fails).
+  const bool marked = TUnfinishedCompileMark::Stands(output);
   if (!QFileInfo(backup).isDir() && !marked)
     return TLeftOverCompile::None;
   // A compile that holds the folder puts the files back itself.
@@ -223,7 +223,7 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
   if (marked && TUnfinishedCompileMark::HoldsNoWholeApp(output)) {
     // The compile had no previous app: what it wrote stays for the next one (under the mark),
     // without the page that would make it look like an app.
-    ::unlink(QFile::encodeName(output + QStringLiteral("www/index.html")).constData());
+    RemoveOutputFile(output + QStringLiteral("www/index.html"));
     if (!cacheDir.isEmpty())
       sweep();
     return TLeftOverCompile::NoWholeApp;
@@ -232,7 +232,8 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
   const bool complete = !hadBackup || PutBack(output, backup, BackedUpFiles(backup));
   if (marked && !cacheDir.isEmpty()) {
     sweep();
-    ::unlink(QFile::encodeName(mark).constData());
+    if (TUnfinishedCompileMark::Stands(output))
+      ::unlink(QFile::encodeName(mark).constData());
   }
   if (!complete)
     return TLeftOverCompile::PreviousAppPartlyPutBack;
@@ -264,7 +265,7 @@ bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
     // over the old one), so the link keeps the previous contents.
     const bool kept =
         ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
-        QFile::copy(from, to);
+        TSysUtils::CopyFile(from, to);
     if (!kept) {
       DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
       QDir(backup).removeRecursively();
@@ -304,7 +305,8 @@ void TCompilerModule::RestoreAppFiles() {
 }
 
 void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
-  ::unlink(QFile::encodeName(OutputPath(QStringLiteral("www/index.html"))).constData());
+  // The page only: something else at its place (a pipe) is not the compile's.
+  RemoveOutputFile(OutputPath(QStringLiteral("www/index.html")));
   mark.Keep();
   DoCompilerStatus(
       Tr("No previous app to put back: the output folder holds no app until a compile ends"));
