@@ -10,6 +10,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/pendingedits.h"
 #include "ide/runstate.h"
+#include "idecore/appminimizer.h"
 #include "idecore/compilerunner.h"
 #include "idecore/previewserver.h"
 #include "shared/format.h"
@@ -367,7 +368,7 @@ void TRunCommands::RunCurrentApp() {
   // A compile that was killed midway left the previous app files aside: serve them, not the
   // bare template; what else it left (its temporary files, its mark) goes too. One that had no
   // previous app left no app to serve.
-  if (const QString why = PutBackLeftOverApp(app); !why.isEmpty()) {
+  if (const QString why = PutBackLeftOverApp(app, host_); !why.isEmpty()) {
     TAppOutputFiles::Refresh();
     nothingRuns(why);
     return;
@@ -405,13 +406,13 @@ void TRunCommands::RunCurrentApp() {
   emit runStateChanged();
 }
 
-QString TRunCommands::PutBackLeftOverApp(TAppModule *app) {
+QString PutBackLeftOverApp(TAppModule *app, Designtime::IMainHost &host) {
   using Shared::TLeftOverCompile;
   switch (TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir())) {
   case TLeftOverCompile::None:
     return QString();
   case TLeftOverCompile::PreviousAppPutBack:
-    host_.LogCompiler(Tr("The last compile did not end: the previous app files have been put back"));
+    host.LogCompiler(Tr("The last compile did not end: the previous app files have been put back"));
     return QString();
   case TLeftOverCompile::PreviousAppPartlyPutBack:
     return Tr("Some of the previous app files could not be put back");
@@ -422,8 +423,7 @@ QString TRunCommands::PutBackLeftOverApp(TAppModule *app) {
   case TLeftOverCompile::NoWholeApp:
     break;
   }
-  return Tr("The last compile did not end and there is no previous app to run: compile the app "
-            "first");
+  return IdeCore::NoWholeAppText();
 }
 
 void TRunCommands::FirstRequestServed() {
