@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Mavorin::Shared {
@@ -138,6 +139,17 @@ QStringList AppFilesToKeep(const QString &root) {
   return files;
 }
 
+// What stands at the backup folder's place: nothing, the backup (a folder itself, never a link
+// to one: what a link leads to is not the compile's to move), or something else.
+enum class TBackupPlace { Nothing, Folder, InTheWay };
+
+TBackupPlace BackupPlace(const QString &backup) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(QDir::cleanPath(backup)).constData(), &info) != 0)
+    return TBackupPlace::Nothing;
+  return S_ISDIR(info.st_mode) ? TBackupPlace::Folder : TBackupPlace::InTheWay;
+}
+
 // Replaces `to` by `from` in one step (rename over an existing file).
 bool RenameOver(const QString &from, const QString &to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -210,7 +222,8 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
   const QString mark = output + TUnfinishedCompileMark::FileName();
   // Something other than a file at the mark's place is no mark (a compile names it and fails).
   const bool marked = TUnfinishedCompileMark::Stands(output);
-  if (!QFileInfo(backup).isDir() && !marked)
+  // Only a folder is a backup: files are never moved out of what a link leads to.
+  if (BackupPlace(backup) != TBackupPlace::Folder && !marked)
     return TLeftOverCompile::None;
   // A compile that holds the folder puts the files back itself.
   TOutputFolderLock lock;
@@ -228,7 +241,7 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
       sweep();
     return TLeftOverCompile::NoWholeApp;
   }
-  const bool hadBackup = QFileInfo(backup).isDir();
+  const bool hadBackup = BackupPlace(backup) == TBackupPlace::Folder;
   const bool complete = !hadBackup || PutBack(output, backup, BackedUpFiles(backup));
   if (marked && !cacheDir.isEmpty()) {
     sweep();
@@ -242,9 +255,17 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
 
 bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
   const QString backup = BackupDirPath();
+  const TBackupPlace place = BackupPlace(backup);
+  // Something other than a folder at the backup's place (a link, a pipe, a file) is not the
+  // compile's: it is named, as a folder that cannot be made is, and left as it is.
+  if (place == TBackupPlace::InTheWay) {
+    DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), backup,
+                                TSysUtils::FolderError(QDir::cleanPath(backup))));
+    return false;
+  }
   // A backup that is still there belongs to a compile that ended before it could put the
   // files back or drop them: its files are the last complete app.
-  if (QFileInfo(backup).isDir()) {
+  if (place == TBackupPlace::Folder) {
     FCtx.BackedUpFiles = BackedUpFiles(backup);
     RestoreAppFiles();
   }

@@ -678,6 +678,57 @@ TEST_F(IntegrityTest, SomethingOtherThanAFileAtTheMarkIsNamedAndLeftAsItIs) {
   }
 }
 
+// The backup folder's place holding something other than a folder (a link to a folder of the
+// user's, a pipe, a file) is not the compile's: the compile names it as a folder that cannot be
+// made and fails before it writes anything, and Run's put-back step takes nothing from it;
+// nothing the link leads to is moved, and what stood there is left as it is.
+TEST_F(IntegrityTest, SomethingOtherThanAFolderAtTheBackupsPlaceIsNamedAndLeftAsItIs) {
+  const QString backup = Out() + ".mavorin-previous";
+  const QString mine = dir.File("App/mine/");
+  struct Case {
+    const char *name;
+    std::function<bool()> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder of the user's", [&] { return QFile::link(mine, backup); }},
+      {"a pipe", [&] { return MakePipe(backup); }},
+      {"a file", [&] { return WriteBytes(backup, "the user's"), true; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TSnapshot before;
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
+    WriteBytes(mine + "www%2Fapp%2Fscripts%2Fapp.js", "the user's");
+    const QMap<QString, QByteArray> www = FilesBelow(Out() + "www");
+    ASSERT_TRUE(c.make());
+    TCompileRun run;
+    {
+      std::optional<PipeWatchdog> watchdog;
+      if (QString(c.name) == "a pipe")
+        watchdog.emplace(backup);
+      run = Compile(Project(), Out());
+      WriteBytes(Out() + TUnfinishedCompileMark::FileName(), "");
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), dir.File("App/__cache/")),
+                TLeftOverCompile::None);
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
+    }
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.errors, QStringList("Cannot write in the output folder " + backup + "/: " +
+                                      QString::fromLocal8Bit(std::strerror(EEXIST))));
+    EXPECT_EQ(FilesBelow(Out() + "www"), www);
+    EXPECT_EQ(ReadBytes(mine + "www%2Fapp%2Fscripts%2Fapp.js"), "the user's") << "moved";
+    const QFileInfo left(backup);
+    EXPECT_TRUE(left.exists() || left.isSymLink()) << "what stood there is gone";
+    ASSERT_TRUE(QFile::remove(backup));
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(Output("www/app/scripts/app.js").contains("Label2"));
+  }
+}
+
 // Containers nested far beyond the bound: one error line naming the view, no crash, and a
 // script that still parses.
 TEST_F(IntegrityTest, DeepNestingIsCutAtTheBoundWithOneErrorLine) {
