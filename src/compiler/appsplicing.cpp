@@ -499,7 +499,7 @@ void TCompilerModule::RecordAppParts() {
     const bool open = !texts[f]->isEmpty() && texts[f]->back() != QLatin1Char('\r') &&
                       texts[f]->back() != QLatin1Char('\n');
     QFile written(OutputPath(QString::fromLatin1(kSplicedPaths[f])));
-    if (!written.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+    if (!OpenRegularFile(written, QIODevice::ReadOnly | QIODevice::Unbuffered) ||
         written.size() != kBomSize + body + (open ? 2 : 0))
       return;
     s.body[size_t(f)] = body;
@@ -620,7 +620,7 @@ void TCompilerModule::PlanSplice(const QByteArray &stored, const QByteArray &rec
   for (int f = 0; f < kSplicedFiles; ++f) {
     auto file = std::make_unique<QFile>(OutputPath(QString::fromLatin1(kSplicedPaths[f])));
     const qsizetype bodySize = s.body[size_t(f)];
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!OpenRegularFile(*file, QIODevice::ReadOnly | QIODevice::Unbuffered))
       return;
     const qsizetype size = file->size();
     if (ReadRange(*file, 0, kBomSize) != QByteArrayView(kBom, kBomSize))

@@ -67,6 +67,10 @@ struct TCompileContext {
   // ---- Output folder and build stamp ----
   bool NoPreviousApp = false;   // the output held no app to keep when the compile began
   QStringList BackedUpFiles;    // paths relative to the output folder, in the backup folder
+  // Without a previous app, the page is made under this name beside www/index.html and put in
+  // place once every other app file is written (PlaceIndexPage): a compile that does not end
+  // leaves no page that looks like an app. Empty: the page is made in place.
+  QString StagedIndexPage;
   // Full path -> identity of each backed-up file before the backup linked it.
   QHash<QString, TFileIdentity> OutputsAtStart;
   QByteArray InputStamp;        // inputs and settings, taken when the compile started

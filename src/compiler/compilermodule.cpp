@@ -19,8 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
+#include <utility>
 
 namespace Mavorin::Shared {
 
@@ -89,9 +94,11 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
 }
 
 // An image that could not be written leaves its set incomplete: the previous app is kept. A file
-// two sets share (Android and Amazon Fire OS) is named once.
+// two sets share (Android and Amazon Fire OS) is named once, and so is a folder (a path ending in
+// '/', named by the generator) that several sets or rows go to.
 void TCompilerModule::ReportImageWriteError(const QString &path, const QString &msg) {
-  const TMessage inTheWay = NotAFileWriteError(path);
+  const TMessage inTheWay =
+      path.endsWith(QLatin1Char('/')) ? TMessage() : NotAFileWriteError(path);
   const QString text = inTheWay.IsEmpty() ? msg : inTheWay.Translated();
   if (!FCtx.ReportedErrors.contains(text))
     DoAppFileError(text);
@@ -232,6 +239,7 @@ void TCompilerModule::ResetCompileState() {
   FCtx.SkippedEntries.clear();
   FCtx.NoPreviousApp = false;
   FCtx.BackedUpFiles.clear();
+  FCtx.StagedIndexPage.clear();
   FCtx.WrittenPages.clear();
   FCtx.RecordedPages.clear();
   FCtx.PagesAsLeft.clear();
@@ -318,7 +326,14 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     // machine went down) leaves its temporary file behind: the minimizer's folders are swept at
     // every compile, the whole output and the cache folder, which only a compile writes, when the
     // mark of a compile that did not end is still there.
-    const bool markFound = unfinished.Make(FCtx.OutputDirPath);
+    const TUnfinishedCompileMark::TMade marked = unfinished.Make(FCtx.OutputDirPath);
+    // Without its mark a compile that is killed would leave what looks like an app: something
+    // other than a file at the mark's place fails the compile before anything is written.
+    if (marked == TUnfinishedCompileMark::TMade::InTheWay) {
+      DoCompilerError(unfinished.Problem().Translated());
+      return;
+    }
+    const bool markFound = marked == TUnfinishedCompileMark::TMade::Found;
     // What a compile that did not end and had no previous app left is no app to keep either.
     const bool noWholeApp =
         markFound && TUnfinishedCompileMark::HoldsNoWholeApp(FCtx.OutputDirPath);
@@ -328,8 +343,10 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
       return;
     backedUp = true;
     // Said before anything is written: a compile killed from now on leaves no app to serve.
-    if (FCtx.NoPreviousApp)
+    if (FCtx.NoPreviousApp) {
       unfinished.NoteNoWholeApp();
+      StageIndexPage();
+    }
     ReadPagesAsLeft();
     ResolveTemplateDir();
     FCacheIndex.Pin(FCtx.TemplateDirPath + QStringLiteral("www/app/scripts/applangs.js"));
@@ -397,6 +414,11 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
         FCacheIndex.Forget(name + QStringLiteral("_view.js"));
     }
   }
+  // A staged page that was never put in place goes with the compile that did not end.
+  if (!FCtx.StagedIndexPage.isEmpty()) {
+    RemoveOutputFile(FCtx.StagedIndexPage);
+    FCtx.StagedIndexPage.clear();
+  }
   // An app icon found unusable only when an image was made from it leaves no copy behind.
   if (!FCtx.AppIconSource.isEmpty() && FImageSources->IsReported(FCtx.AppIconSource))
     DropAppIconCopies();
@@ -445,11 +467,64 @@ bool TCompilerModule::RefreshFromTemplate(QString &error, QString &failedTarget)
                             OutputPath(QStringLiteral("www/app")), keep, &error, &failedTarget))
       return false;
     failedTarget = OutputPath(QStringLiteral("www/index.html"));
-    return CopyFileKeepTime(FCtx.TemplateDirPath + QStringLiteral("www/index.html"), failedTarget,
-                            &error);
+    return CopyIndexPage(error);
   }
   DoCompilerStatus(Tr("Start to copy Mavorin fresh files"));
-  return CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, {}, &error, &failedTarget);
+  // A staged page is copied on its own, to its staged name.
+  const bool staged = !FCtx.StagedIndexPage.isEmpty();
+  const QStringList skipped =
+      staged ? QStringList{QStringLiteral("www/index.html")} : QStringList();
+  if (!CopyFolderContents(FCtx.TemplateDirPath, FCtx.OutputDirPath, skipped, &error,
+                          &failedTarget))
+    return false;
+  if (!staged)
+    return true;
+  failedTarget = OutputPath(QStringLiteral("www/index.html"));
+  return CopyIndexPage(error);
+}
+
+bool TCompilerModule::CopyIndexPage(QString &error) {
+  const QString source = FCtx.TemplateDirPath + QStringLiteral("www/index.html");
+  const QString index = OutputPath(QStringLiteral("www/index.html"));
+  if (FCtx.StagedIndexPage.isEmpty())
+    return CopyFileKeepTime(source, index, &error);
+  if (const TMessage inTheWay = NotAFileReason(index); !inTheWay.IsEmpty()) {
+    error = inTheWay.Translated();
+    return false;
+  }
+  return CopyFileKeepTime(source, FCtx.StagedIndexPage, &error);
+}
+
+void TCompilerModule::StageIndexPage() {
+  static std::atomic<unsigned> serial{0};
+  // A temporary file's name: one left by a compile that was killed goes with the next sweep.
+  FCtx.StagedIndexPage =
+      OutputPath(QStringLiteral("www/") +
+                 TemporaryFileName(QStringLiteral("index.html"), ::getpid(), serial.fetch_add(1)));
+  // The page a compile that did not end left: the folder holds no app until this one ends.
+  RemoveOutputFile(OutputPath(QStringLiteral("www/index.html")));
+}
+
+QString TCompilerModule::OutputFileAt(const QString &relPath) const {
+  if (!FCtx.StagedIndexPage.isEmpty() && relPath == QLatin1String("www/index.html"))
+    return FCtx.StagedIndexPage;
+  return OutputPath(relPath);
+}
+
+void TCompilerModule::PlaceIndexPage(pugi::xml_node) {
+  const QString staged = std::exchange(FCtx.StagedIndexPage, QString());
+  if (staged.isEmpty())
+    return;
+  const QString index = OutputPath(QStringLiteral("www/index.html"));
+  // Something put at the page's place since the compile began is not replaced: it is named.
+  TMessage failure = NotAFileWriteError(index);
+  if (failure.IsEmpty() &&
+      std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(index).constData()) != 0)
+    failure = RenameOverError(index, errno);
+  if (failure.IsEmpty())
+    return;
+  RemoveOutputFile(staged);
+  DoAppFileError(failure.Translated());
 }
 
 bool TCompilerModule::IsTemplateFolder(const QString &outputPath) const {
@@ -549,6 +624,7 @@ void TCompilerModule::RunStages() {
       &TCompilerModule::GenerateWebappManifest,
       &TCompilerModule::GenerateProWebAppManifest,
       &TCompilerModule::GenerateWebExtensionManifest,
+      &TCompilerModule::PlaceIndexPage,
       &TCompilerModule::RunAfterBuild,
   };
   for (Stage stage : afterWrite) {

@@ -44,9 +44,7 @@
 
 namespace Mavorin::Shared {
 
-namespace CompilerFiles {
-class TUnfinishedCompileMark; // compiler/outputfiles.h
-}
+class TUnfinishedCompileMark; // shared/outputfolderlock.h
 
 class TCompilerModule;
 class TIconResizerModule;
@@ -167,6 +165,9 @@ public:
   // Every occurrence, letter case counts; a missing file is reported (MissingAppFileText).
   void ReplaceInOutputFile(const QString &relPath, const QString &marker,
                            const QString &replacement);
+  // An error `text` about the file made at `at` (a staged page), naming the output file it
+  // becomes instead.
+  static QString NamedAsOutput(const QString &text, const QString &at, const QString &output);
   // Why an output file could not be written, naming it: what stands at its place (a folder, a
   // pipe), else "Cannot write file "<path>". <why>".
   static QString OutputWriteErrorText(const QString &path, const QString &why);
@@ -320,6 +321,9 @@ public:
   void GenerateWebappManifest(pugi::xml_node app);       // (D)
   void GenerateProWebAppManifest(pugi::xml_node app);    // (D)
   void GenerateWebExtensionManifest(pugi::xml_node app); // (D)
+  // The staged page of a compile without a previous app goes to www/index.html, once every
+  // other app file is written (before the after-build program, which may read it).
+  void PlaceIndexPage(pugi::xml_node app);
   void RunAfterBuild(pugi::xml_node app);                // (D)
 
   // Helpers of the stages above (languages, build commands).
@@ -486,6 +490,16 @@ private:
   // the template itself is missing) and the file or folder that could not be written in
   // `failedTarget`.
   bool RefreshFromTemplate(QString &error, QString &failedTarget);
+  // The template's page copied to where the compile makes the page (OutputFileAt); false with
+  // the reason in `error`. A staged page first looks at www/index.html: something other than a
+  // file there is named now, as a copy over it would name it.
+  bool CopyIndexPage(QString &error);
+  // A compile without a previous app makes its page under a staged name (FCtx.StagedIndexPage),
+  // and removes the page a compile that did not end left.
+  void StageIndexPage();
+  // Where the compile writes the output file `relPath` now: the staged page for
+  // "www/index.html" while there is one, else OutputPath(relPath).
+  QString OutputFileAt(const QString &relPath) const;
   // True when a path of the output is a folder of the template (a file's place otherwise).
   bool IsTemplateFolder(const QString &outputPath) const;
   // An image of the icon or splash sets that could not be written (an app file error).
@@ -562,7 +576,7 @@ private:
   void RestoreAppFiles();
   // A compile that had no previous app and did not end: its files stay under the mark, without
   // the page that would make them look like an app.
-  void LeaveUnfinishedOutput(CompilerFiles::TUnfinishedCompileMark &mark);
+  void LeaveUnfinishedOutput(TUnfinishedCompileMark &mark);
   void DropAppFilesBackup();
   QString BackupDirPath() const;
   // An output's identity as the compile found it, before the backup linked it (the file as it is

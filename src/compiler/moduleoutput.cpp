@@ -146,50 +146,61 @@ void TCompilerModule::WriteOutputFile(const QString &relPath, const QString &tex
     DoAppFileError(mvr::format("Cannot create file \"%s\". No space left on device", OutputPath(relPath)));
     return;
   }
+  const QString path = OutputFileAt(relPath);
   try {
     // Output files are made again by the next compile: replaced atomically, not synced.
     TextWriteOptions options;
     options.durable = false;
-    WriteTextFile(OutputPath(relPath), text, options);
+    WriteTextFile(path, text, options);
   } catch (const EFileError &e) {
-    DoAppFileError(e.What());
+    DoAppFileError(NamedAsOutput(e.What(), path, OutputPath(relPath)));
   }
 }
 
+QString TCompilerModule::NamedAsOutput(const QString &text, const QString &at,
+                                       const QString &output) {
+  if (at == output)
+    return text;
+  QString named = text;
+  named.replace(QDir::toNativeSeparators(at), QDir::toNativeSeparators(output));
+  return named;
+}
+
 namespace {
-// Reads an output file for a change in place; a file that exists but cannot be read is reported
-// and left alone (never written back empty).
-bool ReadForUpdate(TCompilerModule &module, const QString &path, QString &text) {
+// Reads an output file (made at `path`, named `shown`) for a change in place; a file that exists
+// but cannot be read is reported and left alone (never written back empty).
+bool ReadForUpdate(TCompilerModule &module, const QString &path, const QString &shown,
+                   QString &text) {
   try {
     text = NormalizeLineBreaks(Mavorin::Shared::ReadTextFile(path));
     return true;
   } catch (const EFileError &e) {
-    module.DoAppFileError(e.What());
+    module.DoAppFileError(TCompilerModule::NamedAsOutput(e.What(), path, shown));
     return false;
   }
 }
 } // namespace
 
 void TCompilerModule::AppendOutputFile(const QString &relPath, const QString &text) {
-  const QString path = OutputPath(relPath);
+  const QString path = OutputFileAt(relPath);
   if (!QFileInfo(path).isFile()) {
     WriteOutputFile(relPath, text);
     return;
   }
   QString current;
-  if (ReadForUpdate(*this, path, current))
+  if (ReadForUpdate(*this, path, OutputPath(relPath), current))
     WriteOutputFile(relPath, current + text);
 }
 
 void TCompilerModule::ReplaceInOutputFile(const QString &relPath, const QString &marker,
                                           const QString &replacement) {
-  const QString path = OutputPath(relPath);
+  const QString path = OutputFileAt(relPath);
   if (!QFileInfo(path).isFile()) {
-    DoAppFileError(MissingAppFileText(path));
+    DoAppFileError(MissingAppFileText(OutputPath(relPath)));
     return;
   }
   QString text;
-  if (!ReadForUpdate(*this, path, text))
+  if (!ReadForUpdate(*this, path, OutputPath(relPath), text))
     return;
   if (!marker.isEmpty())
     text.replace(marker, replacement, Qt::CaseSensitive);

@@ -1,5 +1,4 @@
-// The compiler's file helpers: copies that keep the source's modification time and the mark of a
-// compile that has not ended.
+// The compiler's file helpers: copies that keep the source's modification time.
 #include "compiler/outputfiles.h"
 
 #include "shared/sysutils.h"
@@ -10,12 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 namespace Mavorin::Shared {
 
 namespace CompilerFiles {
@@ -90,59 +86,6 @@ void RemoveOutputFile(const QString &path) {
   if (!name.isEmpty() && ::lstat(name.constData(), &info) == 0 &&
       (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
     ::unlink(name.constData());
-}
-
-bool TUnfinishedCompileMark::Make(const QString &folder) {
-  Remove();
-  path_ = WithSlash(folder) + FileName();
-  const QByteArray name = QFile::encodeName(path_);
-  const int fd =
-      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd >= 0) {
-    ::close(fd);
-    return false;
-  }
-  // Anything in its place counts as the mark of a compile that did not end (so does a mark that
-  // cannot be made: the sweep then runs every time rather than never).
-  return true;
-}
-
-namespace {
-const char kNoWholeApp[] = "no whole app\n";
-} // namespace
-
-void TUnfinishedCompileMark::NoteNoWholeApp() {
-  if (path_.isEmpty())
-    return;
-  const int fd = ::open(QFile::encodeName(path_).constData(),
-                        O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0)
-    return;
-  // Said before the compile writes anything: a compile killed later leaves the note in place.
-  const bool written = ::write(fd, kNoWholeApp, sizeof(kNoWholeApp) - 1) ==
-                       ssize_t(sizeof(kNoWholeApp) - 1);
-  if (written)
-    ::fsync(fd);
-  ::close(fd);
-}
-
-bool TUnfinishedCompileMark::HoldsNoWholeApp(const QString &folder) {
-  const QString path = WithSlash(folder) + FileName();
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0)
-    return false;
-  char text[sizeof(kNoWholeApp)] = {};
-  const ssize_t n = ::read(fd, text, sizeof(text) - 1);
-  ::close(fd);
-  return n == ssize_t(sizeof(kNoWholeApp) - 1) &&
-         std::memcmp(text, kNoWholeApp, sizeof(kNoWholeApp) - 1) == 0;
-}
-
-void TUnfinishedCompileMark::Remove() {
-  if (path_.isEmpty())
-    return;
-  ::unlink(QFile::encodeName(path_).constData());
-  path_.clear();
 }
 
 } // namespace CompilerFiles

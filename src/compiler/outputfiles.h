@@ -26,35 +26,7 @@ void RemoveOutputFile(const QString &path);
 // The lock of an output folder (shared/outputfolderlock.h).
 using Shared::TOutputFolderLock;
 
-// The mark of a compile that writes an output folder: the file ".mavorin-compile.unfinished" in
-// it, made under the folder's lock before the compile writes anything and removed when the
-// object goes, whatever the compile's result. A compile that was killed leaves it: the next one
-// finds it and sweeps the temporary files of writes that never ended; a compile that follows one
-// that ended does not look for them. A compile that found no previous app notes so in the mark;
-// if it does not end, its files stay under the mark (without www/index.html), and nothing serves
-// them as an app until a compile ends.
-class TUnfinishedCompileMark {
-public:
-  TUnfinishedCompileMark() = default;
-  ~TUnfinishedCompileMark() { Remove(); }
-  TUnfinishedCompileMark(const TUnfinishedCompileMark &) = delete;
-  TUnfinishedCompileMark &operator=(const TUnfinishedCompileMark &) = delete;
-
-  static QString FileName() { return QStringLiteral(".mavorin-compile.unfinished"); }
-  // Makes the mark in folder (held by this object from now on); true when it was already there:
-  // the previous compile did not end. A mark that was there keeps what it says.
-  bool Make(const QString &folder);
-  void Remove();
-  // Writes into the mark that the output holds no whole app while it stands: the compile found
-  // no previous app to put back (none, or only what a compile that did not end left).
-  void NoteNoWholeApp();
-  // The compile ends with the mark in place: its output is not an app.
-  void Keep() { path_.clear(); }
-  // True when the mark of `folder` says its output holds no whole app.
-  static bool HoldsNoWholeApp(const QString &folder);
-
-private:
-  QString path_;
-};
+// The mark of a compile that has not ended (shared/outputfolderlock.h).
+using Shared::TUnfinishedCompileMark;
 
 } // namespace Mavorin::Shared::CompilerFiles

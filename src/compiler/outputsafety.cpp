@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Mavorin::Shared {
@@ -138,6 +139,17 @@ QStringList AppFilesToKeep(const QString &root) {
   return files;
 }
 
+// What stands at the backup folder's place: nothing, the backup (a folder itself, never a link
+// to one: what a link leads to is not the compile's to move), or something else.
+enum class TBackupPlace { Nothing, Folder, InTheWay };
+
+TBackupPlace BackupPlace(const QString &backup) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(QDir::cleanPath(backup)).constData(), &info) != 0)
+    return TBackupPlace::Nothing;
+  return S_ISDIR(info.st_mode) ? TBackupPlace::Folder : TBackupPlace::InTheWay;
+}
+
 // Replaces `to` by `from` in one step (rename over an existing file).
 bool RenameOver(const QString &from, const QString &to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -173,7 +185,7 @@ QStringList BackedUpFiles(const QString &backup) {
 bool SameFileBytes(const QString &a, const QString &b) {
   QFile fa(a), fb(b);
   if (!QFileInfo(a).isFile() || !QFileInfo(b).isFile() || fa.size() != fb.size() ||
-      !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+      !OpenRegularFile(fa, QIODevice::ReadOnly) || !OpenRegularFile(fb, QIODevice::ReadOnly))
     return false;
   while (!fa.atEnd())
     if (fa.read(1 << 20) != fb.read(1 << 20))
@@ -208,9 +220,10 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
       outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   const QString backup = output + QStringLiteral(".mavorin-previous/");
   const QString mark = output + TUnfinishedCompileMark::FileName();
-  const QFileInfo markInfo(mark);
-  const bool marked = markInfo.exists() || markInfo.isSymLink();
-  if (!QFileInfo(backup).isDir() && !marked)
+  // Something other than a file at the mark's place is no mark (a compile names it and fails).
+  const bool marked = TUnfinishedCompileMark::Stands(output);
+  // Only a folder is a backup: files are never moved out of what a link leads to.
+  if (BackupPlace(backup) != TBackupPlace::Folder && !marked)
     return TLeftOverCompile::None;
   // A compile that holds the folder puts the files back itself.
   TOutputFolderLock lock;
@@ -223,16 +236,17 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
   if (marked && TUnfinishedCompileMark::HoldsNoWholeApp(output)) {
     // The compile had no previous app: what it wrote stays for the next one (under the mark),
     // without the page that would make it look like an app.
-    ::unlink(QFile::encodeName(output + QStringLiteral("www/index.html")).constData());
+    RemoveOutputFile(output + QStringLiteral("www/index.html"));
     if (!cacheDir.isEmpty())
       sweep();
     return TLeftOverCompile::NoWholeApp;
   }
-  const bool hadBackup = QFileInfo(backup).isDir();
+  const bool hadBackup = BackupPlace(backup) == TBackupPlace::Folder;
   const bool complete = !hadBackup || PutBack(output, backup, BackedUpFiles(backup));
   if (marked && !cacheDir.isEmpty()) {
     sweep();
-    ::unlink(QFile::encodeName(mark).constData());
+    if (TUnfinishedCompileMark::Stands(output))
+      ::unlink(QFile::encodeName(mark).constData());
   }
   if (!complete)
     return TLeftOverCompile::PreviousAppPartlyPutBack;
@@ -241,9 +255,17 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
 
 bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
   const QString backup = BackupDirPath();
+  const TBackupPlace place = BackupPlace(backup);
+  // Something other than a folder at the backup's place (a link, a pipe, a file) is not the
+  // compile's: it is named, as a folder that cannot be made is, and left as it is.
+  if (place == TBackupPlace::InTheWay) {
+    DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), backup,
+                                TSysUtils::FolderError(QDir::cleanPath(backup))));
+    return false;
+  }
   // A backup that is still there belongs to a compile that ended before it could put the
   // files back or drop them: its files are the last complete app.
-  if (QFileInfo(backup).isDir()) {
+  if (place == TBackupPlace::Folder) {
     FCtx.BackedUpFiles = BackedUpFiles(backup);
     RestoreAppFiles();
   }
@@ -264,7 +286,7 @@ bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
     // over the old one), so the link keeps the previous contents.
     const bool kept =
         ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
-        QFile::copy(from, to);
+        TSysUtils::CopyFile(from, to);
     if (!kept) {
       DoCompilerError(mvr::format(Tr("Can't keep a copy of the previous app file %s"), from));
       QDir(backup).removeRecursively();
@@ -304,7 +326,8 @@ void TCompilerModule::RestoreAppFiles() {
 }
 
 void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
-  ::unlink(QFile::encodeName(OutputPath(QStringLiteral("www/index.html"))).constData());
+  // The page only: something else at its place (a pipe) is not the compile's.
+  RemoveOutputFile(OutputPath(QStringLiteral("www/index.html")));
   mark.Keep();
   DoCompilerStatus(
       Tr("No previous app to put back: the output folder holds no app until a compile ends"));

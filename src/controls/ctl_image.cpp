@@ -2,6 +2,7 @@
 
 #include "controls/controlowner.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,8 +53,7 @@ bool SupportedPicture(const QString &path) {
   const QString suffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
   if (!exts.contains(suffix))
     return false;
-  QImageReader reader(path);
-  return reader.canRead();
+  return CanReadPictureFile(path);
 }
 
 QString OwnerFolder(const IControlOwner *owner) {
@@ -77,6 +77,22 @@ void PictureStyleGroups(TStyleInspectorDescription &styles, bool font, const QSt
 }
 
 } // namespace
+
+QImage ReadPictureFile(const QString &path) {
+  QFile file(path);
+  if (path.isEmpty() || !Shared::OpenRegularFile(file, QIODevice::ReadOnly))
+    return QImage();
+  QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+  return reader.read();
+}
+
+bool CanReadPictureFile(const QString &path) {
+  QFile file(path);
+  if (path.isEmpty() || !Shared::OpenRegularFile(file, QIODevice::ReadOnly))
+    return false;
+  QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+  return reader.canRead();
+}
 
 QString PreviewPicturePath(const QString &reference, const QString &projectFolder,
                            const QStringList &imagesFiles) {

@@ -4,6 +4,8 @@
 #include "controls/ctl_kindbase.h"
 #include "controls/ctl_valuelists.h"
 
+#include <QImage>
+
 namespace Mavorin::Designtime {
 
 // Finds the picture file a reference names, for the previews. `projectFolder` ends with '/'
@@ -14,6 +16,14 @@ namespace Mavorin::Designtime {
 // (which may be empty when not installed).
 QString PreviewPicturePath(const QString &reference, const QString &projectFolder,
                            const QStringList &imagesFiles = {});
+
+// The picture in the file at `path`, as the previews read one: the file is opened as every
+// reader opens a file (shared/textfile.h), so something other than a file (a pipe, whose open
+// would hold the window until another program writes it) gives no picture; its format is told
+// by the name's extension, else by its content. A null image when there is none to read.
+QImage ReadPictureFile(const QString &path);
+// True when ReadPictureFile finds a picture it can decode there (only the header is read).
+bool CanReadPictureFile(const QString &path);
 
 class TImageControl : public Kinds::TVisualKind {
   MAVORIN_PROPERTIES

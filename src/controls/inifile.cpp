@@ -24,7 +24,7 @@ QString TIniFile::DecodeBytes(const QByteArray &bytes) { return Shared::DecodeTe
 
 TIniFile::TIniFile(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!Shared::OpenRegularFile(file, QIODevice::ReadOnly))
     return;
   exists_ = true;
   Parse(DecodeBytes(file.readAll()));

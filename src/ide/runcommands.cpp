@@ -10,6 +10,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/pendingedits.h"
 #include "ide/runstate.h"
+#include "idecore/appminimizer.h"
 #include "idecore/compilerunner.h"
 #include "idecore/previewserver.h"
 #include "shared/format.h"
@@ -365,7 +366,7 @@ void TRunCommands::RunApp(TAppModule *app) {
   // A compile that was killed midway left the previous app files aside: serve them, not the
   // bare template; what else it left (its temporary files, its mark) goes too. One that had no
   // previous app left no app to serve.
-  if (const QString why = PutBackLeftOverApp(app); !why.isEmpty()) {
+  if (const QString why = PutBackLeftOverApp(app, host_); !why.isEmpty()) {
     TAppOutputFiles::Refresh();
     nothingRuns(why);
     return;
@@ -403,13 +404,13 @@ void TRunCommands::RunApp(TAppModule *app) {
   emit runStateChanged();
 }
 
-QString TRunCommands::PutBackLeftOverApp(TAppModule *app) {
+QString PutBackLeftOverApp(TAppModule *app, Designtime::IMainHost &host) {
   using Shared::TLeftOverCompile;
   switch (TCompilerModule::RestoreLeftOverAppFiles(app->GetOutputDir(), app->GetCacheDir())) {
   case TLeftOverCompile::None:
     return QString();
   case TLeftOverCompile::PreviousAppPutBack:
-    host_.LogCompiler(Tr("The last compile did not end: the previous app files have been put back"));
+    host.LogCompiler(Tr("The last compile did not end: the previous app files have been put back"));
     return QString();
   case TLeftOverCompile::PreviousAppPartlyPutBack:
     return Tr("Some of the previous app files could not be put back");
@@ -420,8 +421,7 @@ QString TRunCommands::PutBackLeftOverApp(TAppModule *app) {
   case TLeftOverCompile::NoWholeApp:
     break;
   }
-  return Tr("The last compile did not end and there is no previous app to run: compile the app "
-            "first");
+  return IdeCore::NoWholeAppText();
 }
 
 void TRunCommands::FirstRequestServed() {

@@ -47,6 +47,12 @@ public:
   virtual QToolBar *MainToolBar() const = 0;
 };
 
+// What Run and the code minimizer do first with the app's output folder: put back what a
+// compile into it that did not end left (saying so in the messages of `host`). Returns why
+// nothing can be served or rewritten there now (it had no previous app, the folder is in use,
+// not all of the previous app came back); empty when the folder holds the app.
+QString PutBackLeftOverApp(Designtime::TAppModule *app, Designtime::IMainHost &host);
+
 class TRunCommands : public QObject {
   Q_OBJECT
 public:
@@ -121,10 +127,6 @@ signals:
   void runStateChanged();
 
 private:
-  // Puts back what a compile into the app's output folder that did not end left (saying so in
-  // the messages); why nothing can be served when it had no previous app, or the folder is in
-  // use, or not all of the previous app came back; empty when the app can be served.
-  QString PutBackLeftOverApp(Designtime::TAppModule *app);
   void CompileLines(const QList<IdeCore::TCompileLine> &lines);
   void CompileEnded(const IdeCore::TCompileOutcome &outcome);
   void CompilerTimerTimer();

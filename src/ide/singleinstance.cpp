@@ -37,6 +37,13 @@ QString TSingleInstance::ServerName() {
 }
 
 bool TSingleInstance::TryBecomeFirst() {
+  // Something other than a file at the lock's place (a pipe, which the lock would open to read
+  // its holder and wait on for ever) is left as it is: no lock can be held there.
+  if (const QFileInfo standing(LockFilePath());
+      (standing.exists() || standing.isSymLink()) && !standing.isFile()) {
+    first_ = true;
+    return first_;
+  }
   lock_ = std::make_unique<QLockFile>(LockFilePath());
   // A running IDE keeps its lock however old it is; only a dead owner's lock is stale.
   lock_->setStaleLockTime(0);

@@ -9,6 +9,7 @@
 #include "ide/codeminimizerform.h"
 #include "ide/keystoretoolform.h"
 #include "ide/newreleaseform.h"
+#include "ide/runcommands.h"
 
 #include <QApplication>
 
@@ -48,7 +49,16 @@ void InstallToolsCommands() {
       "MinimizeAppCodeAction",
       [] {
         TAppModule *app = SavedApp();
-        if (app && RunToolDialog<TCodeMinimizerForm>(app->GetOutputDir()) == QDialog::Accepted)
+        if (!app)
+          return;
+        // As Run: what a compile that did not end left is put back first, and a folder that
+        // holds no app (or is in use) is refused in Run's words.
+        if (const QString why = PutBackLeftOverApp(app, Designtime::MainHost()); !why.isEmpty()) {
+          Designtime::TAppOutputFiles::Refresh();
+          Designtime::ShowError(why);
+          return;
+        }
+        if (RunToolDialog<TCodeMinimizerForm>(app->GetOutputDir()) == QDialog::Accepted)
           // Shown as written, as the dialog's other outcomes.
           Designtime::ShowMessage(QStringLiteral("Your app code has been minimized!"));
       },

@@ -2,6 +2,7 @@
 
 #include "shared/codeminimizer.h"
 #include "shared/format.h"
+#include "shared/i18n.h"
 #include "shared/interruptsignals.h"
 #include "shared/outputfolderlock.h"
 #include "shared/programpaths.h"
@@ -40,6 +41,11 @@ bool HoldsCode(const QString &text) {
   return false;
 }
 
+QString NoWholeAppText() {
+  return Shared::Tr("The last compile did not end and there is no previous app to run: compile "
+                    "the app first");
+}
+
 QStringList AppMinimizerFiles(const QString &outputDir) {
   return {TProgramPaths::GetAppJSFilePath(outputDir),
           TProgramPaths::GetAppLangsJSFilePath(outputDir),
@@ -63,6 +69,9 @@ TAppMinimizeResult MinimizeAppOutput(const QString &outputDir) {
     for (const QString &path : files)
       if (const QString folder = QFileInfo(path).path(); !folders.contains(folder))
         folders << folder;
+    // A compile that did not end left no app: nothing of it is rewritten as one.
+    if (Shared::TUnfinishedCompileMark::Stands(outputDir))
+      return {outputDir, NoWholeAppText()};
     for (const QString &folder : folders)
       Shared::RemoveLeftOverTemporaryFiles(folder, 0);
   }

@@ -25,7 +25,13 @@ bool HoldsCode(const QString &text);
 
 // Runs the minimizer over the files of `outputDir`, holding the folder's lock as a compile does;
 // a folder in use by a compile fails the run (FailedFile is then the folder) and nothing is
-// touched. Blocks until done: call it off the user interface thread.
+// touched, and so does a folder where the mark of a compile that did not end stands: what it
+// left is no app to minimize (NoWholeAppText()). Blocks until done: call it off the user
+// interface thread.
 TAppMinimizeResult MinimizeAppOutput(const QString &outputDir);
+
+// Why the compiled app is neither served (Run) nor rewritten (the code minimizer) while the mark
+// of a compile that did not end and had no previous app stands in its output folder.
+QString NoWholeAppText();
 
 } // namespace Mavorin::IdeCore

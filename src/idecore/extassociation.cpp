@@ -43,7 +43,7 @@ const QLatin1String kDefaultsGroup("[Default Applications]");
 // The lines of mimeapps.list; the index of the defaults group header (-1 when none).
 QStringList ReadLines(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!Mavorin::Shared::OpenRegularFile(file, QIODevice::ReadOnly))
     return {};
   QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty())

@@ -1,5 +1,7 @@
 #include "idecore/previewpaths.h"
 
+#include "shared/textfile.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -88,7 +90,7 @@ TPreviewTarget ResolvePreviewTarget(const QString &root, const QByteArray &targe
     return result; // a link that leads out of the root
 
   auto file = std::make_shared<QFile>(canonical);
-  if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+  if (!Shared::OpenRegularFile(*file, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     result.Status = 500;
     return result;
   }

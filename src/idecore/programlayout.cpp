@@ -48,7 +48,7 @@ bool TProgramLayout::Save(const QString &path, QString *error) const {
 bool TProgramLayout::Load(const QString &path) {
   *this = TProgramLayout();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!Shared::OpenRegularFile(file, QIODevice::ReadOnly))
     return false;
   QXmlStreamReader xml(&file);
   TProgramLayout read;

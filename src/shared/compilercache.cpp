@@ -34,11 +34,11 @@ bool TCompilerCache::ReadFile(const QString &path, QByteArray &bytes, TFileIdent
   bytes.clear();
   const QByteArray name = QFile::encodeName(path);
   // Never waiting: a pipe in a file's place may have no writer.
-  const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenRegularFile(name, O_RDONLY);
   if (fd < 0)
     return false;
   struct ::stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes ||
+  if (::fstat(fd, &info) != 0 || info.st_size > kMaxFileBytes ||
       (expected &&
        !TCompilerCacheIndex::IsRecordedVersion(*expected, TFileIdentity::FromStat(info)))) {
     ::close(fd);
@@ -165,14 +165,14 @@ TFileIdentity TCompilerCache::WriteCacheFile(const QString &path, const QString 
   constexpr mode_t kMode = 0644;
   // No O_TRUNC: cutting a file to nothing makes the file system give its blocks back (and write
   // the new ones out on close), which is what writing over it in place avoids.
-  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(name.constData(), flags, kMode);
+  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW;
+  int fd = OpenRegularFile(name, flags, kMode);
   if (fd < 0 && errno == ENOENT) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    fd = ::open(name.constData(), flags, kMode);
+    fd = OpenRegularFile(name, flags, kMode);
   }
   struct ::stat info;
-  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1)) {
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_nlink > 1)) {
     ::close(fd);
     fd = -1;
   }
@@ -704,7 +704,7 @@ bool TCompilerCacheIndex::AppendChanges() {
   // Over the record's end line: until the new end line is written the record reads as cut
   // short, which counts as no record.
   // The record file itself: never a file a link in its place leads to.
-  const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_NOFOLLOW);
   if (fd < 0)
     return false;
   qsizetype done = 0;

@@ -1,4 +1,5 @@
 #include "shared/hashes.h"
+#include "shared/textfile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -67,7 +68,7 @@ QString THashes::CalcFileHash(const QString &filePath, THashAlgorithm algorithm)
   if (!QFileInfo(filePath).isFile())
     return QString();
   QFile f(filePath);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenRegularFile(f, QIODevice::ReadOnly)) {
     if (OnError)
       OnError(this);
     return QString();

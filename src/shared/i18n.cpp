@@ -2,6 +2,7 @@
 
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,13 +35,15 @@ QString NodeRawText(const pugi::xml_node &e) {
 // --- catalog -----------------------------------------------------------------------------------
 
 bool TI18nCatalog::LoadFromFile(const QString &path, QString *error, const QString &onlyCulture) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const EFileError &) {
     if (error)
       *error = QStringLiteral("Cannot read the translation catalog %1").arg(path);
     return false;
   }
-  return LoadFromBytes(f.readAll(), error, onlyCulture);
+  return LoadFromBytes(bytes, error, onlyCulture);
 }
 
 bool TI18nCatalog::LoadFromBytes(const QByteArray &bytes, QString *error,
@@ -111,7 +114,9 @@ QString TI18nModule::InstallerSettingsPath() {
 
 QString TI18nModule::GetInstallerLanguage() {
   const QString path = InstallerSettingsPath();
-  if (!QFileInfo::exists(path))
+  // Read at the first start only; something other than a file there (a pipe, which the
+  // settings reader would wait on) is passed over.
+  if (!QFileInfo(path).isFile())
     return QString();
   QSettings settings(path, QSettings::IniFormat);
   return settings.value(QStringLiteral("Options/Language")).toString();

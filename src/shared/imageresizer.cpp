@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/imaging.h"
+#include "shared/sysutils.h"
 #include "shared/textfile.h"
 
 #include <QDateTime>
@@ -135,6 +136,12 @@ bool TResizerModule::PutImageFile(const QString &path, const std::string &bytes)
   }
 }
 
+void TResizerModule::ReportFolderError(const QString &dir) {
+  const QString folder = WithSlash(QDir::cleanPath(dir));
+  ReportWriteError(folder, mvr::format(Tr("Cannot write in the output folder %s: %s"), folder,
+                                       TSysUtils::FolderError(QDir::cleanPath(dir))));
+}
+
 void TResizerModule::ReportProgress(const QString &name) {
   if (OnResizerProgress)
     OnResizerProgress(this, name);
@@ -263,9 +270,7 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
     if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
-      ReportWriteError(QFileInfo(target).absolutePath(),
-                       mvr::format(TrIcon("Error when creating the \"%s\" icon directory."),
-                                   row.Name));
+      ReportFolderError(QFileInfo(target).absolutePath());
       continue;
     }
     std::string bytes;
@@ -282,7 +287,7 @@ void TIconResizerModule::WriteIconRows(const QString &sourcePath, const QString 
 void TIconResizerModule::ConvertIcon(const QString &OriginalIconPath, const QString &OutputBaseDir,
                                      TIconsMaps IncludedIconsMaps) {
   if (!ForceDirectory(OutputBaseDir)) {
-    ReportWriteError(OutputBaseDir, TrIcon("Cannot create the icons output directory."));
+    ReportFolderError(OutputBaseDir);
     return;
   }
   if (!QFileInfo(OriginalIconPath).isFile()) {
@@ -302,7 +307,7 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString &OriginalFgI
                                                       const QString &OriginalBgIconPath,
                                                       const QString &OutputBaseDir) {
   if (!ForceDirectory(OutputBaseDir)) {
-    ReportWriteError(OutputBaseDir, TrIcon("Cannot create the icons output directory."));
+    ReportFolderError(OutputBaseDir);
     return;
   }
   // These two texts are reported untranslated.
@@ -393,8 +398,7 @@ QList<TSplashRow> TSplashResizerModule::DarkSplashMapRows(TSplashMap map) {
 void TSplashResizerModule::Convert(const QString &sourcePath, const QString &baseDir,
                                    TSplashKind kind, TSplashMaps maps, bool dark) {
   if (!ForceDirectory(baseDir)) {
-    ReportWriteError(baseDir, dark ? TrSplash("Cannot create the dark splash output directory.")
-                                   : TrSplash("Cannot create the splash output directory."));
+    ReportFolderError(baseDir);
     return;
   }
   if (!QFileInfo(sourcePath).isFile()) {
@@ -422,9 +426,7 @@ void TSplashResizerModule::Convert(const QString &sourcePath, const QString &bas
     if (SourceFailed(sourcePath, Sources->Failure(sourcePath)))
       return;
     if (!ForceDirectory(QFileInfo(target).absolutePath())) {
-      ReportWriteError(
-          QFileInfo(target).absolutePath(),
-          mvr::format(TrSplash("Error when creating the \"%s\" splash directory."), row.Name));
+      ReportFolderError(QFileInfo(target).absolutePath());
       continue;
     }
     std::string bytes;

@@ -147,6 +147,10 @@ public:
 protected:
   void ReportError(const QString &text);
   void ReportWriteError(const QString &path, const QString &text);
+  // A folder the images go to that cannot be made, named as every output folder is ("Cannot
+  // write in the output folder <dir>/: <reason>", the path ending in '/'): the sets that share it
+  // give one text, which the compile reports once.
+  void ReportFolderError(const QString &dir);
   // True when `failure` (why the source cannot be used) is set; it is reported the first time
   // this module meets that source.
   bool SourceFailed(const QString &sourcePath, const QString &failure);

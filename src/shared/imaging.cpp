@@ -3,8 +3,12 @@
 #include "shared/imaging.h"
 
 #include "shared/imageresizer_plugin.h"
+#include "shared/textfile.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -78,12 +82,10 @@ const TImagingEntryPoints *Api(std::string *error) {
   return lib.api;
 }
 
-// The size a PNG (IHDR) or JPEG (first frame header) states, read from the file's first bytes.
-// False when the file is neither or its header cannot be followed; the image library decides then.
-bool ReadKnownHeaderSize(const std::string &path, int &width, int &height) {
-  std::FILE *f = std::fopen(path.c_str(), "rb");
-  if (!f)
-    return false;
+// The size a PNG (IHDR) or JPEG (first frame header) states, read from the file's first bytes
+// (the file is closed). False when the file is neither or its header cannot be followed; the
+// image library decides then.
+bool ReadKnownHeaderSize(std::FILE *f, int &width, int &height) {
   auto be16 = [](const unsigned char *p) { return (unsigned(p[0]) << 8) | unsigned(p[1]); };
   auto be32 = [](const unsigned char *p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -193,7 +195,21 @@ bool TSourceImage::EncodeCoverCrop(TImageFormat format, int width, int height, i
 
 bool ReadImageSize(const std::string &path, int &width, int &height, std::string *error) {
   width = height = 0;
-  if (ReadKnownHeaderSize(path, width, height))
+  // Something other than a file (a pipe, which the image library would wait on) is named here
+  // and never reaches the library.
+  mode_t standing = 0;
+  const int fd = OpenRegularFile(QByteArray::fromStdString(path), O_RDONLY, 0644, &standing);
+  if (fd < 0 && standing != 0 && !S_ISREG(standing)) {
+    if (error)
+      *error = NotAFileReason(QFile::decodeName(QByteArray::fromStdString(path)))
+                   .Translated()
+                   .toStdString();
+    return false;
+  }
+  std::FILE *f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (fd >= 0 && !f)
+    ::close(fd);
+  if (f && ReadKnownHeaderSize(f, width, height))
     return true;
   width = height = 0;
   const TImagingEntryPoints *api = Api(error);

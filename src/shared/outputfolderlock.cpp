@@ -87,4 +87,80 @@ QString TOutputFolderLock::Problem(TResult result, const QString &folder) const 
                      QString::fromLocal8Bit(std::strerror(error_)));
 }
 
+// ---- The mark of a compile that has not ended ---------------------------------------------------
+
+namespace {
+
+const char kNoWholeApp[] = "no whole app\n";
+
+QString MarkPath(const QString &folder) {
+  return TProgramPaths::IncludeTrailingSlash(folder) + TUnfinishedCompileMark::FileName();
+}
+
+} // namespace
+
+TUnfinishedCompileMark::TMade TUnfinishedCompileMark::Make(const QString &folder) {
+  Remove();
+  problem_ = TMessage();
+  const QString path = MarkPath(folder);
+  const QByteArray name = QFile::encodeName(path);
+  // O_EXCL never opens what is already there, a pipe included.
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    path_ = path;
+    return TMade::Made;
+  }
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    problem_ = NotAFileWriteError(path, TLinkAtPath::InTheWay);
+    return TMade::InTheWay;
+  }
+  path_ = path;
+  return TMade::Found;
+}
+
+void TUnfinishedCompileMark::NoteNoWholeApp() {
+  if (path_.isEmpty())
+    return;
+  const int fd = OpenRegularFile(QFile::encodeName(path_), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0)
+    return;
+  // Said before the compile writes anything: a compile killed later leaves the note in place.
+  const bool written = ::write(fd, kNoWholeApp, sizeof(kNoWholeApp) - 1) ==
+                       ssize_t(sizeof(kNoWholeApp) - 1);
+  if (written)
+    ::fsync(fd);
+  ::close(fd);
+}
+
+bool TUnfinishedCompileMark::Stands(const QString &folder) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(MarkPath(folder)).constData(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+bool TUnfinishedCompileMark::HoldsNoWholeApp(const QString &folder) {
+  const int fd = OpenRegularFile(QFile::encodeName(MarkPath(folder)), O_RDONLY | O_NOFOLLOW);
+  if (fd < 0)
+    return false;
+  char text[sizeof(kNoWholeApp)] = {};
+  const ssize_t n = ::read(fd, text, sizeof(text) - 1);
+  ::close(fd);
+  return n == ssize_t(sizeof(kNoWholeApp) - 1) &&
+         std::memcmp(text, kNoWholeApp, sizeof(kNoWholeApp) - 1) == 0;
+}
+
+void TUnfinishedCompileMark::Remove() {
+  if (path_.isEmpty())
+    return;
+  // Only the mark itself: what was put at its place since is not the compile's.
+  const QByteArray name = QFile::encodeName(path_);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode))
+    ::unlink(name.constData());
+  path_.clear();
+}
+
 } // namespace Mavorin::Shared

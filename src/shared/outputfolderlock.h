@@ -1,6 +1,7 @@
 #pragma once
-// The lock of an output folder, held by whatever writes the compiled app: a compile, and the
-// code minimizer that rewrites its scripts and style sheets.
+// The bookkeeping of an output folder: its lock, held by whatever writes the compiled app (a
+// compile, and the code minimizer that rewrites its scripts and style sheets), and the mark of a
+// compile into it that has not ended.
 #include "shared/message.h"
 
 #include <QString>
@@ -41,6 +42,48 @@ private:
   TMessage notAFile_;
   qint64 timeNs_ = 0;
   QString path_;
+};
+
+// The mark of a compile that writes an output folder: the file ".mavorin-compile.unfinished" in
+// it, made under the folder's lock before the compile writes anything and removed when the
+// object goes, whatever the compile's result. A compile that was killed leaves it: the next one
+// finds it and sweeps the temporary files of writes that never ended; a compile that follows one
+// that ended does not look for them. A compile that found no previous app notes so in the mark;
+// if it does not end, its files stay under the mark (without www/index.html), and nothing serves
+// or rewrites them as an app until a compile ends. Only a regular file is the mark: something
+// else at its place (a folder, a pipe, a device, a link) is not the compile's, and is neither
+// opened (the open of a pipe would wait for a writer for ever) nor removed.
+class TUnfinishedCompileMark {
+public:
+  enum class TMade { Made, Found, InTheWay };
+
+  TUnfinishedCompileMark() = default;
+  ~TUnfinishedCompileMark() { Remove(); }
+  TUnfinishedCompileMark(const TUnfinishedCompileMark &) = delete;
+  TUnfinishedCompileMark &operator=(const TUnfinishedCompileMark &) = delete;
+
+  static QString FileName() { return QStringLiteral(".mavorin-compile.unfinished"); }
+  // Makes the mark in folder (held by this object from now on): Made; Found when a mark was
+  // already there (the previous compile did not end; the mark keeps what it says), and so when
+  // none can be made for another reason (the sweep then runs every time rather than never);
+  // InTheWay when something other than a file stands at its place: it is left as it is, this
+  // object holds no mark, and Problem() names it as the file writers name what is in the way.
+  TMade Make(const QString &folder);
+  TMessage Problem() const { return problem_; }
+  void Remove();
+  // Writes into the mark that the output holds no whole app while it stands: the compile found
+  // no previous app to put back (none, or only what a compile that did not end left).
+  void NoteNoWholeApp();
+  // The compile ends with the mark in place: its output is not an app.
+  void Keep() { path_.clear(); }
+  // True when the mark of a compile that did not end stands in `folder`.
+  static bool Stands(const QString &folder);
+  // True when the mark of `folder` says its output holds no whole app.
+  static bool HoldsNoWholeApp(const QString &folder);
+
+private:
+  QString path_;
+  TMessage problem_;
 };
 
 } // namespace Mavorin::Shared

@@ -356,10 +356,14 @@ QStringList TProgramConfig::LoadFromBytes(const QByteArray &bytes) {
 }
 
 QStringList TProgramConfig::LoadFromFile(const QString &path) {
-  QFile f(path);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly))
+  // Something other than a file at its place (a pipe) is never opened: the defaults stay.
+  QByteArray bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const EFileError &) {
     return {};
-  return LoadFromBytes(f.readAll());
+  }
+  return LoadFromBytes(bytes);
 }
 
 QByteArray TProgramConfig::SaveToBytes() const {
@@ -426,10 +430,11 @@ namespace {
 
 // True when the file exists and is not a well-formed XML document.
 bool IsDamagedXmlFile(const QString &path) {
-  QFile f(path);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly))
+  try {
+    return !IsWellFormedXml(ReadFileBytes(path));
+  } catch (const EFileError &) {
     return false;
-  return !IsWellFormedXml(f.readAll());
+  }
 }
 
 } // namespace

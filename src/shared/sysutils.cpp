@@ -129,9 +129,10 @@ bool TSysUtils::CopyFile(const QString &fromPath, const QString &toPath, QString
   const QFileInfo dst(toPath);
   const QString folder = dst.absolutePath();
   QDir().mkpath(folder);
-  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  // A pipe put at the source's place since the look above is not waited on.
+  const int in = OpenRegularFile(from, O_RDONLY);
   if (in < 0)
-    return fail(errno);
+    return fail(errno == ENXIO ? EINVAL : errno);
   // Copy next to the target under a temporary name no user file has (a copy cut short by a
   // killed process is known as a left-over by it), then rename over the target: readers never
   // see a half-copied file.

@@ -363,37 +363,99 @@ TMessage RenameOverError(const QString &path, int err) {
                   QString::fromLocal8Bit(strerror(err)));
 }
 
-QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
-  // open/fstat/read: the compiler reads thousands of cache files per compile. A pipe is opened
-  // without waiting for a writer, so that it can be told apart and refused.
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+int OpenRegularFile(const QByteArray &encodedPath, int flags, mode_t createMode,
+                    mode_t *standing) {
+  if (standing)
+    *standing = 0;
+  if (encodedPath.isEmpty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  const char *name = encodedPath.constData();
+  const bool follow = (flags & O_NOFOLLOW) == 0;
+  // What stands there is looked at first: a device or a pipe is never opened at all.
   struct stat info;
-  const auto notAFile = [&path](mode_t mode) {
-    return EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                               NotAFileReason(KindOfMode(mode))));
-  };
-  if (fd < 0 && errno != ENOENT && errno != ENOTDIR && !name.isEmpty()) {
-    struct stat probe;
-    const int err = errno;
-    if (::stat(name.constData(), &probe) == 0) {
-      if (!S_ISREG(probe.st_mode))
-        throw notAFile(probe.st_mode);
-      throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
-                                QString::fromLocal8Bit(strerror(err))));
+  if ((follow ? ::stat(name, &info) : ::lstat(name, &info)) == 0) {
+    if (standing)
+      *standing = info.st_mode;
+    if (!S_ISREG(info.st_mode)) {
+      errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+      return -1;
     }
   }
-  const bool opened = fd >= 0 && ::fstat(fd, &info) == 0;
-  if (!opened || !S_ISREG(info.st_mode)) {
-    if (fd >= 0)
-      ::close(fd);
-    if (opened)
-      throw notAFile(info.st_mode);
+  // A pipe put there since is opened without waiting (a pipe opened to write without a reader
+  // is refused with ENXIO) and told apart below.
+  const int fd = ::open(name, flags | O_CLOEXEC | O_NONBLOCK, createMode);
+  if (fd < 0) {
+    const int err = errno;
+    if (standing && (follow ? ::stat(name, &info) : ::lstat(name, &info)) == 0)
+      *standing = info.st_mode;
+    errno = err;
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (standing)
+      *standing = info.st_mode;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    return -1;
+  }
+  if (standing)
+    *standing = info.st_mode;
+  // O_NONBLOCK changes nothing on a regular file: its reads and writes are those of any file.
+  return fd;
+}
+
+bool OpenRegularFile(QFile &file, QIODevice::OpenMode mode) {
+  int flags = O_RDONLY;
+  if (mode.testFlag(QIODevice::ReadOnly) && mode.testFlag(QIODevice::WriteOnly))
+    flags = O_RDWR | O_CREAT;
+  else if (mode.testFlag(QIODevice::WriteOnly))
+    flags = O_WRONLY | O_CREAT |
+            (mode.testFlag(QIODevice::Append) ? O_APPEND : O_TRUNC);
+  const int fd = OpenRegularFile(QFile::encodeName(file.fileName()), flags);
+  if (fd < 0)
+    return false;
+  if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+QByteArray ReadFileBytes(const QString &path, TFileIdentity *identity) {
+  // open/fstat/read: the compiler reads thousands of cache files per compile. Something other
+  // than a file is never read (nor waited on): the error says what it is.
+  const QByteArray name = QFile::encodeName(path);
+  mode_t standing = 0;
+  const int fd = OpenRegularFile(name, O_RDONLY, 0644, &standing);
+  if (fd < 0) {
+    const int err = errno;
+    if (standing != 0 && !S_ISREG(standing))
+      throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                NotAFileReason(KindOfMode(standing))));
+    if (standing != 0 || (err != ENOENT && err != ENOTDIR && !name.isEmpty()))
+      throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                                QString::fromLocal8Bit(strerror(err))));
     const TMessage why = FileOpenError(path);
     throw EFileError(why.IsEmpty() ? TMessage("Cannot open file \"%s\". %s",
                                               QDir::toNativeSeparators(path),
                                               TMessage("The file does not exist."))
                                    : why);
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw EFileError(TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path),
+                              QString::fromLocal8Bit(strerror(err))));
   }
   auto fail = [&](int err) {
     ::close(fd);

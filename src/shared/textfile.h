@@ -12,11 +12,13 @@
 #include "shared/fileidentity.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace Mavorin::Shared {
 
@@ -76,6 +78,22 @@ QString ReadTextFile(const QString &path);
 // when given, receives the version of the file written.
 void WriteTextFile(const QString &path, const QString &text, const TextWriteOptions &options = {},
                    TFileVersion *written = nullptr);
+
+// Opens the file at `encodedPath` as every reader and writer of a file opens it (open(2)'s
+// `flags`, with O_CLOEXEC added; `createMode` for a file O_CREAT makes): something other than a
+// regular file standing there (a folder, a pipe, a device, a socket) is never opened, and a pipe
+// put there meanwhile is opened without waiting and let go at once: the open of a pipe waits until
+// another program opens its other end, which may never happen. A link is followed unless `flags`
+// holds O_NOFOLLOW. Returns the descriptor of the regular file, or -1 with errno set: EISDIR for a
+// folder, ENXIO for anything else that is no file, the open's own reason otherwise. `standing`,
+// when given, receives the st_mode of what stands at the path (0 when nothing could be looked at).
+int OpenRegularFile(const QByteArray &encodedPath, int flags, mode_t createMode = 0644,
+                    mode_t *standing = nullptr);
+// The same for a reader or writer through QFile: `file`, which names the path, takes the
+// descriptor (and closes it). `mode` is ReadOnly, WriteOnly (the file made when missing and cut
+// to nothing, unless Append), ReadWrite; Text passes on. False (errno set) when no regular file
+// was opened; FileOpenReason then says why.
+bool OpenRegularFile(QFile &file, QIODevice::OpenMode mode);
 
 // Raw bytes, atomically, creating the folder; throws EFileError on failure. `identity`, when
 // given, receives the identity of the file that was read (taken before reading it). Something

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <vector>
@@ -87,15 +88,14 @@ bool ParseBytes(pugi::xml_document &doc, const QByteArray &bytes, TMessage &erro
 
 bool LoadFile(pugi::xml_document &doc, const QString &path, TMessage &error, TParseDetail detail,
               TDoctype doctype, TFileVersion *read) {
-  // Named before anything is opened: the open of a pipe would wait until someone writes it.
-  if (const TMessage reason = NotAFileReason(path); !reason.IsEmpty()) {
-    error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
-    return false;
-  }
+  // Something other than a file is named, never opened: the open of a pipe would wait until
+  // someone writes it.
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    const TMessage reason =
-        f.exists() ? TMessage::Verbatim(f.errorString()) : TMessage("The file does not exist.");
+  if (!OpenRegularFile(f, QIODevice::ReadOnly)) {
+    const int err = errno;
+    TMessage reason = FileOpenReason(path);
+    if (reason.IsEmpty())
+      reason = TMessage::Verbatim(QString::fromLocal8Bit(std::strerror(err)));
     error = TMessage("Cannot open file \"%s\". %s", QDir::toNativeSeparators(path), reason);
     return false;
   }

@@ -833,6 +833,56 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
   EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("Edited1"));
 }
 
+// A pipe at the compile's unfinished mark is never opened (its open would wait for a writer for
+// ever, the output folder locked): the CLI names it, fails and ends by itself, the pipe and the
+// previous app as they were.
+TEST_F(CliTest, APipeAtTheUnfinishedMarkIsNamedAndTheCliEndsByItself) {
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  ASSERT_EQ(Run({tiny}).exitCode, 0);
+  const QMap<QString, QByteArray> previous = FilesBelow(out + "www");
+  const QString mark = out + QStringLiteral(".mavorin-compile.unfinished");
+  ASSERT_TRUE(MakePipe(mark));
+  RunResult r;
+  {
+    PipeWatchdog watchdog(mark);
+    r = Run({tiny});
+    EXPECT_FALSE(watchdog.Released()) << "the CLI waited on the pipe";
+  }
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_EQ(r.out.count(":: Cannot write file \"" + mark + "\". It is a pipe, not a file.\n"), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(":: Failed.\n")) << r.out.toStdString();
+  EXPECT_EQ(FilesBelow(out + "www"), previous);
+  const QFileInfo pipe(mark);
+  EXPECT_TRUE(pipe.exists() && !pipe.isFile() && !pipe.isDir()) << "the pipe is gone";
+}
+
+// A first compile killed while it makes the app (KILL: nothing of it runs after) leaves no
+// index.html beside its half-made files, only its mark saying there is no app; the next compile
+// sweeps the page it was making and writes the app.
+TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString held = stubs.File("held");
+  QProcess cli;
+  Start(cli, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
+  ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
+  ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
+      << "not held at the bare template";
+  ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
+  EXPECT_EQ(ReadBytes(out + QStringLiteral(".mavorin-compile.unfinished")),
+            "no whole app\n");
+  const RunResult next = Run({tiny});
+  EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
+  EXPECT_TRUE(ReadBytes(out + "www/index.html").contains("<html")) << "no page";
+  for (const QString &name : QDir(out + "www").entryList(QDir::Files | QDir::Hidden))
+    EXPECT_FALSE(Mavorin::Shared::IsTemporaryFileName(name)) << name.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".mavorin-compile.unfinished")));
+}
+
 // The code minimizer of /minimize, ended with its CLI: held once it has minimized app.js (the
 // test build's hook), or while a java that takes its time still runs. TERM leaves the previous
 // app byte for byte, as it does during the compile; a first compile ended so, at either moment,

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSize>
+#include <cerrno>
+#include <cstring>
 
 using namespace Mavorin::Test;
 using namespace Mavorin::Shared;
@@ -308,6 +310,51 @@ TEST_F(CordovaImagesTest, ACancelLeavesWhatIsNoFileAtAMarkersPlace) {
   EXPECT_TRUE(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile() && !QFileInfo(pipe).isDir());
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_FALSE(QFileInfo::exists(out + "res/icon.png"));
+}
+
+// A folder the images go to that cannot be made (a pipe or a file at its place: res/screens,
+// res/icons, or a platform's folder below them) is named once, as every output folder is, with
+// the system's reason, whatever number of sets and rows go there, and what stands there is left
+// as it is (a pipe never opened). The compile fails and keeps the previous app; once the place
+// is free again the next compile makes the sets.
+TEST_F(CordovaImagesTest, AnImagesFolderThatCannotBeMadeIsNamedOnce) {
+  WriteBytes(home.Path() + "Documents/Quenlix/Mavorin/Themes/default.css", "body {}");
+  const QString project = CopyProject(dir, "cordova", "Cordova.mvr");
+  const QString out = dir.File("out/");
+  const TCompileRun first = Compile(project, out);
+  ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+  const QByteArray config = ReadBytes(out + "config.xml");
+  const struct {
+    const char *folder;
+    bool pipe; // else a file
+  } places[] = {{"res/screens", true},
+                {"res/screens", false},
+                {"res/screens/ios", false},
+                {"res/icons/android", true}};
+  for (const auto &[folder, pipe] : places) {
+    SCOPED_TRACE(std::string(folder) + (pipe ? ", a pipe" : ", a file"));
+    const QString path = out + folder;
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(pipe ? MakePipe(path) : (WriteBytes(path, "the user's"), true));
+    TCompileRun failed;
+    {
+      PipeWatchdog watchdog(path);
+      failed = Compile(project, out);
+      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    }
+    EXPECT_FALSE(failed.success && failed.errors.isEmpty());
+    EXPECT_EQ(failed.errors, QStringList("Cannot write in the output folder " + path + "/: " +
+                                         QString::fromLocal8Bit(std::strerror(EEXIST))));
+    EXPECT_TRUE(failed.statuses.contains("The previous app files have been kept"));
+    EXPECT_EQ(ReadBytes(out + "config.xml"), config);
+    const QFileInfo left(path);
+    EXPECT_TRUE(left.exists() && !left.isDir()) << "what stood there is gone";
+    ASSERT_TRUE(QFile::remove(path));
+    const TCompileRun mended = Compile(project, out);
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(QDir(path).exists());
+  }
 }
 
 // Every image source replaced by 69 bytes that claim 50000 x 50000 pixels: each is refused from

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <thread>
@@ -284,6 +285,80 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
   }
 }
 
+// A first compile makes its page under a name of its own and puts it at www/index.html once
+// every other app file is written, just before the after-build program (which may read it): a
+// compile ended at any moment before (a kill leaves the output as it is at that moment) leaves
+// no index.html beside a half-made app, also over what a killed first compile left (its page
+// goes at once). The page has the bytes a compile over a previous app gives it. One cancelled
+// anywhere leaves neither the page nor the one it was making.
+TEST_F(IntegrityTest, AFirstCompileWritesItsPageLast) {
+  const QString index = Out() + "www/index.html";
+  const QString mark = Out() + TUnfinishedCompileMark::FileName();
+  const QString afterBuild = "Launching after build configured executable";
+  const QString extra = "<AfterBuild>true</AfterBuild><ProWebApp><CreateManifest>1"
+                        "</CreateManifest></ProWebApp>";
+  // The staged pages and other temporary files of the page's folder.
+  const auto temporaries = [&] {
+    QStringList found;
+    for (const QString &name : QDir(Out() + "www").entryList(QDir::Files | QDir::Hidden))
+      if (Mavorin::Shared::IsTemporaryFileName(name))
+        found << name;
+    return found;
+  };
+  const pid_t ended = ::fork();
+  if (ended == 0)
+    ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  struct Case {
+    const char *name;
+    bool leftByAKill; // the output a killed first compile left: its page and its staged page
+  };
+  for (const Case &c : {Case{"an empty output folder", false},
+                        Case{"what a killed first compile left", true}}) {
+    SCOPED_TRACE(c.name);
+    QDir(dir.File("App")).removeRecursively();
+    WriteMain(Label("Label1"), extra);
+    if (c.leftByAKill) {
+      ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+      WriteBytes(mark, "no whole app\n");
+      WriteBytes(Out() + "www/" +
+                     Mavorin::Shared::TemporaryFileName("index.html", ended, 0),
+                 "<!-- USER_SCRIPTS -->");
+    }
+    QStringList withPage;
+    TCompileOptions options;
+    options.cancelOn = [&](const QString &status) {
+      if (QFileInfo::exists(index))
+        withPage << status;
+      return false;
+    };
+    const TCompileRun first = Compile(Project(), Out(), options);
+    ASSERT_TRUE(first.success && first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    // (Over what a killed compile left, its page is there until the compile starts to write.)
+    const QStringList expected =
+        c.leftByAKill ? QStringList{"Compiling \"App\" app", afterBuild} : QStringList{afterBuild};
+    EXPECT_EQ(withPage, expected) << "the page stood while the app was made";
+    EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mark));
+    const QByteArray page = Output("www/index.html");
+    EXPECT_TRUE(page.contains("manifest.json")) << "not the whole page";
+    ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
+    EXPECT_EQ(Output("www/index.html"), page) << "not the page a compile over an app makes";
+  }
+  for (const char *at : {"All required files has been copied", "Preparing app plugins objects",
+                         "Preparing the Progressive WebApp manifest"}) {
+    SCOPED_TRACE(at);
+    QDir(Out()).removeRecursively();
+    TCompileOptions options;
+    options.cancelOn = [&](const QString &status) { return status == at; };
+    const TCompileRun run = Compile(Project(), Out(), options);
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_FALSE(QFileInfo::exists(index));
+    EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(' ').toStdString();
+    EXPECT_TRUE(TUnfinishedCompileMark::HoldsNoWholeApp(Out()));
+  }
+}
+
 // The step's two parts of a compile that ends: the first while the previous app is still aside,
 // the second once the new app stands. What the second puts in place is not taken for the
 // compile's own output: the next compile without the step gives the bytes a compile gives.
@@ -542,6 +617,116 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
   for (const QString &f : leftOvers)
     EXPECT_FALSE(QFileInfo::exists(Out() + f)) << f.toStdString();
   EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
+// Something other than a file at the mark's place is no mark, and the compile cannot mark its
+// folder: it names what stands there, in the words of any file something stands in the way of,
+// and fails before it writes anything, the previous app byte for byte. A pipe there is neither
+// opened nor waited on, by the compile or by Run's put-back step, which passes it over. Nothing
+// of it is removed; once it is gone the next compile brings the new app.
+TEST_F(IntegrityTest, SomethingOtherThanAFileAtTheMarkIsNamedAndLeftAsItIs) {
+  const QString mark = Out() + TUnfinishedCompileMark::FileName();
+  WriteBytes(dir.File("App/a file"), "the user's");
+  struct Case {
+    const char *name;
+    std::function<bool()> make;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"a pipe", [&] { return MakePipe(mark); }, "It is a pipe, not a file."},
+      {"a folder", [&] { return QDir().mkpath(mark); }, "It is a folder, not a file."},
+      {"a socket", [&] { return MakeSocket(mark); }, "It is not a regular file."},
+      {"a link to a file", [&] { return QFile::link(dir.File("App/a file"), mark); },
+       "It is a link, not a file."},
+      {"a link that leads nowhere", [&] { return QFile::link(dir.File("App/nothing"), mark); },
+       "It is a link, not a file."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TSnapshot before;
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
+    WriteBytes(dir.File("App/a file"), "the user's");
+    const QMap<QString, QByteArray> www = FilesBelow(Out() + "www");
+    ASSERT_TRUE(c.make());
+    const QFileInfo made(mark);
+    TCompileRun run;
+    {
+      std::optional<PipeWatchdog> watchdog;
+      if (QString(c.name) == "a pipe")
+        watchdog.emplace(mark);
+      run = Compile(Project(), Out());
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), dir.File("App/__cache/")),
+                TLeftOverCompile::None);
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
+    }
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.errors, QStringList("Cannot write file \"" + mark + "\". " + c.reason));
+    EXPECT_EQ(FilesBelow(Out() + "www"), www);
+    const QFileInfo after(mark);
+    EXPECT_TRUE(after.isSymLink() == made.isSymLink() && after.isDir() == made.isDir() &&
+                after.exists() == made.exists())
+        << "what stood there was changed";
+    EXPECT_EQ(ReadBytes(dir.File("App/a file")), "the user's");
+    made.isDir() && !made.isSymLink() ? void(QDir(mark).removeRecursively())
+                                      : void(QFile::remove(mark));
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(Output("www/app/scripts/app.js").contains("Label2"));
+  }
+}
+
+// The backup folder's place holding something other than a folder (a link to a folder of the
+// user's, a pipe, a file) is not the compile's: the compile names it as a folder that cannot be
+// made and fails before it writes anything, and Run's put-back step takes nothing from it;
+// nothing the link leads to is moved, and what stood there is left as it is.
+TEST_F(IntegrityTest, SomethingOtherThanAFolderAtTheBackupsPlaceIsNamedAndLeftAsItIs) {
+  const QString backup = Out() + ".mavorin-previous";
+  const QString mine = dir.File("App/mine/");
+  struct Case {
+    const char *name;
+    std::function<bool()> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder of the user's", [&] { return QFile::link(mine, backup); }},
+      {"a pipe", [&] { return MakePipe(backup); }},
+      {"a file", [&] { return WriteBytes(backup, "the user's"), true; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TSnapshot before;
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
+    WriteBytes(mine + "www%2Fapp%2Fscripts%2Fapp.js", "the user's");
+    const QMap<QString, QByteArray> www = FilesBelow(Out() + "www");
+    ASSERT_TRUE(c.make());
+    TCompileRun run;
+    {
+      std::optional<PipeWatchdog> watchdog;
+      if (QString(c.name) == "a pipe")
+        watchdog.emplace(backup);
+      run = Compile(Project(), Out());
+      WriteBytes(Out() + TUnfinishedCompileMark::FileName(), "");
+      EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(Out(), dir.File("App/__cache/")),
+                TLeftOverCompile::None);
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
+    }
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.errors, QStringList("Cannot write in the output folder " + backup + "/: " +
+                                      QString::fromLocal8Bit(std::strerror(EEXIST))));
+    EXPECT_EQ(FilesBelow(Out() + "www"), www);
+    EXPECT_EQ(ReadBytes(mine + "www%2Fapp%2Fscripts%2Fapp.js"), "the user's") << "moved";
+    const QFileInfo left(backup);
+    EXPECT_TRUE(left.exists() || left.isSymLink()) << "what stood there is gone";
+    ASSERT_TRUE(QFile::remove(backup));
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty())
+        << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(Output("www/app/scripts/app.js").contains("Label2"));
+  }
 }
 
 // Containers nested far beyond the bound: one error line naming the view, no crash, and a

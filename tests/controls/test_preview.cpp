@@ -212,6 +212,21 @@ TEST_F(PicturePreview, LooksUpTheReferencedFile) {
   EXPECT_TRUE(placeholder.endsWith("404.en-US.png"));
 }
 
+// A pipe or a folder named as a picture is no picture: the preview takes the placeholder and the
+// picture reader (the design surface's) gives none, and the pipe is not waited on; a picture
+// file reads as it is.
+TEST_F(PicturePreview, APipeOrAFolderNamedAsAPictureIsNoneAndNotWaitedOn) {
+  ASSERT_TRUE(Mavorin::Test::MakePipe(dir.File("pics/pipe.png")));
+  ASSERT_TRUE(QDir(dir.Path()).mkpath("pics/folder.png"));
+  Mavorin::Test::PipeWatchdog watchdog(dir.File("pics/pipe.png"));
+  for (const char *name : {"pics/pipe.png", "pics/folder.png"}) {
+    EXPECT_EQ(PreviewPicturePath(name, dir.Path()), placeholder) << name;
+    EXPECT_TRUE(ReadPictureFile(dir.File(name)).isNull()) << name;
+  }
+  EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+  EXPECT_EQ(ReadPictureFile(dir.File("pics/other.png")).size(), QSize(4, 4));
+}
+
 TEST_F(PicturePreview, ImageKindsRenderOnlyWhenTheReferenceChanges) {
   TOwner owner;
   owner.Folder = dir.Path();

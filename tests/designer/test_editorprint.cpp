@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -531,6 +532,48 @@ TEST_F(PrintFixture, TheSetUpChoicesReachPrintAndPreview) {
   });
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   printer.Choose(TPrinterChoice()); // back to A4 upright for the other tests
+}
+
+// A pipe chosen in the save dialog (which asks before it replaces what is there) is never opened:
+// every export and a print to a PDF file refuse it at once in the same words, write nothing into
+// it and leave it as it is.
+TEST_F(PrintFixture, AnExportOrAPrintOverAPipeIsRefusedAtOnce) {
+  const QString pipe = dir.filePath(QStringLiteral("pipe.pdf"));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(pipe));
+  const QString refused = "Cannot write file \"" + pipe + "\". It is a pipe, not a file.";
+  const auto refusal = [&](const std::function<void()> &run) {
+    Mavorin::Test::PipeWatchdog watchdog(pipe);
+    QString said;
+    try {
+      run();
+    } catch (const Mavorin::Shared::EMavorinError &e) {
+      said = e.What();
+    }
+    EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    return said;
+  };
+  for (const TExporterFormat format : {TExporterFormat::efHTML, TExporterFormat::efRTF,
+                                       TExporterFormat::efTEX, TExporterFormat::efPDF}) {
+    SCOPED_TRACE(int(format));
+    dialogs.saveAnswers << pipe;
+    EXPECT_EQ(refusal([&] {
+                TEditorExportUtils::ExportEditor(view->Editor(), TEditorKind::ekJs,
+                                                 QStringLiteral("Doc Title"), format);
+              }),
+              refused);
+  }
+  TPrintUtils::Printer().Choose(TPrinterChoice()); // a PDF file
+  dialogs.saveAnswers << pipe;
+  TPrintJob job = TPrintUtils::MakePrintJob(view->Editor(), TEditorKind::ekJs,
+                                            QStringLiteral("Print Doc Title"), false);
+  EXPECT_EQ(refusal([&] { TPrintUtils::Print(job); }), refused);
+  EXPECT_TRUE(dialogs.saveAnswers.isEmpty()) << "not every road asked for the file";
+  EXPECT_TRUE(explored.isEmpty());
+  const QFileInfo left(pipe);
+  EXPECT_TRUE(left.exists() && !left.isFile() && !left.isDir()) << "the pipe is gone";
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot) == QStringList{"pipe.pdf"})
+      << "a file was left beside it";
 }
 
 TEST_F(PrintFixture, SetUpOffersThePapersOfThePrinter) {

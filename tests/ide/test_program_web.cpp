@@ -410,6 +410,32 @@ TEST_F(IdeProgramTest, DamagedLayoutFallsBackSilently) {
   }
 }
 
+// A pipe at the place of the program's own files (the single start's lock, the window layout)
+// is neither waited on nor replaced: the program starts as the first one, with the design
+// layout, and the pipes stay as they are.
+TEST_F(IdeProgramTest, APipeAtTheProgramsOwnFilesIsNeitherWaitedOnNorReplaced) {
+  QDir().mkpath(TProgramPaths::GetUserConfigDir());
+  const QString lock = TSingleInstance::LockFilePath();
+  const QString layout = TProgramLayout::FilePath();
+  ASSERT_TRUE(Mavorin::Test::MakePipe(lock));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(layout));
+  {
+    Mavorin::Test::PipeWatchdog lockWatch(lock), layoutWatch(layout);
+    TSingleInstance first;
+    EXPECT_TRUE(first.TryBecomeFirst());
+    TIdeProgram program({}, Options());
+    ASSERT_EQ(program.Start(), -1);
+    EXPECT_TRUE(program.MainForm()->MessagesDockPanel()->isVisible()) << "not the design layout";
+    program.MainForm()->close();
+    EXPECT_FALSE(lockWatch.Released()) << "the lock's pipe was opened";
+    EXPECT_FALSE(layoutWatch.Released()) << "the layout's pipe was opened";
+  }
+  for (const QString &path : {lock, layout}) {
+    const QFileInfo pipe(path);
+    EXPECT_TRUE(pipe.exists() && !pipe.isFile() && !pipe.isDir()) << path.toStdString();
+  }
+}
+
 TEST_F(IdeProgramTest, RequisitesFailureShowsTheErrorAndEndsWithOneButStillCountsTheRun) {
   TempDir emptyProgramDir;
   TProgramPaths::SetProgramDir(emptyProgramDir.Path());

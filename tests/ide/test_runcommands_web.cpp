@@ -261,7 +261,9 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
 // ended: the IDE's Cancel while the compile makes the app, or TERM or KILL to a command-line
 // compile held there or in its code minimizer. With a previous app, Run serves it byte for byte
 // and, when it had to put it back itself (after a KILL), says so. Without one, nothing looks like
-// an app: Run is off (no index.html) or, after a KILL, serves nothing and says why.
+// an app: Run is off (no index.html: a first compile writes its page once every other app file
+// is written) or, after a KILL in the minimizer, which runs after that, serves nothing and says
+// why.
 TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -352,9 +354,10 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
       EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     } else {
-      EXPECT_EQ(canRun, c.road == Kill) << "Run is on only where a killed compile left index.html";
+      const bool pageLeft = c.road == Kill && c.inMinimizer;
+      EXPECT_EQ(canRun, pageLeft) << "Run is on only where a killed compile left index.html";
       EXPECT_TRUE(run->RunningAppID().isEmpty()) << "a half-made app is served";
-      EXPECT_EQ(Shown().contains(noApp), c.road == Kill) << Shown().join('\n').toStdString();
+      EXPECT_EQ(Shown().contains(noApp), pageLeft) << Shown().join('\n').toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
       EXPECT_FALSE(Enabled("RunAppAction"));
     }

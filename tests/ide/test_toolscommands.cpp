@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,7 +162,8 @@ protected:
     const QString java = bin.File("java");
     Mavorin::Test::WriteBytes(
         java, "#!/bin/sh\nif grep -q BAD \"$3\"; then echo \"[ERROR] bad code\"; exit 2; fi\n"
-              "printf 'min' > \"$5\"\n");
+              "[ -e '" + bin.File("got").toUtf8() + "' ] || cat \"$3\" > '" +
+                  bin.File("got").toUtf8() + "'\nprintf 'min' > \"$5\"\n");
     QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   void TearDown() override {
@@ -239,6 +241,51 @@ TEST_F(MinimizerDialog, AFailureShowsTheFileAndTheReportAndStops) {
   for (int i = 2; i < files.size(); ++i)
     EXPECT_EQ(ReadBytes(files[i]), "code");
   EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// As Run, the command first deals with what a compile that did not end left: a previous app it
+// left aside is put back and minimized; without one (its mark says the output holds no whole
+// app) the command says so in Run's words, opens no dialog and changes nothing.
+TEST_F(MinimizerDialog, WhatACompileThatDidNotEndLeftIsPutBackOrRefused) {
+  OpenHello();
+  const QStringList files = WriteOutput("routes //__APP_ROUTES__");
+  const QString out = QDir(AppsModule().CurrentApp()->GetOutputDir()).absolutePath() + "/";
+  const QString mark = out + ".mavorin-compile.unfinished";
+  // A dialog that opens is noted and closed.
+  bool dialogOpened = false;
+  const auto runCommand = [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto *form = qobject_cast<TCodeMinimizerForm *>(QApplication::activeModalWidget())) {
+        dialogOpened = true;
+        form->reject();
+      }
+    });
+    watch.start(10);
+    EXPECT_TRUE(host.Run("MinimizeAppCodeAction"));
+  };
+
+  Mavorin::Test::WriteBytes(mark, "no whole app\n");
+  runCommand();
+  EXPECT_FALSE(dialogOpened) << "the half-made app was offered to the minimizer";
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(messages.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(messages.Shown[0].Text, "The last compile did not end and there is no previous app "
+                                    "to run: compile the app first");
+  for (const QString &file : files)
+    EXPECT_EQ(ReadBytes(file), "routes //__APP_ROUTES__") << file.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(mark));
+
+  // The previous app aside under a plain mark: put back, then minimized.
+  messages.Shown.clear();
+  Mavorin::Test::WriteBytes(mark, "");
+  Mavorin::Test::WriteBytes(out + ".mavorin-previous/www%2Fapp%2Fscripts%2Fapp.js", "previous");
+  RunMinimizer([](TCodeMinimizerForm &form) { EXPECT_FALSE(form.isVisible()); });
+  EXPECT_FALSE(QFileInfo::exists(mark));
+  EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
+  for (const QString &file : files)
+    EXPECT_EQ(ReadBytes(file), "min") << file.toStdString();
+  EXPECT_EQ(ReadBytes(bin.File("got")), "previous") << "not the app put back";
 }
 
 // The key store dialog with a fake keytool under a fake JAVA_HOME that records its arguments and

@@ -255,3 +255,30 @@ TEST_F(AppMinimizer, AFolderInUseByACompileIsRefusedAndLeftAsItIs) {
   EXPECT_FALSE(QFileInfo::exists(Out() + "/" + Mavorin::Shared::TOutputFolderLock::FileName()))
       << "the lock goes with the run";
 }
+
+// What a compile that did not end left under its mark is no app: the run refuses it in Run's
+// words and changes nothing; something other than a file at the mark's place is no mark. Once
+// the mark is gone the files are minimized.
+TEST_F(AppMinimizer, AnOutputUnderTheMarkOfACompileThatDidNotEndIsRefused) {
+  const QStringList files = AppMinimizerFiles(Out());
+  for (const QString &file : files)
+    WriteBytes(file, "//__APP_ROUTES__\ncode");
+  const QString mark = Out() + "/" + QStringLiteral(".mavorin-compile.unfinished");
+  for (const QByteArray &note : {QByteArray("no whole app\n"), QByteArray()}) {
+    SCOPED_TRACE(note.isEmpty() ? "a mark" : "a mark saying there is no whole app");
+    WriteBytes(mark, note);
+    const TAppMinimizeResult result = MinimizeAppOutput(Out());
+    ASSERT_TRUE(result.Failed());
+    EXPECT_EQ(result.FailedFile, Out());
+    EXPECT_EQ(result.Output, "The last compile did not end and there is no previous app to run: "
+                             "compile the app first");
+    EXPECT_TRUE(Logged().isEmpty());
+    for (const QString &file : files)
+      EXPECT_EQ(ReadBytes(file), "//__APP_ROUTES__\ncode");
+    EXPECT_TRUE(QFileInfo(mark).isFile()) << "the mark is the compile's to remove";
+  }
+  ASSERT_TRUE(QFile::remove(mark));
+  ASSERT_TRUE(QDir().mkpath(mark));
+  EXPECT_FALSE(MinimizeAppOutput(Out()).Failed()) << "a folder there is no mark";
+  EXPECT_EQ(Logged().size(), files.size());
+}

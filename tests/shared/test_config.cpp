@@ -74,6 +74,35 @@ TEST(ProgramConfig, ADamagedFileIsKeptAsBadAndTheDefaultsAreUsed) {
   }
 }
 
+// Something other than a file at General.xml's place (a pipe, which an open would wait on until
+// another program writes it) is never opened, at the start nor at the end of a session: the run
+// goes on with the defaults, and the write at its end names it and leaves it as it is.
+TEST(ProgramConfig, APipeAtTheConfigurationIsNeitherWaitedOnNorReplaced) {
+  for (const auto mode : {TConfigSession::SaveMode::WholeTree,
+                          TConfigSession::SaveMode::ExecCountOnly}) {
+    TempHome home;
+    const QString path = TProgramConfig::ConfigFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_TRUE(MakePipe(path));
+    StderrCapture said;
+    {
+      PipeWatchdog watchdog(path);
+      {
+        TConfigSession session(mode);
+        EXPECT_EQ(session.Config().GUI.Language, QStringLiteral("en-US"));
+        EXPECT_TRUE(session.DamagedFileNotice().isEmpty());
+        EXPECT_TRUE(session.LoadErrors().isEmpty());
+      }
+      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    }
+    EXPECT_TRUE(said.Text().contains("Cannot write file \"" + path + "\". It is a pipe, not a file."))
+        << said.Text().toStdString();
+    const QFileInfo pipe(path);
+    EXPECT_TRUE(pipe.exists() && !pipe.isFile() && !pipe.isDir()) << "the pipe is gone";
+    EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
+  }
+}
+
 TEST(ProgramConfig, SecondRunCountsTwoAndKeepsSettings) {
   TempHome home;
   {

@@ -407,6 +407,65 @@ TEST(TextFiles, ReadersNameWhatStandsWhereAFileShouldBe) {
   EXPECT_TRUE(FileOpenError(d.File("tofile7.xml")).IsEmpty());
 }
 
+// The one open of every reader and writer of a file: only a regular file is opened. A folder, a
+// pipe (to read or to write, with nobody at its other end), a device and a socket are not, each
+// told by what stands there, and a pipe is never waited on; a link is followed unless O_NOFOLLOW
+// says otherwise, and O_CREAT makes a missing file. The form for QFile opens the same.
+TEST(TextFiles, OnlyARegularFileIsOpenedAndAPipeNeverWaitedOn) {
+  TempDir d;
+  WriteBytes(d.File("file"), "bytes");
+  ASSERT_TRUE(QDir().mkpath(d.File("folder")));
+  ASSERT_TRUE(Mavorin::Test::MakePipe(d.File("pipe")));
+  ASSERT_TRUE(Mavorin::Test::MakeSocket(d.File("socket")));
+  ASSERT_TRUE(QFile::link(d.File("file"), d.File("tofile")));
+  ASSERT_TRUE(QFile::link(d.File("pipe"), d.File("topipe")));
+  const struct {
+    const char *Name;
+    QString Path;
+    int Flags;
+    int Err;       // 0: opened
+    mode_t Kind;   // what stands there, as reported
+  } rows[] = {
+      {"a file, to read", d.File("file"), O_RDONLY, 0, S_IFREG},
+      {"a file, to write", d.File("file"), O_WRONLY, 0, S_IFREG},
+      {"a link to a file", d.File("tofile"), O_RDONLY, 0, S_IFREG},
+      {"a link to a file, not followed", d.File("tofile"), O_RDONLY | O_NOFOLLOW, ENXIO, S_IFLNK},
+      {"a folder", d.File("folder"), O_RDONLY, EISDIR, S_IFDIR},
+      {"a pipe, to read", d.File("pipe"), O_RDONLY, ENXIO, S_IFIFO},
+      {"a pipe, to write", d.File("pipe"), O_WRONLY | O_TRUNC, ENXIO, S_IFIFO},
+      {"a pipe, to read and write", d.File("pipe"), O_RDWR | O_CREAT, ENXIO, S_IFIFO},
+      {"a link to a pipe", d.File("topipe"), O_RDONLY, ENXIO, S_IFIFO},
+      {"a device", "/dev/null", O_RDONLY, ENXIO, S_IFCHR},
+      {"a socket", d.File("socket"), O_RDONLY, ENXIO, S_IFSOCK},
+      {"nothing", d.File("none"), O_RDONLY, ENOENT, 0},
+      {"nothing, made", d.File("made"), O_WRONLY | O_CREAT, 0, S_IFREG},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    Mavorin::Test::PipeWatchdog watchdog(d.File("pipe"));
+    mode_t standing = 0;
+    errno = 0;
+    const int fd = OpenRegularFile(QFile::encodeName(row.Path), row.Flags, 0644, &standing);
+    const int err = errno;
+    EXPECT_EQ(fd >= 0, row.Err == 0);
+    if (fd >= 0) {
+      ::close(fd);
+    } else {
+      EXPECT_EQ(err, row.Err) << std::strerror(err);
+    }
+    EXPECT_EQ(standing & S_IFMT, row.Kind);
+    if ((row.Flags & O_ACCMODE) == O_RDONLY && (row.Flags & O_NOFOLLOW) == 0) {
+      QFile file(row.Path);
+      EXPECT_EQ(OpenRegularFile(file, QIODevice::ReadOnly), row.Err == 0);
+      if (row.Err == 0) {
+        EXPECT_EQ(file.readAll(), "bytes");
+      }
+    }
+    EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
+  }
+  EXPECT_TRUE(QFileInfo(d.File("made")).isFile());
+}
+
 // A folder or a pipe standing where a file is written is named for what it is, in the readers'
 // words, by the durable write and the fast one alike; the folder and what it holds stay, and so
 // does the pipe, which is not opened.

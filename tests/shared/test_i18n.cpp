@@ -50,6 +50,23 @@ TEST(I18nCatalog, EveryTargetKeepsItsSourcePlaceholders) {
   }
 }
 
+// A catalogue path where a folder or a pipe stands is refused as a file that cannot be read; a
+// pipe is not waited on.
+TEST(I18nCatalog, SomethingOtherThanAFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  for (const TNonFile &kind : kFolderAndPipe) {
+    SCOPED_TRACE(kind.Kind);
+    const QString path = dir.File(QString("catalog-") + (kind.Pipe ? "pipe" : "folder"));
+    ASSERT_TRUE(MakeNonFile(kind, path));
+    PipeWatchdog watchdog(path);
+    TI18nCatalog catalog;
+    QString error;
+    EXPECT_FALSE(catalog.LoadFromFile(path, &error));
+    EXPECT_EQ(error, "Cannot read the translation catalog " + path);
+    EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+  }
+}
+
 TEST(I18nCatalog, SourcesAreExactAndBadFilesAreRefused) {
   TI18nCatalog catalog;
   ASSERT_TRUE(catalog.LoadFromBytes("<Catalog><Cultures><Culture>es-ES</Culture></Cultures><Texts>"

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace Mavorin::Shared;
@@ -347,6 +349,9 @@ TEST(IconResizer, FrameFailuresStopWithOneReport) {
   const QString src = MakeGradient(tmp, 16, 16);
   const QString blocker = tmp.File("blocker");
   Mavorin::Test::WriteBytes(blocker, "x");
+  // A folder that cannot be made is named as every output folder is, with the system's reason.
+  const QString notADirectory = "Cannot write in the output folder " + blocker + "/sub/: " +
+                                QString::fromLocal8Bit(std::strerror(ENOTDIR));
   struct Case {
     std::function<void(Recorder &)> run;
     QString error;
@@ -363,7 +368,7 @@ TEST(IconResizer, FrameFailuresStopWithOneReport) {
          r.Wire(m);
          m.ConvertIcon(src, blocker + "/sub", {imFF});
        },
-       "Cannot create the icons output directory."},
+       notADirectory},
       {[&](Recorder &r) {
          TSplashResizerModule m;
          r.Wire(m);
@@ -381,13 +386,13 @@ TEST(IconResizer, FrameFailuresStopWithOneReport) {
          r.Wire(m);
          m.ConvertSplash(src, blocker + "/sub", skPortrait, {smBrowser});
        },
-       "Cannot create the splash output directory."},
+       notADirectory},
       {[&](Recorder &r) {
          TSplashResizerModule m;
          r.Wire(m);
          m.ConvertDarkSplash(src, blocker + "/sub", skPortrait, {smIOS});
        },
-       "Cannot create the dark splash output directory."},
+       notADirectory},
   };
   for (const Case &c : cases) {
     Recorder rec;
@@ -405,7 +410,8 @@ TEST(IconResizer, RowFolderThatCannotBeMadeIsReportedAndTheNextRowWritten) {
   Recorder rec;
   rec.Wire(icons);
   icons.ConvertIcon(src, tmp.File("out"), {imFF, imTizen});
-  EXPECT_EQ(rec.errors, QStringList{"Error when creating the \"ff/logo.png\" icon directory."});
+  EXPECT_EQ(rec.errors, QStringList{"Cannot write in the output folder " + tmp.File("out/ff") +
+                                    "/: " + QString::fromLocal8Bit(std::strerror(EEXIST))});
   EXPECT_EQ(rec.progress, QStringList{"tizen/icon-128.png"});
 }
 

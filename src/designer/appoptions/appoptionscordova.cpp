@@ -436,7 +436,7 @@ void TAppOptionsDockForm::BuildCordovaElectronPage(QTreeWidgetItem *parent) {
   connect(sample, &QPushButton::clicked, this, [json] {
     guarded([&] {
       QFile file(TProgramPaths::GetDefaultElectronSettingJsonPath());
-      if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+      if (!Shared::OpenRegularFile(file, QIODevice::ReadOnly)) {
         ShowError(Tr("Missing JSON settings sample file. Please, reinstall Quenlix Mavorin!"));
         return;
       }

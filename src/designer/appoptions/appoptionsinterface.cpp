@@ -1,6 +1,7 @@
 // The Interface page of the app options panel: icon, size, zoom, text direction and themes.
 #include "designer/appoptions/appoptionsform.h"
 
+#include "controls/ctl_image.h"
 #include "designer/documents/appmodule.h"
 #include "designer/services/ideservices.h"
 #include "idecore/devicepresets.h"
@@ -251,7 +252,7 @@ void TAppOptionsDockForm::UpdateIconPreview() {
                      : TSysUtils::ExpandFileNameRelBaseDir(edit->text(), folder);
   if (path.isEmpty() || !QFileInfo(path).isFile())
     path = TProgramPaths::GetAppDefaultIconPath();
-  const QPixmap pixmap(path);
+  const QPixmap pixmap = QPixmap::fromImage(ReadPictureFile(path));
   image->setPixmap(pixmap.isNull()
                        ? QPixmap()
                        : pixmap.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -7,6 +7,7 @@
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
+#include "shared/textfile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -184,7 +185,7 @@ public:
     const QString path =
         IdeCore::ResolvePageFile(job->requestUrl(), TBrowserForm::CurrentPageFolders());
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !Shared::OpenRegularFile(file, QIODevice::ReadOnly)) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }

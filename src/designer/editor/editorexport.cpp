@@ -222,11 +222,13 @@ void TEditorExportUtils::WritePdf(QsciScintilla *copy, const QString &docTitle,
   setup.Top = setup.Bottom = 20;
   setup.Wordwrap = true; // a line wider than the page goes on over the next lines
   TEditorPrinter printer(setup, docTitle, FontOf(copy));
+  const TPdfFile pdf(path);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
+  printer.setOutputFileName(pdf.PrinterPath());
   printer.setCreator(mvr::format("Mavorin (%s)", QString::fromLatin1(Shared::kMakerUrl)));
   if (!printer.PrintCopy(copy))
     throw Shared::EFileError(mvr::format(Tr("Cannot write file \"%s\"."), path));
+  pdf.Put();
 }
 
 void TEditorExportUtils::ExportEditor(QsciScintilla *editor, TEditorKind kind,

@@ -9,16 +9,19 @@
 #include "shared/format.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
+#include "shared/textfile.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace Mavorin::Designtime {
 
@@ -223,6 +226,25 @@ void TEditorPrinter::formatPage(QPainter &painter, bool drawing, QRect &area, in
   area = QRect(QPoint(x0, top), QPoint(x1, std::max(top + fm.height(), bottom)));
 }
 
+TPdfFile::TPdfFile(const QString &path)
+    : path_(path), dir_(std::make_unique<QTemporaryDir>()) {
+  if (!dir_->isValid())
+    throw Shared::EFileError(Shared::TMessage("Cannot write file \"%s\". %s",
+                                              QDir::toNativeSeparators(path_),
+                                              Shared::TMessage::Verbatim(dir_->errorString())));
+}
+
+TPdfFile::~TPdfFile() = default;
+
+QString TPdfFile::PrinterPath() const {
+  return dir_->filePath(QStringLiteral("pages.pdf"));
+}
+
+void TPdfFile::Put() const {
+  Shared::WriteFileBytes(path_, Shared::ReadFileBytes(PrinterPath()), /*ownerOnly=*/false,
+                         /*durable=*/false);
+}
+
 TEditorPrinter &TPrintUtils::Printer() {
   static TEditorPrinter *printer = nullptr;
   if (!printer) {
@@ -269,16 +291,19 @@ std::unique_ptr<TPrintPreviewForm> TPrintUtils::CreatePreview(TPrintJob &job, QW
 void TPrintUtils::Print(TPrintJob &job) {
   TEditorPrinter &printer = *job.Printer;
   const bool askFile = printer.PrintsToPdfFile() && printer.outputFileName().isEmpty();
+  std::unique_ptr<TPdfFile> pdf;
+  QString path;
   if (askFile) {
-    const QString path = FileDialogs().GetSaveFileName(
+    path = FileDialogs().GetSaveFileName(
         Tr("Print to a PDF file"), QFileInfo(printer.docName()).completeBaseName(),
         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), Tr("Print"));
     if (path.isEmpty())
       return;
-    printer.setOutputFileName(path);
+    pdf = std::make_unique<TPdfFile>(path);
+    printer.setOutputFileName(pdf->PrinterPath());
     printer.setOutputFormat(QPrinter::PdfFormat);
   }
-  const QString file = printer.outputFileName();
+  const QString file = pdf ? path : printer.outputFileName();
   const bool printed = printer.PrintCopy(job.Copy.get());
   if (askFile) {
     // The next print asks again.
@@ -289,6 +314,8 @@ void TPrintUtils::Print(TPrintJob &job) {
     throw Shared::EMavorinError(file.isEmpty()
                                     ? Tr("The printer cannot be used.")
                                     : mvr::format(Tr("Cannot write file \"%s\"."), file));
+  if (pdf)
+    pdf->Put();
 }
 
 void TPrintUtils::PreparePrintTask(QsciScintilla *editor, TEditorKind kind, const QString &docTitle,

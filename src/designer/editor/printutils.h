@@ -17,6 +17,7 @@
 #include <memory>
 
 class QsciScintilla;
+class QTemporaryDir;
 
 namespace Mavorin::Shared {
 class TEditorPrintConfig;
@@ -90,6 +91,28 @@ private:
   QString title_;
   QFont font_;
   bool pdfFile_ = false;
+};
+
+// The PDF file a printer makes for `path`, put in place as every written file is (a new file
+// renamed over the target, shared/textfile.h): the printer writes into a folder of our own
+// (PrinterPath()), and Put() then puts its bytes at `path`. Something other than a file at
+// `path` (a pipe, a folder) is never opened (a PDF printed into a pipe waits until another
+// program reads it): Put() throws Shared::EFileError naming it, as the other exports do. The
+// constructor throws it when no folder of our own can be made.
+class TPdfFile {
+public:
+  explicit TPdfFile(const QString &path);
+  ~TPdfFile();
+  TPdfFile(const TPdfFile &) = delete;
+  TPdfFile &operator=(const TPdfFile &) = delete;
+
+  // Where the printer writes.
+  QString PrinterPath() const;
+  void Put() const;
+
+private:
+  QString path_;
+  std::unique_ptr<QTemporaryDir> dir_;
 };
 
 class TPrintPreviewForm;

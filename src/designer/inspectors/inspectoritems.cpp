@@ -15,6 +15,7 @@
 #include "shared/graphicutils.h"
 #include "shared/i18n.h"
 #include "shared/programpaths.h"
+#include "shared/textfile.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -197,7 +198,7 @@ bool PickColor(QWidget *parent, QString &value) {
   dialog.setWindowTitle(Tr("Color"));
   const QString ini = Shared::TProgramPaths::GetCustomColorsIniFilePath();
   QFile file(ini);
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (Shared::OpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
     int index = 0;
     QTextStream in(&file);
     while (!in.atEnd() && index < QColorDialog::customCount()) {
@@ -217,11 +218,17 @@ bool PickColor(QWidget *parent, QString &value) {
     return Shared::TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
   };
   value = TGraphicUtils::ColorToHtml(toColor(dialog.selectedColor()));
-  QDir().mkpath(QFileInfo(ini).absolutePath());
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    QTextStream out(&file);
-    for (int i = 0; i < QColorDialog::customCount(); ++i)
-      out << TGraphicUtils::ColorToHtml(toColor(QColorDialog::customColor(i))) << '\n';
+  // Kept as the other settings files are written (something other than a file there, such as
+  // a pipe, is never opened); the colours are a convenience, so a failed write is passed over.
+  QString colors;
+  for (int i = 0; i < QColorDialog::customCount(); ++i)
+    colors += TGraphicUtils::ColorToHtml(toColor(QColorDialog::customColor(i))) + QLatin1Char('\n');
+  Shared::TextWriteOptions options;
+  options.bom = false;
+  options.lineEnd = QStringLiteral("\n");
+  try {
+    Shared::WriteTextFile(ini, colors, options);
+  } catch (const Shared::EFileError &) {
   }
   return true;
 }

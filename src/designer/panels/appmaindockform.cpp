@@ -403,7 +403,7 @@ QByteArray TAppMainDockForm::StateOfLayoutFile(const QByteArray &bytes) {
 
 bool TAppMainDockForm::LoadLayout() {
   QFile file(LayoutFilePath());
-  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+  if (!Shared::OpenRegularFile(file, QIODevice::ReadOnly))
     return false;
   const QByteArray state = StateOfLayoutFile(file.readAll());
   if (state.isEmpty())

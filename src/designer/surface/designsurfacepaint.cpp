@@ -4,6 +4,7 @@
 
 #include "controls/containercontrol.h"
 #include "controls/controlbase.h"
+#include "controls/ctl_image.h"
 #include "controls/ctl_inputs.h"
 #include "designer/services/ideservices.h"
 #include "designer/surface/designsurfacegeometry.h"
@@ -126,7 +127,7 @@ QImage TDesignSurface::Picture(const QString &path) const {
     return QImage();
   auto it = pictures_.find(path);
   if (it == pictures_.end())
-    it = pictures_.insert(path, QFileInfo::exists(path) ? QImage(path) : QImage());
+    it = pictures_.insert(path, ReadPictureFile(path));
   return *it;
 }
 
