@@ -76,7 +76,7 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget *parent)
     return row;
   };
 
-  auto *layout = new QVBoxLayout(this);
+  auto *layout = new QVBoxLayout;
 
   auto *java = new QGroupBox(Tr("Java"), this);
   auto *javaForm = new QFormLayout(java);
@@ -144,7 +144,7 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget *parent)
          "it. Take a look also at the app Android platform options, in which you must to provide "
          "the Key Store file path, to properly sign your app.")));
   layout->addStretch(1);
-  layout->addLayout(MakeToolButtons());
+  LayOutBody(layout, MakeToolButtons());
 
   connect(KeytoolPathButton, &QToolButton::clicked, this, [this] {
     Designtime::guarded([this] {

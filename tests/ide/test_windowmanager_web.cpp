@@ -1,23 +1,12 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
 // display): what the user sees of a window's frame is where the program put it, whatever state the
 // window closed in. And on a display without a window manager, where nobody maximizes a window.
-#include "designer/apppanels/appfilesdockform.h"
-#include "designer/apppanels/appfunctionsdockform.h"
-#include "designer/apppanels/appresourcesdockform.h"
-#include "designer/apptext/applanguagedialog.h"
-#include "designer/itemeditors/arrayeditor.h"
-#include "designer/itemeditors/frameviewform.h"
-#include "designer/itemeditors/iconpicker.h"
-#include "designer/itemeditors/itemlistdialogs.h"
-#include "designer/itemeditors/tabindexorderform.h"
+#include "designer/documentsfixture.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/normalplace.h"
-#include "ide/appbatfileform.h"
-#include "ide/codeminimizerform.h"
 #include "ide/compilefixture.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
-#include "ide/newreleaseform.h"
 #include "ide/placedwindows.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -48,13 +37,20 @@ using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TFormPosition;
 using Mavorin::Test::BinDir;
 using Mavorin::Test::kWindowStates;
+using Mavorin::Test::PlacedDialogs;
 using Mavorin::Test::PlacedKinds;
 using Mavorin::Test::SpinUntil;
 using Mavorin::Test::StoredPlace;
 using Mavorin::Test::StorePlace;
+using Mavorin::Test::TPlacedDialog;
 using Mavorin::Test::TPlacedKind;
 
 namespace {
+
+std::string Text(const QRect &r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+      .toStdString();
+}
 
 class UnderAWindowManager : public ::testing::Test {
 protected:
@@ -63,8 +59,34 @@ protected:
       MAVORIN_SKIP_WITHOUT_TOOL("openbox, the window manager that frames the windows");
     Mavorin::Shared::TProgramPaths::SetProgramDir(BinDir());
     SetMessageService(&messages_);
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  }
+  void TearDown() override {
+    SetMessageService(nullptr);
+    StopWindowManager();
+  }
+
+  // Starts the window manager. With a `workArea` smaller than the screen it keeps windows to that
+  // part of the screen (its margins, where a desktop has its panels): the screen's available area
+  // is then a screen of that size at the screen's corner.
+  void StartWindowManager(const QSize &workArea = QSize()) {
+    QStringList arguments{QStringLiteral("--sm-disable")};
+    if (workArea.isValid()) {
+      const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+      const QString config = configDir_.File(QStringLiteral("rc.xml"));
+      Mavorin::Test::WriteBytes(
+          config, QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                 "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                 "  <margins><top>0</top><bottom>%1</bottom><left>0</left>"
+                                 "<right>%2</right></margins>\n"
+                                 "</openbox_config>\n")
+                      .arg(screen.height() - workArea.height())
+                      .arg(screen.width() - workArea.width())
+                      .toUtf8());
+      arguments << QStringLiteral("--config-file") << config;
+    }
     // A window manager of the display already running keeps it; this one then ends at once.
-    wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    wm_.start(QStringLiteral("openbox"), arguments);
     ASSERT_TRUE(wm_.waitForStarted(10000));
     // Ready once it frames a window. It says it runs on the root window early in its start (and
     // one that ran in an earlier test may have left its word there), and a window shown before
@@ -87,9 +109,18 @@ protected:
         },
         10000))
         << "the window manager frames no window";
+    if (workArea.isValid()) {
+      ASSERT_TRUE(SpinUntil(
+          [&] {
+            return QGuiApplication::primaryScreen()->availableGeometry() ==
+                   QRect(QPoint(0, 0), workArea);
+          },
+          10000))
+          << "the window manager keeps windows to "
+          << Text(QGuiApplication::primaryScreen()->availableGeometry());
+    }
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
+  void StopWindowManager() {
     if (wm_.state() != QProcess::NotRunning) {
       wm_.terminate();
       if (!wm_.waitForFinished(5000))
@@ -97,14 +128,10 @@ protected:
       wm_.waitForFinished(5000);
     }
   }
+
   TScriptedMessages messages_;
   QProcess wm_;
-};
-
-struct TPlacedDialog {
-  const char *Name;
-  std::function<std::unique_ptr<QDialog>()> Make;
-  TFormPosition *Position;
+  Mavorin::Test::TempDir configDir_;
 };
 
 } // namespace
@@ -113,59 +140,20 @@ struct TPlacedDialog {
 // is its frame's, and the frame comes back there (not the inside of the window, which would put
 // the frame a title bar higher at every open).
 TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
-  auto &c = ProgramConfig();
   Mavorin::Test::TempDir dir;
-  const TPlacedDialog dialogs[] = {
-      {"Sidebar items", [] { return std::make_unique<TSidebarItemsForm>(); },
-       &c.SidebarItemsForm.Position},
-      {"Navbar items", [] { return std::make_unique<TNavbarItemsForm>(); },
-       &c.NavbarItemsForm.Position},
-      {"Dropdown items", [] { return std::make_unique<TDropdownItemsForm>(); },
-       &c.DropdownItemsForm.Position},
-      {"Media sources", [] { return std::make_unique<TMediaSourcesForm>(); },
-       &c.MediaSourcesForm.Position},
-      {"Carousel sources", [] { return std::make_unique<TCarouselSourcesForm>(); },
-       &c.CarouselSourcesForm.Position},
-      {"Icon picker", [] { return std::make_unique<TIconPickerForm>(); },
-       &c.IconPickerForm.Position},
-      {"Array property", [] { return std::make_unique<TArrayPropertyForm>(); },
-       &c.ArrayPropertyForm.Position},
-      {"Tab index order", [] { return std::make_unique<TTabIndexOrderForm>(); },
-       &c.TabIndexOrderForm.Position},
-      {"Frame view", [] { return std::make_unique<TFrameViewForm>(); },
-       &c.FrameViewForm.Position},
-      {"New function", [] { return std::make_unique<TNewAppFunctionForm>(nullptr); },
-       &c.NewAppFunctionForm.Position},
-      {"File picker", [&dir] { return std::make_unique<TAppFilePickerForm>(true, dir.Path()); },
-       &c.AppFilePickerForm.Position},
-      {"Function arguments", [] { return std::make_unique<TFunctionArgumentsForm>(); },
-       &c.FunctionArgumentsForm.Position},
-      {"New resource", [] { return std::make_unique<TNewAppResourceForm>(); },
-       &c.NewAppResourceForm.Position},
-      {"New translation", [] { return std::make_unique<TNewAppTranslationForm>(); },
-       &c.NewAppTranslationForm.Position},
-      {"Key store tool", [] { return std::make_unique<Mavorin::Ide::TKeyStoreToolForm>(); },
-       &c.KeyStoreToolForm.Position},
-      {"Code minimizer",
-       [&dir] { return std::make_unique<Mavorin::Ide::TCodeMinimizerForm>(dir.Path()); },
-       &c.CodeMinimizerForm.Position},
-      {"New release", [] { return std::make_unique<Mavorin::Ide::TNewVersionInfoForm>(); },
-       &c.NewVersionInfoForm.Position},
-      {"App BAT file",
-       [&dir] { return std::make_unique<Mavorin::Ide::TAppBatFileForm>(dir.Path() + "a.mvr"); },
-       &c.AppBatFileForm.Position},
-  };
   const QPoint place(210, 140);
-  for (const TPlacedDialog &d : dialogs) {
+  // Large enough for every dialog's rows.
+  const QSize size(800, 700);
+  for (const TPlacedDialog &d : PlacedDialogs(dir.Path())) {
     SCOPED_TRACE(d.Name);
     d.Position->Left = place.x();
     d.Position->Top = place.y();
-    d.Position->Width = 800;
-    d.Position->Height = 600;
+    d.Position->Width = size.width();
+    d.Position->Height = size.height();
     d.Position->State = 0;
     for (int open = 1; open <= 3; ++open) {
       SCOPED_TRACE(open);
-      std::unique_ptr<QDialog> form = d.Make();
+      std::unique_ptr<QDialog> form = d.Make(nullptr);
       form->show();
       // Framed by the window manager: a title bar above the inside.
       EXPECT_TRUE(SpinUntil(
@@ -173,22 +161,17 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
           << "no frame: is a window manager running?";
       SpinUntil([&] { return form->frameGeometry().topLeft() == place; }, 2000);
       EXPECT_EQ(form->frameGeometry().topLeft(), place);
-      EXPECT_EQ(form->size(), QSize(800, 600));
+      EXPECT_EQ(form->size(), size);
       form->reject();
       EXPECT_EQ(QPoint(d.Position->Left, d.Position->Top), place);
-      EXPECT_EQ(d.Position->Width, 800);
-      EXPECT_EQ(d.Position->Height, 600);
+      EXPECT_EQ(d.Position->Width, size.width());
+      EXPECT_EQ(d.Position->Height, size.height());
     }
   }
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
 namespace {
-
-std::string Text(const QRect &r) {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-      .toStdString();
-}
 
 // The window manager has done what a state asks of the window.
 bool InState(QWidget &w, Qt::WindowState state) {
@@ -216,7 +199,8 @@ bool InState(QWidget &w, Qt::WindowState state) {
 TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
   Mavorin::Test::TempHome home;
   EXPECT_TRUE(WindowsAreManaged());
-  const QRect place(301, 170, 900, 600);
+  // Tall enough for the dialog's rows at that width.
+  const QRect place(301, 170, 900, 700);
   for (const auto &c : kWindowStates) {
     SCOPED_TRACE(c.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
@@ -316,10 +300,13 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
         Mavorin::Ide::TKeyStoreToolForm dialog(over);
         // Rows above the buttons that leave the inside a little less than the screen's height.
         auto *rows = new QWidget(&dialog);
-        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(dialog.Body, nullptr);
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.Body->widget()->layout());
         ASSERT_NE(layout, nullptr);
         layout->insertWidget(0, rows);
         rows->setMinimumHeight(area.height() - 10 - dialog.minimumSizeHint().height());
+        // The layouts hear of it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ASSERT_GT(dialog.minimumSizeHint().height(), area.height() - 20);
         ASSERT_LE(dialog.minimumSizeHint().height(), area.height());
         dialog.show();
@@ -339,6 +326,50 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
         EXPECT_TRUE(area.contains(StoredPlace(position))) << Text(StoredPlace(position));
       }
     }
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Every dialog with a stored place, on a small, a common and a large screen (the window manager
+// keeps the windows to that much of the display), framed by the window manager (its title bar
+// takes part of the screen too), in English and in Spanish (longer texts), from every place it
+// can open from: within the screen, frame and all, its Help / OK / Cancel row in view and every
+// row at its own size; on a screen too small for its rows (the Key Store's on 800 x 600) its rows
+// scroll rather than being squeezed. Where it fits it has the size and corner it was stored at
+// and shows no scroll bar.
+TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
+  Mavorin::Test::TempHome home;
+  Mavorin::Test::TempDir dir;
+  const Mavorin::Test::TSilentUpdateServer server;
+  for (const QSize &size : Mavorin::Test::kScreenSizes) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    // The program opens its dialogs over the main window.
+    QWidget owner;
+    owner.setGeometry(area.adjusted(40, 40, -40, -40));
+    owner.show();
+    ASSERT_TRUE(
+        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+    for (const bool spanish : {false, true}) {
+      SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+      std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
+      if (spanish)
+        es = std::make_unique<Mavorin::Test::TSpanishInterface>();
+      for (const TPlacedDialog &d : PlacedDialogs(dir.Path()))
+        for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
+          SCOPED_TRACE(d.Name);
+          SCOPED_TRACE(place.Name);
+          Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
+                                             [](const std::function<bool()> &placed) {
+                                               SpinUntil(placed, 5000);
+                                               // Whatever the program does once the window manager
+                                               // framed it, it has done.
+                                               SpinUntil([] { return false; }, 50);
+                                             });
+        }
+    }
+  }
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 // whatever state it is in when it closes.
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
+#include "designer/documentsfixture.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/services/ideservices.h"
 #include "ide/keystoretoolform.h"
@@ -17,9 +18,13 @@
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -159,7 +164,8 @@ TEST_F(WindowPlaces, ADialogTallerThanTheScreenOpensWithinItButtonsAndAll) {
         // Rows that need the screen's whole height, above the buttons.
         auto *rows = new QWidget(&dialog);
         rows->setMinimumHeight(area.height());
-        auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+        ASSERT_NE(dialog.Body, nullptr);
+        auto *layout = qobject_cast<QBoxLayout *>(dialog.Body->widget()->layout());
         ASSERT_NE(layout, nullptr);
         layout->insertWidget(0, rows);
         ASSERT_GT(dialog.minimumSizeHint().height(), area.height());
@@ -177,6 +183,139 @@ TEST_F(WindowPlaces, ADialogTallerThanTheScreenOpensWithinItButtonsAndAll) {
         EXPECT_EQ(Stored(position), seen) << Text(Stored(position));
       }
     }
+}
+
+// Every dialog with a stored place, on a small, a common and a large screen, in English and in
+// Spanish (longer texts), from every place it can open from: within the screen, frame and all, its
+// Help / OK / Cancel row in view and every row at its own size; on a screen too small for its rows
+// (the Key Store's on 800 x 600) its rows scroll rather than being squeezed. Where it fits it has
+// the size and corner it was stored at and shows no scroll bar.
+TEST_F(WindowPlaces, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
+  Mavorin::Test::TempDir dir;
+  const Mavorin::Test::TSilentUpdateServer server;
+  for (const QSize &size : Mavorin::Test::kScreenSizes) {
+    QScreen *screen = nullptr;
+    for (QScreen *s : QGuiApplication::screens())
+      if (s->availableGeometry().size() == size)
+        screen = s;
+    ASSERT_NE(screen, nullptr) << "no screen of " << size.width() << " x " << size.height()
+                               << ": the program runs on the screens of tests/ide/screens.json "
+                                  "(QT_QPA_PLATFORM=offscreen:configfile=...), as ctest runs it";
+    const QRect area = screen->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    // The program opens its dialogs over the main window.
+    QWidget owner;
+    owner.setGeometry(area.adjusted(40, 40, -40, -40));
+    owner.show();
+    Settle();
+    for (const bool spanish : {false, true}) {
+      SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+      std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
+      if (spanish)
+        es = std::make_unique<Mavorin::Test::TSpanishInterface>();
+      for (const Mavorin::Test::TPlacedDialog &d : Mavorin::Test::PlacedDialogs(dir.Path()))
+        for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
+          SCOPED_TRACE(d.Name);
+          SCOPED_TRACE(place.Name);
+          Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
+                                             [](const std::function<bool()> &) { Settle(); });
+        }
+    }
+  }
+  EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// The Key Store dialog on a small screen, its rows scrolling (more of them, made taller than the
+// screen by a filler between its groups): Tab goes through its fields in the order it always did,
+// each field it reaches scrolled into view, a field given the focus is scrolled into view, and
+// Enter in a field is OK (which checks what was typed: an empty key store path is warned about and
+// takes the focus, scrolled into view again).
+TEST_F(WindowPlaces, TabAndEnterInAScrollingDialog) {
+  QScreen *small = nullptr;
+  for (QScreen *s : QGuiApplication::screens())
+    if (s->availableGeometry().size() == QSize(800, 600))
+      small = s;
+  ASSERT_NE(small, nullptr) << "the program runs on the screens of tests/ide/screens.json";
+  const QRect smallArea = small->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(smallArea.adjusted(40, 40, -40, -40));
+  owner.show();
+  Settle();
+  Store(ProgramConfig().KeyStoreToolForm.Position, QRect());
+  TKeyStoreToolForm dialog(&owner);
+  // Whether `w` is seen whole in the body (one outside the body is).
+  const auto inView = [&](QWidget *w) {
+    if (!dialog.Body->isAncestorOf(w))
+      return true;
+    const QRect shown(w->mapTo(dialog.Body->viewport(), QPoint(0, 0)), w->size());
+    return dialog.Body->viewport()->rect().contains(shown);
+  };
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  Settle();
+  ASSERT_NE(dialog.Body, nullptr);
+  auto *rows = qobject_cast<QBoxLayout *>(dialog.Body->widget()->layout());
+  ASSERT_NE(rows, nullptr);
+  auto *filler = new QWidget(&dialog);
+  filler->setMinimumHeight(smallArea.height() / 2);
+  rows->insertWidget(2, filler);
+  Settle();
+  ASSERT_TRUE(dialog.Body->verticalScrollBar()->isVisible()) << "the rows do not scroll here";
+  ASSERT_FALSE(inView(dialog.KeyAliasEdit));
+  dialog.KeytoolPathEdit->setText(QCoreApplication::applicationFilePath());
+  dialog.KeyStorePathEdit->clear();
+
+  // The named widget that has the focus (a spin box's own line edit is the spin box).
+  const auto focused = [] {
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+      w = w->parentWidget();
+    return w;
+  };
+  const QStringList order = {"KeytoolPathEdit",
+                             "KeytoolPathButton",
+                             "KeyStorePathEdit",
+                             "KeyStorePathButton",
+                             "KeyStorePassword1Edit",
+                             "KeyStorePassword2Edit",
+                             "KeyAliasEdit",
+                             "KeyPassword1Edit",
+                             "KeyPassword2Edit",
+                             "KeyValidityEdit",
+                             "KeyFirstLastNameEdit",
+                             "KeyOrgUnitEdit",
+                             "KeyOrganizationEdit",
+                             "KeyCityEdit",
+                             "KeyStateEdit",
+                             "KeyCountryEdit",
+                             "HelpButton",
+                             "OkButton",
+                             "CancelButton",
+                             "KeytoolPathEdit"};
+  ASSERT_EQ(focused(), dialog.KeytoolPathEdit);
+  QStringList reached = {focused()->objectName()};
+  for (int i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *w = focused();
+    ASSERT_NE(w, nullptr);
+    reached << w->objectName();
+    EXPECT_TRUE(inView(w)) << w->objectName().toStdString() << " out of view";
+  }
+  EXPECT_EQ(reached, order);
+
+  // Enter in the last field, at the foot of the rows.
+  dialog.KeyCountryEdit->setFocus();
+  Settle();
+  ASSERT_TRUE(inView(dialog.KeyCountryEdit));
+  ASSERT_GT(dialog.Body->verticalScrollBar()->value(), 0);
+  QTest::keyClick(dialog.KeyCountryEdit, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(messages.Shown.size(), 1);
+  EXPECT_EQ(focused(), dialog.KeyStorePathEdit);
+  EXPECT_TRUE(inView(dialog.KeyStorePathEdit));
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.reject();
 }
 
 // A program panel floated off the screen in the stored arrangement comes back within it.
@@ -200,7 +339,9 @@ using Mavorin::Test::TStateCase;
 // corner and the inside's size), and for a floated panel the inside of its normal place: none of
 // them comes back at the maximized or full-screen size, or a frame's width off its place.
 TEST_F(WindowPlaces, EachWindowStoresItsNormalPlaceWhateverItsState) {
-  const QRect place(area.topLeft() + QPoint(40, 30), area.size() * 3 / 4);
+  // Tall enough for the dialog's rows at that width.
+  const QRect place(area.topLeft() + QPoint(40, 30),
+                    QSize(area.width() * 3 / 4, area.height() - 80));
   const QRect floated(area.topLeft() + QPoint(70, 90), QSize(300, 200));
   for (const TStateCase &c : kWindowStates) {
     SCOPED_TRACE(c.Name);
@@ -235,7 +376,9 @@ TEST_F(WindowPlaces, EachWindowStoresItsNormalPlaceWhateverItsState) {
 // normal place stored with it: closed at once it stores the same again, start after start, and
 // made normal it goes there.
 TEST_F(WindowPlaces, AWindowStoredMaximizedKeepsItsNormalPlace) {
-  const QRect place(area.topLeft() + QPoint(40, 30), area.size() * 3 / 4);
+  // Tall enough for the dialog's rows at that width.
+  const QRect place(area.topLeft() + QPoint(40, 30),
+                    QSize(area.width() * 3 / 4, area.height() - 80));
   for (const TPlacedKind &kind : PlacedKinds()) {
     SCOPED_TRACE(kind.Name);
     Store(*kind.Position, place);

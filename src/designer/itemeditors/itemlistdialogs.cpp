@@ -77,10 +77,10 @@ TTwoLevelItemsForm::TTwoLevelItemsForm(bool sidebar, Mavorin::Shared::TFormPosit
   auto *sides = new QHBoxLayout;
   sides->addWidget(Items, 1);
   sides->addWidget(Subitems, 1);
-  auto *layout = new QVBoxLayout(this);
+  auto *layout = new QVBoxLayout;
   layout->addLayout(sides, 1);
   layout->addWidget(MakeTip(tip));
-  layout->addLayout(MakeButtonRow(Tr("OK")));
+  LayOutBody(layout, MakeButtonRow(Tr("OK")));
 
   connect(ListView, &TItemListView::Clicked, this, [this] {
     guarded([this] { ListViewClick(); });

@@ -130,8 +130,9 @@ namespace {
 // lies on, the window's frame as known now included; with `keepPlace` only its size, against the
 // window's own screen. A window whose minimum size is larger than the room the area leaves inside
 // its frame (a dialog's rows on a small screen) is given that room as its minimum, so that its
-// frame and all it holds, its buttons too, are on the screen: its layout shares the room out as
-// far as it goes.
+// frame and all it holds, its buttons too, are on the screen: a dialog whose rows are in a body
+// that scrolls (TPositionedDialog::LayOutBody) makes that body smaller, its rows and buttons
+// keeping their size; any other window's layout shares the room out as far as it goes.
 QRect FitPlace(QWidget *window, const QRect &place, bool keepPlace) {
   const QMargins margins = FrameMarginsOf(window);
   QScreen *screen = keepPlace
