@@ -43,8 +43,10 @@ void AddControlSources(const std::vector<std::unique_ptr<TDesignControl>> &contr
   }
 }
 
-QString ResultLine(const TTextSearchSource &source, const QString &query) {
-  const TTextSearchResultData &d = source.Data;
+} // namespace
+
+QString TextSearchResultLine(const TTextSearchResultData &d) {
+  const QString &query = d.SearchQuery;
   switch (d.Kind) {
   case TTextSearchKind::AppEvent:
     return mvr::format(QStringLiteral("\"%s\" matched in app \"%s\" event"), query,
@@ -53,7 +55,7 @@ QString ResultLine(const TTextSearchSource &source, const QString &query) {
     return mvr::format(Shared::Tr("\"%s\" matched in \"%s\" function"), query, d.UserFunctionName);
   case TTextSearchKind::ViewEvent:
     return mvr::format(QStringLiteral("\"%s\" matched in app -> \"%s\" %s -> \"%s\" event"), query,
-                       d.ViewName, QString::fromLatin1(source.ViewKind),
+                       d.ViewName, QString::fromLatin1(d.ViewKind),
                        TStrUtils::AppEventFriendlyName(d.ViewEventName));
   case TTextSearchKind::ControlEvent:
     return mvr::format(
@@ -67,7 +69,35 @@ QString ResultLine(const TTextSearchSource &source, const QString &query) {
   return QString();
 }
 
-} // namespace
+TTextSearchObjects::TTextSearchObjects(const TAppData &app) {
+  for (const auto &function : app.AppFunctions)
+    functions_.insert(function->Identity.Value(), function.get());
+  for (const auto &view : app.ViewsList) {
+    views_.insert(view->Identity(), view.get());
+    for (const auto &control : view->Controls())
+      ForEachNested(*control, [&](TDesignControl &c) { controls_.insert(c.Identity(), &c); });
+  }
+}
+
+std::vector<size_t> FollowRenames(std::vector<TTextSearchResultData> &matches, size_t from,
+                                  const TTextSearchObjects &objects) {
+  std::vector<size_t> changed;
+  for (size_t i = from; i < matches.size(); ++i) {
+    TTextSearchResultData &match = matches[i];
+    if (const TAppFunctionDefinition *function = objects.Function(match.FunctionIdentity))
+      match.UserFunctionName = function->Name;
+    if (const TViewDesigner *view = objects.View(match.ViewIdentity))
+      match.ViewName = view->Name;
+    if (const TDesignControl *control = objects.Control(match.ControlIdentity))
+      match.ControlName = control->Name();
+    const QString line = TextSearchResultLine(match);
+    if (line != match.Line) {
+      match.Line = line;
+      changed.push_back(i);
+    }
+  }
+  return changed;
+}
 
 std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
                                                         const QString &appGUID) {
@@ -96,7 +126,7 @@ std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
     source.Data.Kind = TTextSearchKind::ViewEvent;
     source.Data.ViewName = view->Name;
     source.Data.ViewIdentity = view->Identity();
-    source.ViewKind = view->IsDialog ? "dialog" : view->IsFrame ? "frame" : "view";
+    source.Data.ViewKind = view->IsDialog ? "dialog" : view->IsFrame ? "frame" : "view";
     for (const auto &event : TViewDesigner::ViewEvents()) {
       source.Data.ViewEventName = QString::fromLatin1(event.Property);
       source.Code = (*view).*event.Member;
@@ -129,7 +159,7 @@ bool TAppTextSearch::Step(int count) {
     match.WholeWords = wholeWords_;
     match.CaseSensitive = matchCase_;
     match.EditorFlavor = TSearchEditorFlavor::sefJavaScript;
-    match.Line = ResultLine(source, query_);
+    match.Line = TextSearchResultLine(match);
     results_.push_back(std::move(match));
   }
   return Finished();

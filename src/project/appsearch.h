@@ -11,12 +11,16 @@
 // took the name.
 #include "shared/strutils.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
 namespace Mavorin::Designtime {
 
 class TAppData;
+class TAppFunctionDefinition;
+class TDesignControl;
+class TViewDesigner;
 
 enum class TSearchEditorFlavor { sefJavaScript, sefHtml };
 
@@ -38,30 +42,52 @@ struct TTextSearchResultData {
   QString ControlName;
   QString ControlEventName;
   QString UserFunctionName;
-  // The objects the match lies in (0: none of that kind), as they were called when the search
-  // ran (the names above).
+  // The objects the match lies in (0: none of that kind); the names above are theirs as the
+  // search found them, and follow their renames (FollowRenames).
   quint64 ViewIdentity = 0;
   quint64 ControlIdentity = 0;
   quint64 FunctionIdentity = 0;
   bool WholeWords = false;
   bool CaseSensitive = false;
   TSearchEditorFlavor EditorFlavor = TSearchEditorFlavor::sefJavaScript;
-  // The line the results list shows.
+  // A view event's: "view", "dialog" or "frame".
+  const char *ViewKind = "view";
+  // The line the results list shows (TextSearchResultLine).
   QString Line;
 };
+
+// The line of a match: what was searched and where it lies, by the names the match holds.
+QString TextSearchResultLine(const TTextSearchResultData &match);
 
 // A piece of JavaScript the search looks at: the match it gives (without query and options)
 // and its code.
 struct TTextSearchSource {
   TTextSearchResultData Data;
   QString Code;
-  // A view event: "view", "dialog" or "frame".
-  const char *ViewKind = "view";
 };
 
 // The app's JavaScript in search order. `appGUID` is the app's run-time identity.
 std::vector<TTextSearchSource> CollectTextSearchSources(const TAppData &app,
                                                         const QString &appGUID);
+
+// The objects of an app by their identities, as they are called now.
+class TTextSearchObjects {
+public:
+  explicit TTextSearchObjects(const TAppData &app);
+  TViewDesigner *View(quint64 identity) const { return views_.value(identity); }
+  TDesignControl *Control(quint64 identity) const { return controls_.value(identity); }
+  TAppFunctionDefinition *Function(quint64 identity) const { return functions_.value(identity); }
+
+private:
+  QHash<quint64, TViewDesigner *> views_;
+  QHash<quint64, TDesignControl *> controls_;
+  QHash<quint64, TAppFunctionDefinition *> functions_;
+};
+
+// Gives each match the names its objects have now, and its line with them (an object removed
+// keeps the name it had). The rows of `matches` whose line changed.
+std::vector<size_t> FollowRenames(std::vector<TTextSearchResultData> &matches, size_t from,
+                                  const TTextSearchObjects &objects);
 
 // One search over a list of sources, run in steps.
 class TAppTextSearch {

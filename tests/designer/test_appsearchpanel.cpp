@@ -403,6 +403,68 @@ TEST_F(AppSearchPanel, AMatchWhoseFunctionWentSaysSo) {
   EXPECT_EQ(app->AppFunctions.size(), 1u) << "nothing made up for it";
 }
 
+// The list and the label above the editor name each match's objects as they are called now:
+// a control renamed and its old name taken by another control, a view renamed, a function
+// renamed, and an object renamed while the search runs (its matches listed later). Each row
+// stays with its object: the shown match's edits go on into it.
+TEST_F(AppSearchPanel, TheListAndTheLabelNameEachObjectAsItIsCalledNow) {
+  const auto line = [](const QString &view, const QString &control, const char *event) {
+    return QStringLiteral("\"app.show\" matched in app -> \"%1\" view -> \"%2\" control -> "
+                          "\"%3\" event")
+        .arg(view, control, QLatin1String(event));
+  };
+  const auto label = [this] { return Mavorin::Test::ShownText(form->SearchResultLabel); };
+  Search("app.show");
+  ASSERT_EQ(Lines(), QStringList({line("Main", "GoSecond", "Click"),
+                                  line("Main", "OpenAbout", "Click")}));
+  ASSERT_EQ(form->ResultsListBox->currentRow(), 0);
+  TAppViewDesignerModule *main = app->GetViewByName("Main");
+  TDesignControl *goSecond = main->GetControlByName("GoSecond");
+  TDesignControl *openAbout = main->GetControlByName("OpenAbout");
+
+  // Renamed, its old name taken by another control.
+  goSecond->SetPropText("Name", "GoX");
+  openAbout->SetPropText("Name", "GoSecond");
+  EXPECT_EQ(Lines(), QStringList({line("Main", "GoX", "Click"), line("Main", "GoSecond", "Click")}));
+  EXPECT_EQ(label(), "Editing " + line("Main", "GoX", "Click"));
+  form->CodeEditor()->Editor()->append(" // W1");
+  EXPECT_EQ(goSecond->GetPropText("EventOnClick"), "app.showView(\"Second\"); // W1");
+  EXPECT_EQ(openAbout->GetPropText("EventOnClick"), "app.showDialog(\"About\");");
+
+  // The view renamed: every match in it.
+  main->SetPropText("Name", "Start");
+  EXPECT_EQ(Lines(),
+            QStringList({line("Start", "GoX", "Click"), line("Start", "GoSecond", "Click")}));
+  EXPECT_EQ(label(), "Editing " + line("Start", "GoX", "Click"));
+
+  // A function renamed.
+  auto function = std::make_unique<TAppFunctionDefinition>();
+  function->Name = "go";
+  function->Code = "app.show();";
+  TAppFunctionDefinition *go = function.get();
+  app->AppFunctions.push_back(std::move(function));
+  Search("app.show");
+  ASSERT_EQ(Lines().value(0), "\"app.show\" matched in \"go\" function");
+  app->EditAppData({TAppDataPart::Functions, "went", {}, "go"}, [&] {
+    go->Name = "went";
+    return true;
+  });
+  EXPECT_EQ(Lines().value(0), "\"app.show\" matched in \"went\" function");
+  EXPECT_EQ(label(), "Editing \"app.show\" matched in \"went\" function");
+
+  // Renamed while the search runs: the matches listed after the rename name it anew.
+  form->SearchComboBox->setCurrentText("app.show");
+  form->SearchButtonClick();
+  while (form->IsSearching() && form->ResultsListBox->count() == 0)
+    form->RunStep();
+  ASSERT_TRUE(form->IsSearching());
+  ASSERT_EQ(Lines(), QStringList{"\"app.show\" matched in \"went\" function"});
+  openAbout->SetPropText("Name", "About2");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  EXPECT_EQ(Lines(), QStringList({"\"app.show\" matched in \"went\" function",
+                                  line("Start", "GoX", "Click"), line("Start", "About2", "Click")}));
+}
+
 TEST_F(AppSearchPanel, TheCommandShowsThePanelOfASavedApp) {
   InstallAppCommands();
   ASSERT_TRUE(host.Run("AppSearchDockViewAction"));

@@ -40,32 +40,6 @@ namespace {
 
 constexpr const char *kHelpTopic = "app-search.html";
 
-// The match's objects by their identities (never by their names: another object may have
-// taken one); nullptr when gone.
-TAppFunctionDefinition *FunctionOf(const TAppModule &app, quint64 identity) {
-  for (const auto &function : app.AppFunctions)
-    if (function->Identity.Value() == identity)
-      return function.get();
-  return nullptr;
-}
-
-TAppViewDesignerModule *ViewOf(const TAppModule &app, quint64 identity) {
-  for (const auto &view : app.ViewsList)
-    if (view->Identity() == identity)
-      return static_cast<TAppViewDesignerModule *>(view.get());
-  return nullptr;
-}
-
-TDesignControl *ControlOf(const TAppViewDesignerModule &view, quint64 identity) {
-  TDesignControl *found = nullptr;
-  for (const auto &control : view.Controls())
-    ForEachNested(*control, [&](TDesignControl &c) {
-      if (!found && c.Identity() == identity)
-        found = &c;
-    });
-  return found;
-}
-
 // An event's name in a match ("EventOnClick"; a plug-in control's event as it is) as the object's
 // events are named ("Click").
 QString EventName(const QString &matched, TTextSearchKind kind) {
@@ -193,6 +167,14 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
           [this] { shownName_ = ShownObjectName(); });
   connect(&text_, &TBoundText::gone, this, [this] { ObjectGone(); });
   connect(&text_, &TBoundText::back, this, [this] { ObjectBack(); });
+  // The list and the label name each match's objects as they are called now: a control or a
+  // view renamed (the captions follow those) or a function renamed.
+  connect(&app, &TAppModule::captionsChanged, this, [this] { FollowRenames(); });
+  connect(&app, &TAppModule::appChanged, this, [this](const TControlChange &change) {
+    if (change.Kind == TControlChange::TKind::Data && !change.OldName.isEmpty() &&
+        change.Name == TAppModule::AppDataPartName(TAppDataPart::Functions))
+      FollowRenames();
+  });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -268,8 +250,9 @@ void TAppSearchDockForm::StartSearch(const QString &query) {
     SearchComboBox->setCurrentText(query);
   }
 
-  search_ = std::make_unique<TAppTextSearch>(CollectTextSearchSources(*app, app->GUIDText()),
-                                             query, UseMatchCaseButton->isChecked(),
+  renamedMeanwhile_ = false;
+  search_ = std::make_unique<TAppTextSearch>(CollectTextSearchSources(*app, app->GUIDText()), query,
+                                             UseMatchCaseButton->isChecked(),
                                              UseWholeWordsButton->isChecked());
   cancelSearch_ = false;
   SearchButton->setText(Tr("Cancel"));
@@ -314,13 +297,32 @@ void TAppSearchDockForm::RunStep() {
 void TAppSearchDockForm::ListNewMatches() {
   sinceListed_.start();
   const std::vector<TTextSearchResultData> &found = search_->Results();
+  const size_t from = results_.size();
+  results_.insert(results_.end(), found.begin() + from, found.end());
+  // The search found them under the names its objects had when it started.
+  if (renamedMeanwhile_ && app_ && from < results_.size())
+    Designtime::FollowRenames(results_, from, TTextSearchObjects(*app_));
   QStringList lines;
-  for (size_t i = results_.size(); i < found.size(); ++i) {
-    results_.push_back(found[i]);
-    lines << found[i].Line;
-  }
+  for (size_t i = from; i < results_.size(); ++i)
+    lines << results_[i].Line;
   if (!lines.isEmpty())
     ResultsListBox->addItems(lines);
+}
+
+void TAppSearchDockForm::FollowRenames() {
+  TAppModule *app = app_.data();
+  if (!app)
+    return;
+  if (search_)
+    renamedMeanwhile_ = true;
+  if (results_.empty())
+    return;
+  for (size_t row : Designtime::FollowRenames(results_, 0, TTextSearchObjects(*app))) {
+    if (QListWidgetItem *item = ResultsListBox->item(int(row)))
+      item->setText(results_[row].Line);
+    if (int(row) == shown_ && !text_.IsGone())
+      SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[row].Line));
+  }
 }
 
 void TAppSearchDockForm::EndSearch(bool cancelled) {
@@ -336,8 +338,8 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
   if (cancelled)
     ShowMessage(Tr("The search has been cancelled!"));
   if (!results_.empty()) {
-    ResultsLabel->setText(mvr::format(Tr("Search results (%d matched found)"),
-                                      int(results_.size())));
+    ResultsLabel->setText(
+        mvr::format(Tr("Search results (%d matched found)"), int(results_.size())));
     ResultsListBox->setCurrentRow(0);
     if (shown_ != 0)
       ShowResult(0);
@@ -406,7 +408,7 @@ void TAppSearchDockForm::ShowResult(int row) {
   SearchResultLabel->setText(mvr::format(Tr("Editing %s"), match.Line));
   editor_->SearchComboBox->setCurrentText(SearchComboBox->currentText());
   editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
-                                                                             : TEditorKind::ekJs);
+                                                                            : TEditorKind::ekJs);
   editor_->Editor()->setReadOnly(false);
   // The match's object, found by its identity: a rename or a name another object took over
   // meanwhile changes nothing.
@@ -414,12 +416,13 @@ void TAppSearchDockForm::ShowResult(int row) {
     editor_->SetTextSilently(QString());
     ResultGone(message);
   };
+  const TTextSearchObjects objects(*app);
   switch (match.Kind) {
   case TTextSearchKind::AppEvent:
     text_.BindEvent(*app, app, EventName(match.AppEventName, match.Kind));
     break;
   case TTextSearchKind::UserFunction: {
-    const TAppFunctionDefinition *function = FunctionOf(*app, match.FunctionIdentity);
+    const TAppFunctionDefinition *function = objects.Function(match.FunctionIdentity);
     if (!function) {
       gone(Tr("Sorry, but this result is no more available, since the function do not exists "
               "anymore!"));
@@ -429,7 +432,7 @@ void TAppSearchDockForm::ShowResult(int row) {
     break;
   }
   default: {
-    TAppViewDesignerModule *view = ViewOf(*app, match.ViewIdentity);
+    auto *view = static_cast<TAppViewDesignerModule *>(objects.View(match.ViewIdentity));
     if (!view) {
       gone(Tr("Sorry, but this result is no more available, since the view do not exists "
               "anymore!"));
@@ -439,7 +442,7 @@ void TAppSearchDockForm::ShowResult(int row) {
       text_.BindEvent(*app, view, EventName(match.ViewEventName, match.Kind));
       break;
     }
-    TDesignControl *control = ControlOf(*view, match.ControlIdentity);
+    TDesignControl *control = objects.Control(match.ControlIdentity);
     if (!control) {
       gone(Tr("Sorry, but this result is no more available, since the control do not exists "
               "anymore!"));

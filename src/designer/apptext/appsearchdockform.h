@@ -83,6 +83,8 @@ private:
   void ObjectBack();
   // The shown object's name as it is called now.
   QString ShownObjectName() const;
+  // An object of the app was renamed: the list and the label name it as it is called now.
+  void FollowRenames();
 
   QPointer<TAppModule> app_;
   TCodeEditorForm *editor_ = nullptr;
@@ -90,6 +92,8 @@ private:
   QTimer *stepTimer_ = nullptr;
   QElapsedTimer sinceListed_;
   bool cancelSearch_ = false;
+  // An object was renamed while the search ran: the matches it lists later name it anew.
+  bool renamedMeanwhile_ = false;
   // Clears the app's InTextSearch flag when the search ends or the form goes.
   std::shared_ptr<void> busy_;
   std::vector<TTextSearchResultData> results_;
