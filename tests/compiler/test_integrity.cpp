@@ -96,6 +96,36 @@ public:
     WriteView("Main", "<Controls>" + Label("Label1") + Label("Label2") + "</Controls>");
   }
 
+  // What can stand at the place of a file the compile keeps for itself, other than that file,
+  // with the reason the compile names it by. The links lead to places inside the project (one
+  // that leads away is refused before); "App/a file" is the user's.
+  struct TNotAFile {
+    const char *name;
+    std::function<bool()> make;
+    const char *reason;
+  };
+  std::vector<TNotAFile> NotAFileAt(const QString &path) {
+    WriteBytes(dir.File("App/a file"), "the user's");
+    return {
+        {"a pipe", [path] { return MakePipe(path); }, "It is a pipe, not a file."},
+        {"a folder", [path] { return QDir().mkpath(path); }, "It is a folder, not a file."},
+        {"a socket", [path] { return MakeSocket(path); }, "It is not a regular file."},
+        {"a link to a file", [this, path] { return QFile::link(dir.File("App/a file"), path); },
+         "It is a link, not a file."},
+        {"a link to a folder",
+         [this, path] { return QFile::link(dir.File("App/__project"), path); },
+         "It is a link, not a file."},
+        {"a link that leads nowhere",
+         [this, path] { return QFile::link(dir.File("App/nothing"), path); },
+         "It is a link, not a file."},
+    };
+  }
+  // Takes away what NotAFileAt made at `path` (`made`: what stood there).
+  static void RemoveMade(const QString &path, const QFileInfo &made) {
+    made.isDir() && !made.isSymLink() ? void(QDir(path).removeRecursively())
+                                      : void(QFile::remove(path));
+  }
+
   TempHome home;
   TempDir dir;
 };
@@ -626,22 +656,7 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
 // of it is removed; once it is gone the next compile brings the new app.
 TEST_F(IntegrityTest, SomethingOtherThanAFileAtTheMarkIsNamedAndLeftAsItIs) {
   const QString mark = Out() + TUnfinishedCompileMark::FileName();
-  WriteBytes(dir.File("App/a file"), "the user's");
-  struct Case {
-    const char *name;
-    std::function<bool()> make;
-    const char *reason;
-  };
-  const Case cases[] = {
-      {"a pipe", [&] { return MakePipe(mark); }, "It is a pipe, not a file."},
-      {"a folder", [&] { return QDir().mkpath(mark); }, "It is a folder, not a file."},
-      {"a socket", [&] { return MakeSocket(mark); }, "It is not a regular file."},
-      {"a link to a file", [&] { return QFile::link(dir.File("App/a file"), mark); },
-       "It is a link, not a file."},
-      {"a link that leads nowhere", [&] { return QFile::link(dir.File("App/nothing"), mark); },
-       "It is a link, not a file."},
-  };
-  for (const Case &c : cases) {
+  for (const TNotAFile &c : NotAFileAt(mark)) {
     SCOPED_TRACE(c.name);
     TSnapshot before;
     ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
@@ -669,8 +684,7 @@ TEST_F(IntegrityTest, SomethingOtherThanAFileAtTheMarkIsNamedAndLeftAsItIs) {
                 after.exists() == made.exists())
         << "what stood there was changed";
     EXPECT_EQ(ReadBytes(dir.File("App/a file")), "the user's");
-    made.isDir() && !made.isSymLink() ? void(QDir(mark).removeRecursively())
-                                      : void(QFile::remove(mark));
+    RemoveMade(mark, made);
     const TCompileRun mended = Compile(Project(), Out());
     EXPECT_TRUE(mended.success && mended.errors.isEmpty())
         << mended.errors.join('\n').toStdString();
@@ -1117,27 +1131,9 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
   WriteView("Main", "<Controls>" + Label("Label2") + "</Controls>");
 
   // Something other than a file at the lock file's place is named with the lock file, in the
-  // words of any other file something stands in the way of, and is left as it is. (The links
-  // lead to places inside the project: one that leads away is refused before.)
+  // words of any other file something stands in the way of, and is left as it is.
   const QString lockFile = Out() + TOutputFolderLock::FileName();
-  WriteBytes(dir.File("App/a file"), "the user's");
-  struct Case {
-    const char *name;
-    std::function<bool()> make;
-    const char *reason;
-  };
-  const Case cases[] = {
-      {"a folder", [&] { return QDir().mkpath(lockFile); }, "It is a folder, not a file."},
-      {"a pipe", [&] { return MakePipe(lockFile); }, "It is a pipe, not a file."},
-      {"a socket", [&] { return MakeSocket(lockFile); }, "It is not a regular file."},
-      {"a link to a file", [&] { return QFile::link(dir.File("App/a file"), lockFile); },
-       "It is a link, not a file."},
-      {"a link to a folder", [&] { return QFile::link(dir.File("App/__project"), lockFile); },
-       "It is a link, not a file."},
-      {"a link that leads nowhere", [&] { return QFile::link(dir.File("App/nothing"), lockFile); },
-       "It is a link, not a file."},
-  };
-  for (const Case &c : cases) {
+  for (const TNotAFile &c : NotAFileAt(lockFile)) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.make());
     const QFileInfo made(lockFile);
@@ -1148,8 +1144,7 @@ TEST_F(IntegrityTest, AnOutputFolderThatCannotBeLockedSaysWhy) {
     const QFileInfo after(lockFile);
     EXPECT_TRUE(after.isSymLink() == made.isSymLink() && after.isDir() == made.isDir() &&
                 after.exists() == made.exists() && after.size() == made.size());
-    made.isDir() && !made.isSymLink() ? void(QDir(lockFile).removeRecursively())
-                                      : void(QFile::remove(lockFile));
+    RemoveMade(lockFile, made);
   }
   EXPECT_EQ(ReadBytes(dir.File("App/a file")), "the user's");
   TCompileRun run = Compile(Project(), Out());

@@ -99,6 +99,12 @@ protected:
     TProgramPaths::SetProgramDir(QString());
   }
   static TIdeProgram::TOptions Options() { return Mavorin::Test::ProgramTestOptions(); }
+  // The runs serve on a free port, without a device frame, and saves keep no history copy.
+  static void SetUpRuns() {
+    ProgramConfig().Debugger.ServerPort = FreePort();
+    ProgramConfig().Debugger.BrowserWidth = -1;
+    ProgramConfig().History.SaveAppBackup = false;
+  }
   bool Enabled(const char *action) {
     form_->UpdateActions();
     return form_->Action(action)->isEnabled();
@@ -158,9 +164,7 @@ TEST_P(ShownAppWeb, EveryCommandActsOnTheAppWhoseTabIsShown) {
   ASSERT_EQ(program.Start(), -1);
   form_ = program.MainForm();
   TRunCommands *runs = form_->RunCommands();
-  ProgramConfig().Debugger.ServerPort = FreePort();
-  ProgramConfig().Debugger.BrowserWidth = -1;
-  ProgramConfig().History.SaveAppBackup = false;
+  SetUpRuns();
   if (road == TRoad::Recents)
     ProgramConfig().RecentFiles.AddToRecents(k2File);
   if (road == TRoad::Sample)
@@ -339,9 +343,7 @@ TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForT
   ASSERT_TRUE(SpinUntil([&] {
     return form_->DockSite()->findChild<QWidget *>("ProgramWelcomeDockPanel") != nullptr;
   }));
-  ProgramConfig().Debugger.ServerPort = FreePort();
-  ProgramConfig().Debugger.BrowserWidth = -1;
-  ProgramConfig().History.SaveAppBackup = false;
+  SetUpRuns();
   const QString browserOut = bin.Path() + "browser-args.txt";
   if (c.Command == TCommand::Browser) {
     const QString script = bin.Path() + "fakebrowser";
@@ -515,9 +517,7 @@ TEST_F(CompiledAppWeb, DebugRunsTheAppItCompiledWhenAnotherTabComesForwardMeanwh
   ASSERT_EQ(program.Start(), -1);
   form_ = program.MainForm();
   TRunCommands *runs = form_->RunCommands();
-  ProgramConfig().Debugger.ServerPort = FreePort();
-  ProgramConfig().Debugger.BrowserWidth = -1;
-  ProgramConfig().History.SaveAppBackup = false;
+  SetUpRuns();
   ASSERT_TRUE(SpinUntil([&] { return AppOfFile(k1File) && AppOfFile(k2File); }));
   TAppModule *k1 = AppOfFile(k1File), *k2 = AppOfFile(k2File);
   ASSERT_TRUE(SpinUntil([&] { return AppsModule().CurrentApp() == k1; }));
