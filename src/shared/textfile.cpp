@@ -373,6 +373,19 @@ int OpenRegularFile(const QByteArray &encodedPath, int flags, mode_t createMode,
   }
   const char *name = encodedPath.constData();
   const bool follow = (flags & O_NOFOLLOW) == 0;
+  // A file to make where nothing stands (a cache file, a new file to rename into place) is made
+  // at once: what is made can only be a regular file. Only when something stands there is it
+  // looked at first.
+  if ((flags & O_CREAT) != 0 && (flags & O_EXCL) == 0) {
+    const int made = ::open(name, flags | O_EXCL | O_CLOEXEC | O_NONBLOCK, createMode);
+    if (made >= 0) {
+      if (standing)
+        *standing = S_IFREG;
+      return made;
+    }
+    if (errno != EEXIST)
+      return -1;
+  }
   // What stands there is looked at first: a device or a pipe is never opened at all.
   struct stat info;
   if ((follow ? ::stat(name, &info) : ::lstat(name, &info)) == 0) {
