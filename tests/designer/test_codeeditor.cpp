@@ -612,6 +612,38 @@ TEST_F(EditorFixture, BracketMarksOnlyOnOperators) {
   EXPECT_TRUE(view->BracketMarks().isEmpty());
 }
 
+// The partner is looked for as far as it lies, no further: the text beyond is neither read nor
+// styled, however long; a partner far away and one before the bracket are found all the same,
+// brackets of another style (in strings, in comments) not counted on the way.
+TEST_F(EditorFixture, BracketMarksLookOnlyAsFarAsThePartner) {
+  view->SetEditorKind(TEditorKind::ekHtml);
+  QString page;
+  for (int i = 0; i < 20000; ++i)
+    page += QString("<p>Line %1 of a long page</p>\n").arg(i);
+  view->SetTextSilently("<div>" + page);
+  CaretAt(0);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{0, 4}));
+  const long length = Ed()->SendScintilla(Sci::SCI_GETLENGTH);
+  EXPECT_LT(Ed()->SendScintilla(Sci::SCI_GETENDSTYLED), 64 * 1024)
+      << "styled " << Ed()->SendScintilla(Sci::SCI_GETENDSTYLED) << " of " << length;
+
+  view->SetEditorKind(TEditorKind::ekJs);
+  QString body;
+  for (int i = 0; i < 5000; ++i)
+    body += QString("  f(a[%1], \"}\", '{'); // { }\n").arg(i);
+  const QString code = "function g() {\n" + body + "}\n";
+  view->SetTextSilently(code);
+  const int open = code.indexOf('{'), close = code.lastIndexOf('}');
+  CaretAt(open);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{open, close}));
+  CaretAt(close + 1);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{close, open}));
+  // Without its partner, a bracket alone is marked.
+  view->SetTextSilently("(" + body);
+  CaretAt(0);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{0}));
+}
+
 TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
   ProgramConfig().GUI.DarkTheme = true;
   TCodeEditorForm dark;
