@@ -27,6 +27,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -387,9 +388,28 @@ void TCodeEditorForm::TakeText(const QString &text) {
   int line = 0;
   int index = 0;
   editor_->getCursorPosition(&line, &index);
-  SetTextSilently(text);
+  const bool was = silent_;
+  silent_ = true;
+  {
+    // Only the part that differs is replaced: a value another editor stored a key ago costs that
+    // key, whatever the text's size. The component tells no one of the change meanwhile: no one
+    // listens (this is no edit), and its own accessibility support would count the characters
+    // before the change (unless a screen reader is there to be told).
+    const QSignalBlocker blocker(editor_);
+    const long mask = editor_->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+    if (!QAccessible::isActive())
+      editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
+    ReplaceChangedPart(editor_, text);
+    editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, mask);
+    editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    editor_->setModified(false);
+  }
+  silent_ = was;
+  gutter_->UpdateWidth();
   line = qMin(line, qMax(0, editor_->lines() - 1));
   editor_->setCursorPosition(line, qMin(index, editor_->lineLength(line)));
+  UpdateBracketMarks();
+  UpdateActions();
 }
 
 void TCodeEditorForm::SetTextSilently(const QString &text) {
@@ -402,11 +422,13 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
+  // Its lines were not announced: the gutter takes their number here.
+  gutter_->UpdateWidth();
   UpdateBracketMarks();
   UpdateActions();
 }
 
-QString TCodeEditorForm::Text() const { return editor_->text(); }
+QString TCodeEditorForm::Text() const { return WholeText(editor_); }
 
 bool TCodeEditorForm::IsModified() const {
   // Asked of the component itself: its wrapper's copy misses the save point a silent fill sets
