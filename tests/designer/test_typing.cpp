@@ -359,3 +359,22 @@ TEST_F(Typing, ALongValuesCellPaintsWhatItShows) {
   EXPECT_EQ(shown, paint(&plain)) << "the cell looks as with the whole value";
 }
 
+
+// The options panel's Custom style page follows the app's style typed into its document: only
+// what changed is replaced, so that its caret stays where the user left it.
+TEST_F(Typing, TheOptionsPanelFollowsATypedStyleWhereItsCaretIs) {
+  Mavorin::Test::TempDir dir;
+  OpenApp(dir.Path());
+  app->Style = LongHtml(300);
+  TAppOptionsDockForm::ShowAppOptions(app);
+  auto *shown = TAppOptionsDockForm::Of(app)->Control<QsciScintilla>("AppInlineCSSEditor");
+  ASSERT_TRUE(shown->text() == app->Style);
+  shown->setCursorPosition(3, 5);
+  QsciScintilla *editor = PropertyDocument(app, "Style", TEditorKind::ekCss)->Editor();
+  TypeAtEnd(editor, "zqA");
+  EXPECT_TRUE(shown->text() == app->Style);
+  int line = 0, index = 0;
+  shown->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(index, 5);
+}

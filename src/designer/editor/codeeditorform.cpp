@@ -27,7 +27,6 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -392,15 +391,9 @@ void TCodeEditorForm::TakeText(const QString &text) {
   silent_ = true;
   {
     // Only the part that differs is replaced: a value another editor stored a key ago costs that
-    // key, whatever the text's size. The component tells no one of the change meanwhile: no one
-    // listens (this is no edit), and its own accessibility support would count the characters
-    // before the change (unless a screen reader is there to be told).
+    // key, whatever the text's size.
     const QSignalBlocker blocker(editor_);
-    const long mask = editor_->SendScintilla(Sci::SCI_GETMODEVENTMASK);
-    if (!QAccessible::isActive())
-      editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
-    ReplaceChangedPart(editor_, text);
-    editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, mask);
+    ShowChangedPart(editor_, text);
     editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     editor_->setModified(false);
   }

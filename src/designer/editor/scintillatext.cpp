@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+
 #include <algorithm>
 #include <cstring>
 
@@ -113,6 +115,15 @@ bool ReplaceChangedPart(QsciScintilla *editor, const QString &text) {
   editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(endWanted - start),
                         wanted.constData() + start);
   return true;
+}
+
+bool ShowChangedPart(QsciScintilla *editor, const QString &text) {
+  const long mask = editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+  if (!QAccessible::isActive())
+    editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
+  const bool changed = ReplaceChangedPart(editor, text);
+  editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+  return changed;
 }
 
 } // namespace Mavorin::Designtime
