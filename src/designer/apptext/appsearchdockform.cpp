@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -175,6 +176,13 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
         change.Name == TAppModule::AppDataPartName(TAppDataPart::Functions))
       FollowRenames();
   });
+  // A removed control brought back by Undo may come back under another name (its old one taken
+  // meanwhile): the rows of its matches name it as it is called now.
+  connect(&app, &TAppModule::controlsPlaced, this,
+          [this](const QList<TDesignControl *> &controls) {
+            if (HoldsMatchOf(controls))
+              FollowRenames();
+          });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -325,6 +333,18 @@ void TAppSearchDockForm::FollowRenames() {
   }
 }
 
+bool TAppSearchDockForm::HoldsMatchOf(const QList<TDesignControl *> &controls) const {
+  if (results_.empty())
+    return false;
+  QSet<quint64> identities;
+  for (TDesignControl *control : controls)
+    ForEachNested(*control, [&](TDesignControl &c) { identities.insert(c.Identity()); });
+  for (const TTextSearchResultData &match : results_)
+    if (match.ControlIdentity != 0 && identities.contains(match.ControlIdentity))
+      return true;
+  return false;
+}
+
 void TAppSearchDockForm::EndSearch(bool cancelled) {
   stepTimer_->stop();
   ListNewMatches();
@@ -394,6 +414,8 @@ void TAppSearchDockForm::ObjectGone() {
 void TAppSearchDockForm::ObjectBack() {
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
+  // Under the name it has now, which a later removal names too.
+  shownName_ = ShownObjectName();
   SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[shown_].Line));
   editor_->Editor()->setReadOnly(false);
   editor_->TakeText(text_.Take());
