@@ -374,7 +374,7 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
 
 void TAppSearchDockForm::ResultGone(const QString &message) {
   text_.Unbind();
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   ShowMessage(message);
 }
 
@@ -390,7 +390,7 @@ QString TAppSearchDockForm::ShownObjectName() const {
 }
 
 void TAppSearchDockForm::ObjectGone() {
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
   QString text;
@@ -417,7 +417,7 @@ void TAppSearchDockForm::ObjectBack() {
   // Under the name it has now, which a later removal names too.
   shownName_ = ShownObjectName();
   SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[shown_].Line));
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   editor_->TakeText(text_.Take());
 }
 
@@ -431,7 +431,7 @@ void TAppSearchDockForm::ShowResult(int row) {
   editor_->SearchComboBox->setCurrentText(SearchComboBox->currentText());
   editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
                                                                             : TEditorKind::ekJs);
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   // The match's object, found by its identity: a rename or a name another object took over
   // meanwhile changes nothing.
   const auto gone = [this](const QString &message) {
@@ -491,7 +491,7 @@ void TAppSearchDockForm::ShowResult(int row) {
 }
 
 void TAppSearchDockForm::WriteBack() {
-  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
+  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->IsReadOnly())
     return;
   if (text_.Write(editor_->StoredText()) || !text_.IsGone())
     return;
