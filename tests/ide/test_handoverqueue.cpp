@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QLocalSocket>
 #include <QDialog>
 #include <QThread>
 #include <QTimer>
@@ -140,7 +141,8 @@ TEST(HandOverQueue, HandOversWaitForTheLastDialogAndOpenInOrder) {
 
 // The two ends of a hand-over: the later start hears that the running IDE took its paths, or
 // refused them, whenever it answers (while it asks something, the paths wait); one that ends
-// without answering refused them; one that refuses from now on does so without looking.
+// without answering refused them; one that refuses from now on does so without looking. A later
+// start that does not wait for the answer is heard all the same.
 TEST(HandOverExchange, TheLaterStartHearsTakenOrRefused) {
   using THandOver = TSingleInstance::THandOver;
   Mavorin::Test::TempHome home;
@@ -199,9 +201,27 @@ TEST(HandOverExchange, TheLaterStartHearsTakenOrRefused) {
     EXPECT_EQ(heard.get(), c.Heard);
   }
 
-  // Refusing from now on (the window closed): answered at once, the paths reaching nobody.
+  // A later start that writes and goes without waiting for an answer (an older program) still
+  // has its paths taken.
   ASSERT_TRUE(first.TryBecomeFirst());
   ASSERT_TRUE(first.Listen(onPaths));
+  received.clear();
+  auto written = std::async(std::launch::async, [] {
+    QLocalSocket socket;
+    socket.connectToServer(TSingleInstance::ServerName());
+    if (!socket.waitForConnected(10000))
+      return false;
+    socket.write(TSingleInstance::Encode({"/x/K5/Hello.mvr"}));
+    const bool sent = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(10000);
+    socket.disconnectFromServer();
+    return sent;
+  });
+  ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
+  EXPECT_TRUE(written.get());
+  EXPECT_EQ(received, QList<QStringList>{{"/x/K5/Hello.mvr"}});
+  pending(true); // its answer reaches nobody, harmlessly
+
+  // Refusing from now on (the window closed): answered at once, the paths reaching nobody.
   received.clear();
   first.RefuseFromNowOn();
   auto heard = handOver({"/x/K4/Hello.mvr"});
