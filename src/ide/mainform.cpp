@@ -269,9 +269,12 @@ void TMvIdeMainForm::SetStartHandler(std::function<void(const QStringList &)> ha
   start_ = std::move(handler);
 }
 
-void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
-  if (paths.isEmpty())
+void TMvIdeMainForm::OpenPaths(const QStringList &paths, std::function<void(bool)> answered) {
+  // A window that closes opens nothing more: the second start opens its own.
+  if (handOvers_->IsClosed() || paths.isEmpty()) {
+    handOvers_->Add(paths, std::move(answered));
     return;
+  }
   // The running IDE comes to the front for the files it was handed, with what it is asking.
   if (isMinimized())
     showNormal();
@@ -282,7 +285,7 @@ void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
     modal->activateWindow();
   }
   // They open once no dialog of the IDE is open any more.
-  handOvers_->Add(paths);
+  handOvers_->Add(paths, std::move(answered));
 }
 
 QStringList TMvIdeMainForm::HandedOverWaiting() const {
@@ -543,8 +546,9 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
       });
     }
   }
-  // Nothing handed over while the close asked opens into a closed window.
-  handOvers_->Clear();
+  // Nothing handed over while the close asked opens into a closed window: it is refused, and so
+  // is every later hand-over, so that each second start opens its own window.
+  handOvers_->Close();
   emit Closing();
   event->accept();
 }

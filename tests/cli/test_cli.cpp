@@ -1,6 +1,7 @@
 // MavorinCLI as its users run it: a separate process with its own HOME, arguments, closed
 // standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
 #include "cli/switches.h"
+#include "compiler/compilermodule.h"
 #include "shared/outputfolderlock.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
@@ -883,13 +884,112 @@ TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".mavorin-compile.unfinished")));
 }
 
+// A first compile killed at each moment around putting its page in place: held before it, its
+// mark no longer saying there is no app; held with the page in place; held once a compile that
+// did not end (TERM) has taken the page back, before its mark says again that there is no app.
+// No moment leaves a page under a mark that says there is no app. Where the page stands the
+// output is a whole app: Run serves it, and the next compile keeps it as the previous app (one
+// ended by TERM puts it back). Where it does not, the output is no app: Run says so, and the
+// next compile keeps nothing (ended by TERM, it leaves no page and its mark says there is no
+// app). Each compile that ends afterwards writes the app.
+TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
+  using Mavorin::Shared::TCompilerModule;
+  using Mavorin::Shared::TLeftOverCompile;
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString cache = work.File("Tiny/__cache/");
+  const QString mark = out + QStringLiteral(".mavorin-compile.unfinished");
+  const QString held = stubs.File("held");
+  const QString placed = stubs.File("placed");
+  const auto temporaryFiles = [&] {
+    QStringList found;
+    QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (Mavorin::Shared::IsTemporaryFileName(QFileInfo(file).fileName()))
+        found << file;
+    }
+    return found;
+  };
+  const struct {
+    const char *What;
+    const char *Hook;
+    bool TakenBack; // held with the page placed, ended by TERM, held again as it takes it back
+    bool PageLeft;
+  } cases[] = {
+      {"before the page", "MAVORIN_TEST_PAUSE_BEFORE_PAGE", false, false},
+      {"the page in place", "MAVORIN_TEST_PAUSE_AFTER_PAGE", false, true},
+      {"the page taken back", "MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK", true, false},
+  };
+  for (const auto &c : cases) {
+    for (const bool run : {true, false}) {
+      SCOPED_TRACE(std::string(c.What) + (run ? ", then Run" : ", then the next compile"));
+      QDir(out).removeRecursively();
+      QDir(cache).removeRecursively();
+      QFile::remove(held);
+      QFile::remove(placed);
+      QProcess cli;
+      QStringList hooks{QString::fromLatin1(c.Hook) + "=" + held};
+      if (c.TakenBack)
+        hooks << "MAVORIN_TEST_PAUSE_AFTER_PAGE=" + placed;
+      Start(cli, {tiny}, hooks);
+      if (c.TakenBack) {
+        ASSERT_TRUE(AwaitFile(placed, cli)) << cli.readAllStandardOutput().toStdString();
+        ASSERT_EQ(::kill(pid_t(cli.processId()), SIGTERM), 0);
+      }
+      ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
+      ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
+      ASSERT_TRUE(cli.waitForFinished(30000));
+
+      // What the killed compile left: its mark, saying only that it did not end.
+      EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
+      ASSERT_TRUE(QFileInfo::exists(mark));
+      EXPECT_EQ(ReadBytes(mark), QByteArray()) << "a mark that says there is no app";
+      if (run) {
+        // What Run does first: the left-over files swept; with the page, a whole app to serve
+        // (the mark goes), without it no app (the mark stays for the next compile).
+        EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(out, cache),
+                  c.PageLeft ? TLeftOverCompile::None : TLeftOverCompile::NoWholeApp);
+        EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
+        EXPECT_EQ(QFileInfo::exists(mark), !c.PageLeft);
+        EXPECT_EQ(temporaryFiles(), QStringList());
+      } else {
+        // The next compile, ended by TERM once it laid out the template: it puts back what it
+        // kept as the previous app, a whole one where the page stood; without the page it kept
+        // nothing, and leaves no page either, under its mark saying so.
+        QFile::remove(held);
+        QProcess next;
+        Start(next, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
+        ASSERT_TRUE(AwaitFile(held, next)) << next.readAllStandardOutput().toStdString();
+        ASSERT_EQ(::kill(pid_t(next.processId()), SIGTERM), 0);
+        ASSERT_TRUE(next.waitForFinished(30000));
+        const QString said = QString::fromUtf8(next.readAllStandardOutput());
+        EXPECT_EQ(next.exitCode(), 1) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
+        if (c.PageLeft) {
+          EXPECT_FALSE(QFileInfo::exists(mark));
+        } else {
+          EXPECT_EQ(ReadBytes(mark), "no whole app\n");
+        }
+      }
+      const RunResult whole = Run({tiny});
+      EXPECT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+      EXPECT_TRUE(ReadBytes(out + "www/index.html").contains("<html"));
+      EXPECT_FALSE(QFileInfo::exists(mark));
+      EXPECT_EQ(temporaryFiles(), QStringList());
+    }
+  }
+}
+
 // The code minimizer of /minimize, ended with its CLI: held once it has minimized app.js (the
 // test build's hook), or while a java that takes its time still runs. TERM leaves the previous
 // app byte for byte, as it does during the compile; a first compile ended so, at either moment,
 // leaves no index.html and its mark saying the output holds no app. KILL leaves the previous app
 // aside under the mark, which the next compile puts back first (ended by TERM, it leaves that
-// app); a first compile's mark says there is no app, so the next compile keeps nothing of it as
-// one (ended by TERM, it leaves no index.html either).
+// app); a first compile killed there, once its app was whole and its page in place, leaves that
+// app, not minimized, which the next compile keeps as the previous one (ended by TERM, it leaves
+// that app too).
 TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
   const QByteArray started = stubs.File("java-started").toUtf8();
   const QByteArray slow = stubs.File("slow").toUtf8();
@@ -956,11 +1056,20 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     if (c.signal == SIGKILL) {
       EXPECT_TRUE(QFileInfo::exists(mark));
       EXPECT_EQ(QFileInfo::exists(out + ".mavorin-previous"), c.previous);
+      if (!c.previous) {
+        // The first compile's whole app, as the minimizer had not yet rewritten it.
+        before = FilesBelow(out + "www");
+        before.removeIf([](const auto &file) {
+          return Mavorin::Shared::IsTemporaryFileName(QFileInfo(file.key()).fileName());
+        });
+        EXPECT_TRUE(before.contains("index.html"));
+        EXPECT_FALSE(before.value("app/scripts/app.js").endsWith("/*min*/"));
+      }
       QFile::remove(slow);
       endCompile({tiny}, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held, SIGTERM);
     }
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
-    if (c.previous) {
+    if (c.previous || c.signal == SIGKILL) {
       EXPECT_EQ(FilesBelow(out + "www"), before);
       EXPECT_FALSE(QFileInfo::exists(mark));
     } else {

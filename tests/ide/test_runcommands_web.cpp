@@ -260,10 +260,10 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
 // Run after a compile into the app's output folder that did not end, however and wherever it
 // ended: the IDE's Cancel while the compile makes the app, or TERM or KILL to a command-line
 // compile held there or in its code minimizer. With a previous app, Run serves it byte for byte
-// and, when it had to put it back itself (after a KILL), says so. Without one, nothing looks like
-// an app: Run is off (no index.html: a first compile writes its page once every other app file
-// is written) or, after a KILL in the minimizer, which runs after that, serves nothing and says
-// why.
+// and, when it had to put it back itself (after a KILL), says so. Without one, nothing half made
+// looks like an app: Run is off (no index.html: a first compile writes its page once every other
+// app file is written); a KILL once the page is in place (in the minimizer, which runs after
+// that, too) leaves the whole app (not minimized), which Run serves.
 TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -280,6 +280,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
     bool previous;
     TRoad road;
     bool inMinimizer;
+    bool pagePlaced = false; // held once a first compile has put its page in place
   };
   const Case cases[] = {
       {"previous app, cancelled", true, Cancel, false},
@@ -292,6 +293,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       {"first compile, TERM in the minimizer", false, Term, true},
       {"first compile, KILL in the compile", false, Kill, false},
       {"first compile, KILL in the minimizer", false, Kill, true},
+      {"first compile, KILL with its page in place", false, Kill, false, true},
   };
   const QString putBack = "The last compile did not end: the previous app files have been put back";
   const QString noApp =
@@ -308,8 +310,9 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       ASSERT_TRUE(before.contains("index.html"));
     }
     QFile::remove(held);
-    const QByteArray hook =
-        c.inMinimizer ? "MAVORIN_TEST_PAUSE_IN_MINIMIZE" : "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE";
+    const QByteArray hook = c.inMinimizer   ? "MAVORIN_TEST_PAUSE_IN_MINIMIZE"
+                            : c.pagePlaced ? "MAVORIN_TEST_PAUSE_AFTER_PAGE"
+                                           : "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE";
     if (c.road == Cancel) {
       qputenv(hook, held.toLocal8Bit());
       form->Action("CompileAppAction")->trigger();
@@ -353,11 +356,17 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_EQ(tree(), before);
       EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
       EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    } else if (c.road == Kill && (c.inMinimizer || c.pagePlaced)) {
+      // The app was whole, its page in place: it is served.
+      ASSERT_TRUE(canRun);
+      EXPECT_EQ(run->RunningAppID(), app->GUIDText()) << Shown().join('\n').toStdString();
+      EXPECT_TRUE(QFileInfo::exists(out + "www/index.html"));
+      EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+      EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     } else {
-      const bool pageLeft = c.road == Kill && c.inMinimizer;
-      EXPECT_EQ(canRun, pageLeft) << "Run is on only where a killed compile left index.html";
+      EXPECT_FALSE(canRun) << "Run is on where a compile left no whole app";
       EXPECT_TRUE(run->RunningAppID().isEmpty()) << "a half-made app is served";
-      EXPECT_EQ(Shown().contains(noApp), pageLeft) << Shown().join('\n').toStdString();
+      EXPECT_FALSE(Shown().contains(noApp)) << Shown().join('\n').toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
       EXPECT_FALSE(Enabled("RunAppAction"));
     }

@@ -328,7 +328,10 @@ void TAppFunctionsDockForm::ShowSelected() {
   else
     code_.Unbind();
   CodeEditor->SetTextSilently(code_.Take());
+  // Without a function there is nowhere to store what would be typed.
+  CodeEditor->SetReadOnly(!function);
   FunctionDescriptionMemo->setPlainText(function ? function->Description : QString());
+  FunctionDescriptionMemo->setReadOnly(!function);
   FillArguments(function);
   UpdateActions();
 }

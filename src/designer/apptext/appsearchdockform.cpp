@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -175,6 +176,13 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
         change.Name == TAppModule::AppDataPartName(TAppDataPart::Functions))
       FollowRenames();
   });
+  // A removed control brought back by Undo may come back under another name (its old one taken
+  // meanwhile): the rows of its matches name it as it is called now.
+  connect(&app, &TAppModule::controlsPlaced, this,
+          [this](const QList<TDesignControl *> &controls) {
+            if (HoldsMatchOf(controls))
+              FollowRenames();
+          });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -325,6 +333,18 @@ void TAppSearchDockForm::FollowRenames() {
   }
 }
 
+bool TAppSearchDockForm::HoldsMatchOf(const QList<TDesignControl *> &controls) const {
+  if (results_.empty())
+    return false;
+  QSet<quint64> identities;
+  for (TDesignControl *control : controls)
+    ForEachNested(*control, [&](TDesignControl &c) { identities.insert(c.Identity()); });
+  for (const TTextSearchResultData &match : results_)
+    if (match.ControlIdentity != 0 && identities.contains(match.ControlIdentity))
+      return true;
+  return false;
+}
+
 void TAppSearchDockForm::EndSearch(bool cancelled) {
   stepTimer_->stop();
   ListNewMatches();
@@ -354,7 +374,7 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
 
 void TAppSearchDockForm::ResultGone(const QString &message) {
   text_.Unbind();
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   ShowMessage(message);
 }
 
@@ -370,7 +390,7 @@ QString TAppSearchDockForm::ShownObjectName() const {
 }
 
 void TAppSearchDockForm::ObjectGone() {
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
   QString text;
@@ -394,8 +414,10 @@ void TAppSearchDockForm::ObjectGone() {
 void TAppSearchDockForm::ObjectBack() {
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
+  // Under the name it has now, which a later removal names too.
+  shownName_ = ShownObjectName();
   SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[shown_].Line));
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   editor_->TakeText(text_.Take());
 }
 
@@ -409,7 +431,7 @@ void TAppSearchDockForm::ShowResult(int row) {
   editor_->SearchComboBox->setCurrentText(SearchComboBox->currentText());
   editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
                                                                             : TEditorKind::ekJs);
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   // The match's object, found by its identity: a rename or a name another object took over
   // meanwhile changes nothing.
   const auto gone = [this](const QString &message) {
@@ -469,7 +491,7 @@ void TAppSearchDockForm::ShowResult(int row) {
 }
 
 void TAppSearchDockForm::WriteBack() {
-  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
+  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->IsReadOnly())
     return;
   if (text_.Write(editor_->StoredText()) || !text_.IsGone())
     return;

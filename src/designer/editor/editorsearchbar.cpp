@@ -140,6 +140,9 @@ void TEditorSearchBar::MarkNoMatch(bool noMatch) {
 }
 
 bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
+  // A read-only text takes a replacement no more than a key: nothing is asked nor written.
+  if (replace && !target_.TakesEdits())
+    return false;
   const QString pattern = SearchComboBox->currentText();
   const QString replaceText = ReplaceComboBox->currentText();
   Shared::THistoryConfig &history = ProgramConfig().History;
@@ -195,7 +198,11 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
             TConfirmReplaceForm &dlg = ConfirmReplaceForm();
             dlg.PrepareShow(target_.ScreenRect(), box.x(), box.y(), box.y() + box.height(),
                             SearchComboBox->currentText());
-            switch (dlg.Ask()) {
+            const int answer = dlg.Ask();
+            // The text turned read-only while the question was open (its object went).
+            if (!target_.TakesEdits())
+              return IdeCore::TReplaceAnswer::Cancel;
+            switch (answer) {
             case mrYes: return IdeCore::TReplaceAnswer::Yes;
             case mrNo: return IdeCore::TReplaceAnswer::No;
             case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;

@@ -40,6 +40,8 @@ public:
   virtual void MoveCaretToStart() = 0;
   virtual void MoveCaretToEnd() = 0;
   virtual void FocusText() = 0;
+  // False while the text is read-only: Replace then changes nothing and asks nothing.
+  virtual bool TakesEdits() const = 0;
 };
 
 // The bar's widgets by the names hosts and tests know them; the editor view shows them as its own.
