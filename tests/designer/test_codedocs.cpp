@@ -6,8 +6,6 @@
 #include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
-#include "designer/apptext/applanguagesdockform.h"
-#include "designer/apptext/appsearchdockform.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documents/boundtext.h"
 #include "designer/documentsfixture.h"
