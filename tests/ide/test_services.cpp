@@ -529,6 +529,38 @@ TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
   EXPECT_FALSE(TIconFonts::Available(TIconSet::Solid));
 }
 
+// Every window that shows a picture (each code editor's tool bar, each events document's tabs)
+// gets the one icon drawn for it: Qt's pixmap cache keeps what it paints under the pixmap's own
+// key, so pictures drawn anew for each window would stay there after the window closed.
+TEST(IconFonts, APictureAskedAgainIsTheOneDrawnBefore) {
+  TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  ASSERT_EQ(TIconFonts::Install(), 3);
+  const QIcon first = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray);
+  EXPECT_EQ(TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray).cacheKey(),
+            first.cacheKey());
+  const struct {
+    const char *What;
+    QIcon Icon;
+  } others[] = {{"another glyph", TIconFonts::Icon(TIconSet::Solid, 0xf0c5, Qt::black, Qt::gray)},
+                {"another set", TIconFonts::Icon(TIconSet::Regular, 0xf0c7, Qt::black, Qt::gray)},
+                {"another colour", TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::red, Qt::gray)},
+                {"no disabled colour", TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black)},
+                {"another disabled colour",
+                 TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::white)}};
+  for (const auto &other : others)
+    EXPECT_NE(other.Icon.cacheKey(), first.cacheKey()) << other.What;
+  // The fonts registered again draw the pictures again.
+  TIconFonts::Uninstall();
+  EXPECT_TRUE(TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray).isNull());
+  ASSERT_EQ(TIconFonts::Install(), 3);
+  TProgramPaths::SetProgramDir(QString());
+  const QIcon again = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray);
+  EXPECT_FALSE(again.isNull());
+  EXPECT_NE(again.cacheKey(), first.cacheKey());
+  EXPECT_EQ(again.pixmap(16).toImage(), first.pixmap(16).toImage());
+  TIconFonts::Uninstall();
+}
+
 TEST(ExtensionAssociation, ExecLineQuotesReservedCharacters) {
   EXPECT_EQ(TExtensionAssociation::ExecLine("/a b/Mavorin"), "\"/a b/Mavorin\" %f");
   EXPECT_EQ(TExtensionAssociation::ExecLine("/x\"$`\\/100%/M"), "\"/x\\\"\\$\\`\\\\/100%%/M\" %f");
