@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -443,9 +444,13 @@ TEST_F(CliTest, AFolderOrAPipeAtTheWebAppIconIsNamedOnceAndFailsTheCompile) {
     changed.close();
     RunResult r;
     {
-      PipeWatchdog watchdog(place);
+      std::optional<PipeWatchdog> watchdog;
+      if (kind.Pipe)
+        watchdog.emplace(place);
       r = Run({project});
-      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
     }
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();

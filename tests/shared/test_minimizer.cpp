@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Mavorin::Shared;
 using namespace Mavorin::Test;
@@ -145,10 +146,14 @@ TEST_F(MinimizerTest, NoFileIsSaidBeforeTheToolStarts) {
     if (row > 0) {
       ASSERT_TRUE(MakeNonFile(kFolderAndPipe[row - 1], file));
     }
-    PipeWatchdog watchdog(file);
+    std::optional<PipeWatchdog> watchdog;
+    if (row > 0 && kFolderAndPipe[row - 1].Pipe)
+      watchdog.emplace(file);
     EXPECT_EQ(TCodeMinimizer::MinimizeFile(file), "Cannot open file \"" + file + "\". " + reasons[row]);
     EXPECT_FALSE(QFileInfo::exists(bin.File("args.txt"))) << "the tool was started";
-    EXPECT_FALSE(watchdog.Released());
+    if (watchdog) {
+      EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+    }
   }
 }
 
