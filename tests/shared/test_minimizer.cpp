@@ -126,7 +126,7 @@ TEST_F(MinimizerTest, NoJavaIsAnError) {
 }
 
 TEST_F(MinimizerTest, TimeOutIsAnError) {
-  Stub("exec /bin/sleep 5");
+  Stub("exec /bin/sleep 600"); // never ends by itself while the test runs, however slowly
   TCodeMinimizer::SetTimeoutMs(300);
   WriteBytes(work.File("app.js"), "var a = 1;");
   EXPECT_TRUE(TCodeMinimizer::MinimizeFile(work.File("app.js")).contains("did not end within"));
@@ -228,7 +228,7 @@ QString CharacterSetUnder(const QProcessEnvironment &env) {
   QProcess p;
   p.setProcessEnvironment(env);
   p.start(QStringLiteral("locale"), {QStringLiteral("charmap")});
-  EXPECT_TRUE(p.waitForFinished(10000));
+  EXPECT_TRUE(p.waitForFinished(kHangGuardMs));
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

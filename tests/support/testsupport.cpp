@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Mavorin::Test {
@@ -357,6 +359,35 @@ PipeWatchdog::~PipeWatchdog() {
   }
   wake_.notify_all();
   thread_.join();
+}
+
+AdoptedPrograms::AdoptedPrograms() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+AdoptedPrograms::~AdoptedPrograms() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+QList<qint64> AdoptedPrograms::Named(const QString &name) const {
+  QList<qint64> named;
+  // Each thread of this process has its own children.
+  for (const QString &task : QDir(QStringLiteral("/proc/self/task"))
+                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QByteArray children =
+        ReadBytes(QStringLiteral("/proc/self/task/%1/children").arg(task)).trimmed();
+    for (const QByteArray &child : children.split(' ')) {
+      const qint64 pid = child.toLongLong();
+      if (pid > 0 &&
+          ReadBytes(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name.toLocal8Bit())
+        named << pid;
+    }
+  }
+  return named;
+}
+
+bool AdoptedPrograms::AwaitEnd(const QList<qint64> &children) {
+  for (const qint64 child : children) {
+    if (!WaitUntil([child] { return ::waitpid(pid_t(child), nullptr, WNOHANG) != 0; }))
+      return false;
+  }
+  return true;
 }
 
 StderrCapture::StderrCapture() {

@@ -198,6 +198,23 @@ private:
   std::thread thread_;
 };
 
+// While it lives, a program that a child of this process leaves behind (one started detached,
+// whose starter ends at once) becomes a child of this process instead of the system's: a test can
+// tell whether such a program was started at all, without waiting for what it would do.
+class AdoptedPrograms {
+public:
+  AdoptedPrograms();
+  ~AdoptedPrograms();
+  AdoptedPrograms(const AdoptedPrograms &) = delete;
+  AdoptedPrograms &operator=(const AdoptedPrograms &) = delete;
+  // The process numbers of this process's children, running or ended, whose command is `name`
+  // (as ps shows it).
+  QList<qint64> Named(const QString &name) const;
+  // Waits for these children to end and reaps them; false when one has not ended as long as a
+  // hang allows.
+  static bool AwaitEnd(const QList<qint64> &children);
+};
+
 // While it lives, what this process writes to its standard error (file descriptor 2: Qt's
 // messages, a library's own lines) goes to a file instead of the terminal; Text() is what was
 // written so far.
