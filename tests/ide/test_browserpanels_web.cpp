@@ -487,7 +487,7 @@ TEST(BrowserForm, TheDevToolsKeyIsTheTablesAndOpensThemOnlyWhereAllowed) {
       form.Navigate(QUrl("data:text/html,<!DOCTYPE html><input id=i autofocus>"));
     }));
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, Mavorin::Test::kHangGuardMs));
     QWidget *surface = form.WebView()->focusProxy();
     ASSERT_NE(surface, nullptr);
     surface->setFocus();

@@ -1044,7 +1044,7 @@ TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
   } cases[] = {{Qt::Key_Return, Qt::NoModifier, "700x250", {700, 250}},
                {Qt::Key_Enter, Qt::KeypadModifier, "500x420", {500, 420}}};
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), Mavorin::Test::kHangGuardMs));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Typed);
     QLineEdit *edit = preview->SizesListComboBox->lineEdit();
@@ -1188,7 +1188,7 @@ TEST_F(DevicePreviewWeb, TypedSizeConfirmedWithEitherEnterKey) {
   form.resize(1200, 1100);
   form.show();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, Mavorin::Test::kHangGuardMs));
   for (const auto &key : keys) {
     for (const TCase &c : cases) {
       SCOPED_TRACE(std::string(c.Typed) + (key.Key == Qt::Key_Enter ? " keypad Enter" : " Return"));

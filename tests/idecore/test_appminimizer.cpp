@@ -134,7 +134,7 @@ TEST_F(AppMinimizer, ARunWhoseProgramIsToldToEndChangesNoFile) {
   const QString java = bin.File("java");
   WriteBytes(java, "#!/bin/sh\nprintf '%s\\n' \"$3\" >> '" + bin.File("log").toUtf8() +
                        "'\nprintf 'min' > \"$5\"\n"
-                       "case \"$3\" in *applangs.js) kill -TERM $PPID; sleep 20;; esac\n");
+                       "case \"$3\" in *applangs.js) kill -TERM $PPID; sleep 300;; esac\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

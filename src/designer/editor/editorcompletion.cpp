@@ -288,6 +288,8 @@ void TEditorCompletion::ShowParamsHint() {
   paramsHint_->raise();
 }
 
+bool TEditorCompletion::ParamsHintPending() const { return paramsTimer_->isActive(); }
+
 void TEditorCompletion::HideParamsHint() {
   paramsTimer_->stop();
   paramsHint_->hide();
