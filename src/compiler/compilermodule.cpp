@@ -206,8 +206,9 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 #ifdef MAVORIN_TEST_HOOKS
 namespace {
 // The tests stop a compile at a known moment: with the variable set to a file path, the compile
-// makes that file and waits there until it is cancelled (at most a minute), asking its caller
-// through empty detail lines, where a cancel is read.
+// makes that file and waits there until it is cancelled or the file is removed (at most ten
+// minutes, however slowly the test runs), asking its caller through empty detail lines, where a
+// cancel is read.
 // MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its output holds the bare template.
 void HoldForTests(TCompilerModule &compiler, const char *variable) {
   const QString announce = qEnvironmentVariable(variable);
@@ -217,7 +218,7 @@ void HoldForTests(TCompilerModule &compiler, const char *variable) {
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i) {
+  for (int i = 0; i < 60000 && !compiler.Cancelled() && QFileInfo::exists(announce); ++i) {
     if (i % 5 == 0)
       compiler.DoCompilerStatusEx(QString());
     QThread::msleep(10);

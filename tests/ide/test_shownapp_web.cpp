@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -127,7 +126,7 @@ protected:
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(folder);
     second.start(BinDir() + "Mavorin", {file});
-    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(second.waitForStarted(Mavorin::Test::kHangGuardMs));
     ASSERT_TRUE(SpinUntil([&] { return second.state() == QProcess::NotRunning; }))
         << second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitCode(), 0);
