@@ -357,7 +357,7 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
           SCOPED_TRACE(place.Name);
           Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
                                              [](const std::function<bool()> &placed) {
-                                               SpinUntil(placed);
+                                               SpinUntil(placed, 5000);
                                                // Whatever the program does once the window manager
                                                // framed it, it has done.
                                                SpinUntil([] { return false; }, 50);
@@ -562,6 +562,18 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
   };
   TScriptedWindowManager manager;
   ASSERT_TRUE(WindowsAreManaged());
+  // A window of the test's own, moved through the program's connection to the display: it comes
+  // to its new place only after every change the program asked for before.
+  QWidget probe;
+  probe.setGeometry(0, 0, 20, 20);
+  probe.show();
+  ASSERT_TRUE(SpinUntil([&] { return probe.windowHandle() && probe.windowHandle()->isExposed(); }));
+  const auto afterTheProgramsAnswers = [&] {
+    QCoreApplication::processEvents();
+    const QRect next = probe.geometry().translated(probe.geometry().left() > 0 ? -1 : 1, 0);
+    manager.Configure(probe, next, true, false);
+    return SpinUntil([&] { return probe.geometry().topLeft() == next.topLeft(); });
+  };
   for (const auto &order : orders) {
     SCOPED_TRACE(order.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
@@ -597,7 +609,7 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
         }
         SpinUntil([&] { return window->geometry() == expected; });
         // Whatever the program does on hearing of it, it has done by now.
-        SpinUntil([] { return false; }, 150);
+        ASSERT_TRUE(afterTheProgramsAnswers());
         EXPECT_EQ(Text(window->geometry()), Text(expected)) << "after step " << int(step);
       }
       EXPECT_FALSE(window->isMaximized());
