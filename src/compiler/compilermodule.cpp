@@ -204,8 +204,10 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 
 // ---- The compile ------------------------------------------------------------------------------
 
-// The tests stop a compile at a known moment; while it waits the compile asks its caller through
-// empty detail lines, where a cancel is read. MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its
+// The tests stop a compile at a known moment: with the variable set to a file path, the compile
+// makes that file and waits there until it is cancelled or the file is removed (at most ten
+// minutes, however slowly the test runs), asking its caller through empty detail lines, where a
+// cancel is read. MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its
 // output holds the bare template; MAVORIN_TEST_PAUSE_BEFORE_PAGE once the mark of a compile
 // without a previous app no longer says so, the page still under its staged name;
 // MAVORIN_TEST_PAUSE_AFTER_PAGE once that page is in place; MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK,
@@ -220,7 +222,7 @@ void TCompilerModule::HoldForTests(const char *variable, bool pastCancel) {
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 6000 && (pastCancel || !Cancelled()); ++i) {
+  for (int i = 0; i < 60000 && (pastCancel || !Cancelled()) && QFileInfo::exists(announce); ++i) {
     if (i % 5 == 0)
       DoCompilerStatusEx(QString());
     QThread::msleep(10);

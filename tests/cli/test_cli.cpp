@@ -9,16 +9,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +29,6 @@ struct RunResult {
   int exitCode = -1;
   QString out;
   QString err;
-  qint64 ms = 0;
   QStringList Lines() const {
     QStringList lines = out.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -47,13 +45,12 @@ bool ProcessEnded(qint64 pid) {
   return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-// Waits up to `ms` for the file.
-bool AwaitFile(const QString &path, const QProcess &alive, int ms = 60000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(path) && alive.state() != QProcess::NotRunning &&
-         waited.elapsed() < ms)
-    QThread::msleep(20);
+// Waits for the file while `alive` runs (as long as a hang allows).
+bool AwaitFile(const QString &path, QProcess &alive) {
+  WaitUntil([&] {
+    return QFileInfo::exists(path) || alive.state() == QProcess::NotRunning ||
+           alive.waitForFinished(1);
+  });
   return QFileInfo::exists(path);
 }
 
@@ -91,15 +88,14 @@ protected:
                 const QString &program = QString()) {
     QProcess p;
     p.setProcessEnvironment(Environment());
-    p.setStandardInputFile(QProcess::nullDevice());
+    // Held open, its input is a pipe nobody writes: a program that read it would wait for ever.
+    if (!holdInput)
+      p.setStandardInputFile(QProcess::nullDevice());
     if (!workDir.isEmpty())
       p.setWorkingDirectory(workDir);
-    QElapsedTimer t;
-    t.start();
     p.start(program.isEmpty() ? Program() : program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << "MavorinCLI did not end";
+    EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
     RunResult r;
-    r.ms = t.elapsed();
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
@@ -150,6 +146,7 @@ protected:
   TempHome ownHome; // keeps this test process's own HOME away from the real one
   TempDir home, work, stubs;
   QString path;
+  bool holdInput = false;   // Run with an input nobody writes nor closes, not an empty one
   bool bareLocale = false;  // Run without the locale variables of this process
   QString localeAssignment; // then with this one ("NAME=VALUE") alone
 };
@@ -197,9 +194,9 @@ TEST(CliSwitches, CommandLineTable) {
 }
 
 TEST_F(CliTest, NoArgumentPrintsBannerAndUsageAtOnceAndExitsZero) {
+  holdInput = true; // never waits for Enter without a terminal: it would wait for ever here
   const RunResult r = Run({});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_LT(r.ms, 20000); // never waits for Enter without a terminal
   const QStringList lines = r.Lines();
   ASSERT_GE(lines.size(), 10);
   EXPECT_EQ(lines[0], " ");
@@ -444,9 +441,13 @@ TEST_F(CliTest, AFolderOrAPipeAtTheWebAppIconIsNamedOnceAndFailsTheCompile) {
     changed.close();
     RunResult r;
     {
-      PipeWatchdog watchdog(place);
+      std::optional<PipeWatchdog> watchdog;
+      if (kind.Pipe)
+        watchdog.emplace(place);
       r = Run({project});
-      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
     }
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
@@ -682,20 +683,15 @@ TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
   const QByteArray go = stubs.File("go").toUtf8();
   StubJava(
       "touch '" + started + "'\ni=0\nwhile [ ! -e '" + go +
-      "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\nprintf 'minimized\\n' > \"$5\"");
+      "' ] && [ $i -lt 6000 ]; do sleep 0.05; i=$((i+1)); done\nprintf 'minimized\\n' > \"$5\"");
   QProcess first;
   first.setProcessEnvironment(Environment());
   first.setStandardInputFile(QProcess::nullDevice());
   first.start(Program(), {tiny, "/minimize"});
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(started) && first.state() != QProcess::NotRunning &&
-         waited.elapsed() < 60000)
-    QThread::msleep(20);
-  const bool minimizing = QFileInfo::exists(started);
+  const bool minimizing = AwaitFile(started, first);
   const RunResult second = Run({tiny});
   WriteBytes(go, "");
-  ASSERT_TRUE(first.waitForFinished(120000));
+  ASSERT_TRUE(first.waitForFinished(kHangGuardMs));
   const QString firstOut = QString::fromUtf8(first.readAllStandardOutput());
   ASSERT_TRUE(minimizing) << firstOut.toStdString();
   EXPECT_EQ(first.exitCode(), 0) << firstOut.toStdString();
@@ -728,7 +724,7 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QByteArray escaped = stubs.File("escaped").toUtf8();
   // The stub leaves a part behind that writes a marker to its output once the test lets it go,
   // notes its process once that part is out of its group, and waits for that part.
-  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 600 ]; do "
+  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 6000 ]; do "
            "sleep 0.05; i=$((i+1)); done; printf \"LEFT-OVER MARKER\" > \"$2\"; touch \"$3\"' "
            "sh '" + go + "' \"$5\" '" + done + "' '" + escaped + "' &\n"
            "while [ ! -e '" + escaped + "' ]; do sleep 0.02; done\n"
@@ -757,20 +753,11 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
       std::signal(SIGTERM, SIG_DFL);
     });
     first.start(Program(), {tiny, "/minimize"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(pidFile) && first.state() != QProcess::NotRunning &&
-           waited.elapsed() < 60000)
-      QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(pidFile)) << first.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(AwaitFile(pidFile, first)) << first.readAllStandardOutput().toStdString();
     const qint64 java = ReadBytes(pidFile).trimmed().toLongLong();
     ASSERT_EQ(::kill(pid_t(first.processId()), signal), 0);
-    ASSERT_TRUE(first.waitForFinished(30000));
-
-    waited.restart();
-    while (!ended(java) && waited.elapsed() < 10000)
-      QThread::msleep(20);
-    EXPECT_TRUE(ended(java)) << "the minimizer outlived its CLI";
+    ASSERT_TRUE(first.waitForFinished(kHangGuardMs));
+    EXPECT_TRUE(WaitUntil([&] { return ended(java); })) << "the minimizer outlived its CLI";
 
     WriteBytes(view, QByteArray(mainView).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
     const RunResult second = Run({tiny});
@@ -779,10 +766,8 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
     EXPECT_TRUE(compiled.contains("Edited1")) << "not the later compile's app.js";
 
     WriteBytes(go, "");
-    waited.restart();
-    while (!QFileInfo::exists(done) && waited.elapsed() < 10000)
-      QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(done)) << "the left-over part did not write";
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(done); }))
+        << "the left-over part did not write";
     EXPECT_EQ(ReadBytes(appJs), compiled);
     for (const QString &file : QDir(work.File("Tiny/compiled/www/app/scripts")).entryList(QDir::Files))
       EXPECT_FALSE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/" + file)).contains("MARKER"))
@@ -815,7 +800,7 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
     ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
         << "not held at the bare template";
     ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
@@ -872,7 +857,7 @@ TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
   ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
       << "not held at the bare template";
   ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
-  ASSERT_TRUE(cli.waitForFinished(30000));
+  ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
   EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
   EXPECT_EQ(ReadBytes(out + QStringLiteral(".mavorin-compile.unfinished")),
             "no whole app\n");
@@ -939,7 +924,7 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
       }
       ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
       ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
-      ASSERT_TRUE(cli.waitForFinished(30000));
+      ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
 
       // What the killed compile left: its mark, saying only that it did not end.
       EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
@@ -962,7 +947,7 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
         Start(next, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
         ASSERT_TRUE(AwaitFile(held, next)) << next.readAllStandardOutput().toStdString();
         ASSERT_EQ(::kill(pid_t(next.processId()), SIGTERM), 0);
-        ASSERT_TRUE(next.waitForFinished(30000));
+        ASSERT_TRUE(next.waitForFinished(kHangGuardMs));
         const QString said = QString::fromUtf8(next.readAllStandardOutput());
         EXPECT_EQ(next.exitCode(), 1) << said.toStdString();
         EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft) << said.toStdString();
@@ -994,7 +979,7 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
   const QByteArray started = stubs.File("java-started").toUtf8();
   const QByteArray slow = stubs.File("slow").toUtf8();
   StubJava("touch '" + started + "'\nif [ -e '" + slow +
-           "' ]; then sleep 20; fi\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+           "' ]; then sleep 600; fi\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
   const QString tiny = CopyTiny();
   const QString out = work.File("Tiny/compiled/");
   const QString mark = out + ".mavorin-compile.unfinished";
@@ -1010,7 +995,7 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     Start(cli, args, {hook + "=" + held});
     EXPECT_TRUE(AwaitFile(awaited, cli)) << cli.readAllStandardOutput().toStdString();
     EXPECT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    EXPECT_TRUE(cli.waitForFinished(30000));
+    EXPECT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     if (signal != SIGKILL) {
       EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
@@ -1097,11 +1082,14 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
   const QByteArray wrapperPid = stubs.File("wrapper.pid").toUtf8();
   const QByteArray childPid = stubs.File("child.pid").toUtf8();
   const QByteArray done = stubs.File("done").toUtf8();
-  // The real program: notes its process, sleeps, then writes its result and says so.
+  const QByteArray go = stubs.File("go").toUtf8();
+  // The real program: notes its process, waits until the test lets it go (once its CLI has
+  // ended), then writes its result and says so.
   const QString real = stubs.File("realjava");
   WriteBytes(real, "#!/bin/sh\necho $$ > '" + childPid + ".new'; mv '" + childPid + ".new' '" +
-                       childPid + "'\nsleep 2.5\nprintf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" +
-                       done + "'\n");
+                       childPid + "'\ni=0\nwhile [ ! -e '" + go +
+                       "' ] && [ $i -lt 6000 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "printf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" + done + "'\n");
   QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   StubJava("echo $$ > '" + wrapperPid + "'\n'" + real.toUtf8() + "' \"$@\"\nexit $?");
   const QString tiny = CopyTiny();
@@ -1109,7 +1097,7 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
   const QString scripts = out + "www/app/scripts/";
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(signal);
-    for (const QByteArray &file : {wrapperPid, childPid, done})
+    for (const QByteArray &file : {wrapperPid, childPid, done, go})
       QFile::remove(file);
     QProcess cli;
     Start(cli, {tiny, "/minimize"});
@@ -1118,26 +1106,22 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
     const qint64 child = ReadBytes(childPid).trimmed().toLongLong();
     ASSERT_GT(wrapper, 0);
     ASSERT_GT(child, 0);
-    QElapsedTimer sinceKill;
-    sinceKill.start();
     ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     if (signal != SIGKILL) {
       EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
       EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
       EXPECT_TRUE(said.contains(":: Interrupted by ")) << said.toStdString();
     }
-    QElapsedTimer waited;
-    waited.start();
-    // Well before the program would end by itself.
-    while (!(ProcessEnded(wrapper) && ProcessEnded(child)) && waited.elapsed() < 1500)
-      QThread::msleep(20);
+    // The program never ends by itself before it is let go.
+    WaitUntil([&] { return ProcessEnded(wrapper) && ProcessEnded(child); });
     EXPECT_TRUE(ProcessEnded(wrapper)) << "the java script outlived its CLI";
     EXPECT_TRUE(ProcessEnded(child)) << "the script's java outlived its CLI";
-    // Past the time the program would have written.
-    while (sinceKill.elapsed() < 3500)
-      QThread::msleep(50);
+    // Let go now, a program still there writes at once.
+    WriteBytes(go, "");
+    if (!ProcessEnded(child))
+      WaitUntil([&] { return QFileInfo::exists(done) || ProcessEnded(child); });
     EXPECT_FALSE(QFileInfo::exists(done)) << "the program wrote after its CLI ended";
     for (const QString &file : QDir(scripts).entryList(QDir::Files | QDir::Hidden))
       EXPECT_FALSE(ReadBytes(scripts + file).contains("MARKER")) << file.toStdString();
@@ -1199,7 +1183,7 @@ TEST_F(CliTest, SamplesCompile) {
     if (haveNode) {
       QProcess node;
       node.start("node", {"--check", dst + "/compiled/www/app/scripts/app.js"});
-      ASSERT_TRUE(node.waitForFinished(60000));
+      ASSERT_TRUE(node.waitForFinished(kHangGuardMs));
       EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     }
   }

@@ -64,7 +64,7 @@ protected:
     form->SearchComboBox->setCurrentText(text);
     form->SearchButtonClick();
     EXPECT_TRUE(app->InTextSearch);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
     EXPECT_FALSE(app->InTextSearch);
   }
   QStringList Lines() const {
@@ -257,7 +257,7 @@ TEST_F(AppSearchPanel, CancellingKeepsWhatWasFound) {
   ASSERT_TRUE(form->IsSearching());
   form->SearchButtonClick(); // cancel before the first step
   EXPECT_FALSE(form->SearchButton->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_FALSE(app->InTextSearch);
   EXPECT_TRUE(form->SearchButton->isEnabled());
   EXPECT_EQ(form->SearchButton->text(), "Search");
@@ -289,7 +289,7 @@ TEST_F(AppSearchPanel, MatchesAreListedAsTheyAreFoundAndCancelKeepsThem) {
   EXPECT_EQ(form->CodeEditor()->Text(), "needle();");
   // Cancel: the matches found so far stay, the first shown.
   form->SearchButtonClick();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(Lines(), QStringList{first});
   EXPECT_EQ(form->ResultsLabel->text(), "Search results (1 matched found)");
   ASSERT_EQ(messages.Shown.size(), 1);
@@ -463,7 +463,7 @@ TEST_F(AppSearchPanel, TheListAndTheLabelNameEachObjectAsItIsCalledNow) {
   ASSERT_TRUE(form->IsSearching());
   ASSERT_EQ(Lines(), QStringList{"\"app.show\" matched in \"went\" function"});
   openAbout->SetPropText("Name", "About2");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(Lines(), QStringList({"\"app.show\" matched in \"went\" function",
                                   line("Start", "GoX", "Click"), line("Start", "About2", "Click")}));
 }
@@ -529,7 +529,7 @@ TEST_F(AppSearchPanel, UpAndDownInTheSearchBoxDropItsHistory) {
   ASSERT_GE(form->SearchComboBox->count(), 2);
   QWidget *window = form->window();
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, Mavorin::Test::kHangGuardMs));
   for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
     form->SearchComboBox->setCurrentText("typed");
     QTest::keyClick(form->SearchComboBox, key);

@@ -362,7 +362,7 @@ protected:
       TAppSearchDockForm *form = dock->SearchForm();
       form->SearchComboBox->setCurrentText(query);
       form->SearchButtonClick();
-      EXPECT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }));
+      EXPECT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
       EXPECT_EQ(form->ResultsListBox->count(), 1) << query;
       open.Scintilla = form->CodeEditor()->Editor();
       open.Enter = [this] {

@@ -673,7 +673,7 @@ TEST_F(ViewDesigner, AfterADeletionNeitherTheSurfaceNorTheTreeSelectsAnything) {
   TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
   QTreeWidget *tree = panel->ControlsTreeView();
   panel->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window(), Mavorin::Test::kHangGuardMs));
 
   enum class TPick { Surface, TreeClick };
   enum class TRemove { DeleteKey, CommandFromTheTree, Cut };
@@ -978,7 +978,7 @@ TEST_F(ViewDesigner, ThePanelsListWhatTheViewHoldsWhateverDocumentsAreOpen) {
           auto *dock = host->findChild<QDockWidget *>("AppViewControlsDockPanel");
           ASSERT_NE(dock, nullptr);
           dock->setFloating(true);
-          ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(dock, Mavorin::Test::kHangGuardMs));
         }
         break;
       }
@@ -1055,7 +1055,7 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
   QTreeWidget *tree = panel->ControlsTreeView();
   panel->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window(), Mavorin::Test::kHangGuardMs));
 
   tree->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(tree->hasFocus());
@@ -1448,7 +1448,7 @@ TEST_F(ViewDesigner, FramePickerEnablesOkOnlyWithAFrameAndADoubleClickChooses) {
   EXPECT_EQ(picker.SelectedFrame(), "header");
   EXPECT_TRUE(picker.OkButton->isEnabled());
   picker.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker, Mavorin::Test::kHangGuardMs));
   // A click below the names selects nothing.
   QWidget *viewport = picker.FramesNamesListBox()->viewport();
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, viewport->height() - 5));

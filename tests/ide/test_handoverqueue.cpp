@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLocalSocket>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
@@ -160,12 +161,14 @@ TEST(HandOverExchange, TheLaterStartHearsTakenOrRefused) {
     return std::async(std::launch::async, [paths] {
       TSingleInstance later;
       const bool wasFirst = later.TryBecomeFirst();
-      const THandOver heard = later.HandOver(paths, 10000);
+      const THandOver heard = later.HandOver(paths, Mavorin::Test::kHangGuardMs);
       return wasFirst ? THandOver::NoAnswer : heard;
     });
   };
   const auto spinUntil = [](const std::function<bool()> &done) {
-    for (int i = 0; i < 3000 && !done(); ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < Mavorin::Test::kHangGuardMs) {
       QApplication::processEvents();
       QThread::msleep(5);
     }
@@ -209,10 +212,10 @@ TEST(HandOverExchange, TheLaterStartHearsTakenOrRefused) {
   auto written = std::async(std::launch::async, [] {
     QLocalSocket socket;
     socket.connectToServer(TSingleInstance::ServerName());
-    if (!socket.waitForConnected(10000))
+    if (!socket.waitForConnected(Mavorin::Test::kHangGuardMs))
       return false;
     socket.write(TSingleInstance::Encode({"/x/K5/Hello.mvr"}));
-    const bool sent = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(10000);
+    const bool sent = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(Mavorin::Test::kHangGuardMs);
     socket.disconnectFromServer();
     return sent;
   });

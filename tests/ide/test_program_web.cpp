@@ -83,8 +83,8 @@ protected:
           lines << tree->topLevelItem(i)->child(j)->text(0);
     return lines;
   }
-  // Runs the event loop until done() or the time-out.
-  static bool SpinUntil(const std::function<bool()> &done, int ms = 20000) {
+  // Runs the event loop until done() (or as long as a hang allows).
+  static bool SpinUntil(const std::function<bool()> &done, int ms = Mavorin::Test::kHangGuardMs) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < ms)
@@ -215,7 +215,7 @@ TEST_F(IdeProgramTest, ARelativeStartFileOpensAndIsRememberedByItsAbsolutePath) 
   {
     TIdeProgram program({"folder.mvr"}, options);
     ASSERT_EQ(program.Start(), -1);
-    SpinUntil([this] { return !messages_.Shown.isEmpty(); }, 5000);
+    SpinUntil([this] { return !messages_.Shown.isEmpty(); });
     for (const Mavorin::Designtime::IDocument *document : Mavorin::Designtime::OpenDocuments())
       EXPECT_FALSE(document->DocumentFilePath().contains("folder.mvr"));
     ASSERT_EQ(messages_.Shown.size(), 1);
@@ -239,7 +239,7 @@ TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
     visibleAtCall = program.MainForm()->isVisible();
   });
   EXPECT_TRUE(calls.isEmpty()); // not before the event loop runs
-  ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }, 2000));
+  ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }));
   QApplication::processEvents();
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0], QStringList({dir.Path() + "a.mvr", dir.Path() + "b.js", "/tmp/c.txt"}))
@@ -549,7 +549,7 @@ TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(work.Path());
     second.start(mavorin, {"sub/../Hello/Hello.mvr", "/abs/x.js"});
-    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(second.waitForStarted(Mavorin::Test::kHangGuardMs));
     ASSERT_TRUE(SpinUntil([&] { return !received.isEmpty() && second.state() == QProcess::NotRunning; }))
         << second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -618,10 +618,10 @@ TEST_F(IdeProgramTest, AHandOverWhileExitAsksOpensInTheIdeThatStaysOpen) {
     // The second start becomes the running IDE: a third one, handing the same project over, is
     // answered by it once the project is open there.
     TSingleInstance third;
-    EXPECT_EQ(third.HandOver({k3}, 60000), TSingleInstance::THandOver::Taken)
+    EXPECT_EQ(third.HandOver({k3}, Mavorin::Test::kHangGuardMs), TSingleInstance::THandOver::Taken)
         << second.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(Mavorin::Test::kHangGuardMs));
     TProgramConfig config;
     config.LoadFromFile(TProgramConfig::ConfigFilePath());
     EXPECT_EQ(config.RecentFiles.RecentOpenedFiles.value(0), k3)
@@ -814,7 +814,7 @@ TEST_F(IdeProgramTest, FloatedPanelsAreOwnedByTheMainWindowAndDrawn) {
     for (const char *name : kFloated) {
       QDockWidget *dock = host->ToolPanel(name);
       EXPECT_TRUE(dock->isFloating()) << name;
-      EXPECT_TRUE(SpinUntil([dock] { return dock->isVisible() && dock->windowHandle(); }, 5000))
+      EXPECT_TRUE(SpinUntil([dock] { return dock->isVisible() && dock->windowHandle(); }))
           << name;
       if (dock->windowHandle()) {
         EXPECT_EQ(dock->windowHandle()->transientParent(), form->windowHandle()) << name;
@@ -823,7 +823,7 @@ TEST_F(IdeProgramTest, FloatedPanelsAreOwnedByTheMainWindowAndDrawn) {
     auto *tree = host->ControlsForm()->findChild<QTreeWidget *>("ControlsTreeView");
     ASSERT_NE(tree, nullptr);
     EXPECT_GT(tree->topLevelItemCount(), 0);
-    EXPECT_TRUE(SpinUntil([tree] { return RowsDrawn(tree); }, 5000))
+    EXPECT_TRUE(SpinUntil([tree] { return RowsDrawn(tree); }))
         << "the floated Controls panel shows its rows";
     EXPECT_TRUE(messages_.Shown.isEmpty());
   };

@@ -94,7 +94,8 @@ TEST(MessageDialog, QuotedValuesShowAsTheyWereTyped) {
 }
 
 // Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while
-// (rejecting whatever box is open) so a broken dialog cannot hang the test.
+// (rejecting whatever box is open) so a broken dialog cannot hang the test; the while only
+// guards against a hang.
 class TBoxClicker : public QObject {
 public:
   explicit TBoxClicker(QList<int> buttons) : buttons_(std::move(buttons)) {
@@ -110,7 +111,7 @@ private:
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == lastBox_)
       return;
-    if (buttons_.isEmpty() || clock_.elapsed() > 10000) {
+    if (buttons_.isEmpty() || clock_.elapsed() > Mavorin::Test::kHangGuardMs) {
       box->reject();
       return;
     }

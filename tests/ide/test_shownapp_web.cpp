@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -131,7 +130,7 @@ protected:
     second_->setProcessEnvironment(env);
     second_->setWorkingDirectory(folder);
     second_->start(BinDir() + "Mavorin", {file});
-    ASSERT_TRUE(second_->waitForStarted());
+    ASSERT_TRUE(second_->waitForStarted(Mavorin::Test::kHangGuardMs));
     if (await)
       SecondStartEnded();
   }

@@ -87,35 +87,34 @@ protected:
     }
     // A window manager of the display already running keeps it; this one then ends at once.
     wm_.start(QStringLiteral("openbox"), arguments);
-    ASSERT_TRUE(wm_.waitForStarted(10000));
+    ASSERT_TRUE(wm_.waitForStarted(Mavorin::Test::kHangGuardMs));
     // Ready once it frames a window. It says it runs on the root window early in its start (and
     // one that ran in an earlier test may have left its word there), and a window shown before
     // it is done starting may be left unshown: shown again until it is framed.
-    ASSERT_TRUE(SpinUntil([] { return WindowsAreManaged(); }, 10000))
+    ASSERT_TRUE(SpinUntil([] { return WindowsAreManaged(); }))
         << "the window manager did not start";
+    // Each time it waits twice as long as before, so that a slow machine frames it too.
     QWidget probe;
     probe.resize(60, 40);
     QElapsedTimer shown;
-    ASSERT_TRUE(SpinUntil(
-        [&] {
-          if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
-            return true;
-          if (!probe.isVisible() || shown.elapsed() > 500) {
-            probe.hide();
-            probe.show();
-            shown.start();
-          }
-          return false;
-        },
-        10000))
-        << "the window manager frames no window";
+    qint64 patience = 250;
+    ASSERT_TRUE(SpinUntil([&] {
+      if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
+        return true;
+      if (!probe.isVisible() || shown.elapsed() > patience) {
+        probe.hide();
+        probe.show();
+        shown.start();
+        patience *= 2;
+      }
+      return false;
+    })) << "the window manager frames no window";
     if (workArea.isValid()) {
       ASSERT_TRUE(SpinUntil(
           [&] {
             return QGuiApplication::primaryScreen()->availableGeometry() ==
                    QRect(QPoint(0, 0), workArea);
-          },
-          10000))
+          }))
           << "the window manager keeps windows to "
           << Text(QGuiApplication::primaryScreen()->availableGeometry());
     }
@@ -157,9 +156,9 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
       form->show();
       // Framed by the window manager: a title bar above the inside.
       EXPECT_TRUE(SpinUntil(
-          [&] { return form->geometry().top() > form->frameGeometry().top(); }, 5000))
+          [&] { return form->geometry().top() > form->frameGeometry().top(); }))
           << "no frame: is a window manager running?";
-      SpinUntil([&] { return form->frameGeometry().topLeft() == place; }, 2000);
+      SpinUntil([&] { return form->frameGeometry().topLeft() == place; });
       EXPECT_EQ(form->frameGeometry().topLeft(), place);
       EXPECT_EQ(form->size(), size);
       form->reject();
@@ -211,19 +210,18 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
         const bool maximized = kind.Position->State == 2;
         std::unique_ptr<QWidget> window = kind.Open();
         if (maximized) {
-          EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+          EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
         } else {
           EXPECT_TRUE(SpinUntil(
               [&] {
                 return window->geometry().top() > window->frameGeometry().top() &&
                        window->frameGeometry().topLeft() == place.topLeft();
-              },
-              5000))
+              }))
               << "opened at " << Text(window->frameGeometry());
           EXPECT_EQ(window->size(), place.size());
         }
         window->setWindowState(c.State);
-        EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }, 5000))
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }))
             << "state " << int(window->windowState()) << " at " << Text(window->frameGeometry());
         kind.Close(*window);
         EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
@@ -231,14 +229,13 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
       }
       if (c.State == Qt::WindowMaximized) {
         std::unique_ptr<QWidget> window = kind.Open();
-        EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
         window->showNormal();
         EXPECT_TRUE(SpinUntil(
             [&] {
               return window->frameGeometry().topLeft() == place.topLeft() &&
                      window->size() == place.size();
-            },
-            5000))
+            }))
             << "made normal at " << Text(window->frameGeometry());
       }
     }
@@ -255,15 +252,14 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
     SCOPED_TRACE(kind.Name);
     StorePlace(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
     std::unique_ptr<QWidget> window = kind.Open();
-    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
     window->showNormal();
     EXPECT_TRUE(SpinUntil(
         [&] {
           return InState(*window, Qt::WindowNoState) &&
                  window->geometry().top() > window->frameGeometry().top() &&
                  area.contains(window->frameGeometry());
-        },
-        5000))
+        }))
         << "made normal at " << Text(window->frameGeometry());
     kind.Close(*window);
     EXPECT_TRUE(area.contains(StoredPlace(*kind.Position))) << Text(StoredPlace(*kind.Position));
@@ -288,7 +284,7 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
   owner.setGeometry(area.adjusted(60, 60, -60, -60));
   owner.show();
   ASSERT_TRUE(
-      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
   for (const auto &place : places)
     for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
       SCOPED_TRACE(place.Name);
@@ -314,8 +310,7 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
             [&] {
               return dialog.geometry().top() > dialog.frameGeometry().top() &&
                      area.contains(dialog.frameGeometry());
-            },
-            5000))
+            }))
             << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
         for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
           const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
@@ -350,7 +345,7 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
     owner.setGeometry(area.adjusted(40, 40, -40, -40));
     owner.show();
     ASSERT_TRUE(
-        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
     for (const bool spanish : {false, true}) {
       SCOPED_TRACE(spanish ? "es-ES" : "en-US");
       std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
@@ -388,10 +383,10 @@ TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
       // Floated, then moved once the window manager has placed it (as the user drags it).
       dock->setFloating(true);
       ASSERT_TRUE(SpinUntil(
-          [&] { return dock->windowHandle() && dock->windowHandle()->isExposed(); }, 5000));
+          [&] { return dock->windowHandle() && dock->windowHandle()->isExposed(); }));
       QApplication::processEvents();
       dock->setGeometry(floated);
-      SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+      SpinUntil([&] { return dock->geometry() == floated; });
       ASSERT_EQ(dock->geometry(), floated) << Text(dock->geometry());
       dock->setWindowState(c.State);
       // (This window manager keeps a floated panel, a tool window, out of full screen: that row
@@ -408,7 +403,7 @@ TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
     ASSERT_TRUE(form.LoadLayout());
     QDockWidget *dock = form.MessagesDockPanel();
     ASSERT_TRUE(dock->isFloating());
-    SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+    SpinUntil([&] { return dock->geometry() == floated; });
     EXPECT_EQ(dock->geometry(), floated) << Text(dock->geometry());
     EXPECT_FALSE(dock->isMaximized() || dock->isFullScreen());
   }
@@ -443,7 +438,7 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
     StorePlace(*kind.Position, place, 2);
     {
       std::unique_ptr<QWidget> window = kind.Open();
-      EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+      EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }))
           << "opened at " << Text(window->geometry());
       EXPECT_TRUE(window->isMaximized());
       kind.Close(*window);
@@ -451,16 +446,16 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
       EXPECT_EQ(kind.Position->State, 2);
     }
     std::unique_ptr<QWidget> window = kind.Open();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000));
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }));
     window->showNormal();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }))
         << "made normal at " << Text(window->geometry());
     window->showFullScreen();
     EXPECT_TRUE(SpinUntil(
-        [&] { return window->geometry() == QGuiApplication::primaryScreen()->geometry(); }, 5000))
+        [&] { return window->geometry() == QGuiApplication::primaryScreen()->geometry(); }))
         << "full screen at " << Text(window->geometry());
     window->showNormal();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }))
         << "made normal at " << Text(window->geometry());
     kind.Close(*window);
     EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
@@ -567,6 +562,18 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
   };
   TScriptedWindowManager manager;
   ASSERT_TRUE(WindowsAreManaged());
+  // A window of the test's own, moved through the program's connection to the display: it comes
+  // to its new place only after every change the program asked for before.
+  QWidget probe;
+  probe.setGeometry(0, 0, 20, 20);
+  probe.show();
+  ASSERT_TRUE(SpinUntil([&] { return probe.windowHandle() && probe.windowHandle()->isExposed(); }));
+  const auto afterTheProgramsAnswers = [&] {
+    QCoreApplication::processEvents();
+    const QRect next = probe.geometry().translated(probe.geometry().left() > 0 ? -1 : 1, 0);
+    manager.Configure(probe, next, true, false);
+    return SpinUntil([&] { return probe.geometry().topLeft() == next.topLeft(); });
+  };
   for (const auto &order : orders) {
     SCOPED_TRACE(order.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
@@ -574,18 +581,18 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
       StorePlace(*kind.Position, place, 2);
       std::unique_ptr<QWidget> window = kind.Open();
       ASSERT_TRUE(SpinUntil(
-          [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000));
+          [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
       ASSERT_TRUE(window->isMaximized());
       // Where the window is after each step: the manager's doing alone.
       QRect expected = area;
       manager.Configure(*window, area, true, true);
-      ASSERT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+      ASSERT_TRUE(SpinUntil([&] { return window->geometry() == area; }))
           << "maximized at " << Text(window->geometry());
       for (const TStep step : order.Steps) {
         switch (step) {
         case State:
           manager.SetMaximized(*window, false);
-          ASSERT_TRUE(SpinUntil([&] { return !window->isMaximized(); }, 5000));
+          ASSERT_TRUE(SpinUntil([&] { return !window->isMaximized(); }));
           break;
         case Corner:
           expected.moveTopLeft(place.topLeft());
@@ -600,9 +607,9 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
           manager.Configure(*window, place, true, true);
           break;
         }
-        SpinUntil([&] { return window->geometry() == expected; }, 3000);
+        SpinUntil([&] { return window->geometry() == expected; });
         // Whatever the program does on hearing of it, it has done by now.
-        SpinUntil([] { return false; }, 150);
+        ASSERT_TRUE(afterTheProgramsAnswers());
         EXPECT_EQ(Text(window->geometry()), Text(expected)) << "after step " << int(step);
       }
       EXPECT_FALSE(window->isMaximized());

@@ -252,7 +252,7 @@ TEST_F(WindowPlaces, TabAndEnterInAScrollingDialog) {
   };
   dialog.show();
   dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, Mavorin::Test::kHangGuardMs));
   Settle();
   ASSERT_NE(dialog.Body, nullptr);
   auto *rows = qobject_cast<QBoxLayout *>(dialog.Body->widget()->layout());

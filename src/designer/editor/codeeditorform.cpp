@@ -689,6 +689,8 @@ QStringList TCodeEditorForm::ParamsHintItems() const { return completion_->Param
 
 int TCodeEditorForm::ParamsHintIndex() const { return completion_->ParamsHintIndex(); }
 
+bool TCodeEditorForm::ParamsHintPending() const { return completion_->ParamsHintPending(); }
+
 // ---- Matching bracket --------------------------------------------------------------------------------
 
 QList<int> TCodeEditorForm::BracketMarks() const { return brackets_->Marks(); }

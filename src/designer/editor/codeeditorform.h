@@ -168,6 +168,8 @@ public:
   // The signatures and current parameter the parameter hint shows (empty when it is hidden).
   QStringList ParamsHintItems() const;
   int ParamsHintIndex() const;
+  // A "(" was typed and the parameter hint is still to be looked up (it opens a moment later).
+  bool ParamsHintPending() const;
 
   // The matching-bracket marks: the byte positions marked now.
   QList<int> BracketMarks() const;

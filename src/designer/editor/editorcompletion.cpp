@@ -289,6 +289,8 @@ void TEditorCompletion::ShowParamsHint() {
   paramsHint_->raise();
 }
 
+bool TEditorCompletion::ParamsHintPending() const { return paramsTimer_->isActive(); }
+
 void TEditorCompletion::HideParamsHint() {
   paramsTimer_->stop();
   paramsHint_->hide();
