@@ -382,6 +382,40 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// A main window that never stored a place opens at its built-in size cut to the screen, centred in
+// the screen's available area with its frame (the title bar and the borders the window manager
+// draws around it), so that all of it is on the screen; that is the place it stores.
+TEST_F(UnderAWindowManager, AMainWindowNeverPlacedOpensCentredWithinTheScreen) {
+  Mavorin::Test::TempHome home;
+  for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    ProgramConfig().MainForm.Position = TFormPosition();
+    Mavorin::Ide::TMvIdeMainForm form;
+    form.LoadFormPosition();
+    form.show();
+    const auto centred = [&] {
+      const QRect frame = form.frameGeometry();
+      return std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1 &&
+             std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1;
+    };
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+          return form.geometry().top() > form.frameGeometry().top() &&
+                 area.contains(form.frameGeometry()) && centred();
+        },
+        10000))
+        << "opened at " << Text(form.frameGeometry()) << ", inside " << Text(form.geometry());
+    form.SaveFormPosition();
+    EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)),
+              Text(QRect(form.frameGeometry().topLeft(), form.size())));
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back
 // at its normal place.
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
@@ -835,9 +869,115 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// Every dialog with a stored place, opened over a maximized window on a small screen (whose frame
+// has no borders, a narrower one than a dialog's): within the screen with its own frame, its rows
+// and buttons in view, and the place it stores within the screen too. Over a window maximized
+// since it opened, and over one that was normal before.
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
+  Mavorin::Test::TempHome home;
+  Mavorin::Test::TempDir dir;
+  const Mavorin::Test::TSilentUpdateServer server;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool normalBefore : {false, true}) {
+    SCOPED_TRACE(normalBefore ? "normal before" : "maximized since it opened");
+    // The program's main window follows its normal place (and frame).
+    QWidget owner;
+    TNormalPlace::Of(&owner);
+    owner.setGeometry(area.adjusted(40, 40, -40, -40));
+    if (normalBefore) {
+      owner.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+      owner.setWindowState(Qt::WindowMaximized);
+    } else {
+      owner.showMaximized();
+    }
+    ASSERT_TRUE(SpinUntil([&] { return InState(owner, Qt::WindowMaximized); }, 5000));
+    ASSERT_TRUE(WindowManagerCaughtUp(owner));
+    for (const TPlacedDialog &d : PlacedDialogs(dir.Path()))
+      for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
+        SCOPED_TRACE(d.Name);
+        SCOPED_TRACE(place.Name);
+        Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
+                                           [](const std::function<bool()> &placed) {
+                                             SpinUntil(placed, 5000);
+                                             SpinUntil([] { return false; }, 50);
+                                           });
+      }
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Should a page ask for more room than the screen holds all the same, the main window asks the
+// window manager for no more than the screen: maximized, it keeps its state and its normal place;
+// normal, it grows no larger than the screen and stays on it, frame and all.
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  Mavorin::Test::TempHome home;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "normal");
+    StorePlace(ProgramConfig().MainForm.Position, place, maximized ? 2 : 0);
+    {
+      Mavorin::Ide::TMvIdeMainForm form;
+      form.LoadFormPosition();
+      form.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] {
+            return form.geometry().top() > form.frameGeometry().top() &&
+                   (maximized ? InState(form, Qt::WindowMaximized)
+                              : form.frameGeometry().topLeft() == place.topLeft());
+          },
+          10000));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QRect opened = form.frameGeometry();
+      auto *page = new QWidget;
+      page->setObjectName(QStringLiteral("LargePage"));
+      page->setMinimumSize(area.size() * 2);
+      form.DockSite()->addTab(page, QStringLiteral("Large"));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QSize room = area.size().shrunkBy(FrameOf(form));
+      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the page asks for no more";
+      EXPECT_LE(form.minimumWidth(), room.width());
+      EXPECT_LE(form.minimumHeight(), room.height());
+      EXPECT_EQ(form.isMaximized(), maximized);
+      if (maximized) {
+        EXPECT_EQ(Text(form.frameGeometry()), Text(opened));
+      } else {
+        EXPECT_TRUE(SpinUntil([&] { return area.contains(form.frameGeometry()); }, 5000))
+            << Text(form.frameGeometry());
+      }
+      form.SaveFormPosition();
+    }
+    if (maximized) {
+      EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)), Text(place));
+    } else {
+      EXPECT_TRUE(area.contains(StoredPlace(ProgramConfig().MainForm.Position)))
+          << Text(StoredPlace(ProgramConfig().MainForm.Position));
+    }
+    EXPECT_EQ(ProgramConfig().MainForm.Position.State, maximized ? 2 : 0);
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
 #else
 
 TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
   MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
 }
 
