@@ -137,6 +137,8 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
 
   PrepareBrowserSurface();
   resize(kDefaultWidth, kDefaultHeight);
+  // Whatever a panel asks, the window asks the window manager for no more than its screen holds.
+  TDockingUtils::KeepMinimumOnScreen(this);
 }
 
 bool TMvIdeMainForm::WantsBrowserSurface(const QString &platform, bool openGlWorks) {
@@ -426,13 +428,11 @@ void TMvIdeMainForm::LoadFormPosition() {
   const auto &pos = ProgramConfig().MainForm.Position;
   TNormalPlace::Of(this);
   if (pos.Width <= 0) {
-    // Never saved: the built-in size, centred on the primary screen and fitting on it.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-      const QRect available = screen->availableGeometry();
-      const QSize size = QSize(kDefaultWidth, kDefaultHeight).boundedTo(available.size() * 0.95);
-      resize(size);
-      move(available.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    // Never saved: the built-in size, centred on the primary screen and fitting on it, frame and
+    // all.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+      TDockingUtils::CentreOnScreen(this, QSize(kDefaultWidth, kDefaultHeight)
+                                              .boundedTo(screen->availableGeometry().size() * 0.95));
     return;
   }
   // The stored place is the normal one whatever the state stored: a maximized window keeps it to

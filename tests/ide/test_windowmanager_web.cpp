@@ -1,10 +1,15 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
 // display): what the user sees of a window's frame is where the program put it, whatever state the
 // window closed in. And on a display without a window manager, where nobody maximizes a window.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codedocument.h"
 #include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/normalplace.h"
 #include "ide/compilefixture.h"
+#include "ide/ideprogram.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
 #include "ide/placedwindows.h"
@@ -12,7 +17,9 @@
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -20,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -368,6 +377,40 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// A main window that never stored a place opens at its built-in size cut to the screen, centred in
+// the screen's available area with its frame (the title bar and the borders the window manager
+// draws around it), so that all of it is on the screen; that is the place it stores.
+TEST_F(UnderAWindowManager, AMainWindowNeverPlacedOpensCentredWithinTheScreen) {
+  Mavorin::Test::TempHome home;
+  for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    ProgramConfig().MainForm.Position = TFormPosition();
+    Mavorin::Ide::TMvIdeMainForm form;
+    form.LoadFormPosition();
+    form.show();
+    const auto centred = [&] {
+      const QRect frame = form.frameGeometry();
+      return std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1 &&
+             std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1;
+    };
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+          return form.geometry().top() > form.frameGeometry().top() &&
+                 area.contains(form.frameGeometry()) && centred();
+        },
+        10000))
+        << "opened at " << Text(form.frameGeometry()) << ", inside " << Text(form.geometry());
+    form.SaveFormPosition();
+    EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)),
+              Text(QRect(form.frameGeometry().topLeft(), form.size())));
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back
 // at its normal place.
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
@@ -625,6 +668,324 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
   MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test plays a window manager");
+}
+
+#endif
+
+#if defined(MAVORIN_TEST_XCB)
+
+namespace {
+
+// Whether the window manager has done all the program asked of it so far (a new minimum size, a
+// place): asked through the root window, as a pager asks, to keep `window` above the others and
+// then not, it answers in the order it was asked, so once both answers are seen on the window,
+// every earlier one has reached the program too.
+bool WindowManagerCaughtUp(QWidget &window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QApplication::processEvents();
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+  if (!connection)
+    return false;
+  const auto atom = [&](const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
+  const auto id = xcb_window_t(window.winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto ask = [&](bool keepAbove) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = state;
+    message.data.data32[0] = keepAbove ? 1 : 0;
+    message.data.data32[1] = above;
+    message.data.data32[3] = 2;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+  };
+  const auto isAbove = [&] {
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+      const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+        found = found || atoms[i] == above;
+    }
+    std::free(reply);
+    return found;
+  };
+  ask(true);
+  if (!SpinUntil(isAbove, 10000))
+    return false;
+  ask(false);
+  if (!SpinUntil([&] { return !isAbove(); }, 10000))
+    return false;
+  QApplication::processEvents();
+  return true;
+}
+
+// The frame the window manager draws around `w` as it is now.
+QMargins FrameOf(const QWidget &w) {
+  const QRect inside = w.geometry(), frame = w.frameGeometry();
+  return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+} // namespace
+
+// On a small and a common screen, in English and in Spanish, with the main window normal (at a
+// stored place within the screen) or maximized: the code editor's search bar (Ctrl+F) and replace
+// bar (Ctrl+H) in an app's events document, the app's Functions manager, languages, options,
+// search and resources, and the program options never ask for a window larger than the screen
+// holds (the minimum size the window manager is told, frame and all), so the window keeps its
+// place, size and state; Exit stores the normal place the window had.
+TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+  Mavorin::Test::TempDir dir;
+  QApplication::setQuitOnLastWindowClosed(false);
+  const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
+  struct TAction {
+    const char *Name;
+    std::function<void(TAppModule &)> Do;
+    // What shows it was done.
+    std::function<bool(TAppModule &)> Done;
+  };
+  // The code editor of the app's events document, its text holding the focus.
+  const auto eventsEditor = [](TAppModule &app) -> TCodeEditorForm * {
+    if (app.ControlEventsModules().isEmpty())
+      app.ShowControlCode(&app);
+    TAppCodeDocument *document = app.ControlEventsModules().value(0);
+    return document ? document->findChild<TCodeEditorForm *>() : nullptr;
+  };
+  const auto pressInEditor = [eventsEditor](TAppModule &app, Qt::Key key) {
+    TCodeEditorForm *editor = eventsEditor(app);
+    ASSERT_NE(editor, nullptr);
+    editor->HideSearchBar();
+    editor->window()->activateWindow();
+    editor->Editor()->setFocus();
+    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+  };
+  const auto barShown = [eventsEditor](TAppModule &app, bool replace) {
+    TCodeEditorForm *editor = eventsEditor(app);
+    return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+  };
+  const auto command = [](const char *id) {
+    return [id](TAppModule &) {
+      QAction *action = MainHost().Action(QString::fromLatin1(id));
+      ASSERT_NE(action, nullptr) << id;
+      action->trigger();
+    };
+  };
+  const auto panelShown = [](const char *panel) {
+    return [panel](TAppModule &app) {
+      return app.DockForm() && app.DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
+    };
+  };
+  const TAction actions[] = {
+      {"Ctrl+F in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_F); },
+       [&](TAppModule &app) { return barShown(app, false); }},
+      {"Ctrl+H in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_H); },
+       [&](TAppModule &app) { return barShown(app, true); }},
+      {"Functions manager", command("ShowAppFunctionsManagerAction"),
+       panelShown("AppFunctionsDockPanel")},
+      {"App languages", command("AppLanguagesDockViewAction"), panelShown("AppLanguagesDockPanel")},
+      {"App options", command("AppOptionsDockViewAction"), panelShown("AppOptionsDockPanel")},
+      {"App search", command("AppSearchDockViewAction"), panelShown("AppSearchDockPanel")},
+      {"App resources", command("AppResourcesDockViewAction"), panelShown("AppResourcesDockPanel")},
+      {"Program options", command("ProgramOptionsAction"),
+       [](TAppModule &) {
+         QWidget *page = MainHost().DockSite()->currentWidget();
+         return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
+       }},
+  };
+  for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    for (const bool spanish : {false, true})
+      for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        Mavorin::Test::TempHome home;
+        // A normal place within the screen, narrower than the pages once asked for.
+        const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+        {
+          QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
+          Mavorin::Shared::TProgramConfig config;
+          config.GUI.Language = spanish ? "es-ES" : "en-US";
+          config.Behaviour.ShowWelcomePage = false;
+          StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
+          config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+        }
+        {
+          Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
+          ASSERT_EQ(program.Start(), -1);
+          Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
+          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }, 20000));
+          TAppModule &app = *AppsModule().CurrentApp();
+          ASSERT_TRUE(SpinUntil(
+              [&] {
+                if (form->geometry().top() <= form->frameGeometry().top())
+                  return false;
+                return maximized ? InState(*form, Qt::WindowMaximized)
+                                 : form->frameGeometry().topLeft() == place.topLeft() &&
+                                       form->size() == place.size();
+              },
+              10000))
+              << "opened at " << Text(form->frameGeometry());
+          ASSERT_TRUE(WindowManagerCaughtUp(*form));
+          const QRect opened = form->frameGeometry();
+          ASSERT_TRUE(area.contains(opened)) << Text(opened);
+          for (const TAction &action : actions) {
+            SCOPED_TRACE(action.Name);
+            action.Do(app);
+            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }, 5000));
+            ASSERT_TRUE(WindowManagerCaughtUp(*form));
+            // What the window asks of the window manager fits the screen, frame and all.
+            const QSize room = area.size().shrunkBy(FrameOf(*form));
+            EXPECT_LE(form->minimumSizeHint().width(), room.width());
+            EXPECT_LE(form->minimumSizeHint().height(), room.height());
+            EXPECT_LE(form->minimumWidth(), room.width());
+            EXPECT_LE(form->minimumHeight(), room.height());
+            // And the window is where it was, in its state.
+            EXPECT_EQ(form->isMaximized(), maximized);
+            EXPECT_EQ(Text(form->frameGeometry()), Text(opened));
+          }
+          ASSERT_TRUE(form->close());
+        }
+        Mavorin::Shared::TProgramConfig stored;
+        stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+        EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
+        EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
+      }
+  }
+  // The window manager's last word on the screen's available area outlives it: the whole screen
+  // again for the tests that follow.
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Every dialog with a stored place, opened over a maximized window on a small screen (whose frame
+// has no borders, a narrower one than a dialog's): within the screen with its own frame, its rows
+// and buttons in view, and the place it stores within the screen too. Over a window maximized
+// since it opened, and over one that was normal before.
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
+  Mavorin::Test::TempHome home;
+  Mavorin::Test::TempDir dir;
+  const Mavorin::Test::TSilentUpdateServer server;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool normalBefore : {false, true}) {
+    SCOPED_TRACE(normalBefore ? "normal before" : "maximized since it opened");
+    // The program's main window follows its normal place (and frame).
+    QWidget owner;
+    TNormalPlace::Of(&owner);
+    owner.setGeometry(area.adjusted(40, 40, -40, -40));
+    if (normalBefore) {
+      owner.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+      owner.setWindowState(Qt::WindowMaximized);
+    } else {
+      owner.showMaximized();
+    }
+    ASSERT_TRUE(SpinUntil([&] { return InState(owner, Qt::WindowMaximized); }, 5000));
+    ASSERT_TRUE(WindowManagerCaughtUp(owner));
+    for (const TPlacedDialog &d : PlacedDialogs(dir.Path()))
+      for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
+        SCOPED_TRACE(d.Name);
+        SCOPED_TRACE(place.Name);
+        Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
+                                           [](const std::function<bool()> &placed) {
+                                             SpinUntil(placed, 5000);
+                                             SpinUntil([] { return false; }, 50);
+                                           });
+      }
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Should a page ask for more room than the screen holds all the same, the main window asks the
+// window manager for no more than the screen: maximized, it keeps its state and its normal place;
+// normal, it grows no larger than the screen and stays on it, frame and all.
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  Mavorin::Test::TempHome home;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "normal");
+    StorePlace(ProgramConfig().MainForm.Position, place, maximized ? 2 : 0);
+    {
+      Mavorin::Ide::TMvIdeMainForm form;
+      form.LoadFormPosition();
+      form.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] {
+            return form.geometry().top() > form.frameGeometry().top() &&
+                   (maximized ? InState(form, Qt::WindowMaximized)
+                              : form.frameGeometry().topLeft() == place.topLeft());
+          },
+          10000));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QRect opened = form.frameGeometry();
+      auto *page = new QWidget;
+      page->setObjectName(QStringLiteral("LargePage"));
+      page->setMinimumSize(area.size() * 2);
+      form.DockSite()->addTab(page, QStringLiteral("Large"));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QSize room = area.size().shrunkBy(FrameOf(form));
+      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the page asks for no more";
+      EXPECT_LE(form.minimumWidth(), room.width());
+      EXPECT_LE(form.minimumHeight(), room.height());
+      EXPECT_EQ(form.isMaximized(), maximized);
+      if (maximized) {
+        EXPECT_EQ(Text(form.frameGeometry()), Text(opened));
+      } else {
+        EXPECT_TRUE(SpinUntil([&] { return area.contains(form.frameGeometry()); }, 5000))
+            << Text(form.frameGeometry());
+      }
+      form.SaveFormPosition();
+    }
+    if (maximized) {
+      EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)), Text(place));
+    } else {
+      EXPECT_TRUE(area.contains(StoredPlace(ProgramConfig().MainForm.Position)))
+          << Text(StoredPlace(ProgramConfig().MainForm.Position));
+    }
+    EXPECT_EQ(ProgramConfig().MainForm.Position.State, maximized ? 2 : 0);
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
+#else
+
+TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/wraplayout.h"
 #include "idecore/editortext.h"
 #include "shared/errors.h"
 #include "shared/format.h"
@@ -70,7 +71,9 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
 
   auto *searchPanel = new QWidget(this);
   searchPanel->setObjectName(QStringLiteral("SearchPanel"));
-  auto *searchRow = new QHBoxLayout(searchPanel);
+  // One row where the panel is wide enough, else the box, the options and the button go on in
+  // lines of their own: the panel never asks for the width of the whole row.
+  auto *searchRow = new TWrapLayout(searchPanel);
   SearchLabel = new QLabel(Tr("Search text"), searchPanel);
   SearchComboBox = new QComboBox(searchPanel);
   SearchComboBox->setObjectName(QStringLiteral("SearchComboBox"));
@@ -83,6 +86,10 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   SearchComboBox->setCurrentIndex(-1);
   SearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   SearchComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // As wide as a few words whatever the history holds (a long search typed once would widen the
+  // panel for good).
+  SearchComboBox->setMinimumContentsLength(16);
+  SearchComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   SearchLabel->setBuddy(SearchComboBox);
   UseMatchCaseButton = OptionButton("Match case", "Check this button to use match case in your search",
                                     searchPanel);
@@ -96,6 +103,7 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   SearchButton->setAccessibleName(Tr("Search"));
   searchRow->addWidget(SearchLabel);
   searchRow->addWidget(SearchComboBox, 1);
+  searchRow->EndGroup();
   searchRow->addWidget(UseMatchCaseButton);
   searchRow->addWidget(UseWholeWordsButton);
   searchRow->addWidget(SearchButton);
