@@ -47,6 +47,9 @@ SITES = {
         "the clear button inside the icon picker's filter field (Escape clears it too)",
     ("designer/apppanels/appfilesdockform.cpp", "FilePathEdit->addAction(style()->standardIcon"):
         "the browse button inside the file picker's path field",
+    ("designer/editor/editorsearchbar.cpp", "optionsMenu->addAction(button->text())"):
+        "the search bar's three option buttons as entries of one button's menu where the bar is "
+        "too narrow for them: each sets its option as its button does, no command of the IDE",
 }
 
 MAKES = [

@@ -178,7 +178,7 @@ int TMainModule::Init(const QStringList &arguments) {
 namespace {
 // The command-line tests stop the code minimizer once it has minimized the first file: with the
 // variable set to a file path, the program makes that file and waits there until it is told to
-// end (at most a minute).
+// end (at most ten minutes, however slowly the test runs).
 void HoldForTests() {
   const QString announce = qEnvironmentVariable("MAVORIN_TEST_PAUSE_IN_MINIMIZE");
   if (announce.isEmpty() || QFileInfo::exists(announce))
@@ -187,7 +187,7 @@ void HoldForTests() {
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 6000 && TInterruptScope::Received() == 0; ++i)
+  for (int i = 0; i < 60000 && TInterruptScope::Received() == 0; ++i)
     QThread::msleep(10);
 }
 } // namespace

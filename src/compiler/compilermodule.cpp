@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -203,13 +204,17 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 
 // ---- The compile ------------------------------------------------------------------------------
 
-#ifdef MAVORIN_TEST_HOOKS
-namespace {
 // The tests stop a compile at a known moment: with the variable set to a file path, the compile
-// makes that file and waits there until it is cancelled (at most a minute), asking its caller
-// through empty detail lines, where a cancel is read.
-// MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its output holds the bare template.
-void HoldForTests(TCompilerModule &compiler, const char *variable) {
+// makes that file and waits there until it is cancelled or the file is removed (at most ten
+// minutes, however slowly the test runs), asking its caller through empty detail lines, where a
+// cancel is read. MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its
+// output holds the bare template; MAVORIN_TEST_PAUSE_BEFORE_PAGE once the mark of a compile
+// without a previous app no longer says so, the page still under its staged name;
+// MAVORIN_TEST_PAUSE_AFTER_PAGE once that page is in place; MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK,
+// past its cancel, once such a compile that did not end has removed the page again and not yet
+// noted that there is no app.
+void TCompilerModule::HoldForTests(const char *variable, bool pastCancel) {
+#ifdef MAVORIN_TEST_HOOKS
   const QString announce = qEnvironmentVariable(variable);
   if (announce.isEmpty())
     return;
@@ -217,14 +222,16 @@ void HoldForTests(TCompilerModule &compiler, const char *variable) {
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 6000 && !compiler.Cancelled(); ++i) {
+  for (int i = 0; i < 60000 && (pastCancel || !Cancelled()) && QFileInfo::exists(announce); ++i) {
     if (i % 5 == 0)
-      compiler.DoCompilerStatusEx(QString());
+      DoCompilerStatusEx(QString());
     QThread::msleep(10);
   }
-}
-} // namespace
+#else
+  (void)variable;
+  (void)pastCancel;
 #endif
+}
 
 void TCompilerModule::ResetCompileState() {
   FCtx.Success = false;
@@ -264,6 +271,8 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   TOutputFolderLock lock;
   // Removed before the lock is let go, once the compile has written all it writes.
   TUnfinishedCompileMark unfinished;
+  FUnfinishedMark = &unfinished;
+  const auto forgetMark = qScopeGuard([this] { FUnfinishedMark = nullptr; });
   bool backedUp = false;
   try {
     FCtx.AppFilePath = QDir::fromNativeSeparators(appFilePath);
@@ -335,8 +344,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     }
     const bool markFound = marked == TUnfinishedCompileMark::TMade::Found;
     // What a compile that did not end and had no previous app left is no app to keep either.
-    const bool noWholeApp =
-        markFound && TUnfinishedCompileMark::HoldsNoWholeApp(FCtx.OutputDirPath);
+    const bool noWholeApp = markFound && LeftNoWholeApp(FCtx.OutputDirPath);
     RemoveLeftOverOutputFiles(markFound);
     DoCompilerStatus(mvr::format(Tr("Compiling \"%s\" app"), appInfo.completeBaseName()));
     if (!BackUpAppFiles(noWholeApp))
@@ -365,9 +373,7 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
         DoAppFileError(OutputWriteErrorText(copyTarget, copyError));
     } else {
       DoCompilerStatus(Tr("All required files has been copied"));
-#ifdef MAVORIN_TEST_HOOKS
-      HoldForTests(*this, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
-#endif
+      HoldForTests("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
       BuildApp();
     }
   } catch (const EFileError &e) {
@@ -517,14 +523,30 @@ void TCompilerModule::PlaceIndexPage(pugi::xml_node) {
     return;
   const QString index = OutputPath(QStringLiteral("www/index.html"));
   // Something put at the page's place since the compile began is not replaced: it is named.
-  TMessage failure = NotAFileWriteError(index);
-  if (failure.IsEmpty() &&
-      std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(index).constData()) != 0)
-    failure = RenameOverError(index, errno);
-  if (failure.IsEmpty())
+  if (TMessage failure = NotAFileWriteError(index); !failure.IsEmpty()) {
+    RemoveOutputFile(staged);
+    DoAppFileError(failure.Translated());
     return;
-  RemoveOutputFile(staged);
-  DoAppFileError(failure.Translated());
+  }
+  // The page makes the output a whole app: the mark stops saying there is none before the page
+  // stands, so a compile killed from here on leaves that app (a page under a mark that says
+  // there is no app would be taken for a half-made one and removed).
+  int error = 0;
+  if (FUnfinishedMark && !FUnfinishedMark->ForgetNoWholeApp(&error)) {
+    RemoveOutputFile(staged);
+    DoAppFileError(OutputWriteErrorText(OutputPath(TUnfinishedCompileMark::FileName()),
+                                        QString::fromLocal8Bit(std::strerror(error))));
+    return;
+  }
+  HoldForTests("MAVORIN_TEST_PAUSE_BEFORE_PAGE");
+  if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(index).constData()) !=
+      0) {
+    const TMessage failure = RenameOverError(index, errno);
+    RemoveOutputFile(staged);
+    DoAppFileError(failure.Translated());
+    return;
+  }
+  HoldForTests("MAVORIN_TEST_PAUSE_AFTER_PAGE");
 }
 
 bool TCompilerModule::IsTemplateFolder(const QString &outputPath) const {

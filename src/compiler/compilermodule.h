@@ -260,13 +260,19 @@ public:
   // its own files (app size, frame and dialog lists, plug-ins, the program, the interface
   // language); when it changes, the cache's record is dropped and nothing cached is used.
   static QString ViewContextName() { return QStringLiteral("views.context"); }
+  // True when the output folder holds what a compile without a previous app left, which did not
+  // end: its mark says there is no whole app, or (the moment that compile puts its page in place
+  // or takes it back) the mark stands with no page (www/index.html) and no previous app aside. A
+  // page under a mark that says nothing more is a whole app: that compile put it in place once
+  // every other app file was written.
+  static bool LeftNoWholeApp(const QString &outputDir);
   // Puts back the app files a compile that died left in the output folder's backup (the same
   // step a compile takes before it starts), so the folder can be served as it was. A compile
   // that did not end (its mark is still there) is finished as the next compile would: the
   // temporary files of writes whose process is gone leave the output folder and `cacheDir` (the
   // project's cache folder), and then the mark goes; without `cacheDir` the mark stays for the
   // next compile. Does nothing while a compile holds the folder. A compile that died without a
-  // previous app (its mark says so) left no app: its www/index.html goes, the mark stays until a
+  // previous app (LeftNoWholeApp) left no app: its www/index.html goes, the mark stays until a
   // compile ends, and nothing may be served from the folder.
   static TLeftOverCompile RestoreLeftOverAppFiles(const QString &outputDir,
                                                   const QString &cacheDir = QString());
@@ -577,6 +583,11 @@ private:
   // A compile that had no previous app and did not end: its files stay under the mark, without
   // the page that would make them look like an app.
   void LeaveUnfinishedOutput(TUnfinishedCompileMark &mark);
+  // A build with the tests lets a test stop the compile at a known moment: with the environment
+  // variable `variable` set to a file path, the compile makes that file and waits there (at most
+  // a minute) until it is cancelled, or, with `pastCancel`, for the minute whatever happens (the
+  // test kills it). A build without the tests reads no such variable.
+  void HoldForTests(const char *variable, bool pastCancel = false);
   void DropAppFilesBackup();
   QString BackupDirPath() const;
   // An output's identity as the compile found it, before the backup linked it (the file as it is
@@ -598,6 +609,8 @@ private:
   TCompilerCacheIndex FCacheIndex;
   pugi::xml_document FXMLDoc; // the project document, loaded once per compile
   std::atomic<bool> FCancelled{false};
+  // The mark of this compile in the output folder while CompileFromFile runs.
+  TUnfinishedCompileMark *FUnfinishedMark = nullptr;
 
   // State of the view, frame, dialog and control generators, owned by their own files.
   std::shared_ptr<TGeneratorState> FGeneratorState;

@@ -214,6 +214,20 @@ bool PutBack(const QString &output, const QString &backup, const QStringList &fi
 
 } // namespace
 
+bool TCompilerModule::LeftNoWholeApp(const QString &outputDir) {
+  const QString output =
+      outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
+  if (TUnfinishedCompileMark::HoldsNoWholeApp(output))
+    return true;
+  // A compile without a previous app that took back the page it had put in place (or was about
+  // to put it there) leaves its mark without the note for a moment: no page and nothing aside.
+  struct stat info {};
+  return TUnfinishedCompileMark::Stands(output) &&
+         BackupPlace(output + QStringLiteral(".mavorin-previous/")) == TBackupPlace::Nothing &&
+         ::lstat(QFile::encodeName(output + QStringLiteral("www/index.html")).constData(),
+                 &info) != 0;
+}
+
 TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputDir,
                                                           const QString &cacheDir) {
   const QString output =
@@ -233,7 +247,7 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
     RemoveLeftOverTemporaryFiles(cacheDir, 0);
     SweepOutputFolder(output);
   };
-  if (marked && TUnfinishedCompileMark::HoldsNoWholeApp(output)) {
+  if (marked && LeftNoWholeApp(output)) {
     // The compile had no previous app: what it wrote stays for the next one (under the mark),
     // without the page that would make it look like an app.
     RemoveOutputFile(output + QStringLiteral("www/index.html"));
@@ -326,8 +340,12 @@ void TCompilerModule::RestoreAppFiles() {
 }
 
 void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
-  // The page only: something else at its place (a pipe) is not the compile's.
+  // The page only: something else at its place (a pipe) is not the compile's. It goes before the
+  // mark says again that there is no app (a page put in place took that back), so that no moment
+  // shows a page under that note.
   RemoveOutputFile(OutputPath(QStringLiteral("www/index.html")));
+  HoldForTests("MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK", true);
+  mark.NoteNoWholeApp();
   mark.Keep();
   DoCompilerStatus(
       Tr("No previous app to put back: the output folder holds no app until a compile ends"));

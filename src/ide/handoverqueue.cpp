@@ -4,47 +4,71 @@
 #include <QEvent>
 #include <QScopeGuard>
 #include <QWidget>
+#include <utility>
 
 namespace Mavorin::Ide {
 
 THandOverQueue::THandOverQueue(std::function<void(const QStringList &)> open, QObject *parent)
     : QObject(parent), open_(std::move(open)) {}
 
-void THandOverQueue::Add(const QStringList &paths) {
-  if (paths.isEmpty())
+THandOverQueue::~THandOverQueue() { RefuseWaiting(); }
+
+void THandOverQueue::Add(const QStringList &paths, TAnswer answer) {
+  if (closed_) {
+    if (answer)
+      answer(false);
     return;
-  waiting_.append(paths);
+  }
+  if (paths.isEmpty()) {
+    if (answer)
+      answer(true); // nothing to open: nothing lost
+    return;
+  }
+  waiting_.append({paths, std::move(answer)});
   OpenWhenFree();
 }
 
 QStringList THandOverQueue::Waiting() const {
   QStringList paths;
-  for (const QStringList &handOver : waiting_)
-    paths += handOver;
+  for (const THandOver &handOver : waiting_)
+    paths += handOver.Paths;
   return paths;
 }
 
-void THandOverQueue::Clear() {
-  waiting_.clear();
+void THandOverQueue::Close() {
+  closed_ = true;
+  RefuseWaiting();
   if (watched_)
     watched_->removeEventFilter(this);
   watched_ = nullptr;
+}
+
+void THandOverQueue::RefuseWaiting() {
+  // Taken off first: an answer may run the event loop no more than the code around it does.
+  const QList<THandOver> refused = std::exchange(waiting_, {});
+  for (const THandOver &handOver : refused)
+    if (handOver.Answer)
+      handOver.Answer(false);
 }
 
 void THandOverQueue::OpenWhenFree() {
   // An open under way (its load keeps the window alive) takes what came meanwhile when it ends.
   if (opening_)
     return;
-  while (!waiting_.isEmpty()) {
+  while (!waiting_.isEmpty() && !closed_) {
     if (QWidget *modal = QApplication::activeModalWidget()) {
       Watch(modal);
       return;
     }
-    const QStringList paths = waiting_.takeFirst();
+    const THandOver handOver = waiting_.takeFirst();
     opening_ = true;
     const auto opened = qScopeGuard([this] { opening_ = false; });
     if (open_)
-      open_(paths);
+      open_(handOver.Paths);
+    // A window that closed while they opened (in a dialog of the open) may have closed them
+    // again: the second start opens them itself rather than lose them.
+    if (handOver.Answer)
+      handOver.Answer(!closed_);
   }
 }
 

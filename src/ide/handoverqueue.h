@@ -5,6 +5,10 @@
 // handed-over files are being opened. They are opened, in the order they came, once the last of
 // those has closed and the code that opened it has gone on; a nested event loop of a dialog never
 // opens them.
+//
+// Each hand-over is answered once: taken when its files were opened, refused when they never will
+// be, because the window closed first (a close that asked while they waited, and every hand-over
+// after it). A refused second start opens its own window.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,30 +22,44 @@ namespace Mavorin::Ide {
 class THandOverQueue : public QObject {
   Q_OBJECT
 public:
+  // The answer to one hand-over: true once its files were opened, false when they are refused.
+  using TAnswer = std::function<void(bool taken)>;
+
   // `open` opens the paths of one hand-over.
   explicit THandOverQueue(std::function<void(const QStringList &paths)> open,
                           QObject *parent = nullptr);
+  // What still waits is refused.
+  ~THandOverQueue() override;
 
-  // Opens the paths now when nothing is asked, else once the IDE asks nothing any more.
-  void Add(const QStringList &paths);
+  // Opens the paths now when nothing is asked, else once the IDE asks nothing any more; refused
+  // at once once the window closed.
+  void Add(const QStringList &paths, TAnswer answer = {});
   // The paths waiting, in the order they came.
   QStringList Waiting() const;
-  // Drops what waits (the window closed: nothing is opened into it any more).
-  void Clear();
+  // The window closed: nothing is opened into it any more. What waits is refused, and so is
+  // every later hand-over.
+  void Close();
+  bool IsClosed() const { return closed_; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  struct THandOver {
+    QStringList Paths;
+    TAnswer Answer;
+  };
   void OpenWhenFree();
   // Looks again once the event loop has taken over from the code that showed the dialog.
   void LookAgainLater();
   void Watch(QWidget *modal);
+  void RefuseWaiting();
 
   std::function<void(const QStringList &)> open_;
-  QList<QStringList> waiting_;
+  QList<THandOver> waiting_;
   QPointer<QWidget> watched_;
   bool opening_ = false;
+  bool closed_ = false;
 };
 
 } // namespace Mavorin::Ide

@@ -67,6 +67,9 @@ TIdeProgram::TIdeProgram(const QStringList &arguments, TOptions options)
 
 TIdeProgram::~TIdeProgram() {
   const bool restart = mainForm_ && mainForm_->RestartRequested();
+  // The window goes (what its queue still held is refused): no later start reaches it.
+  if (instance_)
+    instance_->RefuseFromNowOn();
   mainForm_.reset();
   if (AppPluginsModule == plugins_.get())
     AppPluginsModule = nullptr;
@@ -140,7 +143,16 @@ bool TIdeProgram::PrepareSandbox(bool asRoot) {
 int TIdeProgram::Start() {
   // The running IDE, if any, keeps the settings: a hand-over process changes only its run count.
   instance_ = std::make_unique<TSingleInstance>();
-  const bool first = instance_->TryBecomeFirst();
+  bool first = instance_->TryBecomeFirst();
+  auto answer = TSingleInstance::THandOver::Taken;
+  if (!first) {
+    answer = instance_->HandOver(TSingleInstance::AbsolutePaths(arguments_, options_.workingDir),
+                                 options_.handOverTimeoutMs);
+    // The running IDE's window is closing: this start opens its own once that one has ended
+    // (and written its settings, which this one then reads).
+    if (answer == TSingleInstance::THandOver::Refused)
+      first = instance_->WaitToBecomeFirst(options_.takeOverTimeoutMs);
+  }
   config_ = std::make_unique<TConfigSession>(first ? TConfigSession::SaveMode::WholeTree
                                                    : TConfigSession::SaveMode::ExecCountOnly);
   startExecCount_ = config_->Config().Behaviour.ExecCount;
@@ -149,11 +161,12 @@ int TIdeProgram::Start() {
   i18n_->InstallQtTranslations({QStringLiteral("qtbase")});
   if (!first) {
     handOver_ = true;
-    if (!instance_->HandOver(TSingleInstance::AbsolutePaths(arguments_, options_.workingDir),
-                             options_.handOverTimeoutMs))
-      std::fprintf(stderr, "%s\n",
-                   Tr("Quenlix Mavorin is already running but does not answer.").toLocal8Bit().constData());
-    return 0;
+    if (answer == TSingleInstance::THandOver::Taken)
+      return 0;
+    // Nothing opened the files anywhere: said, and a failing exit code.
+    std::fprintf(stderr, "%s\n",
+                 Tr("Quenlix Mavorin is already running but does not answer.").toLocal8Bit().constData());
+    return 1;
   }
 
   if (!QFileInfo(WebEngineHelperPath()).isFile()) {
@@ -235,7 +248,13 @@ void TIdeProgram::FormCreateAndShow(int *exitCode) {
 
   // Later starts hand their paths over from now on.
   TMvIdeMainForm *form = mainForm_.get();
-  instance_->Listen([form](const QStringList &paths) { form->OpenPaths(paths); });
+  instance_->Listen([form](const QStringList &paths, TSingleInstance::TAnswer answer) {
+    form->OpenPaths(paths, std::move(answer));
+  });
+  // Once the window has closed, a later start opens its own (this one is ending).
+  TSingleInstance *instance = instance_.get();
+  QObject::connect(form, &TMvIdeMainForm::Closing, instance,
+                   [instance] { instance->RefuseFromNowOn(); });
   // The start document opens once the window is on screen; relative paths are taken from the
   // folder the program started in, as a later start's handed-over paths are.
   const QStringList arguments = TSingleInstance::AbsolutePaths(arguments_, options_.workingDir);

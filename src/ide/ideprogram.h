@@ -34,8 +34,12 @@ public:
     QString workingDir;
     // Shows the fatal error box (tests record it).
     std::function<void(const QString &title, const QString &text)> fatalBox;
-    // Time-out of a hand-over to the running IDE, in ms.
+    // Time-out of a hand-over to the running IDE, in ms (until it says it received the paths;
+    // its answer is awaited as long as it runs).
     int handOverTimeoutMs = 15000;
+    // After the running IDE refused the paths (its window closing): how long this start waits for
+    // it to end before it gives up, in ms.
+    int takeOverTimeoutMs = 60000;
     // Whether the process runs as root (default: asks the system).
     std::optional<bool> asRoot;
     // Starts a detached process (the restart after a theme change; default: QProcess).
@@ -52,8 +56,10 @@ public:
   ~TIdeProgram();
 
   // Runs the start-up up to the shown main window. Returns -1 when the program goes on (run the
-  // event loop), otherwise the exit code: 0 after a hand-over or a missing browser engine, 1 when
-  // the requisites check failed.
+  // event loop), otherwise the exit code: 0 after a hand-over the running IDE took or a missing
+  // browser engine, 1 when the requisites check failed or the running IDE did not answer. A
+  // hand-over the running IDE refused (its window closing) waits for it to end and goes on as the
+  // first start.
   int Start();
   // The event loop; the window's close runs the shut-down sequence.
   int Exec();

@@ -137,6 +137,8 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
 
   PrepareBrowserSurface();
   resize(kDefaultWidth, kDefaultHeight);
+  // Whatever a panel asks, the window asks the window manager for no more than its screen holds.
+  TDockingUtils::KeepMinimumOnScreen(this);
 }
 
 bool TMvIdeMainForm::WantsBrowserSurface(const QString &platform, bool openGlWorks) {
@@ -269,9 +271,12 @@ void TMvIdeMainForm::SetStartHandler(std::function<void(const QStringList &)> ha
   start_ = std::move(handler);
 }
 
-void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
-  if (paths.isEmpty())
+void TMvIdeMainForm::OpenPaths(const QStringList &paths, std::function<void(bool)> answered) {
+  // A window that closes opens nothing more: the second start opens its own.
+  if (handOvers_->IsClosed() || paths.isEmpty()) {
+    handOvers_->Add(paths, std::move(answered));
     return;
+  }
   // The running IDE comes to the front for the files it was handed, with what it is asking.
   if (isMinimized())
     showNormal();
@@ -282,7 +287,7 @@ void TMvIdeMainForm::OpenPaths(const QStringList &paths) {
     modal->activateWindow();
   }
   // They open once no dialog of the IDE is open any more.
-  handOvers_->Add(paths);
+  handOvers_->Add(paths, std::move(answered));
 }
 
 QStringList TMvIdeMainForm::HandedOverWaiting() const {
@@ -423,13 +428,11 @@ void TMvIdeMainForm::LoadFormPosition() {
   const auto &pos = ProgramConfig().MainForm.Position;
   TNormalPlace::Of(this);
   if (pos.Width <= 0) {
-    // Never saved: the built-in size, centred on the primary screen and fitting on it.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-      const QRect available = screen->availableGeometry();
-      const QSize size = QSize(kDefaultWidth, kDefaultHeight).boundedTo(available.size() * 0.95);
-      resize(size);
-      move(available.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    // Never saved: the built-in size, centred on the primary screen and fitting on it, frame and
+    // all.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+      TDockingUtils::CentreOnScreen(this, QSize(kDefaultWidth, kDefaultHeight)
+                                              .boundedTo(screen->availableGeometry().size() * 0.95));
     return;
   }
   // The stored place is the normal one whatever the state stored: a maximized window keeps it to
@@ -543,8 +546,9 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
       });
     }
   }
-  // Nothing handed over while the close asked opens into a closed window.
-  handOvers_->Clear();
+  // Nothing handed over while the close asked opens into a closed window: it is refused, and so
+  // is every later hand-over, so that each second start opens its own window.
+  handOvers_->Close();
   emit Closing();
   event->accept();
 }

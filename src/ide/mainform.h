@@ -80,8 +80,9 @@ public:
   // and the close goes on.
   void SetSettingsWriter(std::function<void()> writer) { settingsWriter_ = std::move(writer); }
   // The second start's paths (opened once no dialog of the IDE is open), and the start arguments
-  // (called once).
-  void OpenPaths(const QStringList &paths);
+  // (called once). `answered` learns whether they were opened, or refused because the window
+  // closed first (then the second start opens its own window).
+  void OpenPaths(const QStringList &paths, std::function<void(bool taken)> answered = {});
   // The handed-over paths waiting for a dialog to close, in the order they came.
   QStringList HandedOverWaiting() const;
   void RunStartHandler(const QStringList &arguments);

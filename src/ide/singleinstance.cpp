@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Mavorin::Ide {
 
@@ -58,7 +62,8 @@ bool TSingleInstance::TryBecomeFirst() {
   return first_;
 }
 
-bool TSingleInstance::Listen(std::function<void(const QStringList &)> onPaths) {
+bool TSingleInstance::Listen(std::function<void(const QStringList &, TAnswer)> onPaths) {
+  onPaths_ = std::move(onPaths);
   if (server_)
     return true;
   server_ = new QLocalServer(this);
@@ -67,24 +72,55 @@ bool TSingleInstance::Listen(std::function<void(const QStringList &)> onPaths) {
   QLocalServer::removeServer(name); // a socket left by a crashed IDE (we hold the lock)
   if (!server_->listen(name))
     return false;
-  connect(server_, &QLocalServer::newConnection, this, [this, onPaths] {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
-      auto *buffer = new QByteArray;
-      connect(socket, &QLocalSocket::readyRead, socket,
-              [socket, buffer] { buffer->append(socket->readAll()); });
-      connect(socket, &QLocalSocket::disconnected, this, [socket, buffer, onPaths] {
-        buffer->append(socket->readAll());
-        QStringList paths;
-        const bool ok = Decode(*buffer, &paths);
-        delete buffer;
-        socket->deleteLater();
-        if (ok && onPaths)
-          onPaths(paths);
-      });
-    }
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket *socket = server_->nextPendingConnection())
+      Receive(socket);
   });
   return true;
 }
+
+void TSingleInstance::Receive(QLocalSocket *socket) {
+  auto buffer = std::make_shared<QByteArray>();
+  auto handled = std::make_shared<bool>(false);
+  const auto take = [this, socket, buffer, handled] {
+    if (*handled)
+      return;
+    buffer->append(socket->readAll());
+    QStringList paths;
+    // Not all there yet (or no message of ours: the connection goes as the sender lets it go).
+    if (!Decode(*buffer, &paths))
+      return;
+    *handled = true;
+    const QPointer<QLocalSocket> guard(socket);
+    const auto reply = [guard](char answer) {
+      if (!guard || guard->state() != QLocalSocket::ConnectedState)
+        return; // the sender went: it has nothing more to hear
+      guard->write(&answer, 1);
+      guard->flush();
+    };
+    reply(kReceived);
+    TAnswer answer = [guard, reply, given = std::make_shared<bool>(false)](bool taken) {
+      if (std::exchange(*given, true))
+        return;
+      reply(taken ? kTaken : kRefused);
+      if (guard)
+        guard->disconnectFromServer();
+    };
+    if (refusing_ || !onPaths_) {
+      answer(false);
+      return;
+    }
+    onPaths_(paths, std::move(answer));
+  };
+  connect(socket, &QLocalSocket::readyRead, this, take);
+  connect(socket, &QLocalSocket::disconnected, this, [socket, take] {
+    take(); // a sender that wrote and went without waiting (an older one) is still heard
+    socket->deleteLater();
+  });
+  take(); // what came with the connection
+}
+
+void TSingleInstance::RefuseFromNowOn() { refusing_ = true; }
 
 void TSingleInstance::Release() {
   if (server_) {
@@ -98,23 +134,54 @@ void TSingleInstance::Release() {
   first_ = false;
 }
 
-bool TSingleInstance::HandOver(const QStringList &paths, int timeoutMs) {
+TSingleInstance::THandOver TSingleInstance::HandOver(const QStringList &paths, int timeoutMs) {
   const QByteArray message = Encode(paths);
-  QDeadlineTimer deadline(timeoutMs);
+  const QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
     QLocalSocket socket;
     socket.connectToServer(ServerName());
-    if (socket.waitForConnected(500)) {
-      socket.write(message);
-      bool ok = socket.waitForBytesWritten(5000);
-      socket.disconnectFromServer();
-      if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(5000);
-      return ok;
+    if (!socket.waitForConnected(500)) {
+      QThread::msleep(100);
+      continue;
     }
+    socket.write(message);
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(5000))
+      return THandOver::NoAnswer;
+    // That it received them comes within the time-out (a few seconds at least once connected);
+    // the answer may take as long as the running IDE asks something, while it runs.
+    const QDeadlineTimer receipt(std::max<qint64>(deadline.remainingTime(), 5000));
+    bool received = false;
+    for (;;) {
+      if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000)) {
+        for (const char c : socket.readAll()) {
+          if (c == kReceived)
+            received = true;
+          else if (c == kTaken)
+            return THandOver::Taken;
+          else if (c == kRefused)
+            return THandOver::Refused;
+        }
+        continue;
+      }
+      // Gone without an answer: the running IDE ended and took nothing.
+      if (socket.state() != QLocalSocket::ConnectedState)
+        return THandOver::Refused;
+      if (!received && receipt.hasExpired())
+        return THandOver::NoAnswer;
+    }
+  }
+  return THandOver::NoAnswer;
+}
+
+bool TSingleInstance::WaitToBecomeFirst(int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  for (;;) {
+    if (TryBecomeFirst())
+      return true;
+    if (deadline.hasExpired())
+      return false;
     QThread::msleep(100);
   }
-  return false;
 }
 
 QStringList TSingleInstance::AbsolutePaths(const QStringList &paths, const QString &baseDir) {

@@ -3,6 +3,7 @@
 #include "shared/graphicutils.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -86,13 +87,32 @@ namespace {
 
 bool gDarkInterface = false;
 
+// Fusion with the theme's palette as its own (its standard palette, and what it makes of the
+// platform's palette) rather than a palette set on the application: Qt gives every widget a copy
+// of its own of a palette set there, each under a key of its own, and the style keeps the pictures
+// it caches (the frames of buttons, the arrows of tab bars ...) under the palette's key: again for
+// every widget ever shown, for those of documents closed long ago too. The style's palette is one,
+// shared by every widget that sets none.
+class TThemeStyle : public QProxyStyle {
+public:
+  explicit TThemeStyle(const QPalette &palette)
+      : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), palette_(palette) {}
+
+  QPalette standardPalette() const override { return palette_; }
+  void polish(QPalette &palette) override { palette = palette_; }
+  using QProxyStyle::polish;
+
+private:
+  QPalette palette_;
+};
+
 // Fusion draws the rims of radio buttons and check boxes and a slider's tick marks a shade darker
 // than the window colour: on the dark window they all but vanish. The dark theme hands Fusion a
 // light window colour for just those parts, so that its shades of it stand out (3:1 or more)
 // against the window and the fields.
-class TDarkStyle : public QProxyStyle {
+class TDarkStyle : public TThemeStyle {
 public:
-  TDarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  TDarkStyle() : TThemeStyle(DarkPalette()) {}
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override {
@@ -147,12 +167,16 @@ bool InterfaceThemeIsDark() { return gDarkInterface; }
 
 void ApplyInterfaceTheme(bool dark) {
   gDarkInterface = dark;
+  const QPalette palette = dark ? DarkPalette() : LightPalette();
   if (dark)
     QApplication::setStyle(new TDarkStyle);
   else
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  const QPalette palette = dark ? DarkPalette() : LightPalette();
-  QApplication::setPalette(palette);
+    QApplication::setStyle(new TThemeStyle(palette));
+  // The application's palette follows the style; the widgets there already take it as they would
+  // a palette set on the application.
+  QEvent changed(QEvent::ApplicationPaletteChange);
+  for (QWidget *widget : QApplication::allWidgets())
+    QCoreApplication::sendEvent(widget, &changed);
   TGraphicUtils::SetSystemColorResolver([palette](int index) { return SystemColor(palette, index); });
 }
 

@@ -135,6 +135,19 @@ void TUnfinishedCompileMark::NoteNoWholeApp() {
   ::close(fd);
 }
 
+bool TUnfinishedCompileMark::ForgetNoWholeApp(int *error) {
+  if (path_.isEmpty())
+    return true;
+  const int fd = OpenRegularFile(QFile::encodeName(path_), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int failure = synced ? 0 : errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (error)
+    *error = failure;
+  return synced;
+}
+
 bool TUnfinishedCompileMark::Stands(const QString &folder) {
   struct stat info {};
   return ::lstat(QFile::encodeName(MarkPath(folder)).constData(), &info) == 0 &&

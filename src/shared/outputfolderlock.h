@@ -50,7 +50,9 @@ private:
 // finds it and sweeps the temporary files of writes that never ended; a compile that follows one
 // that ended does not look for them. A compile that found no previous app notes so in the mark;
 // if it does not end, its files stay under the mark (without www/index.html), and nothing serves
-// or rewrites them as an app until a compile ends. Only a regular file is the mark: something
+// or rewrites them as an app until a compile ends. The note and the page never stand together:
+// the compile takes the note back just before it puts the page of a whole app in place, and one
+// that then does not end removes the page before it notes again. Only a regular file is the mark: something
 // else at its place (a folder, a pipe, a device, a link) is not the compile's, and is neither
 // opened (the open of a pipe would wait for a writer for ever) nor removed.
 class TUnfinishedCompileMark {
@@ -74,6 +76,9 @@ public:
   // Writes into the mark that the output holds no whole app while it stands: the compile found
   // no previous app to put back (none, or only what a compile that did not end left).
   void NoteNoWholeApp();
+  // Takes that note back: the mark says only that the compile has not ended, on the disk before
+  // this returns. False when the mark could not be written (`error`: the errno).
+  bool ForgetNoWholeApp(int *error = nullptr);
   // The compile ends with the mark in place: its output is not an app.
   void Keep() { path_.clear(); }
   // True when the mark of a compile that did not end stands in `folder`.

@@ -37,7 +37,7 @@ int RunNode(const QString &script, QString *output) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QStringLiteral("node"), {path});
-  if (!p.waitForFinished(30000))
+  if (!p.waitForFinished(Mavorin::Test::kHangGuardMs))
     return -1;
   *output = QString::fromUtf8(p.readAll());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

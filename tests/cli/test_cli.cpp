@@ -1,6 +1,7 @@
 // MavorinCLI as its users run it: a separate process with its own HOME, arguments, closed
 // standard input, exit codes, console lines, the configuration it writes and the minimizer switch.
 #include "cli/switches.h"
+#include "compiler/compilermodule.h"
 #include "shared/outputfolderlock.h"
 #include "shared/textfile.h"
 #include "support/testsupport.h"
@@ -8,16 +9,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +29,6 @@ struct RunResult {
   int exitCode = -1;
   QString out;
   QString err;
-  qint64 ms = 0;
   QStringList Lines() const {
     QStringList lines = out.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -46,13 +45,12 @@ bool ProcessEnded(qint64 pid) {
   return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-// Waits up to `ms` for the file.
-bool AwaitFile(const QString &path, const QProcess &alive, int ms = 60000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(path) && alive.state() != QProcess::NotRunning &&
-         waited.elapsed() < ms)
-    QThread::msleep(20);
+// Waits for the file while `alive` runs (as long as a hang allows).
+bool AwaitFile(const QString &path, QProcess &alive) {
+  WaitUntil([&] {
+    return QFileInfo::exists(path) || alive.state() == QProcess::NotRunning ||
+           alive.waitForFinished(1);
+  });
   return QFileInfo::exists(path);
 }
 
@@ -90,15 +88,14 @@ protected:
                 const QString &program = QString()) {
     QProcess p;
     p.setProcessEnvironment(Environment());
-    p.setStandardInputFile(QProcess::nullDevice());
+    // Held open, its input is a pipe nobody writes: a program that read it would wait for ever.
+    if (!holdInput)
+      p.setStandardInputFile(QProcess::nullDevice());
     if (!workDir.isEmpty())
       p.setWorkingDirectory(workDir);
-    QElapsedTimer t;
-    t.start();
     p.start(program.isEmpty() ? Program() : program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << "MavorinCLI did not end";
+    EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
     RunResult r;
-    r.ms = t.elapsed();
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
@@ -149,6 +146,7 @@ protected:
   TempHome ownHome; // keeps this test process's own HOME away from the real one
   TempDir home, work, stubs;
   QString path;
+  bool holdInput = false;   // Run with an input nobody writes nor closes, not an empty one
   bool bareLocale = false;  // Run without the locale variables of this process
   QString localeAssignment; // then with this one ("NAME=VALUE") alone
 };
@@ -196,9 +194,9 @@ TEST(CliSwitches, CommandLineTable) {
 }
 
 TEST_F(CliTest, NoArgumentPrintsBannerAndUsageAtOnceAndExitsZero) {
+  holdInput = true; // never waits for Enter without a terminal: it would wait for ever here
   const RunResult r = Run({});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_LT(r.ms, 20000); // never waits for Enter without a terminal
   const QStringList lines = r.Lines();
   ASSERT_GE(lines.size(), 10);
   EXPECT_EQ(lines[0], " ");
@@ -443,9 +441,13 @@ TEST_F(CliTest, AFolderOrAPipeAtTheWebAppIconIsNamedOnceAndFailsTheCompile) {
     changed.close();
     RunResult r;
     {
-      PipeWatchdog watchdog(place);
+      std::optional<PipeWatchdog> watchdog;
+      if (kind.Pipe)
+        watchdog.emplace(place);
       r = Run({project});
-      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
     }
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
@@ -681,20 +683,15 @@ TEST_F(CliTest, ACompileWhileTheMinimizerRunsIsRefusedAsInUse) {
   const QByteArray go = stubs.File("go").toUtf8();
   StubJava(
       "touch '" + started + "'\ni=0\nwhile [ ! -e '" + go +
-      "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\nprintf 'minimized\\n' > \"$5\"");
+      "' ] && [ $i -lt 6000 ]; do sleep 0.05; i=$((i+1)); done\nprintf 'minimized\\n' > \"$5\"");
   QProcess first;
   first.setProcessEnvironment(Environment());
   first.setStandardInputFile(QProcess::nullDevice());
   first.start(Program(), {tiny, "/minimize"});
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(started) && first.state() != QProcess::NotRunning &&
-         waited.elapsed() < 60000)
-    QThread::msleep(20);
-  const bool minimizing = QFileInfo::exists(started);
+  const bool minimizing = AwaitFile(started, first);
   const RunResult second = Run({tiny});
   WriteBytes(go, "");
-  ASSERT_TRUE(first.waitForFinished(120000));
+  ASSERT_TRUE(first.waitForFinished(kHangGuardMs));
   const QString firstOut = QString::fromUtf8(first.readAllStandardOutput());
   ASSERT_TRUE(minimizing) << firstOut.toStdString();
   EXPECT_EQ(first.exitCode(), 0) << firstOut.toStdString();
@@ -727,7 +724,7 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
   const QByteArray escaped = stubs.File("escaped").toUtf8();
   // The stub leaves a part behind that writes a marker to its output once the test lets it go,
   // notes its process once that part is out of its group, and waits for that part.
-  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 600 ]; do "
+  StubJava("setsid sh -c 'touch \"$4\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 6000 ]; do "
            "sleep 0.05; i=$((i+1)); done; printf \"LEFT-OVER MARKER\" > \"$2\"; touch \"$3\"' "
            "sh '" + go + "' \"$5\" '" + done + "' '" + escaped + "' &\n"
            "while [ ! -e '" + escaped + "' ]; do sleep 0.02; done\n"
@@ -756,20 +753,11 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
       std::signal(SIGTERM, SIG_DFL);
     });
     first.start(Program(), {tiny, "/minimize"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(pidFile) && first.state() != QProcess::NotRunning &&
-           waited.elapsed() < 60000)
-      QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(pidFile)) << first.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(AwaitFile(pidFile, first)) << first.readAllStandardOutput().toStdString();
     const qint64 java = ReadBytes(pidFile).trimmed().toLongLong();
     ASSERT_EQ(::kill(pid_t(first.processId()), signal), 0);
-    ASSERT_TRUE(first.waitForFinished(30000));
-
-    waited.restart();
-    while (!ended(java) && waited.elapsed() < 10000)
-      QThread::msleep(20);
-    EXPECT_TRUE(ended(java)) << "the minimizer outlived its CLI";
+    ASSERT_TRUE(first.waitForFinished(kHangGuardMs));
+    EXPECT_TRUE(WaitUntil([&] { return ended(java); })) << "the minimizer outlived its CLI";
 
     WriteBytes(view, QByteArray(mainView).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
     const RunResult second = Run({tiny});
@@ -778,10 +766,8 @@ TEST_F(CliTest, AMinimizerWhoseCompileWasEndedWritesNothingIntoALaterCompile) {
     EXPECT_TRUE(compiled.contains("Edited1")) << "not the later compile's app.js";
 
     WriteBytes(go, "");
-    waited.restart();
-    while (!QFileInfo::exists(done) && waited.elapsed() < 10000)
-      QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(done)) << "the left-over part did not write";
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(done); }))
+        << "the left-over part did not write";
     EXPECT_EQ(ReadBytes(appJs), compiled);
     for (const QString &file : QDir(work.File("Tiny/compiled/www/app/scripts")).entryList(QDir::Files))
       EXPECT_FALSE(ReadBytes(work.File("Tiny/compiled/www/app/scripts/" + file)).contains("MARKER"))
@@ -814,7 +800,7 @@ TEST_F(CliTest, ACompileEndedByASignalPutsThePreviousAppBack) {
     ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
         << "not held at the bare template";
     ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
@@ -871,7 +857,7 @@ TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
   ASSERT_TRUE(ReadBytes(out + "www/app/scripts/app.js").contains("//__APP_ROUTES__"))
       << "not held at the bare template";
   ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
-  ASSERT_TRUE(cli.waitForFinished(30000));
+  ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
   EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
   EXPECT_EQ(ReadBytes(out + QStringLiteral(".mavorin-compile.unfinished")),
             "no whole app\n");
@@ -883,18 +869,117 @@ TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".mavorin-compile.unfinished")));
 }
 
+// A first compile killed at each moment around putting its page in place: held before it, its
+// mark no longer saying there is no app; held with the page in place; held once a compile that
+// did not end (TERM) has taken the page back, before its mark says again that there is no app.
+// No moment leaves a page under a mark that says there is no app. Where the page stands the
+// output is a whole app: Run serves it, and the next compile keeps it as the previous app (one
+// ended by TERM puts it back). Where it does not, the output is no app: Run says so, and the
+// next compile keeps nothing (ended by TERM, it leaves no page and its mark says there is no
+// app). Each compile that ends afterwards writes the app.
+TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
+  using Mavorin::Shared::TCompilerModule;
+  using Mavorin::Shared::TLeftOverCompile;
+  const QString tiny = CopyTiny();
+  const QString out = work.File("Tiny/compiled/");
+  const QString cache = work.File("Tiny/__cache/");
+  const QString mark = out + QStringLiteral(".mavorin-compile.unfinished");
+  const QString held = stubs.File("held");
+  const QString placed = stubs.File("placed");
+  const auto temporaryFiles = [&] {
+    QStringList found;
+    QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (Mavorin::Shared::IsTemporaryFileName(QFileInfo(file).fileName()))
+        found << file;
+    }
+    return found;
+  };
+  const struct {
+    const char *What;
+    const char *Hook;
+    bool TakenBack; // held with the page placed, ended by TERM, held again as it takes it back
+    bool PageLeft;
+  } cases[] = {
+      {"before the page", "MAVORIN_TEST_PAUSE_BEFORE_PAGE", false, false},
+      {"the page in place", "MAVORIN_TEST_PAUSE_AFTER_PAGE", false, true},
+      {"the page taken back", "MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK", true, false},
+  };
+  for (const auto &c : cases) {
+    for (const bool run : {true, false}) {
+      SCOPED_TRACE(std::string(c.What) + (run ? ", then Run" : ", then the next compile"));
+      QDir(out).removeRecursively();
+      QDir(cache).removeRecursively();
+      QFile::remove(held);
+      QFile::remove(placed);
+      QProcess cli;
+      QStringList hooks{QString::fromLatin1(c.Hook) + "=" + held};
+      if (c.TakenBack)
+        hooks << "MAVORIN_TEST_PAUSE_AFTER_PAGE=" + placed;
+      Start(cli, {tiny}, hooks);
+      if (c.TakenBack) {
+        ASSERT_TRUE(AwaitFile(placed, cli)) << cli.readAllStandardOutput().toStdString();
+        ASSERT_EQ(::kill(pid_t(cli.processId()), SIGTERM), 0);
+      }
+      ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
+      ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
+      ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
+
+      // What the killed compile left: its mark, saying only that it did not end.
+      EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
+      ASSERT_TRUE(QFileInfo::exists(mark));
+      EXPECT_EQ(ReadBytes(mark), QByteArray()) << "a mark that says there is no app";
+      if (run) {
+        // What Run does first: the left-over files swept; with the page, a whole app to serve
+        // (the mark goes), without it no app (the mark stays for the next compile).
+        EXPECT_EQ(TCompilerModule::RestoreLeftOverAppFiles(out, cache),
+                  c.PageLeft ? TLeftOverCompile::None : TLeftOverCompile::NoWholeApp);
+        EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
+        EXPECT_EQ(QFileInfo::exists(mark), !c.PageLeft);
+        EXPECT_EQ(temporaryFiles(), QStringList());
+      } else {
+        // The next compile, ended by TERM once it laid out the template: it puts back what it
+        // kept as the previous app, a whole one where the page stood; without the page it kept
+        // nothing, and leaves no page either, under its mark saying so.
+        QFile::remove(held);
+        QProcess next;
+        Start(next, {tiny}, {"MAVORIN_TEST_PAUSE_AFTER_TEMPLATE=" + held});
+        ASSERT_TRUE(AwaitFile(held, next)) << next.readAllStandardOutput().toStdString();
+        ASSERT_EQ(::kill(pid_t(next.processId()), SIGTERM), 0);
+        ASSERT_TRUE(next.waitForFinished(kHangGuardMs));
+        const QString said = QString::fromUtf8(next.readAllStandardOutput());
+        EXPECT_EQ(next.exitCode(), 1) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
+        if (c.PageLeft) {
+          EXPECT_FALSE(QFileInfo::exists(mark));
+        } else {
+          EXPECT_EQ(ReadBytes(mark), "no whole app\n");
+        }
+      }
+      const RunResult whole = Run({tiny});
+      EXPECT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+      EXPECT_TRUE(ReadBytes(out + "www/index.html").contains("<html"));
+      EXPECT_FALSE(QFileInfo::exists(mark));
+      EXPECT_EQ(temporaryFiles(), QStringList());
+    }
+  }
+}
+
 // The code minimizer of /minimize, ended with its CLI: held once it has minimized app.js (the
 // test build's hook), or while a java that takes its time still runs. TERM leaves the previous
 // app byte for byte, as it does during the compile; a first compile ended so, at either moment,
 // leaves no index.html and its mark saying the output holds no app. KILL leaves the previous app
 // aside under the mark, which the next compile puts back first (ended by TERM, it leaves that
-// app); a first compile's mark says there is no app, so the next compile keeps nothing of it as
-// one (ended by TERM, it leaves no index.html either).
+// app); a first compile killed there, once its app was whole and its page in place, leaves that
+// app, not minimized, which the next compile keeps as the previous one (ended by TERM, it leaves
+// that app too).
 TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
   const QByteArray started = stubs.File("java-started").toUtf8();
   const QByteArray slow = stubs.File("slow").toUtf8();
   StubJava("touch '" + started + "'\nif [ -e '" + slow +
-           "' ]; then sleep 20; fi\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+           "' ]; then sleep 600; fi\n{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
   const QString tiny = CopyTiny();
   const QString out = work.File("Tiny/compiled/");
   const QString mark = out + ".mavorin-compile.unfinished";
@@ -910,7 +995,7 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     Start(cli, args, {hook + "=" + held});
     EXPECT_TRUE(AwaitFile(awaited, cli)) << cli.readAllStandardOutput().toStdString();
     EXPECT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    EXPECT_TRUE(cli.waitForFinished(30000));
+    EXPECT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     if (signal != SIGKILL) {
       EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
@@ -956,11 +1041,20 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     if (c.signal == SIGKILL) {
       EXPECT_TRUE(QFileInfo::exists(mark));
       EXPECT_EQ(QFileInfo::exists(out + ".mavorin-previous"), c.previous);
+      if (!c.previous) {
+        // The first compile's whole app, as the minimizer had not yet rewritten it.
+        before = FilesBelow(out + "www");
+        before.removeIf([](const auto &file) {
+          return Mavorin::Shared::IsTemporaryFileName(QFileInfo(file.key()).fileName());
+        });
+        EXPECT_TRUE(before.contains("index.html"));
+        EXPECT_FALSE(before.value("app/scripts/app.js").endsWith("/*min*/"));
+      }
       QFile::remove(slow);
       endCompile({tiny}, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held, SIGTERM);
     }
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
-    if (c.previous) {
+    if (c.previous || c.signal == SIGKILL) {
       EXPECT_EQ(FilesBelow(out + "www"), before);
       EXPECT_FALSE(QFileInfo::exists(mark));
     } else {
@@ -988,11 +1082,14 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
   const QByteArray wrapperPid = stubs.File("wrapper.pid").toUtf8();
   const QByteArray childPid = stubs.File("child.pid").toUtf8();
   const QByteArray done = stubs.File("done").toUtf8();
-  // The real program: notes its process, sleeps, then writes its result and says so.
+  const QByteArray go = stubs.File("go").toUtf8();
+  // The real program: notes its process, waits until the test lets it go (once its CLI has
+  // ended), then writes its result and says so.
   const QString real = stubs.File("realjava");
   WriteBytes(real, "#!/bin/sh\necho $$ > '" + childPid + ".new'; mv '" + childPid + ".new' '" +
-                       childPid + "'\nsleep 2.5\nprintf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" +
-                       done + "'\n");
+                       childPid + "'\ni=0\nwhile [ ! -e '" + go +
+                       "' ] && [ $i -lt 6000 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "printf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" + done + "'\n");
   QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   StubJava("echo $$ > '" + wrapperPid + "'\n'" + real.toUtf8() + "' \"$@\"\nexit $?");
   const QString tiny = CopyTiny();
@@ -1000,7 +1097,7 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
   const QString scripts = out + "www/app/scripts/";
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(signal);
-    for (const QByteArray &file : {wrapperPid, childPid, done})
+    for (const QByteArray &file : {wrapperPid, childPid, done, go})
       QFile::remove(file);
     QProcess cli;
     Start(cli, {tiny, "/minimize"});
@@ -1009,26 +1106,22 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
     const qint64 child = ReadBytes(childPid).trimmed().toLongLong();
     ASSERT_GT(wrapper, 0);
     ASSERT_GT(child, 0);
-    QElapsedTimer sinceKill;
-    sinceKill.start();
     ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
     const QString said = QString::fromUtf8(cli.readAllStandardOutput());
     if (signal != SIGKILL) {
       EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
       EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
       EXPECT_TRUE(said.contains(":: Interrupted by ")) << said.toStdString();
     }
-    QElapsedTimer waited;
-    waited.start();
-    // Well before the program would end by itself.
-    while (!(ProcessEnded(wrapper) && ProcessEnded(child)) && waited.elapsed() < 1500)
-      QThread::msleep(20);
+    // The program never ends by itself before it is let go.
+    WaitUntil([&] { return ProcessEnded(wrapper) && ProcessEnded(child); });
     EXPECT_TRUE(ProcessEnded(wrapper)) << "the java script outlived its CLI";
     EXPECT_TRUE(ProcessEnded(child)) << "the script's java outlived its CLI";
-    // Past the time the program would have written.
-    while (sinceKill.elapsed() < 3500)
-      QThread::msleep(50);
+    // Let go now, a program still there writes at once.
+    WriteBytes(go, "");
+    if (!ProcessEnded(child))
+      WaitUntil([&] { return QFileInfo::exists(done) || ProcessEnded(child); });
     EXPECT_FALSE(QFileInfo::exists(done)) << "the program wrote after its CLI ended";
     for (const QString &file : QDir(scripts).entryList(QDir::Files | QDir::Hidden))
       EXPECT_FALSE(ReadBytes(scripts + file).contains("MARKER")) << file.toStdString();
@@ -1090,7 +1183,7 @@ TEST_F(CliTest, SamplesCompile) {
     if (haveNode) {
       QProcess node;
       node.start("node", {"--check", dst + "/compiled/www/app/scripts/app.js"});
-      ASSERT_TRUE(node.waitForFinished(60000));
+      ASSERT_TRUE(node.waitForFinished(kHangGuardMs));
       EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     }
   }

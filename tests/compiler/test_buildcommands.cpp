@@ -5,21 +5,11 @@
 #include "shared/programpaths.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
 
 namespace {
-
-bool WaitForFile(const QString &path, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms && !QFileInfo::exists(path))
-    QThread::msleep(50);
-  return QFileInfo::exists(path);
-}
 
 void SetTime(const QString &path, const QDateTime &time) {
   QFile f(path);
@@ -83,10 +73,14 @@ TEST_F(BuildCommandsTest, CommandsRunDetachedWithThePathAsOneArgument) {
   const pugi::xml_node app =
       LoadApp(m, "<App><BeforeBuild> cp $App_Path$ $OUTPUT_DIR$before.mvr </BeforeBuild>"
                  "<AfterBuild>cp $APP_PATH$ $output_dir$after.mvr</AfterBuild></App>");
+  AdoptedPrograms adopted; // the commands run detached
   m.RunBeforeBuild(app);
   m.RunAfterBuild(app);
-  EXPECT_TRUE(WaitForFile(Probe(m).FOutputDirPath() + "before.mvr", 5000));
-  EXPECT_TRUE(WaitForFile(Probe(m).FOutputDirPath() + "after.mvr", 5000));
+  const QList<qint64> started = adopted.Named("cp");
+  EXPECT_EQ(started.size(), 2);
+  EXPECT_TRUE(AdoptedPrograms::AwaitEnd(started));
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "before.mvr"), "project");
+  EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "after.mvr"), "project");
   EXPECT_FALSE(QFileInfo::exists(Probe(m).FAppDirPath() + "pwned"));
   EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/pwned"));
   EXPECT_TRUE(statuses.contains("Launching before build configured executable"));

@@ -57,7 +57,7 @@ QString RunTool(const QString &program, const QStringList &args) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(program, args);
-  if (!p.waitForFinished(30000))
+  if (!p.waitForFinished(kHangGuardMs))
     return "did not finish";
   return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
 }

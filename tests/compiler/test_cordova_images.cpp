@@ -13,6 +13,7 @@
 #include <QSize>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 using namespace Mavorin::Test;
 using namespace Mavorin::Shared;
@@ -338,9 +339,13 @@ TEST_F(CordovaImagesTest, AnImagesFolderThatCannotBeMadeIsNamedOnce) {
     ASSERT_TRUE(pipe ? MakePipe(path) : (WriteBytes(path, "the user's"), true));
     TCompileRun failed;
     {
-      PipeWatchdog watchdog(path);
+      std::optional<PipeWatchdog> watchdog;
+      if (pipe)
+        watchdog.emplace(path);
       failed = Compile(project, out);
-      EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
     }
     EXPECT_FALSE(failed.success && failed.errors.isEmpty());
     EXPECT_EQ(failed.errors, QStringList("Cannot write in the output folder " + path + "/: " +

@@ -58,7 +58,7 @@ inline QString NodeCheckText(const QString &script) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QStringLiteral("node"), {QStringLiteral("--check"), path});
-  if (!p.waitForFinished(30000))
+  if (!p.waitForFinished(Mavorin::Test::kHangGuardMs))
     return QStringLiteral("node did not finish");
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
     return QString::fromUtf8(p.readAll());

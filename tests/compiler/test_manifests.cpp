@@ -18,7 +18,7 @@ QString JsonCheck(const QString &path) {
           {QStringLiteral("-c"),
            QStringLiteral("import json, sys; json.load(open(sys.argv[1], encoding='utf-8-sig'))"),
            path});
-  if (!p.waitForFinished(30000))
+  if (!p.waitForFinished(kHangGuardMs))
     return QStringLiteral("python3 did not finish");
   return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
 }

@@ -5,8 +5,6 @@
 #include "shared/programpaths.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QThread>
 
 using namespace Mavorin::Test;
 using Mavorin::Shared::TCompilerModule;
@@ -16,17 +14,6 @@ namespace {
 const QStringList kOwnMarkers = {
     "//__APP_VUEJS_CONFIG__", "//__APP_DATA__", "//__APP_USER_FUNCTIONS__",
     "//__APP_ROUTES__",       "_EVENT__",       "_EVENT_ATTACH__"};
-
-bool WaitForFile(const QString &path, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    if (QFileInfo::exists(path))
-      return true;
-    QThread::msleep(50);
-  }
-  return QFileInfo::exists(path);
-}
 
 class PipelineTest : public ::testing::Test {
 protected:
@@ -152,17 +139,18 @@ TEST_F(PipelineTest, IdeDebugSkipsReleaseStagesCommandLineDebugRunsThem) {
     TCompileOptions options;
     options.debug = c.debug;
     options.commandLine = c.commandLine;
+    // The commands run detached: the compile does not wait for them, and what it started is
+    // known at once.
+    AdoptedPrograms adopted;
     const TCompileRun run = Compile(project, out, options);
+    const QList<qint64> started = adopted.Named("touch");
+    EXPECT_TRUE(AdoptedPrograms::AwaitEnd(started)) << n;
     ASSERT_TRUE(run.success) << n;
     EXPECT_EQ(run.statuses.contains("Launching before build configured executable"), c.runs) << n;
     EXPECT_EQ(run.statuses.contains("Launching after build configured executable"), c.runs) << n;
-    if (c.runs) {
-      EXPECT_TRUE(WaitForFile(out + "before.txt", 5000)) << n;
-      EXPECT_TRUE(WaitForFile(out + "after.txt", 5000)) << n;
-    } else {
-      QThread::msleep(300);
-      EXPECT_FALSE(QFileInfo::exists(out + "before.txt")) << n;
-    }
+    EXPECT_EQ(started.size(), c.runs ? 2 : 0) << n;
+    EXPECT_EQ(QFileInfo::exists(out + "before.txt"), c.runs) << n;
+    EXPECT_EQ(QFileInfo::exists(out + "after.txt"), c.runs) << n;
     // The debug variant of the Vue configuration follows InDebugMode alone.
     const QString appJs = ReadOut(out + "www/app/scripts/app.js");
     EXPECT_EQ(appJs.contains("Vue.config.devtools = true;"), c.debug) << n;

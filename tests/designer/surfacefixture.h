@@ -6,6 +6,7 @@
 #include "controls/rolefactory.h"
 #include "designer/surface/designsurface.h"
 #include "project/viewdesigner.h"
+#include "support/testsupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,7 +85,7 @@ public:
     surface.SetSettings(PlainSettings(snap));
     surface.resize(900, 700);
     surface.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface, Mavorin::Test::kHangGuardMs));
   }
   ~TSurfaceHarness() { view_.Surface = nullptr; }
 

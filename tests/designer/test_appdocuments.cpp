@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -694,7 +693,7 @@ TEST_F(AppDocs, TheSelectedEntryIsTheCurrentViewWhateverMovedIt) {
   TAppMainDockForm::Of(app)->ViewsListForm()->ClickName("view1");
   QListWidget *list = TAppMainDockForm::Of(app)->ViewsListForm()->ListBox();
   list->window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), Mavorin::Test::kHangGuardMs));
   auto current = [app] { return app->CurrentView()->Name; };
 
   // Keyboard moves.
@@ -1286,10 +1285,8 @@ TEST_F(AppDocs, TheStartDocumentRule) {
   const QString second = Mavorin::Test::CopySample("Showcase", dir.Path() + "second/");
   host.startHandler({path, dir.Path() + "missing.mvr", second});
   EXPECT_TRUE(AppsModule().AppsList().empty()) << "opens once the window shows";
-  QElapsedTimer waited;
-  waited.start();
-  while (AppsModule().AppsList().size() < 2 && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  ASSERT_TRUE(QTest::qWaitFor([] { return AppsModule().AppsList().size() >= 2; },
+                              Mavorin::Test::kHangGuardMs));
   ASSERT_EQ(AppsModule().AppsList().size(), 2u);
   EXPECT_EQ(AppsModule().AppsList()[0]->AppName, "Hello");
   EXPECT_EQ(AppsModule().AppsList()[1]->AppName, "Showcase");
@@ -1355,13 +1352,9 @@ TEST_F(AppDocs, AProjectPathThatIsAFolderOrAPipeIsNamedAndNotOpened) {
         break;
       case TRoad::Start:
         host.startHandler({path});
-        {
-          QElapsedTimer waited; // the start opens once the window shows
-          waited.start();
-          while (messages.Shown.isEmpty() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
-        }
+        // The start opens once the window shows.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.Shown.isEmpty(); },
+                                    Mavorin::Test::kHangGuardMs));
         EXPECT_EQ(Texts(), QStringList{said});
         break;
       case TRoad::Recent: // the Recents command opens the first favourite

@@ -13,6 +13,9 @@
 #include "designer/editor/completionpopup.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/shownlabel.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/viewdesignerform.h"
+#include "designer/viewdesignerhelpers.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
@@ -61,7 +64,7 @@ protected:
     form->SearchComboBox->setCurrentText(text);
     form->SearchButtonClick();
     EXPECT_TRUE(app->InTextSearch);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
     EXPECT_FALSE(app->InTextSearch);
   }
   QStringList Lines() const {
@@ -254,7 +257,7 @@ TEST_F(AppSearchPanel, CancellingKeepsWhatWasFound) {
   ASSERT_TRUE(form->IsSearching());
   form->SearchButtonClick(); // cancel before the first step
   EXPECT_FALSE(form->SearchButton->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_FALSE(app->InTextSearch);
   EXPECT_TRUE(form->SearchButton->isEnabled());
   EXPECT_EQ(form->SearchButton->text(), "Search");
@@ -286,7 +289,7 @@ TEST_F(AppSearchPanel, MatchesAreListedAsTheyAreFoundAndCancelKeepsThem) {
   EXPECT_EQ(form->CodeEditor()->Text(), "needle();");
   // Cancel: the matches found so far stay, the first shown.
   form->SearchButtonClick();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(Lines(), QStringList{first});
   EXPECT_EQ(form->ResultsLabel->text(), "Search results (1 matched found)");
   ASSERT_EQ(messages.Shown.size(), 1);
@@ -460,9 +463,53 @@ TEST_F(AppSearchPanel, TheListAndTheLabelNameEachObjectAsItIsCalledNow) {
   ASSERT_TRUE(form->IsSearching());
   ASSERT_EQ(Lines(), QStringList{"\"app.show\" matched in \"went\" function"});
   openAbout->SetPropText("Name", "About2");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(Lines(), QStringList({"\"app.show\" matched in \"went\" function",
                                   line("Start", "GoX", "Click"), line("Start", "About2", "Click")}));
+}
+
+// A control removed while its match is shown, its name then taken by another control, comes
+// back by Undo under a new name: the list and the label name it so, the typing goes into it, and
+// removed again the label says which control went.
+TEST_F(AppSearchPanel, AControlBroughtBackUnderANewNameIsNamedSo) {
+  const auto line = [](const QString &control) {
+    return QStringLiteral("\"showView\" matched in app -> \"Main\" view -> \"%1\" control -> "
+                          "\"Click\" event")
+        .arg(control);
+  };
+  const auto label = [this] { return Mavorin::Test::ShownText(form->SearchResultLabel); };
+  Search("showView");
+  const int row = int(Lines().indexOf(line("GoSecond")));
+  ASSERT_GE(row, 0) << Lines().join('\n').toStdString();
+  form->ResultsListBox->setCurrentRow(row);
+  ASSERT_EQ(label(), "Editing " + line("GoSecond"));
+  host.site.show();
+  app->DockForm()->window()->show();
+  TViewDesignerForm *designer = Mavorin::Test::OpenDesigner(app, "Main");
+  TAppViewDesignerModule *main = app->GetViewByName("Main");
+  TDesignControl *goSecond = main->GetControlByName("GoSecond");
+  const QString code = goSecond->GetPropText("EventOnClick");
+  const auto removeSelected = [designer](TDesignControl *control) {
+    designer->Surface()->SetSelection({control});
+    designer->UpdateActions();
+    designer->Action("RemoveSelectedAction")->trigger();
+  };
+  removeSelected(goSecond);
+  EXPECT_EQ(label(), "The \"GoSecond\" control was removed: this result is no more available.");
+  main->GetControlByName("SayHello")->SetPropText("Name", "GoSecond");
+  designer->Surface()->ClearSelection();
+  designer->UpdateActions();
+  designer->Action("UndoAction")->trigger();
+  TDesignControl *back = main->GetControlByName("button1");
+  ASSERT_NE(back, nullptr) << "brought back under a new name";
+
+  EXPECT_EQ(Lines().value(row), line("button1"));
+  EXPECT_EQ(label(), "Editing " + line("button1"));
+  form->CodeEditor()->Editor()->append(" // W1");
+  EXPECT_EQ(back->GetPropText("EventOnClick"), code + " // W1");
+  removeSelected(back);
+  EXPECT_EQ(label(), "The \"button1\" control was removed: this result is no more available.");
+  EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
 TEST_F(AppSearchPanel, TheCommandShowsThePanelOfASavedApp) {
@@ -482,7 +529,7 @@ TEST_F(AppSearchPanel, UpAndDownInTheSearchBoxDropItsHistory) {
   ASSERT_GE(form->SearchComboBox->count(), 2);
   QWidget *window = form->window();
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, Mavorin::Test::kHangGuardMs));
   for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
     form->SearchComboBox->setCurrentText("typed");
     QTest::keyClick(form->SearchComboBox, key);

@@ -7,6 +7,7 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/documents/boundtext.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/editor/completionpopup.h"
@@ -18,11 +19,14 @@
 #include "shared/textfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMetaMethod>
 #include <QTabBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +74,56 @@ protected:
     for (const auto &view : app->ViewsList)
       view->SetIsModified(false);
     app->SetIsModified(false);
+  }
+  // Closes a document as the user does, with the close button of its tab, and lets the deferred
+  // deletes run.
+  static void CloseByItsTab(TAppModule *app, QWidget *document) {
+    QTabWidget *site = TAppMainDockForm::Of(app)->AppDockSite();
+    const int index = site->indexOf(document);
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(site->tabBar()->tabButton(index, QTabBar::RightSide), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(site->indexOf(document), -1);
+  }
+};
+
+// The connections made to all the signals of an object.
+int ReceiversOf(const QObject *object) {
+  struct TPeek : QObject {
+    using QObject::receivers;
+  };
+  const auto receivers = &TPeek::receivers; // a member of QObject, named through TPeek
+  const QMetaObject *meta = object->metaObject();
+  int count = 0;
+  for (int i = 0; i < meta->methodCount(); ++i) {
+    const QMetaMethod method = meta->method(i);
+    if (method.methodType() == QMetaMethod::Signal)
+      count += (object->*receivers)(QByteArray("2" + method.methodSignature()).constData());
+  }
+  return count;
+}
+
+// What editors leave behind: live widgets (code editor views among them), bound texts and
+// connections to the announcements of `objects`.
+struct TLeft {
+  int Widgets = 0, Editors = 0, BoundTexts = 0, Receivers = 0;
+
+  static TLeft Now(const QList<const QObject *> &objects = {}) {
+    TLeft left;
+    const QWidgetList widgets = QApplication::allWidgets();
+    left.Widgets = int(widgets.size());
+    for (QWidget *widget : widgets)
+      if (qobject_cast<TCodeEditorForm *>(widget))
+        ++left.Editors;
+    left.BoundTexts = TBoundText::Live();
+    for (const QObject *object : objects)
+      left.Receivers += ReceiversOf(object);
+    return left;
+  }
+  QStringList Lines() const {
+    return {QStringLiteral("widgets %1").arg(Widgets), QStringLiteral("editors %1").arg(Editors),
+            QStringLiteral("bound texts %1").arg(BoundTexts),
+            QStringLiteral("receivers %1").arg(Receivers)};
   }
 };
 
@@ -486,4 +540,118 @@ TEST_F(CodeDocs, EditorsStoreTheirTextWithoutTrailingBlanksWhenTrimmingIsOn) {
     }
   }
   Mavorin::Shared::ProgramConfig().EditorGeneral.TrimTrailingSpaces = true;
+}
+
+// A closed document is freed with all it made: its editor and every other widget, the text it
+// held (TBoundText) and its connections to the announcements of the app, the view and the
+// control. Opened and closed again and again through the close button of its tab, it leaves them
+// as they were.
+TEST_F(CodeDocs, AClosedDocumentLeavesNothingBehind) {
+  TAppModule *app = NewApp();
+  TAppViewDesignerModule *view = app->CurrentView();
+  TDesignControl *label = AddLabel(view, "label1");
+  app->ShowDockPanel();
+  TAppMainDockForm::Of(app)->window()->show();
+  const auto lastProps = [app] { return app->ControlPropsModules().last(); };
+  const struct {
+    const char *What;
+    std::function<TAppCodeDocument *()> Open;
+  } cases[] = {
+      {"a control's events", [&] { app->ShowControlCode(label); return Events(app); }},
+      {"the view's events", [&] { app->ShowControlCode(view); return Events(app); }},
+      {"the app's events", [&] { app->ShowControlCode(app); return Events(app); }},
+      {"a control's long text",
+       [&] { app->ShowControlProp(label, "Text", TEditorKind::ekTxt); return lastProps(); }},
+      {"the app's style",
+       [&] { app->ShowControlProp(app, "Style", TEditorKind::ekCss); return lastProps(); }},
+  };
+  const QList<const QObject *> announcers{app, view, &AppsModule()};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    CloseByItsTab(app, c.Open()); // what the first document of a kind makes for all
+    const TLeft before = TLeft::Now(announcers);
+    for (int i = 0; i < 10; ++i) {
+      TAppCodeDocument *document = c.Open();
+      if (i == 0) {
+        // What an open document holds is counted.
+        const TLeft open = TLeft::Now(announcers);
+        EXPECT_GT(open.Widgets, before.Widgets + 10);
+        EXPECT_EQ(open.Editors, before.Editors + 1);
+        EXPECT_EQ(open.BoundTexts, before.BoundTexts + 1);
+        EXPECT_GT(open.Receivers, before.Receivers);
+      }
+      CloseByItsTab(app, document);
+    }
+    EXPECT_EQ(TLeft::Now(announcers).Lines(), before.Lines());
+  }
+}
+
+// An app closed takes along what its documents and panels made: its events and long-text
+// documents, the search, functions and languages panels with their editors and the texts they
+// held, and their connections to the program's announcements.
+TEST_F(CodeDocs, AClosedAppLeavesNothingOfItsEditorsBehind) {
+  const auto openAndClose = [this] {
+    TAppModule *app = NewApp();
+    TDesignControl *label = AddLabel(app->CurrentView(), "label1");
+    app->ShowDockPanel();
+    app->ShowControlCode(label);
+    app->ShowControlCode(app->CurrentView());
+    app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+    for (const char *panel : {"AppSearchDockPanel", "AppLanguagesDockPanel"})
+      TAppMainDockForm::Of(app)->ShowDocumentPanel(QLatin1String(panel));
+    auto function = std::make_unique<TAppFunctionDefinition>();
+    function->Name = "f1";
+    app->AppFunctions.push_back(std::move(function));
+    ASSERT_NE(TAppFunctionsDockForm::ShowFor(*app), nullptr);
+    EXPECT_GE(TLeft::Now().Editors, 5);
+    app->CloseWithoutQuery();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  openAndClose(); // what the first app makes for all
+  const TLeft before = TLeft::Now({&AppsModule()});
+  for (int i = 0; i < 3; ++i)
+    openAndClose();
+  EXPECT_EQ(TLeft::Now({&AppsModule()}).Lines(), before.Lines());
+}
+
+// The documents' editors and tabs show one picture per command and image, drawn once for all of
+// them: Qt's pixmap cache keeps every picture it paints under the picture's own key, so pictures
+// drawn for each document would stay there after the document closed.
+TEST_F(CodeDocs, DocumentsShareTheirPictures) {
+  ASSERT_EQ(TIconFonts::Install(), 3);
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "label1");
+  app->ShowControlCode(label);
+  TControlEventsForm *first = Events(app)->ControlEventsForm();
+  app->ShowControlCode(app->CurrentView());
+  TControlEventsForm *second = Events(app)->ControlEventsForm();
+  app->ShowControlProp(app, "Style", TEditorKind::ekCss);
+  auto *third = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+  const QList<QAction *> commands = first->CodeEditorForm()->ActionToolBar->actions();
+  int pictures = 0;
+  for (TCodeEditorForm *other :
+       {second->CodeEditorForm(), third->ControlPropsForm()->CodeEditorForm()}) {
+    const QList<QAction *> others = other->ActionToolBar->actions();
+    ASSERT_EQ(others.size(), commands.size());
+    for (int i = 0; i < commands.size(); ++i) {
+      if (commands[i]->icon().isNull())
+        continue;
+      ++pictures;
+      EXPECT_EQ(others[i]->icon().cacheKey(), commands[i]->icon().cacheKey())
+          << commands[i]->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(pictures, 20);
+  // The Click tabs of a label and of a view: both without code.
+  const auto clickTab = [](TControlEventsForm *form) {
+    for (int i = 0; i < form->EventsTabs()->count(); ++i)
+      if (form->EventsTabs()->tabText(i) == "Click")
+        return form->EventsTabs()->tabIcon(i);
+    return QIcon();
+  };
+  EXPECT_FALSE(clickTab(first).isNull());
+  EXPECT_EQ(clickTab(first).cacheKey(), clickTab(second).cacheKey());
+  app->CloseWithoutQuery();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TIconFonts::Uninstall();
 }

@@ -11,6 +11,7 @@
 #include "fakemainhost.h"
 #include "shared/textfile.h"
 #include "shared/programconfig.h"
+#include "support/testsupport.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -59,7 +60,7 @@ struct EditorFixture : ::testing::Test {
     view->OnEditorChange = [this] { ++changes; };
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, Mavorin::Test::kHangGuardMs));
     view->Editor()->setFocus();
   }
   void TearDown() override { TConfirmReplaceForm::SetAnswerHook(nullptr); }
@@ -480,7 +481,7 @@ TEST_F(EditorFixture, FullscreenComesBackIntoTheSameHost) {
   inner->ToggleFullscreen();
   EXPECT_TRUE(inner->isWindow());
   delete host;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, Mavorin::Test::kHangGuardMs));
 }
 
 // Documents sit in the main window's tabs: full screen gives the tab back where it was.
@@ -513,13 +514,13 @@ TEST_F(EditorFixture, ConfirmReplaceDialog) {
   // Alt+A answers Yes to all; Escape cancels.
   form.open();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, Mavorin::Test::kHangGuardMs));
   QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
   // The mnemonic clicks the button as a user would (a short press animation first).
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(form.result(), int(mrYesToAll));
   form.open();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, Mavorin::Test::kHangGuardMs));
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(form.result(), int(QDialog::Rejected));
 }
@@ -578,11 +579,15 @@ TEST_F(EditorFixture, CompletionListFiltersInsertsAndKeepsItsSize) {
   view->SetTextSilently("");
   Ed()->setFocus();
   TypeText("app.alert(");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->ParamsHint()->isVisible(); }, 3000));
+  EXPECT_TRUE(view->ParamsHintPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->ParamsHint()->isVisible(); },
+                              Mavorin::Test::kHangGuardMs));
   EXPECT_EQ(view->ParamsHintIndex(), 0);
   Click(Qt::Key_Escape);
   TypeText("x); nothing(");
-  QTest::qWait(700);
+  EXPECT_TRUE(view->ParamsHintPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->ParamsHintPending(); },
+                              Mavorin::Test::kHangGuardMs));
   EXPECT_FALSE(view->ParamsHint()->isVisible());
 }
 
@@ -837,7 +842,7 @@ TEST_F(EditorFixture, APressInTheSelectionDragsItOnlyWithDragAndDropEditing) {
     TCodeEditorForm form;
     form.resize(600, 300);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, Mavorin::Test::kHangGuardMs));
     form.SetTextSilently("abcdef\nabcdef\nabcdef\n");
     QsciScintilla *ed = form.Editor();
     auto at = [ed](int pos) {
@@ -1353,19 +1358,22 @@ TEST_F(EditorFixture, TheViewsOwnCaretBlinksLikeTheComponents) {
   CaretAt(1);
   QApplication::processEvents();
   bool seenOn = false, seenOff = false;
-  for (int i = 0; i < 40 && !(seenOn && seenOff); ++i) {
-    QTest::qWait(15);
-    (edit->OwnCaretRect().isEmpty() ? seenOff : seenOn) = true;
-  }
-  EXPECT_TRUE(seenOn && seenOff) << "on " << seenOn << ", off " << seenOff;
-  // With a long period, a move in the off phase shows it again, at its new place.
-  Ed()->SendScintilla(Sci::SCI_SETCARETPERIOD, 100000L);
-  for (int i = 0; i < 40 && !edit->OwnCaretRect().isEmpty(); ++i)
-    QTest::qWait(15);
-  ASSERT_TRUE(edit->OwnCaretRect().isEmpty()) << "never in the off phase";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        (edit->OwnCaretRect().isEmpty() ? seenOff : seenOn) = true;
+        return seenOn && seenOff;
+      },
+      Mavorin::Test::kHangGuardMs))
+      << "on " << seenOn << ", off " << seenOff;
+  // With a period longer than any wait of the test, a move in the off phase shows it again, at
+  // its new place.
+  Ed()->SendScintilla(Sci::SCI_SETCARETPERIOD, 10L * Mavorin::Test::kHangGuardMs);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->OwnCaretRect().isEmpty(); },
+                              Mavorin::Test::kHangGuardMs))
+      << "never in the off phase";
   CaretAt(2);
-  for (int i = 0; i < 20 && edit->OwnCaretRect().isEmpty(); ++i)
-    QTest::qWait(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->OwnCaretRect().isEmpty(); },
+                              Mavorin::Test::kHangGuardMs));
   const QRect moved = edit->OwnCaretRect();
   ASSERT_FALSE(moved.isEmpty());
   EXPECT_EQ(moved.left(), int(Ed()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, 2L)));

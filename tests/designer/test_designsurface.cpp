@@ -5,6 +5,7 @@
 
 #include "controls/controlbase.h"
 #include "shared/xmlcodec.h"
+#include "support/testsupport.h"
 
 #include <pugixml.hpp>
 
@@ -480,7 +481,7 @@ TEST(DesignSurface, TabKeysLeaveTheScrollWhereItIs) {
     window.resize(900, 700);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kHangGuardMs));
     QWidget *canvas = s->Canvas();
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), canvas);

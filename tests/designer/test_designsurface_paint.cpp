@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <pugixml.hpp>
+#include <utility>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Test;
@@ -274,7 +275,15 @@ TEST(DesignSurfacePaint, RepaintsWhatAModelChangeTouches) {
   TSurfaceHarness h(view);
   TPaintSpy spy;
   h.Canvas()->installEventFilter(&spy);
-  QTest::qWait(20);
+  // What the set-up asked to be painted has been: a round of events paints nothing more.
+  int quiet = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        quiet = std::exchange(spy.Painted, QRegion()).isEmpty() ? quiet + 1 : 0;
+        return quiet >= 2;
+      },
+      kHangGuardMs))
+      << "it never stops painting";
   const QImage primary = h.surface.Render(QRect(0, 0, 300, 200));
 
   // An inspector edit: the kind renders, the view hears it, the surface repaints the control.
@@ -282,7 +291,7 @@ TEST(DesignSurfacePaint, RepaintsWhatAModelChangeTouches) {
   const int before = view.Changes;
   push->SetPropValue("Kind", "danger");
   EXPECT_GT(view.Changes, before);
-  QTRY_VERIFY(!spy.Painted.isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(!spy.Painted.isEmpty(), kHangGuardMs);
   EXPECT_TRUE(spy.Painted.contains(h.At({20, 20})));
   EXPECT_TRUE(spy.Painted.contains(h.At({119, 51})));
   EXPECT_FALSE(spy.Painted.contains(h.At({250, 150}))) << "the rest stays";
@@ -293,7 +302,7 @@ TEST(DesignSurfacePaint, RepaintsWhatAModelChangeTouches) {
   spy.Painted = QRegion();
   push->SetBounds(150, 120, 100, 32);
   push->RenderHtml();
-  QTRY_VERIFY(!spy.Painted.isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(!spy.Painted.isEmpty(), kHangGuardMs);
   EXPECT_TRUE(spy.Painted.contains(h.At({25, 25})));
   EXPECT_TRUE(spy.Painted.contains(h.At({245, 150})));
   EXPECT_FALSE(spy.Painted.contains(h.At({200, 60})));

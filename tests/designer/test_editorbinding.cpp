@@ -10,24 +10,34 @@
 #include "designer/apptext/applanguagesdockform.h"
 #include "designer/apptext/appsearchdockform.h"
 #include "designer/codedocs/controleventsform.h"
+#include "designer/codedocs/controlpropsform.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/editor/completionpopup.h"
+#include "designer/editor/confirmreplaceform.h"
 #include "designer/panels/appmaindockform.h"
 #include "designer/viewdesignerhelpers.h"
 #include "shared/appplugins.h"
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -352,7 +362,7 @@ protected:
       TAppSearchDockForm *form = dock->SearchForm();
       form->SearchComboBox->setCurrentText(query);
       form->SearchButtonClick();
-      EXPECT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }));
+      EXPECT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
       EXPECT_EQ(form->ResultsListBox->count(), 1) << query;
       open.Scintilla = form->CodeEditor()->Editor();
       open.Enter = [this] {
@@ -578,6 +588,192 @@ TEST_F(EditorBinding, EachEditorStoresIntoItsOwnObjectAndShowsWhatTheOtherStored
         EXPECT_FALSE(it.value().contains("//E"))
             << it.key().toStdString() << ": " << it.value().toStdString();
       }
+    }
+  }
+}
+
+// An editor whose object went is read-only, and no road edits its text then: not the keys, and
+// not Replace (its button, Enter in either box, Yes to all, the command's key), the lines
+// commands, Cut, Paste, Undo, the icon picker, the completion list nor Open. Nothing is asked and
+// nothing is stored; the commands that would edit are off. The events and long-property
+// documents are looked at as their object goes (they close with it), the result editor while it
+// shows the removed control's match, the functions panel once every function is removed.
+TEST_F(EditorBinding, AnEditorWhoseObjectWentTakesNoEditByAnyRoad) {
+  enum class TKind { EventsDocument, PropertyDocument, SearchResult, FunctionsPanel };
+  const struct {
+    const char *What;
+    TKind Kind;
+  } editors[] = {
+      {"events document", TKind::EventsDocument},
+      {"long-property document", TKind::PropertyDocument},
+      {"search result editor", TKind::SearchResult},
+      {"functions panel", TKind::FunctionsPanel},
+  };
+  // Each road as the user takes it, on the editor shown.
+  const struct {
+    const char *What;
+    std::function<void(TCodeEditorForm &)> Take;
+  } roads[] = {
+      {"typing", [](TCodeEditorForm &e) { QTest::keyClicks(e.Editor(), "typed"); }},
+      {"the Replace button",
+       [](TCodeEditorForm &e) { QTest::mouseClick(e.ReplaceButton, Qt::LeftButton); }},
+      {"Enter in the search box",
+       [](TCodeEditorForm &e) { QTest::keyClick(e.SearchComboBox->lineEdit(), Qt::Key_Return); }},
+      {"Enter in the replace box",
+       [](TCodeEditorForm &e) { QTest::keyClick(e.ReplaceComboBox->lineEdit(), Qt::Key_Return); }},
+      {"a replace step", [](TCodeEditorForm &e) { e.SearchNext(true, false); }},
+      {"the Replace command's key",
+       [](TCodeEditorForm &e) { QTest::keyClick(e.Editor(), Qt::Key_R, Qt::ControlModifier); }},
+      {"Tab over the lines",
+       [](TCodeEditorForm &e) {
+         e.Editor()->selectAll(true);
+         QTest::keyClick(e.Editor(), Qt::Key_Tab);
+       }},
+      {"upper case",
+       [](TCodeEditorForm &e) {
+         e.Editor()->selectAll(true);
+         e.RunLinesCommand(TCodeEditorForm::TLinesCommand::UpperCase);
+       }},
+      {"Cut",
+       [](TCodeEditorForm &e) {
+         e.Editor()->selectAll(true);
+         e.Action("CutAction")->trigger();
+         QTest::keyClick(e.Editor(), Qt::Key_X, Qt::ControlModifier);
+       }},
+      {"Paste",
+       [](TCodeEditorForm &e) {
+         QGuiApplication::clipboard()->setText("pasted");
+         e.Editor()->setFocus();
+         e.Action("PasteAction")->trigger();
+         QTest::keyClick(e.Editor(), Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"Undo", [](TCodeEditorForm &e) { QTest::keyClick(e.Editor(), Qt::Key_Z, Qt::ControlModifier); }},
+      {"the icon picker",
+       [](TCodeEditorForm &e) {
+         e.Action("IconPickerAction")->trigger();
+         e.InsertAtCaret("picked");
+       }},
+      {"the completion list",
+       [](TCodeEditorForm &e) {
+         QTest::keyClick(e.Editor(), Qt::Key_Space, Qt::ControlModifier);
+         e.ShowCodeCompletion();
+         QTest::keyClick(e.Editor(), Qt::Key_Return);
+       }},
+      {"Open", [](TCodeEditorForm &e) { e.Action("OpenFileAction")->trigger(); }},
+  };
+
+  Mavorin::Test::TempDir dir;
+  const QString loaded = dir.File("loaded.js");
+  Mavorin::Test::WriteBytes(loaded, "from_file();");
+  // Every question the roads could ask: the replace prompt is answered Yes to all, a modal
+  // dialog (the icon picker) is closed as it opens.
+  int replaceAsked = 0;
+  TConfirmReplaceForm::SetAnswerHook([&](TConfirmReplaceForm &) {
+    ++replaceAsked;
+    return int(mrYesToAll);
+  });
+  const auto unhook = qScopeGuard([] { TConfirmReplaceForm::SetAnswerHook(nullptr); });
+  int dialogs = 0;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+      ++dialogs;
+      modal->close();
+    }
+  });
+  closer.start();
+
+  int number = 0;
+  for (const auto &editor : editors) {
+    SCOPED_TRACE(editor.What);
+    OpenApp(dir.Path() + QString::number(number++));
+    if (HasFatalFailure())
+      return;
+    TAppViewDesignerModule *main = View("Main");
+    TDesignControl *html = Mavorin::Test::AddControl(
+        Mavorin::Test::OpenDesigner(app, "Main"), 1003, "html1", QRect(10, 500, 100, 50));
+    html->SetPropText("Html", "<b>mark_html</b>");
+    QPointer<TCodeEditorForm> form;
+    QString subject; // the control that goes
+    switch (editor.Kind) {
+    case TKind::EventsDocument: {
+      app->ShowControlCode(Control("GoSecond"));
+      auto *document = static_cast<TControlEventsModule *>(app->ControlEventsModules().last());
+      form = document->ControlEventsForm()->CodeEditorForm();
+      subject = "GoSecond";
+      break;
+    }
+    case TKind::PropertyDocument: {
+      app->ShowControlProp(html, "Html", TEditorKind::ekHtml);
+      auto *document = static_cast<TControlPropsModule *>(app->ControlPropsModules().last());
+      form = document->ControlPropsForm()->CodeEditorForm();
+      subject = "html1";
+      break;
+    }
+    case TKind::SearchResult: {
+      dock->ShowDocumentPanel("AppSearchDockPanel");
+      TAppSearchDockForm *search = dock->SearchForm();
+      search->SearchComboBox->setCurrentText("mark_control");
+      search->SearchButtonClick();
+      ASSERT_TRUE(QTest::qWaitFor([search] { return !search->IsSearching(); }));
+      form = search->CodeEditor();
+      subject = "GoSecond";
+      break;
+    }
+    case TKind::FunctionsPanel:
+      form = TAppFunctionsDockForm::ShowFor(*app)->CodeEditor;
+      break;
+    }
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(form->IsReadOnly());
+    ASSERT_FALSE(form->Text().isEmpty());
+    // The bar open in replace mode, as the user left it: "mark" by "ZZ".
+    form->ShowSearchBar(true);
+    form->SearchComboBox->setEditText("mark");
+    form->ReplaceComboBox->setEditText("ZZ");
+
+    if (subject.isEmpty()) {
+      while (!app->AppFunctions.empty()) {
+        const QString name = app->AppFunctions.front()->Name;
+        app->EditAppData({TAppDataPart::Functions, name, {}, {}}, [&] {
+          app->AppFunctions.erase(app->AppFunctions.begin());
+          return true;
+        });
+      }
+    } else {
+      Delete(TSubject::ControlEvent, subject);
+      ASSERT_EQ(main->GetControlByName(subject), nullptr);
+    }
+    ASSERT_TRUE(form) << "a closed document's editor goes as the event loop frees it";
+    EXPECT_TRUE(form->IsReadOnly());
+    for (const char *command : {"ReplaceAction", "CutAction", "PasteAction", "IconPickerAction",
+                                "ShowCodeCompletionAction", "OpenFileAction"})
+      EXPECT_FALSE(form->Action(command)->isEnabled()) << command;
+    EXPECT_FALSE(form->ReplaceButton->isEnabled());
+
+    const QString shown = form->Text();
+    const QMap<QString, QString> stored = AllTexts();
+    messages.Shown.clear();
+    for (const auto &road : roads) {
+      SCOPED_TRACE(road.What);
+      replaceAsked = 0;
+      dialogs = 0;
+      this->dialogs.openFilters.clear();
+      this->dialogs.openAnswers = QStringList{loaded};
+      // A dialog the road opens is closed from its own event loop, which frees no closed
+      // document (an event loop that is waited for here would).
+      road.Take(*form);
+      ASSERT_TRUE(form) << "the editor went";
+      EXPECT_EQ(form->Text(), shown);
+      EXPECT_EQ(AllTexts(), stored);
+      EXPECT_EQ(replaceAsked, 0) << "the replace prompt was asked";
+      EXPECT_EQ(dialogs, 0) << "a dialog opened";
+      EXPECT_TRUE(this->dialogs.openFilters.isEmpty()) << "the open dialog was asked";
+      EXPECT_FALSE(form->CompletionPopup()->isVisible()) << "the completion list opened";
+      EXPECT_TRUE(messages.Shown.isEmpty()) << ShownTexts().join('\n').toStdString();
+      form->CompletionPopup()->hide();
+      form->Editor()->setCursorPosition(0, 0);
     }
   }
 }

@@ -50,7 +50,7 @@ const QString kFixture = QStringLiteral("if (a < b && c > d) { s = \"x\"; }\n"
 QString Pdftotext(const QString &pdf, const QStringList &options = {}) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")});
-  p.waitForFinished(30000);
+  p.waitForFinished(Mavorin::Test::kHangGuardMs);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -168,7 +168,7 @@ TEST_F(ExportFixture, PdfIsReadableAndLeavesNoOtherFile) {
     MAVORIN_SKIP_WITHOUT_TOOL("pdftotext is not installed");
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {path});
-  info.waitForFinished(30000);
+  info.waitForFinished(Mavorin::Test::kHangGuardMs);
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                   .contains(QRegularExpression(
                       QStringLiteral("Creator: +Mavorin \\(https://www.quenlix.com\\)"))));
@@ -317,7 +317,7 @@ namespace {
 int PdfPages(const QString &pdf) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished(30000);
+  p.waitForFinished(Mavorin::Test::kHangGuardMs);
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages: +([0-9]+)"))
                                         .match(QString::fromUtf8(p.readAllStandardOutput()));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
@@ -451,7 +451,7 @@ namespace {
 QSizeF PdfPageSize(const QString &pdf) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished(30000);
+  p.waitForFinished(Mavorin::Test::kHangGuardMs);
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"))
           .match(QString::fromUtf8(p.readAllStandardOutput()));

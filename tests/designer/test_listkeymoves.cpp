@@ -330,7 +330,7 @@ const TKeyMoveCase kCases[] = {
        TAppSearchDockForm *form = t.host->SearchForm();
        form->SearchComboBox->setCurrentText("setLanguage");
        form->SearchButtonClick();
-       ASSERT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }));
+       ASSERT_TRUE(QTest::qWaitFor([form] { return !form->IsSearching(); }, Mavorin::Test::kHangGuardMs));
        ASSERT_EQ(form->ResultsListBox->count(), 2);
      },
      [](ListKeyMoves &t) { return t.host->SearchForm()->ResultsListBox; },

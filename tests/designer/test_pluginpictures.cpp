@@ -117,7 +117,7 @@ TEST_F(PluginPictures, TheirOwnPicturesOnThePaletteTheDefaultOnlyWhenTheyBringNo
   TAppModule *app = AppsModule().CreateApp(360, 640);
   TAppToolsDockForm *tools = TAppMainDockForm::Of(app)->ToolsForm();
   ASSERT_TRUE(tools);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(tools->CategoryButtons()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tools->CategoryButtons(), Mavorin::Test::kHangGuardMs));
   QTreeWidgetItem *swatchButton = ItemWithText(tools->CategoryButtons(), " Swatch");
   QTreeWidgetItem *plainButton = ItemWithText(tools->CategoryButtons(), " Plain");
   ASSERT_TRUE(swatchButton && plainButton);

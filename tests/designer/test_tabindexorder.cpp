@@ -13,6 +13,7 @@
 #include "controls/containercontrol.h"
 #include "controls/rolefactory.h"
 #include "shared/controltypes.h"
+#include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +56,7 @@ protected:
     TAppViewDesignerModule *view = app->GetViewByName("view1");
     view->DockPanel()->EnsureSurface();
     auto *form = qobject_cast<TViewDesignerForm *>(view->DesignerForm());
-    EXPECT_TRUE(form && QTest::qWaitForWindowExposed(form->Surface()->Canvas()));
+    EXPECT_TRUE(form && QTest::qWaitForWindowExposed(form->Surface()->Canvas(), Mavorin::Test::kHangGuardMs));
     // The controls were placed behind the designer's back: its commands learn of them here.
     form->UpdateActions();
     return form;
@@ -128,7 +129,7 @@ struct TShownForm {
       controls.Add(QString(QChar('a' + i)), i, roles[i]);
     form.SetControls(controls);
     form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, Mavorin::Test::kHangGuardMs));
   }
   QListWidget *List() { return form.ControlsListBox; }
   QPoint RowCentre(int row) { return List()->visualItemRect(List()->item(row)).center(); }

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -672,7 +673,7 @@ TEST_F(ViewDesigner, AfterADeletionNeitherTheSurfaceNorTheTreeSelectsAnything) {
   TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
   QTreeWidget *tree = panel->ControlsTreeView();
   panel->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window(), Mavorin::Test::kHangGuardMs));
 
   enum class TPick { Surface, TreeClick };
   enum class TRemove { DeleteKey, CommandFromTheTree, Cut };
@@ -977,7 +978,7 @@ TEST_F(ViewDesigner, ThePanelsListWhatTheViewHoldsWhateverDocumentsAreOpen) {
           auto *dock = host->findChild<QDockWidget *>("AppViewControlsDockPanel");
           ASSERT_NE(dock, nullptr);
           dock->setFloating(true);
-          ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(dock, Mavorin::Test::kHangGuardMs));
         }
         break;
       }
@@ -1054,7 +1055,7 @@ TEST_F(ViewDesigner, TheTreeSelectsOnTheSurfaceOnlyWhenTheUserPicksANode) {
   TAppControlsDockForm *panel = TAppMainDockForm::Of(app)->ControlsForm();
   QTreeWidget *tree = panel->ControlsTreeView();
   panel->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window(), Mavorin::Test::kHangGuardMs));
 
   tree->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(tree->hasFocus());
@@ -1297,18 +1298,115 @@ TEST_F(ViewDesigner, TheToolBarFollowsTheCommandTableAndEveryCommandIsBuilt) {
     EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
 }
 
-TEST_F(ViewDesigner, EventsRefusalsForControlsWithoutEventsAndFrames) {
-  TViewDesignerForm *form = Main();
-  TDesignControl *comment = Add(form, 7001, "comment1", QRect(10, 10, 100, 50));
-  QTest::mouseDClick(form->Surface()->Canvas(), Qt::LeftButton, Qt::NoModifier, At(form, {20, 20}));
-  EXPECT_EQ(Texts(), QStringList{"This control do not have events."});
-  EXPECT_TRUE(form->Surface()->IsSelected(comment));
+// The events of the selection, by a double click on the surface and by F12 with the pointer
+// where the gesture was: one control opens its events (a control without events says so), two or
+// more open each one's with F12 and nothing with a double click, nothing selected opens the view's
+// (a frame says it has none) or, outside the view, the app's. After the gesture the document in
+// front, the inspectors, the selection and the current view name one object.
+TEST_F(ViewDesigner, TheEventsOfTheSelectionByDoubleClickAndF12) {
+  enum class TGesture { DoubleClick, F12 };
+  const QString frameMessage =
+      "App frames do not have events. You can use the Frame control events instead.";
+  const QString noEvents = "This control do not have events.";
+  const struct {
+    const char *What;
+    const char *View;
+    // Clicked in this order (Shift held from the second on); the gesture is made at the first.
+    std::vector<QPoint> Clicks;
+    TGesture Gesture;
+    QStringList Opened; // the objects whose events documents are open, in the order they opened
+    QString Front;      // the object of the document in front; empty: the designer stays there
+    QStringList Messages;
+    QString Inspected; // the object the Properties panel names
+    QStringList Selected;
+  } cases[] = {
+      {"one control, double click", "view1", {{20, 20}}, TGesture::DoubleClick, {"SayHello"},
+       "SayHello", {}, "SayHello", {"SayHello"}},
+      {"one control, F12", "view1", {{20, 20}}, TGesture::F12, {"SayHello"}, "SayHello", {},
+       "SayHello", {"SayHello"}},
+      {"a control without events, double click", "view1", {{20, 130}}, TGesture::DoubleClick, {},
+       {}, {noEvents}, "note", {"note"}},
+      {"a control without events, F12", "view1", {{20, 130}}, TGesture::F12, {}, {}, {noEvents},
+       "note", {"note"}},
+      {"two controls, double click", "view1", {{20, 20}, {20, 70}}, TGesture::DoubleClick, {}, {},
+       {}, "SayHello", {"SayHello", "GoSecond"}},
+      {"two controls, F12", "view1", {{20, 20}, {20, 70}}, TGesture::F12,
+       {"SayHello", "GoSecond"}, "GoSecond", {}, "SayHello", {"SayHello", "GoSecond"}},
+      {"two controls, one without events, double click", "view1", {{20, 20}, {20, 130}},
+       TGesture::DoubleClick, {}, {}, {}, "SayHello", {"SayHello", "note"}},
+      {"two controls, one without events, F12", "view1", {{20, 20}, {20, 130}}, TGesture::F12,
+       {"SayHello"}, "SayHello", {}, "SayHello", {"SayHello", "note"}},
+      {"none, inside the view, double click", "view1", {{200, 400}}, TGesture::DoubleClick,
+       {"view1"}, "view1", {}, "view1", {"view1"}},
+      {"none, inside the view, F12", "view1", {{200, 400}}, TGesture::F12, {"view1"}, "view1", {},
+       "view1", {"view1"}},
+      {"none, outside the view, double click", "view1", {{500, 100}}, TGesture::DoubleClick,
+       {"app"}, "app", {}, "app", {}},
+      {"none, outside the view, F12", "view1", {{500, 100}}, TGesture::F12, {"app"}, "app", {},
+       "app", {}},
+      {"none, inside a frame, double click", "frame1", {{100, 40}}, TGesture::DoubleClick, {}, {},
+       {frameMessage}, "frame1", {"frame1"}},
+      {"none, inside a frame, F12", "frame1", {{100, 40}}, TGesture::F12, {}, {}, {frameMessage},
+       "frame1", {"frame1"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    if (app)
+      app->CloseWithoutQuery();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app = AppsModule().CreateApp(360, 640);
+    app->CreateNewView(true, false); // frame1
+    TViewDesignerForm *form = Main();
+    Add(form, 3001, "SayHello", QRect(10, 10, 140, 32));
+    Add(form, 3001, "GoSecond", QRect(10, 60, 140, 32));
+    Add(form, 7001, "note", QRect(10, 120, 100, 50));
+    if (QString(c.View) != "view1")
+      form = Open(c.View);
+    QWidget *canvas = form->Surface()->Canvas();
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    for (const QPoint &p : c.Clicks) {
+      QTest::mouseClick(canvas, Qt::LeftButton, modifiers, At(form, p));
+      modifiers = Qt::ShiftModifier;
+    }
+    messages.Shown.clear();
+    const QPoint at = At(form, c.Clicks.front());
+    if (c.Gesture == TGesture::DoubleClick) {
+      QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+      QCursor::setPos(canvas->mapToGlobal(at));
+      canvas->setFocus();
+      QTest::keyClick(canvas, Qt::Key_F12);
+    }
+    QCoreApplication::processEvents();
 
-  app->CreateNewView(true, false);
-  TViewDesignerForm *frame = Open("frame1");
-  messages.Shown.clear();
-  frame->ShowSelectionEvents(true);
-  EXPECT_EQ(Texts(), QStringList{"App frames do not have events. You can use the Frame control events instead."});
+    const auto nameOf = [this](const TPropertyHost *object) -> QString {
+      if (object == app)
+        return "app";
+      if (auto *view = dynamic_cast<const TAppViewDesignerModule *>(object))
+        return view->Name;
+      if (auto *control = dynamic_cast<const TDesignControl *>(object))
+        return control->Name();
+      return "?";
+    };
+    QStringList opened;
+    for (const TAppCodeDocument *document : app->ControlEventsModules())
+      opened << nameOf(document->Control());
+    EXPECT_EQ(opened, c.Opened);
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    auto *front = qobject_cast<TAppCodeDocument *>(host->AppDockSite()->currentWidget());
+    EXPECT_EQ(front ? nameOf(front->Control()) : QString(), c.Front);
+    if (!front) {
+      EXPECT_EQ(host->AppDockSite()->currentWidget(), form->View().DockPanel());
+    }
+    EXPECT_EQ(Texts(), c.Messages);
+    EXPECT_EQ(host->PropsForm()->Caption(),
+              (c.Inspected == "app" ? app->AppName : c.Inspected) + " Properties");
+    QStringList selected = NamesOf(form->Surface()->Selection());
+    if (form->Surface()->IsViewSelected())
+      selected << form->View().Name;
+    EXPECT_EQ(selected, c.Selected);
+    EXPECT_EQ(app->CurrentView()->Name, QString(c.View));
+  }
 }
 
 TEST_F(ViewDesigner, ThePopupMenuListsTheLongPropertiesOfOneControlOnce) {
@@ -1350,7 +1448,7 @@ TEST_F(ViewDesigner, FramePickerEnablesOkOnlyWithAFrameAndADoubleClickChooses) {
   EXPECT_EQ(picker.SelectedFrame(), "header");
   EXPECT_TRUE(picker.OkButton->isEnabled());
   picker.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker, Mavorin::Test::kHangGuardMs));
   // A click below the names selects nothing.
   QWidget *viewport = picker.FramesNamesListBox()->viewport();
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, viewport->height() - 5));

@@ -7,6 +7,7 @@
 #include "designer/documents/appviewdesigner.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
+#include "support/testsupport.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ inline Designtime::TViewDesignerForm *OpenDesigner(Designtime::TAppModule *app,
   view->DockPanel()->EnsureSurface();
   auto *form = qobject_cast<Designtime::TViewDesignerForm *>(view->DesignerForm());
   EXPECT_TRUE(form);
-  EXPECT_TRUE(form && QTest::qWaitForWindowExposed(form->Surface()->Canvas()));
+  EXPECT_TRUE(form && QTest::qWaitForWindowExposed(form->Surface()->Canvas(), Mavorin::Test::kHangGuardMs));
   return form;
 }
 

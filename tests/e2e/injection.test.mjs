@@ -78,7 +78,10 @@ test('no injected code runs in the compiled app', async () => {
   assert.equal((await page.textContent('#Label1')).trim(), 'Still here');
   // The body keeps its display: the declaration that closed its rule was dropped.
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).display), 'none');
-  await page.waitForTimeout(500);
+  // Code slipped into an image's address or handlers would run as it loads or fails: every image
+  // has, and the tasks that report it have run.
+  await page.waitForFunction(() => [...document.images].every((image) => image.complete));
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
   assert.equal(await page.evaluate(() => window.pwned), undefined);
   assert.deepEqual(problems.filter((p) => p.startsWith('page error')), []);
   // The refused declaration took nothing with it: the next control's rule applies.

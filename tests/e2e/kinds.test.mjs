@@ -10,7 +10,9 @@ import { fileURLToPath } from 'node:url';
 import { openBrowser, openPage } from './lib/browser.mjs';
 import { compiledApp } from './lib/compiledapp.mjs';
 import { startEchoServer } from './lib/wsecho.mjs';
-import { waitForView, assertNoFunctionAttributes, rectOf, assertClean } from './lib/checks.mjs';
+import {
+  waitForView, assertNoFunctionAttributes, rectOf, assertClean, pageTimePassed,
+} from './lib/checks.mjs';
 import { readIni, memberSections } from './lib/ini.mjs';
 import { tone, PNG_1X1 } from './lib/media.mjs';
 import { CONTROL_OF_ROLE } from './lib/kinds.mjs';
@@ -129,7 +131,9 @@ test('command kinds: dropdown item, navbar item and subitem, push and image butt
 test('display kinds: carousel, table, progress, images', async () => {
   await page().click('#Carousel1 .carousel-control-next');
   await page().waitForFunction(() => document.querySelectorAll('#Carousel1 .carousel-item')[1].classList.contains('active'));
-  await page().waitForTimeout(700);
+  // The slide has ended: its classes are gone, and the "slid" event (sent a task later) handled.
+  await page().waitForFunction(() => !document.querySelector('#Carousel1 [class*="carousel-item-"]'));
+  await js(() => new Promise((resolve) => setTimeout(resolve, 0)));
   await js(() => document.querySelector('#Carousel1 .carousel-item.active').click());
   assert.equal(await js(() => window.slideClicked), '1:Two');
 
@@ -161,7 +165,8 @@ test('media, HTTP, timer and WebSocket kinds', async () => {
   await page().waitForFunction(() => window.ticks >= 2);
   await js(() => app._getLoadedViews().Kinds.Timer1.stop());
   const ticks = await js(() => window.ticks);
-  await page().waitForTimeout(300);
+  // Four of its 100 ms periods of the page's own time: a tick still due would have come.
+  await pageTimePassed(page(), 400);
   assert.equal(await js(() => window.ticks), ticks);
 
   await js((url) => {

@@ -10,6 +10,7 @@ import { openBrowser, openPage } from './lib/browser.mjs';
 import { layOut } from './lib/compiled.mjs';
 import { fixtureApp } from './fixtures/runtime-app/app.mjs';
 import { appTests } from './lib/appsuite.mjs';
+import { until } from './lib/checks.mjs';
 
 let browser;
 const servers = [];
@@ -64,8 +65,8 @@ test('a view page that fails to load is logged, and the app goes on', async () =
   const { page, problems } = opened;
   await page.waitForSelector('#Main.app-view', { state: 'visible' });
   await page.evaluate(() => app.showView('Second'));
-  await page.waitForTimeout(300);
-  assert.ok(problems.some((p) => /cannot load the page "app\/views\/html\/Second\.html" \(500\)/.test(p)), problems.join('\n'));
+  const logged = /cannot load the page "app\/views\/html\/Second\.html" \(500\)/;
+  await until(() => problems.some((p) => logged.test(p)), `${logged}, in: ${problems.join('\n')}`);
   opened.allow(/Second\.html/);
   assert.deepEqual(problems, []);
   await page.evaluate(() => app.showView('Main'));

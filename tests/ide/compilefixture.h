@@ -30,8 +30,9 @@
 
 namespace Mavorin::Test {
 
-// Runs the event loop until `done` (at most `ms`); whether it is done.
-inline bool SpinUntil(const std::function<bool()> &done, int ms = 30000) {
+// Runs the event loop until `done` (at most `ms`, by default as long as a hang allows); whether it
+// is done.
+inline bool SpinUntil(const std::function<bool()> &done, int ms = kHangGuardMs) {
   QElapsedTimer timer;
   timer.start();
   while (!done() && timer.elapsed() < ms)

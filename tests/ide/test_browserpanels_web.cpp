@@ -67,8 +67,8 @@ public:
   void SetStartHandler(std::function<void(const QStringList &)>) override {}
 };
 
-// Runs the event loop until `done` holds (false when it never does).
-bool waitFor(const std::function<bool()> &done, int ms = 30000) {
+// Runs the event loop until `done` holds (false when it never does, as long as a hang allows).
+bool waitFor(const std::function<bool()> &done, int ms = MT::kHangGuardMs) {
   QDeadlineTimer deadline(ms);
   while (!done()) {
     if (deadline.hasExpired())
@@ -262,17 +262,23 @@ TEST_F(BrowserPanels, WelcomeAndAboutRenderTheBridgeAnswers) {
   EXPECT_TRUE(evaluate(page, "document.getElementById('runs').textContent").toString().contains("41"));
   EXPECT_FALSE(evaluate(page, "document.body.classList.contains('dark')").toBool());
 
-  // Ctrl+wheel does not zoom the page.
+  // Ctrl+wheel does not zoom the page: it never reaches the page. A plain wheel sent after it
+  // does, and the page gets its wheels in the order they came: once that one is in, the others
+  // would be too.
+  ASSERT_TRUE(evaluate(page, "window.__wheels = []; window.addEventListener('wheel', function (e) "
+                             "{ window.__wheels.push(e.ctrlKey); }, { passive: true }); true")
+                  .toBool());
   QWidget *surface = welcome->BrowserForm()->WebView()->focusProxy();
   ASSERT_NE(surface, nullptr);
-  for (int i = 0; i < 3; ++i) {
+  for (const Qt::KeyboardModifiers modifiers :
+       {Qt::ControlModifier, Qt::ControlModifier, Qt::ControlModifier, Qt::NoModifier}) {
     QWheelEvent wheel(QPointF(200, 200), surface->mapToGlobal(QPointF(200, 200)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                      QPoint(0, 120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(surface, &wheel);
   }
-  QEventLoop zoomSettle;
-  QTimer::singleShot(500, &zoomSettle, &QEventLoop::quit);
-  zoomSettle.exec();
+  ASSERT_TRUE(waitFor([&] { return evaluate(page, "window.__wheels.length").toInt() > 0; }));
+  EXPECT_EQ(evaluate(page, "window.__wheels.indexOf(true)").toInt(), -1)
+      << "a Ctrl+wheel reached the page";
   EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.0);
 
   // After the options are saved with the dark theme, the page loads again and renders dark.
@@ -300,14 +306,14 @@ TEST_F(BrowserPanels, WelcomeAndAboutRenderTheBridgeAnswers) {
                   .startsWith("Operating system: "));
   EXPECT_EQ(evaluate(aboutPage, "document.querySelectorAll('#system strong').length").toInt(), 1);
 
-  // Pages of one panel get no answers from another panel's kind of request.
+  // Pages of one panel get no answers from another panel's kind of request. The requests are
+  // answered in the order they came: once the page has the answer to its own panel's request
+  // made after it, an answer to the other would have come first.
   EXPECT_EQ(evaluate(aboutPage, "window.__late = 'pending'; window.mvr.call(10002).then("
                                 "function () { window.__late = 'answered'; }); true")
                 .toBool(),
             true);
-  QEventLoop settle;
-  QTimer::singleShot(300, &settle, &QEventLoop::quit);
-  settle.exec();
+  EXPECT_NE(awaitPromise(aboutPage, "window.mvr.call(10001)").toString(), "rejected");
   EXPECT_EQ(evaluate(aboutPage, "window.__late").toString(), "pending");
 
   Panels().BeforeLayoutSave();
@@ -402,16 +408,16 @@ TEST_F(BrowserPanels, ProgramPagesReachNothingElse) {
   QWebEnginePage *webPage = web->BrowserForm()->Page();
   evaluate(webPage, "window.__late = 'pending'; window.mvr.call(10001).then("
                     "function () { window.__late = 'answered'; }); true");
-  QEventLoop settle;
-  QTimer::singleShot(300, &settle, &QEventLoop::quit);
-  settle.exec();
-  EXPECT_EQ(evaluate(webPage, "window.__late").toString(), "pending");
 
-  // A click in its page brings the web browser panel forward.
+  // A click in its page brings the web browser panel forward. The page's messages are handled
+  // in the order they came: once the click is, the request before it has been, and an answer to
+  // it would have reached the page before the page's next task.
   help->ShowPanel();
   ASSERT_EQ(host_.Tabs.currentWidget(), help);
   evaluate(webPage, "document.body.click(); true");
   EXPECT_TRUE(waitFor([&] { return host_.Tabs.currentWidget() == web; }));
+  awaitPromise(webPage, "new Promise(function (settled) { setTimeout(settled, 0); })");
+  EXPECT_EQ(evaluate(webPage, "window.__late").toString(), "pending");
 }
 
 TEST_F(BrowserPanels, ForumAndWebsiteLoadTheWebBrowserTabWithTheThemeQuery) {
@@ -484,10 +490,12 @@ TEST(BrowserForm, TheDevToolsKeyIsTheTablesAndOpensThemOnlyWhereAllowed) {
     form.resize(400, 300);
     form.show();
     ASSERT_TRUE(waitForLoad(&form, [&] {
-      form.Navigate(QUrl("data:text/html,<!DOCTYPE html><input id=i autofocus>"));
+      form.Navigate(QUrl("data:text/html,<!DOCTYPE html><input id=i autofocus><script>"
+                         "window.__keys = []; document.addEventListener('keydown', function (e) "
+                         "{ window.__keys.push(e.key); });</script>"));
     }));
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, Mavorin::Test::kHangGuardMs));
     QWidget *surface = form.WebView()->focusProxy();
     ASSERT_NE(surface, nullptr);
     surface->setFocus();
@@ -495,7 +503,9 @@ TEST(BrowserForm, TheDevToolsKeyIsTheTablesAndOpensThemOnlyWhereAllowed) {
     if (allowed) {
       EXPECT_TRUE(waitFor([&] { return devTools() == 1; }));
     } else {
-      QTest::qWait(300);
+      // The key is left to the page: the tools are not opened by the time the page has it.
+      EXPECT_TRUE(waitFor([&] { return evaluate(form.Page(), "window.__keys.length").toInt() > 0; }));
+      EXPECT_EQ(evaluate(form.Page(), "window.__keys.join()").toString(), "F12");
       EXPECT_EQ(devTools(), 0);
     }
   }
@@ -550,7 +560,7 @@ TEST(BrowserForm, TheEngineStartsWithTheFirstPageNotWithTheForm) {
   // On screen, the start page loads.
   QSignalSpy done(moment, &TBrowserForm::NavigationCompleted);
   moment->show();
-  ASSERT_TRUE(done.wait(30000));
+  ASSERT_TRUE(done.wait(MT::kHangGuardMs));
   EXPECT_TRUE(moment->Started());
   EXPECT_EQ(moment->Url(), QUrl("about:blank"));
   ASSERT_NE(TBrowserForm::Profile(), nullptr);

@@ -2,14 +2,22 @@
 // ones are being opened: they open, in the order they came, once the last dialog has closed and
 // the code that showed it has gone on (it may ask again), never inside a dialog's own event loop.
 #include "ide/handoverqueue.h"
+#include "ide/singleinstance.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
+#include <QLocalSocket>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <future>
 #include <functional>
 #include <gtest/gtest.h>
 
 using Mavorin::Ide::THandOverQueue;
+using Mavorin::Ide::TSingleInstance;
 
 namespace {
 
@@ -101,13 +109,126 @@ TEST(HandOverQueue, HandOversWaitForTheLastDialogAndOpenInOrder) {
     EXPECT_TRUE(queue->Waiting().isEmpty());
   }
 
-  // A window closed while they wait drops them: nothing opens into it.
+  // A window closed while they wait opens nothing into it: each is refused, and so is every
+  // later hand-over, at once; one opened before the close was taken.
   log.clear();
+  QStringList answers;
+  const auto answer = [&](const QString &name) {
+    return [&answers, name](bool taken) { answers << name + (taken ? " taken" : " refused"); };
+  };
+  queue->Add({"a"}, answer("a"));
   Ask(log, "Exit", [&] {
-    queue->Add({"a"});
-    EXPECT_EQ(queue->Waiting(), QStringList{"a"});
-    queue->Clear();
+    queue->Add({"b"}, answer("b"));
+    queue->Add({"c"}, answer("c"));
+    EXPECT_EQ(queue->Waiting(), QStringList({"b", "c"}));
+    EXPECT_EQ(answers, QStringList{"a taken"}) << "answered before the close";
+    queue->Close();
   });
+  queue->Add({"d"}, answer("d"));
   Settle();
-  EXPECT_EQ(log, QStringList{"Exit closed"});
+  EXPECT_EQ(log, QStringList({"open a", "opened a", "Exit closed"}));
+  EXPECT_EQ(answers, QStringList({"a taken", "b refused", "c refused", "d refused"}));
+  EXPECT_TRUE(queue->Waiting().isEmpty());
+
+  // A queue that goes with what it holds (the window freed without its close) refuses it.
+  answers.clear();
+  {
+    THandOverQueue going([](const QStringList &) {});
+    Ask(log, "Question", [&] { going.Add({"e"}, answer("e")); });
+    EXPECT_TRUE(answers.isEmpty()) << "it waits for the code that asked";
+  }
+  EXPECT_EQ(answers, QStringList{"e refused"});
+}
+
+// The two ends of a hand-over: the later start hears that the running IDE took its paths, or
+// refused them, whenever it answers (while it asks something, the paths wait); one that ends
+// without answering refused them; one that refuses from now on does so without looking. A later
+// start that does not wait for the answer is heard all the same.
+TEST(HandOverExchange, TheLaterStartHearsTakenOrRefused) {
+  using THandOver = TSingleInstance::THandOver;
+  Mavorin::Test::TempHome home;
+  QList<QStringList> received;
+  TSingleInstance::TAnswer pending;
+  const auto onPaths = [&](const QStringList &paths, TSingleInstance::TAnswer answer) {
+    received << paths;
+    pending = std::move(answer);
+  };
+  TSingleInstance first;
+  ASSERT_TRUE(first.TryBecomeFirst());
+  ASSERT_TRUE(first.Listen(onPaths));
+  // The later start, in a thread of its own as in a process of its own.
+  const auto handOver = [](const QStringList &paths) {
+    return std::async(std::launch::async, [paths] {
+      TSingleInstance later;
+      const bool wasFirst = later.TryBecomeFirst();
+      const THandOver heard = later.HandOver(paths, Mavorin::Test::kHangGuardMs);
+      return wasFirst ? THandOver::NoAnswer : heard;
+    });
+  };
+  const auto spinUntil = [](const std::function<bool()> &done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < Mavorin::Test::kHangGuardMs) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return done();
+  };
+  const auto ready = [](std::future<THandOver> &f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  const struct {
+    const char *What;
+    std::function<void()> Answer; // once the running IDE has the paths
+    THandOver Heard;
+  } cases[] = {
+      {"taken", [&] { pending(true); }, THandOver::Taken},
+      {"refused", [&] { pending(false); }, THandOver::Refused},
+      {"the running IDE ends without answering", [&] { first.Release(); }, THandOver::Refused},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    received.clear();
+    pending = nullptr;
+    auto heard = handOver({"/x/K3/Hello.mvr"});
+    ASSERT_TRUE(spinUntil([&] { return bool(pending); }));
+    EXPECT_EQ(received, QList<QStringList>{{"/x/K3/Hello.mvr"}});
+    // The answer is awaited however long the running IDE asks something.
+    for (int i = 0; i < 20; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    EXPECT_FALSE(ready(heard)) << "heard before the running IDE answered";
+    c.Answer();
+    ASSERT_TRUE(spinUntil([&] { return ready(heard); }));
+    EXPECT_EQ(heard.get(), c.Heard);
+  }
+
+  // A later start that writes and goes without waiting for an answer (an older program) still
+  // has its paths taken.
+  ASSERT_TRUE(first.TryBecomeFirst());
+  ASSERT_TRUE(first.Listen(onPaths));
+  received.clear();
+  auto written = std::async(std::launch::async, [] {
+    QLocalSocket socket;
+    socket.connectToServer(TSingleInstance::ServerName());
+    if (!socket.waitForConnected(Mavorin::Test::kHangGuardMs))
+      return false;
+    socket.write(TSingleInstance::Encode({"/x/K5/Hello.mvr"}));
+    const bool sent = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(Mavorin::Test::kHangGuardMs);
+    socket.disconnectFromServer();
+    return sent;
+  });
+  ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
+  EXPECT_TRUE(written.get());
+  EXPECT_EQ(received, QList<QStringList>{{"/x/K5/Hello.mvr"}});
+  pending(true); // its answer reaches nobody, harmlessly
+
+  // Refusing from now on (the window closed): answered at once, the paths reaching nobody.
+  received.clear();
+  first.RefuseFromNowOn();
+  auto heard = handOver({"/x/K4/Hello.mvr"});
+  ASSERT_TRUE(spinUntil([&] { return ready(heard); }));
+  EXPECT_EQ(heard.get(), THandOver::Refused);
+  EXPECT_TRUE(received.isEmpty());
 }

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -88,16 +87,10 @@ protected:
     TShellUtils::SetHooks({});
     TDocumentsTest::TearDown();
   }
-  // Processes events until `done` answers true (false after a generous limit).
+  // Processes events until `done` answers true (false after a limit that only guards against a
+  // hang).
   static bool WaitFor(const std::function<bool()> &done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > 30000)
-        return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(done, Mavorin::Test::kHangGuardMs);
   }
   // Runs the command; `drive` gets the release dialog once it is shown (from inside its loop).
   void RunCheck(std::function<void(TNewVersionInfoForm &)> drive = {}) {
@@ -228,8 +221,9 @@ TEST_F(NewRelease, AtStartASidewaysMoveCancelsTheCheckAnUpAndDownOneDoesNot) {
   ASSERT_TRUE(check);
   EXPECT_TRUE(check->IsWaiting());
   MoveMouse(&child, 41);
+  // Gone before its time came (no event was handled meanwhile): it asked nothing. A check that
+  // went on would be gone only once the server had answered it.
   EXPECT_TRUE(WaitFor([&] { return check.isNull(); }));
-  QTest::qWait(300);
   EXPECT_EQ(versionRequests, 0);
   EXPECT_TRUE(host.infos.isEmpty());
 

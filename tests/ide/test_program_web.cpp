@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -40,6 +41,8 @@
 #include <QProcess>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <memory>
 #include <stdexcept>
 
 using namespace Mavorin::Ide;
@@ -80,8 +83,8 @@ protected:
           lines << tree->topLevelItem(i)->child(j)->text(0);
     return lines;
   }
-  // Runs the event loop until done() or the time-out.
-  static bool SpinUntil(const std::function<bool()> &done, int ms = 20000) {
+  // Runs the event loop until done() (or as long as a hang allows).
+  static bool SpinUntil(const std::function<bool()> &done, int ms = Mavorin::Test::kHangGuardMs) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < ms)
@@ -212,7 +215,7 @@ TEST_F(IdeProgramTest, ARelativeStartFileOpensAndIsRememberedByItsAbsolutePath) 
   {
     TIdeProgram program({"folder.mvr"}, options);
     ASSERT_EQ(program.Start(), -1);
-    SpinUntil([this] { return !messages_.Shown.isEmpty(); }, 5000);
+    SpinUntil([this] { return !messages_.Shown.isEmpty(); });
     for (const Mavorin::Designtime::IDocument *document : Mavorin::Designtime::OpenDocuments())
       EXPECT_FALSE(document->DocumentFilePath().contains("folder.mvr"));
     ASSERT_EQ(messages_.Shown.size(), 1);
@@ -236,7 +239,7 @@ TEST_F(IdeProgramTest, StartHandlerGetsTheArgumentsOnceAfterTheWindowShows) {
     visibleAtCall = program.MainForm()->isVisible();
   });
   EXPECT_TRUE(calls.isEmpty()); // not before the event loop runs
-  ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }, 2000));
+  ASSERT_TRUE(SpinUntil([&] { return !calls.isEmpty(); }));
   QApplication::processEvents();
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0], QStringList({dir.Path() + "a.mvr", dir.Path() + "b.js", "/tmp/c.txt"}))
@@ -546,7 +549,7 @@ TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(work.Path());
     second.start(mavorin, {"sub/../Hello/Hello.mvr", "/abs/x.js"});
-    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(second.waitForStarted(Mavorin::Test::kHangGuardMs));
     ASSERT_TRUE(SpinUntil([&] { return !received.isEmpty() && second.state() == QProcess::NotRunning; }))
         << second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -558,6 +561,72 @@ TEST_F(IdeProgramTest, SecondStartHandsOverAbsolutePathsAndEndsWithZero) {
     ASSERT_TRUE(program.MainForm()->close());
   }
   EXPECT_EQ(ExecCountOnDisk(), 2);
+}
+
+// A second start hands its project over while the running IDE's Exit asks (the save question
+// open). The close cancelled, the IDE opens the project once the question is gone and the second
+// start ends with 0. The close answered after all, the IDE refuses the project as its window
+// closes: the second start waits for the first to end, opens its own window with the project,
+// and its recent list names it.
+TEST_F(IdeProgramTest, AHandOverWhileExitAsksOpensInTheIdeThatStaysOpen) {
+  const QString mavorin = BinDir() + "Mavorin";
+  ASSERT_TRUE(QFileInfo(mavorin).isExecutable()) << "the test program's build builds Mavorin";
+  TempDir work;
+  const QString k3 = Mavorin::Test::CopySample("Hello", work.Path() + "K3");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const bool closes : {false, true}) {
+    SCOPED_TRACE(closes ? "the close answered" : "the close cancelled");
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(work.Path());
+    auto program = std::make_unique<TIdeProgram>(QStringList{}, Options());
+    ASSERT_EQ(program->Start(), -1);
+    TMvIdeMainForm *form = program->MainForm();
+    QList<QStringList> received;
+    form->SetOpenPathsHandler([&](const QStringList &paths) { received << paths; });
+    bool asking = true;
+    form->AddCloseQuery([&] {
+      if (!asking)
+        return true;
+      asking = false;
+      // The save question, open while the second start hands its project over.
+      QDialog question;
+      QTimer::singleShot(0, &question, [&] {
+        second.start(mavorin, {k3});
+        EXPECT_TRUE(SpinUntil([&] { return !form->HandedOverWaiting().isEmpty(); }))
+            << second.readAllStandardError().toStdString();
+        question.accept();
+      });
+      question.exec();
+      return closes;
+    });
+    EXPECT_EQ(form->close(), closes);
+    if (!closes) {
+      ASSERT_TRUE(SpinUntil(
+          [&] { return second.state() == QProcess::NotRunning && !received.isEmpty(); }))
+          << "the second start did not end, or its project did not open";
+      EXPECT_EQ(received, QList<QStringList>{{k3}});
+      EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(second.exitCode(), 0);
+      ASSERT_TRUE(form->close());
+      program.reset();
+      continue;
+    }
+    EXPECT_TRUE(received.isEmpty()) << "opened into a closed window";
+    program.reset(); // the first start ends
+    // The second start becomes the running IDE: a third one, handing the same project over, is
+    // answered by it once the project is open there.
+    TSingleInstance third;
+    EXPECT_EQ(third.HandOver({k3}, Mavorin::Test::kHangGuardMs), TSingleInstance::THandOver::Taken)
+        << second.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    ASSERT_TRUE(second.waitForFinished(Mavorin::Test::kHangGuardMs));
+    TProgramConfig config;
+    config.LoadFromFile(TProgramConfig::ConfigFilePath());
+    EXPECT_EQ(config.RecentFiles.RecentOpenedFiles.value(0), k3)
+        << config.RecentFiles.RecentOpenedFiles.join('\n').toStdString();
+  }
 }
 
 TEST_F(IdeProgramTest, EveryCommandIsDisabledUntilRegisteredAndRegisteredOnce) {
@@ -745,7 +814,7 @@ TEST_F(IdeProgramTest, FloatedPanelsAreOwnedByTheMainWindowAndDrawn) {
     for (const char *name : kFloated) {
       QDockWidget *dock = host->ToolPanel(name);
       EXPECT_TRUE(dock->isFloating()) << name;
-      EXPECT_TRUE(SpinUntil([dock] { return dock->isVisible() && dock->windowHandle(); }, 5000))
+      EXPECT_TRUE(SpinUntil([dock] { return dock->isVisible() && dock->windowHandle(); }))
           << name;
       if (dock->windowHandle()) {
         EXPECT_EQ(dock->windowHandle()->transientParent(), form->windowHandle()) << name;
@@ -754,7 +823,7 @@ TEST_F(IdeProgramTest, FloatedPanelsAreOwnedByTheMainWindowAndDrawn) {
     auto *tree = host->ControlsForm()->findChild<QTreeWidget *>("ControlsTreeView");
     ASSERT_NE(tree, nullptr);
     EXPECT_GT(tree->topLevelItemCount(), 0);
-    EXPECT_TRUE(SpinUntil([tree] { return RowsDrawn(tree); }, 5000))
+    EXPECT_TRUE(SpinUntil([tree] { return RowsDrawn(tree); }))
         << "the floated Controls panel shows its rows";
     EXPECT_TRUE(messages_.Shown.isEmpty());
   };

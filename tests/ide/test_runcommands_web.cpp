@@ -17,6 +17,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
 #include "ide/compilefixture.h"
+#include "ide/runstatechannel.h"
 #include "ide/mainform.h"
 #include "ide/messagespanel.h"
 #include "ide/runcommands.h"
@@ -33,7 +34,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -46,7 +46,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -80,7 +79,8 @@ namespace {
 
 int Connect(quint16 port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  timeval timeout{5, 0};
+  // Only a guard against a hang: the server answers, or closes the connection, by itself.
+  timeval timeout{Mavorin::Test::kHangGuardMs / 1000, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -126,7 +126,7 @@ QVariant Evaluate(QWebEnginePage *page, const QString &script) {
     result = value;
     done = true;
   });
-  SpinUntil([&] { return done; }, 10000);
+  EXPECT_TRUE(SpinUntil([&] { return done; })) << "the page did not answer: " << script.toStdString();
   return result;
 }
 
@@ -260,10 +260,10 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
 // Run after a compile into the app's output folder that did not end, however and wherever it
 // ended: the IDE's Cancel while the compile makes the app, or TERM or KILL to a command-line
 // compile held there or in its code minimizer. With a previous app, Run serves it byte for byte
-// and, when it had to put it back itself (after a KILL), says so. Without one, nothing looks like
-// an app: Run is off (no index.html: a first compile writes its page once every other app file
-// is written) or, after a KILL in the minimizer, which runs after that, serves nothing and says
-// why.
+// and, when it had to put it back itself (after a KILL), says so. Without one, nothing half made
+// looks like an app: Run is off (no index.html: a first compile writes its page once every other
+// app file is written); a KILL once the page is in place (in the minimizer, which runs after
+// that, too) leaves the whole app (not minimized), which Run serves.
 TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -280,6 +280,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
     bool previous;
     TRoad road;
     bool inMinimizer;
+    bool pagePlaced = false; // held once a first compile has put its page in place
   };
   const Case cases[] = {
       {"previous app, cancelled", true, Cancel, false},
@@ -292,6 +293,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       {"first compile, TERM in the minimizer", false, Term, true},
       {"first compile, KILL in the compile", false, Kill, false},
       {"first compile, KILL in the minimizer", false, Kill, true},
+      {"first compile, KILL with its page in place", false, Kill, false, true},
   };
   const QString putBack = "The last compile did not end: the previous app files have been put back";
   const QString noApp =
@@ -308,8 +310,9 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       ASSERT_TRUE(before.contains("index.html"));
     }
     QFile::remove(held);
-    const QByteArray hook =
-        c.inMinimizer ? "MAVORIN_TEST_PAUSE_IN_MINIMIZE" : "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE";
+    const QByteArray hook = c.inMinimizer   ? "MAVORIN_TEST_PAUSE_IN_MINIMIZE"
+                            : c.pagePlaced ? "MAVORIN_TEST_PAUSE_AFTER_PAGE"
+                                           : "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE";
     if (c.road == Cancel) {
       qputenv(hook, held.toLocal8Bit());
       form->Action("CompileAppAction")->trigger();
@@ -331,14 +334,13 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       if (c.inMinimizer)
         args << "/minimize";
       cli.start(BinDir() + "MavorinCLI", args);
-      QElapsedTimer waited;
-      waited.start();
-      while (!QFileInfo::exists(held) && cli.state() != QProcess::NotRunning &&
-             waited.elapsed() < 60000)
-        QThread::msleep(20);
+      Mavorin::Test::WaitUntil([&] {
+        return QFileInfo::exists(held) || cli.state() == QProcess::NotRunning ||
+               cli.waitForFinished(1);
+      });
       ASSERT_TRUE(QFileInfo::exists(held)) << cli.readAllStandardOutput().toStdString();
       ASSERT_EQ(::kill(pid_t(cli.processId()), c.road == Term ? SIGTERM : SIGKILL), 0);
-      ASSERT_TRUE(cli.waitForFinished(30000));
+      ASSERT_TRUE(cli.waitForFinished(Mavorin::Test::kHangGuardMs));
     }
     TAppOutputFiles::Refresh();
     messages.Shown.clear();
@@ -353,11 +355,17 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_EQ(tree(), before);
       EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
       EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    } else if (c.road == Kill && (c.inMinimizer || c.pagePlaced)) {
+      // The app was whole, its page in place: it is served.
+      ASSERT_TRUE(canRun);
+      EXPECT_EQ(run->RunningAppID(), app->GUIDText()) << Shown().join('\n').toStdString();
+      EXPECT_TRUE(QFileInfo::exists(out + "www/index.html"));
+      EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-compile.unfinished"));
+      EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     } else {
-      const bool pageLeft = c.road == Kill && c.inMinimizer;
-      EXPECT_EQ(canRun, pageLeft) << "Run is on only where a killed compile left index.html";
+      EXPECT_FALSE(canRun) << "Run is on where a compile left no whole app";
       EXPECT_TRUE(run->RunningAppID().isEmpty()) << "a half-made app is served";
-      EXPECT_EQ(Shown().contains(noApp), pageLeft) << Shown().join('\n').toStdString();
+      EXPECT_FALSE(Shown().contains(noApp)) << Shown().join('\n').toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
       EXPECT_FALSE(Enabled("RunAppAction"));
     }
@@ -398,7 +406,7 @@ TEST_F(RunCommandsWeb, OutputMadeOrRemovedOutsideIsSeenOnActivation) {
   // Compiled from the command line while the IDE shows the app.
   QProcess cli;
   cli.start(BinDir() + "MavorinCLI", {projectFile});
-  ASSERT_TRUE(cli.waitForFinished(120000));
+  ASSERT_TRUE(cli.waitForFinished(Mavorin::Test::kHangGuardMs));
   ASSERT_EQ(cli.exitCode(), 0) << cli.readAll().constData();
   const QString output = app->GetOutputDir();
   ASSERT_TRUE(QFile::exists(TProgramPaths::GetAppJSFilePath(output)));
@@ -474,25 +482,14 @@ TEST_F(RunCommandsWeb, OutputMadeOrRemovedOutsideIsSeenOnActivation) {
   EXPECT_TRUE(Refused(Port()));
 }
 
-// A compile long enough to watch (Hello with 300 more views): the window answers meanwhile. A
-// click on the Help menu opens it, with its commands usable; the events posted during the compile
-// are handled before it ends; and nothing that writes the project or starts a compile or a run
-// can be reached, by menu, tool bar or key.
+// A compile held until the test lets it go (the test build's hook, once its output holds the
+// bare template), so that it runs as long as the test needs whatever the machine's speed: the
+// window answers meanwhile. A click on the Help menu opens it, with its commands usable; the
+// events posted during the compile are handled before it ends; and nothing that writes the
+// project or starts a compile or a run can be reached, by menu, tool bar or key.
 TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
   projectFile = Mavorin::Test::CopySample("Hello", dir.Path());
-  const QString views = QFileInfo(projectFile).absolutePath() + "/__project/views/";
-  const QByteArray main = Mavorin::Test::ReadBytes(views + "Main.xml");
-  QByteArray list;
-  for (int i = 0; i < 300; ++i) {
-    const QByteArray name = "Extra" + QByteArray::number(i);
-    QByteArray copy = main;
-    copy.replace("<Name>Main</Name>", "<Name>" + name + "</Name>");
-    Mavorin::Test::WriteBytes(views + name + ".xml", copy);
-    list += "<View Name=\"" + name + "\" />";
-  }
-  QByteArray project = Mavorin::Test::ReadBytes(projectFile);
-  project.replace("<View Name=\"Second\" />", "<View Name=\"Second\" />" + list);
-  Mavorin::Test::WriteBytes(projectFile, project);
+  const QString held = dir.Path() + "held";
   TAppModule *app = AppsModule().OpenApp(projectFile);
   ASSERT_NE(app, nullptr);
   // Help > About this program (its panel is not made here).
@@ -512,9 +509,13 @@ TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
     QMetaObject::invokeMethod(
         form.get(), [&] { postedHandled += run->IsAppCompiling() ? 1 : 0; }, Qt::QueuedConnection);
   });
+  qputenv("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held.toLocal8Bit());
   form->Action("CompileAppAction")->trigger();
   ASSERT_TRUE(run->IsAppCompiling());
   ticker.start();
+  const bool wasHeld = SpinUntil([&] { return QFileInfo::exists(held); });
+  qunsetenv("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
+  ASSERT_TRUE(wasHeld);
 
   // The guard: no second compile, no run, no save, no close; a key of a command does nothing.
   form->UpdateActions();
@@ -533,22 +534,24 @@ TEST_F(RunCommandsWeb, TheWindowAnswersWhileACompileRuns) {
       help = item;
   ASSERT_NE(help, nullptr);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help).center());
-  EXPECT_TRUE(SpinUntil([&] { return help->menu()->isVisible(); }, 2000))
+  EXPECT_TRUE(SpinUntil([&] { return help->menu()->isVisible(); }))
       << "the Help menu opens while the compile runs";
-  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  EXPECT_TRUE(run->IsAppCompiling());
   QAction *about = form->Action("ProgramAboutAction");
   ASSERT_TRUE(about->isEnabled());
   QTest::mouseClick(help->menu(), Qt::LeftButton, {},
                     help->menu()->actionGeometry(about).center());
   EXPECT_EQ(aboutShown, 1);
-  EXPECT_TRUE(run->IsAppCompiling()) << "the compile is too short to tell";
+  EXPECT_TRUE(run->IsAppCompiling());
   EXPECT_FALSE(form->Action("SaveAction")->isEnabled());
   help->menu()->close();
+  EXPECT_TRUE(SpinUntil([&] { return ticks >= 3 && postedHandled >= 2; }))
+      << "the event loop ran while the compile did, and handled the events posted meanwhile";
+  EXPECT_TRUE(run->IsAppCompiling());
 
-  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }, 120000));
+  QFile::remove(held); // the compile goes on
+  ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
   ticker.stop();
-  EXPECT_GE(ticks, 3) << "the event loop ran while the compile did";
-  EXPECT_GE(postedHandled, 2) << "events posted during the compile were handled before its end";
   EXPECT_TRUE(CompilationLines().contains("Build success.")) << CompilationLines().join('\n').toStdString();
   EXPECT_EQ(CompilationLines().filter("Compile starts at ").size(), 1) << "one compile only";
   EXPECT_TRUE(Enabled("CompileAppAction"));
@@ -645,8 +648,7 @@ TEST_F(RunCommandsWeb, APortOutOfRangeRunsOnTheDefaultPort) {
     EXPECT_EQ(TAppDebuggerDockForm::AppIndexUrl(), "http://127.0.0.1:8888");
     if (run->ServerPort() != 0) {
       EXPECT_EQ(run->ServerPort(), 8888);
-      EXPECT_TRUE(SpinUntil([&] { return preview->BrowserForm()->Page()->url().port() == 8888; },
-                            10000));
+      EXPECT_TRUE(SpinUntil([&] { return preview->BrowserForm()->Page()->url().port() == 8888; }));
       EXPECT_TRUE(messages.Shown.isEmpty());
     } else { // another program holds the default port: said with its number
       ASSERT_EQ(messages.Shown.size(), 1);
@@ -793,20 +795,23 @@ TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
   form->UpdateActions();
-  // Clicks the browser's button while nothing runs and waits for its compile (and run) to end.
+  // Clicks the browser's button while nothing runs and waits for its compile (and run) to end;
+  // the browsers it started (a browser runs detached: what started it ends at once).
   const auto click = [&] {
     messages.Shown.clear(); // the compile starts the compilation lines again
+    Mavorin::Test::AdoptedPrograms adopted;
     run->BrowserActions()[0]->trigger();
     EXPECT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
-    QApplication::processEvents();
-    SpinUntil([] { return false; }, 300); // a browser started would have written by now
+    const QList<qint64> browsers = adopted.Named("fakebrowser");
+    EXPECT_TRUE(Mavorin::Test::AdoptedPrograms::AwaitEnd(browsers));
+    return browsers.size();
   };
 
   // Another program listens on the port: said, and neither a browser nor "Running.".
   {
     const int holder = HoldPort(Port());
     ASSERT_GE(holder, 0);
-    click();
+    EXPECT_EQ(click(), 0);
     ::close(holder);
     EXPECT_TRUE(CompilationLines().contains("Build success."));
     ASSERT_EQ(messages.Shown.size(), 1);
@@ -821,7 +826,7 @@ TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
   // Served: the browser goes to the server's port, and so it does (and the preview's Home) once
   // the port of the options changed while the app runs.
   const quint16 served = Port();
-  click();
+  EXPECT_EQ(click(), 1);
   ASSERT_TRUE(SpinUntil([&] { return QFile::exists(out); }));
   EXPECT_EQ(ReadBytes(out).trimmed(), "http://127.0.0.1:" + QByteArray::number(served));
   EXPECT_TRUE(CompilationLines().contains("Running."));
@@ -845,7 +850,7 @@ TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
 
   // A compile that fails: nothing is served, nothing started.
   QFile::resize(dir.Path() + "Hello/__project/views/Second.xml", 40);
-  click();
+  EXPECT_EQ(click(), 0);
   EXPECT_TRUE(CompilationLines().contains("Build failed."));
   EXPECT_FALSE(QFile::exists(out)) << ReadBytes(out).constData();
   EXPECT_FALSE(CompilationLines().contains("Running."));
@@ -861,8 +866,7 @@ TEST_F(RunCommandsWeb, RunStateChannelAndClosingWhileRunning) {
   // "close" while nothing runs changes nothing; other texts are ignored.
   ASSERT_TRUE(TRunStateListener::Send(channel, "close"));
   ASSERT_TRUE(TRunStateListener::Send(channel, "launchedx"));
-  QApplication::processEvents();
-  SpinUntil([] { return false; }, 200);
+  ASSERT_TRUE(SpinUntil([&] { return Mavorin::Test::RunStateMessagesHandled(*run); }));
   EXPECT_FALSE(CompilationLines().contains("Running."));
 
   form->Action("RunAppAction")->trigger();
@@ -1044,7 +1048,7 @@ TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
   } cases[] = {{Qt::Key_Return, Qt::NoModifier, "700x250", {700, 250}},
                {Qt::Key_Enter, Qt::KeypadModifier, "500x420", {500, 420}}};
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), Mavorin::Test::kHangGuardMs));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Typed);
     QLineEdit *edit = preview->SizesListComboBox->lineEdit();
@@ -1059,7 +1063,7 @@ TEST_F(RunCommandsWeb, ATypedSizeAppliesInTheRunningAppsPreview) {
     const QString size = QString("%1x%2").arg(c.Size.width()).arg(c.Size.height());
     EXPECT_TRUE(SpinUntil([&] {
       return Evaluate(page, "innerWidth + 'x' + innerHeight").toString() == size;
-    }, 10000)) << Evaluate(page, "innerWidth + 'x' + innerHeight").toString().toStdString();
+    })) << Evaluate(page, "innerWidth + 'x' + innerHeight").toString().toStdString();
   }
 }
 
@@ -1188,7 +1192,7 @@ TEST_F(DevicePreviewWeb, TypedSizeConfirmedWithEitherEnterKey) {
   form.resize(1200, 1100);
   form.show();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, Mavorin::Test::kHangGuardMs));
   for (const auto &key : keys) {
     for (const TCase &c : cases) {
       SCOPED_TRACE(std::string(c.Typed) + (key.Key == Qt::Key_Enter ? " keypad Enter" : " Return"));
@@ -1256,7 +1260,7 @@ TEST_F(DevicePreviewWeb, ZoomStepsAreStoredAndUsedByTheNextPage) {
   // A page opens at the stored zoom.
   ProgramConfig().Debugger.ZoomFactor = 1.5;
   form.BrowserForm()->Navigate(QUrl("data:text/html,<p>zoom</p>"));
-  EXPECT_TRUE(SpinUntil([&] { return form.ZoomFactor() == 1.5; }, 15000));
+  EXPECT_TRUE(SpinUntil([&] { return form.ZoomFactor() == 1.5; }));
   EXPECT_FALSE(form.GoBackAction->isEnabled());
 }
 

@@ -1,24 +1,17 @@
 // The run-state channel: the two words a launcher may send, and everything that is ignored.
 #include "ide/runstate.h"
+#include "ide/runstatechannel.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocalSocket>
+#include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 using Mavorin::Ide::TRunStateListener;
-
-namespace {
-
-void Spin(int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-} // namespace
+using Mavorin::Test::kHangGuardMs;
+using Mavorin::Test::RunStateMessagesHandled;
 
 TEST(RunState, LaunchedAndCloseAreTheOnlyWords) {
   Mavorin::Test::TempHome home;
@@ -44,7 +37,7 @@ TEST(RunState, LaunchedAndCloseAreTheOnlyWords) {
     SCOPED_TRACE(c.Message.left(20).constData());
     launched = closes = 0;
     TRunStateListener::Send(name, c.Message);
-    Spin(150);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RunStateMessagesHandled(listener); }, kHangGuardMs));
     EXPECT_EQ(launched, c.Launched);
     EXPECT_EQ(closes, c.Closes);
   }
@@ -52,9 +45,9 @@ TEST(RunState, LaunchedAndCloseAreTheOnlyWords) {
   // A peer that connects and never speaks does not block the next one.
   QLocalSocket silent;
   silent.connectToServer(name);
-  ASSERT_TRUE(silent.waitForConnected(3000));
+  ASSERT_TRUE(silent.waitForConnected(kHangGuardMs));
   launched = 0;
   ASSERT_TRUE(TRunStateListener::Send(name, "launched"));
-  Spin(150);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return launched > 0; }, kHangGuardMs));
   EXPECT_EQ(launched, 1);
 }

@@ -94,7 +94,8 @@ TEST(MessageDialog, QuotedValuesShowAsTheyWereTyped) {
 }
 
 // Clicks, one per shown box, the buttons standing for `buttons` in order; gives up after a while
-// (rejecting whatever box is open) so a broken dialog cannot hang the test.
+// (rejecting whatever box is open) so a broken dialog cannot hang the test; the while only
+// guards against a hang.
 class TBoxClicker : public QObject {
 public:
   explicit TBoxClicker(QList<int> buttons) : buttons_(std::move(buttons)) {
@@ -110,7 +111,7 @@ private:
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == lastBox_)
       return;
-    if (buttons_.isEmpty() || clock_.elapsed() > 10000) {
+    if (buttons_.isEmpty() || clock_.elapsed() > Mavorin::Test::kHangGuardMs) {
       box->reject();
       return;
     }
@@ -527,6 +528,38 @@ TEST(IconFonts, ThreeSetsRegisterUnderTheirFamilies) {
   EXPECT_NE(solid, regular);
   TIconFonts::Uninstall();
   EXPECT_FALSE(TIconFonts::Available(TIconSet::Solid));
+}
+
+// Every window that shows a picture (each code editor's tool bar, each events document's tabs)
+// gets the one icon drawn for it: Qt's pixmap cache keeps what it paints under the pixmap's own
+// key, so pictures drawn anew for each window would stay there after the window closed.
+TEST(IconFonts, APictureAskedAgainIsTheOneDrawnBefore) {
+  TProgramPaths::SetProgramDir(Mavorin::Test::BinDir());
+  ASSERT_EQ(TIconFonts::Install(), 3);
+  const QIcon first = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray);
+  EXPECT_EQ(TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray).cacheKey(),
+            first.cacheKey());
+  const struct {
+    const char *What;
+    QIcon Icon;
+  } others[] = {{"another glyph", TIconFonts::Icon(TIconSet::Solid, 0xf0c5, Qt::black, Qt::gray)},
+                {"another set", TIconFonts::Icon(TIconSet::Regular, 0xf0c7, Qt::black, Qt::gray)},
+                {"another colour", TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::red, Qt::gray)},
+                {"no disabled colour", TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black)},
+                {"another disabled colour",
+                 TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::white)}};
+  for (const auto &other : others)
+    EXPECT_NE(other.Icon.cacheKey(), first.cacheKey()) << other.What;
+  // The fonts registered again draw the pictures again.
+  TIconFonts::Uninstall();
+  EXPECT_TRUE(TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray).isNull());
+  ASSERT_EQ(TIconFonts::Install(), 3);
+  TProgramPaths::SetProgramDir(QString());
+  const QIcon again = TIconFonts::Icon(TIconSet::Solid, 0xf0c7, Qt::black, Qt::gray);
+  EXPECT_FALSE(again.isNull());
+  EXPECT_NE(again.cacheKey(), first.cacheKey());
+  EXPECT_EQ(again.pixmap(16).toImage(), first.pixmap(16).toImage());
+  TIconFonts::Uninstall();
 }
 
 TEST(ExtensionAssociation, ExecLineQuotesReservedCharacters) {

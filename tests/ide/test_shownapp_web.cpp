@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -40,6 +39,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <tuple>
@@ -120,17 +120,25 @@ protected:
   }
   // Mavorin started again from a terminal in `folder` with `file`: it hands the path over and
   // ends.
-  void StartAgain(const QString &folder, const QString &file) {
-    QProcess second;
+  // A second start of the program handing `file` over. It ends, with 0, once this IDE has
+  // opened the file: awaited here unless `await` is false (a dialog of this IDE holds the file
+  // meanwhile), then by SecondStartEnded.
+  void StartAgain(const QString &folder, const QString &file, bool await = true) {
+    second_ = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    second.setWorkingDirectory(folder);
-    second.start(BinDir() + "Mavorin", {file});
-    ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(SpinUntil([&] { return second.state() == QProcess::NotRunning; }))
-        << second.readAllStandardError().toStdString();
-    EXPECT_EQ(second.exitCode(), 0);
+    second_->setProcessEnvironment(env);
+    second_->setWorkingDirectory(folder);
+    second_->start(BinDir() + "Mavorin", {file});
+    ASSERT_TRUE(second_->waitForStarted(Mavorin::Test::kHangGuardMs));
+    if (await)
+      SecondStartEnded();
+  }
+  void SecondStartEnded() {
+    ASSERT_TRUE(second_);
+    ASSERT_TRUE(SpinUntil([&] { return second_->state() == QProcess::NotRunning; }))
+        << second_->readAllStandardError().toStdString();
+    EXPECT_EQ(second_->exitCode(), 0);
   }
   void ClickTab(QWidget *page) {
     QTabBar *bar = form_->DockSite()->tabBar();
@@ -143,6 +151,7 @@ protected:
   TScriptedMessages messages_;
   TFakeFileDialogs dialogs_;
   TMvIdeMainForm *form_ = nullptr;
+  std::unique_ptr<QProcess> second_;
 };
 
 class ShownAppWeb : public TShownAppTest,
@@ -405,7 +414,7 @@ TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForT
       return;
     }
     if (kind == c.HandOverDuring) {
-      StartAgain(k2Folder.Path(), "Hello/Hello.mvr");
+      StartAgain(k2Folder.Path(), "Hello/Hello.mvr", false);
       // The IDE has had the paths: waiting, or (wrongly) opened behind the dialog.
       SpinUntil([&] {
         return !form_->HandedOverWaiting().isEmpty() ||
@@ -447,6 +456,8 @@ TEST_P(DialogAppWeb, ACommandKeepsItsAppThroughItsDialogsAndTheHandOverWaitsForT
            form_->DockSite()->currentWidget() == AppOfFile(k2File)->DockPanel();
   }));
   k2 = AppOfFile(k2File);
+  // Told that the IDE took its file, the second start has ended.
+  ASSERT_NO_FATAL_FAILURE(SecondStartEnded());
   const bool compiles = c.Command != TCommand::Close && c.Command != TCommand::CloseAll;
   const bool serves = c.Command == TCommand::Debug || c.Command == TCommand::Browser;
   if (serves) {

@@ -8,13 +8,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using Mavorin::Test::BinDir;
 using Mavorin::Test::CopySample;
+using Mavorin::Test::kHangGuardMs;
 using Mavorin::Test::TempDir;
 using Mavorin::Test::TempHome;
+using Mavorin::Test::WaitUntil;
 
 namespace {
 
@@ -22,9 +23,15 @@ namespace {
 QString Xdotool(const QStringList &arguments) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), arguments);
-  if (!xdotool.waitForFinished(10000))
+  if (!xdotool.waitForFinished(kHangGuardMs))
     return {};
   return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The X ids of the program's shown windows, its menus' pop-ups among them.
+QStringList ShownWindows(qint64 pid) {
+  return Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
+      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The X ids of the program's shown main windows, by their caption ("Quenlix Mavorin 2021.41");
@@ -43,7 +50,7 @@ QStringList ShownMainWindows(qint64 pid) {
 bool BrowserEngineRuns(qint64 pid) {
   QProcess pgrep;
   pgrep.start(QStringLiteral("pgrep"), {"-P", QString::number(pid), "QtWebEngineProc"});
-  return pgrep.waitForFinished(10000) && pgrep.exitCode() == 0;
+  return pgrep.waitForFinished(kHangGuardMs) && pgrep.exitCode() == 0;
 }
 
 } // namespace
@@ -63,13 +70,15 @@ TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
   QProcess program;
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   program.start(mavorin, {project});
-  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(program.waitForStarted(kHangGuardMs));
   const qint64 pid = program.processId();
+  const auto running = [&] {
+    return program.state() == QProcess::Running && !program.waitForFinished(1);
+  };
 
   // Every main window seen, in the order they were first seen, and when (for the report).
   QStringList seen, when;
-  QElapsedTimer clock, run;
-  clock.start();
+  QElapsedTimer run;
   run.start();
   const auto look = [&] {
     for (const QString &id : ShownMainWindows(pid))
@@ -78,41 +87,39 @@ TEST(SteadyStart, TheMainWindowKeepsItsXWindowFromItsFirstShowingUntilExit) {
         when << QStringLiteral("%1 at %2 ms").arg(id).arg(run.elapsed());
       }
   };
-  while (seen.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+  WaitUntil([&] {
     look();
-    QThread::msleep(30);
-  }
+    return !seen.isEmpty() || !running();
+  });
   ASSERT_FALSE(seen.isEmpty()) << "the main window never showed";
 
-  // Watch the start-up through: the start document and the browser engine (the welcome page),
-  // and a while after.
+  // Watch the start-up through: the start document and the browser engine (the welcome page).
+  // The page's view is shown, and the window it sits in made as it must be for it, before its
+  // engine starts.
   qint64 engineSince = -1;
-  while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+  WaitUntil([&] {
     look();
-    if (engineSince < 0 && BrowserEngineRuns(pid))
-      engineSince = clock.elapsed();
-    if (engineSince >= 0 && clock.elapsed() - engineSince > 3000)
-      break;
-    QThread::msleep(30);
-  }
+    if (BrowserEngineRuns(pid))
+      engineSince = run.elapsed();
+    return engineSince >= 0 || !running();
+  });
   EXPECT_GE(engineSince, 0) << "the welcome page started no browser engine";
 
-  // File > Exit from the keyboard; the window is watched until the program ends.
+  // File > Exit from the keyboard, once the menu shows (the program has handled what came
+  // before by then); the window is watched until the program ends.
   const QString window = seen.last();
   Xdotool({"windowfocus", "--sync", window});
+  const int shownBefore = int(ShownWindows(pid).size());
   Xdotool({"key", "--clearmodifiers", "alt+f"});
-  QElapsedTimer menu;
-  menu.start();
-  while (menu.elapsed() < 500) {
+  EXPECT_TRUE(WaitUntil([&] {
     look();
-    QThread::msleep(30);
-  }
+    return ShownWindows(pid).size() > shownBefore || !running();
+  })) << "the File menu never showed";
   Xdotool({"key", "x"});
-  clock.restart();
-  while (program.state() == QProcess::Running && clock.elapsed() < 60000) {
+  WaitUntil([&] {
     look();
-    program.waitForFinished(30);
-  }
+    return !running();
+  });
   ASSERT_EQ(program.state(), QProcess::NotRunning) << "File > Exit did not end the program";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);

@@ -1,10 +1,15 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
 // display): what the user sees of a window's frame is where the program put it, whatever state the
 // window closed in. And on a display without a window manager, where nobody maximizes a window.
+#include "designer/documents/appmodule.h"
+#include "designer/documents/appsmodule.h"
+#include "designer/documents/codedocument.h"
 #include "designer/documentsfixture.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/normalplace.h"
 #include "ide/compilefixture.h"
+#include "ide/ideprogram.h"
 #include "ide/keystoretoolform.h"
 #include "ide/mainform.h"
 #include "ide/placedwindows.h"
@@ -12,7 +17,9 @@
 #include "shared/programpaths.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -20,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -87,35 +96,34 @@ protected:
     }
     // A window manager of the display already running keeps it; this one then ends at once.
     wm_.start(QStringLiteral("openbox"), arguments);
-    ASSERT_TRUE(wm_.waitForStarted(10000));
+    ASSERT_TRUE(wm_.waitForStarted(Mavorin::Test::kHangGuardMs));
     // Ready once it frames a window. It says it runs on the root window early in its start (and
     // one that ran in an earlier test may have left its word there), and a window shown before
     // it is done starting may be left unshown: shown again until it is framed.
-    ASSERT_TRUE(SpinUntil([] { return WindowsAreManaged(); }, 10000))
+    ASSERT_TRUE(SpinUntil([] { return WindowsAreManaged(); }))
         << "the window manager did not start";
+    // Each time it waits twice as long as before, so that a slow machine frames it too.
     QWidget probe;
     probe.resize(60, 40);
     QElapsedTimer shown;
-    ASSERT_TRUE(SpinUntil(
-        [&] {
-          if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
-            return true;
-          if (!probe.isVisible() || shown.elapsed() > 500) {
-            probe.hide();
-            probe.show();
-            shown.start();
-          }
-          return false;
-        },
-        10000))
-        << "the window manager frames no window";
+    qint64 patience = 250;
+    ASSERT_TRUE(SpinUntil([&] {
+      if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
+        return true;
+      if (!probe.isVisible() || shown.elapsed() > patience) {
+        probe.hide();
+        probe.show();
+        shown.start();
+        patience *= 2;
+      }
+      return false;
+    })) << "the window manager frames no window";
     if (workArea.isValid()) {
       ASSERT_TRUE(SpinUntil(
           [&] {
             return QGuiApplication::primaryScreen()->availableGeometry() ==
                    QRect(QPoint(0, 0), workArea);
-          },
-          10000))
+          }))
           << "the window manager keeps windows to "
           << Text(QGuiApplication::primaryScreen()->availableGeometry());
     }
@@ -157,9 +165,9 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
       form->show();
       // Framed by the window manager: a title bar above the inside.
       EXPECT_TRUE(SpinUntil(
-          [&] { return form->geometry().top() > form->frameGeometry().top(); }, 5000))
+          [&] { return form->geometry().top() > form->frameGeometry().top(); }))
           << "no frame: is a window manager running?";
-      SpinUntil([&] { return form->frameGeometry().topLeft() == place; }, 2000);
+      SpinUntil([&] { return form->frameGeometry().topLeft() == place; });
       EXPECT_EQ(form->frameGeometry().topLeft(), place);
       EXPECT_EQ(form->size(), size);
       form->reject();
@@ -211,19 +219,18 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
         const bool maximized = kind.Position->State == 2;
         std::unique_ptr<QWidget> window = kind.Open();
         if (maximized) {
-          EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+          EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
         } else {
           EXPECT_TRUE(SpinUntil(
               [&] {
                 return window->geometry().top() > window->frameGeometry().top() &&
                        window->frameGeometry().topLeft() == place.topLeft();
-              },
-              5000))
+              }))
               << "opened at " << Text(window->frameGeometry());
           EXPECT_EQ(window->size(), place.size());
         }
         window->setWindowState(c.State);
-        EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }, 5000))
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }))
             << "state " << int(window->windowState()) << " at " << Text(window->frameGeometry());
         kind.Close(*window);
         EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
@@ -231,14 +238,13 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
       }
       if (c.State == Qt::WindowMaximized) {
         std::unique_ptr<QWidget> window = kind.Open();
-        EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+        EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
         window->showNormal();
         EXPECT_TRUE(SpinUntil(
             [&] {
               return window->frameGeometry().topLeft() == place.topLeft() &&
                      window->size() == place.size();
-            },
-            5000))
+            }))
             << "made normal at " << Text(window->frameGeometry());
       }
     }
@@ -255,15 +261,14 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
     SCOPED_TRACE(kind.Name);
     StorePlace(*kind.Position, QRect(QPoint(50, 50), area.size() * 2), 2);
     std::unique_ptr<QWidget> window = kind.Open();
-    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }, 5000));
+    EXPECT_TRUE(SpinUntil([&] { return InState(*window, Qt::WindowMaximized); }));
     window->showNormal();
     EXPECT_TRUE(SpinUntil(
         [&] {
           return InState(*window, Qt::WindowNoState) &&
                  window->geometry().top() > window->frameGeometry().top() &&
                  area.contains(window->frameGeometry());
-        },
-        5000))
+        }))
         << "made normal at " << Text(window->frameGeometry());
     kind.Close(*window);
     EXPECT_TRUE(area.contains(StoredPlace(*kind.Position))) << Text(StoredPlace(*kind.Position));
@@ -288,7 +293,7 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
   owner.setGeometry(area.adjusted(60, 60, -60, -60));
   owner.show();
   ASSERT_TRUE(
-      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
   for (const auto &place : places)
     for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
       SCOPED_TRACE(place.Name);
@@ -314,8 +319,7 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
             [&] {
               return dialog.geometry().top() > dialog.frameGeometry().top() &&
                      area.contains(dialog.frameGeometry());
-            },
-            5000))
+            }))
             << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
         for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
           const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
@@ -350,7 +354,7 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
     owner.setGeometry(area.adjusted(40, 40, -40, -40));
     owner.show();
     ASSERT_TRUE(
-        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
     for (const bool spanish : {false, true}) {
       SCOPED_TRACE(spanish ? "es-ES" : "en-US");
       std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
@@ -373,6 +377,40 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
+// A main window that never stored a place opens at its built-in size cut to the screen, centred in
+// the screen's available area with its frame (the title bar and the borders the window manager
+// draws around it), so that all of it is on the screen; that is the place it stores.
+TEST_F(UnderAWindowManager, AMainWindowNeverPlacedOpensCentredWithinTheScreen) {
+  Mavorin::Test::TempHome home;
+  for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    ProgramConfig().MainForm.Position = TFormPosition();
+    Mavorin::Ide::TMvIdeMainForm form;
+    form.LoadFormPosition();
+    form.show();
+    const auto centred = [&] {
+      const QRect frame = form.frameGeometry();
+      return std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1 &&
+             std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1;
+    };
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+          return form.geometry().top() > form.frameGeometry().top() &&
+                 area.contains(form.frameGeometry()) && centred();
+        },
+        10000))
+        << "opened at " << Text(form.frameGeometry()) << ", inside " << Text(form.geometry());
+    form.SaveFormPosition();
+    EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)),
+              Text(QRect(form.frameGeometry().topLeft(), form.size())));
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
 // A floated panel maximized, minimized or full screen when the arrangement is stored comes back
 // at its normal place.
 TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
@@ -388,10 +426,10 @@ TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
       // Floated, then moved once the window manager has placed it (as the user drags it).
       dock->setFloating(true);
       ASSERT_TRUE(SpinUntil(
-          [&] { return dock->windowHandle() && dock->windowHandle()->isExposed(); }, 5000));
+          [&] { return dock->windowHandle() && dock->windowHandle()->isExposed(); }));
       QApplication::processEvents();
       dock->setGeometry(floated);
-      SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+      SpinUntil([&] { return dock->geometry() == floated; });
       ASSERT_EQ(dock->geometry(), floated) << Text(dock->geometry());
       dock->setWindowState(c.State);
       // (This window manager keeps a floated panel, a tool window, out of full screen: that row
@@ -408,7 +446,7 @@ TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
     ASSERT_TRUE(form.LoadLayout());
     QDockWidget *dock = form.MessagesDockPanel();
     ASSERT_TRUE(dock->isFloating());
-    SpinUntil([&] { return dock->geometry() == floated; }, 2000);
+    SpinUntil([&] { return dock->geometry() == floated; });
     EXPECT_EQ(dock->geometry(), floated) << Text(dock->geometry());
     EXPECT_FALSE(dock->isMaximized() || dock->isFullScreen());
   }
@@ -443,7 +481,7 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
     StorePlace(*kind.Position, place, 2);
     {
       std::unique_ptr<QWidget> window = kind.Open();
-      EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+      EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }))
           << "opened at " << Text(window->geometry());
       EXPECT_TRUE(window->isMaximized());
       kind.Close(*window);
@@ -451,16 +489,16 @@ TEST_F(WithoutAWindowManager, AWindowMaximizedTakesTheAvailableAreaAndKeepsItsPl
       EXPECT_EQ(kind.Position->State, 2);
     }
     std::unique_ptr<QWidget> window = kind.Open();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000));
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == area; }));
     window->showNormal();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }))
         << "made normal at " << Text(window->geometry());
     window->showFullScreen();
     EXPECT_TRUE(SpinUntil(
-        [&] { return window->geometry() == QGuiApplication::primaryScreen()->geometry(); }, 5000))
+        [&] { return window->geometry() == QGuiApplication::primaryScreen()->geometry(); }))
         << "full screen at " << Text(window->geometry());
     window->showNormal();
-    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }, 5000))
+    EXPECT_TRUE(SpinUntil([&] { return window->geometry() == place; }))
         << "made normal at " << Text(window->geometry());
     kind.Close(*window);
     EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
@@ -567,6 +605,18 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
   };
   TScriptedWindowManager manager;
   ASSERT_TRUE(WindowsAreManaged());
+  // A window of the test's own, moved through the program's connection to the display: it comes
+  // to its new place only after every change the program asked for before.
+  QWidget probe;
+  probe.setGeometry(0, 0, 20, 20);
+  probe.show();
+  ASSERT_TRUE(SpinUntil([&] { return probe.windowHandle() && probe.windowHandle()->isExposed(); }));
+  const auto afterTheProgramsAnswers = [&] {
+    QCoreApplication::processEvents();
+    const QRect next = probe.geometry().translated(probe.geometry().left() > 0 ? -1 : 1, 0);
+    manager.Configure(probe, next, true, false);
+    return SpinUntil([&] { return probe.geometry().topLeft() == next.topLeft(); });
+  };
   for (const auto &order : orders) {
     SCOPED_TRACE(order.Name);
     for (const TPlacedKind &kind : PlacedKinds()) {
@@ -574,18 +624,18 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
       StorePlace(*kind.Position, place, 2);
       std::unique_ptr<QWidget> window = kind.Open();
       ASSERT_TRUE(SpinUntil(
-          [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000));
+          [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
       ASSERT_TRUE(window->isMaximized());
       // Where the window is after each step: the manager's doing alone.
       QRect expected = area;
       manager.Configure(*window, area, true, true);
-      ASSERT_TRUE(SpinUntil([&] { return window->geometry() == area; }, 5000))
+      ASSERT_TRUE(SpinUntil([&] { return window->geometry() == area; }))
           << "maximized at " << Text(window->geometry());
       for (const TStep step : order.Steps) {
         switch (step) {
         case State:
           manager.SetMaximized(*window, false);
-          ASSERT_TRUE(SpinUntil([&] { return !window->isMaximized(); }, 5000));
+          ASSERT_TRUE(SpinUntil([&] { return !window->isMaximized(); }));
           break;
         case Corner:
           expected.moveTopLeft(place.topLeft());
@@ -600,9 +650,9 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
           manager.Configure(*window, place, true, true);
           break;
         }
-        SpinUntil([&] { return window->geometry() == expected; }, 3000);
+        SpinUntil([&] { return window->geometry() == expected; });
         // Whatever the program does on hearing of it, it has done by now.
-        SpinUntil([] { return false; }, 150);
+        ASSERT_TRUE(afterTheProgramsAnswers());
         EXPECT_EQ(Text(window->geometry()), Text(expected)) << "after step " << int(step);
       }
       EXPECT_FALSE(window->isMaximized());
@@ -618,6 +668,324 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
   MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test plays a window manager");
+}
+
+#endif
+
+#if defined(MAVORIN_TEST_XCB)
+
+namespace {
+
+// Whether the window manager has done all the program asked of it so far (a new minimum size, a
+// place): asked through the root window, as a pager asks, to keep `window` above the others and
+// then not, it answers in the order it was asked, so once both answers are seen on the window,
+// every earlier one has reached the program too.
+bool WindowManagerCaughtUp(QWidget &window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QApplication::processEvents();
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+  if (!connection)
+    return false;
+  const auto atom = [&](const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
+  const auto id = xcb_window_t(window.winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto ask = [&](bool keepAbove) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = state;
+    message.data.data32[0] = keepAbove ? 1 : 0;
+    message.data.data32[1] = above;
+    message.data.data32[3] = 2;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+  };
+  const auto isAbove = [&] {
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+      const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+        found = found || atoms[i] == above;
+    }
+    std::free(reply);
+    return found;
+  };
+  ask(true);
+  if (!SpinUntil(isAbove, 10000))
+    return false;
+  ask(false);
+  if (!SpinUntil([&] { return !isAbove(); }, 10000))
+    return false;
+  QApplication::processEvents();
+  return true;
+}
+
+// The frame the window manager draws around `w` as it is now.
+QMargins FrameOf(const QWidget &w) {
+  const QRect inside = w.geometry(), frame = w.frameGeometry();
+  return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+} // namespace
+
+// On a small and a common screen, in English and in Spanish, with the main window normal (at a
+// stored place within the screen) or maximized: the code editor's search bar (Ctrl+F) and replace
+// bar (Ctrl+H) in an app's events document, the app's Functions manager, languages, options,
+// search and resources, and the program options never ask for a window larger than the screen
+// holds (the minimum size the window manager is told, frame and all), so the window keeps its
+// place, size and state; Exit stores the normal place the window had.
+TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+  Mavorin::Test::TempDir dir;
+  QApplication::setQuitOnLastWindowClosed(false);
+  const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
+  struct TAction {
+    const char *Name;
+    std::function<void(TAppModule &)> Do;
+    // What shows it was done.
+    std::function<bool(TAppModule &)> Done;
+  };
+  // The code editor of the app's events document, its text holding the focus.
+  const auto eventsEditor = [](TAppModule &app) -> TCodeEditorForm * {
+    if (app.ControlEventsModules().isEmpty())
+      app.ShowControlCode(&app);
+    TAppCodeDocument *document = app.ControlEventsModules().value(0);
+    return document ? document->findChild<TCodeEditorForm *>() : nullptr;
+  };
+  const auto pressInEditor = [eventsEditor](TAppModule &app, Qt::Key key) {
+    TCodeEditorForm *editor = eventsEditor(app);
+    ASSERT_NE(editor, nullptr);
+    editor->HideSearchBar();
+    editor->window()->activateWindow();
+    editor->Editor()->setFocus();
+    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+  };
+  const auto barShown = [eventsEditor](TAppModule &app, bool replace) {
+    TCodeEditorForm *editor = eventsEditor(app);
+    return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+  };
+  const auto command = [](const char *id) {
+    return [id](TAppModule &) {
+      QAction *action = MainHost().Action(QString::fromLatin1(id));
+      ASSERT_NE(action, nullptr) << id;
+      action->trigger();
+    };
+  };
+  const auto panelShown = [](const char *panel) {
+    return [panel](TAppModule &app) {
+      return app.DockForm() && app.DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
+    };
+  };
+  const TAction actions[] = {
+      {"Ctrl+F in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_F); },
+       [&](TAppModule &app) { return barShown(app, false); }},
+      {"Ctrl+H in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_H); },
+       [&](TAppModule &app) { return barShown(app, true); }},
+      {"Functions manager", command("ShowAppFunctionsManagerAction"),
+       panelShown("AppFunctionsDockPanel")},
+      {"App languages", command("AppLanguagesDockViewAction"), panelShown("AppLanguagesDockPanel")},
+      {"App options", command("AppOptionsDockViewAction"), panelShown("AppOptionsDockPanel")},
+      {"App search", command("AppSearchDockViewAction"), panelShown("AppSearchDockPanel")},
+      {"App resources", command("AppResourcesDockViewAction"), panelShown("AppResourcesDockPanel")},
+      {"Program options", command("ProgramOptionsAction"),
+       [](TAppModule &) {
+         QWidget *page = MainHost().DockSite()->currentWidget();
+         return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
+       }},
+  };
+  for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
+    StopWindowManager();
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(Text(area));
+    for (const bool spanish : {false, true})
+      for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        Mavorin::Test::TempHome home;
+        // A normal place within the screen, narrower than the pages once asked for.
+        const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+        {
+          QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
+          Mavorin::Shared::TProgramConfig config;
+          config.GUI.Language = spanish ? "es-ES" : "en-US";
+          config.Behaviour.ShowWelcomePage = false;
+          StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
+          config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+        }
+        {
+          Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
+          ASSERT_EQ(program.Start(), -1);
+          Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
+          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }, 20000));
+          TAppModule &app = *AppsModule().CurrentApp();
+          ASSERT_TRUE(SpinUntil(
+              [&] {
+                if (form->geometry().top() <= form->frameGeometry().top())
+                  return false;
+                return maximized ? InState(*form, Qt::WindowMaximized)
+                                 : form->frameGeometry().topLeft() == place.topLeft() &&
+                                       form->size() == place.size();
+              },
+              10000))
+              << "opened at " << Text(form->frameGeometry());
+          ASSERT_TRUE(WindowManagerCaughtUp(*form));
+          const QRect opened = form->frameGeometry();
+          ASSERT_TRUE(area.contains(opened)) << Text(opened);
+          for (const TAction &action : actions) {
+            SCOPED_TRACE(action.Name);
+            action.Do(app);
+            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }, 5000));
+            ASSERT_TRUE(WindowManagerCaughtUp(*form));
+            // What the window asks of the window manager fits the screen, frame and all.
+            const QSize room = area.size().shrunkBy(FrameOf(*form));
+            EXPECT_LE(form->minimumSizeHint().width(), room.width());
+            EXPECT_LE(form->minimumSizeHint().height(), room.height());
+            EXPECT_LE(form->minimumWidth(), room.width());
+            EXPECT_LE(form->minimumHeight(), room.height());
+            // And the window is where it was, in its state.
+            EXPECT_EQ(form->isMaximized(), maximized);
+            EXPECT_EQ(Text(form->frameGeometry()), Text(opened));
+          }
+          ASSERT_TRUE(form->close());
+        }
+        Mavorin::Shared::TProgramConfig stored;
+        stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+        EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
+        EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
+      }
+  }
+  // The window manager's last word on the screen's available area outlives it: the whole screen
+  // again for the tests that follow.
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Every dialog with a stored place, opened over a maximized window on a small screen (whose frame
+// has no borders, a narrower one than a dialog's): within the screen with its own frame, its rows
+// and buttons in view, and the place it stores within the screen too. Over a window maximized
+// since it opened, and over one that was normal before.
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
+  Mavorin::Test::TempHome home;
+  Mavorin::Test::TempDir dir;
+  const Mavorin::Test::TSilentUpdateServer server;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool normalBefore : {false, true}) {
+    SCOPED_TRACE(normalBefore ? "normal before" : "maximized since it opened");
+    // The program's main window follows its normal place (and frame).
+    QWidget owner;
+    TNormalPlace::Of(&owner);
+    owner.setGeometry(area.adjusted(40, 40, -40, -40));
+    if (normalBefore) {
+      owner.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+      owner.setWindowState(Qt::WindowMaximized);
+    } else {
+      owner.showMaximized();
+    }
+    ASSERT_TRUE(SpinUntil([&] { return InState(owner, Qt::WindowMaximized); }, 5000));
+    ASSERT_TRUE(WindowManagerCaughtUp(owner));
+    for (const TPlacedDialog &d : PlacedDialogs(dir.Path()))
+      for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
+        SCOPED_TRACE(d.Name);
+        SCOPED_TRACE(place.Name);
+        Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
+                                           [](const std::function<bool()> &placed) {
+                                             SpinUntil(placed, 5000);
+                                             SpinUntil([] { return false; }, 50);
+                                           });
+      }
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_TRUE(messages_.Shown.isEmpty());
+}
+
+// Should a page ask for more room than the screen holds all the same, the main window asks the
+// window manager for no more than the screen: maximized, it keeps its state and its normal place;
+// normal, it grows no larger than the screen and stays on it, frame and all.
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  Mavorin::Test::TempHome home;
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QSize(800, 600)));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "normal");
+    StorePlace(ProgramConfig().MainForm.Position, place, maximized ? 2 : 0);
+    {
+      Mavorin::Ide::TMvIdeMainForm form;
+      form.LoadFormPosition();
+      form.show();
+      ASSERT_TRUE(SpinUntil(
+          [&] {
+            return form.geometry().top() > form.frameGeometry().top() &&
+                   (maximized ? InState(form, Qt::WindowMaximized)
+                              : form.frameGeometry().topLeft() == place.topLeft());
+          },
+          10000));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QRect opened = form.frameGeometry();
+      auto *page = new QWidget;
+      page->setObjectName(QStringLiteral("LargePage"));
+      page->setMinimumSize(area.size() * 2);
+      form.DockSite()->addTab(page, QStringLiteral("Large"));
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
+      const QSize room = area.size().shrunkBy(FrameOf(form));
+      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the page asks for no more";
+      EXPECT_LE(form.minimumWidth(), room.width());
+      EXPECT_LE(form.minimumHeight(), room.height());
+      EXPECT_EQ(form.isMaximized(), maximized);
+      if (maximized) {
+        EXPECT_EQ(Text(form.frameGeometry()), Text(opened));
+      } else {
+        EXPECT_TRUE(SpinUntil([&] { return area.contains(form.frameGeometry()); }, 5000))
+            << Text(form.frameGeometry());
+      }
+      form.SaveFormPosition();
+    }
+    if (maximized) {
+      EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)), Text(place));
+    } else {
+      EXPECT_TRUE(area.contains(StoredPlace(ProgramConfig().MainForm.Position)))
+          << Text(StoredPlace(ProgramConfig().MainForm.Position));
+    }
+    EXPECT_EQ(ProgramConfig().MainForm.Position.State, maximized ? 2 : 0);
+  }
+  StopWindowManager();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
+}
+
+#else
+
+TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
+}
+
+TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrameAndAll) {
+  MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
 }
 
 #endif

@@ -252,7 +252,7 @@ TEST_F(WindowPlaces, TabAndEnterInAScrollingDialog) {
   };
   dialog.show();
   dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, Mavorin::Test::kHangGuardMs));
   Settle();
   ASSERT_NE(dialog.Body, nullptr);
   auto *rows = qobject_cast<QBoxLayout *>(dialog.Body->widget()->layout());
@@ -466,6 +466,61 @@ TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtAUsableSize) {
     }
     ASSERT_TRUE(QFile::remove(TAppMainDockForm::LayoutFilePath())); // the built-in arrangement
   }
+  FreeAppsModule();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetMainHost(nullptr);
+}
+
+// Several panels floated at places larger than the screen (stored on a larger one: the program's
+// Messages and three of an app's panels) all take their default floated size: each at a place of
+// its own within the screen, cascading, so that none hides another whole and each shows its title.
+TEST_F(WindowPlaces, FloatedPanelsStoredLargerThanTheScreenCanEachBeSeen) {
+  const QRect larger(area.topLeft(), area.size() * 2);
+  const QStringList appPanels = {"AppViewsListDockPanel", "AppDialogsListDockPanel",
+                                 "AppControlPropsDockPanel"};
+  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(larger));
+  {
+    TMvIdeMainForm form;
+    SetMainHost(&form);
+    form.show();
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    Settle();
+    for (const QString &name : appPanels) {
+      QDockWidget *dock = TAppMainDockForm::Of(app)->ToolPanel(name);
+      dock->setFloating(true);
+      dock->setGeometry(larger);
+    }
+    Settle();
+    ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+    FreeAppsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainHost(nullptr);
+  }
+  TMvIdeMainForm form;
+  SetMainHost(&form);
+  form.LoadFormPosition();
+  form.show();
+  ASSERT_TRUE(form.LoadLayout());
+  TAppModule *app = AppsModule().CreateApp(360, 640);
+  Settle();
+  QList<QDockWidget *> docks = {form.MessagesDockPanel()};
+  for (const QString &name : appPanels)
+    docks << TAppMainDockForm::Of(app)->ToolPanel(name);
+  for (int i = 0; i < docks.size(); ++i) {
+    SCOPED_TRACE(docks[i]->objectName().toStdString());
+    ASSERT_TRUE(docks[i]->isFloating());
+    EXPECT_TRUE(docks[i]->isVisible());
+    const QRect frame = docks[i]->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << Text(frame);
+    // A title bar apart from every other one, at least.
+    for (int j = 0; j < i; ++j) {
+      const QPoint d = frame.topLeft() - docks[j]->frameGeometry().topLeft();
+      EXPECT_TRUE(std::abs(d.x()) >= 20 || std::abs(d.y()) >= 20)
+          << Text(frame) << " over " << docks[j]->objectName().toStdString() << " at "
+          << Text(docks[j]->frameGeometry());
+    }
+  }
+  ASSERT_TRUE(app->Close());
   FreeAppsModule();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SetMainHost(nullptr);

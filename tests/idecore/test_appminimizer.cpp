@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +90,9 @@ TEST_F(AppMinimizer, AMissingFileFailsTheRun) {
       if (kind >= 0) {
         ASSERT_TRUE(MakeNonFile(kFolderAndPipe[kind], files[missing]));
       }
-      PipeWatchdog watchdog(files[missing]);
+      std::optional<PipeWatchdog> watchdog;
+      if (kind >= 0 && kFolderAndPipe[kind].Pipe)
+        watchdog.emplace(files[missing]);
       const TAppMinimizeResult result = MinimizeAppOutput(Out());
       ASSERT_TRUE(result.Failed());
       EXPECT_EQ(result.FailedFile, files[missing]);
@@ -97,7 +100,9 @@ TEST_F(AppMinimizer, AMissingFileFailsTheRun) {
       EXPECT_EQ(Logged(), files.mid(0, missing));
       for (int i = missing + 1; i < files.size(); ++i)
         EXPECT_EQ(ReadBytes(files[i]), "code");
-      EXPECT_FALSE(watchdog.Released());
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+      }
       QDir(files[missing]).removeRecursively();
       QFile::remove(files[missing]);
     }
@@ -129,7 +134,7 @@ TEST_F(AppMinimizer, ARunWhoseProgramIsToldToEndChangesNoFile) {
   const QString java = bin.File("java");
   WriteBytes(java, "#!/bin/sh\nprintf '%s\\n' \"$3\" >> '" + bin.File("log").toUtf8() +
                        "'\nprintf 'min' > \"$5\"\n"
-                       "case \"$3\" in *applangs.js) kill -TERM $PPID; sleep 20;; esac\n");
+                       "case \"$3\" in *applangs.js) kill -TERM $PPID; sleep 300;; esac\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

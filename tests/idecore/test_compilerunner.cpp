@@ -1,6 +1,7 @@
 // The compile runner: a job on a worker thread whose lines reach the window in order, in few
 // batches, all of them before the end is reported; cancel; failures of the job itself.
 #include "idecore/compilerunner.h"
+#include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -39,11 +40,11 @@ struct TRecorder {
     });
   }
 
-  // Runs the event loop until the job ended (at most 20 s).
+  // Runs the event loop until the job ended (as long as a hang allows).
   void Wait(TCompileRunner &runner) {
     QEventLoop loop;
     QObject::connect(&runner, &TCompileRunner::Finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(Mavorin::Test::kHangGuardMs, &loop, &QEventLoop::quit);
     if (!Finished)
       loop.exec();
     ASSERT_TRUE(Finished);
@@ -53,11 +54,14 @@ struct TRecorder {
 } // namespace
 
 TEST(CompileRunner, EveryLineArrivesInOrderInFewBatchesBeforeTheEnd) {
-  TCompileRunner runner;
+  // Lines are handed to the window on the runner's clock, never one by one: with a clock that
+  // does not tick while the job runs, however long it takes, they all come in one batch at its
+  // end.
+  TCompileRunner runner(nullptr, 60 * 60 * 1000);
   TRecorder recorder(runner);
   const Qt::HANDLE windowThread = QThread::currentThreadId();
   std::atomic<bool> ranElsewhere{false};
-  int ticks = 0;
+  std::atomic<int> ticks{0};
   QTimer ticker; // the window's own timers keep running during the compile
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(5);
@@ -72,6 +76,8 @@ TEST(CompileRunner, EveryLineArrivesInOrderInFewBatchesBeforeTheEnd) {
       if (i % 4 == 0)
         QThread::msleep(1);
     }
+    // The job ends once the window's timer has ticked meanwhile.
+    Mavorin::Test::WaitUntil([&] { return ticks > 0; });
     TCompileOutcome outcome;
     outcome.Success = true;
     outcome.ErrorCount = 8;
@@ -94,7 +100,7 @@ TEST(CompileRunner, EveryLineArrivesInOrderInFewBatchesBeforeTheEnd) {
       EXPECT_EQ(recorder.Lines[next++].Text, QStringLiteral("error %1").arg(i));
     }
   }
-  EXPECT_LT(recorder.Batches, 100); // batched, not one hand-over per line
+  EXPECT_EQ(recorder.Batches, 1); // batched, not one hand-over per line
   ASSERT_FALSE(recorder.Progress.isEmpty());
   EXPECT_EQ(recorder.Progress.last(), "label 399");
   EXPECT_TRUE(recorder.Outcome.Success);

@@ -29,11 +29,11 @@ TRun RunScript(const QString &script, const QByteArray &input) {
   QProcess p;
   p.start(script, {});
   TRun run;
-  if (!p.waitForStarted(10000))
+  if (!p.waitForStarted(Mavorin::Test::kHangGuardMs))
     return run;
   p.write(input);
   p.closeWriteChannel();
-  EXPECT_TRUE(p.waitForFinished(180000));
+  EXPECT_TRUE(p.waitForFinished(Mavorin::Test::kHangGuardMs));
   run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   run.out = p.readAllStandardOutput() + p.readAllStandardError();
   return run;

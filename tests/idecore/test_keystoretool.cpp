@@ -149,7 +149,7 @@ TEST(KeyStoreTool, AFakeKeytoolUnderJavaHomeSeesThePasswordsOnlyInItsEnvironment
   QProcess p;
   p.setProcessEnvironment(KeytoolEnvironment(in));
   p.start(keytool, KeytoolArguments(in));
-  ASSERT_TRUE(p.waitForFinished(10000));
+  ASSERT_TRUE(p.waitForFinished(kHangGuardMs));
   EXPECT_EQ(p.exitCode(), 0);
   const QByteArray argv = ReadBytes(home.File("argv"));
   const QByteArray env = ReadBytes(home.File("env"));
@@ -178,7 +178,7 @@ TEST(KeyStoreTool, TheRealKeytoolCreatesAStoreThatOpensAndRefusesTheSameAliasAga
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_TRUE(p.waitForFinished(kHangGuardMs));
     return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAll()));
   };
   const auto created = run(keytool, KeytoolArguments(in), KeytoolEnvironment(in));
@@ -252,7 +252,7 @@ TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPasswordInEveryLocale) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(keytool, KeytoolArguments(in));
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(kHangGuardMs));
     const QString output = QString::fromLocal8Bit(p.readAll());
     ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
     const QStringList warnings = KeytoolWarnings(output);
@@ -264,7 +264,7 @@ TEST(KeyStoreTool, TheRealKeytoolWarnsOfAnIgnoredKeyPasswordInEveryLocale) {
     in.KeyPassword1 = in.KeyPassword2 = in.StorePassword1;
     p.setProcessEnvironment(KeytoolEnvironment(in, base));
     p.start(keytool, KeytoolArguments(in));
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(kHangGuardMs));
     const QString again = QString::fromLocal8Bit(p.readAll());
     ASSERT_EQ(p.exitCode(), 0) << again.toStdString();
     EXPECT_TRUE(KeytoolWarnings(again).isEmpty()) << again.toStdString();
@@ -291,7 +291,7 @@ TEST(KeyStoreTool, TheRealKeytoolWritesAStorePathOutsideAsciiUnderACLocale) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(keytool, KeytoolArguments(in));
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(kHangGuardMs));
     const QString output = QString::fromLocal8Bit(p.readAll());
     EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(QFileInfo(in.StorePath).isFile()) << output.toStdString();

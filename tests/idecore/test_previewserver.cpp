@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +40,8 @@ int Connect(quint16 port, const char *address = "127.0.0.1") {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return -1;
-  timeval timeout{5, 0};
+  // Only a guard against a hang: the server answers, or closes the connection, by itself.
+  timeval timeout{Mavorin::Test::kHangGuardMs / 1000, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
   sockaddr_in addr{};
@@ -66,7 +66,8 @@ bool SendAll(int fd, const QByteArray &bytes) {
   return true;
 }
 
-// Everything the server sends until it closes the connection (or 5 s of silence).
+// Everything the server sends until it closes the connection (or stays silent as long as a hang
+// allows).
 QByteArray ReadToEnd(int fd) {
   QByteArray all;
   char buffer[16384];
@@ -291,17 +292,17 @@ TEST_F(PreviewServerTest, HeadAndPostAreAnsweredLikeGet) {
   EXPECT_EQ(post.Body, QByteArray("var app = 1;\n"));
   EXPECT_EQ(Request(port, "POST", "/../secret.txt", {}, "x").Status, 404);
 
-  // A POST body is consumed: the next request on the same connection is answered normally.
+  // A POST body is consumed: the next requests on the same connection are answered normally.
+  // They are sent together, as a kept connection waits for its next request only a second.
   const int fd = Connect(port);
   ASSERT_GE(fd, 0);
   SendAll(fd, "POST /index.html HTTP/1.1\r\n" + HostLine(port) +
-                  "Content-Length: 9\r\n\r\nGET /x HT");
+                  "Content-Length: 9\r\n\r\nGET /x HT" + "HEAD /data.bin HTTP/1.1\r\n" +
+                  HostLine(port) + "\r\n" + "GET /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   const TAnswer first = ReadOneAnswer(fd, false);
   EXPECT_EQ(first.Body, QByteArray("<html><body>Hello</body></html>"));
-  SendAll(fd, "HEAD /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   const TAnswer second = ReadOneAnswer(fd, true);
   EXPECT_EQ(second.Status, 200);
-  SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) + "\r\n");
   const TAnswer third = ReadOneAnswer(fd, false);
   EXPECT_EQ(third.Body, QByteArray("0123456789"));
   ::close(fd);
@@ -485,19 +486,22 @@ TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
     ASSERT_TRUE(SendAll(fd, "GET / HTTP/1.1\r\n" + HostLine(port) + "X-Slow: "));
     (i % 3 ? trickling : silent).append(fd);
   }
-  // One more header byte on each trickling connection every 100 ms, until the server drops it.
+  // One more header byte on each trickling connection every 100 ms, until the server drops it (or
+  // as long as a hang allows).
   QList<int> dropped;
   std::thread trickler([&] {
     QList<int> open = trickling;
-    for (int round = 0; round < 300 && !open.isEmpty(); ++round) {
+    Mavorin::Test::WaitUntil([&] {
       for (qsizetype i = open.size() - 1; i >= 0; --i)
         if (::send(open[i], "a", 1, MSG_NOSIGNAL) != 1)
           dropped.append(open.takeAt(i));
-      QThread::msleep(100);
-    }
+      if (!open.isEmpty())
+        QThread::msleep(100);
+      return open.isEmpty();
+    });
   });
 
-  const TAnswer answer = Get(port, "/data.bin"); // the client gives up after 5 s of silence
+  const TAnswer answer = Get(port, "/data.bin");
   EXPECT_EQ(answer.Status, 200);
   EXPECT_EQ(answer.Body, QByteArray("0123456789"));
 
@@ -507,7 +511,7 @@ TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
     ssize_t n;
     while ((n = ::recv(fd, buffer, sizeof(buffer), 0)) > 0) {
     }
-    EXPECT_EQ(n, 0) << "still open after 5 s of silence"; // no answer, the end
+    EXPECT_EQ(n, 0) << "never closed"; // no answer, the end
   }
   trickler.join();
   EXPECT_EQ(dropped.size(), trickling.size());
@@ -516,7 +520,9 @@ TEST_F(PreviewServerTest, HalfRequestsDoNotStallThePreview) {
 }
 
 // 200 clients hold connections: half send nothing, half a request head a byte now and then.
-// A normal request still gets its answer at once, not after their times run out.
+// A normal request still gets its answer. That it comes at once, not after their times run out,
+// is measured by bench/previewserver/held.py: a test cannot tell "at once" from "late" on a
+// machine of any speed.
 TEST_F(PreviewServerTest, ManyIdleClientsDoNotDelayANormalRequest) {
   QList<int> held;
   for (int i = 0; i < 200; ++i) {
@@ -535,14 +541,9 @@ TEST_F(PreviewServerTest, ManyIdleClientsDoNotDelayANormalRequest) {
       QThread::msleep(200);
     }
   });
-  QThread::msleep(100); // every connection is accepted and waiting
 
-  // The answer comes at once (about a millisecond), and never waits for held connections to be
-  // dropped: the half requests hold theirs for two seconds.
   const int fd = Connect(port);
   ASSERT_GE(fd, 0);
-  timeval timeout{1, 500 * 1000};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   ASSERT_TRUE(SendAll(fd, "GET /data.bin HTTP/1.1\r\n" + HostLine(port) +
                               "Connection: close\r\n\r\n"));
   const TAnswer answer = ParseAnswers(ReadToEnd(fd), {false}).value(0);
@@ -709,12 +710,10 @@ TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedO
   ::close(fd);
 }
 
-void ProcessEventsFor(int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
-  }
+// The server posts its report to this thread before it answers: once an answer is in, what was
+// posted is delivered here, without waiting for anything.
+void DeliverPosted() {
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
@@ -725,7 +724,7 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   QObject::connect(&server, &TPreviewServer::FirstRequestServed, [&] { ++reported; });
 
   ASSERT_TRUE(server.Start(dir.File("www"), 0));
-  ProcessEventsFor(50);
+  DeliverPosted();
   EXPECT_EQ(reported, 0); // listening alone is not running
   // A request for another host is refused, not answered: the app does not count as running.
   const int fd = Connect(server.Port());
@@ -733,11 +732,11 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   SendAll(fd, "GET / HTTP/1.1\r\nHost: evil.example\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(ParseAnswers(ReadToEnd(fd), {false}).value(0).Status, 403);
   ::close(fd);
-  ProcessEventsFor(100);
+  DeliverPosted();
   EXPECT_EQ(reported, 0);
   EXPECT_EQ(Get(server.Port(), "/missing").Status, 404); // any answer counts
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
-  ProcessEventsFor(200);
+  DeliverPosted();
   EXPECT_EQ(reported, 1);
 
   // A request of a run that is stopped before its report is delivered reports nothing, not even
@@ -745,10 +744,10 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   ASSERT_TRUE(server.Start(dir.File("www"), 0));
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
   ASSERT_TRUE(server.Start(dir.File("www"), 0));
-  ProcessEventsFor(200);
+  DeliverPosted();
   EXPECT_EQ(reported, 1);
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
-  ProcessEventsFor(200);
+  DeliverPosted();
   EXPECT_EQ(reported, 2);
 }
 

@@ -12,6 +12,7 @@
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1441,7 +1442,9 @@ TEST(AppStorage, AFolderOrAPipeForAViewFileIsNamedAndKeptUnopened) {
       const QString path = tmp.Path() + "App/__project/views/" + name + ".xml";
       ASSERT_TRUE(QFile::remove(path));
       ASSERT_TRUE(Mavorin::Test::MakeNonFile(kind, path));
-      Mavorin::Test::PipeWatchdog watchdog(path);
+      std::optional<Mavorin::Test::PipeWatchdog> watchdog;
+      if (kind.Pipe)
+        watchdog.emplace(path);
       TSilentAppHost host;
       TTestApp app(&host);
       ASSERT_TRUE(app.LoadFromFile(file));
@@ -1458,7 +1461,9 @@ TEST(AppStorage, AFolderOrAPipeForAViewFileIsNamedAndKeptUnopened) {
       const QFileInfo after(path);
       EXPECT_TRUE(after.exists() && !after.isFile() && after.isDir() != kind.Pipe)
           << "the save leaves it standing";
-      EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
+      if (watchdog) {
+        EXPECT_FALSE(watchdog->Released()) << "held by the pipe";
+      }
     }
   }
 }

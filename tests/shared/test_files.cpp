@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <cerrno>
@@ -304,36 +303,54 @@ TEST(SysUtils, PathsAndProcesses) {
   EXPECT_FALSE(r.output.isEmpty()); // a failure never reads as success
 }
 
+namespace {
+
+// Gone, a zombie nobody reaps, or on its way out: ending, or a kill waiting for it.
+bool EndedOrEnding(qint64 pid) {
+  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (stat.isEmpty())
+    return true;
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  constexpr unsigned kExiting = 0x4; // PF_EXITING
+  if (fields.size() < 7 || fields[0] == "Z" || fields[0] == "X" ||
+      (fields[6].toUInt() & kExiting) != 0)
+    return true;
+  constexpr quint64 kKill = quint64(1) << (SIGKILL - 1);
+  for (const QByteArray &line : ReadBytes(QStringLiteral("/proc/%1/status").arg(pid)).split('\n'))
+    if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+        (line.mid(7).trimmed().toULongLong(nullptr, 16) & kKill) != 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
 // A program started with EndWithStarter goes with the thread that started it, even when nobody
 // waits for it (the key store tool's run is watched through signals): it never writes after the
-// program that asked for it is gone.
+// program that asked for it is gone. Another one the same thread started without it stays: the
+// end of their starter reaches both at once, so once the first is gone no kill is on its way to
+// the second.
 TEST(Files, AProgramStartedToEndWithItsStarterGoesWithIt) {
-  for (const bool endWithStarter : {true, false}) {
-    SCOPED_TRACE(endWithStarter);
-    qint64 pid = 0;
-    std::thread starter([&] {
-      auto *p = new QProcess; // left running on purpose, as a killed program leaves it
-      if (endWithStarter)
-        TSysUtils::EndWithStarter(*p);
-      p->start("sleep", {"30"});
-      if (p->waitForStarted())
-        pid = p->processId();
-    });
-    starter.join();
-    ASSERT_GT(pid, 0);
-    // Gone, or a zombie nobody reaps.
-    const auto ended = [pid] {
-      QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-      const QByteArray stat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-      return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (!ended() && waited.elapsed() < (endWithStarter ? 10000 : 500))
-      QThread::msleep(20);
-    EXPECT_EQ(ended(), endWithStarter);
-    ::kill(pid_t(pid), SIGKILL);
-  }
+  qint64 bound = 0, free = 0;
+  std::thread starter([&] {
+    // Left running on purpose, as a killed program leaves them.
+    auto *withStarter = new QProcess, *alone = new QProcess;
+    TSysUtils::EndWithStarter(*withStarter);
+    withStarter->start("sleep", {"600"});
+    alone->start("sleep", {"600"});
+    if (withStarter->waitForStarted(Mavorin::Test::kHangGuardMs))
+      bound = withStarter->processId();
+    if (alone->waitForStarted(Mavorin::Test::kHangGuardMs))
+      free = alone->processId();
+  });
+  starter.join();
+  ASSERT_GT(bound, 0);
+  ASSERT_GT(free, 0);
+  EXPECT_TRUE(Mavorin::Test::WaitUntil([bound] { return EndedOrEnding(bound); }))
+      << "it outlived the thread that started it";
+  EXPECT_FALSE(EndedOrEnding(free)) << "one started without it ended as well";
+  ::kill(pid_t(bound), SIGKILL);
+  ::kill(pid_t(free), SIGKILL);
 }
 
 TEST(TextFiles, LinesBomsAndEncodings) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Mavorin::Shared;
 using namespace Mavorin::Test;
@@ -58,12 +59,16 @@ TEST(I18nCatalog, SomethingOtherThanAFileIsRefusedWithoutWaiting) {
     SCOPED_TRACE(kind.Kind);
     const QString path = dir.File(QString("catalog-") + (kind.Pipe ? "pipe" : "folder"));
     ASSERT_TRUE(MakeNonFile(kind, path));
-    PipeWatchdog watchdog(path);
+    std::optional<PipeWatchdog> watchdog;
+    if (kind.Pipe)
+      watchdog.emplace(path);
     TI18nCatalog catalog;
     QString error;
     EXPECT_FALSE(catalog.LoadFromFile(path, &error));
     EXPECT_EQ(error, "Cannot read the translation catalog " + path);
-    EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+    if (watchdog) {
+      EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+    }
   }
 }
 

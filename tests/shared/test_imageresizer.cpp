@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using namespace Mavorin::Shared;
 using Mavorin::Shared::Imaging::TRgbaImage;
@@ -453,11 +454,15 @@ TEST(IconResizer, ARowFileThatCannotBeWrittenIsNamedAndTheNextRowWritten) {
       Recorder rec;
       QString said;
       {
-        Mavorin::Test::PipeWatchdog watchdog(path);
+        std::optional<Mavorin::Test::PipeWatchdog> watchdog;
+        if (kind.Pipe)
+          watchdog.emplace(path);
         Mavorin::Test::StderrCapture stderrCapture;
         row.run(out, rec);
         said = stderrCapture.Text();
-        EXPECT_FALSE(watchdog.Released()) << "the pipe was opened";
+        if (watchdog) {
+          EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+        }
       }
       EXPECT_EQ(rec.errors, QStringList("Cannot write file \"" + path + "\". " + kind.Reason));
       EXPECT_EQ(rec.progress, row.written);

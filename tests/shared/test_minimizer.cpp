@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Mavorin::Shared;
 using namespace Mavorin::Test;
@@ -125,7 +126,7 @@ TEST_F(MinimizerTest, NoJavaIsAnError) {
 }
 
 TEST_F(MinimizerTest, TimeOutIsAnError) {
-  Stub("exec /bin/sleep 5");
+  Stub("exec /bin/sleep 600"); // never ends by itself while the test runs, however slowly
   TCodeMinimizer::SetTimeoutMs(300);
   WriteBytes(work.File("app.js"), "var a = 1;");
   EXPECT_TRUE(TCodeMinimizer::MinimizeFile(work.File("app.js")).contains("did not end within"));
@@ -145,10 +146,14 @@ TEST_F(MinimizerTest, NoFileIsSaidBeforeTheToolStarts) {
     if (row > 0) {
       ASSERT_TRUE(MakeNonFile(kFolderAndPipe[row - 1], file));
     }
-    PipeWatchdog watchdog(file);
+    std::optional<PipeWatchdog> watchdog;
+    if (row > 0 && kFolderAndPipe[row - 1].Pipe)
+      watchdog.emplace(file);
     EXPECT_EQ(TCodeMinimizer::MinimizeFile(file), "Cannot open file \"" + file + "\". " + reasons[row]);
     EXPECT_FALSE(QFileInfo::exists(bin.File("args.txt"))) << "the tool was started";
-    EXPECT_FALSE(watchdog.Released());
+    if (watchdog) {
+      EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+    }
   }
 }
 
@@ -223,7 +228,7 @@ QString CharacterSetUnder(const QProcessEnvironment &env) {
   QProcess p;
   p.setProcessEnvironment(env);
   p.start(QStringLiteral("locale"), {QStringLiteral("charmap")});
-  EXPECT_TRUE(p.waitForFinished(10000));
+  EXPECT_TRUE(p.waitForFinished(kHangGuardMs));
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Mavorin::Test {
@@ -245,6 +247,16 @@ QByteArray PngWithHeaderOnly(quint32 width, quint32 height, int idatBytes) {
   return png;
 }
 
+bool WaitUntil(const std::function<bool()> &done, int limitMs) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit)
+      return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 bool MakePipe(const QString &path) {
   return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
@@ -268,28 +280,74 @@ bool MakeSocket(const QString &path) {
   return bound;
 }
 
+namespace {
+
+// The pipe at `name` opened without waiting, with `flags` (O_RDONLY or O_WRONLY); -1 when no pipe
+// stands there (nothing, a file, a folder: such a thing is never opened), and when a pipe to write
+// has no reader.
+int OpenPipeWithoutWaiting(const char *name, int flags) {
+  struct stat standing {};
+  if (::stat(name, &standing) != 0 || !S_ISFIFO(standing.st_mode))
+    return -1;
+  const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  // Something else put there since is no pipe either.
+  if (::fstat(fd, &standing) != 0 || !S_ISFIFO(standing.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+} // namespace
+
 PipeWatchdog::PipeWatchdog(const QString &path, int seconds) {
   thread_ = std::thread([this, name = QFile::encodeName(path), seconds] {
+    // A program that only looks at the pipe (opens it without waiting and closes it at once) is
+    // no held one: a reader or a writer counts when it still holds the pipe this long after the
+    // watchdog took the other end, or when it wrote into it.
+    constexpr auto kHeld = std::chrono::seconds(1);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; }))
+    const auto stopped = [this] { return stop_; };
+    if (wake_.wait_for(lock, std::chrono::seconds(seconds), stopped))
       return;
-    // A reader waiting in open() counts as the pipe's reader: a writer's open succeeds then, and
-    // its close gives the reader the end of the file. What a writer put into the pipe is read
-    // away, which lets a writer waiting on a full pipe go on.
     while (!stop_) {
-      const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        released_ = true;
-        ::close(fd);
+      // A reader held in open() (it counts as the pipe's reader already) goes on once a writer
+      // opens the pipe, and then waits in read(): if it is still there a while later, it was
+      // held. Closing the writing end gives it the end of the file.
+      if (const int out = OpenPipeWithoutWaiting(name.constData(), O_WRONLY); out >= 0) {
+        if (!wake_.wait_for(lock, kHeld, stopped)) {
+          if (const int again = OpenPipeWithoutWaiting(name.constData(), O_WRONLY); again >= 0) {
+            released_ = true;
+            ::close(again);
+          }
+        }
+        ::close(out);
       }
-      const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      if (in >= 0) {
-        char buffer[65536];
-        while (::read(in, buffer, sizeof buffer) > 0)
-          released_ = true;
+      // A writer held in open() (it counts as the pipe's writer already) goes on once a reader
+      // opens the pipe. What it writes is read away until it closes its end, so that it never
+      // writes into a pipe nobody reads: what was written, or a writer still there a while
+      // later, was held.
+      if (const int in = OpenPipeWithoutWaiting(name.constData(), O_RDONLY); in >= 0) {
+        const auto since = std::chrono::steady_clock::now();
+        while (!stop_) {
+          char buffer[65536];
+          const ssize_t got = ::read(in, buffer, sizeof buffer);
+          if (got > 0) {
+            released_ = true;
+            continue;
+          }
+          if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            break; // no writer
+          if (errno == EAGAIN && std::chrono::steady_clock::now() - since >= kHeld)
+            released_ = true;
+          wake_.wait_for(lock, std::chrono::milliseconds(20), stopped);
+        }
         ::close(in);
       }
-      wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+      ++rounds_;
+      wake_.wait_for(lock, std::chrono::milliseconds(50), stopped);
     }
   });
 }
@@ -301,6 +359,35 @@ PipeWatchdog::~PipeWatchdog() {
   }
   wake_.notify_all();
   thread_.join();
+}
+
+AdoptedPrograms::AdoptedPrograms() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+AdoptedPrograms::~AdoptedPrograms() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+QList<qint64> AdoptedPrograms::Named(const QString &name) const {
+  QList<qint64> named;
+  // Each thread of this process has its own children.
+  for (const QString &task : QDir(QStringLiteral("/proc/self/task"))
+                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QByteArray children =
+        ReadBytes(QStringLiteral("/proc/self/task/%1/children").arg(task)).trimmed();
+    for (const QByteArray &child : children.split(' ')) {
+      const qint64 pid = child.toLongLong();
+      if (pid > 0 &&
+          ReadBytes(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name.toLocal8Bit())
+        named << pid;
+    }
+  }
+  return named;
+}
+
+bool AdoptedPrograms::AwaitEnd(const QList<qint64> &children) {
+  for (const qint64 child : children) {
+    if (!WaitUntil([child] { return ::waitpid(pid_t(child), nullptr, WNOHANG) != 0; }))
+      return false;
+  }
+  return true;
 }
 
 StderrCapture::StderrCapture() {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,15 @@ std::string MissingMinimizerTools();
   } while (false)
 
 namespace Mavorin::Test {
+
+// How long a test waits for what it expects to come by itself (a program's end, a file, an
+// answer, a window) before it fails as hung. Only a guard against a hang, never a measure of
+// speed: long enough for a sanitizer build on one shared core beside busy programs.
+inline constexpr int kHangGuardMs = 5 * 60 * 1000;
+
+// Looks at `done` every few milliseconds (handling no events) until it holds; false when it still
+// does not after `limitMs`.
+bool WaitUntil(const std::function<bool()> &done, int limitMs = kHangGuardMs);
 
 // A temporary folder that is removed at the end of the test; Path() ends with '/'.
 class TempDir {
@@ -162,12 +172,14 @@ bool MakeNonFile(const TNonFile &kind, const QString &path);
 // cannot.
 bool MakeSocket(const QString &path);
 
-// While it lives, a reader held by opening the pipe at `path` (a FIFO nobody writes) is let go
-// once `seconds` have passed: the watchdog then opens the pipe for writing and closes it, which
-// ends the reader's wait with an empty read, and notes that it had to (Released()). A writer held
-// by a full pipe is let go too: the watchdog reads what it wrote, and notes that as well. A test
-// that expects nothing to wait on the pipe, nor to write into it, checks Released(), so a hang
-// fails the test instead of holding the test run.
+// While it lives, a program held by the pipe (a FIFO) at `path` is let go once `seconds` have
+// passed, and the watchdog notes that it had to (Released()): a reader waiting for a writer gets
+// the end of the file, and a writer waiting for a reader (or on a full pipe) has what it writes
+// read away. A test that expects nothing to wait on the pipe, nor to write into it, checks
+// Released(), so a hang fails the test instead of holding the test run. Only a pipe is acted on:
+// whatever else stands at `path` (a file, a folder) is never opened, and a program that only
+// looks at the pipe without waiting is no held one, however long the test takes. Rounds() counts
+// the times it has looked at the path once `seconds` had passed.
 class PipeWatchdog {
 public:
   explicit PipeWatchdog(const QString &path, int seconds = 10);
@@ -175,13 +187,32 @@ public:
   PipeWatchdog(const PipeWatchdog &) = delete;
   PipeWatchdog &operator=(const PipeWatchdog &) = delete;
   bool Released() const { return released_; }
+  int Rounds() const { return rounds_; }
 
 private:
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
   std::atomic<bool> released_{false};
+  std::atomic<int> rounds_{0};
   std::thread thread_;
+};
+
+// While it lives, a program that a child of this process leaves behind (one started detached,
+// whose starter ends at once) becomes a child of this process instead of the system's: a test can
+// tell whether such a program was started at all, without waiting for what it would do.
+class AdoptedPrograms {
+public:
+  AdoptedPrograms();
+  ~AdoptedPrograms();
+  AdoptedPrograms(const AdoptedPrograms &) = delete;
+  AdoptedPrograms &operator=(const AdoptedPrograms &) = delete;
+  // The process numbers of this process's children, running or ended, whose command is `name`
+  // (as ps shows it).
+  QList<qint64> Named(const QString &name) const;
+  // Waits for these children to end and reaps them; false when one has not ended as long as a
+  // hang allows.
+  static bool AwaitEnd(const QList<qint64> &children);
 };
 
 // While it lives, what this process writes to its standard error (file descriptor 2: Qt's

@@ -222,6 +222,9 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(TAppModule &app, QWidget *parent)
   grid->setContentsMargins(2, 2, 2, 2);
   auto *descriptionLabel = new QLabel(Tr("Function description"), bottom);
   auto *argumentsLabel = new QLabel(Tr("Function arguments"), bottom);
+  // The labels wrap over their fields in a narrow panel rather than widen it.
+  descriptionLabel->setWordWrap(true);
+  argumentsLabel->setWordWrap(true);
   FunctionDescriptionMemo = new QPlainTextEdit(bottom);
   FunctionDescriptionMemo->setObjectName(QStringLiteral("FunctionDescriptionMemo"));
   FunctionDescriptionMemo->setAccessibleName(Tr("Function description"));
@@ -328,7 +331,10 @@ void TAppFunctionsDockForm::ShowSelected() {
   else
     code_.Unbind();
   CodeEditor->SetTextSilently(code_.Take());
+  // Without a function there is nowhere to store what would be typed.
+  CodeEditor->SetReadOnly(!function);
   FunctionDescriptionMemo->setPlainText(function ? function->Description : QString());
+  FunctionDescriptionMemo->setReadOnly(!function);
   FillArguments(function);
   UpdateActions();
 }

@@ -38,11 +38,25 @@ QToolBar *NewPanelToolBar(QWidget *owner) {
   return bar;
 }
 
+namespace {
+
+// The left side of a panel: 241 wide where there is room, but narrower rather than make the panel
+// wider than a small screen holds (beside the app's tool panels on 800 x 600).
+class TNamePane : public QWidget {
+public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override {
+    return QSize(TFilteredNameList::kNameListWidth, QWidget::sizeHint().height());
+  }
+};
+
+} // namespace
+
 TFilteredNameList::TFilteredNameList(QWidget *parent, const QString &filterHint,
                                      const QString &listName, const QString &accessibleName)
     : QObject(parent) {
-  Pane = new QWidget(parent);
-  Pane->setMinimumWidth(241);
+  Pane = new TNamePane(parent);
+  Pane->setMinimumWidth(kNameListLeastWidth);
   Pane->setMaximumWidth(400);
   auto *layout = new QVBoxLayout(Pane);
   layout->setContentsMargins(2, 2, 2, 2);

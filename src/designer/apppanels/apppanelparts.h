@@ -75,7 +75,11 @@ public:
   TFilteredNameList(QWidget *parent, const QString &filterHint, const QString &listName,
                     const QString &accessibleName);
 
-  QWidget *Pane = nullptr; // the left side: 241 to 400 pixels wide
+  // The left side: 241 pixels wide as it opens, up to 400; down to kNameListLeastWidth in a panel
+  // too narrow for both sides.
+  QWidget *Pane = nullptr;
+  static constexpr int kNameListWidth = 241;
+  static constexpr int kNameListLeastWidth = 160;
   QLineEdit *FilterEdit = nullptr;
   QListWidget *ListBox = nullptr;
 

@@ -9,6 +9,7 @@
 #include "designer/itemeditors/itemlistdialogs.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/scrollingpage.h"
 #include "project/apptranslations.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -112,9 +114,11 @@ TAppLanguagesDockForm::TAppLanguagesDockForm(TAppModule &app, QWidget *parent)
 
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
-  PageControl->addTab(BuildInterfacePage(), Tr("Interface"));
-  PageControl->addTab(BuildResourcesPage(), Tr("Resources"));
-  PageControl->addTab(BuildSidebarPage(), Tr("Sidebar"));
+  // The pages scroll where the panel is too short for their rows (three lists over each other on
+  // the Interface page).
+  PageControl->addTab(ScrollingPage(BuildInterfacePage()), Tr("Interface"));
+  PageControl->addTab(ScrollingPage(BuildResourcesPage()), Tr("Resources"));
+  PageControl->addTab(ScrollingPage(BuildSidebarPage()), Tr("Sidebar"));
   layout->addWidget(PageControl, 1);
 
   connect(LanguagesComboBox, &QComboBox::activated, this, [this](int index) {

@@ -9,6 +9,7 @@
 #include "designer/services/commandactions.h"
 #include "designer/services/controlsutils.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/wraplayout.h"
 #include "idecore/editortext.h"
 #include "shared/errors.h"
 #include "shared/format.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -69,7 +71,9 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
 
   auto *searchPanel = new QWidget(this);
   searchPanel->setObjectName(QStringLiteral("SearchPanel"));
-  auto *searchRow = new QHBoxLayout(searchPanel);
+  // One row where the panel is wide enough, else the box, the options and the button go on in
+  // lines of their own: the panel never asks for the width of the whole row.
+  auto *searchRow = new TWrapLayout(searchPanel);
   SearchLabel = new QLabel(Tr("Search text"), searchPanel);
   SearchComboBox = new QComboBox(searchPanel);
   SearchComboBox->setObjectName(QStringLiteral("SearchComboBox"));
@@ -82,6 +86,10 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   SearchComboBox->setCurrentIndex(-1);
   SearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   SearchComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // As wide as a few words whatever the history holds (a long search typed once would widen the
+  // panel for good).
+  SearchComboBox->setMinimumContentsLength(16);
+  SearchComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   SearchLabel->setBuddy(SearchComboBox);
   UseMatchCaseButton = OptionButton("Match case", "Check this button to use match case in your search",
                                     searchPanel);
@@ -95,6 +103,7 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
   SearchButton->setAccessibleName(Tr("Search"));
   searchRow->addWidget(SearchLabel);
   searchRow->addWidget(SearchComboBox, 1);
+  searchRow->EndGroup();
   searchRow->addWidget(UseMatchCaseButton);
   searchRow->addWidget(UseWholeWordsButton);
   searchRow->addWidget(SearchButton);
@@ -175,6 +184,13 @@ TAppSearchDockForm::TAppSearchDockForm(TAppModule &app, QWidget *parent)
         change.Name == TAppModule::AppDataPartName(TAppDataPart::Functions))
       FollowRenames();
   });
+  // A removed control brought back by Undo may come back under another name (its old one taken
+  // meanwhile): the rows of its matches name it as it is called now.
+  connect(&app, &TAppModule::controlsPlaced, this,
+          [this](const QList<TDesignControl *> &controls) {
+            if (HoldsMatchOf(controls))
+              FollowRenames();
+          });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm() {
@@ -325,6 +341,18 @@ void TAppSearchDockForm::FollowRenames() {
   }
 }
 
+bool TAppSearchDockForm::HoldsMatchOf(const QList<TDesignControl *> &controls) const {
+  if (results_.empty())
+    return false;
+  QSet<quint64> identities;
+  for (TDesignControl *control : controls)
+    ForEachNested(*control, [&](TDesignControl &c) { identities.insert(c.Identity()); });
+  for (const TTextSearchResultData &match : results_)
+    if (match.ControlIdentity != 0 && identities.contains(match.ControlIdentity))
+      return true;
+  return false;
+}
+
 void TAppSearchDockForm::EndSearch(bool cancelled) {
   stepTimer_->stop();
   ListNewMatches();
@@ -354,7 +382,7 @@ void TAppSearchDockForm::EndSearch(bool cancelled) {
 
 void TAppSearchDockForm::ResultGone(const QString &message) {
   text_.Unbind();
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   ShowMessage(message);
 }
 
@@ -370,7 +398,7 @@ QString TAppSearchDockForm::ShownObjectName() const {
 }
 
 void TAppSearchDockForm::ObjectGone() {
-  editor_->Editor()->setReadOnly(true);
+  editor_->SetReadOnly(true);
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
   QString text;
@@ -394,8 +422,10 @@ void TAppSearchDockForm::ObjectGone() {
 void TAppSearchDockForm::ObjectBack() {
   if (shown_ < 0 || shown_ >= int(results_.size()))
     return;
+  // Under the name it has now, which a later removal names too.
+  shownName_ = ShownObjectName();
   SearchResultLabel->setText(mvr::format(Tr("Editing %s"), results_[shown_].Line));
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   editor_->TakeText(text_.Take());
 }
 
@@ -409,7 +439,7 @@ void TAppSearchDockForm::ShowResult(int row) {
   editor_->SearchComboBox->setCurrentText(SearchComboBox->currentText());
   editor_->SetEditorKind(match.EditorFlavor == TSearchEditorFlavor::sefHtml ? TEditorKind::ekHtml
                                                                             : TEditorKind::ekJs);
-  editor_->Editor()->setReadOnly(false);
+  editor_->SetReadOnly(false);
   // The match's object, found by its identity: a rename or a name another object took over
   // meanwhile changes nothing.
   const auto gone = [this](const QString &message) {
@@ -469,7 +499,7 @@ void TAppSearchDockForm::ShowResult(int row) {
 }
 
 void TAppSearchDockForm::WriteBack() {
-  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->Editor()->isReadOnly())
+  if (!app_ || shown_ < 0 || shown_ >= int(results_.size()) || editor_->IsReadOnly())
     return;
   if (text_.Write(editor_->StoredText()) || !text_.IsGone())
     return;

@@ -27,6 +27,7 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 class TCodeEditorForm;
+class TDesignControl;
 struct TControlChange;
 
 class TAppSearchDockForm : public QWidget {
@@ -85,6 +86,8 @@ private:
   QString ShownObjectName() const;
   // An object of the app was renamed: the list and the label name it as it is called now.
   void FollowRenames();
+  // Whether a match lies in one of the controls or in a control nested in them.
+  bool HoldsMatchOf(const QList<TDesignControl *> &controls) const;
 
   QPointer<TAppModule> app_;
   TCodeEditorForm *editor_ = nullptr;

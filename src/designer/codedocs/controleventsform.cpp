@@ -95,7 +95,7 @@ TControlEventsForm::TControlEventsForm(TAppModule &app, TPropertyHost *control, 
       UpdateTabImages();
   });
   // The document closes with its object; meanwhile it takes no keys.
-  connect(&text_, &TBoundText::gone, this, [this] { editor_->Editor()->setReadOnly(true); });
+  connect(&text_, &TBoundText::gone, this, [this] { editor_->SetReadOnly(true); });
   SetCurrentTabCode();
 }
 
@@ -187,7 +187,8 @@ void TControlEventsForm::SelectEvent(int index) {
 }
 
 void TControlEventsForm::EditorChange() {
-  if (!app_.CurrentView() || tabs_->currentIndex() < 0)
+  // A removed object takes no text, and its tabs have nothing left to show.
+  if (!app_.CurrentView() || tabs_->currentIndex() < 0 || text_.IsGone())
     return;
   // The object announces the change: its own view and the app are marked from there.
   text_.Write(editor_->StoredText());

@@ -41,6 +41,8 @@ TControlPropsForm::TControlPropsForm(TAppModule &app, TPropertyHost *control,
   text_.BindProperty(app_, control_, propName_);
   editor_->SetTextSilently(text_.Take());
   connect(&text_, &TBoundText::changedElsewhere, this, [this] { TakeStoredValue(); });
+  // The document closes with its object; meanwhile it takes no edit.
+  connect(&text_, &TBoundText::gone, this, [this] { editor_->SetReadOnly(true); });
 }
 
 void TControlPropsForm::EditorChange() {

@@ -386,6 +386,10 @@ std::unique_ptr<TViewDesigner> TAppModule::CreateViewDesigner(const QString &nam
             if (change.IsRename())
               UpdateCaptions();
           });
+  connect(made, &TAppViewDesignerModule::controlAdded, this,
+          [this](TDesignControl *control) { emit controlsPlaced({control}); });
+  connect(made, &TAppViewDesignerModule::controlsAdded, this,
+          [this](const QList<TDesignControl *> &controls) { emit controlsPlaced(controls); });
   connect(made, &TAppViewDesignerModule::viewChanged, this,
           [this, made](const TControlChange &change) {
             if (change.IsRename())

@@ -6,6 +6,7 @@
 // (TAppViews: the current view, look-ups, removal, order, renames) and its code documents
 // (TAppCodeDocuments); the app's property table is in appproperties.cpp. The panels listen to
 // its signals; it keeps no pointer to a panel.
+#include "controls/controlbase.h"
 #include "controls/controlowner.h"
 #include "controls/inspectors.h"
 #include "controls/properties.h"
@@ -217,6 +218,9 @@ signals:
   void viewPanelClosed(Mavorin::Designtime::TAppViewDesignerModule *view);
   // The app's name or a view's name changed: the captions that show them follow.
   void captionsChanged();
+  // Controls were placed on one of the app's views (inserted, pasted, or brought back by Undo,
+  // which gives a control back its identity but maybe another name than it had).
+  void controlsPlaced(const QList<Mavorin::Designtime::TDesignControl *> &controls);
   // An edit of the app itself: a property (name, size, style, events ...; through the table,
   // a setter, a style or a value list) or app data (EditAppData). Marks the app modified and
   // deletes the current view's three cache files (the size: every view's files), and for app

@@ -27,9 +27,16 @@ QString EventProperty(const TPropertyHost *object, const QString &event) {
   return QString();
 }
 
+// The bound texts alive now.
+int gLive = 0;
+
 } // namespace
 
-TBoundText::TBoundText(QObject *parent) : QObject(parent) {}
+TBoundText::TBoundText(QObject *parent) : QObject(parent) { ++gLive; }
+
+TBoundText::~TBoundText() { --gLive; }
+
+int TBoundText::Live() { return gLive; }
 
 void TBoundText::BindEvent(TAppModule &app, TPropertyHost *object, const QString &event) {
   Bind(TKind::Event, app, object, event);

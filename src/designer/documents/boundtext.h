@@ -31,6 +31,10 @@ public:
   enum class TKind { None, Event, Property, Function, Translation };
 
   explicit TBoundText(QObject *parent = nullptr);
+  ~TBoundText() override;
+
+  // How many live (for the tests: what a closed editor leaves behind).
+  static int Live();
 
   // `object`: the app, one of its view documents or a control of one. `event`: the event's name
   // without "EventOn" ("Click"; a plug-in control's event as its component names it).

@@ -58,7 +58,8 @@ bool TCodeEditorForm::MayWriteOver(const QString &path) {
            TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
   if (answer == mrYes)
     return true;
-  if (answer == mrNo) {
+  // A read-only text is not read back either: the file and the text stay as they are.
+  if (answer == mrNo && !IsReadOnly()) {
     // Throws when the file cannot be read: the text stays as it was.
     LoadFromFile(path);
     // The text is that file's now; loaded for another path than its own it is an edit of that one.
@@ -95,6 +96,9 @@ bool TCodeEditorForm::SaveToFile(const QString &path) {
 }
 
 void TCodeEditorForm::OpenFile() {
+  // A read-only text takes no file either.
+  if (IsReadOnly())
+    return;
   // Loading replaces the text: unsaved changes are offered for saving first.
   if (IsModified()) {
     const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),

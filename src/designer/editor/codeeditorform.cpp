@@ -153,11 +153,12 @@ void TCodeEditorForm::BuildActions() {
   };
   const auto selected = [this] { return editor_->hasSelectedText(); };
   const auto searched = [this] { return !SearchComboBox->currentText().isEmpty(); };
-  on("OpenFileAction", [this] { OpenFile(); });
+  const auto writable = [this] { return !IsReadOnly(); };
+  on("OpenFileAction", [this] { OpenFile(); }, writable);
   on("SaveAction", [this] { Save(); }, [this] { return FilePath.isEmpty() || IsModified(); });
   on("CopyAction", [this] { editor_->copy(); }, selected);
   on("CutAction", [this] { editor_->cut(); },
-     [this, selected] { return selected() && !editor_->isReadOnly(); });
+     [this, selected] { return selected() && !IsReadOnly(); });
   on(
       "PasteAction",
       [this] {
@@ -168,7 +169,7 @@ void TCodeEditorForm::BuildActions() {
         else
           editor_->paste();
       },
-      [this] { return !editor_->isReadOnly(); });
+      writable);
   on("SelectAllAction", [this] { editor_->selectAll(true); },
      [this] { return editor_->length() > 0; });
   on("EditorWordwrapAction", [this] {
@@ -177,12 +178,12 @@ void TCodeEditorForm::BuildActions() {
     ProgramConfig().EditorGeneral.Wordwrap = wrap;
   });
   on("ShowCodeCompletionAction", [this] { ShowCodeCompletion(); },
-     [this] { return completion_->HasCatalogue() && kind_ == TEditorKind::ekJs; });
-  on("IconPickerAction", [this] { PickIcon(); });
+     [this] { return completion_->HasCatalogue() && kind_ == TEditorKind::ekJs && !IsReadOnly(); });
+  on("IconPickerAction", [this] { PickIcon(); }, writable);
   on("UndoAction", [this] { editor_->undo(); }, [this] { return editor_->isUndoAvailable(); });
   on("RedoAction", [this] { editor_->redo(); }, [this] { return editor_->isRedoAvailable(); });
   on("SearchAction", [this] { ShowSearchBar(false); });
-  on("ReplaceAction", [this] { ShowSearchBar(true); });
+  on("ReplaceAction", [this] { ShowSearchBar(true); }, writable);
   on("PrevResultAction", [this] { SearchNext(false, true); }, searched);
   on("NextResultAction", [this] { SearchNext(false, false); }, searched);
   on("FullscreenAction", [this] { ToggleFullscreen(); });
@@ -235,7 +236,18 @@ void TCodeEditorForm::UpdateActions() {
   const bool pattern = !SearchComboBox->currentText().isEmpty();
   PrevSearchResultButton->setEnabled(pattern);
   NextSearchResultButton->setEnabled(pattern);
+  ReplaceButton->setEnabled(!IsReadOnly());
+  ReplaceComboBox->setEnabled(!IsReadOnly());
 }
+
+void TCodeEditorForm::SetReadOnly(bool readOnly) {
+  if (readOnly)
+    completion_->EditorLeft(); // an open list would insert nothing
+  editor_->setReadOnly(readOnly);
+  UpdateActions();
+}
+
+bool TCodeEditorForm::IsReadOnly() const { return editor_->isReadOnly(); }
 
 // ---- Gutter, caret, scroll hint, undo steps -----------------------------------------------------
 
@@ -257,7 +269,7 @@ void TCodeEditorForm::TrimTrailingSpaces() {
 }
 
 void TCodeEditorForm::RunLinesCommand(TLinesCommand command) {
-  if (command != TLinesCommand::TrimLineEnds && editor_->isReadOnly())
+  if (IsReadOnly())
     return;
   // Read once; every offset below counts characters of this text.
   searchTarget_->Refresh();
@@ -365,7 +377,7 @@ bool TCodeEditorForm::HandleLinesKey(const QKeyEvent *e) {
   // Several selections or a column selection are left to the component.
   const bool oneRange = editor_->SendScintilla(Sci::SCI_GETSELECTIONS) == 1 &&
                         editor_->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) == 0;
-  if (!oneRange || editor_->isReadOnly())
+  if (!oneRange || IsReadOnly())
     return false;
   RunLinesCommand(*command);
   return true;
@@ -430,7 +442,10 @@ bool TCodeEditorForm::IsModified() const {
                          : editor_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
 }
 
-void TCodeEditorForm::InsertAtCaret(const QString &text) { ReplaceSelection(editor_, text); }
+void TCodeEditorForm::InsertAtCaret(const QString &text) {
+  if (!IsReadOnly())
+    ReplaceSelection(editor_, text);
+}
 
 void TCodeEditorForm::PickIcon() {
   TIconPickerForm picker(this);
@@ -673,7 +688,7 @@ void TCodeEditorForm::PrepareJavascriptAutoCompletionLater(
 }
 
 void TCodeEditorForm::ShowCodeCompletion() {
-  if (kind_ == TEditorKind::ekJs)
+  if (kind_ == TEditorKind::ekJs && !IsReadOnly())
     completion_->ShowCodeCompletion();
 }
 
@@ -688,6 +703,8 @@ THintWindow *TCodeEditorForm::ParamsHint() const { return completion_->ParamsHin
 QStringList TCodeEditorForm::ParamsHintItems() const { return completion_->ParamsHintItems(); }
 
 int TCodeEditorForm::ParamsHintIndex() const { return completion_->ParamsHintIndex(); }
+
+bool TCodeEditorForm::ParamsHintPending() const { return completion_->ParamsHintPending(); }
 
 // ---- Matching bracket --------------------------------------------------------------------------------
 

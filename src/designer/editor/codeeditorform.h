@@ -84,6 +84,12 @@ public:
   // panel with the file name).
   std::function<void(const QString &filePath)> OnFilePathChanged;
 
+  // Read-only: the text takes no edit, by any road (typing, cut, paste, the lines commands,
+  // Replace, the icon picker, the completion list, Open), and those commands are off. Hosts set
+  // it while the object whose text the view shows is gone. Their silent fills still replace it.
+  void SetReadOnly(bool readOnly);
+  bool IsReadOnly() const;
+
   // Replaces the whole text from code: no edit, undo history emptied, not modified.
   void SetTextSilently(const QString &text);
   // Shows a text stored elsewhere in place of its own (a value another editor gave the object):
@@ -162,6 +168,8 @@ public:
   // The signatures and current parameter the parameter hint shows (empty when it is hidden).
   QStringList ParamsHintItems() const;
   int ParamsHintIndex() const;
+  // A "(" was typed and the parameter hint is still to be looked up (it opens a moment later).
+  bool ParamsHintPending() const;
 
   // The matching-bracket marks: the byte positions marked now.
   QList<int> BracketMarks() const;

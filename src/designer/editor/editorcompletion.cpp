@@ -202,7 +202,8 @@ void TEditorCompletion::AcceptCompletion() {
   const QString insert = popup_->CurrentInsert();
   const int caret = CaretByte(editor_);
   CloseCompletion(true);
-  if (insert.isEmpty() || completionStart_ < 0 || caret < completionStart_)
+  if (insert.isEmpty() || completionStart_ < 0 || caret < completionStart_ ||
+      editor_->isReadOnly())
     return;
   editor_->SendScintilla(Sci::SCI_SETSEL, completionStart_, caret);
   ReplaceSelection(editor_, insert);
@@ -287,6 +288,8 @@ void TEditorCompletion::ShowParamsHint() {
   paramsHint_->show();
   paramsHint_->raise();
 }
+
+bool TEditorCompletion::ParamsHintPending() const { return paramsTimer_->isActive(); }
 
 void TEditorCompletion::HideParamsHint() {
   paramsTimer_->stop();

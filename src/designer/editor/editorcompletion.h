@@ -59,6 +59,8 @@ public:
   // The signatures and current parameter the parameter hint shows (empty when it is hidden).
   QStringList ParamsHintItems() const { return paramsItems_; }
   int ParamsHintIndex() const { return paramsIndex_; }
+  // A "(" was typed and the parameter hint is still to be looked up.
+  bool ParamsHintPending() const;
 
 private:
   void AcceptCompletion();

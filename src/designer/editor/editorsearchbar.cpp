@@ -3,15 +3,16 @@
 #include "designer/editor/confirmreplaceform.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
+#include "designer/services/wraplayout.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <utility>
@@ -24,7 +25,11 @@ using Mavorin::Shared::Tr;
 TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
     : QWidget(parent), target_(target) {
   setObjectName(QStringLiteral("SearchPanel"));
-  auto *row = new QHBoxLayout(this);
+  // One row where the bar is wide enough, else the search box (with the hide button), the replace
+  // box, the step buttons and the options go on in lines of their own, and where the bar is too
+  // narrow for the option buttons one button holds them in its menu: the bar never asks for the
+  // width of the whole row.
+  auto *row = new TWrapLayout(this);
   row->setContentsMargins(4, 3, 4, 3);
   row->setSpacing(4);
   HideSearchButton = new QToolButton(this);
@@ -54,8 +59,10 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
   };
   SearchComboBox = makeBox("SearchComboBox", "Write here what you search and then press ENTER",
                            ProgramConfig().History.Searchs);
+  row->EndGroup(); // the hide button and the search box: one group
   ReplaceComboBox = makeBox("ReplaceComboBox", "Write here your replace text and then press ENTER",
                             ProgramConfig().History.Replaces);
+  row->EndGroup();
   auto makeButton = [this, row](const char *name, const QString &caption, const char *hint) {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
@@ -68,12 +75,17 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
   ReplaceButton = makeButton("ReplaceButton", QString(), "Click to search and replace");
   PrevSearchResultButton = makeButton("PrevSearchResultButton", Tr("Prev."), "Previous search result");
   NextSearchResultButton = makeButton("NextSearchResultButton", Tr("Next"), "Next search result");
-  row->addStretch();
+  row->EndGroup();
   UseMatchCaseButton = makeButton("UseMatchCaseButton", Tr("Match case"), "");
   UseWholeWordsButton = makeButton("UseWholeWordsButton", Tr("Whole words"),
                                    "Check this button to find whole words in your search");
   UseRegExpButton = makeButton("UseRegExpButton", Tr("Regular expression"),
                                "Check this button to use Regular Expressions in your search");
+  SearchOptionsButton = makeButton("SearchOptionsButton", Tr("Options"), "The search options");
+  SearchOptionsButton->setFocusPolicy(Qt::TabFocus);
+  SearchOptionsButton->hide();
+  auto *optionsMenu = new QMenu(SearchOptionsButton);
+  SearchOptionsButton->setMenu(optionsMenu);
   const Shared::TEditorGeneralConfig &g = ProgramConfig().EditorGeneral;
   for (auto [button, value] : {std::pair{UseMatchCaseButton, g.UseInSearchMatchCase},
                                std::pair{UseWholeWordsButton, g.UseInSearchWholeWord},
@@ -81,6 +93,13 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
     button->setCheckable(true);
     button->setChecked(value);
     button->setFocusPolicy(Qt::TabFocus);
+    // Its entry in the options' menu, checked as the button is.
+    QAction *entry = optionsMenu->addAction(button->text());
+    entry->setCheckable(true);
+    entry->setChecked(value);
+    entry->setToolTip(button->toolTip());
+    connect(entry, &QAction::toggled, button, &QPushButton::setChecked);
+    connect(button, &QPushButton::toggled, entry, &QAction::setChecked);
   }
   // Every click is stored at once; every search step reads the stored flags.
   connect(UseMatchCaseButton, &QPushButton::toggled, this,
@@ -95,6 +114,46 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
   connect(SearchComboBox, &QComboBox::editTextChanged, this, [this] { emit StateChanged(); });
   QWidget::setTabOrder(SearchComboBox, ReplaceComboBox);
   hide();
+}
+
+QSize TEditorSearchBar::minimumSizeHint() const {
+  QSize least = layout()->minimumSize();
+  int widest = SearchOptionsButton->minimumSizeHint().width();
+  for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow() || w->isHidden() || w == UseMatchCaseButton ||
+        w == UseWholeWordsButton || w == UseRegExpButton)
+      continue;
+    widest = std::max(widest, w->minimumSizeHint().expandedTo(w->minimumSize()).width());
+  }
+  // The hide button and the search box on one line.
+  widest = std::max(widest, HideSearchButton->minimumSizeHint().width() + layout()->spacing() +
+                                SearchComboBox->minimumSizeHint().width());
+  const QMargins m = layout()->contentsMargins();
+  least.setWidth(widest + m.left() + m.right());
+  return least;
+}
+
+void TEditorSearchBar::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  FoldOptions();
+}
+
+void TEditorSearchBar::FoldOptions() {
+  const QMargins m = layout()->contentsMargins();
+  int widest = 0;
+  for (QPushButton *button : {UseMatchCaseButton, UseWholeWordsButton, UseRegExpButton})
+    widest = std::max(widest, button->sizeHint().width());
+  const bool fold = width() - m.left() - m.right() < widest;
+  if (SearchOptionsButton->isHidden() == !fold)
+    return;
+  // The focus on an option that goes to the menu goes to the button that holds it.
+  const bool focused = UseMatchCaseButton->hasFocus() || UseWholeWordsButton->hasFocus() ||
+                       UseRegExpButton->hasFocus();
+  SearchOptionsButton->setVisible(fold);
+  for (QPushButton *button : {UseMatchCaseButton, UseWholeWordsButton, UseRegExpButton})
+    button->setVisible(!fold);
+  if (focused && fold)
+    SearchOptionsButton->setFocus();
 }
 
 void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
@@ -140,6 +199,9 @@ void TEditorSearchBar::MarkNoMatch(bool noMatch) {
 }
 
 bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
+  // A read-only text takes a replacement no more than a key: nothing is asked nor written.
+  if (replace && !target_.TakesEdits())
+    return false;
   const QString pattern = SearchComboBox->currentText();
   const QString replaceText = ReplaceComboBox->currentText();
   Shared::THistoryConfig &history = ProgramConfig().History;
@@ -195,7 +257,11 @@ bool TEditorSearchBar::SearchNext(bool replace, bool backwards) {
             TConfirmReplaceForm &dlg = ConfirmReplaceForm();
             dlg.PrepareShow(target_.ScreenRect(), box.x(), box.y(), box.y() + box.height(),
                             SearchComboBox->currentText());
-            switch (dlg.Ask()) {
+            const int answer = dlg.Ask();
+            // The text turned read-only while the question was open (its object went).
+            if (!target_.TakesEdits())
+              return IdeCore::TReplaceAnswer::Cancel;
+            switch (answer) {
             case mrYes: return IdeCore::TReplaceAnswer::Yes;
             case mrNo: return IdeCore::TReplaceAnswer::No;
             case mrYesToAll: return IdeCore::TReplaceAnswer::YesToAll;

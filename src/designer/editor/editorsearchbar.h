@@ -40,6 +40,8 @@ public:
   virtual void MoveCaretToStart() = 0;
   virtual void MoveCaretToEnd() = 0;
   virtual void FocusText() = 0;
+  // False while the text is read-only: Replace then changes nothing and asks nothing.
+  virtual bool TakesEdits() const = 0;
 };
 
 // The bar's widgets by the names hosts and tests know them; the editor view shows them as its own.
@@ -55,6 +57,9 @@ struct TSearchBarParts {
   QPushButton *UseMatchCaseButton = nullptr;
   QPushButton *UseWholeWordsButton = nullptr;
   QPushButton *UseRegExpButton = nullptr;
+  // Where the bar is too narrow for the three option buttons, this one holds them, each an entry
+  // of its menu (checked as its button is); hidden otherwise.
+  QPushButton *SearchOptionsButton = nullptr;
 };
 
 class TEditorSearchBar : public QWidget, public TSearchBarParts {
@@ -72,17 +77,24 @@ public:
   bool SearchNext(bool replace, bool backwards);
   bool SearchBoxShowsNoMatch() const { return noMatch_; }
 
+  // As narrow as its widest field or button, the options in their menu (its height is that of
+  // the lines it takes at its width).
+  QSize minimumSizeHint() const override;
+
 signals:
   // The search text, the mode or the text changed: the view's commands are evaluated again.
   void StateChanged();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   bool HandleBoxKey(QComboBox *box, QKeyEvent *event);
   void RunBarStep(bool replace);
   void MarkNoMatch(bool noMatch);
+  // The option buttons, or the one that holds them where the bar is too narrow for them.
+  void FoldOptions();
 
   ISearchTarget &target_;
   bool noMatch_ = false;

@@ -55,6 +55,7 @@ public:
   void MoveCaretToStart() override { editor_->SendScintilla(Sci::SCI_GOTOPOS, 0); }
   void MoveCaretToEnd() override { editor_->SendScintilla(Sci::SCI_DOCUMENTEND); }
   void FocusText() override { editor_->setFocus(); }
+  bool TakesEdits() const override { return !editor_->isReadOnly(); }
 
 private:
   int ByteOf(qsizetype offset) const { return Utf8Length(QStringView(text_).left(offset)); }

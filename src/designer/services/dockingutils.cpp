@@ -3,17 +3,22 @@
 #include "idecore/windowplace.h"
 #include "shared/programpaths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace Mavorin::Designtime {
 
@@ -22,17 +27,36 @@ using Mavorin::Shared::TProgramPaths;
 namespace {
 const QLatin1String kSessionLayout("Session");
 
-// The window system's frame around a window: its own once it has one, else that of the window
-// it belongs to (the same window system frames both alike); none without a window manager.
-QMargins FrameMarginsOf(QWidget *window) {
+// The window system's frame around a window: its own once it has one, else that of the window it
+// belongs to (the same window system frames both alike), the one that window had while normal
+// where it is maximized or full screen now (such a frame is narrower, or none); none without a
+// window manager. `sure` tells whether it is the window's own frame or the normal frame of a window
+// it belongs to, which it will get too (not a guess from a window in another state).
+QMargins FrameMarginsOf(QWidget *window, bool *sure = nullptr) {
+  QMargins guess;
   for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-    if (const QWindow *handle = w->windowHandle(); handle && handle->isVisible()) {
-      const QMargins margins = handle->frameMargins();
-      if (!margins.isNull())
-        return margins;
+    const QWindow *handle = w->windowHandle();
+    if (!handle || !handle->isVisible())
+      continue;
+    const QMargins margins = handle->frameMargins();
+    if (w == window || !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      if (margins.isNull())
+        continue;
+      if (sure)
+        *sure = true;
+      return margins;
     }
+    if (const QMargins normal = TDockingUtils::NormalFrame(w); !normal.isNull()) {
+      if (sure)
+        *sure = true;
+      return normal;
+    }
+    if (guess.isNull())
+      guess = margins;
   }
-  return QMargins();
+  if (sure)
+    *sure = false;
+  return guess;
 }
 
 // The screen a frame lies on: the one holding its centre, else the one it overlaps most, else the
@@ -70,17 +94,48 @@ QSize DefaultFloatSize(const QDockWidget *dock, const QRect &area) {
       .expandedTo(dock->minimumSize());
 }
 
-// A window fitted before its frame was known (its first show, under a window manager that frames
-// it once it is mapped): fitted again, once, as soon as the frame is known, so that the title bar
-// is on the screen too. Without a frame there is nothing more to do.
+// Where a panel floated at its default place (`place`, its frame) goes when other floated panels
+// already stand there (several stored on a larger screen, all taking the default place): one step
+// (a title bar) further down and right, cascading, back to the area's corner where that would
+// leave the area, until its corner is no other panel's; so that each shows its title bar.
+QPoint FreeFloatCorner(const QDockWidget *dock, const QRect &place, const QRect &area, int step) {
+  QList<QPoint> taken;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *other = qobject_cast<QDockWidget *>(w); other && other != dock && other->isFloating())
+      if (const QRect frame = other->frameGeometry(); area.contains(frame))
+        taken.append(frame.topLeft());
+  const int roomX = std::max(area.width() - place.width(), 0) + 1;
+  const int roomY = std::max(area.height() - place.height(), 0) + 1;
+  const QPoint start(std::clamp(place.x() - area.x(), 0, roomX - 1),
+                     std::clamp(place.y() - area.y(), 0, roomY - 1));
+  for (int k = 0; k < 100; ++k) {
+    const QPoint corner = area.topLeft() + QPoint((start.x() + k * step) % roomX,
+                                                  (start.y() + k * step) % roomY);
+    if (std::none_of(taken.begin(), taken.end(), [&](const QPoint &other) {
+          return std::abs(other.x() - corner.x()) < step && std::abs(other.y() - corner.y()) < step;
+        }))
+      return corner;
+  }
+  return place.topLeft();
+}
+
+// A window placed before its own frame was known, with no frame it is sure to get (none at all,
+// or only that of a maximized window it belongs to, which has no borders): fitted again, once, as
+// soon as its own frame is known and it has the size it was shown at (as it frames the window, the
+// window manager may tell it the size its window was made at first), so that the title bar and the
+// borders are on the screen too. One opened at no stored place is centred then in the screen's
+// available area, frame and all (wherever the window manager put it as it framed it: nobody else
+// moved it before). Without a frame there is nothing more to do.
 class TFitWhenFramed : public QObject {
 public:
-  explicit TFitWhenFramed(QWidget *window) : QObject(window), window_(window) {
+  TFitWhenFramed(QWidget *window, bool centre)
+      : QObject(window), window_(window), centre_(centre) {
     setObjectName(Name());
     window->installEventFilter(this);
   }
 
   static QString Name() { return QStringLiteral("FitWhenFramed"); }
+  void SetCentre(bool centre) { centre_ = centre; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
@@ -93,6 +148,8 @@ protected:
       deleteLater();
       break;
     case QEvent::Show: // the window is mapped after its show event
+      shownSize_ = window_->size();
+      [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
       if (!checkQueued_) {
@@ -112,14 +169,133 @@ private:
     const QWindow *handle = window_->windowHandle();
     if (!handle || !handle->isVisible() || handle->frameMargins().isNull())
       return;
+    // As it frames the window, the window manager may tell it a place it had on the way there
+    // (the size and corner its window was made at) before the one it has: fitted once it has the
+    // size it was shown at again, as the window manager placed it.
+    if (window_->size() != shownSize_ && !window_->isMaximized() && !window_->isFullScreen())
+      return;
     window_->removeEventFilter(this);
     setObjectName(QString());
     deleteLater();
-    TDockingUtils::FitOnScreen(window_);
+    if (window_->isMaximized() || window_->isFullScreen())
+      return;
+    QRect place(window_->pos(), window_->size());
+    if (centre_) {
+      const QRect frame(place.topLeft(), place.size().grownBy(handle->frameMargins()));
+      if (QScreen *screen = ScreenOf(frame, window_)) {
+        QRect centred(QPoint(), frame.size());
+        centred.moveCenter(screen->availableGeometry().center());
+        if (centred.topLeft() != place.topLeft()) {
+          window_->move(centred.topLeft());
+          place.moveTopLeft(centred.topLeft());
+        }
+      }
+    }
+    TDockingUtils::FitPlaceOnScreen(window_, place);
   }
 
   QWidget *window_;
+  bool centre_;
+  QSize shownSize_;
   bool checkQueued_ = false;
+};
+
+// The window's own frame is known (it is shown and framed).
+bool OwnFrameKnown(const QWidget *window) {
+  const QWindow *handle = window->windowHandle();
+  return handle && handle->isVisible() && !handle->frameMargins().isNull();
+}
+
+// A window not shown yet is fitted again once its own frame is known (one installed already is
+// kept, told whether to centre the window).
+void FitWhenFramed(QWidget *window, bool centre) {
+  if (window->isVisible() || OwnFrameKnown(window))
+    return;
+  if (auto *pending = window->findChild<TFitWhenFramed *>(TFitWhenFramed::Name(),
+                                                          Qt::FindDirectChildrenOnly)) {
+    if (centre)
+      pending->SetCentre(true);
+    return;
+  }
+  new TFitWhenFramed(window, centre);
+}
+
+// Keeps a window's minimum size within its screen (KeepMinimumOnScreen): the minimum its layout
+// asks for, cut down to the room the screen's available area leaves inside the window's frame,
+// set as the window is shown (before it is mapped) and each time the layout or the window's state,
+// screen or place changes; from then on the layout leaves the window's minimum to it. A normal
+// window made larger by it is kept on the screen.
+class TMinimumOnScreen : public QObject {
+public:
+  explicit TMinimumOnScreen(QWidget *window) : QObject(window), window_(window) {
+    setObjectName(Name());
+    window->installEventFilter(this);
+  }
+
+  static QString Name() { return QStringLiteral("MinimumOnScreen"); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != window_)
+      return false;
+    switch (event->type()) {
+    case QEvent::LayoutRequest: // before the layout is laid out anew
+    case QEvent::Show:          // before the window is mapped
+      Apply();
+      break;
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+    case QEvent::ScreenChangeInternal:
+      if (!queued_) {
+        queued_ = true;
+        QTimer::singleShot(0, this, [this] {
+          queued_ = false;
+          Apply();
+        });
+      }
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  void Apply() {
+    QLayout *layout = window_->layout();
+    if (!layout)
+      return;
+    QSize least = layout->totalMinimumSize();
+    QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      // The frame it has while normal: a maximized window's is narrower, and it is made normal
+      // again with the same minimum.
+      QMargins frame = TDockingUtils::NormalFrame(window_);
+      if (frame.isNull())
+        frame = FrameMarginsOf(window_);
+      least = least.boundedTo(
+          screen->availableGeometry().size().shrunkBy(frame).expandedTo(QSize(1, 1)));
+    }
+    if (!owned_) {
+      // Set here from now on, not by the layout (which would make the window as large as its
+      // minimum at once, out of its maximized state): a minimum set by hand is the window's own,
+      // one the same as before is no setting.
+      owned_ = true;
+      window_->setMinimumSize(0, 0);
+    } else if (window_->minimumSize() == least) {
+      return;
+    }
+    const QSize before = window_->size();
+    window_->setMinimumSize(least);
+    // A normal window made larger by its minimum stays on the screen, frame and all.
+    if (window_->isVisible() &&
+        (least.width() > before.width() || least.height() > before.height()))
+      TDockingUtils::FitOnScreen(window_);
+  }
+
+  QWidget *window_;
+  bool queued_ = false;
+  bool owned_ = false;
 };
 
 } // namespace
@@ -161,9 +337,11 @@ QRect FitPlace(QWidget *window, const QRect &place, bool keepPlace) {
 void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
   if (!window || window->isMaximized() || window->isFullScreen())
     return;
-  if (FrameMarginsOf(window).isNull() && !window->isVisible() &&
-      !window->findChild<QObject *>(TFitWhenFramed::Name(), Qt::FindDirectChildrenOnly))
-    new TFitWhenFramed(window);
+  // Fitted with a frame that may not be its own: fitted again once it has its own.
+  bool sure = false;
+  FrameMarginsOf(window, &sure);
+  if (!sure)
+    FitWhenFramed(window, false);
   const QSize inside = keepPlace && !window->testAttribute(Qt::WA_Resized)
                            ? window->sizeHint().expandedTo(window->minimumSize())
                            : window->size();
@@ -176,6 +354,41 @@ void TDockingUtils::FitOnScreen(QWidget *window, bool keepPlace) {
   if (!keepPlace)
     window->move(fitted.topLeft());
   window->resize(fitted.size());
+}
+
+void TDockingUtils::CentreOnScreen(QWidget *window, const QSize &size) {
+  if (!window)
+    return;
+  QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect area = screen->availableGeometry();
+  const QMargins margins = FrameMarginsOf(window);
+  const QSize inside = size.boundedTo(area.size().shrunkBy(margins)).expandedTo(QSize(1, 1));
+  QRect frame(QPoint(), inside.grownBy(margins));
+  frame.moveCenter(area.center());
+  window->resize(inside);
+  window->move(frame.topLeft());
+  FitWhenFramed(window, true);
+}
+
+namespace {
+const char *const kNormalFrame = "mavorinNormalFrame";
+} // namespace
+
+void TDockingUtils::SetNormalFrame(QWidget *window, const QMargins &frame) {
+  if (window)
+    window->setProperty(kNormalFrame, QVariant::fromValue(frame));
+}
+
+QMargins TDockingUtils::NormalFrame(const QWidget *window) {
+  return window ? window->property(kNormalFrame).value<QMargins>() : QMargins();
+}
+
+void TDockingUtils::KeepMinimumOnScreen(QWidget *window) {
+  if (window && window->layout() &&
+      !window->findChild<QObject *>(TMinimumOnScreen::Name(), Qt::FindDirectChildrenOnly))
+    new TMinimumOnScreen(window);
 }
 
 QRect TDockingUtils::FitPlaceOnScreen(QWidget *window, const QRect &place) {
@@ -205,7 +418,7 @@ void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
                                                      : QRect();
       QRect place(QPoint(), size.grownBy(margins));
       place.moveCenter((over.isEmpty() ? area : over).center());
-      dock->move(place.topLeft());
+      dock->move(FreeFloatCorner(dock, place, area, std::max(margins.top(), 24)));
       dock->resize(size);
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Putting panels into a document area as tabs, bringing a panel forward, and the files of the
 // user's saved layouts.
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,11 @@ public:
   // area is shrunk and the window is not moved (a dialog the window system still centres). A
   // window whose minimum size is larger than the area takes the area, its minimum made smaller.
   static void FitOnScreen(QWidget *window, bool keepPlace = false);
+  // A window opening at no stored place, at `size`: centred in the available area of the screen
+  // it opens on (the primary one before it is shown), frame and all, and no larger than it; once
+  // its own frame is known (a window manager frames it after it is shown) it is centred and
+  // fitted again.
+  static void CentreOnScreen(QWidget *window, const QSize &size);
   // `place` (a frame's corner and an inside's size) fitted as FitOnScreen fits a window there;
   // when that differs from `place`, `window` is put at it. The place fitted.
   static QRect FitPlaceOnScreen(QWidget *window, const QRect &place);
@@ -39,6 +45,20 @@ public:
   // its minimum) centred on the window it floats over, so that it never hides all of it. Floated
   // again after it was docked, it comes back at that size.
   static void FitFloatOnScreen(QDockWidget *dock);
+
+  // From now on the minimum size `window` tells the window system is never larger than the
+  // available area of the screen it is on leaves inside its frame, whatever its panels ask (its
+  // own minimum size hint stays theirs): a window manager would make the window larger than the
+  // screen to honour it, or take it out of its maximized state. A normal window made larger by its
+  // minimum is kept on the screen. The panels themselves ask for no more than a small screen
+  // holds; this keeps the window on the screen should one ask for more.
+  static void KeepMinimumOnScreen(QWidget *window);
+
+  // The frame the window manager gave `window` while it was normal, as last seen (TNormalPlace
+  // tells it; none before): a maximized window's own frame is narrower, and a window that belongs
+  // to it gets the normal one.
+  static void SetNormalFrame(QWidget *window, const QMargins &frame);
+  static QMargins NormalFrame(const QWidget *window);
 
   // The layouts folder followed by name and ".xml".
   static QString UserLayoutPath(const QString &name);

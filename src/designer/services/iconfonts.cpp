@@ -3,6 +3,7 @@
 #include "shared/programpaths.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
@@ -29,6 +30,29 @@ bool &installed(TIconSet set) {
   return flags[static_cast<int>(set)];
 }
 
+// The icons drawn so far, by set, glyph and colours. Every caller of one picture gets the same
+// icon: Qt's pixmap cache keeps what it paints under each pixmap's own key, so an icon drawn anew
+// for every window that shows it (each editor's tool bar, each events document's tabs) would
+// leave one more set of pictures in that cache for every window opened, until the cache is full.
+struct TIconKey {
+  TIconSet Set;
+  char16_t Glyph;
+  QRgb Color;
+  QRgb Disabled;
+  bool HasDisabled;
+  bool operator==(const TIconKey &) const = default;
+};
+
+size_t qHash(const TIconKey &key, size_t seed = 0) {
+  return qHashMulti(seed, int(key.Set), key.Glyph, key.Color, key.Disabled, key.HasDisabled);
+}
+
+// Made on first use and freed with the fonts (Uninstall), before the application object goes.
+QHash<TIconKey, QIcon> *&drawnIcons() {
+  static QHash<TIconKey, QIcon> *icons = nullptr;
+  return icons;
+}
+
 } // namespace
 
 int TIconFonts::Install() {
@@ -53,6 +77,8 @@ void TIconFonts::Uninstall() {
   for (int id : installedIds())
     QFontDatabase::removeApplicationFont(id);
   installedIds().clear();
+  delete drawnIcons();
+  drawnIcons() = nullptr;
   for (const TFontFile &f : kFiles)
     installed(f.set) = false;
 }
@@ -75,6 +101,11 @@ QFont TIconFonts::Font(TIconSet set, int pixelSize) {
 QIcon TIconFonts::Icon(TIconSet set, char16_t glyph, const QColor &color, const QColor &disabledColor) {
   if (!Available(set))
     return {};
+  const TIconKey key{set, glyph, color.rgba(), disabledColor.rgba(), disabledColor.isValid()};
+  if (!drawnIcons())
+    drawnIcons() = new QHash<TIconKey, QIcon>;
+  if (const auto found = drawnIcons()->constFind(key); found != drawnIcons()->cend())
+    return found.value();
   QIcon icon;
   auto draw = [&](int size, const QColor &c) {
     QPixmap pixmap(size, size);
@@ -92,6 +123,7 @@ QIcon TIconFonts::Icon(TIconSet set, char16_t glyph, const QColor &color, const 
     if (disabledColor.isValid())
       icon.addPixmap(draw(size, disabledColor), QIcon::Disabled);
   }
+  drawnIcons()->insert(key, icon);
   return icon;
 }
 

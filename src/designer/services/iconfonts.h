@@ -23,7 +23,8 @@ public:
   // True when the set's font is registered.
   static bool Available(TIconSet set);
   // An icon of one glyph in colour, at 16, 20, 24 and 32 pixels (empty when the font is missing);
-  // with a valid disabledColor the disabled state is drawn in it.
+  // with a valid disabledColor the disabled state is drawn in it. Drawn once: every later call
+  // with the same set, glyph and colours returns that icon, until Uninstall.
   static QIcon Icon(TIconSet set, char16_t glyph, const QColor &color,
                     const QColor &disabledColor = QColor());
 };

@@ -50,8 +50,10 @@ void TNormalPlace::Learn() {
   // last one known stays.
   if (const QWindow *handle = window_->windowHandle()) {
     const QMargins margins = handle->frameMargins();
-    if (!margins.isNull())
+    if (!margins.isNull() && margins != margins_) {
       margins_ = margins;
+      TDockingUtils::SetNormalFrame(window_, margins);
+    }
   }
   learned_ = true;
 }

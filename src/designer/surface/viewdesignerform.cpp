@@ -490,7 +490,6 @@ void TViewDesignerForm::SelectAll() {
 }
 
 void TViewDesignerForm::ShowSelectionEvents(bool pointInsideView, bool fromDoubleClick) {
-  (void)fromDoubleClick;
   TAppModule *app = AppModule();
   if (!app)
     return;
@@ -503,6 +502,10 @@ void TViewDesignerForm::ShowSelectionEvents(bool pointInsideView, bool fromDoubl
     return;
   }
   if (selection.size() > 1) {
+    // A double click is on one control of several: it opens none of their events (F12 and the
+    // Events command open each one's).
+    if (fromDoubleClick)
+      return;
     for (TDesignControl *control : selection)
       if (!TControlsUtils::IsControlWithoutEvents(control))
         app->ShowControlCode(control);

@@ -9,7 +9,7 @@ import { openPage } from './browser.mjs';
 import { readIni, memberSections } from './ini.mjs';
 import { LAYOUT } from '../fixtures/runtime-app/app.mjs';
 import {
-  waitForView, assertNoFunctionAttributes, rectOf, assertClean,
+  waitForView, assertNoFunctionAttributes, rectOf, assertClean, pageTimePassed,
 } from './checks.mjs';
 
 // env(): { browser, sites: { fixed: url, scaled?: url } }, filled in by the caller's before().
@@ -99,7 +99,8 @@ export function appTests(env) {
     const { page, problems } = await openApp();
     await page.click('#TimerButton');
     await page.waitForFunction(() => document.querySelector('#TickLabel').textContent === '3');
-    await page.waitForTimeout(250);
+    // Four of its 50 ms periods of the page's own time: a tick still due would have come.
+    await pageTimePassed(page, 200);
     assert.equal(await page.textContent('#TickLabel'), '3');
     assert.equal(await page.evaluate(() => app._getLoadedViews().Main.Timer1.timer), null);
     assertClean(problems);

@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { HANG_GUARD_MS } from './checks.mjs';
 
 export const CHROMIUM = process.env.MAVORIN_CHROMIUM || '/usr/bin/chromium';
 
@@ -42,6 +43,10 @@ export async function openBrowser() {
 // Opens `url` in a new page and records the problems it reports.
 export async function openPage(browser, url, { viewport } = {}) {
   const page = await browser.context.newPage();
+  // Every wait of the page (for a selector, a function, a click's target) only guards against a
+  // hang.
+  page.setDefaultTimeout(HANG_GUARD_MS);
+  page.setDefaultNavigationTimeout(HANG_GUARD_MS);
   if (viewport) await page.setViewportSize(viewport);
   const problems = [];
   const expected = [];

@@ -47,7 +47,7 @@ export function compile(staged, { debug = false } = {}) {
     env: { ...process.env, HOME: staged.home, XDG_CONFIG_HOME: path.join(staged.home, '.config') },
     input: '\n',
     encoding: 'utf8',
-    timeout: 180000,
+    timeout: 10 * 60 * 1000, // only a guard against a hang
   });
   const output = `${result.stdout || ''}${result.stderr || ''}${result.error ? String(result.error) : ''}`;
   const ok = result.status === 0 && fs.existsSync(path.join(staged.www, 'index.html'));

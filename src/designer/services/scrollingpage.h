@@ -1,0 +1,14 @@
+#pragma once
+// A page of a panel whose rows need more room than a small screen leaves it (lists stacked over
+// each other beside the app's tool panels on 800 x 600): held in a frameless area that scrolls it,
+// as the options pages are, so that the panel never asks the window for more than the screen
+// holds. Where the page has room it looks as it would without the area, with no scroll bar.
+class QScrollArea;
+class QWidget;
+
+namespace Mavorin::Designtime {
+
+// `page` in a new scrolling area (which takes it over); the area, to put where the page went.
+QScrollArea *ScrollingPage(QWidget *page);
+
+} // namespace Mavorin::Designtime
