@@ -691,6 +691,11 @@ TEST_F(EditorFixture, ATakenTextReplacesOnlyWhatDiffers) {
     view->TakeText(QString::fromUtf8(c.Then));
     EXPECT_EQ(view->Text(), QString::fromUtf8(c.Then)) << c.Now;
   }
+  // An editor that takes no edits shows the stored text all the same, and still takes none.
+  Ed()->setReadOnly(true);
+  view->TakeText("shown while read-only");
+  EXPECT_EQ(view->Text(), "shown while read-only");
+  EXPECT_TRUE(Ed()->isReadOnly());
 }
 
 TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {

@@ -121,7 +121,13 @@ bool ShowChangedPart(QsciScintilla *editor, const QString &text) {
   const long mask = editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
   if (!QAccessible::isActive())
     editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
+  // A text that takes no edit shows it all the same, as a whole text put in does.
+  const bool readOnly = editor->isReadOnly();
+  if (readOnly)
+    editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0L);
   const bool changed = ReplaceChangedPart(editor, text);
+  if (readOnly)
+    editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1L);
   editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
   return changed;
 }

@@ -32,9 +32,10 @@ QString WholeText(const QsciScintilla *editor);
 // share, as one change; false (and nothing changed) when they are the same. What the change does
 // not reach stays as it was: its lines, styles and marks.
 bool ReplaceChangedPart(QsciScintilla *editor, const QString &text);
-// The same for a text that is no edit (a value stored elsewhere, shown): the component sends no
-// notification of it, so that no one takes it for the user's edit and its own accessibility
-// support does not count the characters before the change (unless a screen reader listens).
+// The same for a text that is no edit (a value stored elsewhere, shown), also in an editor that
+// takes no edits: the component sends no notification of it, so that no one takes it for the
+// user's edit and its own accessibility support does not count the characters before the change
+// (unless a screen reader listens).
 bool ShowChangedPart(QsciScintilla *editor, const QString &text);
 
 } // namespace Mavorin::Designtime
