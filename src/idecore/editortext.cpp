@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Mavorin::IdeCore {
@@ -24,7 +25,10 @@ TEditorFileText ReadEditorFile(const QString &path) {
   return file;
 }
 
-QString TrimmedLineEnds(const QString &text) { return ApplyEdits(text, TrailingBlankEdits(text)); }
+QString TrimmedLineEnds(const QString &text) {
+  const TTextEdits edits = TrailingBlankEdits(text);
+  return edits.empty() ? text : ApplyEdits(text, edits);
+}
 
 // ---- Edits over many lines -----------------------------------------------------------------
 
@@ -118,6 +122,23 @@ qsizetype OffsetAfterEdits(const TTextEdits &edits, qsizetype offset) {
 
 TTextEdits TrailingBlankEdits(QStringView text) {
   TTextEdits edits;
+  // The blanks before `end` (a line end or the end of the text).
+  const auto blanksBefore = [&](qsizetype end) {
+    qsizetype from = end;
+    while (from > 0 && IsBlank(text.at(from - 1)))
+      --from;
+    if (from < end)
+      edits.push_back({from, end - from, QString()});
+  };
+  if (!text.contains(QLatin1Char('\r'))) {
+    // Lines ended by LF alone (a stored value, a file of this system): from one line end to the
+    // next, a fast look for each.
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0;
+         at = text.indexOf(QLatin1Char('\n'), at + 1))
+      blanksBefore(at);
+    blanksBefore(text.size());
+    return edits;
+  }
   qsizetype blanksFrom = -1; // the start of the run of spaces and tabs before `i`
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && IsBlank(text.at(i))) {
@@ -130,6 +151,31 @@ TTextEdits TrailingBlankEdits(QStringView text) {
     blanksFrom = -1;
   }
   return edits;
+}
+
+bool HasTrailingBlanks(QByteArrayView utf8) {
+  const char *bytes = utf8.data();
+  const qsizetype size = utf8.size();
+  const auto blankBefore = [&](qsizetype end) {
+    return end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t');
+  };
+  if (size == 0)
+    return false;
+  if (blankBefore(size))
+    return true;
+  if (!std::memchr(bytes, '\r', size_t(size))) {
+    // LF alone: the C library's search from one line end to the next.
+    for (const char *at = static_cast<const char *>(std::memchr(bytes, '\n', size_t(size))); at;
+         at = static_cast<const char *>(
+             std::memchr(at + 1, '\n', size_t(bytes + size - (at + 1)))))
+      if (blankBefore(at - bytes))
+        return true;
+    return false;
+  }
+  for (qsizetype i = 0; i < size; ++i)
+    if ((bytes[i] == '\r' || bytes[i] == '\n') && blankBefore(i))
+      return true;
+  return false;
 }
 
 TLineBlock BlockOfLines(QStringView text, qsizetype from, qsizetype to) {

@@ -5,6 +5,7 @@
 // drives these over its widget.
 #include "shared/textfile.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -110,6 +111,8 @@ qsizetype OffsetAfterEdits(const TTextEdits &edits, qsizetype offset);
 
 // The spaces and tabs before every line end (CR, LF or CR LF) and at the end of the text.
 TTextEdits TrailingBlankEdits(QStringView text);
+// Whether a text (its UTF-8 bytes) has such spaces or tabs: a look at each line end, no more.
+bool HasTrailingBlanks(QByteArrayView utf8);
 
 // The lines a block command works on: those the range [from, to) touches, without a last line
 // that the range reaches only at its start. `First` is the start of the first line, `End` the end

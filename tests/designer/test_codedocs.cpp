@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -251,6 +252,42 @@ TEST_F(CodeDocs, TheTemplateIsStoredOnlyWithTheFirstKeystroke) {
   EXPECT_FALSE(form->CodeEditorForm()->Editor()->isUndoAvailable());
   form->SelectEvent(Tabs(Events(app)).indexOf("DblClick"));
   EXPECT_EQ(form->CodeEditorForm()->Text(), shown + "alert(1);");
+}
+
+// A tab's image shows whether its event has code: it is made again when the event gains or loses
+// its code, not at every key.
+TEST_F(CodeDocs, ATabsImageChangesOnlyWhenItsEventGainsOrLosesCode) {
+  ASSERT_EQ(TIconFonts::Install(), 3) << "the images are drawn from the icon fonts";
+  const auto uninstall = qScopeGuard([] { TIconFonts::Uninstall(); });
+  TAppModule *app = NewApp();
+  TDesignControl *label = AddLabel(app->CurrentView(), "SayHello");
+  app->ShowControlCode(label);
+  TControlEventsForm *form = Events(app)->ControlEventsForm();
+  QTabBar *tabs = form->EventsTabs();
+  const int dblClick = Tabs(Events(app)).indexOf("DblClick");
+  form->SelectEvent(dblClick);
+  const auto images = [tabs] {
+    QList<qint64> keys;
+    for (int i = 0; i < tabs->count(); ++i)
+      keys << tabs->tabIcon(i).cacheKey();
+    return keys;
+  };
+  const QList<qint64> empty = images();
+  TCodeEditorForm *editor = form->CodeEditorForm();
+  editor->Editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+  Type(editor, "a");
+  QList<qint64> withCode = images();
+  EXPECT_NE(withCode[dblClick], empty[dblClick]);
+  withCode[dblClick] = empty[dblClick];
+  EXPECT_EQ(withCode, empty) << "only the typed event's tab changes";
+  const QList<qint64> typed = images();
+  Type(editor, "lert(1);");
+  EXPECT_EQ(images(), typed);
+  // All the text gone: the event has no code any more.
+  editor->Editor()->selectAll(true);
+  QTest::keyClick(editor->Editor(), Qt::Key_Delete);
+  EXPECT_FALSE(form->EventHasCode("DblClick"));
+  EXPECT_NE(images()[dblClick], typed[dblClick]);
 }
 
 TEST_F(CodeDocs, OpenDocumentsAreReusedAndCloseWithTheirObjects) {

@@ -4,6 +4,7 @@
 #include "designer/editor/completionpopup.h"
 #include "designer/editor/confirmreplaceform.h"
 #include "designer/editor/scintillaedit.h"
+#include "designer/editor/scintillatext.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/ideservices.h"
 #include "idecore/commandtable.h"
@@ -617,6 +618,86 @@ TEST_F(EditorFixture, BracketMarksOnlyOnOperators) {
   EXPECT_TRUE(view->BracketMarks().isEmpty());
 }
 
+// The partner is looked for as far as it lies, no further: the text beyond is neither read nor
+// styled, however long; a partner far away and one before the bracket are found all the same,
+// brackets of another style (in strings, in comments) not counted on the way.
+TEST_F(EditorFixture, BracketMarksLookOnlyAsFarAsThePartner) {
+  view->SetEditorKind(TEditorKind::ekHtml);
+  QString page;
+  for (int i = 0; i < 20000; ++i)
+    page += QString("<p>Line %1 of a long page</p>\n").arg(i);
+  view->SetTextSilently("<div>" + page);
+  CaretAt(0);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{0, 4}));
+  const long length = Ed()->SendScintilla(Sci::SCI_GETLENGTH);
+  EXPECT_LT(Ed()->SendScintilla(Sci::SCI_GETENDSTYLED), 64 * 1024)
+      << "styled " << Ed()->SendScintilla(Sci::SCI_GETENDSTYLED) << " of " << length;
+
+  view->SetEditorKind(TEditorKind::ekJs);
+  QString body;
+  for (int i = 0; i < 5000; ++i)
+    body += QString("  f(a[%1], \"}\", '{'); // { }\n").arg(i);
+  const QString code = "function g() {\n" + body + "}\n";
+  view->SetTextSilently(code);
+  const int open = code.indexOf('{'), close = code.lastIndexOf('}');
+  CaretAt(open);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{open, close}));
+  CaretAt(close + 1);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{close, open}));
+  // Without its partner, a bracket alone is marked.
+  view->SetTextSilently("(" + body);
+  CaretAt(0);
+  EXPECT_EQ(view->BracketMarks(), (QList<int>{0}));
+}
+
+// A text another editor stored replaces only the part that differs: the text before it keeps its
+// styles (nothing to style again), the undo history starts there, no edit is reported, and the
+// caret stays on its line.
+TEST_F(EditorFixture, ATakenTextReplacesOnlyWhatDiffers) {
+  view->SetEditorKind(TEditorKind::ekJs);
+  QString code;
+  for (int i = 0; i < 5000; ++i)
+    code += QString("var value%1 = compute(%1);\n").arg(i);
+  view->SetTextSilently(code);
+  Ed()->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+  TypeText("x");
+  CaretAt(100);
+  int line = 0, index = 0;
+  Ed()->getCursorPosition(&line, &index);
+  const QString stored = view->Text() + "f();\n";
+  Ed()->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+  const int reported = changes;
+  view->TakeText(stored);
+  EXPECT_TRUE(view->Text() == stored);
+  EXPECT_EQ(changes, reported);
+  EXPECT_FALSE(Ed()->isUndoAvailable());
+  EXPECT_FALSE(view->IsModified());
+  int lineNow = 0, indexNow = 0;
+  Ed()->getCursorPosition(&lineNow, &indexNow);
+  EXPECT_EQ(lineNow, line);
+  EXPECT_GE(Ed()->SendScintilla(Sci::SCI_GETENDSTYLED), Utf8Length(code) - 64)
+      << "the text before the change was styled again";
+  // Whole characters change, whatever bytes they share.
+  const struct {
+    const char *Now, *Then;
+  } cases[] = {
+      {"caf\u00e9", "caf\u00e8"},         {"a\u00e9b", "a\u00e8\u00e9b"},
+      {"x\U0001F600y", "x\U0001F601y"}, {"", "abc"},
+      {"abc", ""},                        {"same", "same"},
+      {"ab\r\ncd", "ab\ncd"},
+  };
+  for (const auto &c : cases) {
+    view->SetTextSilently(QString::fromUtf8(c.Now));
+    view->TakeText(QString::fromUtf8(c.Then));
+    EXPECT_EQ(view->Text(), QString::fromUtf8(c.Then)) << c.Now;
+  }
+  // An editor that takes no edits shows the stored text all the same, and still takes none.
+  Ed()->setReadOnly(true);
+  view->TakeText("shown while read-only");
+  EXPECT_EQ(view->Text(), "shown while read-only");
+  EXPECT_TRUE(Ed()->isReadOnly());
+}
+
 TEST_F(EditorFixture, DarkThemeColoursFromTheDarkSet) {
   ProgramConfig().GUI.DarkTheme = true;
   TCodeEditorForm dark;
@@ -1081,6 +1162,24 @@ TEST_F(EditorFixture, GutterNumbersFollowTheSettings) {
   EXPECT_EQ(view->GutterWidth(), 0);
   EXPECT_EQ(Ed()->marginWidth(0), 0);
   EXPECT_EQ(view->GutterLineText(0), "");
+}
+
+// A text put in from code is no edit, and its signals are held meanwhile: the gutter is sized to
+// its lines all the same, grown for a long file and narrowed again for a short text.
+TEST_F(EditorFixture, TheGutterFitsATextPutInFromCode) {
+  ProgramConfig().EditorGutter.Autosize = true;
+  view->ApplySettings();
+  view->SetTextSilently("a\nb");
+  const int narrow = view->GutterWidth();
+  QString many;
+  for (int i = 0; i < 100000; ++i)
+    many += "x\n";
+  view->SetTextSilently(many);
+  EXPECT_GT(view->GutterWidth(), narrow);
+  view->TakeText("a\nb");
+  EXPECT_EQ(view->GutterWidth(), narrow);
+  view->TakeText(many);
+  EXPECT_GT(view->GutterWidth(), narrow);
 }
 
 // The gutter paints its gradient from the start colour at the left to the end colour at its

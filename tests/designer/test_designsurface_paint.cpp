@@ -470,6 +470,38 @@ TEST(DesignSurfacePaint, TilesShowTheirNameAtTheirUsualSize) {
   }
 }
 
+// A caption of a whole page (a comment, a text area's value, a label's text) is read only as far
+// as its box shows it: the control looks as it does with the start of the text, and painting it
+// lays out about what the box holds, whatever the length of the rest.
+TEST(DesignSurfacePaint, ALongCaptionCostsWhatItsBoxShows) {
+  TThemeScope light(false);
+  QString lines, paragraph;
+  for (int i = 0; i < 20000; ++i)
+    lines += QString("Line %1 of a long text\n").arg(i);
+  while (paragraph.size() < 400000)
+    paragraph += "words that go on and on without a line end ";
+  const struct {
+    int Role;
+    const char *Property;
+  } kinds[] = {{7001, "Comment"}, {5004, "Value"}, {1010, "Text"}};
+  for (const auto &kind : kinds) {
+    for (const QString &text : {lines, paragraph}) {
+      SCOPED_TRACE(QString("%1 %2").arg(kind.Property).arg(text == lines ? "lines" : "paragraph")
+                       .toStdString());
+      TTestView view(400, 300);
+      TDesignControl *control = view.Add(kind.Role, "long1", {20, 20, 300, 120});
+      TSurfaceHarness h(view);
+      const QRect r = TDesignSurface::AbsoluteRect(*control);
+      control->SetPropValue(kind.Property, text);
+      const qint64 before = TDesignSurface::CaptionCharacters();
+      const QImage whole = h.surface.Render(r);
+      EXPECT_LT(TDesignSurface::CaptionCharacters() - before, 20000);
+      control->SetPropValue(kind.Property, text.left(4000));
+      EXPECT_EQ(whole, h.surface.Render(r)) << "it looks as with the start of its text";
+    }
+  }
+}
+
 TEST(DesignSurfacePaint, ALabelShowsItsTextThroughRenamesAndEdits) {
   TThemeScope light(false);
   TTestView view(400, 300);

@@ -97,9 +97,25 @@ TEST(TrimmedLineEnds, OnlyBlanksBeforeALineEndGo) {
       {"\ta\r\n", "\ta\r\n"},
       {"a\u00A0 \r\n", "a\u00A0\r\n"},
       {"", ""},
+      // Lines ended by LF alone.
+      {"a \nb\t\n c \t", "a\nb\n c"},
+      {"  \n\t\n\n", "\n\n\n"},
+      {"a  b\n", "a  b\n"},
+      {" ", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TrimmedLineEnds(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+}
+
+// The look at the bytes finds what the trim would take, with any line ends.
+TEST(TrimmedLineEnds, TheBytesSayWhetherThereIsAnythingToTrim) {
+  for (const char *text :
+       {"a  \r\nb\r\n", "a\rb \nc", "ab\ncd\n", "ab\ncd ", "ab\ncd\t\n", "", " ", "\n",
+        "x\r\ny\r\n", "x \r", "\u00e9 \n", "\u00e9\u00a0\n", "a b\nc\td"}) {
+    const QString decoded = QString::fromUtf8(text);
+    EXPECT_EQ(HasTrailingBlanks(QByteArrayView(text)), !TrailingBlankEdits(decoded).empty())
+        << text;
+  }
 }
 
 // The commands over many lines, each one list of edits of the text as it was: the text they

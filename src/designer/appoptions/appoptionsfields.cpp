@@ -4,6 +4,7 @@
 
 #include "designer/documents/appmodule.h"
 #include "designer/editor/highlighters.h"
+#include "designer/editor/scintillatext.h"
 #include "designer/services/ideservices.h"
 #include "shared/format.h"
 #include "shared/graphicutils.h"
@@ -170,9 +171,9 @@ QsciScintilla *TAppOptionsDockForm::AddCode(QLayout *into, QWidget *parent, cons
   Bind(
       editor, ValueOf(field),
       [editor](const QVariant &value) {
-        // The same text leaves the caret and the undo steps where they are.
-        if (editor->text() != value.toString())
-          editor->setText(value.toString());
+        // The same text leaves the caret and the undo steps where they are; another changes only
+        // the part that differs (the app's style typed into its document, a key at a time).
+        ShowChangedPart(editor, value.toString());
       },
       [this, editor, field, prop] {
         if (prop)

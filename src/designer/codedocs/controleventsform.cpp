@@ -74,7 +74,9 @@ TControlEventsForm::TControlEventsForm(TAppModule &app, TPropertyHost *control, 
 
   const QStringList names = EventNames(control_);
   for (int i = 0; i < names.size(); ++i) {
-    tabs_->addTab(EventImage(EventHasCode(names[i])), names[i]);
+    const bool hasCode = EventHasCode(names[i]);
+    tabs_->addTab(EventImage(hasCode), names[i]);
+    tabs_->setTabData(i, hasCode);
     QAction *item = popup_->addAction(names[i]);
     item->setData(i);
     connect(item, &QAction::triggered, this, [this, i] { guarded([&] { SelectEvent(i); }); });
@@ -194,8 +196,15 @@ void TControlEventsForm::EditorChange() {
 }
 
 void TControlEventsForm::UpdateTabImages() {
-  for (int i = 0; i < tabs_->count(); ++i)
-    tabs_->setTabIcon(i, EventImage(EventHasCode(tabs_->tabText(i))));
+  // A tab's image is made again only when its event gains or loses its code (each key reaches
+  // here).
+  for (int i = 0; i < tabs_->count(); ++i) {
+    const bool hasCode = EventHasCode(tabs_->tabText(i));
+    if (tabs_->tabData(i) != QVariant(hasCode)) {
+      tabs_->setTabData(i, hasCode);
+      tabs_->setTabIcon(i, EventImage(hasCode));
+    }
+  }
 }
 
 void TControlEventsForm::ResetCodeCompletion() {

@@ -4,6 +4,7 @@
 #include "controls/plugincontrols.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/typingpause.h"
 
 #include <QScopedValueRollback>
 
@@ -171,7 +172,9 @@ bool TBoundText::Write(const QString &text) {
     return false;
   bool stored = true;
   {
-    // The object announces the change: its own view and the app are marked from there.
+    // The object announces the change: its own view and the app are marked from there. What only
+    // shows the value elsewhere may wait until the typing pauses.
+    const TTypedEdit typed;
     const QScopedValueRollback<bool> writing(writing_, true);
     switch (kind_) {
     case TKind::Event:

@@ -67,8 +67,9 @@ public:
   // The stored text, from now on the one the editor shows: a value stored elsewhere later is
   // told against it.
   QString Take();
-  // Stores `text` into the object, which announces it like any edit. False when nothing could be
-  // stored: the object is gone, or has no such text.
+  // Stores `text` into the object, which announces it like any edit: one typed into an editor,
+  // which what only shows the value elsewhere may follow once the typing pauses (TypingPause).
+  // False when nothing could be stored: the object is gone, or has no such text.
   bool Write(const QString &text);
 
 signals:

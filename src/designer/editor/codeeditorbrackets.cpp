@@ -5,7 +5,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QByteArray>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -71,18 +74,16 @@ void TBracketMarks::Update(TEditorKind kind, bool highlighted) {
   } else {
     return;
   }
-  // Only brackets the lexer calls operators (not inside strings or comments).
-  // The partner may lie anywhere behind: bracket matching compares styles, so style it all.
-  const int endStyled = int(editor_->SendScintilla(Sci::SCI_GETENDSTYLED));
-  if (endStyled < length)
-    editor_->SendScintilla(Sci::SCI_COLOURISE, long(endStyled), long(-1));
+  // Only brackets the lexer calls operators (not inside strings or comments). The lexer styles
+  // the text as far as the look goes, no further: the bracket's line first.
+  StyleTo(pos);
   const int style = int(editor_->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
   if (!THighlightersModule::OperatorStyles(kind).contains(style))
     return;
   const bool angles = THighlightersModule::MarksAngleBrackets(kind);
   if ((s == '<' || s == '>') && !angles)
     return;
-  const int partner = int(editor_->SendScintilla(Sci::SCI_BRACEMATCH, long(pos), long(0)));
+  const int partner = Partner(pos, s, style, length);
   auto mark = [this](int at) {
     for (int ind : {kBracketBoxIndicator, kBracketTextIndicator}) {
       editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, ind);
@@ -93,6 +94,57 @@ void TBracketMarks::Update(TEditorKind kind, bool highlighted) {
   mark(pos);
   if (partner >= 0)
     mark(partner);
+}
+
+void TBracketMarks::StyleTo(int end) {
+  // Whole lines: a lexer may style a character by what follows it on its line (HTML's "<" by
+  // the tag name after it).
+  const long line = editor_->SendScintilla(Sci::SCI_LINEFROMPOSITION, long(end));
+  const long upTo = line + 1 < editor_->SendScintilla(Sci::SCI_GETLINECOUNT)
+                        ? editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
+                        : editor_->SendScintilla(Sci::SCI_GETLENGTH);
+  const long endStyled = editor_->SendScintilla(Sci::SCI_GETENDSTYLED);
+  if (endStyled < upTo)
+    editor_->SendScintilla(Sci::SCI_COLOURISE, endStyled, upTo);
+}
+
+int TBracketMarks::Partner(int pos, char bracket, int style, int length) {
+  // As the component's own matching: the other bracket of the pair at the same depth, only
+  // brackets of the bracket's style counted. The text is read (and styled) in steps that grow
+  // from the bracket on, so that the look costs the distance to the partner, whatever the size of
+  // the text around.
+  char open = 0, close = 0;
+  switch (bracket) {
+  case '(': case ')': open = '('; close = ')'; break;
+  case '[': case ']': open = '['; close = ']'; break;
+  case '{': case '}': open = '{'; close = '}'; break;
+  default: open = '<'; close = '>'; break;
+  }
+  const bool forward = bracket == open;
+  int depth = 1;
+  int step = 4096;
+  QByteArray cells;
+  for (int from = forward ? pos + 1 : pos; forward ? from < length : from > 0;) {
+    const int start = forward ? from : std::max(0, from - step);
+    const int end = forward ? std::min(length, from + step) : from;
+    StyleTo(end);
+    // Each character with its style, two bytes a character.
+    cells.resize(2 * qsizetype(end - start) + 2);
+    editor_->SendScintilla(Sci::SCI_GETSTYLEDTEXT, long(start), long(end), cells.data());
+    const int count = end - start;
+    for (int k = 0; k < count; ++k) {
+      const int i = forward ? k : count - 1 - k;
+      const char c = cells[2 * i];
+      if ((c != open && c != close) || static_cast<unsigned char>(cells[2 * i + 1]) != style)
+        continue;
+      depth += c == bracket ? 1 : -1;
+      if (depth == 0)
+        return start + i;
+    }
+    from = forward ? end : start;
+    step = std::min(step * 2, 1 << 20);
+  }
+  return -1;
 }
 
 } // namespace Mavorin::Designtime

@@ -23,6 +23,11 @@ public:
   QList<int> Marks() const { return marks_; }
 
 private:
+  // The lexer has styled the text up to the end of the line holding `end` at least.
+  void StyleTo(int end);
+  // The byte position of the partner of the bracket at `pos`; -1 when it has none.
+  int Partner(int pos, char bracket, int style, int length);
+
   QsciScintilla *editor_;
   QList<int> marks_;
   bool updating_ = false;

@@ -4,6 +4,7 @@
 
 #include "designer/editor/highlighters.h"
 #include "designer/editor/scintillaedit.h"
+#include "designer/editor/scintillatext.h"
 #include "designer/services/ideservices.h"
 #include "idecore/editortext.h"
 #include "shared/format.h"
@@ -33,8 +34,13 @@ void TCodeEditorForm::LoadFromFile(const QString &path) {
 }
 
 QString TCodeEditorForm::StoredText() const {
-  const QString text = Text();
-  return ProgramConfig().EditorGeneral.TrimTrailingSpaces ? IdeCore::TrimmedLineEnds(text) : text;
+  // One read of the component's bytes; the trim looks at the line ends and changes the text only
+  // where blanks end a line.
+  const QByteArrayView bytes = TextBytes(editor_);
+  const QString text = QString::fromUtf8(bytes);
+  return ProgramConfig().EditorGeneral.TrimTrailingSpaces && IdeCore::HasTrailingBlanks(bytes)
+             ? IdeCore::TrimmedLineEnds(text)
+             : text;
 }
 
 bool TCodeEditorForm::MayWriteOver(const QString &path) {

@@ -399,9 +399,22 @@ void TCodeEditorForm::TakeText(const QString &text) {
   int line = 0;
   int index = 0;
   editor_->getCursorPosition(&line, &index);
-  SetTextSilently(text);
+  const bool was = silent_;
+  silent_ = true;
+  {
+    // Only the part that differs is replaced: a value another editor stored a key ago costs that
+    // key, whatever the text's size.
+    const QSignalBlocker blocker(editor_);
+    ShowChangedPart(editor_, text);
+    editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    editor_->setModified(false);
+  }
+  silent_ = was;
+  gutter_->UpdateWidth();
   line = qMin(line, qMax(0, editor_->lines() - 1));
   editor_->setCursorPosition(line, qMin(index, editor_->lineLength(line)));
+  UpdateBracketMarks();
+  UpdateActions();
 }
 
 void TCodeEditorForm::SetTextSilently(const QString &text) {
@@ -414,11 +427,13 @@ void TCodeEditorForm::SetTextSilently(const QString &text) {
     editor_->setModified(false);
   }
   silent_ = was;
+  // Its lines were not announced: the gutter takes their number here.
+  gutter_->UpdateWidth();
   UpdateBracketMarks();
   UpdateActions();
 }
 
-QString TCodeEditorForm::Text() const { return editor_->text(); }
+QString TCodeEditorForm::Text() const { return WholeText(editor_); }
 
 bool TCodeEditorForm::IsModified() const {
   // Asked of the component itself: its wrapper's copy misses the save point a silent fill sets

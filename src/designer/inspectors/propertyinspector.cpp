@@ -3,6 +3,7 @@
 #include "controls/ctl_httpclient.h"
 #include "designer/inspectors/inspectoritems.h"
 #include "designer/services/programhint.h"
+#include "designer/services/typingpause.h"
 #include "shared/i18n.h"
 #include "shared/programconfig.h"
 
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Mavorin::Designtime {
 
@@ -34,6 +36,42 @@ bool IsSecret(const TPropertyHost *host, const QString &name) {
          THttpClientControl::SecretProperties().contains(name);
 }
 
+qint64 paintedCharacters = 0;
+
+// What a value cell can show of `text` in `rect`: its first lines (a line wider than the cell cut
+// to a length no cell shows whole, each character being a pixel wide at least), then as much of
+// what follows. The style lays out the whole text it is given, also when the cell shows a line of
+// it (a long property holds a whole page); cut so, it shows and elides the same.
+QString ShownInCell(const QString &text, const QRect &rect, const QFontMetrics &metrics) {
+  const qsizetype wide = std::max<qsizetype>(512, 2 * qsizetype(rect.width()) + 2);
+  const qsizetype lines = std::max(2, rect.height() / std::max(1, metrics.lineSpacing()) + 2);
+  if (text.size() <= wide)
+    return text;
+  const auto cut = [&text](qsizetype from, qsizetype length) {
+    // Never between the two halves of a character.
+    if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate())
+      --length;
+    return QStringView(text).mid(from, length);
+  };
+  QString shown;
+  qsizetype at = 0;
+  for (qsizetype line = 0; line < lines && at < text.size(); ++line) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+    if (end < 0)
+      end = text.size();
+    shown += cut(at, std::min(end - at, wide));
+    at = end;
+    if (at < text.size()) {
+      shown += QLatin1Char('\n');
+      ++at;
+    }
+  }
+  // A line shown last is elided with what follows it.
+  if (at < text.size())
+    shown += cut(at, std::min(text.size() - at, wide));
+  return shown;
+}
+
 // Editors from the item class of the row's property type; the commit goes to the inspector.
 class TInspectorDelegate : public QStyledItemDelegate {
 public:
@@ -42,6 +80,8 @@ public:
 
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                         const QModelIndex &index) const override {
+    // The editor starts from the stored value, never from a cell still waiting for the pause.
+    inspector_->BringUpToDate();
     TPropertyHost *host = inspector_->Object();
     const QString name = index.data(kNameRole).toString();
     if (!host || name.isEmpty() || index.column() != 1)
@@ -80,12 +120,14 @@ public:
     return editor;
   }
   void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    inspector_->BringUpToDate();
     TPropertyHost *host = inspector_->Object();
     const QString name = index.data(kNameRole).toString();
     if (host && !name.isEmpty())
       ItemClassOf(*host, name).SetEditorText(editor, index.data(Qt::DisplayRole).toString());
   }
   void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+    inspector_->BringUpToDate();
     TPropertyHost *host = inspector_->Object();
     const QString name = index.data(kNameRole).toString();
     if (!host || name.isEmpty())
@@ -96,8 +138,10 @@ public:
   }
   void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ShownInCell(option->text, option->rect, option->fontMetrics);
     if (index.column() == 1 && IsSecret(inspector_->Object(), index.data(kNameRole).toString()))
       option->text = QString(option->text.size(), QLatin1Char('*'));
+    paintedCharacters += option->text.size();
   }
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -199,6 +243,7 @@ void TPropertyInspector::Clear() {
   updating_ = true;
   model_->removeRows(0, model_->rowCount());
   host_ = nullptr;
+  stale_ = false;
   updating_ = false;
 }
 
@@ -244,6 +289,17 @@ void TPropertyInspector::SetObject(TPropertyHost *host, const TInspectorDescript
 void TPropertyInspector::RefreshValues() {
   if (!host_)
     return;
+  if (TypingPause::InTypedEdit()) {
+    // A key typed into a bound editor: the cells show it once the typing pauses.
+    stale_ = true;
+    TypingPause::AtPause(this, [this] { BringUpToDate(); });
+    return;
+  }
+  Reload();
+}
+
+void TPropertyInspector::Reload() {
+  stale_ = false;
   updating_ = true;
   for (int c = 0; c < model_->rowCount(); ++c) {
     QStandardItem *head = model_->item(c, 0);
@@ -265,7 +321,15 @@ QString TPropertyInspector::CurrentProperty() const {
   return view_->currentIndex().siblingAtColumn(0).data(kNameRole).toString();
 }
 
+void TPropertyInspector::BringUpToDate() const {
+  if (stale_ && host_)
+    const_cast<TPropertyInspector *>(this)->Reload();
+}
+
+qint64 TPropertyInspector::PaintedCharacters() { return paintedCharacters; }
+
 QString TPropertyInspector::ValueText(const QString &name) const {
+  BringUpToDate();
   for (int c = 0; c < model_->rowCount(); ++c) {
     QStandardItem *head = model_->item(c, 0);
     for (int r = 0; r < head->rowCount(); ++r)
@@ -276,6 +340,7 @@ QString TPropertyInspector::ValueText(const QString &name) const {
 }
 
 QWidget *TPropertyInspector::EditValue(const QString &name) {
+  BringUpToDate();
   for (int c = 0; c < model_->rowCount(); ++c) {
     QStandardItem *head = model_->item(c, 0);
     for (int r = 0; r < head->rowCount(); ++r)
@@ -317,6 +382,7 @@ bool TPropertyInspector::CommitValue(const QString &name, const QString &text) {
 QWidget *TPropertyInspector::TypedEditor(QModelIndex &at) const {
   if (updating_ || !host_)
     return nullptr;
+  BringUpToDate();
   // An open editor is the current cell's: moving on commits and closes it.
   const QModelIndex index = view_->currentIndex().siblingAtColumn(1);
   const QString name = index.data(kNameRole).toString();

@@ -28,8 +28,14 @@ public:
   void SetObject(TPropertyHost *host, const TInspectorDescription &description);
   void Clear();
   TPropertyHost *Object() const { return host_; }
-  // Re-reads every value from the object (no write back).
+  // Re-reads every value from the object (no write back). An edit typed into a bound editor is
+  // shown once the typing pauses (TypingPause); whatever reads the cells before brings them up to
+  // date first.
   void RefreshValues();
+  // Re-reads the values when an edit typed into a bound editor still waits for the pause.
+  void BringUpToDate() const;
+  // How many characters the value cells handed to the style to paint, since the program started.
+  static qint64 PaintedCharacters();
   bool IsEmpty() const;
   // The property name of the current row; empty on a category or without a row.
   QString CurrentProperty() const;
@@ -61,6 +67,8 @@ protected:
 
 private:
   void UpdateDivider();
+  // Reads every value from the object into the cells.
+  void Reload();
   // The open cell editor when it holds typed text, with its index.
   QWidget *TypedEditor(QModelIndex &at) const;
   QTreeView *view_;
@@ -68,6 +76,8 @@ private:
   TPropertyHost *host_ = nullptr;
   bool updating_ = false;
   bool dividerQueued_ = false;
+  // The cells wait for the typing to pause.
+  bool stale_ = false;
   TPendingEdits pending_{this, [this] { return HasTyping(); }, [this] { return CommitTyping(); }};
 };
 

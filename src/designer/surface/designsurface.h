@@ -94,6 +94,10 @@ public:
   const TSurfaceSettings &Settings() const { return settings_; }
   void SetGrid(bool visible, bool snapToGrid, int columnSize, int rowSize);
 
+  // How many characters of the controls' captions the painting has laid out, since the program
+  // started.
+  static qint64 CaptionCharacters();
+
   // ---- geometry ----
   // The view area: (0, 0, FrameWidth, FrameHeight).
   QRect ViewArea() const;

@@ -133,38 +133,88 @@ QImage TDesignSurface::Picture(const QString &path) const {
 
 namespace {
 
-// The caption's lines after wrapping and cutting to the height, with the ellipsis.
+qint64 captionCharacters = 0;
+
+// Whether the caption has something other than white space to show (trimmed() would copy it).
+bool HasVisibleText(const QString &caption) {
+  return std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// The first `count` characters of `text` at most, a character kept whole.
+QStringView Prefix(QStringView text, qsizetype count) {
+  if (text.size() <= count)
+    return text;
+  return text.first(count > 0 && text.at(count - 1).isHighSurrogate() ? count - 1 : count);
+}
+
+// The caption's lines after wrapping and cutting to the height, with the ellipsis. Only what the
+// box can show is read and laid out: its rows, and of a line wider than the box its start, so
+// that a caption of a whole page (a comment, a text area's value) costs what the box shows.
 QStringList CaptionLines(const QString &caption, const QFont &font, int width, int height,
                          bool wrap, bool ellipsis) {
   const QFontMetrics fm(font);
+  const int lineHeight = std::max(1, fm.height());
+  const int fit = std::max(1, height / lineHeight);
+  // Wider than the box, each character being a quarter of a pixel wide at least.
+  const qsizetype wide = 4 * qsizetype(std::max(0, width)) + 256;
   QStringList lines;
-  const QStringList paragraphs = QString(caption).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-  for (const QString &par : paragraphs) {
+  // The characters of the lines from the last row on, which that row shows joined.
+  qsizetype lastRow = 0;
+  const auto add = [&](QString line) {
+    if (lines.size() >= fit - 1)
+      lastRow += line.size() + 1;
+    lines.append(std::move(line));
+  };
+  const auto enough = [&] { return lines.size() >= fit && lastRow > wide; };
+  qsizetype from = 0;
+  while (from <= caption.size() && !enough()) {
+    qsizetype end = caption.indexOf(QLatin1Char('\n'), from);
+    if (end < 0)
+      end = caption.size();
+    // A CR LF ends a paragraph as a LF does.
+    QStringView par = QStringView(caption).mid(from, end - from);
+    if (end < caption.size() && par.endsWith(QLatin1Char('\r')))
+      par.chop(1);
+    from = end + 1;
     if (!wrap || width <= 0) {
-      lines.append(par);
+      const QStringView shown = Prefix(par, wide);
+      captionCharacters += shown.size();
+      add(shown.toString());
       continue;
     }
-    QTextLayout layout(par, font);
+    // Laid out as far as the rows still to fill reach, and the last row's width after them.
+    const qsizetype rowsLeft = std::max<qsizetype>(0, fit - lines.size());
+    const QString laid = Prefix(par, (rowsLeft + 2) * wide).toString();
+    const bool cut = laid.size() < par.size();
+    captionCharacters += laid.size();
+    QTextLayout layout(laid, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     bool any = false;
+    QString last;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(width);
-      lines.append(par.mid(line.textStart(), line.textLength()).trimmed());
+      if (any)
+        add(last);
+      last = laid.mid(line.textStart(), line.textLength()).trimmed();
       any = true;
+      if (enough())
+        break;
     }
     layout.endLayout();
-    if (!any)
-      lines.append(QString());
+    // The line the cut ends could break elsewhere in the whole text: it is left out.
+    if (!any || !cut)
+      add(last);
+    if (cut)
+      break;
   }
-  const int lineHeight = std::max(1, fm.height());
-  const int fit = std::max(1, height / lineHeight);
   if (lines.size() > fit) {
     const QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
     lines = lines.mid(0, fit - 1);
-    lines.append(ellipsis ? fm.elidedText(rest, Qt::ElideRight, std::max(0, width)) : rest);
+    lines.append(ellipsis ? fm.elidedText(rest, Qt::ElideRight, std::max(0, width))
+                          : Prefix(rest, wide).toString());
   }
   if (ellipsis)
     for (QString &line : lines)
@@ -175,7 +225,7 @@ QStringList CaptionLines(const QString &caption, const QFont &font, int width, i
 
 void DrawCaption(QPainter &p, const QRect &rect, const TPreviewLook &look, const QFont &font,
                  const QColor &color, TPreviewLook::TVLayout layout) {
-  if (look.Caption.trimmed().isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+  if (!HasVisibleText(look.Caption) || rect.width() <= 0 || rect.height() <= 0)
     return;
   const QStringList lines =
       CaptionLines(look.Caption, font, rect.width(), rect.height(), look.WordWrap, look.EndEllipsis);
@@ -204,6 +254,8 @@ void DrawCaption(QPainter &p, const QRect &rect, const TPreviewLook &look, const
 }
 
 } // namespace
+
+qint64 TDesignSurface::CaptionCharacters() { return captionCharacters; }
 
 void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
                                   const QRect &clip) const {
@@ -281,7 +333,7 @@ void TDesignSurface::PaintControl(QPainter &p, const TDesignControl &control,
   const bool hasGlyph = wantsGlyph && g >= 8;
   // A container is a framed panel without caption, whatever its name left in the look.
   const bool isContainer = dynamic_cast<const TContainerControl *>(&control) != nullptr;
-  const bool hasCaption = !isContainer && !look.Caption.trimmed().isEmpty();
+  const bool hasCaption = !isContainer && HasVisibleText(look.Caption);
   QFont font = Canvas()->font();
   font.setPointSize(std::max(1, look.FontSize));
   font.setBold(look.FontBold);
