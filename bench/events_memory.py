@@ -33,7 +33,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 import genproject  # noqa: E402
-from idesession import end_ide, ide_env, ides_to_run, start_ide  # noqa: E402
+from idesession import (end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
+                        start_ide, window_origin)
 
 POLL = 0.05
 # An empty spot of the design surface, relative to the main window's top-left corner: right of
@@ -115,20 +116,6 @@ def wait_for(what, timeout, probe):
             return got
         time.sleep(POLL)
     sys.exit("%s did not happen within %d s" % (what, timeout))
-
-
-def main_window():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quenlix Mavorin"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    ids = out.stdout.split()
-    return ids[0].decode() if ids else None
-
-
-def window_origin(window):
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    values = dict(line.split("=", 1) for line in out.stdout.split() if "=" in line)
-    return int(values.get("X", 0)), int(values.get("Y", 0))
 
 
 def xdo(*args):

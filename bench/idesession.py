@@ -1,5 +1,5 @@
 """Starting and ending the IDE for the benches that drive it from outside (open_app.py,
-paste_app.py): each run gets its own temporary HOME, and the IDE runs in its own process group so
+paste_app.py, events_memory.py ...): each run gets its own temporary HOME, and the IDE runs in its own process group so
 that ending it ends whatever it started."""
 import ctypes
 import ctypes.util
@@ -59,6 +59,22 @@ def add_ide_bench_arguments(ap, timeout):
     ap.add_argument("--timeout", type=int, default=timeout)
     ap.add_argument("--work", default=None,
                     help="folder for the generated project (default: the system's temporary folder)")
+
+
+def main_window():
+    """The IDE's main window shown on the display (an X window id), or None."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quenlix Mavorin"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    ids = out.stdout.split()
+    return ids[0].decode() if ids else None
+
+
+def window_origin(window):
+    """The top-left corner of X window `window` on the screen."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    values = dict(line.split("=", 1) for line in out.stdout.split() if "=" in line)
+    return int(values.get("X", 0)), int(values.get("Y", 0))
 
 
 def ides_to_run(paths):

@@ -38,7 +38,8 @@ ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 from bigview import labels, make_project  # noqa: E402
-from idesession import end_ide, ide_env, ides_to_run, start_ide  # noqa: E402
+from idesession import (end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
+                        start_ide, window_origin)
 
 POLL = 0.01
 PROBE_EVERY = 0.5  # seconds between the start-up probes
@@ -47,20 +48,6 @@ PROBE_EVERY = 0.5  # seconds between the start-up probes
 SURFACE_POINT = (620, 450)
 # A point of the sample's blue "Say hello" button on the designer, relative to the window.
 BUTTON_POINT = (241, 271)
-
-
-def main_window():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quenlix Mavorin"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    ids = out.stdout.split()
-    return ids[0].decode() if ids else None
-
-
-def window_origin(window):
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    values = dict(line.split("=", 1) for line in out.stdout.split() if "=" in line)
-    return int(values.get("X", 0)), int(values.get("Y", 0))
 
 
 def fresh_env(work):
