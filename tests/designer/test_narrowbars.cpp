@@ -80,6 +80,14 @@ bool OnOneLine(QWidget *row) {
   return true;
 }
 
+// Shows `host` with `widget` as its only part, edge to edge, as a panel holds it.
+void ShowAlone(QWidget &host, QWidget *widget) {
+  auto *layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(widget);
+  host.show();
+}
+
 void LayOut(QWidget &host, int width) {
   host.resize(width, 600);
   for (int i = 0; i < 3; ++i) {
@@ -109,11 +117,8 @@ TEST(NarrowBars, TheCodeEditorsSearchBarReadsAtEveryWidth) {
       if (spanish)
         es = std::make_unique<Mavorin::Test::TSpanishTexts>();
       QWidget host;
-      auto *layout = new QVBoxLayout(&host);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto *view = new TCodeEditorForm(&host);
-      layout->addWidget(view);
-      host.show();
+      ShowAlone(host, view);
       view->ShowSearchBar(replace);
       QWidget *bar = view->SearchPanel;
       LayOut(host, 3000);
@@ -161,11 +166,8 @@ TEST(NarrowBars, TheSearchOptionsMenuIsTheOptionButtons) {
   ProgramConfig() = Mavorin::Shared::TProgramConfig();
   const Mavorin::Test::TSpanishTexts es;
   QWidget host;
-  auto *layout = new QVBoxLayout(&host);
-  layout->setContentsMargins(0, 0, 0, 0);
   auto *view = new TCodeEditorForm(&host);
-  layout->addWidget(view);
-  host.show();
+  ShowAlone(host, view);
   view->ShowSearchBar(false);
   LayOut(host, host.minimumSizeHint().width());
   ASSERT_TRUE(view->SearchOptionsButton->isVisible());
@@ -209,11 +211,8 @@ TEST_F(AppSearchRow, ReadsAtEveryWidth) {
     TAppModule *app = AppsModule().CreateApp(360, 640);
     ASSERT_NE(app, nullptr);
     QWidget host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *form = new TAppSearchDockForm(*app, &host);
-    layout->addWidget(form);
-    host.show();
+    ShowAlone(host, form);
     auto *row = form->findChild<QWidget *>(QStringLiteral("SearchPanel"));
     ASSERT_NE(row, nullptr);
     LayOut(host, 3000);

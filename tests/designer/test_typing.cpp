@@ -293,7 +293,8 @@ TEST_F(Typing, EachKeyIsStoredAtOnceAndWhatOnlyShowsItFollowsOnceTheTypingPauses
     EXPECT_TRUE(SavedFiles().contains("zqTyped")) << "the save right after the keys";
     if (!cell.isEmpty()) {
       // Once the typing pauses, the cell shows the value.
-      EXPECT_TRUE(QTest::qWaitFor([] { return !TypingPause::Waiting(); }, 10000));
+      EXPECT_TRUE(
+          QTest::qWaitFor([] { return !TypingPause::Waiting(); }, Mavorin::Test::kHangGuardMs));
       EXPECT_TRUE(CellShown(Inspector(), cell) == stored());
     }
     TypeAtEnd(editor, " zqMore");

@@ -27,6 +27,7 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <string>
@@ -216,6 +217,14 @@ inline std::string NameOf(const QWidget *w) {
 
 } // namespace Detail
 
+// The frame the window system drew around window `w`, as it tells it now. (A widget's own copy of
+// its frame is taken as it moves or is resized: a frame the window manager finished after that, as
+// it does at times with a window it has just framed, is not in it until the window moves again.)
+inline QRect DrawnFrame(const QWidget &w) {
+  const QWindow *handle = w.windowHandle();
+  return handle ? handle->frameGeometry() : w.frameGeometry();
+}
+
 // What is wrong with `dialog`, shown on a screen whose available area is `area`, one line each
 // (none: all is well): its frame off the area; a button of its Help / OK / Cancel row off the area
 // or cut by the dialog's edge; a visible widget its layouts place (a row's label or field, a
@@ -225,8 +234,8 @@ inline std::string PlacementFaults(Designtime::TPositionedDialog &dialog, const 
   using Detail::NameOf;
   using Detail::Text;
   std::string faults;
-  if (!area.contains(dialog.frameGeometry()))
-    faults += "the frame " + Text(dialog.frameGeometry()) + " is off the area " + Text(area) + "\n";
+  if (!area.contains(DrawnFrame(dialog)))
+    faults += "the frame " + Text(DrawnFrame(dialog)) + " is off the area " + Text(area) + "\n";
   const QRect inside(dialog.mapToGlobal(QPoint(0, 0)), dialog.size());
   for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
     const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
@@ -293,10 +302,11 @@ inline void StorePlace(Shared::TFormPosition &p, const QRect &place, int state =
 // (PlacementFaults). Where it fits (its stored size, else its own, frame included) it has that
 // size, at the stored corner, and shows no scroll bar, and it stores that place as it closes;
 // elsewhere the place it stores is on the screen. `settle` waits until the condition it is given
-// holds (the window system has framed and placed the window) or gives up.
+// holds (the window system has framed and placed the window) and the window system has done all
+// the program asked of it.
+using TSettle = std::function<void(QWidget &, const std::function<bool()> &)>;
 inline void CheckDialogOnScreen(const TPlacedDialog &d, const TDialogPlaceCase &place,
-                                QWidget &owner, const QRect &area,
-                                const std::function<void(const std::function<bool()> &)> &settle) {
+                                QWidget &owner, const QRect &area, const TSettle &settle) {
   std::unique_ptr<Designtime::TPositionedDialog> dialog = d.Make(&owner);
   const QSize own = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
   const QRect stored = place.Stored(area, own);
@@ -306,26 +316,25 @@ inline void CheckDialogOnScreen(const TPlacedDialog &d, const TDialogPlaceCase &
   // Where it fits with the frame it has now.
   const auto fits = [&] {
     const QRect inside = dialog->geometry();
-    const QRect framed = dialog->frameGeometry();
+    const QRect framed = DrawnFrame(*dialog);
     const QMargins frame(inside.left() - framed.left(), inside.top() - framed.top(),
                          framed.right() - inside.right(), framed.bottom() - inside.bottom());
     const QPoint corner = stored.isValid() ? stored.topLeft() : area.topLeft();
     return area.contains(QRect(corner, expected.grownBy(frame)));
   };
   dialog->show();
-  settle([&] {
-    if (dialog->geometry().top() <= dialog->frameGeometry().top() ||
-        !area.contains(dialog->frameGeometry()))
+  settle(*dialog, [&] {
+    if (dialog->geometry().top() <= DrawnFrame(*dialog).top() || !area.contains(DrawnFrame(*dialog)))
       return false;
     if (!stored.isValid() || !fits())
       return true;
-    return dialog->frameGeometry().topLeft() == stored.topLeft() && dialog->size() == expected;
+    return DrawnFrame(*dialog).topLeft() == stored.topLeft() && dialog->size() == expected;
   });
   EXPECT_EQ(PlacementFaults(*dialog, area), "");
   if (fits()) {
     EXPECT_EQ(ShownScrollBars(*dialog), 0);
     if (stored.isValid()) {
-      EXPECT_EQ(dialog->frameGeometry().topLeft(), stored.topLeft());
+      EXPECT_EQ(DrawnFrame(*dialog).topLeft(), stored.topLeft());
       EXPECT_EQ(dialog->size(), expected);
     }
   }

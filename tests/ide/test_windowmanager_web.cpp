@@ -45,6 +45,7 @@ using namespace Mavorin::Designtime;
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::TFormPosition;
 using Mavorin::Test::BinDir;
+using Mavorin::Test::DrawnFrame;
 using Mavorin::Test::kWindowStates;
 using Mavorin::Test::PlacedDialogs;
 using Mavorin::Test::PlacedKinds;
@@ -108,7 +109,7 @@ protected:
     QElapsedTimer shown;
     qint64 patience = 250;
     ASSERT_TRUE(SpinUntil([&] {
-      if (probe.isVisible() && probe.geometry().top() > probe.frameGeometry().top())
+      if (probe.isVisible() && probe.geometry().top() > DrawnFrame(probe).top())
         return true;
       if (!probe.isVisible() || shown.elapsed() > patience) {
         probe.hide();
@@ -133,7 +134,7 @@ protected:
       wm_.terminate();
       if (!wm_.waitForFinished(5000))
         wm_.kill();
-      wm_.waitForFinished(5000);
+      wm_.waitForFinished(Mavorin::Test::kHangGuardMs);
     }
   }
 
@@ -165,10 +166,10 @@ TEST_F(UnderAWindowManager, DialogsOpenWhereTheyWereClosed) {
       form->show();
       // Framed by the window manager: a title bar above the inside.
       EXPECT_TRUE(SpinUntil(
-          [&] { return form->geometry().top() > form->frameGeometry().top(); }))
+          [&] { return form->geometry().top() > DrawnFrame(*form).top(); }))
           << "no frame: is a window manager running?";
-      SpinUntil([&] { return form->frameGeometry().topLeft() == place; });
-      EXPECT_EQ(form->frameGeometry().topLeft(), place);
+      SpinUntil([&] { return DrawnFrame(*form).topLeft() == place; });
+      EXPECT_EQ(DrawnFrame(*form).topLeft(), place);
       EXPECT_EQ(form->size(), size);
       form->reject();
       EXPECT_EQ(QPoint(d.Position->Left, d.Position->Top), place);
@@ -200,6 +201,102 @@ bool InState(QWidget &w, Qt::WindowState state) {
 
 } // namespace
 
+#if defined(MAVORIN_TEST_XCB)
+
+namespace {
+
+// Whether the window manager has done all the program asked of it so far (a new minimum size, a
+// place): asked through the root window, as a pager asks, to keep `window` above the others and
+// then not, it answers in the order it was asked, so once both answers are seen on the window,
+// every earlier one has reached the program too.
+bool WindowManagerCaughtUp(QWidget &window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QApplication::processEvents();
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+  if (!connection)
+    return false;
+  const auto atom = [&](const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
+  const auto id = xcb_window_t(window.winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto ask = [&](bool keepAbove) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = state;
+    message.data.data32[0] = keepAbove ? 1 : 0;
+    message.data.data32[1] = above;
+    message.data.data32[3] = 2;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+  };
+  const auto isAbove = [&] {
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+      const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+        found = found || atoms[i] == above;
+    }
+    std::free(reply);
+    return found;
+  };
+  ask(true);
+  if (!SpinUntil(isAbove))
+    return false;
+  ask(false);
+  if (!SpinUntil([&] { return !isAbove(); }))
+    return false;
+  QApplication::processEvents();
+  return true;
+}
+
+// The frame the window manager draws around `w` as it is now.
+QMargins FrameOf(const QWidget &w) {
+  const QRect inside = w.geometry(), frame = DrawnFrame(w);
+  return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+} // namespace
+
+#endif
+
+namespace {
+
+// Whether the window manager has answered all the program asked of `window` so far. (Without
+// libxcb's headers the test has no way to ask it for a word: what reached the program by now.)
+bool WindowManagerAnswered(QWidget &window) {
+#if defined(MAVORIN_TEST_XCB)
+  return WindowManagerCaughtUp(window);
+#else
+  QApplication::processEvents();
+  return true;
+#endif
+}
+
+// Waits until the window manager has framed `dialog` and placed it as `placed` says, and has
+// answered whatever the program asked of it since.
+void SettleDialog(QWidget &dialog, const std::function<bool()> &placed) {
+  EXPECT_TRUE(SpinUntil(placed)) << "the window manager never framed and placed the dialog: frame "
+                                 << Text(DrawnFrame(dialog)) << ", inside "
+                                 << Text(dialog.geometry());
+  EXPECT_TRUE(WindowManagerAnswered(dialog));
+}
+
+} // namespace
+
 // Whatever state the main window or a dialog is in when it closes, the place stored is its normal
 // one, the frame's corner where the user saw it, and it opens there again, time after time (a
 // window minimized at Exit does not come back a title bar lower at each start). One stored
@@ -223,15 +320,15 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
         } else {
           EXPECT_TRUE(SpinUntil(
               [&] {
-                return window->geometry().top() > window->frameGeometry().top() &&
-                       window->frameGeometry().topLeft() == place.topLeft();
+                return window->geometry().top() > DrawnFrame(*window).top() &&
+                       DrawnFrame(*window).topLeft() == place.topLeft();
               }))
-              << "opened at " << Text(window->frameGeometry());
+              << "opened at " << Text(DrawnFrame(*window));
           EXPECT_EQ(window->size(), place.size());
         }
         window->setWindowState(c.State);
         EXPECT_TRUE(SpinUntil([&] { return InState(*window, c.State); }))
-            << "state " << int(window->windowState()) << " at " << Text(window->frameGeometry());
+            << "state " << int(window->windowState()) << " at " << Text(DrawnFrame(*window));
         kind.Close(*window);
         EXPECT_EQ(StoredPlace(*kind.Position), place) << Text(StoredPlace(*kind.Position));
         EXPECT_EQ(kind.Position->State, c.Stored);
@@ -242,10 +339,10 @@ TEST_F(UnderAWindowManager, WindowsStoreTheirNormalPlaceWhateverTheirState) {
         window->showNormal();
         EXPECT_TRUE(SpinUntil(
             [&] {
-              return window->frameGeometry().topLeft() == place.topLeft() &&
+              return DrawnFrame(*window).topLeft() == place.topLeft() &&
                      window->size() == place.size();
             }))
-            << "made normal at " << Text(window->frameGeometry());
+            << "made normal at " << Text(DrawnFrame(*window));
       }
     }
   }
@@ -266,10 +363,10 @@ TEST_F(UnderAWindowManager, AWindowStoredMaximizedLargerThanTheScreenIsMadeNorma
     EXPECT_TRUE(SpinUntil(
         [&] {
           return InState(*window, Qt::WindowNoState) &&
-                 window->geometry().top() > window->frameGeometry().top() &&
-                 area.contains(window->frameGeometry());
+                 window->geometry().top() > DrawnFrame(*window).top() &&
+                 area.contains(DrawnFrame(*window));
         }))
-        << "made normal at " << Text(window->frameGeometry());
+        << "made normal at " << Text(DrawnFrame(*window));
     kind.Close(*window);
     EXPECT_TRUE(area.contains(StoredPlace(*kind.Position))) << Text(StoredPlace(*kind.Position));
   }
@@ -293,7 +390,7 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
   owner.setGeometry(area.adjusted(60, 60, -60, -60));
   owner.show();
   ASSERT_TRUE(
-      SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
+      SpinUntil([&] { return owner.geometry().top() > DrawnFrame(owner).top(); }));
   for (const auto &place : places)
     for (QWidget *over : {static_cast<QWidget *>(nullptr), &owner}) {
       SCOPED_TRACE(place.Name);
@@ -317,10 +414,10 @@ TEST_F(UnderAWindowManager, ADialogTallerThanTheScreenWithItsFrameOpensWithinIt)
         dialog.show();
         EXPECT_TRUE(SpinUntil(
             [&] {
-              return dialog.geometry().top() > dialog.frameGeometry().top() &&
-                     area.contains(dialog.frameGeometry());
+              return dialog.geometry().top() > DrawnFrame(dialog).top() &&
+                     area.contains(DrawnFrame(dialog));
             }))
-            << "opened at " << Text(dialog.frameGeometry()) << " on " << Text(area);
+            << "opened at " << Text(DrawnFrame(dialog)) << " on " << Text(area);
         for (QPushButton *button : {dialog.HelpButton, dialog.OkButton, dialog.CancelButton}) {
           const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
           EXPECT_TRUE(area.contains(shown))
@@ -354,7 +451,7 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
     owner.setGeometry(area.adjusted(40, 40, -40, -40));
     owner.show();
     ASSERT_TRUE(
-        SpinUntil([&] { return owner.geometry().top() > owner.frameGeometry().top(); }));
+        SpinUntil([&] { return owner.geometry().top() > DrawnFrame(owner).top(); }));
     for (const bool spanish : {false, true}) {
       SCOPED_TRACE(spanish ? "es-ES" : "en-US");
       std::unique_ptr<Mavorin::Test::TSpanishInterface> es;
@@ -364,13 +461,7 @@ TEST_F(UnderAWindowManager, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
         for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
           SCOPED_TRACE(d.Name);
           SCOPED_TRACE(place.Name);
-          Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
-                                             [](const std::function<bool()> &placed) {
-                                               SpinUntil(placed, 5000);
-                                               // Whatever the program does once the window manager
-                                               // framed it, it has done.
-                                               SpinUntil([] { return false; }, 50);
-                                             });
+          Mavorin::Test::CheckDialogOnScreen(d, place, owner, area, SettleDialog);
         }
     }
   }
@@ -392,20 +483,19 @@ TEST_F(UnderAWindowManager, AMainWindowNeverPlacedOpensCentredWithinTheScreen) {
     form.LoadFormPosition();
     form.show();
     const auto centred = [&] {
-      const QRect frame = form.frameGeometry();
+      const QRect frame = DrawnFrame(form);
       return std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1 &&
              std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1;
     };
     EXPECT_TRUE(SpinUntil(
         [&] {
-          return form.geometry().top() > form.frameGeometry().top() &&
-                 area.contains(form.frameGeometry()) && centred();
-        },
-        10000))
-        << "opened at " << Text(form.frameGeometry()) << ", inside " << Text(form.geometry());
+          return form.geometry().top() > DrawnFrame(form).top() &&
+                 area.contains(DrawnFrame(form)) && centred();
+        }))
+        << "opened at " << Text(DrawnFrame(form)) << ", inside " << Text(form.geometry());
     form.SaveFormPosition();
     EXPECT_EQ(Text(StoredPlace(ProgramConfig().MainForm.Position)),
-              Text(QRect(form.frameGeometry().topLeft(), form.size())));
+              Text(QRect(DrawnFrame(form).topLeft(), form.size())));
   }
   StopWindowManager();
   ASSERT_NO_FATAL_FAILURE(StartWindowManager(QGuiApplication::primaryScreen()->geometry().size()));
@@ -432,11 +522,12 @@ TEST_F(UnderAWindowManager, AFloatedPanelStoresItsNormalPlaceWhateverItsState) {
       SpinUntil([&] { return dock->geometry() == floated; });
       ASSERT_EQ(dock->geometry(), floated) << Text(dock->geometry());
       dock->setWindowState(c.State);
-      // (This window manager keeps a floated panel, a tool window, out of full screen: that row
-      // asks only that the state asked for changes nothing of the place.)
-      const bool done = SpinUntil([&] { return InState(*dock, c.State); }, 3000);
-      if (c.State != Qt::WindowFullScreen) {
-        EXPECT_TRUE(done);
+      if (c.State == Qt::WindowFullScreen) {
+        // This window manager keeps a floated panel, a tool window, out of full screen: that row
+        // asks only that, once it has answered, the state asked for changes nothing of the place.
+        EXPECT_TRUE(WindowManagerAnswered(*dock));
+      } else {
+        EXPECT_TRUE(SpinUntil([&] { return InState(*dock, c.State); }));
       }
       ASSERT_TRUE(form.SaveLayout());
     }
@@ -674,74 +765,6 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 #if defined(MAVORIN_TEST_XCB)
 
-namespace {
-
-// Whether the window manager has done all the program asked of it so far (a new minimum size, a
-// place): asked through the root window, as a pager asks, to keep `window` above the others and
-// then not, it answers in the order it was asked, so once both answers are seen on the window,
-// every earlier one has reached the program too.
-bool WindowManagerCaughtUp(QWidget &window) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QApplication::processEvents();
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-  if (!connection)
-    return false;
-  const auto atom = [&](const char *name) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return a;
-  };
-  const xcb_atom_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
-  const auto id = xcb_window_t(window.winId());
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const auto ask = [&](bool keepAbove) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = state;
-    message.data.data32[0] = keepAbove ? 1 : 0;
-    message.data.data32[1] = above;
-    message.data.data32[3] = 2;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
-  };
-  const auto isAbove = [&] {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-      const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-        found = found || atoms[i] == above;
-    }
-    std::free(reply);
-    return found;
-  };
-  ask(true);
-  if (!SpinUntil(isAbove, 10000))
-    return false;
-  ask(false);
-  if (!SpinUntil([&] { return !isAbove(); }, 10000))
-    return false;
-  QApplication::processEvents();
-  return true;
-}
-
-// The frame the window manager draws around `w` as it is now.
-QMargins FrameOf(const QWidget &w) {
-  const QRect inside = w.geometry(), frame = w.frameGeometry();
-  return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
-}
-
-} // namespace
-
 // On a small and a common screen, in English and in Spanish, with the main window normal (at a
 // stored place within the screen) or maximized: the code editor's search bar (Ctrl+F) and replace
 // bar (Ctrl+H) in an app's events document, the app's Functions manager, languages, options,
@@ -771,7 +794,7 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
     editor->HideSearchBar();
     editor->window()->activateWindow();
     editor->Editor()->setFocus();
-    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
   };
   const auto barShown = [eventsEditor](TAppModule &app, bool replace) {
@@ -831,25 +854,24 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
           Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
           ASSERT_EQ(program.Start(), -1);
           Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
-          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }, 20000));
+          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
           TAppModule &app = *AppsModule().CurrentApp();
           ASSERT_TRUE(SpinUntil(
               [&] {
-                if (form->geometry().top() <= form->frameGeometry().top())
+                if (form->geometry().top() <= DrawnFrame(*form).top())
                   return false;
                 return maximized ? InState(*form, Qt::WindowMaximized)
-                                 : form->frameGeometry().topLeft() == place.topLeft() &&
+                                 : DrawnFrame(*form).topLeft() == place.topLeft() &&
                                        form->size() == place.size();
-              },
-              10000))
-              << "opened at " << Text(form->frameGeometry());
+              }))
+              << "opened at " << Text(DrawnFrame(*form));
           ASSERT_TRUE(WindowManagerCaughtUp(*form));
-          const QRect opened = form->frameGeometry();
+          const QRect opened = DrawnFrame(*form);
           ASSERT_TRUE(area.contains(opened)) << Text(opened);
           for (const TAction &action : actions) {
             SCOPED_TRACE(action.Name);
             action.Do(app);
-            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }, 5000));
+            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
             ASSERT_TRUE(WindowManagerCaughtUp(*form));
             // What the window asks of the window manager fits the screen, frame and all.
             const QSize room = area.size().shrunkBy(FrameOf(*form));
@@ -859,7 +881,7 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
             EXPECT_LE(form->minimumHeight(), room.height());
             // And the window is where it was, in its state.
             EXPECT_EQ(form->isMaximized(), maximized);
-            EXPECT_EQ(Text(form->frameGeometry()), Text(opened));
+            EXPECT_EQ(Text(DrawnFrame(*form)), Text(opened));
           }
           ASSERT_TRUE(form->close());
         }
@@ -896,22 +918,18 @@ TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrame
     if (normalBefore) {
       owner.show();
       ASSERT_TRUE(SpinUntil(
-          [&] { return owner.geometry().top() > owner.frameGeometry().top(); }, 5000));
+          [&] { return owner.geometry().top() > DrawnFrame(owner).top(); }));
       owner.setWindowState(Qt::WindowMaximized);
     } else {
       owner.showMaximized();
     }
-    ASSERT_TRUE(SpinUntil([&] { return InState(owner, Qt::WindowMaximized); }, 5000));
+    ASSERT_TRUE(SpinUntil([&] { return InState(owner, Qt::WindowMaximized); }));
     ASSERT_TRUE(WindowManagerCaughtUp(owner));
     for (const TPlacedDialog &d : PlacedDialogs(dir.Path()))
       for (const Mavorin::Test::TDialogPlaceCase &place : Mavorin::Test::kDialogPlaces) {
         SCOPED_TRACE(d.Name);
         SCOPED_TRACE(place.Name);
-        Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
-                                           [](const std::function<bool()> &placed) {
-                                             SpinUntil(placed, 5000);
-                                             SpinUntil([] { return false; }, 50);
-                                           });
+        Mavorin::Test::CheckDialogOnScreen(d, place, owner, area, SettleDialog);
       }
   }
   StopWindowManager();
@@ -937,13 +955,12 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
       form.show();
       ASSERT_TRUE(SpinUntil(
           [&] {
-            return form.geometry().top() > form.frameGeometry().top() &&
+            return form.geometry().top() > DrawnFrame(form).top() &&
                    (maximized ? InState(form, Qt::WindowMaximized)
-                              : form.frameGeometry().topLeft() == place.topLeft());
-          },
-          10000));
+                              : DrawnFrame(form).topLeft() == place.topLeft());
+          }));
       ASSERT_TRUE(WindowManagerCaughtUp(form));
-      const QRect opened = form.frameGeometry();
+      const QRect opened = DrawnFrame(form);
       auto *page = new QWidget;
       page->setObjectName(QStringLiteral("LargePage"));
       page->setMinimumSize(area.size() * 2);
@@ -955,10 +972,10 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
       EXPECT_LE(form.minimumHeight(), room.height());
       EXPECT_EQ(form.isMaximized(), maximized);
       if (maximized) {
-        EXPECT_EQ(Text(form.frameGeometry()), Text(opened));
+        EXPECT_EQ(Text(DrawnFrame(form)), Text(opened));
       } else {
-        EXPECT_TRUE(SpinUntil([&] { return area.contains(form.frameGeometry()); }, 5000))
-            << Text(form.frameGeometry());
+        EXPECT_TRUE(SpinUntil([&] { return area.contains(DrawnFrame(form)); }))
+            << Text(DrawnFrame(form));
       }
       form.SaveFormPosition();
     }

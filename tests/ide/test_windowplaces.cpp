@@ -218,7 +218,7 @@ TEST_F(WindowPlaces, EveryDialogShowsItsRowsAndButtonsOnEveryScreen) {
           SCOPED_TRACE(d.Name);
           SCOPED_TRACE(place.Name);
           Mavorin::Test::CheckDialogOnScreen(d, place, owner, area,
-                                             [](const std::function<bool()> &) { Settle(); });
+                                             [](QWidget &, const std::function<bool()> &) { Settle(); });
         }
     }
   }
