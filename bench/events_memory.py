@@ -33,7 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 import genproject  # noqa: E402
-from idesession import (end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
+from idesession import (add_ide_arguments, end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
                         start_ide, window_origin)
 
 POLL = 0.05
@@ -196,12 +196,9 @@ def run_ide(ide, project, env, rounds, timeout):
 def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--ide", nargs="+", default=[os.path.join(HERE, "..", "build", "bin", "Mavorin")])
+    add_ide_arguments(ap, timeout=300)
     ap.add_argument("--size", default="200x50")
     ap.add_argument("--rounds", type=int, default=3)
-    ap.add_argument("--timeout", type=int, default=300)
-    ap.add_argument("--work", default=None,
-                    help="folder for the generated project (default: the system's temporary folder)")
     args = ap.parse_args()
     ides = ides_to_run(args.ide)
     views, controls = (int(n) for n in args.size.split("x"))

@@ -49,16 +49,21 @@ def end_ide(proc):
         proc.wait()
 
 
-def add_ide_bench_arguments(ap, timeout):
-    """The arguments every bench that opens a generated app in the IDE takes."""
+def add_ide_arguments(ap, timeout):
+    """The IDEs to run, how long one may take, and where the generated projects go."""
     ap.add_argument("--ide", nargs="+",
                     default=[os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build",
                                           "bin", "Mavorin")])
-    ap.add_argument("--size", default="200x50")
-    ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--timeout", type=int, default=timeout)
     ap.add_argument("--work", default=None,
-                    help="folder for the generated project (default: the system's temporary folder)")
+                    help="folder for the generated projects (default: the system's temporary folder)")
+
+
+def add_ide_bench_arguments(ap, timeout):
+    """The arguments every bench that opens a generated app in the IDE takes."""
+    add_ide_arguments(ap, timeout)
+    ap.add_argument("--size", default="200x50")
+    ap.add_argument("--repeat", type=int, default=3)
 
 
 def main_window():

@@ -34,11 +34,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 from bigview import labels, make_project  # noqa: E402
-from idesession import (end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
+from idesession import (add_ide_arguments, end_ide, ide_env, ides_to_run, main_window,  # noqa: E402
                         start_ide, window_origin)
 
 POLL = 0.01
@@ -168,12 +167,9 @@ def paste_once(ide, project, probe, text_path, work, timeout):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--ide", nargs="+", default=[os.path.join(ROOT, "build", "bin", "Mavorin")])
+    add_ide_arguments(ap, timeout=600)
     ap.add_argument("--sizes", default="1000,3000,10000")
     ap.add_argument("--repeat", type=int, default=3)
-    ap.add_argument("--timeout", type=int, default=600)
-    ap.add_argument("--work", default=None,
-                    help="folder for the generated projects (default: the system's temporary folder)")
     args = ap.parse_args()
     ides = ides_to_run(args.ide)
     for tool in ("xdotool", "xclip"):
