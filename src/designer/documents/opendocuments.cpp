@@ -130,12 +130,14 @@ void CloseOtherDocuments(const IDocument *keep) {
   const std::vector<IDocument *> others = OtherDocuments(keep);
   std::vector<IDocument *> agreed;
   for (auto it = others.rbegin(); it != others.rend(); ++it) {
+    // One may have gone while another was asked about, and closing one may close others with it.
+    if (!Contains(OpenDocuments(), *it))
+      continue;
     if (!(*it)->DocumentCloseQuery())
       return;
     agreed.push_back(*it);
   }
   for (IDocument *document : agreed)
-    // Closing one may have closed others with it.
     if (Contains(OpenDocuments(), document))
       document->CloseDocument();
 }
