@@ -43,6 +43,13 @@ void THandOverQueue::Close() {
   watched_ = nullptr;
 }
 
+void THandOverQueue::Hold() { ++holds_; }
+
+void THandOverQueue::Release() {
+  if (holds_ > 0 && --holds_ == 0)
+    LookAgainLater();
+}
+
 void THandOverQueue::RefuseWaiting() {
   // Taken off first: an answer may run the event loop no more than the code around it does.
   const QList<THandOver> refused = std::exchange(waiting_, {});
@@ -53,7 +60,7 @@ void THandOverQueue::RefuseWaiting() {
 
 void THandOverQueue::OpenWhenFree() {
   // An open under way (its load keeps the window alive) takes what came meanwhile when it ends.
-  if (opening_)
+  if (opening_ || holds_ > 0)
     return;
   while (!waiting_.isEmpty() && !closed_) {
     if (QWidget *modal = QApplication::activeModalWidget()) {

@@ -39,6 +39,11 @@ public:
   // The window closed: nothing is opened into it any more. What waits is refused, and so is
   // every later hand-over.
   void Close();
+  // While held (the window's close asks its questions and closes the documents) nothing opens,
+  // whether a dialog is open or not: what comes waits for the end of the hold, and is refused
+  // when the window closed meanwhile.
+  void Hold();
+  void Release();
   bool IsClosed() const { return closed_; }
 
 protected:
@@ -60,6 +65,7 @@ private:
   QPointer<QWidget> watched_;
   bool opening_ = false;
   bool closed_ = false;
+  int holds_ = 0;
 };
 
 } // namespace Mavorin::Ide

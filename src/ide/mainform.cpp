@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -308,9 +309,9 @@ void TMvIdeMainForm::RunStartHandler(const QStringList &arguments) {
   UpdateActions();
 }
 
-void TMvIdeMainForm::AddCloseQuery(std::function<bool()> query) {
-  if (query)
-    closeQueries_.push_back(std::move(query));
+void TMvIdeMainForm::AddCloseQuery(std::function<bool()> ask, std::function<void()> close) {
+  if (ask)
+    closeQueries_.push_back({std::move(ask), std::move(close)});
 }
 
 void TMvIdeMainForm::RegisterProgramPanel(QWidget *panel) {
@@ -498,6 +499,10 @@ void TMvIdeMainForm::ShowGreeting() {
 }
 
 void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
+  // What a second start hands over meanwhile opens once the close was refused, never into the
+  // documents being asked about or closed.
+  handOvers_->Hold();
+  const auto released = qScopeGuard([this] { handOvers_->Release(); });
   bool allowed = false;
   guarded([&] {
     // A compile must finish (or be cancelled) first.
@@ -512,9 +517,14 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
       if (!Confirm(question, false))
         return;
     }
+    // Every question is asked before anything closes: a Cancel at the last one leaves every
+    // document and panel as it was.
     for (const auto &query : closeQueries_)
-      if (!query())
+      if (!query.Ask())
         return;
+    for (const auto &query : closeQueries_)
+      if (query.Close)
+        query.Close();
     allowed = true;
   });
   if (!allowed) {

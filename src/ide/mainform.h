@@ -58,7 +58,7 @@ public:
   QString CompilingAppID() const override;
   QString RunningAppID() const override;
   int AddToolImage(const QIcon &icon) override { return images_.AddToolImage(icon); }
-  void AddCloseQuery(std::function<bool()> query) override;
+  void AddCloseQuery(std::function<bool()> ask, std::function<void()> close = {}) override;
   void RegisterProgramPanel(QWidget *panel) override;
   void ResetCompilationMessages() override;
 
@@ -147,7 +147,11 @@ private:
   TImageLists images_;
   Designtime::TCommandActions *commands_;
   bool updateRequested_ = false;
-  std::vector<std::function<bool()>> closeQueries_;
+  struct TCloseQuery {
+    std::function<bool()> Ask;
+    std::function<void()> Close;
+  };
+  std::vector<TCloseQuery> closeQueries_;
   std::vector<QPointer<QWidget>> programPanels_;
   std::function<void(const QStringList &)> openPaths_;
   std::function<void(const QStringList &)> start_;

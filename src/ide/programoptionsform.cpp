@@ -197,7 +197,7 @@ void TProgramOptionsDockForm::LoadOptions() {
 
   FillCultures();
   showHints_->setChecked(c.GUI.ShowHints);
-  hintDuration_->setValue(c.GUI.HintsDuration);
+  ShowSetting(hintDuration_, c.GUI.HintsDuration);
   UpdateHintDurationLabel();
   darkTheme_->setChecked(c.GUI.DarkTheme);
   lightTheme_->setChecked(!c.GUI.DarkTheme);
@@ -206,19 +206,20 @@ void TProgramOptionsDockForm::LoadOptions() {
   startWithNewApp_->setChecked(c.Behaviour.StartWithNewApp);
   checkForUpdates_->setChecked(c.Behaviour.CheckForNewReleasesAtStart);
   showWelcomePage_->setChecked(c.Behaviour.ShowWelcomePage);
+  // No size set yet: the fallback size, which the next save stores.
   if (c.Behaviour.DefaultAppWidth <= 0) {
-    appWidth_->setValue(kFallbackAppWidth);
-    appHeight_->setValue(kFallbackAppHeight);
+    ShowSetting(appWidth_, kFallbackAppWidth);
+    ShowSetting(appHeight_, kFallbackAppHeight);
   } else {
-    appWidth_->setValue(c.Behaviour.DefaultAppWidth);
-    appHeight_->setValue(c.Behaviour.DefaultAppHeight);
+    ShowSetting(appWidth_, c.Behaviour.DefaultAppWidth);
+    ShowSetting(appHeight_, c.Behaviour.DefaultAppHeight);
   }
-  maxRecents_->setValue(c.RecentFiles.MaxRecentFiles);
-  maxSearchs_->setValue(c.History.MaxSearchs);
-  maxReplaces_->setValue(c.History.MaxReplaces);
+  ShowSetting(maxRecents_, c.RecentFiles.MaxRecentFiles);
+  ShowSetting(maxSearchs_, c.History.MaxSearchs);
+  ShowSetting(maxReplaces_, c.History.MaxReplaces);
   saveAppHistory_->setChecked(c.History.SaveAppBackup);
-  iconsCompression_->setValue(c.Behaviour.IconsCompressionLevel);
-  splashCompression_->setValue(c.Behaviour.SplashCompressionLevel);
+  ShowSetting(iconsCompression_, c.Behaviour.IconsCompressionLevel);
+  ShowSetting(splashCompression_, c.Behaviour.SplashCompressionLevel);
 
   designer_->LoadOptions(c.Designer);
   darkDesigner_->LoadOptions(c.DarkDesigner);
@@ -227,7 +228,8 @@ void TProgramOptionsDockForm::LoadOptions() {
   editorGutter_->LoadOptions(c.EditorGutter);
   darkEditorGutter_->LoadOptions(c.DarkEditorGutter);
 
-  serverPort_->setValue(c.Debugger.PreviewPort());
+  // A port that is no port number shows the port the preview server takes instead.
+  ShowSetting(serverPort_, c.Debugger.ServerPort, c.Debugger.PreviewPort());
   loading_ = false;
   savedControls_ = ControlsSnapshot();
 
@@ -241,21 +243,21 @@ void TProgramOptionsDockForm::StoreControls(Shared::TProgramConfig &c) const {
   if (cultureBox_->currentIndex() >= 0)
     c.GUI.Language = cultureBox_->currentData().toString();
   c.GUI.ShowHints = showHints_->isChecked();
-  c.GUI.HintsDuration = hintDuration_->value();
+  c.GUI.HintsDuration = SettingToSave(hintDuration_);
   c.GUI.DarkTheme = darkTheme_->isChecked();
 
   c.Behaviour.StartWithLastApp = startWithLastApp_->isChecked();
   c.Behaviour.StartWithNewApp = startWithNewApp_->isChecked();
   c.Behaviour.CheckForNewReleasesAtStart = checkForUpdates_->isChecked();
   c.Behaviour.ShowWelcomePage = showWelcomePage_->isChecked();
-  c.Behaviour.DefaultAppWidth = appWidth_->value();
-  c.Behaviour.DefaultAppHeight = appHeight_->value();
-  c.RecentFiles.MaxRecentFiles = maxRecents_->value();
-  c.History.MaxSearchs = maxSearchs_->value();
-  c.History.MaxReplaces = maxReplaces_->value();
+  c.Behaviour.DefaultAppWidth = SettingToSave(appWidth_);
+  c.Behaviour.DefaultAppHeight = SettingToSave(appHeight_);
+  c.RecentFiles.MaxRecentFiles = SettingToSave(maxRecents_);
+  c.History.MaxSearchs = SettingToSave(maxSearchs_);
+  c.History.MaxReplaces = SettingToSave(maxReplaces_);
   c.History.SaveAppBackup = saveAppHistory_->isChecked();
-  c.Behaviour.IconsCompressionLevel = iconsCompression_->value();
-  c.Behaviour.SplashCompressionLevel = splashCompression_->value();
+  c.Behaviour.IconsCompressionLevel = SettingToSave(iconsCompression_);
+  c.Behaviour.SplashCompressionLevel = SettingToSave(splashCompression_);
 
   designer_->SaveOptions(c.Designer);
   darkDesigner_->SaveOptions(c.DarkDesigner);
@@ -264,7 +266,7 @@ void TProgramOptionsDockForm::StoreControls(Shared::TProgramConfig &c) const {
   editorGutter_->SaveOptions(c.EditorGutter);
   darkEditorGutter_->SaveOptions(c.DarkEditorGutter);
 
-  c.Debugger.ServerPort = serverPort_->value();
+  c.Debugger.ServerPort = SettingToSave(serverPort_);
   c.Debugger.Browsers.BrowsersPaths = ListedBrowsers();
 }
 
@@ -288,6 +290,10 @@ void TProgramOptionsDockForm::WriteOptions() {
   StoreControls(c);
   c.SaveConfig();
   savedControls_ = snapshot;
+  for (QSpinBox *spin : findChildren<QSpinBox *>())
+    SettingSaved(spin);
+  for (QSlider *slider : findChildren<QSlider *>())
+    SettingSaved(slider);
 }
 
 bool TProgramOptionsDockForm::HasUnsavedChanges() {

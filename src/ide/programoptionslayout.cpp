@@ -287,7 +287,9 @@ void TProgramOptionsDockForm::BuildDebuggerPage() {
 
   auto *server = new QGroupBox(Tr("Server"), body);
   auto *serverForm = new QFormLayout(server);
-  serverPort_ = NewSpin("ServerPortEdit", 1, 9999);
+  // Every port the preview server can listen on.
+  serverPort_ = NewSpin("ServerPortEdit", Shared::TDebuggerConfig::kMinServerPort,
+                        Shared::TDebuggerConfig::kMaxServerPort);
   AddRow(serverForm, "Port", serverPort_);
   layout->addWidget(server);
 

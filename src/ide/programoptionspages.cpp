@@ -157,7 +157,8 @@ public:
     return box;
   }
 
-  // Values beyond the range are shown, and so saved, clamped into it.
+  // A value beyond the range is shown clamped into it, and saved back unchanged until the field
+  // itself is changed.
   template <class F>
   QSpinBox *Spin(const char *name, const char *caption, int min, int max, F setting) {
     auto *spin = Named(new QSpinBox, name);
@@ -165,8 +166,8 @@ public:
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     spin->setMinimumWidth(90);
     Row(caption, spin);
-    Bind([spin, setting](const C &c) { spin->setValue(setting(c)); },
-         [spin, setting](C &c) { setting(c) = spin->value(); });
+    Bind([spin, setting](const C &c) { ShowSetting(spin, setting(c)); },
+         [spin, setting](C &c) { setting(c) = SettingToSave(spin); });
     return spin;
   }
 

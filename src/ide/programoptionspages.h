@@ -3,6 +3,7 @@
 // the code editor's general settings and its gutter. Each page edits one theme's settings; the
 // panel holds a light and a dark instance of each, the dark widgets' object names prefixed with
 // "Dark".
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +23,34 @@ class TDesignControl;
 namespace Mavorin::Ide {
 
 class TSamplePreviewView;
+
+// A number field (a spin box or a track bar) and the stored setting it shows. A stored value the
+// field cannot hold (beyond its range, or one the program reads as another, as a port that is no
+// port number) is shown as `shown`, and saving gives the stored value back unchanged while the
+// field still shows that: a setting is changed by its own field only, never by the save of
+// another option.
+template <class Field> void ShowSetting(Field *field, int stored, int shown) {
+  field->setValue(shown);
+  field->setProperty("storedSetting", stored);
+  field->setProperty("shownSetting", field->value());
+}
+template <class Field> void ShowSetting(Field *field, int stored) {
+  ShowSetting(field, stored, stored);
+}
+// The value to store for the field's setting.
+template <class Field> int SettingToSave(const Field *field) {
+  const QVariant stored = field->property("storedSetting");
+  if (stored.isValid() && field->value() == field->property("shownSetting").toInt())
+    return stored.toInt();
+  return field->value();
+}
+// The field's setting was written: what it saved is the stored value from now on.
+template <class Field> void SettingSaved(Field *field) {
+  if (!field->property("storedSetting").isValid())
+    return;
+  field->setProperty("storedSetting", SettingToSave(field));
+  field->setProperty("shownSetting", field->value());
+}
 
 // The controls of a page bound to their settings: each control adds how it loads and saves its
 // setting when it is built.

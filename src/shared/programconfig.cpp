@@ -103,7 +103,8 @@ void TDebuggerConfig::Describe(IConfigVisitor &v) {
 }
 
 int TDebuggerConfig::PreviewPort() const {
-  return ServerPort >= 1 && ServerPort <= 65535 ? ServerPort : kDefaultServerPort;
+  return ServerPort >= kMinServerPort && ServerPort <= kMaxServerPort ? ServerPort
+                                                                      : kDefaultServerPort;
 }
 
 void TBehaviourConfig::Describe(IConfigVisitor &v) {

@@ -40,6 +40,8 @@ public:
 class TDebuggerConfig : public TConfigObject {
 public:
   static constexpr int kDefaultServerPort = 8888;
+  // The port numbers the preview server can listen on.
+  static constexpr int kMinServerPort = 1, kMaxServerPort = 65535;
   TDebuggerBrowsersConfig Browsers;
   int BrowserWidth;
   int BrowserHeight;
@@ -47,7 +49,8 @@ public:
   double ZoomFactor;
   void Describe(IConfigVisitor &v) override;
   // The port the preview server listens on and the previews open: ServerPort when it is a port
-  // number (1 to 65535), else the default port (a hand-edited 0, -1 or 70000).
+  // number (kMinServerPort to kMaxServerPort), else the default port (a hand-edited 0, -1 or
+  // 70000).
   int PreviewPort() const;
 };
 

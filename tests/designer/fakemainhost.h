@@ -44,7 +44,7 @@ public:
   mutable QMenu recents;
   QStringList infos, errors;
   std::function<void(const QStringList &)> startHandler, openPathsHandler;
-  std::vector<std::function<bool()>> closeQueries;
+  std::vector<std::pair<std::function<bool()>, std::function<void()>>> closeQueries;
   bool running = false;
   int stops = 0;
   // The identities of the running and the compiling app (empty: none).
@@ -93,12 +93,17 @@ public:
     startHandler = std::move(handler);
   }
 
-  void AddCloseQuery(std::function<bool()> query) override { closeQueries.push_back(query); }
-  // Asks the close queries as the main window's close does.
+  void AddCloseQuery(std::function<bool()> ask, std::function<void()> close = {}) override {
+    closeQueries.push_back({ask, close});
+  }
+  // Asks the close queries as the main window's close does, and closes once every one agreed.
   bool CanClose() {
     for (const auto &query : closeQueries)
-      if (!query())
+      if (!query.first())
         return false;
+    for (const auto &query : closeQueries)
+      if (query.second)
+        query.second();
     return true;
   }
 

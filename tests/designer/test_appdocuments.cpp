@@ -6,7 +6,9 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/documents/opendocuments.h"
+#include "designer/editor/codeeditorform.h"
 #include "designer/panels/appviewslistdockform.h"
 #include "designer/documentsfixture.h"
 #include "idecore/commandtable.h"
@@ -26,10 +28,13 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMap>
+#include <QPointer>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -288,6 +293,8 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
       {"no to each", {true, true}, {false, false}, {mrNo, mrNo}, true, {}, {yncAll, ync}},
       {"no to all", {true, true, true}, {false, false, false}, {mrNoToAll}, true, {}, {yncAll}},
       {"cancel", {true, true}, {false, false}, {mrCancel}, false, {0, 1}, {yncAll}},
+      {"no, then cancel: nothing closed", {true, true}, {false, false}, {mrNo, mrCancel}, false,
+       {0, 1}, {yncAll, ync}},
       {"unmodified close silently", {false, true, false}, {false, false, false}, {mrNo}, true, {},
        {yncAll}},
       {"last one open", {true, false}, {false, false}, {mrNo}, true, {}, {ync}},
@@ -313,6 +320,10 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
     for (const auto &app : AppsModule().AppsList())
       open.push_back(app.get());
     EXPECT_EQ(open, remaining);
+    for (TAppModule *app : open)
+      EXPECT_EQ(app->IsModified(), c.Modified[size_t(std::find(apps.begin(), apps.end(), app) -
+                                                      apps.begin())])
+          << "an app left open keeps its changes";
     QList<int> buttons;
     for (const auto &shown : messages.Shown)
       buttons << (shown.Type == TMsgDlgType::mtWarning && shown.Buttons == mbOK ? 0 : shown.Buttons);
@@ -326,6 +337,62 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
     messages.Answers = {mrNoToAll, mrNo};
     AppsModule().CloseAll();
     ASSERT_TRUE(AppsModule().AppsList().empty());
+  }
+}
+
+// Close all and Close others ask every question before any document closes: a Cancel, at an
+// app or at a file document, leaves every one open with its changes, those answered No too.
+TEST_F(AppDocs, CloseAllAndCloseOthersAskEveryQuestionBeforeClosingAny) {
+  InstallAppCommands();
+  TempDir dir;
+  const struct {
+    const char *Name;
+    const char *Command;
+    QList<int> Answers;
+    int AppsLeft, FilesLeft;
+  } cases[] = {
+      {"close all, Cancel at the second app", "CloseAllAction", {mrNo, mrCancel}, 3, 1},
+      {"close all, Cancel at the file", "CloseAllAction", {mrNo, mrNo, mrCancel}, 3, 1},
+      {"close all, No to each", "CloseAllAction", {mrNo, mrNo, mrNo}, 0, 0},
+      {"close others, Cancel at the second app", "CloseOthersAction", {mrNo, mrCancel}, 3, 1},
+      {"close others, No to each", "CloseOthersAction", {mrNo, mrNo}, 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The first app is clean and current (Close others keeps it); the two after it are modified.
+    std::vector<QPointer<TAppModule>> apps;
+    for (int i = 0; i < 3; ++i) {
+      apps.emplace_back(AppsModule().CreateApp(360, 640));
+      if (i > 0)
+        apps.back()->CreateNewView(false, false);
+    }
+    const QString path = dir.File("notes.txt");
+    Mavorin::Test::WriteBytes(path, "notes\n");
+    QPointer<TCodeEditorModule> file = CodeEditorsModule().OpenFile(path);
+    file->CodeEditorForm()->Editor()->insert("more ");
+    AppsModule().SetCurrentApp(apps[0]);
+    const size_t openApps = AppsModule().AppsList().size();
+    messages.Shown.clear();
+    messages.Answers = c.Answers;
+    messages.OnShow = [&] {
+      EXPECT_EQ(AppsModule().AppsList().size(), openApps) << "an app closed before a question";
+      EXPECT_TRUE(file) << "the file closed before a question";
+    };
+    ASSERT_TRUE(host.Run(c.Command));
+    messages.OnShow = nullptr;
+    EXPECT_EQ(messages.Shown.size(), c.Answers.size());
+    EXPECT_EQ(AppsModule().AppsList().size(), size_t(c.AppsLeft));
+    EXPECT_EQ(CodeEditorsModule().EditorsList().size(), size_t(c.FilesLeft));
+    for (size_t i = 1; i < apps.size(); ++i)
+      if (apps[i]) {
+        EXPECT_TRUE(apps[i]->IsModified()) << i;
+      }
+    if (file) {
+      EXPECT_TRUE(file->IsModified());
+    }
+    EXPECT_EQ(Mavorin::Test::ReadBytes(path), "notes\n") << "nothing was written";
+    messages.Answers = {mrNoToAll, mrNo};
+    ASSERT_TRUE(CloseAllDocuments());
   }
 }
 

@@ -695,18 +695,20 @@ TEST_F(EditorDocs, CloseAllAsksFromTheLastDocumentWithScriptedAnswers) {
     EXPECT_EQ(Captions(), (QStringList{"New XML file 1", "New XML file 2"}));
   }
   {
-    SCOPED_TRACE("Yes without a path and the save dialog cancelled stops");
+    SCOPED_TRACE("Yes without a path and the save dialog cancelled stops before anything closed");
     messages.Shown.clear();
     messages.Answers = {mrNo, mrYes};
     EXPECT_FALSE(Docs().CloseAll());
     EXPECT_EQ(messages.Shown.size(), 2);
-    EXPECT_EQ(Captions(), QStringList{"New XML file 1"});
-    EXPECT_TRUE(Docs().EditorsList()[0].get()->IsModified());
+    EXPECT_EQ(Captions(), (QStringList{"New XML file 1", "New XML file 2"}));
+    for (const auto &document : Docs().EditorsList())
+      EXPECT_TRUE(document->IsModified()) << "the one answered No keeps its text too";
   }
   {
     SCOPED_TRACE("Yes with a path writes and closes");
     messages.Shown.clear();
-    Docs().EditorsList()[0]->CloseDocument(); // closes without a question
+    while (!Docs().EditorsList().empty())
+      Docs().EditorsList().back()->CloseDocument(); // closes without a question
     ASSERT_TRUE(Docs().CloseAll());
     EXPECT_TRUE(messages.Shown.isEmpty());
     const QString path = Write(dir.File("a.json"), "{}");

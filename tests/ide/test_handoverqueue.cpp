@@ -99,6 +99,16 @@ TEST(HandOverQueue, HandOversWaitForTheLastDialogAndOpenInOrder) {
          queue->Add({"a"});
        },
        {"open a", "Error closed", "opened a", "open b", "opened b"}},
+      {"held while the window's close asks: once released, with or without a dialog between",
+       [&] {
+         queue->Hold();
+         queue->Add({"a"});
+         Ask(log, "Save", [&] { queue->Add({"b"}); });
+         Settle();
+         log << "still held";
+         queue->Release();
+       },
+       {"Save closed", "still held", "open a", "opened a", "open b", "opened b"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -129,6 +139,18 @@ TEST(HandOverQueue, HandOversWaitForTheLastDialogAndOpenInOrder) {
   EXPECT_EQ(log, QStringList({"open a", "opened a", "Exit closed"}));
   EXPECT_EQ(answers, QStringList({"a taken", "b refused", "c refused", "d refused"}));
   EXPECT_TRUE(queue->Waiting().isEmpty());
+
+  // Held by a close that closes the window: refused, not opened as the hold ends.
+  answers.clear();
+  THandOverQueue held([&](const QStringList &paths) { log << "open " + paths.join(','); });
+  held.Hold();
+  held.Add({"f"}, answer("f"));
+  Settle();
+  held.Close();
+  held.Release();
+  Settle();
+  EXPECT_EQ(answers, QStringList{"f refused"});
+  EXPECT_FALSE(log.contains("open f"));
 
   // A queue that goes with what it holds (the window freed without its close) refuses it.
   answers.clear();

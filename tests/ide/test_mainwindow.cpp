@@ -1,20 +1,28 @@
 // The main window's commands: its menus, tool bar and tabs' menu are the command table's, every
 // command carries the table's caption, hint, shortcut and picture, a command is off until it is
-// registered (and while a compile runs), and a registration the table does not allow fails.
+// registered (and while a compile runs), and a registration the table does not allow fails. Its
+// close asks every question before anything closes.
+#include "designer/commands/appcommands.h"
+#include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
 #include "ide/mainform.h"
+#include "ide/programoptionsform.h"
 #include "idecore/commandtable.h"
+#include "shared/programconfig.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +31,7 @@
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using namespace Mavorin::IdeCore;
+using Mavorin::Shared::ProgramConfig;
 using Mavorin::Test::TempHome;
 
 namespace {
@@ -237,4 +246,200 @@ TEST_F(MainWindowCommands, TheBrowserSurfaceIsMadeOnlyWhereTheWindowReachesAScre
   // This window, on the tests' platform, with or without a display set.
   ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
   EXPECT_EQ(form->findChild<QOpenGLWidget *>(), nullptr);
+}
+
+// ---- the close's questions --------------------------------------------------------------------
+
+namespace {
+
+// A main window as the program builds it for the close: the documents' question first, then the
+// program options'; with scripted answers and save dialogs.
+class TClosingWindow {
+public:
+  TClosingWindow() {
+    SetMessageService(&messages);
+    SetFileDialogs(&dialogs);
+    ProgramConfig().ResetToDefaults();
+    ProgramConfig().History.SaveAppBackup = false;
+    ProgramConfig().SaveConfig();
+    form = std::make_unique<TMvIdeMainForm>();
+    SetMainHost(form.get());
+    form->BuildImages(false);
+    form->resize(1280, 800);
+    form->show();
+    InstallAppCommands();
+    options = form->InstallProgramOptions();
+  }
+  ~TClosingWindow() {
+    FreeAppsModule();
+    FreeCodeEditorsModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->hide();
+    QCoreApplication::processEvents();
+    form.reset();
+    SetMainHost(nullptr);
+    SetMessageService(nullptr);
+    SetFileDialogs(nullptr);
+    ProgramConfig().ResetToDefaults();
+  }
+  TClosingWindow(const TClosingWindow &) = delete;
+  TClosingWindow &operator=(const TClosingWindow &) = delete;
+
+  TScriptedMessages messages;
+  Mavorin::Test::TFakeFileDialogs dialogs;
+  std::unique_ptr<TMvIdeMainForm> form;
+  TProgramOptionsDockForm *options = nullptr;
+};
+
+QByteArray Bytes(const QString &path) {
+  return Mavorin::Test::ReadBytes(path);
+}
+
+bool OnDiskShowsHints() {
+  Mavorin::Shared::TProgramConfig config;
+  config.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+  return config.GUI.ShowHints;
+}
+
+} // namespace
+
+// Every question of the close is asked before anything closes: each question finds every
+// document open, a Cancel (at any question, the program options' last one included) leaves every
+// app and file open with its changes (those answered No too) and nothing written, and once the
+// last question is answered the documents close as the answers said. Exit and the window's close
+// button are the same close.
+TEST(MainWindowClose, EveryQuestionIsAskedBeforeAnythingCloses) {
+  TempHome home;
+  Mavorin::Test::TempDir dir;
+  // The documents a row opens: apps with a project file each (New App 1, 2 ...), marked by an
+  // edit or not; a text file typed into or not opened; the program options changed or not.
+  struct TRow {
+    const char *Name;
+    std::vector<bool> AppsModified;
+    bool FileModified;
+    bool OptionsChanged;
+    QList<int> Answers;
+    // The questions as they come: an app's name, "notes.txt", "options".
+    QStringList Asked;
+    bool Closes;
+    bool ByExit;
+  };
+  const QString app1 = "New App 1", app2 = "New App 2", app3 = "New App 3", file = "notes.txt",
+                opts = "options";
+  const std::vector<TRow> rows = {
+      {"No to the app, Cancel at the options", {false, true}, false, true,
+       {mrNo, mrCancel}, {app2, opts}, false, true},
+      {"No to the app, No to the options", {false, true}, false, true,
+       {mrNo, mrNo}, {app2, opts}, true, true},
+      {"Yes to the app, Cancel at the options", {false, true}, false, true,
+       {mrYes, mrCancel}, {app2, opts}, false, false},
+      {"Yes to each", {false, true}, false, true,
+       {mrYes, mrYes}, {app2, opts}, true, false},
+      {"Cancel at the first question", {true, true}, true, true,
+       {mrCancel}, {app2}, false, true},
+      {"No to both apps, Cancel at the file", {true, true}, true, true,
+       {mrNo, mrNo, mrCancel}, {app2, app1, file}, false, false},
+      {"No to the last app, Cancel at the first", {true, true}, true, false,
+       {mrNo, mrCancel}, {app2, app1}, false, true},
+      {"Yes to the last app, Cancel at the first", {true, true}, false, false,
+       {mrYes, mrCancel}, {app2, app1}, false, false},
+      {"No to all, No to the file, Cancel at the options", {true, true, true}, true, true,
+       {mrNoToAll, mrNo, mrCancel}, {app3, file, opts}, false, true},
+      {"No to all, Yes to the file and the options", {true, true, true}, true, true,
+       {mrNoToAll, mrYes, mrYes}, {app3, file, opts}, true, false},
+      {"No to the file, Cancel at the options", {false}, true, true,
+       {mrNo, mrCancel}, {file, opts}, false, true},
+      {"nothing changed: no question", {false, false}, false, false, {}, {}, true, true},
+  };
+  for (const TRow &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TClosingWindow window;
+    // What the row opens, each document with its file as the close found it.
+    struct TDoc {
+      QString Label, Path;
+      bool Modified;
+      QByteArray Before;
+    };
+    std::vector<TDoc> docs;
+    std::vector<QPointer<TAppModule>> apps;
+    Mavorin::Test::TempDir files;
+    for (size_t i = 0; i < row.AppsModified.size(); ++i) {
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      window.dialogs.saveAnswers << files.File(QStringLiteral("App%1.mvr").arg(i + 1));
+      ASSERT_TRUE(app->Save());
+      if (row.AppsModified[i])
+        app->CreateNewView(false, false);
+      apps.emplace_back(app);
+      docs.push_back({app->AppName, app->FilePath, row.AppsModified[i], Bytes(app->FilePath)});
+    }
+    QPointer<TCodeEditorModule> editor;
+    if (row.FileModified) {
+      const QString path = files.File(file);
+      Mavorin::Test::WriteBytes(path, "notes\n");
+      editor = CodeEditorsModule().OpenFile(path);
+      editor->CodeEditorForm()->Editor()->insert("more ");
+      ASSERT_TRUE(editor->IsModified());
+      docs.push_back({file, path, true, Bytes(path)});
+    }
+    if (row.OptionsChanged) {
+      window.form->Action("ProgramOptionsAction")->trigger();
+      window.options->Control<QCheckBox>("ShowHintsCheckBox")->setChecked(false);
+    }
+    const size_t openApps = AppsModule().AppsList().size();
+    const size_t openFiles = CodeEditorsModule().EditorsList().size();
+    int asked = 0;
+    window.messages.OnShow = [&] {
+      ++asked;
+      EXPECT_EQ(AppsModule().AppsList().size(), openApps) << "an app closed before question " << asked;
+      EXPECT_EQ(CodeEditorsModule().EditorsList().size(), openFiles)
+          << "a file closed before question " << asked;
+    };
+    window.messages.Answers = row.Answers;
+
+    if (row.ByExit)
+      window.form->Action("ExitProgramAction")->trigger();
+    else
+      window.form->close();
+    window.messages.OnShow = nullptr;
+
+    QStringList questions;
+    for (const auto &shown : window.messages.Shown)
+      questions << shown.Text;
+    QStringList expected;
+    for (const QString &label : row.Asked)
+      expected << (label == opts ? QStringLiteral("The program options are modified.")
+                                 : label + QStringLiteral(" is modified."))
+                      + QStringLiteral(" Do you want to save the changes?");
+    EXPECT_EQ(questions, expected);
+    EXPECT_EQ(!window.form->isVisible(), row.Closes);
+    const auto answer = [&](const QString &label) {
+      const qsizetype at = row.Asked.indexOf(label);
+      return at >= 0 && at < row.Answers.size() ? row.Answers[at] : mrCancel;
+    };
+    // A Yes saved at once; nothing else was written.
+    for (const TDoc &doc : docs)
+      EXPECT_EQ(Bytes(doc.Path) != doc.Before, doc.Modified && answer(doc.Label) == mrYes)
+          << doc.Label.toStdString();
+    EXPECT_EQ(OnDiskShowsHints(), !(row.OptionsChanged && answer(opts) == mrYes));
+    if (row.Closes) {
+      EXPECT_TRUE(AppsModule().AppsList().empty());
+      EXPECT_TRUE(CodeEditorsModule().EditorsList().empty());
+      continue;
+    }
+    // Refused: every document open, and what was not saved still holds its changes.
+    ASSERT_EQ(AppsModule().AppsList().size(), openApps);
+    ASSERT_EQ(CodeEditorsModule().EditorsList().size(), openFiles);
+    for (size_t i = 0; i < apps.size(); ++i) {
+      ASSERT_TRUE(apps[i]);
+      EXPECT_EQ(apps[i]->IsModified(), docs[i].Modified && answer(docs[i].Label) != mrYes)
+          << docs[i].Label.toStdString();
+      EXPECT_EQ(apps[i]->ViewsList.size(), row.AppsModified[i] ? 2u : 1u);
+    }
+    if (row.FileModified) {
+      ASSERT_TRUE(editor);
+      EXPECT_EQ(editor->IsModified(), answer(file) != mrYes);
+      EXPECT_TRUE(editor->CodeEditorForm()->Editor()->text().startsWith("more "));
+    }
+    EXPECT_EQ(window.options->HasUnsavedChanges(), row.OptionsChanged && answer(opts) != mrYes);
+  }
 }

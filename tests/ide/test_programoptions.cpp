@@ -1,8 +1,9 @@
-// The program options panel: its pages load the configuration and save it back (clamped where a
-// range says so), the controls that act at once (browsers, history, association), F1, and the
+// The program options panel: its pages load the configuration and save it back (a stored number
+// its field cannot hold saved unchanged until that field changes), the controls that act at once (browsers, history, association), F1, and the
 // main window applying a save to the open designers and editors and asking for a restart after a
 // theme change.
 #include "designer/commands/appcommands.h"
+#include "designer/dialogkeys.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/appviewdesigner.h"
@@ -234,33 +235,103 @@ TEST_F(ProgramOptions, TheLanguageListShowsEachCatalogueCultureWithItsFlag) {
   }
 }
 
-TEST_F(ProgramOptions, ValuesBeyondARangeAreShownClampedAndSavedClamped) {
-  struct TCase {
-    int Width, Height, Port, MaxRecents;
-    int ShownWidth, ShownHeight, ShownPort, ShownRecents;
-  } cases[] = {
-      // No size configured: 380 x 420.
-      {0, 0, 12000, 80, 380, 420, 9999, 50},
-      // A port that is no port number is read as the default port, as the preview server does.
-      {-5, 800, 0, 0, 380, 420, 8888, 1},
-      {400, 500, 70000, 10, 400, 500, 8888, 10},
-      {12000, 12000, 65535, 50, 9999, 9999, 9999, 50},
+// A number field shows its stored setting as far as its range allows, and the setting is changed
+// by that field only: saving another option gives a value the field cannot hold back unchanged
+// (a port above 9999 is a port, and the field holds it), while a value typed into the field is
+// stored as typed.
+TEST_F(ProgramOptions, AStoredNumberIsSavedUnchangedUntilItsOwnFieldChanges) {
+  using TSetting = std::function<int &(TProgramConfig &)>;
+  struct TRow {
+    const char *Field;
+    TSetting Setting;
+    int Stored, Shown, Typed;
   };
-  for (const TCase &c : cases) {
-    ProgramConfig().Behaviour.DefaultAppWidth = c.Width;
-    ProgramConfig().Behaviour.DefaultAppHeight = c.Height;
-    ProgramConfig().Debugger.ServerPort = c.Port;
-    ProgramConfig().RecentFiles.MaxRecentFiles = c.MaxRecents;
+  const TSetting port = [](TProgramConfig &c) -> int & { return c.Debugger.ServerPort; };
+  const std::vector<TRow> rows = {
+      {"ServerPortEdit", port, 18931, 18931, 18932},
+      {"ServerPortEdit", port, 65535, 65535, 1},
+      {"ServerPortEdit", port, 4321, 4321, 18931},
+      // No port number: the field shows the port the preview server takes instead.
+      {"ServerPortEdit", port, 70000, 8888, 65535},
+      {"ServerPortEdit", port, 0, 8888, 9999},
+      {"DefaultAppWidthEdit", [](TProgramConfig &c) -> int & { return c.Behaviour.DefaultAppWidth; },
+       12000, 9999, 640},
+      {"DefaultAppHeightEdit",
+       [](TProgramConfig &c) -> int & { return c.Behaviour.DefaultAppHeight; }, 0, 1, 20},
+      {"MaxRecentsAppsEdit", [](TProgramConfig &c) -> int & { return c.RecentFiles.MaxRecentFiles; },
+       80, 50, 49},
+      {"MaxSearchsEdit", [](TProgramConfig &c) -> int & { return c.History.MaxSearchs; }, 0, 1, 7},
+      {"MaxReplacesEdit", [](TProgramConfig &c) -> int & { return c.History.MaxReplaces; }, 500,
+       100, 99},
+      {"HintDurationTrackback", [](TProgramConfig &c) -> int & { return c.GUI.HintsDuration; }, 60,
+       30, 29},
+      {"IconsCompressionTrackBar",
+       [](TProgramConfig &c) -> int & { return c.Behaviour.IconsCompressionLevel; }, 12, 9, 8},
+      {"SplashCompressionTrackBar",
+       [](TProgramConfig &c) -> int & { return c.Behaviour.SplashCompressionLevel; }, -1, 0, 1},
+      {"GridColumnSizeEdit", [](TProgramConfig &c) -> int & { return c.Designer.Grid.ColumnSize; },
+       1, 2, 3},
+      {"DarkEditorFontSizeEdit",
+       [](TProgramConfig &c) -> int & { return c.DarkEditorGeneral.FontSize; }, 200, 99, 98},
+  };
+  for (const TRow &row : rows) {
+    SCOPED_TRACE(std::string(row.Field) + " " + std::to_string(row.Stored));
+    ProgramConfig().ResetToDefaults();
+    ProgramConfig().History.SaveAppBackup = false;
+    row.Setting(ProgramConfig()) = row.Stored;
     Shown();
-    EXPECT_EQ(Get<QSpinBox>("DefaultAppWidthEdit")->value(), c.ShownWidth) << c.Width;
-    EXPECT_EQ(Get<QSpinBox>("DefaultAppHeightEdit")->value(), c.ShownHeight) << c.Width;
-    EXPECT_EQ(Get<QSpinBox>("ServerPortEdit")->text(), QString::number(c.ShownPort)) << c.Port;
+    auto *spin = form->Control<QSpinBox>(row.Field);
+    auto *slider = form->Control<QSlider>(row.Field);
+    ASSERT_TRUE(spin || slider);
+    EXPECT_EQ(spin ? spin->value() : slider->value(), row.Shown);
+
+    // Another option saved, twice: the setting stays as it was stored.
+    auto *hints = Get<QCheckBox>("ShowHintsCheckBox");
+    for (int i = 0; i < 2; ++i) {
+      hints->setChecked(!hints->isChecked());
+      form->SaveOptions();
+      TProgramConfig disk = OnDisk();
+      EXPECT_EQ(row.Setting(disk), row.Stored) << "save " << i + 1;
+      EXPECT_EQ(disk.GUI.ShowHints, hints->isChecked());
+    }
+    EXPECT_FALSE(form->HasUnsavedChanges());
+
+    // The field itself changed: its value is stored, and the next save keeps it.
+    if (spin) {
+      Mavorin::Test::Retype(spin, QString::number(row.Typed));
+      EXPECT_EQ(spin->text(), QString::number(row.Typed)) << "typed in full";
+    } else {
+      slider->setValue(row.Typed);
+    }
+    EXPECT_TRUE(form->HasUnsavedChanges());
+    form->SaveOptions();
+    {
+      TProgramConfig disk = OnDisk();
+      EXPECT_EQ(row.Setting(disk), row.Typed);
+    }
+    // And back to what it showed at first: that value now, not the one stored before.
+    if (spin)
+      Mavorin::Test::Retype(spin, QString::number(row.Shown));
+    else
+      slider->setValue(row.Shown);
+    form->SaveOptions();
+    TProgramConfig disk = OnDisk();
+    EXPECT_EQ(row.Setting(disk), row.Shown);
+  }
+}
+
+// No default size configured: the panel shows 380 x 420, and a save stores them.
+TEST_F(ProgramOptions, NoConfiguredAppSizeShowsAndStoresTheFallbackSize) {
+  for (const int width : {0, -5}) {
+    ProgramConfig().Behaviour.DefaultAppWidth = width;
+    ProgramConfig().Behaviour.DefaultAppHeight = 800;
+    Shown();
+    EXPECT_EQ(Get<QSpinBox>("DefaultAppWidthEdit")->value(), 380) << width;
+    EXPECT_EQ(Get<QSpinBox>("DefaultAppHeightEdit")->value(), 420) << width;
     form->SaveOptions();
     const TProgramConfig saved = OnDisk();
-    EXPECT_EQ(saved.Behaviour.DefaultAppWidth, c.ShownWidth);
-    EXPECT_EQ(saved.Behaviour.DefaultAppHeight, c.ShownHeight);
-    EXPECT_EQ(saved.Debugger.ServerPort, c.ShownPort);
-    EXPECT_EQ(saved.RecentFiles.MaxRecentFiles, c.ShownRecents);
+    EXPECT_EQ(saved.Behaviour.DefaultAppWidth, 380) << width;
+    EXPECT_EQ(saved.Behaviour.DefaultAppHeight, 420) << width;
   }
 }
 
@@ -459,7 +530,9 @@ TEST_F(ProgramOptions, TreeNodesShowTheirPagesAndF1OpensTheirAnchors) {
 TEST_F(ProgramOptions, SaveWhileThePanelIsTheCurrentTabSavesTheOptionsWithTheNotice) {
   InstallAppCommands();
   ProgramConfig().Debugger.ServerPort = 12000;
+  ProgramConfig().GUI.ShowHints = false;
   Shown();
+  Get<QCheckBox>("ShowHintsCheckBox")->setChecked(true);
   int saves = 0;
   QObject::connect(form.get(), &TProgramOptionsDockForm::OptionsSaved, [&] { ++saves; });
   EXPECT_FALSE(host.Run("SaveAction")) << "not showing";
@@ -467,7 +540,8 @@ TEST_F(ProgramOptions, SaveWhileThePanelIsTheCurrentTabSavesTheOptionsWithTheNot
   host.site.setCurrentWidget(form.get());
   ASSERT_TRUE(host.Run("SaveAction"));
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(OnDisk().Debugger.ServerPort, 9999);
+  EXPECT_TRUE(OnDisk().GUI.ShowHints);
+  EXPECT_EQ(OnDisk().Debugger.ServerPort, 12000);
   EXPECT_FALSE(form->SavedNotice()->isHidden());
   EXPECT_TRUE(form->SavedNotice()->TimerActive());
   // Another page hides the notice.

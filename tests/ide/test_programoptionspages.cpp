@@ -1,7 +1,7 @@
 // The themed pages of the program options panel (designer, editor, gutter): every setting goes
-// through the controls and back unchanged or clamped into its range, position-coded lists store
-// the line position, the dark pages' names carry their prefix, and the designer preview follows
-// the designer controls once it is prepared.
+// through the controls and back unchanged (one beyond a field's range shown clamped into it),
+// position-coded lists store the line position, the dark pages' names carry their prefix, and the
+// designer preview follows the designer controls once it is prepared.
 #include "controls/ctl_pushbutton.h"
 #include "designer/surface/designsurface.h"
 #include "ide/programoptionspages.h"
@@ -216,7 +216,9 @@ TEST_P(ProgramOptionsPages, EverySettingGoesThroughTheControlsAndBack) {
   EXPECT_TRUE(same.isEmpty()) << same.keys().join(", ").toStdString();
 }
 
-TEST_P(ProgramOptionsPages, ValuesBeyondARangeAreShownAndSavedClamped) {
+// A value beyond a field's range is shown clamped into it and saved back unchanged until the field
+// itself changes.
+TEST_P(ProgramOptionsPages, ValuesBeyondARangeAreShownClampedAndSavedUnchanged) {
   const bool dark = GetParam();
   struct TCase {
     const char *control;
@@ -245,7 +247,15 @@ TEST_P(ProgramOptionsPages, ValuesBeyondARangeAreShownAndSavedClamped) {
     EXPECT_EQ(spin->value(), c.shown) << c.control << " " << c.stored;
     TConfigs saved(dark);
     pages.Save(saved);
-    EXPECT_EQ(c.field(saved), c.shown) << c.control << " " << c.stored;
+    EXPECT_EQ(c.field(saved), c.stored) << c.control << " " << c.stored;
+    const int other = c.shown == spin->maximum() ? c.shown - 1 : c.shown + 1;
+    spin->setValue(other);
+    spin->setValue(c.shown);
+    pages.Save(saved);
+    EXPECT_EQ(c.field(saved), c.stored) << "changed back: " << c.control << " " << c.stored;
+    spin->setValue(other);
+    pages.Save(saved);
+    EXPECT_EQ(c.field(saved), other) << "changed: " << c.control << " " << c.stored;
   }
 }
 

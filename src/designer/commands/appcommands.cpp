@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace Mavorin::Designtime {
 
@@ -214,9 +216,19 @@ void InstallAppCommands() {
 
   InstallEditorCommands();
 
-  // The main window closes only when every app and then every file document closed (asking
-  // about unsaved changes, what was typed into a panel stored first).
-  MainHost().AddCloseQuery([] { return CommitPendingEdits() && CloseAllDocuments(); });
+  // The main window closes only when every app and then every file document may close (asked
+  // about unsaved changes, what was typed into a panel stored first); they close once every
+  // question of the close, the program options' too, was answered.
+  auto answers = std::make_shared<TCloseAnswers>();
+  MainHost().AddCloseQuery(
+      [answers] {
+        *answers = {};
+        if (!CommitPendingEdits())
+          return false;
+        *answers = AskToCloseAllDocuments(true);
+        return !answers->Stopped;
+      },
+      [answers] { std::exchange(*answers, {}).CloseAgreed(); });
   MainHost().SetStartHandler([](const QStringList &arguments) {
     if (!OpenStartDocument(arguments))
       MainHost().StartedWithoutDocument();

@@ -236,61 +236,72 @@ void TAppsModule::SaveAll() {
 }
 
 bool TAppsModule::CloseAll() {
-  bool result = true;
+  const TCloseAnswers answers = AskToCloseAll(false);
+  if (!answers.Stopped)
+    answers.CloseAgreed();
+  emit documentsChanged();
+  return !answers.Stopped && !answers.KeepsSome;
+}
+
+TCloseAnswers TAppsModule::AskToCloseAll(bool everyOneMust) {
+  TCloseAnswers answers;
   int buttons = mbYes | mbNo | mbCancel | mbNoToAll;
-  // No to all: the changes of every app still open are dropped without a question.
+  // No to all: the changes of every app not asked about yet go without a question.
   bool noToAll = false;
+  // Apps that stay open, busy: No to all is offered while another app would be left to close.
+  int kept = 0;
   for (int i = int(apps_.size()) - 1; i >= 0; --i) {
     if (i >= int(apps_.size()))
       continue;
     TAppModule *app = apps_[size_t(i)].get();
     const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), app->AppName);
-    if (!app->IsModified() || noToAll) {
-      if (app->InTextSearch) {
-        ShowWarning(busy);
-        result = false;
-        continue;
-      }
-      app->CloseWithoutQuery();
-      continue;
-    }
+    const bool asked = app->IsModified() && !noToAll;
     if (app->InTextSearch) {
       ShowWarning(busy);
-      result = false;
-      break;
-    }
-    if (apps_.size() == 1)
-      buttons &= ~mbNoToAll;
-    app->ShowDockPanel();
-    const int answer =
-        Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), app->AppName),
-             TMsgDlgType::mtWarning, buttons, mbCancel);
-    if (answer == mrYes) {
-      bool saved = false;
-      const bool ok = guarded([&] {
-        if (!app->FilePath.isEmpty()) {
-          saved = app->SaveToFile(app->FilePath);
-        } else {
-          saved = app->Save();
-        }
-      });
-      if (!ok || !saved) {
-        result = false;
+      if (asked || everyOneMust) {
+        answers.Stopped = true;
         break;
       }
-      app->CloseWithoutQuery();
-    } else if (answer == mrNo) {
-      app->CloseWithoutQuery();
-    } else if (answer == mrNoToAll) {
-      app->CloseWithoutQuery();
-      noToAll = true;
-    } else {
-      result = false;
-      break;
+      answers.KeepsSome = true;
+      ++kept;
+      continue;
     }
+    if (asked) {
+      if (i + 1 + kept == 1)
+        buttons &= ~mbNoToAll;
+      app->ShowDockPanel();
+      const int answer =
+          Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), app->AppName),
+               TMsgDlgType::mtWarning, buttons, mbCancel);
+      if (answer == mrYes) {
+        bool saved = false;
+        const bool ok = guarded([&] {
+          if (!app->FilePath.isEmpty()) {
+            saved = app->SaveToFile(app->FilePath);
+          } else {
+            saved = app->Save();
+          }
+        });
+        if (!ok || !saved) {
+          answers.Stopped = true;
+          break;
+        }
+      } else if (answer == mrNoToAll) {
+        noToAll = true;
+      } else if (answer != mrNo) {
+        answers.Stopped = true;
+        break;
+      }
+    }
+    // Closed once every question was answered; its changes, when the answer was No, go then.
+    answers.Closes.push_back([app = QPointer<TAppModule>(app)] {
+      if (!app)
+        return;
+      app->SetIsModified(false);
+      app->CloseWithoutQuery();
+    });
   }
-  emit documentsChanged();
-  return result;
+  return answers;
 }
 
 void TAppsModule::SetCurrentApp(TAppModule *app) {

@@ -2,6 +2,8 @@
 // The open apps of the IDE: creating, opening, saving and closing them with the unsaved-changes
 // prompts, the current app, event and function code by the app's run-time identity, and the help
 // page of whatever the inspectors or an events editor show.
+#include "designer/documents/document.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,8 +41,13 @@ public:
   // Asks for a project file ("Open app") and opens it.
   void OpenApp();
   void SaveAll();
-  // Closes every app, asking about unsaved changes; false when one stays open.
+  // Closes every app, asking about unsaved changes; false when one stays open. Every question is
+  // asked before any app closes: an answer that stops the close leaves every app open.
   bool CloseAll();
+  // The questions of CloseAll, from the last app to the first, closing none: a modified app is
+  // asked about (Yes saves it at once), an app busy searching is named and stays open. With
+  // `everyOneMust` a busy app stops the close too (the main window's close: all or nothing).
+  TCloseAnswers AskToCloseAll(bool everyOneMust);
 
   void SetCurrentApp(TAppModule *app);
   // Sets the current app without showing or refreshing anything (panel enter hooks).

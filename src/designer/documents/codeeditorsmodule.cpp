@@ -498,19 +498,33 @@ void TCodeEditorsModule::SaveAll() {
 }
 
 bool TCodeEditorsModule::CloseAll() {
+  const TCloseAnswers answers = AskToCloseAll();
+  if (!answers.Stopped)
+    answers.CloseAgreed();
+  emit documentsChanged();
+  return !answers.Stopped;
+}
+
+TCloseAnswers TCodeEditorsModule::AskToCloseAll() {
+  TCloseAnswers answers;
+  // After No to all the changes of every document not asked about yet go without a question.
   bool noToAll = false;
+  // Compiled-file documents after the one asked about: they stay open, and count as open.
+  int skipped = 0;
   for (int i = int(editors_.size()) - 1; i >= 0; --i) {
     if (i >= int(editors_.size()))
       continue;
     TCodeEditorModule *editor = editors_[size_t(i)].get();
     TCodeEditorForm *form = editor->CodeEditorForm();
-    if (!form->IsFileEditor)
+    if (!form->IsFileEditor) {
+      ++skipped;
       continue;
-    // After No to all the changes of every document still open are dropped without a question.
+    }
     if (!noToAll && editor->IsModified()) {
       editor->ShowPanel();
       int buttons = mbYes | mbNo | mbCancel;
-      if (editors_.size() > 1)
+      // Offered while another document would still be open after this one closed.
+      if (i + 1 + skipped > 1)
         buttons |= mbNoToAll;
       const int answer =
           Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), editor->Caption()),
@@ -524,18 +538,23 @@ bool TCodeEditorsModule::CloseAll() {
             saved = editor->Save();
           }
         });
-        if (!ok || !saved)
-          return false;
+        if (!ok || !saved) {
+          answers.Stopped = true;
+          return answers;
+        }
       } else if (answer == mrNoToAll) {
         noToAll = true;
       } else if (answer != mrNo) {
-        return false; // Cancel
+        answers.Stopped = true; // Cancel
+        return answers;
       }
     }
-    editor->DockPanelClose();
+    answers.Closes.push_back([editor = QPointer<TCodeEditorModule>(editor)] {
+      if (editor)
+        editor->DockPanelClose();
+    });
   }
-  emit documentsChanged();
-  return true;
+  return answers;
 }
 
 void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {

@@ -147,8 +147,11 @@ public:
   // changed outside skips that document, a failed write is reported and the next document follows.
   void SaveAll();
   // Closes every file editor document from the last to the first, asking about modified ones;
-  // false when one stays open. Compiled-file documents stay.
+  // false when one stays open. Compiled-file documents stay. Every question is asked before any
+  // document closes: an answer that stops the close leaves every document open.
   bool CloseAll();
+  // The questions of CloseAll, closing none (Yes saves the document at once).
+  TCloseAnswers AskToCloseAll();
   // Closes, without a question, the documents showing the app's compiled files.
   void CloseAppFilesEditors(const TAppModule *app);
 

@@ -2,8 +2,36 @@
 // What the File commands and the main window's close ask of an open document (an app, an editor
 // document), so that no command has to know which kind of document it holds.
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace Mavorin::Designtime {
+
+// What the unsaved-changes questions of a close of several documents agreed. Every question is
+// asked before any document closes, so that a Cancel at the last one still finds every document
+// as it was: Yes saves at once, No and No to all only note that the changes go with the close.
+struct TCloseAnswers {
+  // An answer stopped the close (Cancel, a save that failed or was cancelled, a busy document
+  // that holds changes): nothing closes.
+  bool Stopped = false;
+  // A document stays open while the others close (one busy without changes).
+  bool KeepsSome = false;
+  // Closes one document the answers let go, without a question; nothing when it is gone already.
+  std::vector<std::function<void()>> Closes;
+
+  // Takes the answers about other documents in after these.
+  void Add(TCloseAnswers &&more) {
+    Stopped = Stopped || more.Stopped;
+    KeepsSome = KeepsSome || more.KeepsSome;
+    for (auto &close : more.Closes)
+      Closes.push_back(std::move(close));
+  }
+  // Closes every document the answers let go, in the order they were asked about.
+  void CloseAgreed() const {
+    for (const auto &close : Closes)
+      close();
+  }
+};
 
 class IDocument {
 public:

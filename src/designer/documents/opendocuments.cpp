@@ -18,7 +18,7 @@ namespace {
 struct TDocumentKind {
   std::vector<IDocument *> (*Documents)();
   void (*SaveAll)();
-  bool (*CloseAll)();
+  TCloseAnswers (*AskToCloseAll)(bool everyOneMust);
 };
 
 std::vector<IDocument *> Apps() {
@@ -37,9 +37,10 @@ std::vector<IDocument *> FileEditors() {
 }
 
 const TDocumentKind kKinds[] = {
-    {&Apps, [] { AppsModule().SaveAll(); }, [] { return AppsModule().CloseAll(); }},
+    {&Apps, [] { AppsModule().SaveAll(); },
+     [](bool everyOneMust) { return AppsModule().AskToCloseAll(everyOneMust); }},
     {&FileEditors, [] { CodeEditorsModule().SaveAll(); },
-     [] { return CodeEditorsModule().CloseAll(); }},
+     [](bool) { return CodeEditorsModule().AskToCloseAll(); }},
 };
 
 bool Contains(const std::vector<IDocument *> &documents, const IDocument *document) {
@@ -108,22 +109,37 @@ void SaveAllDocuments() {
     kind.SaveAll();
 }
 
+TCloseAnswers AskToCloseAllDocuments(bool everyOneMust) {
+  TCloseAnswers answers;
+  for (const TDocumentKind &kind : kKinds) {
+    answers.Add(kind.AskToCloseAll(everyOneMust));
+    if (answers.Stopped)
+      break;
+  }
+  return answers;
+}
+
 bool CloseAllDocuments() {
-  for (const TDocumentKind &kind : kKinds)
-    if (!kind.CloseAll())
-      return false;
-  return true;
+  const TCloseAnswers answers = AskToCloseAllDocuments(false);
+  if (!answers.Stopped)
+    answers.CloseAgreed();
+  return !answers.Stopped && !answers.KeepsSome;
 }
 
 void CloseOtherDocuments(const IDocument *keep) {
   const std::vector<IDocument *> others = OtherDocuments(keep);
+  std::vector<IDocument *> agreed;
   for (auto it = others.rbegin(); it != others.rend(); ++it) {
-    // Closing one may have closed others with it.
-    if (!Contains(OtherDocuments(keep), *it))
+    // One may have gone while another was asked about, and closing one may close others with it.
+    if (!Contains(OpenDocuments(), *it))
       continue;
-    if ((*it)->DocumentCloseQuery())
-      (*it)->CloseDocument();
+    if (!(*it)->DocumentCloseQuery())
+      return;
+    agreed.push_back(*it);
   }
+  for (IDocument *document : agreed)
+    if (Contains(OpenDocuments(), document))
+      document->CloseDocument();
 }
 
 } // namespace Mavorin::Designtime

@@ -23,12 +23,16 @@ std::vector<IDocument *> OtherDocuments(const IDocument *document);
 // Save all: every app, then every editor document; one that cannot be written is reported and
 // the others are still saved.
 void SaveAllDocuments();
-// Close all and the main window's close: the apps, then the file editor documents, each kind
-// walked from the last with its unsaved-changes questions; false when one stays open (the file
-// editor documents are not asked when an app stays).
+// Close all: the apps, then the file editor documents, each kind walked from the last with its
+// unsaved-changes questions, every question asked before any document closes; false when one
+// stays open (an answer that stops the close leaves them all open).
 bool CloseAllDocuments();
+// The questions of Close all, closing nothing; with `everyOneMust` (the main window's close) a
+// document that cannot close stops the close too.
+TCloseAnswers AskToCloseAllDocuments(bool everyOneMust);
 // Close others: the other documents of the kind of `keep`, from the last to the first, each
-// asking about unsaved changes.
+// asked about unsaved changes before any of them closes; a refusal (Cancel, a failed save, a
+// busy app) stops the walk and every one stays open.
 void CloseOtherDocuments(const IDocument *keep);
 
 } // namespace Mavorin::Designtime

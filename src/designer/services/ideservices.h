@@ -157,9 +157,10 @@ public:
   // Adds a control-kind image (a plug-in component's picture); its index, -1 when the host keeps
   // no images.
   virtual int AddToolImage(const QIcon &) { return -1; }
-  // Asked in order before the main window closes (saving or closing the open documents); the
-  // first that answers false refuses the close.
-  virtual void AddCloseQuery(std::function<bool()>) {}
+  // Asked in order before the main window closes (the questions about unsaved changes); the
+  // first that answers false refuses the close. Nothing closes while they are asked: once every
+  // one agreed, each `close` runs in the same order (closing the documents the answers let go).
+  virtual void AddCloseQuery(std::function<bool()> /*ask*/, std::function<void()> /*close*/ = {}) {}
   // A program panel (welcome, help, about, web browser, options ...) shown as a tab of DockSite():
   // its objectName ("ProgramWelcomeDockPanel" ...) identifies it in the saved layout, which
   // reopens the registered panels that were open. The about, options and web browser panels are
