@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QBoxLayout>
 #include <QDockWidget>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -765,13 +766,44 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 #if defined(MAVORIN_TEST_XCB)
 
+namespace {
+
+// The parts of the code editor's search bar that are shown but cannot be seen whole (cut by the
+// panel that holds them, under another part), or that lie over the text; and the options neither
+// shown as buttons nor held by the button whose menu holds them. Empty: every part can be clicked.
+std::string SearchBarFaults(TCodeEditorForm &editor) {
+  std::string faults;
+  QWidget *bar = editor.SearchPanel;
+  for (QWidget *part : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (part->isWindow() || !part->isVisible())
+      continue;
+    const QRegion hidden = QRegion(part->rect()) - part->visibleRegion();
+    if (!hidden.isEmpty())
+      faults += part->objectName().toStdString() + " " + Text(part->geometry()) + " is cut to " +
+                Text(part->visibleRegion().boundingRect()) + "\n";
+  }
+  if (bar->geometry().intersects(editor.Editor()->geometry()))
+    faults += "the bar " + Text(bar->geometry()) + " lies over the text " +
+              Text(editor.Editor()->geometry()) + "\n";
+  const bool buttons = editor.UseMatchCaseButton->isVisible() &&
+                       editor.UseWholeWordsButton->isVisible() && editor.UseRegExpButton->isVisible();
+  const bool folded = editor.SearchOptionsButton->isVisible() &&
+                      editor.SearchOptionsButton->menu()->actions().size() == 3;
+  if (!buttons && !folded)
+    faults += "the options are neither shown nor held by the options button\n";
+  return faults;
+}
+
+} // namespace
+
 // On a small and a common screen, in English and in Spanish, with the main window normal (at a
-// stored place within the screen) or maximized: the code editor's search bar (Ctrl+F) and replace
-// bar (Ctrl+H) in an app's events document, the app's Functions manager, languages, options,
-// search and resources, and the program options never ask for a window larger than the screen
-// holds (the minimum size the window manager is told, frame and all), so the window keeps its
-// place, size and state; Exit stores the normal place the window had.
-TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+// stored place nearly as large as the screen, at 560 x 440, or at its smallest size) or maximized:
+// the code editor's search bar (Ctrl+F) and replace bar (Ctrl+H) in an app's events document, the
+// app's Functions and files managers, languages, options, search and resources, and the program
+// options leave the window as it was: its place, size and state, and what it asks of the window
+// manager. A page that needs more room than it has scrolls within it, and every part of the search
+// bar can be clicked. Exit stores the normal place the window had.
+TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   Mavorin::Test::TempDir dir;
   QApplication::setQuitOnLastWindowClosed(false);
   const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
@@ -780,6 +812,8 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
     std::function<void(TAppModule &)> Do;
     // What shows it was done.
     std::function<bool(TAppModule &)> Done;
+    // The code editor whose search bar it shows.
+    bool Bar = false;
   };
   // The code editor of the app's events document, its text holding the focus.
   const auto eventsEditor = [](TAppModule &app) -> TCodeEditorForm * {
@@ -815,11 +849,12 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
   };
   const TAction actions[] = {
       {"Ctrl+F in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_F); },
-       [&](TAppModule &app) { return barShown(app, false); }},
+       [&](TAppModule &app) { return barShown(app, false); }, true},
       {"Ctrl+H in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_H); },
-       [&](TAppModule &app) { return barShown(app, true); }},
+       [&](TAppModule &app) { return barShown(app, true); }, true},
       {"Functions manager", command("ShowAppFunctionsManagerAction"),
        panelShown("AppFunctionsDockPanel")},
+      {"Files manager", command("ShowAppFilesManagerAction"), panelShown("AppFilesDockPanel")},
       {"App languages", command("AppLanguagesDockViewAction"), panelShown("AppLanguagesDockPanel")},
       {"App options", command("AppOptionsDockViewAction"), panelShown("AppOptionsDockPanel")},
       {"App search", command("AppSearchDockViewAction"), panelShown("AppSearchDockPanel")},
@@ -830,66 +865,101 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
          return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
        }},
   };
+  // The normal place the window is stored at: its size (none: nearly the screen), or its smallest.
+  const struct {
+    const char *Name;
+    QSize Size;
+    bool Smallest;
+  } places[] = {
+      {"nearly the screen", QSize(), false},
+      {"560 x 440", QSize(560, 440), false},
+      {"its smallest size", QSize(), true},
+  };
   for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
     StopWindowManager();
     ASSERT_NO_FATAL_FAILURE(StartWindowManager(size));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     SCOPED_TRACE(Text(area));
     for (const bool spanish : {false, true})
-      for (const bool maximized : {false, true}) {
-        SCOPED_TRACE(spanish ? "es-ES" : "en-US");
-        SCOPED_TRACE(maximized ? "maximized" : "normal");
-        Mavorin::Test::TempHome home;
-        // A normal place within the screen, narrower than the pages once asked for.
-        const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
-        {
-          QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
-          Mavorin::Shared::TProgramConfig config;
-          config.GUI.Language = spanish ? "es-ES" : "en-US";
-          config.Behaviour.ShowWelcomePage = false;
-          StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
-          config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
-        }
-        {
-          Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
-          ASSERT_EQ(program.Start(), -1);
-          Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
-          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
-          TAppModule &app = *AppsModule().CurrentApp();
-          ASSERT_TRUE(SpinUntil(
-              [&] {
-                if (form->geometry().top() <= DrawnFrame(*form).top())
-                  return false;
-                return maximized ? InState(*form, Qt::WindowMaximized)
-                                 : DrawnFrame(*form).topLeft() == place.topLeft() &&
-                                       form->size() == place.size();
-              }))
-              << "opened at " << Text(DrawnFrame(*form));
-          ASSERT_TRUE(WindowManagerCaughtUp(*form));
-          const QRect opened = DrawnFrame(*form);
-          ASSERT_TRUE(area.contains(opened)) << Text(opened);
-          for (const TAction &action : actions) {
-            SCOPED_TRACE(action.Name);
-            action.Do(app);
-            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
-            ASSERT_TRUE(WindowManagerCaughtUp(*form));
-            // What the window asks of the window manager fits the screen, frame and all.
-            const QSize room = area.size().shrunkBy(FrameOf(*form));
-            EXPECT_LE(form->minimumSizeHint().width(), room.width());
-            EXPECT_LE(form->minimumSizeHint().height(), room.height());
-            EXPECT_LE(form->minimumWidth(), room.width());
-            EXPECT_LE(form->minimumHeight(), room.height());
-            // And the window is where it was, in its state.
-            EXPECT_EQ(form->isMaximized(), maximized);
-            EXPECT_EQ(Text(DrawnFrame(*form)), Text(opened));
+      for (const bool maximized : {false, true})
+        for (const auto &normal : places) {
+          if (maximized && normal.Smallest)
+            continue;
+          SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+          SCOPED_TRACE(maximized ? "maximized" : "normal");
+          SCOPED_TRACE(normal.Name);
+          Mavorin::Test::TempHome home;
+          QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+          if (normal.Size.isValid())
+            place.setSize(normal.Size);
+          {
+            QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
+            Mavorin::Shared::TProgramConfig config;
+            config.GUI.Language = spanish ? "es-ES" : "en-US";
+            config.Behaviour.ShowWelcomePage = false;
+            StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
+            config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
           }
-          ASSERT_TRUE(form->close());
+          {
+            Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
+            ASSERT_EQ(program.Start(), -1);
+            Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
+            ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
+            TAppModule &app = *AppsModule().CurrentApp();
+            ASSERT_TRUE(SpinUntil(
+                [&] {
+                  if (form->geometry().top() <= DrawnFrame(*form).top())
+                    return false;
+                  return maximized ? InState(*form, Qt::WindowMaximized)
+                                   : DrawnFrame(*form).topLeft() == place.topLeft() &&
+                                         form->size() == place.size();
+                }))
+                << "opened at " << Text(DrawnFrame(*form));
+            ASSERT_TRUE(WindowManagerCaughtUp(*form));
+            if (normal.Smallest) {
+              // Made as small as it goes, as the user makes it.
+              form->resize(1, 1);
+              ASSERT_TRUE(SpinUntil([&] { return form->size() == form->minimumSize(); }))
+                  << Text(form->geometry()) << ", its minimum "
+                  << form->minimumSize().width() << "x" << form->minimumSize().height();
+              ASSERT_TRUE(WindowManagerCaughtUp(*form));
+              place = QRect(DrawnFrame(*form).topLeft(), form->size());
+            }
+            const QRect opened = DrawnFrame(*form);
+            ASSERT_TRUE(area.contains(opened)) << Text(opened);
+            const QSize asked = form->minimumSizeHint();
+            for (const TAction &action : actions) {
+              SCOPED_TRACE(action.Name);
+              action.Do(app);
+              ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
+              ASSERT_TRUE(WindowManagerCaughtUp(*form));
+              // The window asks the window manager for what it asked before, and is where it
+              // was, at its size, in its state.
+              EXPECT_EQ(form->minimumSizeHint().width(), asked.width());
+              EXPECT_EQ(form->minimumSizeHint().height(), asked.height());
+              EXPECT_EQ(form->isMaximized(), maximized);
+              EXPECT_EQ(Text(DrawnFrame(*form)), Text(opened));
+              // The page shown has the room it asks for (what it holds beyond that scrolls).
+              QTabWidget *site = MainHost().DockSite();
+              QWidget *page = site->currentWidget();
+              if (page == app.DockPanel())
+                page = app.DockForm()->AppDockSite()->currentWidget();
+              ASSERT_NE(page, nullptr);
+              EXPECT_GE(page->width(), page->minimumSizeHint().width())
+                  << page->objectName().toStdString();
+              EXPECT_GE(page->height(), page->minimumSizeHint().height())
+                  << page->objectName().toStdString();
+              if (action.Bar) {
+                EXPECT_EQ(SearchBarFaults(*eventsEditor(app)), "");
+              }
+            }
+            ASSERT_TRUE(form->close());
+          }
+          Mavorin::Shared::TProgramConfig stored;
+          stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+          EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
+          EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
         }
-        Mavorin::Shared::TProgramConfig stored;
-        stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
-        EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
-        EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
-      }
   }
   // The window manager's last word on the screen's available area outlives it: the whole screen
   // again for the tests that follow.
@@ -937,9 +1007,10 @@ TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrame
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
-// Should a page ask for more room than the screen holds all the same, the main window asks the
-// window manager for no more than the screen: maximized, it keeps its state and its normal place;
-// normal, it grows no larger than the screen and stays on it, frame and all.
+// A page larger than the screen asks the main window for no room at all; should a panel of the
+// window's own (the Messages panel) ask for more room than the screen holds, the main window asks
+// the window manager for no more than the screen: maximized, it keeps its state and its normal
+// place; normal, it grows no larger than the screen and stays on it, frame and all.
 TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
   Mavorin::Test::TempHome home;
   StopWindowManager();
@@ -961,13 +1032,19 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
           }));
       ASSERT_TRUE(WindowManagerCaughtUp(form));
       const QRect opened = DrawnFrame(form);
+      const QSize asked = form.minimumSizeHint();
       auto *page = new QWidget;
       page->setObjectName(QStringLiteral("LargePage"));
       page->setMinimumSize(area.size() * 2);
       form.DockSite()->addTab(page, QStringLiteral("Large"));
       ASSERT_TRUE(WindowManagerCaughtUp(form));
+      EXPECT_EQ(form.minimumSizeHint().width(), asked.width());
+      EXPECT_EQ(form.minimumSizeHint().height(), asked.height());
+      EXPECT_EQ(Text(DrawnFrame(form)), Text(opened));
+      form.MessagesDockPanel()->widget()->setMinimumSize(area.size() * 2);
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
       const QSize room = area.size().shrunkBy(FrameOf(form));
-      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the page asks for no more";
+      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the panel asks for no more";
       EXPECT_LE(form.minimumWidth(), room.width());
       EXPECT_LE(form.minimumHeight(), room.height());
       EXPECT_EQ(form.isMaximized(), maximized);
@@ -993,7 +1070,7 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
 
 #else
 
-TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
 }
 

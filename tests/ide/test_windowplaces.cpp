@@ -125,7 +125,7 @@ TEST_F(WindowPlaces, StoredPlacesOffOrLargerThanTheScreenOpenWithinIt) {
   }
 
   // A place within the screen stays as stored.
-  const QRect within(area.topLeft() + QPoint(10, 20), QSize(400, 300));
+  const QRect within(area.topLeft() + QPoint(10, 20), QSize(500, 400));
   Store(ProgramConfig().MainForm.Position, within);
   TMvIdeMainForm form;
   form.LoadFormPosition();
