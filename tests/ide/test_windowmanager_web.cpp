@@ -4,8 +4,10 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codedocument.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/normalplace.h"
 #include "ide/compilefixture.h"
@@ -797,10 +799,10 @@ std::string SearchBarFaults(TCodeEditorForm &editor) {
 } // namespace
 
 // On a small and a common screen, in English and in Spanish, with the main window normal (at a
-// stored place nearly as large as the screen, at 560 x 440, or at its smallest size) or maximized:
-// the code editor's search bar (Ctrl+F) and replace bar (Ctrl+H) in an app's events document, the
-// app's Functions and files managers, languages, options, search and resources, and the program
-// options leave the window as it was: its place, size and state, and what it asks of the window
+// stored place nearly as large as the screen, at 560 x 440, or at its smallest size, with an app
+// open or none) or maximized: the code editor's search bar (Ctrl+F) and replace bar (Ctrl+H) in an
+// app's events document and in a file's, the app's Functions and files managers, languages,
+// options, search and resources, and the program options leave the window as it was: its place, size and state, and what it asks of the window
 // manager. A page that needs more room than it has scrolls within it, and every part of the search
 // bar can be clicked. Exit stores the normal place the window had.
 TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
@@ -809,49 +811,67 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
   struct TAction {
     const char *Name;
-    std::function<void(TAppModule &)> Do;
+    // Done with the app open, or none.
+    std::function<void(TAppModule *)> Do;
     // What shows it was done.
-    std::function<bool(TAppModule &)> Done;
-    // The code editor whose search bar it shows.
-    bool Bar = false;
+    std::function<bool(TAppModule *)> Done;
+    // The code editor whose search bar it shows (none: no bar).
+    std::function<TCodeEditorForm *(TAppModule *)> Bar;
+    // Only with an app open.
+    bool OfApp = true;
   };
-  // The code editor of the app's events document, its text holding the focus.
-  const auto eventsEditor = [](TAppModule &app) -> TCodeEditorForm * {
-    if (app.ControlEventsModules().isEmpty())
-      app.ShowControlCode(&app);
-    TAppCodeDocument *document = app.ControlEventsModules().value(0);
+  // The code editor of the app's events document, and that of a new JS file.
+  const auto eventsEditor = [](TAppModule *app) -> TCodeEditorForm * {
+    if (app->ControlEventsModules().isEmpty())
+      app->ShowControlCode(app);
+    TAppCodeDocument *document = app->ControlEventsModules().value(0);
     return document ? document->findChild<TCodeEditorForm *>() : nullptr;
   };
-  const auto pressInEditor = [eventsEditor](TAppModule &app, Qt::Key key) {
-    TCodeEditorForm *editor = eventsEditor(app);
-    ASSERT_NE(editor, nullptr);
-    editor->HideSearchBar();
-    editor->window()->activateWindow();
-    editor->Editor()->setFocus();
-    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }));
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+  const auto fileEditor = [](TAppModule *) -> TCodeEditorForm * {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      for (const auto &document : CodeEditorsModule().EditorsList())
+        if (document->CodeEditorForm()->IsFileEditor)
+          return document->CodeEditorForm();
+      MainHost().Action(QStringLiteral("NewJsFileAction"))->trigger();
+    }
+    return nullptr;
   };
-  const auto barShown = [eventsEditor](TAppModule &app, bool replace) {
-    TCodeEditorForm *editor = eventsEditor(app);
-    return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+  // The key pressed in the editor's text, the text holding the focus.
+  const auto pressIn = [](const auto &editorOf, Qt::Key key) {
+    return [editorOf, key](TAppModule *app) {
+      TCodeEditorForm *editor = editorOf(app);
+      ASSERT_NE(editor, nullptr);
+      editor->HideSearchBar();
+      TDockingUtils::BringForward(editor);
+      editor->window()->activateWindow();
+      editor->Editor()->setFocus();
+      ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }));
+      QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    };
+  };
+  const auto barShown = [](const auto &editorOf, bool replace) {
+    return [editorOf, replace](TAppModule *app) {
+      TCodeEditorForm *editor = editorOf(app);
+      return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+    };
   };
   const auto command = [](const char *id) {
-    return [id](TAppModule &) {
+    return [id](TAppModule *) {
       QAction *action = MainHost().Action(QString::fromLatin1(id));
       ASSERT_NE(action, nullptr) << id;
       action->trigger();
     };
   };
   const auto panelShown = [](const char *panel) {
-    return [panel](TAppModule &app) {
-      return app.DockForm() && app.DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
+    return [panel](TAppModule *app) {
+      return app->DockForm() && app->DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
     };
   };
   const TAction actions[] = {
-      {"Ctrl+F in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_F); },
-       [&](TAppModule &app) { return barShown(app, false); }, true},
-      {"Ctrl+H in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_H); },
-       [&](TAppModule &app) { return barShown(app, true); }, true},
+      {"Ctrl+F in the events document", pressIn(eventsEditor, Qt::Key_F),
+       barShown(eventsEditor, false), eventsEditor},
+      {"Ctrl+H in the events document", pressIn(eventsEditor, Qt::Key_H),
+       barShown(eventsEditor, true), eventsEditor},
       {"Functions manager", command("ShowAppFunctionsManagerAction"),
        panelShown("AppFunctionsDockPanel")},
       {"Files manager", command("ShowAppFilesManagerAction"), panelShown("AppFilesDockPanel")},
@@ -859,21 +879,30 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
       {"App options", command("AppOptionsDockViewAction"), panelShown("AppOptionsDockPanel")},
       {"App search", command("AppSearchDockViewAction"), panelShown("AppSearchDockPanel")},
       {"App resources", command("AppResourcesDockViewAction"), panelShown("AppResourcesDockPanel")},
+      // The app's commands act on the app in front: from here on a file's tab is.
+      {"Ctrl+F in a new JS file", pressIn(fileEditor, Qt::Key_F), barShown(fileEditor, false),
+       fileEditor, false},
+      {"Ctrl+H in a new JS file", pressIn(fileEditor, Qt::Key_H), barShown(fileEditor, true),
+       fileEditor, false},
       {"Program options", command("ProgramOptionsAction"),
-       [](TAppModule &) {
+       [](TAppModule *) {
          QWidget *page = MainHost().DockSite()->currentWidget();
          return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
-       }},
+       },
+       {}, false},
   };
-  // The normal place the window is stored at: its size (none: nearly the screen), or its smallest.
+  // The normal place the window is stored at: its size (none: nearly the screen), or its
+  // smallest; with the app open, or none.
   const struct {
     const char *Name;
     QSize Size;
     bool Smallest;
+    bool App;
   } places[] = {
-      {"nearly the screen", QSize(), false},
-      {"560 x 440", QSize(560, 440), false},
-      {"its smallest size", QSize(), true},
+      {"nearly the screen", QSize(), false, true},
+      {"560 x 440", QSize(560, 440), false, true},
+      {"its smallest size", QSize(), true, true},
+      {"its smallest size, no app open", QSize(), true, false},
   };
   for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
     StopWindowManager();
@@ -897,15 +926,21 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
             Mavorin::Shared::TProgramConfig config;
             config.GUI.Language = spanish ? "es-ES" : "en-US";
             config.Behaviour.ShowWelcomePage = false;
+            config.Behaviour.StartWithLastApp = false;
+            config.Behaviour.StartWithNewApp = false;
             StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
             config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
           }
           {
-            Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
+            Mavorin::Ide::TIdeProgram program(normal.App ? QStringList{showcase} : QStringList(),
+                                              Mavorin::Test::ProgramTestOptions());
             ASSERT_EQ(program.Start(), -1);
             Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
-            ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
-            TAppModule &app = *AppsModule().CurrentApp();
+            TAppModule *app = nullptr;
+            if (normal.App) {
+              ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
+              app = AppsModule().CurrentApp();
+            }
             ASSERT_TRUE(SpinUntil(
                 [&] {
                   if (form->geometry().top() <= DrawnFrame(*form).top())
@@ -929,6 +964,8 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
             ASSERT_TRUE(area.contains(opened)) << Text(opened);
             const QSize asked = form->minimumSizeHint();
             for (const TAction &action : actions) {
+              if (action.OfApp && !app)
+                continue;
               SCOPED_TRACE(action.Name);
               action.Do(app);
               ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
@@ -942,15 +979,15 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
               // The page shown has the room it asks for (what it holds beyond that scrolls).
               QTabWidget *site = MainHost().DockSite();
               QWidget *page = site->currentWidget();
-              if (page == app.DockPanel())
-                page = app.DockForm()->AppDockSite()->currentWidget();
+              if (app && page == app->DockPanel())
+                page = app->DockForm()->AppDockSite()->currentWidget();
               ASSERT_NE(page, nullptr);
               EXPECT_GE(page->width(), page->minimumSizeHint().width())
                   << page->objectName().toStdString();
               EXPECT_GE(page->height(), page->minimumSizeHint().height())
                   << page->objectName().toStdString();
               if (action.Bar) {
-                EXPECT_EQ(SearchBarFaults(*eventsEditor(app)), "");
+                EXPECT_EQ(SearchBarFaults(*action.Bar(app)), "");
               }
             }
             ASSERT_TRUE(form->close());
