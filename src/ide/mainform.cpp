@@ -4,6 +4,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/services/commandactions.h"
 #include "designer/services/dockingutils.h"
+#include "designer/services/documentarea.h"
 #include "designer/services/normalplace.h"
 #include "designer/commands/editorcommands.h"
 #include "designer/commands/outputfiles.h"
@@ -67,7 +68,7 @@ constexpr int kDefaultWidth = 1280, kDefaultHeight = 800;
 } // namespace
 
 TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
-    : QMainWindow(parent), dockSite_(new QTabWidget(this)),
+    : QMainWindow(parent), dockSite_(new TDocumentArea(this)),
       messages_(new TProgramMessagesDockForm), messagesDock_(new QDockWidget(this)),
       commands_(new TCommandActions(TCommandContext::MainWindow, this, Qt::ApplicationShortcut)) {
   setObjectName(QStringLiteral("MvIdeMainForm"));

@@ -4,6 +4,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/optionsframe.h"
 #include "designer/services/savednotice.h"
+#include "designer/services/scrollingpage.h"
 #include "ide/browserpanels.h"
 #include "ide/programoptionspages.h"
 #include "idecore/extassociation.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
@@ -113,7 +115,12 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget *parent) : QWidget(pare
   setWindowTitle(Tr("Program Options"));
   setFocusPolicy(Qt::StrongFocus);
 
-  const Designtime::TOptionsFrame frame = Designtime::BuildOptionsFrame(this, 200);
+  // The tree and the pages scroll as one where the main window leaves the panel less room than
+  // they need side by side.
+  QWidget *body = Designtime::MakeScrollingBody(this);
+  auto *framed = new QWidget(body);
+  body->layout()->addWidget(framed);
+  const Designtime::TOptionsFrame frame = Designtime::BuildOptionsFrame(framed, 200);
   tree_ = frame.Tree;
   pages_ = frame.Pages;
   savedNotice_ = frame.Notice;

@@ -8,6 +8,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/services/wraplayout.h"
 #include "shared/programconfig.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -88,8 +91,8 @@ void ShowAlone(QWidget &host, QWidget *widget) {
   host.show();
 }
 
-void LayOut(QWidget &host, int width) {
-  host.resize(width, 600);
+void LayOut(QWidget &host, int width, int height = 600) {
+  host.resize(width, height);
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
@@ -158,6 +161,62 @@ TEST(NarrowBars, TheCodeEditorsSearchBarReadsAtEveryWidth) {
           EXPECT_EQ(b->isVisible(), !folded);
       }
     }
+}
+
+// The bar opened in a code editor of some width and height (a narrow column beside the app's tool
+// panels, the least room a document has, a roomy one), its first time and again in the other
+// mode: under the text, which keeps a line at the least, never over it; every part of it whole
+// within it; its options shown as buttons only where their lines leave it within its room, else
+// held by their button. In English and in Spanish.
+TEST(NarrowBars, TheSearchBarFitsUnderTheTextInEveryRoom) {
+  ProgramConfig() = Mavorin::Shared::TProgramConfig();
+  const QSize rooms[] = {{150, 175}, {150, 230}, {175, 185}, {175, 330}, {300, 160}, {900, 400}};
+  for (const bool spanish : {false, true})
+    for (const QSize &room : rooms)
+      for (const bool replaceFirst : {false, true}) {
+        SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+        SCOPED_TRACE(std::to_string(room.width()) + "x" + std::to_string(room.height()));
+        std::unique_ptr<Mavorin::Test::TSpanishTexts> es;
+        if (spanish)
+          es = std::make_unique<Mavorin::Test::TSpanishTexts>();
+        QWidget host;
+        auto *view = new TCodeEditorForm(&host);
+        host.resize(room);
+        ShowAlone(host, view);
+        LayOut(host, room.width(), room.height());
+        for (const bool replace : {replaceFirst, !replaceFirst}) {
+          SCOPED_TRACE(replace ? "replace" : "search");
+          view->ShowSearchBar(replace);
+          LayOut(host, room.width(), room.height());
+          QWidget *bar = view->SearchPanel;
+          QWidget *text = view->Editor();
+          ASSERT_EQ(view->size(), room);
+          EXPECT_EQ(RowFaults(bar), "");
+          EXPECT_LE(bar->geometry().bottom(), view->rect().bottom()) << Text(bar->geometry());
+          EXPECT_LE(text->geometry().bottom(), bar->geometry().top())
+              << "the text " << Text(text->geometry()) << ", the bar " << Text(bar->geometry());
+          EXPECT_GE(text->height(), text->minimumHeight());
+          const QList<QPushButton *> options = {view->UseMatchCaseButton,
+                                                view->UseWholeWordsButton, view->UseRegExpButton};
+          const bool folded = view->SearchOptionsButton->isVisible();
+          for (QPushButton *b : options)
+            EXPECT_EQ(b->isVisible(), !folded);
+          // Folded only where the buttons would not fit: narrower than one, or lines too many.
+          if (folded) {
+            int widest = 0;
+            for (QPushButton *b : options)
+              widest = std::max(widest, b->sizeHint().width());
+            const QMargins m = bar->layout()->contentsMargins();
+            const int unfolded = static_cast<TWrapLayout *>(bar->layout())
+                                     ->HeightForWidth(bar->width(), {options.begin(), options.end()},
+                                                      {view->SearchOptionsButton});
+            EXPECT_TRUE(bar->width() - m.left() - m.right() < widest ||
+                        unfolded > room.height() - text->minimumHeight() -
+                                       view->ActionToolBar->height())
+                << "folded with room for the buttons";
+          }
+        }
+      }
 }
 
 // Folded into their button (in Spanish, where "Match case" is the longest), the options are its
@@ -236,3 +295,4 @@ TEST_F(AppSearchRow, ReadsAtEveryWidth) {
     ASSERT_TRUE(app->Close());
   }
 }
+

@@ -4,8 +4,10 @@
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codedocument.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/documentsfixture.h"
 #include "designer/editor/codeeditorform.h"
+#include "designer/services/dockingutils.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/normalplace.h"
 #include "ide/compilefixture.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QBoxLayout>
 #include <QDockWidget>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -765,70 +768,141 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 #if defined(MAVORIN_TEST_XCB)
 
+namespace {
+
+// The parts of the code editor's search bar that are shown but cannot be seen whole (cut by the
+// panel that holds them, under another part), or that lie over the text; and the options neither
+// shown as buttons nor held by the button whose menu holds them. Empty: every part can be clicked.
+std::string SearchBarFaults(TCodeEditorForm &editor) {
+  std::string faults;
+  QWidget *bar = editor.SearchPanel;
+  for (QWidget *part : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (part->isWindow() || !part->isVisible())
+      continue;
+    const QRegion hidden = QRegion(part->rect()) - part->visibleRegion();
+    if (!hidden.isEmpty())
+      faults += part->objectName().toStdString() + " " + Text(part->geometry()) + " is cut to " +
+                Text(part->visibleRegion().boundingRect()) + "\n";
+  }
+  if (bar->geometry().intersects(editor.Editor()->geometry()))
+    faults += "the bar " + Text(bar->geometry()) + " lies over the text " +
+              Text(editor.Editor()->geometry()) + "\n";
+  const bool buttons = editor.UseMatchCaseButton->isVisible() &&
+                       editor.UseWholeWordsButton->isVisible() && editor.UseRegExpButton->isVisible();
+  const bool folded = editor.SearchOptionsButton->isVisible() &&
+                      editor.SearchOptionsButton->menu()->actions().size() == 3;
+  if (!buttons && !folded)
+    faults += "the options are neither shown nor held by the options button\n";
+  return faults;
+}
+
+} // namespace
+
 // On a small and a common screen, in English and in Spanish, with the main window normal (at a
-// stored place within the screen) or maximized: the code editor's search bar (Ctrl+F) and replace
-// bar (Ctrl+H) in an app's events document, the app's Functions manager, languages, options,
-// search and resources, and the program options never ask for a window larger than the screen
-// holds (the minimum size the window manager is told, frame and all), so the window keeps its
-// place, size and state; Exit stores the normal place the window had.
-TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+// stored place nearly as large as the screen, at 560 x 440, or at its smallest size, with an app
+// open or none) or maximized: the code editor's search bar (Ctrl+F) and replace bar (Ctrl+H) in an
+// app's events document and in a file's, the app's Functions and files managers, languages,
+// options, search and resources, and the program options leave the window as it was: its place, size and state, and what it asks of the window
+// manager. A page that needs more room than it has scrolls within it, and every part of the search
+// bar can be clicked. Exit stores the normal place the window had.
+TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   Mavorin::Test::TempDir dir;
   QApplication::setQuitOnLastWindowClosed(false);
   const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
   struct TAction {
     const char *Name;
-    std::function<void(TAppModule &)> Do;
+    // Done with the app open, or none.
+    std::function<void(TAppModule *)> Do;
     // What shows it was done.
-    std::function<bool(TAppModule &)> Done;
+    std::function<bool(TAppModule *)> Done;
+    // The code editor whose search bar it shows (none: no bar).
+    std::function<TCodeEditorForm *(TAppModule *)> Bar;
+    // Only with an app open.
+    bool OfApp = true;
   };
-  // The code editor of the app's events document, its text holding the focus.
-  const auto eventsEditor = [](TAppModule &app) -> TCodeEditorForm * {
-    if (app.ControlEventsModules().isEmpty())
-      app.ShowControlCode(&app);
-    TAppCodeDocument *document = app.ControlEventsModules().value(0);
+  // The code editor of the app's events document, and that of a new JS file.
+  const auto eventsEditor = [](TAppModule *app) -> TCodeEditorForm * {
+    if (app->ControlEventsModules().isEmpty())
+      app->ShowControlCode(app);
+    TAppCodeDocument *document = app->ControlEventsModules().value(0);
     return document ? document->findChild<TCodeEditorForm *>() : nullptr;
   };
-  const auto pressInEditor = [eventsEditor](TAppModule &app, Qt::Key key) {
-    TCodeEditorForm *editor = eventsEditor(app);
-    ASSERT_NE(editor, nullptr);
-    editor->HideSearchBar();
-    editor->window()->activateWindow();
-    editor->Editor()->setFocus();
-    ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }));
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+  const auto fileEditor = [](TAppModule *) -> TCodeEditorForm * {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      for (const auto &document : CodeEditorsModule().EditorsList())
+        if (document->CodeEditorForm()->IsFileEditor)
+          return document->CodeEditorForm();
+      MainHost().Action(QStringLiteral("NewJsFileAction"))->trigger();
+    }
+    return nullptr;
   };
-  const auto barShown = [eventsEditor](TAppModule &app, bool replace) {
-    TCodeEditorForm *editor = eventsEditor(app);
-    return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+  // The key pressed in the editor's text, the text holding the focus.
+  const auto pressIn = [](const auto &editorOf, Qt::Key key) {
+    return [editorOf, key](TAppModule *app) {
+      TCodeEditorForm *editor = editorOf(app);
+      ASSERT_NE(editor, nullptr);
+      editor->HideSearchBar();
+      TDockingUtils::BringForward(editor);
+      editor->window()->activateWindow();
+      editor->Editor()->setFocus();
+      ASSERT_TRUE(SpinUntil([&] { return editor->Editor()->hasFocus(); }));
+      QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    };
+  };
+  const auto barShown = [](const auto &editorOf, bool replace) {
+    return [editorOf, replace](TAppModule *app) {
+      TCodeEditorForm *editor = editorOf(app);
+      return editor && editor->SearchPanel->isVisible() && editor->IsReplaceMode() == replace;
+    };
   };
   const auto command = [](const char *id) {
-    return [id](TAppModule &) {
+    return [id](TAppModule *) {
       QAction *action = MainHost().Action(QString::fromLatin1(id));
       ASSERT_NE(action, nullptr) << id;
       action->trigger();
     };
   };
   const auto panelShown = [](const char *panel) {
-    return [panel](TAppModule &app) {
-      return app.DockForm() && app.DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
+    return [panel](TAppModule *app) {
+      return app->DockForm() && app->DockForm()->IsDocumentPanelShowing(QString::fromLatin1(panel));
     };
   };
   const TAction actions[] = {
-      {"Ctrl+F in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_F); },
-       [&](TAppModule &app) { return barShown(app, false); }},
-      {"Ctrl+H in the events document", [&](TAppModule &app) { pressInEditor(app, Qt::Key_H); },
-       [&](TAppModule &app) { return barShown(app, true); }},
+      {"Ctrl+F in the events document", pressIn(eventsEditor, Qt::Key_F),
+       barShown(eventsEditor, false), eventsEditor},
+      {"Ctrl+H in the events document", pressIn(eventsEditor, Qt::Key_H),
+       barShown(eventsEditor, true), eventsEditor},
       {"Functions manager", command("ShowAppFunctionsManagerAction"),
        panelShown("AppFunctionsDockPanel")},
+      {"Files manager", command("ShowAppFilesManagerAction"), panelShown("AppFilesDockPanel")},
       {"App languages", command("AppLanguagesDockViewAction"), panelShown("AppLanguagesDockPanel")},
       {"App options", command("AppOptionsDockViewAction"), panelShown("AppOptionsDockPanel")},
       {"App search", command("AppSearchDockViewAction"), panelShown("AppSearchDockPanel")},
       {"App resources", command("AppResourcesDockViewAction"), panelShown("AppResourcesDockPanel")},
+      // The app's commands act on the app in front: from here on a file's tab is.
+      {"Ctrl+F in a new JS file", pressIn(fileEditor, Qt::Key_F), barShown(fileEditor, false),
+       fileEditor, false},
+      {"Ctrl+H in a new JS file", pressIn(fileEditor, Qt::Key_H), barShown(fileEditor, true),
+       fileEditor, false},
       {"Program options", command("ProgramOptionsAction"),
-       [](TAppModule &) {
+       [](TAppModule *) {
          QWidget *page = MainHost().DockSite()->currentWidget();
          return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
-       }},
+       },
+       {}, false},
+  };
+  // The normal place the window is stored at: its size (none: nearly the screen), or its
+  // smallest; with the app open, or none.
+  const struct {
+    const char *Name;
+    QSize Size;
+    bool Smallest;
+    bool App;
+  } places[] = {
+      {"nearly the screen", QSize(), false, true},
+      {"560 x 440", QSize(560, 440), false, true},
+      {"its smallest size", QSize(), true, true},
+      {"its smallest size, no app open", QSize(), true, false},
   };
   for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
     StopWindowManager();
@@ -836,60 +910,93 @@ TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     SCOPED_TRACE(Text(area));
     for (const bool spanish : {false, true})
-      for (const bool maximized : {false, true}) {
-        SCOPED_TRACE(spanish ? "es-ES" : "en-US");
-        SCOPED_TRACE(maximized ? "maximized" : "normal");
-        Mavorin::Test::TempHome home;
-        // A normal place within the screen, narrower than the pages once asked for.
-        const QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
-        {
-          QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
-          Mavorin::Shared::TProgramConfig config;
-          config.GUI.Language = spanish ? "es-ES" : "en-US";
-          config.Behaviour.ShowWelcomePage = false;
-          StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
-          config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
-        }
-        {
-          Mavorin::Ide::TIdeProgram program({showcase}, Mavorin::Test::ProgramTestOptions());
-          ASSERT_EQ(program.Start(), -1);
-          Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
-          ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
-          TAppModule &app = *AppsModule().CurrentApp();
-          ASSERT_TRUE(SpinUntil(
-              [&] {
-                if (form->geometry().top() <= DrawnFrame(*form).top())
-                  return false;
-                return maximized ? InState(*form, Qt::WindowMaximized)
-                                 : DrawnFrame(*form).topLeft() == place.topLeft() &&
-                                       form->size() == place.size();
-              }))
-              << "opened at " << Text(DrawnFrame(*form));
-          ASSERT_TRUE(WindowManagerCaughtUp(*form));
-          const QRect opened = DrawnFrame(*form);
-          ASSERT_TRUE(area.contains(opened)) << Text(opened);
-          for (const TAction &action : actions) {
-            SCOPED_TRACE(action.Name);
-            action.Do(app);
-            ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
-            ASSERT_TRUE(WindowManagerCaughtUp(*form));
-            // What the window asks of the window manager fits the screen, frame and all.
-            const QSize room = area.size().shrunkBy(FrameOf(*form));
-            EXPECT_LE(form->minimumSizeHint().width(), room.width());
-            EXPECT_LE(form->minimumSizeHint().height(), room.height());
-            EXPECT_LE(form->minimumWidth(), room.width());
-            EXPECT_LE(form->minimumHeight(), room.height());
-            // And the window is where it was, in its state.
-            EXPECT_EQ(form->isMaximized(), maximized);
-            EXPECT_EQ(Text(DrawnFrame(*form)), Text(opened));
+      for (const bool maximized : {false, true})
+        for (const auto &normal : places) {
+          if (maximized && normal.Smallest)
+            continue;
+          SCOPED_TRACE(spanish ? "es-ES" : "en-US");
+          SCOPED_TRACE(maximized ? "maximized" : "normal");
+          SCOPED_TRACE(normal.Name);
+          Mavorin::Test::TempHome home;
+          QRect place(area.topLeft() + QPoint(20, 15), area.size() - QSize(70, 80));
+          if (normal.Size.isValid())
+            place.setSize(normal.Size);
+          {
+            QDir().mkpath(Mavorin::Shared::TProgramPaths::GetUserConfigDir());
+            Mavorin::Shared::TProgramConfig config;
+            config.GUI.Language = spanish ? "es-ES" : "en-US";
+            config.Behaviour.ShowWelcomePage = false;
+            config.Behaviour.StartWithLastApp = false;
+            config.Behaviour.StartWithNewApp = false;
+            StorePlace(config.MainForm.Position, place, maximized ? 2 : 0);
+            config.SaveToFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
           }
-          ASSERT_TRUE(form->close());
+          {
+            Mavorin::Ide::TIdeProgram program(normal.App ? QStringList{showcase} : QStringList(),
+                                              Mavorin::Test::ProgramTestOptions());
+            ASSERT_EQ(program.Start(), -1);
+            Mavorin::Ide::TMvIdeMainForm *form = program.MainForm();
+            TAppModule *app = nullptr;
+            if (normal.App) {
+              ASSERT_TRUE(SpinUntil([] { return AppsModule().CurrentApp() != nullptr; }));
+              app = AppsModule().CurrentApp();
+            }
+            ASSERT_TRUE(SpinUntil(
+                [&] {
+                  if (form->geometry().top() <= DrawnFrame(*form).top())
+                    return false;
+                  return maximized ? InState(*form, Qt::WindowMaximized)
+                                   : DrawnFrame(*form).topLeft() == place.topLeft() &&
+                                         form->size() == place.size();
+                }))
+                << "opened at " << Text(DrawnFrame(*form));
+            ASSERT_TRUE(WindowManagerCaughtUp(*form));
+            if (normal.Smallest) {
+              // Made as small as it goes, as the user makes it.
+              form->resize(1, 1);
+              ASSERT_TRUE(SpinUntil([&] { return form->size() == form->minimumSize(); }))
+                  << Text(form->geometry()) << ", its minimum "
+                  << form->minimumSize().width() << "x" << form->minimumSize().height();
+              ASSERT_TRUE(WindowManagerCaughtUp(*form));
+              place = QRect(DrawnFrame(*form).topLeft(), form->size());
+            }
+            const QRect opened = DrawnFrame(*form);
+            ASSERT_TRUE(area.contains(opened)) << Text(opened);
+            const QSize asked = form->minimumSizeHint();
+            for (const TAction &action : actions) {
+              if (action.OfApp && !app)
+                continue;
+              SCOPED_TRACE(action.Name);
+              action.Do(app);
+              ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
+              ASSERT_TRUE(WindowManagerCaughtUp(*form));
+              // The window asks the window manager for what it asked before, and is where it
+              // was, at its size, in its state.
+              EXPECT_EQ(form->minimumSizeHint().width(), asked.width());
+              EXPECT_EQ(form->minimumSizeHint().height(), asked.height());
+              EXPECT_EQ(form->isMaximized(), maximized);
+              EXPECT_EQ(Text(DrawnFrame(*form)), Text(opened));
+              // The page shown has the room it asks for (what it holds beyond that scrolls).
+              QTabWidget *site = MainHost().DockSite();
+              QWidget *page = site->currentWidget();
+              if (app && page == app->DockPanel())
+                page = app->DockForm()->AppDockSite()->currentWidget();
+              ASSERT_NE(page, nullptr);
+              EXPECT_GE(page->width(), page->minimumSizeHint().width())
+                  << page->objectName().toStdString();
+              EXPECT_GE(page->height(), page->minimumSizeHint().height())
+                  << page->objectName().toStdString();
+              if (action.Bar) {
+                EXPECT_EQ(SearchBarFaults(*action.Bar(app)), "");
+              }
+            }
+            ASSERT_TRUE(form->close());
+          }
+          Mavorin::Shared::TProgramConfig stored;
+          stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
+          EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
+          EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
         }
-        Mavorin::Shared::TProgramConfig stored;
-        stored.LoadFromFile(Mavorin::Shared::TProgramConfig::ConfigFilePath());
-        EXPECT_EQ(Text(StoredPlace(stored.MainForm.Position)), Text(place));
-        EXPECT_EQ(stored.MainForm.Position.State, maximized ? 2 : 0);
-      }
   }
   // The window manager's last word on the screen's available area outlives it: the whole screen
   // again for the tests that follow.
@@ -937,9 +1044,10 @@ TEST_F(UnderAWindowManager, ADialogOverAMaximizedWindowOpensWithinTheScreenFrame
   EXPECT_TRUE(messages_.Shown.isEmpty());
 }
 
-// Should a page ask for more room than the screen holds all the same, the main window asks the
-// window manager for no more than the screen: maximized, it keeps its state and its normal place;
-// normal, it grows no larger than the screen and stays on it, frame and all.
+// A page larger than the screen asks the main window for no room at all; should a panel of the
+// window's own (the Messages panel) ask for more room than the screen holds, the main window asks
+// the window manager for no more than the screen: maximized, it keeps its state and its normal
+// place; normal, it grows no larger than the screen and stays on it, frame and all.
 TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt) {
   Mavorin::Test::TempHome home;
   StopWindowManager();
@@ -961,13 +1069,19 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
           }));
       ASSERT_TRUE(WindowManagerCaughtUp(form));
       const QRect opened = DrawnFrame(form);
+      const QSize asked = form.minimumSizeHint();
       auto *page = new QWidget;
       page->setObjectName(QStringLiteral("LargePage"));
       page->setMinimumSize(area.size() * 2);
       form.DockSite()->addTab(page, QStringLiteral("Large"));
       ASSERT_TRUE(WindowManagerCaughtUp(form));
+      EXPECT_EQ(form.minimumSizeHint().width(), asked.width());
+      EXPECT_EQ(form.minimumSizeHint().height(), asked.height());
+      EXPECT_EQ(Text(DrawnFrame(form)), Text(opened));
+      form.MessagesDockPanel()->widget()->setMinimumSize(area.size() * 2);
+      ASSERT_TRUE(WindowManagerCaughtUp(form));
       const QSize room = area.size().shrunkBy(FrameOf(form));
-      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the page asks for no more";
+      ASSERT_GT(form.minimumSizeHint().width(), room.width()) << "the panel asks for no more";
       EXPECT_LE(form.minimumWidth(), room.width());
       EXPECT_LE(form.minimumHeight(), room.height());
       EXPECT_EQ(form.isMaximized(), maximized);
@@ -993,7 +1107,7 @@ TEST_F(UnderAWindowManager, APageLargerThanTheScreenLeavesTheMainWindowWithinIt)
 
 #else
 
-TEST_F(UnderAWindowManager, NoBarOrPageMakesTheMainWindowLargerThanTheScreen) {
+TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   MAVORIN_SKIP_WITHOUT_TOOL("libxcb's headers, through which the test asks the window manager");
 }
 

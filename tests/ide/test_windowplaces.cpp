@@ -125,7 +125,7 @@ TEST_F(WindowPlaces, StoredPlacesOffOrLargerThanTheScreenOpenWithinIt) {
   }
 
   // A place within the screen stays as stored.
-  const QRect within(area.topLeft() + QPoint(10, 20), QSize(400, 300));
+  const QRect within(area.topLeft() + QPoint(10, 20), QSize(500, 400));
   Store(ProgramConfig().MainForm.Position, within);
   TMvIdeMainForm form;
   form.LoadFormPosition();
@@ -471,57 +471,72 @@ TEST_F(WindowPlaces, AFloatedPanelStoredLargerThanTheScreenOpensAtAUsableSize) {
   SetMainHost(nullptr);
 }
 
-// Several panels floated at places larger than the screen (stored on a larger one: the program's
-// Messages and three of an app's panels) all take their default floated size: each at a place of
-// its own within the screen, cascading, so that none hides another whole and each shows its title.
-TEST_F(WindowPlaces, FloatedPanelsStoredLargerThanTheScreenCanEachBeSeen) {
-  const QRect larger(area.topLeft(), area.size() * 2);
+// Several panels floated at places that do not fit the screen (the program's Messages and three of
+// an app's panels): larger than the screen (stored on a larger one), or off the screen and smaller
+// than it, a few pixels apart (stored at the corner of a larger one). Each comes at a place of its
+// own within the screen, cascading, so that none hides another whole and each shows its title.
+TEST_F(WindowPlaces, FloatedPanelsStoredOutOfTheScreenCanEachBeSeen) {
   const QStringList appPanels = {"AppViewsListDockPanel", "AppDialogsListDockPanel",
                                  "AppControlPropsDockPanel"};
-  ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(larger));
-  {
+  const struct {
+    const char *Name;
+    // The place the n-th panel was stored at.
+    std::function<QRect(int)> Stored;
+  } cases[] = {
+      {"larger than the screen", [&](int) { return QRect(area.topLeft(), area.size() * 2); }},
+      {"off the screen, smaller than it",
+       [&](int n) {
+         return QRect(area.bottomRight() + QPoint(300 + 8 * n, 200), QSize(260, 200));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NO_FATAL_FAILURE(StoreFloatedMessages(c.Stored(0)));
+    {
+      TMvIdeMainForm form;
+      SetMainHost(&form);
+      form.show();
+      TAppModule *app = AppsModule().CreateApp(360, 640);
+      Settle();
+      for (int i = 0; i < appPanels.size(); ++i) {
+        QDockWidget *dock = TAppMainDockForm::Of(app)->ToolPanel(appPanels[i]);
+        dock->setFloating(true);
+        dock->setGeometry(c.Stored(i + 1));
+      }
+      Settle();
+      ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+      FreeAppsModule();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      SetMainHost(nullptr);
+    }
     TMvIdeMainForm form;
     SetMainHost(&form);
+    form.LoadFormPosition();
     form.show();
+    ASSERT_TRUE(form.LoadLayout());
     TAppModule *app = AppsModule().CreateApp(360, 640);
     Settle();
-    for (const QString &name : appPanels) {
-      QDockWidget *dock = TAppMainDockForm::Of(app)->ToolPanel(name);
-      dock->setFloating(true);
-      dock->setGeometry(larger);
+    QList<QDockWidget *> docks = {form.MessagesDockPanel()};
+    for (const QString &name : appPanels)
+      docks << TAppMainDockForm::Of(app)->ToolPanel(name);
+    for (int i = 0; i < docks.size(); ++i) {
+      SCOPED_TRACE(docks[i]->objectName().toStdString());
+      ASSERT_TRUE(docks[i]->isFloating());
+      EXPECT_TRUE(docks[i]->isVisible());
+      const QRect frame = docks[i]->frameGeometry();
+      EXPECT_TRUE(area.contains(frame)) << Text(frame);
+      // A title bar apart from every other one, at least.
+      for (int j = 0; j < i; ++j) {
+        const QPoint d = frame.topLeft() - docks[j]->frameGeometry().topLeft();
+        EXPECT_TRUE(std::abs(d.x()) >= 20 || std::abs(d.y()) >= 20)
+            << Text(frame) << " over " << docks[j]->objectName().toStdString() << " at "
+            << Text(docks[j]->frameGeometry());
+      }
     }
-    Settle();
-    ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+    ASSERT_TRUE(app->Close());
     FreeAppsModule();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetMainHost(nullptr);
+    ASSERT_TRUE(QFile::remove(TAppMainDockForm::LayoutFilePath())); // the built-in arrangement
   }
-  TMvIdeMainForm form;
-  SetMainHost(&form);
-  form.LoadFormPosition();
-  form.show();
-  ASSERT_TRUE(form.LoadLayout());
-  TAppModule *app = AppsModule().CreateApp(360, 640);
-  Settle();
-  QList<QDockWidget *> docks = {form.MessagesDockPanel()};
-  for (const QString &name : appPanels)
-    docks << TAppMainDockForm::Of(app)->ToolPanel(name);
-  for (int i = 0; i < docks.size(); ++i) {
-    SCOPED_TRACE(docks[i]->objectName().toStdString());
-    ASSERT_TRUE(docks[i]->isFloating());
-    EXPECT_TRUE(docks[i]->isVisible());
-    const QRect frame = docks[i]->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << Text(frame);
-    // A title bar apart from every other one, at least.
-    for (int j = 0; j < i; ++j) {
-      const QPoint d = frame.topLeft() - docks[j]->frameGeometry().topLeft();
-      EXPECT_TRUE(std::abs(d.x()) >= 20 || std::abs(d.y()) >= 20)
-          << Text(frame) << " over " << docks[j]->objectName().toStdString() << " at "
-          << Text(docks[j]->frameGeometry());
-    }
-  }
-  ASSERT_TRUE(app->Close());
-  FreeAppsModule();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  SetMainHost(nullptr);
 }

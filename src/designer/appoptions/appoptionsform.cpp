@@ -5,6 +5,7 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/optionsframe.h"
 #include "designer/services/savednotice.h"
+#include "designer/services/scrollingpage.h"
 #include "shared/i18n.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -73,7 +74,8 @@ TAppOptionsDockForm::~TAppOptionsDockForm() = default;
 
 TAppOptionsDockForm *TAppOptionsDockForm::Of(TAppModule *app) {
   TAppDockHost *host = app ? app->DockForm() : nullptr;
-  QWidget *panel = host ? host->DocumentPanel(QString::fromLatin1(kPanelName)) : nullptr;
+  QWidget *panel =
+      host ? ScrollingBody(host->DocumentPanel(QString::fromLatin1(kPanelName))) : nullptr;
   if (!panel)
     return nullptr;
   if (auto *form = panel->findChild<TAppOptionsDockForm *>(QString(), Qt::FindDirectChildrenOnly))

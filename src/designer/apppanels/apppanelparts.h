@@ -2,6 +2,7 @@
 // Parts the app panels share: the filtered name list on the left of a panel and the dialog that
 // asks for one identifier.
 #include "designer/itemeditors/positioneddialog.h"
+#include "designer/services/scrollingpage.h"
 
 #include <QLayout>
 #include <functional>
@@ -29,7 +30,8 @@ void ShowAppDocumentPage(TAppModule &app, const char *panelName);
 // The panel form that fills a document panel, when it was made.
 template <class TForm> TForm *AppPanelForm(const TAppModule &app, const char *panelName) {
   QWidget *page = AppDocumentPage(app, panelName);
-  return page ? page->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  return page ? ScrollingBody(page)->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly)
+              : nullptr;
 }
 
 // The panel form, made inside its document panel on first use, with the panel shown as a tab.
@@ -39,8 +41,9 @@ template <class TForm> TForm *ShowAppPanelForm(TAppModule &app, const char *pane
     return nullptr;
   TForm *form = AppPanelForm<TForm>(app, panelName);
   if (!form) {
-    form = new TForm(app, page);
-    page->layout()->addWidget(form);
+    QWidget *body = ScrollingBody(page);
+    form = new TForm(app, body);
+    body->layout()->addWidget(form);
   }
   ShowAppDocumentPage(app, panelName);
   return form;

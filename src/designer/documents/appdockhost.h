@@ -29,8 +29,9 @@ public:
 
   // Tool panels by object name ("AppToolsDockPanel" ...).
   virtual QDockWidget *ToolPanel(const QString &name) const = 0;
-  // Document panels by object name ("AppDebuggerDockPanel" ...): an empty page with a vertical
-  // layout that the panel's form fills, shown as a tab of the document area on demand.
+  // Document panels by object name ("AppDebuggerDockPanel" ...): a page whose scrolling body
+  // (ScrollingBody of scrollingpage.h, a vertical layout) the panel's form fills, shown as a tab of
+  // the document area on demand.
   virtual QWidget *DocumentPanel(const QString &name) const = 0;
   virtual void ShowDocumentPanel(const QString &name) = 0;
   virtual void CloseDocumentPanel(const QString &name) = 0;

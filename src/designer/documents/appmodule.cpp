@@ -1,6 +1,7 @@
 #include "designer/documents/appmodule.h"
 
 #include "designer/documents/appviewdesigner.h"
+#include "designer/services/documentarea.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/pendingedits.h"
 #include "project/apptranslations.h"
@@ -24,6 +25,8 @@ using A = TAppModule;
 
 TAppDocumentPanel::TAppDocumentPanel(TAppModule *app) : app_(app) {
   setObjectName(QStringLiteral("AppDocumentPanel"));
+  // Its tool panels are the main window's own arrangement: the window keeps room for them.
+  TDocumentArea::AskRoomFor(this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 }

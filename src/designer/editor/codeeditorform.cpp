@@ -590,6 +590,16 @@ void TCodeEditorForm::BuildSearchBar() {
   connect(searchBar_, &TEditorSearchBar::StateChanged, this, [this] { UpdateActions(); });
 }
 
+void TCodeEditorForm::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  FitSearchBar();
+}
+
+void TCodeEditorForm::FitSearchBar() {
+  const int toolBar = ActionToolBar->isHidden() ? 0 : ActionToolBar->sizeHint().height();
+  searchBar_->SetRoom(QSize(width(), std::max(height() - toolBar - editor_->minimumHeight(), 0)));
+}
+
 void TCodeEditorForm::ShowSearchBar(bool replaceMode) { searchBar_->ShowSearchBar(replaceMode); }
 
 void TCodeEditorForm::HideSearchBar() { searchBar_->HideSearchBar(); }

@@ -206,10 +206,14 @@ public:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void BuildActions();
   void BuildSearchBar();
+  // Tells the search bar the height it may take: what the tool bar and the text at its least
+  // leave of the view.
+  void FitSearchBar();
   void OnTextChanged();
   // The table command a key runs in the view (empty: none it takes); OwnsKey adds the view's own
   // keys.

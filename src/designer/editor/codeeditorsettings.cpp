@@ -14,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace Mavorin::Designtime {
@@ -148,6 +149,12 @@ void TCodeEditorForm::ApplySettings() {
 
   completion_->ApplySettings(font, EditorIsDark());
   UpdateBracketMarks();
+
+  // At the least the text shows a line and its scroll bar: the rest of the height goes to the
+  // search bar's lines before the text scrolls.
+  editor_->setMinimumHeight(int(editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 0L)) +
+                            editor_->horizontalScrollBar()->sizeHint().height());
+  FitSearchBar();
 }
 
 } // namespace Mavorin::Designtime

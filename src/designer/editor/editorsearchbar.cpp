@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace Mavorin::Designtime {
@@ -22,14 +25,42 @@ namespace Mavorin::Designtime {
 using Mavorin::Shared::ProgramConfig;
 using Mavorin::Shared::Tr;
 
+namespace {
+
+// A button of the bar as wide as its caption asks, not the width the style gives every captioned
+// button at the least (that of a dialog's OK): in a narrow column the bar takes fewer lines.
+class TBarButton : public QPushButton {
+public:
+  TBarButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {}
+
+  QSize sizeHint() const override {
+    const QSize usual = QPushButton::sizeHint();
+    if (text().isEmpty())
+      return usual;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QStyle *s = style();
+    int own = fontMetrics().horizontalAdvance(text()) +
+              2 * s->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+              2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    if (menu())
+      own += s->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+    return QSize(std::min(usual.width(), own), usual.height());
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
 TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
     : QWidget(parent), target_(target) {
   setObjectName(QStringLiteral("SearchPanel"));
   // One row where the bar is wide enough, else the search box (with the hide button), the replace
   // box, the step buttons and the options go on in lines of their own, and where the bar is too
-  // narrow for the option buttons one button holds them in its menu: the bar never asks for the
-  // width of the whole row.
+  // narrow for the option buttons, or their lines would take more height than the bar has (SetRoom),
+  // one button holds them in its menu: the bar never asks for the width of the whole row.
   auto *row = new TWrapLayout(this);
+  row_ = row;
   row->setContentsMargins(4, 3, 4, 3);
   row->setSpacing(4);
   HideSearchButton = new QToolButton(this);
@@ -44,7 +75,7 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(12);
-    box->setMinimumContentsLength(10);
+    box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setToolTip(Tr(hint));
     box->addItems(history);
@@ -64,7 +95,7 @@ TEditorSearchBar::TEditorSearchBar(ISearchTarget &target, QWidget *parent)
                             ProgramConfig().History.Replaces);
   row->EndGroup();
   auto makeButton = [this, row](const char *name, const QString &caption, const char *hint) {
-    auto *b = new QPushButton(caption, this);
+    auto *b = new TBarButton(caption, this);
     b->setObjectName(QLatin1String(name));
     if (*hint)
       b->setToolTip(Tr(hint));
@@ -138,22 +169,49 @@ void TEditorSearchBar::resizeEvent(QResizeEvent *event) {
   FoldOptions();
 }
 
-void TEditorSearchBar::FoldOptions() {
-  const QMargins m = layout()->contentsMargins();
-  int widest = 0;
-  for (QPushButton *button : {UseMatchCaseButton, UseWholeWordsButton, UseRegExpButton})
-    widest = std::max(widest, button->sizeHint().width());
-  const bool fold = width() - m.left() - m.right() < widest;
-  if (SearchOptionsButton->isHidden() == !fold)
+void TEditorSearchBar::SetRoom(const QSize &room) {
+  if (room_ == room)
     return;
-  // The focus on an option that goes to the menu goes to the button that holds it.
-  const bool focused = UseMatchCaseButton->hasFocus() || UseWholeWordsButton->hasFocus() ||
-                       UseRegExpButton->hasFocus();
-  SearchOptionsButton->setVisible(fold);
-  for (QPushButton *button : {UseMatchCaseButton, UseWholeWordsButton, UseRegExpButton})
-    button->setVisible(!fold);
-  if (focused && fold)
-    SearchOptionsButton->setFocus();
+  room_ = room;
+  FoldOptions();
+}
+
+void TEditorSearchBar::FoldOptions() {
+  // Showing or hiding a part lays the view out at once, which resizes the bar and asks again: the
+  // question is answered once the parts are as the last answer has them.
+  if (folding_) {
+    foldAgain_ = true;
+    return;
+  }
+  folding_ = true;
+  do {
+    foldAgain_ = false;
+    // The width the view gives the bar (its own before it was laid out there).
+    const int width = room_.isValid() ? room_.width() : this->width();
+    const QMargins m = layout()->contentsMargins();
+    const QList<QWidget *> options = {UseMatchCaseButton, UseWholeWordsButton, UseRegExpButton};
+    int widest = 0;
+    for (QWidget *button : options)
+      widest = std::max(widest, button->sizeHint().width());
+    bool fold = width - m.left() - m.right() < widest;
+    // Folded too where the lines the option buttons take leave the bar higher than its room.
+    if (!fold && room_.isValid())
+      fold = row_->HeightForWidth(width, options, {SearchOptionsButton}) > room_.height();
+    if (SearchOptionsButton->isHidden() == !fold)
+      continue;
+    // The focus on an option that goes to the menu goes to the button that holds it.
+    const bool focused = UseMatchCaseButton->hasFocus() || UseWholeWordsButton->hasFocus() ||
+                         UseRegExpButton->hasFocus();
+    SearchOptionsButton->setVisible(fold);
+    for (QWidget *button : options)
+      button->setVisible(!fold);
+    if (focused && fold)
+      SearchOptionsButton->setFocus();
+    // Its lines changed: the view asks it its height anew.
+    row_->invalidate();
+    updateGeometry();
+  } while (foldAgain_);
+  folding_ = false;
 }
 
 void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
@@ -170,6 +228,8 @@ void TEditorSearchBar::ShowSearchBar(bool replaceMode) {
   ReplaceButton->setVisible(replaceMode);
   ReplaceComboBox->setVisible(replaceMode);
   SearchComboBox->setVisible(true);
+  // The mode's parts take lines of their own: the options fold for them or no more.
+  FoldOptions();
   setVisible(true);
   SearchComboBox->setFocus();
   SearchComboBox->lineEdit()->selectAll();

@@ -6,6 +6,7 @@
 #include "idecore/editortext.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ class QPushButton;
 class QToolButton;
 
 namespace Mavorin::Designtime {
+
+class TWrapLayout;
 
 // What the bar needs of the text it searches. Text() is the text as read by Refresh() and as
 // changed since by Replace() (a replacement lands in the editor at once); every offset counts
@@ -80,6 +83,9 @@ public:
   // As narrow as its widest field or button, the options in their menu (its height is that of
   // the lines it takes at its width).
   QSize minimumSizeHint() const override;
+  // The width the bar is given where it is and the most height it may take there: where the
+  // option buttons would give it more lines than that, their menu's button holds them.
+  void SetRoom(const QSize &room);
 
 signals:
   // The search text, the mode or the text changed: the view's commands are evaluated again.
@@ -97,6 +103,11 @@ private:
   void FoldOptions();
 
   ISearchTarget &target_;
+  TWrapLayout *row_ = nullptr;
+  // None until the view tells it: the bar's own width, and any height.
+  QSize room_;
+  bool folding_ = false;
+  bool foldAgain_ = false;
   bool noMatch_ = false;
   // Where the bar put the caret for the next step to start from (a search from the start of the
   // text, or from the other end after a step found nothing); -1 once a step ran from it.

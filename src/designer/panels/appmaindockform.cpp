@@ -1,7 +1,9 @@
 #include "designer/panels/appmaindockform.h"
 
 #include "designer/services/dockingutils.h"
+#include "designer/services/documentarea.h"
 #include "designer/services/normalplace.h"
+#include "designer/services/scrollingpage.h"
 
 #include "designer/apptext/applanguagesdockform.h"
 #include "designer/apptext/appsearchdockform.h"
@@ -95,7 +97,7 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
                  QMainWindow::AllowTabbedDocks);
 
-  site_ = new QTabWidget(this);
+  site_ = new TDocumentArea(this);
   site_->setObjectName(QStringLiteral("AppDockSite"));
   site_->setDocumentMode(true);
   site_->setTabsClosable(true);
@@ -121,8 +123,8 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   for (const TPanelDef &def : kDocumentPanels) {
     auto *page = new QWidget(this);
     page->setObjectName(QString::fromLatin1(def.Name));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // What the panel holds beyond the room the document area gives it scrolls.
+    MakeScrollingBody(page);
     page->hide();
     documents_.insert(page->objectName(), page);
     documentCaptions_.insert(page->objectName(), Tr(def.Caption));
@@ -140,9 +142,13 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
   searchForm_ = new TAppSearchDockForm(app);
-  DocumentPanel(QStringLiteral("AppSearchDockPanel"))->layout()->addWidget(searchForm_);
+  ScrollingBody(DocumentPanel(QStringLiteral("AppSearchDockPanel")))
+      ->layout()
+      ->addWidget(searchForm_);
   languagesForm_ = new TAppLanguagesDockForm(app);
-  DocumentPanel(QStringLiteral("AppLanguagesDockPanel"))->layout()->addWidget(languagesForm_);
+  ScrollingBody(DocumentPanel(QStringLiteral("AppLanguagesDockPanel")))
+      ->layout()
+      ->addWidget(languagesForm_);
   propsForm_ = new TAppControlPropsDockForm(app);
   Place("AppControlPropsDockPanel", propsForm_);
   styleForm_ = new TAppControlStyleDockForm(app);

@@ -410,9 +410,17 @@ void TDockingUtils::FitFloatOnScreen(QDockWidget *dock) {
   if (QScreen *screen = ScreenOf(frame, dock)) {
     const QRect area = screen->availableGeometry();
     const QSize whole = screen->geometry().size();
-    if (frame.width() > area.width() || frame.height() > area.height() ||
-        dock->width() >= whole.width() || dock->height() >= whole.height()) {
-      const QSize size = DefaultFloatSize(dock, area);
+    const bool larger = frame.width() > area.width() || frame.height() > area.height() ||
+                        dock->width() >= whole.width() || dock->height() >= whole.height();
+    // Stored off the screen (at the far side of a larger one), which the docking layout pushes in
+    // to the screen's edge, all to the same few places: brought beside the others instead.
+    const QRect screenRect = screen->geometry();
+    const QRect inside = dock->geometry();
+    const bool off = !area.contains(frame.center()) || inside.left() == screenRect.left() ||
+                     inside.top() == screenRect.top() || inside.right() == screenRect.right() ||
+                     inside.bottom() == screenRect.bottom();
+    if (larger || off) {
+      const QSize size = larger ? DefaultFloatSize(dock, area) : dock->size();
       const QWidget *owner = dock->parentWidget() ? dock->parentWidget()->window() : nullptr;
       const QRect over = owner && owner->isVisible() ? owner->frameGeometry().intersected(area)
                                                      : QRect();

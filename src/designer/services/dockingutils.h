@@ -43,7 +43,9 @@ public:
   // place stored on a larger screen down to that), takes its default floated size (its preferred
   // size, but no less than a usable share of the area, at most half the area each way, at least
   // its minimum) centred on the window it floats over, so that it never hides all of it. Floated
-  // again after it was docked, it comes back at that size.
+  // again after it was docked, it comes back at that size. A smaller one stored off the screen
+  // (its middle off the area, or pushed in by the docking layout: at an edge of the whole screen)
+  // is centred there at its own size. Panels placed so cascade a title bar apart.
   static void FitFloatOnScreen(QDockWidget *dock);
 
   // From now on the minimum size `window` tells the window system is never larger than the

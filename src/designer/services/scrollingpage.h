@@ -11,4 +11,11 @@ namespace Mavorin::Designtime {
 // `page` in a new scrolling area (which takes it over); the area, to put where the page went.
 QScrollArea *ScrollingPage(QWidget *page);
 
+// Fills `page` (which has no layout yet) with such an area, scrolling a body that has a vertical
+// layout without margins: what is put into the body scrolls where the page is given less room
+// than it asks for. The body.
+QWidget *MakeScrollingBody(QWidget *page);
+// The body MakeScrollingBody gave `page`; the page itself for any other page.
+QWidget *ScrollingBody(QWidget *page);
+
 } // namespace Mavorin::Designtime

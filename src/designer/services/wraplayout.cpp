@@ -6,6 +6,29 @@
 
 namespace Mavorin::Designtime {
 
+namespace {
+
+// An item's preferred and least sizes; a hidden widget counted as shown (HeightForWidth) has its
+// own, where its layout item tells none.
+QSize HintOf(const QLayoutItem *item) {
+  QWidget *w = item->widget();
+  if (!w || !item->isEmpty())
+    return item->sizeHint();
+  return w->sizeHint()
+      .expandedTo(w->minimumSizeHint())
+      .boundedTo(w->maximumSize())
+      .expandedTo(w->minimumSize());
+}
+
+QSize LeastOf(const QLayoutItem *item) {
+  QWidget *w = item->widget();
+  if (!w || !item->isEmpty())
+    return item->minimumSize();
+  return w->minimumSizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+}
+
+} // namespace
+
 TWrapLayout::TWrapLayout(QWidget *parent) : QLayout(parent) {}
 
 TWrapLayout::~TWrapLayout() {
@@ -55,11 +78,11 @@ int TWrapLayout::VerticalSpacing() const {
   return owner ? owner->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, owner) : 6;
 }
 
-QList<QList<int>> TWrapLayout::ShownGroups() const {
+QList<QList<int>> TWrapLayout::ShownGroups(const TShown &shown) const {
   QList<QList<int>> groups;
   int group = -1;
   for (int i = 0; i < items_.size(); ++i) {
-    if (items_[i].Item->isEmpty())
+    if (shown ? !shown(items_[i].Item) : items_[i].Item->isEmpty())
       continue;
     if (groups.isEmpty() || items_[i].Group != group)
       groups.append(QList<int>());
@@ -106,6 +129,18 @@ int TWrapLayout::heightForWidth(int width) const {
   return cachedHeight_;
 }
 
+int TWrapLayout::HeightForWidth(int width, const QList<QWidget *> &shown,
+                                const QList<QWidget *> &hidden) const {
+  return DoLayout(QRect(0, 0, width, 0), false, [&](const QLayoutItem *item) {
+    QWidget *w = item->widget();
+    if (w && shown.contains(w))
+      return true;
+    if (w && hidden.contains(w))
+      return false;
+    return !item->isEmpty();
+  });
+}
+
 void TWrapLayout::setGeometry(const QRect &rect) {
   QLayout::setGeometry(rect);
   DoLayout(rect, true);
@@ -116,12 +151,12 @@ void TWrapLayout::invalidate() {
   QLayout::invalidate();
 }
 
-int TWrapLayout::DoLayout(const QRect &rect, bool apply) const {
+int TWrapLayout::DoLayout(const QRect &rect, bool apply, const TShown &shown) const {
   const QMargins m = contentsMargins();
   const QRect inside = rect.marginsRemoved(m);
   const int room = std::max(inside.width(), 0);
   const int spacing = HorizontalSpacing();
-  const auto widthOf = [this](int i) { return items_[i].Item->sizeHint().width(); };
+  const auto widthOf = [this](int i) { return HintOf(items_[i].Item).width(); };
   // The width a line of these widgets takes at their preferred widths.
   const auto extent = [&](const QList<int> &line) {
     int width = 0;
@@ -132,7 +167,7 @@ int TWrapLayout::DoLayout(const QRect &rect, bool apply) const {
 
   QList<QList<int>> lines;
   QList<int> line;
-  for (const QList<int> &group : ShownGroups()) {
+  for (const QList<int> &group : ShownGroups(shown)) {
     if (!line.isEmpty() && extent(line + group) <= room) {
       line += group;
       continue;
@@ -165,7 +200,7 @@ int TWrapLayout::DoLayout(const QRect &rect, bool apply) const {
     QList<int> widths;
     for (int i : items) {
       widths.append(widthOf(i));
-      lineHeight = std::max(lineHeight, items_[i].Item->sizeHint().height());
+      lineHeight = std::max(lineHeight, HintOf(items_[i].Item).height());
       stretches += items_[i].Stretch;
     }
     int extra = room - extent(items);
@@ -184,7 +219,7 @@ int TWrapLayout::DoLayout(const QRect &rect, bool apply) const {
     } else if (extra < 0) {
       // A widget wider than a line of its own: down to its minimum.
       for (int k = 0; k < items.size() && extra < 0; ++k) {
-        const int give = std::min(-extra, widths[k] - items_[items[k]].Item->minimumSize().width());
+        const int give = std::min(-extra, widths[k] - LeastOf(items_[items[k]].Item).width());
         if (give > 0) {
           widths[k] -= give;
           extra += give;

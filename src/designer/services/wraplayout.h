@@ -10,6 +10,7 @@
 // stays at the line's end.
 #include <QLayout>
 #include <QList>
+#include <functional>
 
 namespace Mavorin::Designtime {
 
@@ -21,6 +22,11 @@ public:
   void addWidget(QWidget *widget, int stretch = 0);
   // The widgets added from now on are a group of their own.
   void EndGroup();
+  // The height the lines would take at `width` were the widgets of `shown` shown and those of
+  // `hidden` hidden (the others as they are now): what a row would need before it shows or hides
+  // some of its parts.
+  int HeightForWidth(int width, const QList<QWidget *> &shown,
+                     const QList<QWidget *> &hidden) const;
 
   // QLayout
   void addItem(QLayoutItem *item) override;
@@ -41,10 +47,13 @@ private:
     int Stretch;
     int Group;
   };
-  // Lays the items out in `rect` (moving them when `apply`); the height taken.
-  int DoLayout(const QRect &rect, bool apply) const;
+  // Whether an item takes part in the lines.
+  using TShown = std::function<bool(const QLayoutItem *)>;
+  // Lays the items out in `rect` (moving them when `apply`); the height taken. `shown` (none: the
+  // items as they are) tells which items are shown.
+  int DoLayout(const QRect &rect, bool apply, const TShown &shown = {}) const;
   // The items shown (hidden widgets are left out), in order, by group.
-  QList<QList<int>> ShownGroups() const;
+  QList<QList<int>> ShownGroups(const TShown &shown = {}) const;
   // Between two widgets on a line / between two lines.
   int HorizontalSpacing() const;
   int VerticalSpacing() const;
