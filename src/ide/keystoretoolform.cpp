@@ -268,9 +268,7 @@ void TKeyStoreToolForm::RunKeytool() {
   process_->setStandardInputFile(QProcess::nullDevice());
   process_->setProcessEnvironment(IdeCore::KeytoolEnvironment(in));
   // keytool writes the key store: never after the program that asked for it is gone.
-  Shared::TSysUtils::EndWithStarter(*process_);
-  connect(process_, &QProcess::started, this,
-          [this] { group_ = std::make_unique<Shared::TProgramGroup>(process_->processId()); });
+  group_ = std::make_unique<Shared::TProgramGroup>(*process_);
   connect(process_, &QProcess::readyRead, this,
           [this] { output_ += QString::fromLocal8Bit(process_->readAll()); });
   connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {

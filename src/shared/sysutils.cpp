@@ -21,7 +21,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -265,42 +267,35 @@ bool TSysUtils::CopyDirectory(const QString &fromDirPath, const QString &toParen
                                QString(), failedTarget, error);
 }
 
-void TSysUtils::EndWithStarter(QProcess &process) {
-  // A child whose parent died before it could ask for that (it has another parent by then) ends
-  // at once. The group is made in the child before the program runs, so that all it starts
-  // belongs to it from the start.
-  const pid_t parent = ::getpid();
-  process.setChildProcessModifier([parent] {
-    if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 ||
-        ::getppid() != parent)
-      ::_exit(127);
-  });
-}
-
 namespace {
 
-// The watcher of the program groups: a copy of this process made by fork(), which keeps only the
-// reading end of a pipe and reads from it which groups to end (a group number) and which to let
-// go (its negative). This process alone holds the writing end (closed on exec, so no program
-// inherits it): when this process dies, however it dies, the watcher reads the end of the pipe
-// and kills the groups it still holds. It leaves the terminal's signals (Ctrl+C, a closed
+// The watcher of the program groups: a copy of this process made by fork(), which keeps only one
+// end of a socket pair and reads from it which groups to end (a group number) and which to let go
+// (its negative). The other end is held by this process alone, and by a child of ours between
+// its fork and its exec (it is closed on exec, so no program inherits it): when this process
+// dies, however it dies, the watcher reads the end of the socket and kills the groups it still
+// holds. A socket rather than a pipe: a message to a watcher that is gone fails (MSG_NOSIGNAL)
+// instead of killing its sender. The watcher leaves the terminal's signals (Ctrl+C, a closed
 // terminal) to this process, which ends the groups itself then.
 constexpr int kWatchedGroups = 256;
 std::mutex watcherMutex;
 int watcherFd = -1;
-bool watcherTried = false;
+pid_t watcherOwner = 0; // the process whose watcher watcherFd reaches
 
-// Runs in the forked copy: async-signal-safe calls only.
+// Runs in the forked copy, with every signal blocked: async-signal-safe calls only.
 [[noreturn]] void WatchGroups(int readFd) {
-  ::setpgid(0, 0);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE})
     ::sigaction(signal, &ignore, nullptr);
-  // The pipe moves to 3 first: started with a standard stream closed, this process may have got
-  // it as 0, 1 or 2. Nothing else of this process is held open: not its output (a reader waits
-  // for its end), not the output folder's lock.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::setpgid(0, 0);
+  // The socket moves to 3 first: started with a standard stream closed, this process may have
+  // got it as 0, 1 or 2. Nothing else of this process is held open: not its output (a reader
+  // waits for its end), not the output folder's lock.
   if (readFd != 3 && ::dup2(readFd, 3) < 0)
     ::_exit(1);
   const int null = ::open("/dev/null", O_RDWR);
@@ -319,11 +314,16 @@ bool watcherTried = false;
     if (n != ssize_t(sizeof value))
       break;
     if (value > 0) {
-      for (pid_t &g : groups)
-        if (g == 0) {
-          g = value;
-          break;
-        }
+      // A group is held once, whoever names it.
+      pid_t *free = nullptr;
+      bool held = false;
+      for (pid_t &g : groups) {
+        held = held || g == value;
+        if (g == 0 && !free)
+          free = &g;
+      }
+      if (!held && free)
+        *free = value;
     } else {
       for (pid_t &g : groups)
         if (g == -value)
@@ -336,18 +336,30 @@ bool watcherTried = false;
   ::_exit(0);
 }
 
-// The writing end of the watcher's pipe; -1 when no watcher could be started.
+// The end of the watcher's socket that this process writes; -1 when no watcher could be started.
 int WatcherFd() {
   std::lock_guard<std::mutex> guard(watcherMutex);
-  if (watcherTried)
+  const pid_t self = ::getpid();
+  if (watcherOwner == self)
     return watcherFd;
-  watcherTried = true;
+  // A copy of this process made by fork() has a watcher of its own: the end it inherited is the
+  // original's, whose watcher must see the original's death, not wait for the copy's.
+  if (watcherFd >= 0)
+    ::close(watcherFd);
+  watcherFd = -1;
+  watcherOwner = self;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0)
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
     return -1;
+  // No signal is handled in the copy before it has set its own way with them: a handler of this
+  // process run there would act as this process (note an interrupt in its place, say).
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
   const pid_t pid = ::fork();
   if (pid == 0)
     WatchGroups(fds[0]);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(fds[0]);
   if (pid < 0) {
     ::close(fds[1]);
@@ -361,29 +373,66 @@ void TellWatcher(std::int32_t value) {
   const int fd = WatcherFd();
   if (fd < 0)
     return;
-  // Four bytes to a pipe are written whole, whichever thread writes.
-  while (::write(fd, &value, sizeof value) < 0 && errno == EINTR) {
+  // Four bytes are one message, whichever thread sends them.
+  while (::send(fd, &value, sizeof value, MSG_NOSIGNAL) < 0 && errno == EINTR) {
   }
 }
 
 } // namespace
 
-TProgramGroup::TProgramGroup(qint64 pid) {
-  if (pid <= 0 || pid > INT_MAX)
-    return;
-  // The child made the group before the program ran; made here too, the group exists before
-  // anything can be sent to it, whichever side came first.
-  ::setpgid(pid_t(pid), pid_t(pid));
-  pgid_ = pid;
-  TellWatcher(std::int32_t(pgid_));
+TProgramGroup::TProgramGroup(QProcess &process) {
+  // The watcher exists before the child does, which names its group to it before the program
+  // runs: from then on this process's death ends the group, whatever this process has done
+  // since the start. Only then does the child tell this process which group it made, so that
+  // the group is let go at the watcher after every start, a failed one included.
+  const int watcher = WatcherFd();
+  int named[2] = {-1, -1};
+  if (::pipe2(named, O_CLOEXEC) == 0) {
+    namedRead_ = named[0];
+    namedWrite_ = named[1];
+  }
+  const int toStarter = namedWrite_;
+  // A child whose starter died before it could ask to go with it (it has another parent by then)
+  // ends at once, and so does one that could not name its group to this process: a group nobody
+  // holds would never end.
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent, watcher, toStarter] {
+    if (toStarter < 0 || ::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 ||
+        ::getppid() != parent)
+      ::_exit(127);
+    const std::int32_t group = std::int32_t(::getpid());
+    if (watcher >= 0)
+      while (::send(watcher, &group, sizeof group, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+      }
+    ssize_t n;
+    while ((n = ::write(toStarter, &group, sizeof group)) < 0 && errno == EINTR) {
+    }
+    if (n != ssize_t(sizeof group))
+      ::_exit(127);
+  });
 }
 
+TProgramGroup::~TProgramGroup() { End(); }
+
 void TProgramGroup::End() {
-  if (pgid_ <= 0)
+  if (namedRead_ < 0)
     return;
-  ::kill(-pid_t(pgid_), SIGKILL);
-  TellWatcher(-std::int32_t(pgid_));
-  pgid_ = 0;
+  // The start is over: the child has named its group by now, unless it never got that far (it
+  // failed, or no child was made), when the pipe ends with it instead (a child another thread is
+  // starting may hold this end too, until its program runs).
+  if (namedWrite_ >= 0)
+    ::close(namedWrite_);
+  namedWrite_ = -1;
+  std::int32_t group = 0;
+  ssize_t n;
+  while ((n = ::read(namedRead_, &group, sizeof group)) < 0 && errno == EINTR) {
+  }
+  ::close(namedRead_);
+  namedRead_ = -1;
+  if (n != ssize_t(sizeof group) || group <= 0)
+    return;
+  ::kill(-pid_t(group), SIGKILL);
+  TellWatcher(-group);
 }
 
 TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList &arguments,
@@ -395,16 +444,15 @@ TProcessResult TSysUtils::GetDosOutput(const QString &program, const QStringList
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workDir.isEmpty())
     p.setWorkingDirectory(workDir);
-  // A program awaited here writes nothing after the wait ended.
-  EndWithStarter(p);
+  // A program awaited here writes nothing after the wait ended. Ended before the QProcess, whose
+  // own end waits for the program.
+  TProgramGroup group(p);
   p.start(program, arguments);
   if (!p.waitForStarted()) {
     r.output = QStringLiteral("Cannot start \"%1\": %2").arg(program, p.errorString());
     return r;
   }
   r.started = true;
-  // Ended before the QProcess, whose own end waits for the program.
-  TProgramGroup group(p.processId());
   QElapsedTimer clock;
   clock.start();
   // Short waits, so that a process told to end does not wait for the program first.

@@ -19,23 +19,32 @@ struct TProcessResult {
   QString output;         // standard output and standard error, merged
 };
 
-// The process group of a program started with TSysUtils::EndWithStarter (the program is its
-// leader), ended as a whole: by End() or when the object goes, and, when this process dies first
-// however it dies (kill -9 included), by a small watcher process that this process starts once
-// and that notices its death (the end of a pipe only this process writes). Processes that leave
-// the group on purpose (setsid, setpgid) are not followed.
+// The process group of a program we start and wait for, at once or through signals. Made before
+// the program is started, it sets the QProcess up so that the program leads a process group of
+// its own, which takes in whatever it starts, and goes with the thread that starts it: it is
+// killed when that thread ends, however that happens (a signal, a crash), and one whose starter is
+// already gone ends at once. The group is ended as a whole by End() or when the object goes, and,
+// when this process dies first however it dies (kill -9 included), by a small watcher process
+// that this process starts once and that notices its death (the end of a socket only this process
+// writes). The started child names its group to the watcher itself before the program runs, so
+// that there is no moment at which this process's death leaves a started program's family behind.
+// Processes that leave the group on purpose (setsid, setpgid) are not followed.
 class TProgramGroup {
 public:
-  // `pid`: the started program; 0 or less holds nothing.
-  explicit TProgramGroup(qint64 pid);
-  ~TProgramGroup() { End(); }
+  // `process` is yet to be started, and is started by the caller while this object lives (on the
+  // thread that is to take the program with it when it ends).
+  explicit TProgramGroup(QProcess &process);
+  ~TProgramGroup();
   TProgramGroup(const TProgramGroup &) = delete;
   TProgramGroup &operator=(const TProgramGroup &) = delete;
-  // Kills every process left in the group and lets it go; later calls do nothing.
+  // Kills every process left in the group and lets it go, the watcher too; later calls do nothing.
+  // Called once the start is over (the program started or failed to start); a start that is still
+  // on its way is waited for that far.
   void End();
 
 private:
-  qint64 pgid_ = 0;
+  int namedRead_ = -1;  // the started child writes its group number here, before the program runs
+  int namedWrite_ = -1; // this process's copy of the child's end, closed once the start is over
 };
 
 class TSysUtils {
@@ -77,12 +86,6 @@ public:
                                     const QString &insideDirPath = QString(),
                                     QString *failedTarget = nullptr, QString *error = nullptr);
 
-  // Makes a program about to be started with `process` lead a process group of its own, which
-  // takes in whatever it starts, and go with the thread that starts it: it is killed when that
-  // thread ends, however that happens (a signal, a crash), and one whose starter is already gone
-  // ends at once. Every program we start and wait for, at once or through signals, is started
-  // so, and its group is held by a TProgramGroup once it runs.
-  static void EndWithStarter(QProcess &process);
   // Runs a program to its end (or the time-out, in ms; -1 none) in `environment` and returns its
   // merged output. The program and whatever it starts (a script's own programs) go with the wait:
   // they are ended as a group when it ends (TProgramGroup), on time-out, when this process is told

@@ -122,8 +122,10 @@ protected:
   int JavaCalls() { return ReadBytes(stubs.File("calls")).count("call"); }
 
   // Starts MavorinCLI as a terminal would (whatever signals this test run ignores, it does not),
-  // with `extra` added to its environment.
-  void Start(QProcess &p, const QStringList &args, const QStringList &extra = {}) {
+  // with `extra` added to its environment; through `launcher` (a program that runs the program
+  // named in its arguments) when one is given.
+  void Start(QProcess &p, const QStringList &args, const QStringList &extra = {},
+             const QString &launcher = QString()) {
     QProcessEnvironment env = Environment();
     for (const QString &assignment : extra)
       env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
@@ -134,7 +136,7 @@ protected:
       std::signal(SIGHUP, SIG_DFL);
       std::signal(SIGTERM, SIG_DFL);
     });
-    p.start(Program(), args);
+    p.start(launcher.isEmpty() ? Program() : launcher, args);
   }
 
   static void ExpectEveryLineStartsWithBlank(const RunResult &r) {
@@ -1075,10 +1077,13 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
 // A minimizer started through a `java` that is a script running the real program as its child,
 // without exec (as distribution wrappers and version managers do), ends with its CLI, the whole
 // family: however the CLI is ended (TERM, INT, HUP, or KILL, which leaves it no time to do
-// anything) no process of it is left, and nothing is written into the output afterwards. A
-// temporary file of the program's naming left in the output is swept by the next compile, also
-// after one that ended well.
+// anything) no process of it is left, and nothing is written into the output afterwards. So too
+// when starting a program takes seconds, as on a loaded machine (every setpgid slowed by strace):
+// the program and its child run before the CLI has even heard that it started, and a KILL then
+// leaves nothing either. A temporary file of the program's naming left in the output is swept by
+// the next compile, also after one that ended well.
 TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
+  const QByteArray cliPid = stubs.File("cli.pid").toUtf8();
   const QByteArray wrapperPid = stubs.File("wrapper.pid").toUtf8();
   const QByteArray childPid = stubs.File("child.pid").toUtf8();
   const QByteArray done = stubs.File("done").toUtf8();
@@ -1091,25 +1096,47 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
                        "' ] && [ $i -lt 6000 ]; do sleep 0.05; i=$((i+1)); done\n"
                        "printf 'LEFT-OVER MARKER' > \"$5\"\ntouch '" + done + "'\n");
   QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  StubJava("echo $$ > '" + wrapperPid + "'\n'" + real.toUtf8() + "' \"$@\"\nexit $?");
+  StubJava("echo $PPID > '" + cliPid + "'\necho $$ > '" + wrapperPid + "'\n'" + real.toUtf8() +
+           "' \"$@\"\nexit $?");
   const QString tiny = CopyTiny();
   const QString out = work.File("Tiny/compiled/");
   const QString scripts = out + "www/app/scripts/";
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(signal);
-    for (const QByteArray &file : {wrapperPid, childPid, done, go})
+  const QString strace = QStandardPaths::findExecutable("strace");
+  const struct {
+    const char *name;
+    int signal;
+    bool slowStart; // every setpgid of the CLI and its programs takes seconds
+  } cases[] = {
+      {"TERM", SIGTERM, false}, {"INT", SIGINT, false}, {"HUP", SIGHUP, false},
+      {"KILL", SIGKILL, false}, {"KILL while starting the program takes seconds", SIGKILL, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.slowStart && strace.isEmpty())
+      continue; // skipped at the end, once the other rows ran
+    for (const QByteArray &file : {cliPid, wrapperPid, childPid, done, go})
       QFile::remove(file);
     QProcess cli;
-    Start(cli, {tiny, "/minimize"});
+    if (c.slowStart)
+      Start(cli,
+            {"-f", "-o", "/dev/null", "-e", "trace=setpgid", "-e",
+             "inject=setpgid:delay_enter=3000000", Program(), tiny, "/minimize"},
+            {}, strace);
+    else
+      Start(cli, {tiny, "/minimize"});
     ASSERT_TRUE(AwaitFile(childPid, cli)) << cli.readAllStandardOutput().toStdString();
+    const qint64 cliProcess = ReadBytes(cliPid).trimmed().toLongLong();
     const qint64 wrapper = ReadBytes(wrapperPid).trimmed().toLongLong();
     const qint64 child = ReadBytes(childPid).trimmed().toLongLong();
+    ASSERT_GT(cliProcess, 0);
     ASSERT_GT(wrapper, 0);
     ASSERT_GT(child, 0);
-    ASSERT_EQ(::kill(pid_t(cli.processId()), signal), 0);
-    ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
-    const QString said = QString::fromUtf8(cli.readAllStandardOutput());
-    if (signal != SIGKILL) {
+    ASSERT_EQ(::kill(pid_t(cliProcess), c.signal), 0);
+    // Through strace, the launcher itself ends only once every process it follows has ended.
+    ASSERT_TRUE(c.slowStart ? WaitUntil([&] { return ProcessEnded(cliProcess); })
+                            : cli.waitForFinished(kHangGuardMs));
+    if (c.signal != SIGKILL) {
+      const QString said = QString::fromUtf8(cli.readAllStandardOutput());
       EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << said.toStdString();
       EXPECT_EQ(cli.exitCode(), 1) << said.toStdString();
       EXPECT_TRUE(said.contains(":: Interrupted by ")) << said.toStdString();
@@ -1125,6 +1152,7 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
     EXPECT_FALSE(QFileInfo::exists(done)) << "the program wrote after its CLI ended";
     for (const QString &file : QDir(scripts).entryList(QDir::Files | QDir::Hidden))
       EXPECT_FALSE(ReadBytes(scripts + file).contains("MARKER")) << file.toStdString();
+    EXPECT_TRUE(cli.state() == QProcess::NotRunning || cli.waitForFinished(kHangGuardMs));
   }
 
   // A compile that ends well leaves no mark; the next one sweeps all the same.
@@ -1140,6 +1168,8 @@ TEST_F(CliTest, AMinimizerAndWhateverItStartedEndWithItsCli) {
   const RunResult next = Run({tiny, "/minimize"});
   EXPECT_EQ(next.exitCode, 0) << next.out.toStdString();
   EXPECT_FALSE(QFileInfo::exists(leftOver)) << "not swept";
+  if (strace.isEmpty())
+    MAVORIN_SKIP_WITHOUT_TOOL("strace");
 }
 
 TEST_F(CliTest, AReservedNameFailsTheCompileInsteadOfBlankingTheApp) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -325,17 +326,18 @@ bool EndedOrEnding(qint64 pid) {
 
 } // namespace
 
-// A program started with EndWithStarter goes with the thread that started it, even when nobody
-// waits for it (the key store tool's run is watched through signals): it never writes after the
-// program that asked for it is gone. Another one the same thread started without it stays: the
-// end of their starter reaches both at once, so once the first is gone no kill is on its way to
-// the second.
+// A program started in a TProgramGroup goes with the thread that started it, even when nobody
+// waits for it (the key store tool's run is watched through signals) and its group is still
+// held: it never writes after the program that asked for it is gone. Another one the same thread
+// started without it stays: the end of their starter reaches both at once, so once the first is
+// gone no kill is on its way to the second.
 TEST(Files, AProgramStartedToEndWithItsStarterGoesWithIt) {
   qint64 bound = 0, free = 0;
+  std::unique_ptr<TProgramGroup> group;
   std::thread starter([&] {
     // Left running on purpose, as a killed program leaves them.
     auto *withStarter = new QProcess, *alone = new QProcess;
-    TSysUtils::EndWithStarter(*withStarter);
+    group = std::make_unique<TProgramGroup>(*withStarter);
     withStarter->start("sleep", {"600"});
     alone->start("sleep", {"600"});
     if (withStarter->waitForStarted(Mavorin::Test::kHangGuardMs))
@@ -351,6 +353,48 @@ TEST(Files, AProgramStartedToEndWithItsStarterGoesWithIt) {
   EXPECT_FALSE(EndedOrEnding(free)) << "one started without it ended as well";
   ::kill(pid_t(bound), SIGKILL);
   ::kill(pid_t(free), SIGKILL);
+}
+
+// A starter killed at once (kill -9) after it started a program and did nothing since, as the IDE
+// between starting keytool and hearing that it started: the program's whole family ends with it,
+// a child the program started at once included. So too after a long session of starts, many of
+// which failed (a file that cannot run): none of them is still held in the new one's place.
+TEST(Files, AProgramsFamilyEndsWithAStarterKilledRightAfterTheStart) {
+  TempDir d;
+  const QString notRunnable = d.File("not-runnable");
+  WriteBytes(notRunnable, "#!/bin/sh\n");
+  const QString noted = d.File("child.pid");
+  // The program starts a child that notes itself and sleeps, and waits for it.
+  const QString program = "sh -c 'echo $$ > \"$0.new\"; mv \"$0.new\" \"$0\"; exec sleep 600' '" +
+                          noted + "' & wait";
+  const struct {
+    const char *name;
+    int earlierStarts; // every other one fails
+  } rows[] = {{"the first start", 0}, {"after a long session", 300}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(noted);
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+      for (int i = 0; i < row.earlierStarts; ++i)
+        TSysUtils::GetDosOutput(i % 2 ? QStringLiteral("true") : notRunnable, {});
+      auto *process = new QProcess;
+      new TProgramGroup(*process);
+      process->start("sh", {"-c", program});
+      for (;;)
+        ::pause();
+    }
+    ASSERT_GT(starter, 0);
+    const bool started = Mavorin::Test::WaitUntil([&] { return QFileInfo::exists(noted); });
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    ASSERT_TRUE(started);
+    const qint64 child = ReadBytes(noted).trimmed().toLongLong();
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Mavorin::Test::WaitUntil([child] { return EndedOrEnding(child); }))
+        << "the program's child outlived its starter";
+    ::kill(pid_t(child), SIGKILL);
+  }
 }
 
 TEST(TextFiles, LinesBomsAndEncodings) {
