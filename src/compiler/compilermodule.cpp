@@ -100,9 +100,7 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
 void TCompilerModule::ReportImageWriteError(const QString &path, const QString &msg) {
   const TMessage inTheWay =
       path.endsWith(QLatin1Char('/')) ? TMessage() : NotAFileWriteError(path);
-  const QString text = inTheWay.IsEmpty() ? msg : inTheWay.Translated();
-  if (!FCtx.ReportedErrors.contains(text))
-    DoAppFileError(text);
+  DoAppFileError(inTheWay.IsEmpty() ? msg : inTheWay.Translated());
 }
 
 TCompilerModule::~TCompilerModule() = default;

@@ -132,8 +132,9 @@ public:
 
 } // namespace
 
-// Each cause makes the compile fail (error lines, not a success for a front end) and leaves the
-// previous app byte for byte; once the cause is gone the next compile brings the new app.
+// Each cause makes the compile fail (error lines, each failure named once, not a success for a
+// front end) and leaves the previous app byte for byte; once the cause is gone the next compile
+// brings the new app.
 TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
   struct Case {
     const char *name;
@@ -199,6 +200,15 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
        },
        [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
        "No space left on device"},
+      // Written again by every stage with a marker in it: named once all the same.
+      {"index.html cannot be written",
+       [](IntegrityTest &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/index.html";
+         };
+       },
+       [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
+       "No space left on device"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +220,8 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
     EXPECT_FALSE(failed.errors.isEmpty());
     EXPECT_TRUE(failed.errors.join('\n').contains(c.errorHas))
         << failed.errors.join('\n').toStdString();
+    EXPECT_EQ(QStringList(failed.errors).removeDuplicates(), 0)
+        << "a failure named twice: " << failed.errors.join('\n').toStdString();
     for (const char *f : {"www/index.html", "www/app/scripts/app.js"})
       EXPECT_EQ(Output(f), before.files[f]) << f;
     if (QString(c.name) != "view pages folder is a file") {
