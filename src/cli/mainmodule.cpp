@@ -257,13 +257,13 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
     };
     // The minimizer rewrites the compiled files while the compile still holds the output folder:
     // a compile started meanwhile is refused as it is during the compile. Its results take the
-    // files' places only once the new app has taken the previous one's: a compile ended while
-    // the minimizer runs leaves the previous app.
+    // files' places while the previous app is still aside: a compile ended while the minimizer
+    // runs, or killed between two of its files, leaves the previous app.
     if (line.Minimize) {
       compiler.OnCompiled = [this, &outputDir, &minimizeError, &prepared](TCompilerModule *) {
         minimizeError = PrepareMinimizedOutput(outputDir, prepared);
       };
-      compiler.OnAppKept = [this, &minimizeError, &prepared](TCompilerModule *) {
+      compiler.OnPutInPlace = [this, &minimizeError, &prepared](TCompilerModule *) {
         minimizeError = CommitMinimizedOutput(prepared, minimizeError);
       };
     }

@@ -100,9 +100,7 @@ TSplashResizerModule *TCompilerModule::SplashResizer() {
 void TCompilerModule::ReportImageWriteError(const QString &path, const QString &msg) {
   const TMessage inTheWay =
       path.endsWith(QLatin1Char('/')) ? TMessage() : NotAFileWriteError(path);
-  const QString text = inTheWay.IsEmpty() ? msg : inTheWay.Translated();
-  if (!FCtx.ReportedErrors.contains(text))
-    DoAppFileError(text);
+  DoAppFileError(inTheWay.IsEmpty() ? msg : inTheWay.Translated());
 }
 
 TCompilerModule::~TCompilerModule() = default;
@@ -386,30 +384,39 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     FCtx.Success = false;
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
-  bool stepPrepared = false;
   if (backedUp) {
     bool keep = FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled();
     // The step that rewrites the app prepares its files while the previous app is still aside:
     // a compile ended meanwhile leaves the previous app, not a new one half rewritten.
+    bool stepDone = false;
     if (keep && OnCompiled && FCtx.ErrorCount == 0) {
       OnCompiled(this);
       keep = !Cancelled();
-      stepPrepared = keep;
       if (!keep)
         FCtx.Success = false;
+      // Put in place while the previous app is still aside too: a compile killed between two of
+      // its files leaves that app whole to put back.
+      if (keep && OnPutInPlace)
+        OnPutInPlace(this);
+      stepDone = keep;
+    }
+    // A first compile's page waits for the step's files (PlaceIndexPage left it staged).
+    if (keep && !FCtx.StagedIndexPage.isEmpty()) {
+      PutStagedPageInPlace();
+      keep = !FCtx.AppFilesIncomplete;
     }
     // The records of the outputs are taken once the backup's links are gone: the change times
     // are then the ones the next compile finds.
-    if (keep) {
-      DropAppFilesBackup();
+    if (keep && DropAppFilesBackup()) {
       RecordPagesAsLeft(true);
       // Only an error-free compile is kept: the errors of a reused output would not be reported.
-      if (FCtx.ErrorCount == 0)
+      // Files a step rewrote are not the compile's own output: none is kept for the next one.
+      if (FCtx.ErrorCount == 0 && !stepDone)
         WriteOutputStamp();
     } else {
-      // A compile that ran to its end with errors of app files writes what it could when there
-      // is no previous app to keep; one that did not end leaves nothing that looks like an app.
-      if (FCtx.NoPreviousApp && (!FCtx.Success || Cancelled()))
+      // A compile that did not end, or could not write all its app files, keeps the previous app;
+      // without one it leaves nothing that looks like an app.
+      if (FCtx.NoPreviousApp)
         LeaveUnfinishedOutput(unfinished);
       else
         RestoreAppFiles();
@@ -432,9 +439,6 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
   FImageSources->Release();
   // Whatever happened: the record then names the cache files this compile wrote or used.
   FCacheIndex.Save();
-  // Still under the lock; from here on the new app stands whatever happens.
-  if (stepPrepared && OnAppKept)
-    OnAppKept(this);
 }
 
 void TCompilerModule::ResolveTemplateDir() {
@@ -518,6 +522,14 @@ QString TCompilerModule::OutputFileAt(const QString &relPath) const {
 }
 
 void TCompilerModule::PlaceIndexPage(pugi::xml_node) {
+  // A compile that could not write an app file leaves no app: the page goes with the compile.
+  // With a step that rewrites the app, the page goes in place once the step's files are
+  // (CompileFromFile).
+  if (!FCtx.AppFilesIncomplete && !OnCompiled)
+    PutStagedPageInPlace();
+}
+
+void TCompilerModule::PutStagedPageInPlace() {
   const QString staged = std::exchange(FCtx.StagedIndexPage, QString());
   if (staged.isEmpty())
     return;

@@ -133,11 +133,12 @@ public:
   // its files overwritten by the step). OnCompiled runs once a compile without errors has written
   // all it writes, while the previous app is still kept aside: it prepares its new files beside
   // the app's without changing them. A compile cancelled by then (a signal included) puts the
-  // previous app back as any cancelled compile does, and OnAppKept does not run. Otherwise the
-  // new app takes the previous one's place, its records are written, and OnAppKept puts the
-  // step's files in place.
+  // previous app back as any cancelled compile does, and OnPutInPlace does not run. Otherwise
+  // OnPutInPlace puts the step's files in place, the previous app still aside (a compile killed
+  // meanwhile leaves that app whole to put back); then the new app takes the previous one's place
+  // (a first compile's page goes in place only now) and its records are written.
   TOnCompiled OnCompiled;
-  TOnCompiled OnAppKept;
+  TOnCompiled OnPutInPlace;
 
   // ---- Events and output files ------------------------------------------------------------
   void DoCompilerStatus(const QString &msg);
@@ -145,8 +146,9 @@ public:
   void DoCompilerError(const QString &msg);
   // Reports an error that leaves the new app files incomplete (a file that could not be read,
   // written or copied, a view file that could not be loaded): the compile then puts the previous
-  // app files back. Other errors (a skipped control, a bad name) fail the compile too, but the
-  // new app files are whole and replace the previous ones.
+  // app files back (a compile without a previous app leaves none). Other errors (a skipped
+  // control, a bad name) fail the compile too, but the new app files are whole and replace the
+  // previous ones. A text already reported by this compile is not reported again.
   void DoAppFileError(const QString &msg);
   // Cancel check: when cancelled, first deletes res/icon.png, res/icon_bg.png, res/icon_fg.png
   // and res/splash.png from the output folder.
@@ -270,10 +272,11 @@ public:
   // step a compile takes before it starts), so the folder can be served as it was. A compile
   // that did not end (its mark is still there) is finished as the next compile would: the
   // temporary files of writes whose process is gone leave the output folder and `cacheDir` (the
-  // project's cache folder), and then the mark goes; without `cacheDir` the mark stays for the
-  // next compile. Does nothing while a compile holds the folder. A compile that died without a
-  // previous app (LeftNoWholeApp) left no app: its www/index.html goes, the mark stays until a
-  // compile ends, and nothing may be served from the folder.
+  // project's cache folder), so does what it left of a backup it was dropping, and then the mark
+  // goes; without `cacheDir` the mark stays for the next compile. Does nothing while a compile
+  // holds the folder. A compile that died without a previous app (LeftNoWholeApp) left no app:
+  // its www/index.html goes, the mark stays until a compile ends, and nothing may be served from
+  // the folder.
   static TLeftOverCompile RestoreLeftOverAppFiles(const QString &outputDir,
                                                   const QString &cacheDir = QString());
 
@@ -328,7 +331,9 @@ public:
   void GenerateProWebAppManifest(pugi::xml_node app);    // (D)
   void GenerateWebExtensionManifest(pugi::xml_node app); // (D)
   // The staged page of a compile without a previous app goes to www/index.html, once every
-  // other app file is written (before the after-build program, which may read it).
+  // other app file is written (before the after-build program, which may read it); not when an
+  // app file could not be written, and with a step that rewrites the app once the step's files
+  // are in place (the end of CompileFromFile).
   void PlaceIndexPage(pugi::xml_node app);
   void RunAfterBuild(pugi::xml_node app);                // (D)
 
@@ -503,6 +508,9 @@ private:
   // A compile without a previous app makes its page under a staged name (FCtx.StagedIndexPage),
   // and removes the page a compile that did not end left.
   void StageIndexPage();
+  // Puts the staged page at www/index.html, the mark first taken back from saying there is no
+  // app; a failure is named as an app file's.
+  void PutStagedPageInPlace();
   // Where the compile writes the output file `relPath` now: the staged page for
   // "www/index.html" while there is one, else OutputPath(relPath).
   QString OutputFileAt(const QString &relPath) const;
@@ -571,8 +579,9 @@ private:
   // again whole by the next compile once a set failed): before the template refresh each is
   // hard-linked (copied where links are not possible) into the backup folder; a compile that is
   // cancelled, stops early or reports an app file error (DoAppFileError) renames them back, any
-  // other compile removes the backup. A backup left by a compile that died is put back before the
-  // next compile starts.
+  // other compile drops the backup (DropAppFilesBackup). A backup left by a compile that died is
+  // put back before the next compile starts, and what one left of a backup it was dropping is
+  // removed; something other than a folder at either place fails the compile, named.
   //
   // Before linking them, the backup notes the identity of each app file (FCtx.OutputsAtStart):
   // the link moves a file's change time, which a record compares.
@@ -580,16 +589,21 @@ private:
   // nothing is kept: what is there is no app. FCtx.NoPreviousApp tells whether anything was.
   bool BackUpAppFiles(bool outputHoldsNoApp);
   void RestoreAppFiles();
-  // A compile that had no previous app and did not end: its files stay under the mark, without
-  // the page that would make them look like an app.
+  // A compile that had no previous app and did not end or could not write all its app files: its
+  // files stay under the mark, without the page that would make them look like an app.
   void LeaveUnfinishedOutput(TUnfinishedCompileMark &mark);
   // A build with the tests lets a test stop the compile at a known moment: with the environment
   // variable `variable` set to a file path, the compile makes that file and waits there (at most
   // a minute) until it is cancelled, or, with `pastCancel`, for the minute whatever happens (the
   // test kills it). A build without the tests reads no such variable.
   void HoldForTests(const char *variable, bool pastCancel = false);
-  void DropAppFilesBackup();
+  // Drops the backup of the previous app once the new app is whole: the backup folder is moved
+  // aside in one step (DroppedBackupDirPath, where nothing is ever put back from) and removed
+  // there, so that no moment leaves part of it where a compile or Run looks for it. False, named,
+  // when it cannot be moved: the backup is then still whole, for the caller to put back.
+  bool DropAppFilesBackup();
   QString BackupDirPath() const;
+  QString DroppedBackupDirPath() const;
   // An output's identity as the compile found it, before the backup linked it (the file as it is
   // now when the compile has replaced it since): what a record of the previous compile is
   // compared with.

@@ -43,6 +43,10 @@ void TCompilerModule::DoCompilerStatusEx(const QString &msg) {
 
 void TCompilerModule::DoAppFileError(const QString &msg) {
   FCtx.AppFilesIncomplete = true;
+  // A file that fails again in the same way is named once: www/index.html, which every stage
+  // with a marker in it reads and writes again, on a full disk.
+  if (FCtx.ReportedErrors.contains(msg))
+    return;
   // Not kept with a cached part: a file that cannot be read is found again by the next compile.
   const std::vector<QStringList *> captures = std::move(FCtx.ErrorCaptures);
   FCtx.ErrorCaptures.clear();

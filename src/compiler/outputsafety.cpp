@@ -13,7 +13,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,20 @@ QString TCompilerModule::BackupDirPath() const {
 
 namespace {
 
+// Where a backup goes to be removed once the new app stands. Nothing is ever put back from
+// there: what is left of it (a compile killed while it removed it) is only removed.
+QString DroppedBackupPath(const QString &output) {
+  return output + QStringLiteral(".mavorin-dropped/");
+}
+
+} // namespace
+
+QString TCompilerModule::DroppedBackupDirPath() const {
+  return DroppedBackupPath(FCtx.OutputDirPath);
+}
+
+namespace {
+
 // The files of the output folder's top that the compile writes: the Cordova project's
 // configuration, package, signing and Electron files and build scripts, and the web extension
 // manifest.
@@ -148,6 +164,12 @@ TBackupPlace BackupPlace(const QString &backup) {
   if (::lstat(QFile::encodeName(QDir::cleanPath(backup)).constData(), &info) != 0)
     return TBackupPlace::Nothing;
   return S_ISDIR(info.st_mode) ? TBackupPlace::Folder : TBackupPlace::InTheWay;
+}
+
+// Removes what a dropped backup left: a folder only (what a link leads to is not the compile's).
+void RemoveDroppedBackup(const QString &dropped) {
+  if (BackupPlace(dropped) == TBackupPlace::Folder)
+    QDir(dropped).removeRecursively();
 }
 
 // Replaces `to` by `from` in one step (rename over an existing file).
@@ -246,6 +268,7 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
   const auto sweep = [&] {
     RemoveLeftOverTemporaryFiles(cacheDir, 0);
     SweepOutputFolder(output);
+    RemoveDroppedBackup(DroppedBackupPath(output));
   };
   if (marked && LeftNoWholeApp(output)) {
     // The compile had no previous app: what it wrote stays for the next one (under the mark),
@@ -255,8 +278,13 @@ TLeftOverCompile TCompilerModule::RestoreLeftOverAppFiles(const QString &outputD
       sweep();
     return TLeftOverCompile::NoWholeApp;
   }
-  const bool hadBackup = BackupPlace(backup) == TBackupPlace::Folder;
-  const bool complete = !hadBackup || PutBack(output, backup, BackedUpFiles(backup));
+  // The backup is always the whole previous app, or what is left of it beside the files already
+  // back in place: a compile drops it in one step (DropAppFilesBackup). An empty one (a compile
+  // killed as it began to make it) puts nothing back.
+  const bool backupFolder = BackupPlace(backup) == TBackupPlace::Folder;
+  const QStringList files = backupFolder ? BackedUpFiles(backup) : QStringList();
+  const bool hadBackup = !files.isEmpty();
+  const bool complete = !backupFolder || PutBack(output, backup, files);
   if (marked && !cacheDir.isEmpty()) {
     sweep();
     if (TUnfinishedCompileMark::Stands(output))
@@ -285,6 +313,16 @@ bool TCompilerModule::BackUpAppFiles(bool outputHoldsNoApp) {
   }
   QDir(backup).removeRecursively();
   FCtx.BackedUpFiles.clear();
+  // The place the backup is dropped at when the compile ends: what a compile killed while it
+  // removed a backup there left goes now; something else standing there is named and left, as at
+  // the backup's place, before anything is written.
+  const QString dropped = DroppedBackupDirPath();
+  if (BackupPlace(dropped) == TBackupPlace::InTheWay) {
+    DoCompilerError(mvr::format(Tr("Cannot write in the output folder %s: %s"), dropped,
+                                TSysUtils::FolderError(QDir::cleanPath(dropped))));
+    return false;
+  }
+  RemoveDroppedBackup(dropped);
   const QStringList keep = outputHoldsNoApp ? QStringList() : AppFilesToKeep(FCtx.OutputDirPath);
   FCtx.NoPreviousApp = keep.isEmpty();
   if (!keep.isEmpty())
@@ -351,9 +389,28 @@ void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
       Tr("No previous app to put back: the output folder holds no app until a compile ends"));
 }
 
-void TCompilerModule::DropAppFilesBackup() {
-  QDir(BackupDirPath()).removeRecursively();
+bool TCompilerModule::DropAppFilesBackup() {
+  const QString backup = BackupDirPath();
+  if (BackupPlace(backup) != TBackupPlace::Folder) {
+    FCtx.BackedUpFiles.clear();
+    return true;
+  }
+  // One step takes the whole backup away from where it is put back from: removed file by file
+  // there, a compile killed meanwhile would leave part of the previous app to put back over the
+  // new one. Its links go with the folder moved aside, before the records take the app files'
+  // change times (a link removed moves them; the folder's rename does not).
+  const QString dropped = DroppedBackupDirPath();
+  RemoveDroppedBackup(dropped);
+  if (std::rename(QFile::encodeName(QDir::cleanPath(backup)).constData(),
+                  QFile::encodeName(QDir::cleanPath(dropped)).constData()) != 0) {
+    const int error = errno;
+    DoAppFileError(mvr::format(Tr("Cannot write in the output folder %s: %s"), dropped,
+                               QString::fromLocal8Bit(std::strerror(error))));
+    return false;
+  }
+  QDir(dropped).removeRecursively();
   FCtx.BackedUpFiles.clear();
+  return true;
 }
 
 } // namespace Mavorin::Shared

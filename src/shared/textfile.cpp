@@ -583,8 +583,10 @@ int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs) {
       continue;
     const QByteArray path = dirName + '/' + entry->d_name;
     struct stat info {};
+    // Without an age, every file of a process that ended goes: a file's time can be a little
+    // ahead of the clock's whole seconds (it is taken finer), which no age counts from.
     if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        now - info.st_mtime < minAgeSecs)
+        (minAgeSecs > 0 && now - info.st_mtime < minAgeSecs))
       continue;
     // Only a file whose writer no longer runs.
     if (!ProcessHasEnded(pid))

@@ -467,6 +467,43 @@ TEST_F(CliTest, AFolderOrAPipeAtTheWebAppIconIsNamedOnceAndFailsTheCompile) {
   }
 }
 
+// A first compile that cannot write one of its outputs (a folder or a pipe at its place: a view
+// page, the theme's style sheet, the app icon's copy, a script or style sheet it makes or takes
+// from the template) fails, names that output once and leaves no page to serve as an app: its
+// mark says there is none.
+TEST_F(CliTest, AFirstCompileThatCannotWriteAnOutputLeavesNoPage) {
+  const QString out = work.File("Tiny/compiled/");
+  for (const auto &kind : kFolderAndPipe) {
+    for (const char *output :
+         {"www/app/views/html/Main.html", "www/app/styles/default.css", "www/app/images/icon.png",
+          "www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+          "www/app/styles/scaled.css", "www/app/styles/shared.css", "www/app/scripts/runtime.js",
+          "www/app/vendor/vue/vue.min.js"}) {
+      SCOPED_TRACE(std::string(kind.Kind) + " at " + output);
+      QDir(work.File("Tiny")).removeRecursively();
+      const QString tiny = CopyTiny();
+      const QString place = out + output;
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(place).path()) && MakeNonFile(kind, place));
+      RunResult r;
+      {
+        std::optional<PipeWatchdog> watchdog;
+        if (kind.Pipe)
+          watchdog.emplace(place);
+        r = Run({tiny});
+        if (watchdog) {
+          EXPECT_FALSE(watchdog->Released()) << "the pipe was opened";
+        }
+      }
+      EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+      EXPECT_EQ(r.out.count(place), 1) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(kind.Reason)) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(":: Failed.")) << r.out.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(out + "www/index.html")) << "a page without its app";
+      EXPECT_EQ(ReadBytes(out + ".mavorin-compile.unfinished"), "no whole app\n");
+    }
+  }
+}
+
 namespace {
 
 // Every file and folder below `root`: its path, and for a file its bytes and modification time.
@@ -974,9 +1011,8 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
 // app byte for byte, as it does during the compile; a first compile ended so, at either moment,
 // leaves no index.html and its mark saying the output holds no app. KILL leaves the previous app
 // aside under the mark, which the next compile puts back first (ended by TERM, it leaves that
-// app); a first compile killed there, once its app was whole and its page in place, leaves that
-// app, not minimized, which the next compile keeps as the previous one (ended by TERM, it leaves
-// that app too).
+// app); a first compile killed there leaves no app either (its page waits for the minimizer's
+// files), and the next compile keeps nothing of it (ended by TERM, it leaves no page).
 TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
   const QByteArray started = stubs.File("java-started").toUtf8();
   const QByteArray slow = stubs.File("slow").toUtf8();
@@ -1043,20 +1079,12 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
     if (c.signal == SIGKILL) {
       EXPECT_TRUE(QFileInfo::exists(mark));
       EXPECT_EQ(QFileInfo::exists(out + ".mavorin-previous"), c.previous);
-      if (!c.previous) {
-        // The first compile's whole app, as the minimizer had not yet rewritten it.
-        before = FilesBelow(out + "www");
-        before.removeIf([](const auto &file) {
-          return Mavorin::Shared::IsTemporaryFileName(QFileInfo(file.key()).fileName());
-        });
-        EXPECT_TRUE(before.contains("index.html"));
-        EXPECT_FALSE(before.value("app/scripts/app.js").endsWith("/*min*/"));
-      }
+      EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.previous);
       QFile::remove(slow);
       endCompile({tiny}, "MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held, SIGTERM);
     }
     EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous")) << "the backup stayed";
-    if (c.previous || c.signal == SIGKILL) {
+    if (c.previous) {
       EXPECT_EQ(FilesBelow(out + "www"), before);
       EXPECT_FALSE(QFileInfo::exists(mark));
     } else {
@@ -1072,6 +1100,159 @@ TEST_F(CliTest, ACompileEndedInItsMinimizerLeavesThePreviousAppOrNone) {
   EXPECT_TRUE(ReadBytes(out + "www/app/scripts/app.js").endsWith("/*min*/"));
   EXPECT_TRUE(QFileInfo::exists(out + "www/index.html"));
   EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
+// A compile killed at any removal, rename or link of a file or folder it makes (support/killshim.c
+// kills it as it makes that call, before the call: nothing of the program runs after it, as with a
+// crash or a power cut), one row per such call, for a later compile (plain, with /minimize, and
+// one that fails on an app file and puts the previous app back) and a first one (plain and with
+// /minimize). What Run does then (RestoreLeftOverAppFiles) leaves the previous app or the new one,
+// byte for byte (after a first compile: the new app, or no page under the mark), and nothing of
+// the compile's own beside it (its backup, what it was dropping, its temporary files); the next
+// compile gives what a compile from nothing gives.
+TEST_F(CliTest, ACompileKilledAtAnyStepLeavesThePreviousAppOrTheNewOne) {
+  using Mavorin::Shared::TCompilerModule;
+  using Mavorin::Shared::TLeftOverCompile;
+  // A minimizer whose output shows it ran.
+  StubJava("{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+  const QString root = work.File("Tiny/");
+  const QString out = root + "compiled/";
+  const QString mark = out + ".mavorin-compile.unfinished";
+  // A fresh copy of the project.
+  const auto fresh = [&] {
+    QDir(root).removeRecursively();
+    return CopyTiny();
+  };
+  // The changes the killed compile brings.
+  const auto edit = [&](const QString &path, bool failing) {
+    const QString view = root + "__project/views/Main.xml";
+    WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+    // A view without its file: the compile runs to its end and puts the previous app back.
+    if (failing)
+      WriteBytes(path, ReadBytes(path).replace("<View Name=\"Main\" />",
+                                               "<View Name=\"Main\" /><View Name=\"Gone\" />"));
+  };
+  // MavorinCLI with the shim and `settings` (MAVORIN_KILL_*); true when it was killed.
+  const auto underShim = [&](const QStringList &settings, const QStringList &args) {
+    QProcessEnvironment env = Environment();
+    env.insert("LD_PRELOAD", MAVORIN_KILL_SHIM);
+    // A sanitizer build's program takes the preloaded shim before its runtime.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    for (const QString &setting : settings)
+      env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(Program(), args);
+    EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
+    return p.exitStatus() == QProcess::CrashExit;
+  };
+  const struct {
+    const char *Name;
+    QStringList Switches;
+    bool Later, Failing;
+  } rows[] = {
+      {"a later compile", {}, true, false},
+      {"a later compile with /minimize", {"/minimize"}, true, false},
+      {"a later compile that fails on an app file", {}, true, true},
+      {"a first compile", {}, false, false},
+      {"a first compile with /minimize", {"/minimize"}, false, false},
+  };
+  // The files that are not in both trees with the same bytes.
+  const auto differing = [](const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
+    QStringList files;
+    for (auto f = a.cbegin(); f != a.cend(); ++f)
+      if (!b.contains(f.key()) || b.value(f.key()) != f.value())
+        files << f.key();
+    for (auto f = b.cbegin(); f != b.cend(); ++f)
+      if (!a.contains(f.key()))
+        files << f.key();
+    return files;
+  };
+  const auto www = [](const QMap<QString, QByteArray> &tree) {
+    QMap<QString, QByteArray> files;
+    for (auto f = tree.cbegin(); f != tree.cend(); ++f)
+      if (f.key().startsWith("www/"))
+        files.insert(f.key().mid(4), f.value());
+    return files;
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    // The previous app and the new one, each compiled from nothing.
+    QMap<QString, QByteArray> previous, next;
+    if (row.Later) {
+      ASSERT_EQ(Run(QStringList{fresh()} + row.Switches).exitCode, 0);
+      previous = FilesBelow(out);
+    }
+    if (!row.Failing) {
+      const QString path = fresh();
+      edit(path, false);
+      ASSERT_EQ(Run(QStringList{path} + row.Switches).exitCode, 0);
+      next = FilesBelow(out);
+    }
+    // The killed compile's arguments, its previous app compiled.
+    const auto prepare = [&] {
+      const QString path = fresh();
+      const RunResult before = row.Later ? Run(QStringList{path} + row.Switches) : RunResult{0, {}, {}};
+      EXPECT_EQ(before.exitCode, 0) << before.out.toStdString();
+      edit(path, row.Failing);
+      return QStringList{path} + row.Switches;
+    };
+    // The compile's steps, each a call and how many of its name came before.
+    const QString log = stubs.File("steps");
+    QFile::remove(log);
+    ASSERT_FALSE(underShim({"MAVORIN_KILL_LOG=" + log}, prepare()));
+    EXPECT_EQ(differing(FilesBelow(out), row.Failing ? previous : next), QStringList())
+        << "not what a compile gives";
+    struct Step {
+      QString call, line;
+      int nth;
+    };
+    std::vector<Step> steps;
+    QMap<QString, int> seen;
+    for (const QString &line : QString::fromUtf8(ReadBytes(log)).split('\n', Qt::SkipEmptyParts)) {
+      const QString call = line.section(' ', 0, 0);
+      steps.push_back({call, line, ++seen[call]});
+    }
+    ASSERT_GT(steps.size(), 20u);
+    for (const Step &step : steps) {
+      SCOPED_TRACE(QString("killed at %1 %2: %3")
+                       .arg(step.call)
+                       .arg(step.nth)
+                       .arg(QString(step.line).replace(work.Path(), "…/"))
+                       .toStdString());
+      const QStringList args = prepare();
+      ASSERT_TRUE(underShim({QString("MAVORIN_KILL_AT=%1 %2").arg(step.call).arg(step.nth)}, args))
+          << "not killed";
+      // The copy of the program that watches what it started (made as it started the minimizer)
+      // may hold the folder's lock a moment longer than the program itself.
+      EXPECT_TRUE(WaitUntil([&] {
+        Mavorin::Shared::TOutputFolderLock lock;
+        return lock.TryLock(out) != Mavorin::Shared::TOutputFolderLock::TResult::InUse;
+      }));
+      // What Run does first, then what it serves.
+      const TLeftOverCompile left = TCompilerModule::RestoreLeftOverAppFiles(out, root + "__cache/");
+      const QMap<QString, QByteArray> served = FilesBelow(out + "www");
+      if (!row.Later && left == TLeftOverCompile::NoWholeApp) {
+        EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
+        EXPECT_TRUE(QFileInfo::exists(mark));
+      } else {
+        EXPECT_TRUE(left == TLeftOverCompile::None || left == TLeftOverCompile::PreviousAppPutBack)
+            << int(left);
+        EXPECT_TRUE(served == www(previous) || served == www(next))
+            << "neither app; not the previous one: "
+            << differing(served, www(previous)).join(' ').toStdString()
+            << "; not the new one: " << differing(served, www(next)).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark));
+      }
+      EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-previous"));
+      EXPECT_FALSE(QFileInfo::exists(out + ".mavorin-dropped"));
+      const RunResult again = Run(args);
+      EXPECT_EQ(again.exitCode, row.Failing ? 1 : 0) << again.out.toStdString();
+      EXPECT_EQ(differing(FilesBelow(out), row.Failing ? previous : next), QStringList())
+          << "not what a compile gives";
+    }
+  }
 }
 
 // A minimizer started through a `java` that is a script running the real program as its child,

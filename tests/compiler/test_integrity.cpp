@@ -132,8 +132,9 @@ public:
 
 } // namespace
 
-// Each cause makes the compile fail (error lines, not a success for a front end) and leaves the
-// previous app byte for byte; once the cause is gone the next compile brings the new app.
+// Each cause makes the compile fail (error lines, each failure named once, not a success for a
+// front end) and leaves the previous app byte for byte; once the cause is gone the next compile
+// brings the new app.
 TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
   struct Case {
     const char *name;
@@ -199,6 +200,15 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
        },
        [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
        "No space left on device"},
+      // Written again by every stage with a marker in it: named once all the same.
+      {"index.html cannot be written",
+       [](IntegrityTest &) {
+         TCompilerModule::WriteFailureHook() = [](const QString &rel) {
+           return rel == "www/index.html";
+         };
+       },
+       [](IntegrityTest &) { TCompilerModule::WriteFailureHook() = nullptr; },
+       "No space left on device"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +220,8 @@ TEST_F(IntegrityTest, AFailedCompileKeepsThePreviousApp) {
     EXPECT_FALSE(failed.errors.isEmpty());
     EXPECT_TRUE(failed.errors.join('\n').contains(c.errorHas))
         << failed.errors.join('\n').toStdString();
+    EXPECT_EQ(QStringList(failed.errors).removeDuplicates(), 0)
+        << "a failure named twice: " << failed.errors.join('\n').toStdString();
     for (const char *f : {"www/index.html", "www/app/scripts/app.js"})
       EXPECT_EQ(Output(f), before.files[f]) << f;
     if (QString(c.name) != "view pages folder is a file") {
@@ -264,7 +276,7 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
       if (cancelInStep)
         c->Cancel();
     };
-    m.OnAppKept = [&](TCompilerModule *) {
+    m.OnPutInPlace = [&](TCompilerModule *) {
       if (stepKept)
         *stepKept = true;
     };
@@ -389,9 +401,10 @@ TEST_F(IntegrityTest, AFirstCompileWritesItsPageLast) {
   }
 }
 
-// The step's two parts of a compile that ends: the first while the previous app is still aside,
-// the second once the new app stands. What the second puts in place is not taken for the
-// compile's own output: the next compile without the step gives the bytes a compile gives.
+// The step's two parts of a compile that ends, both while the previous app is still aside (a
+// compile killed in either leaves that app whole to put back). What the second puts in place is
+// not taken for the compile's own output: the next compile without the step gives the bytes a
+// compile gives.
 TEST_F(IntegrityTest, TheStepThatRewritesTheAppRunsInTwoParts) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
@@ -404,15 +417,17 @@ TEST_F(IntegrityTest, TheStepThatRewritesTheAppRunsInTwoParts) {
     steps << (QFileInfo::exists(backup) ? "prepared, previous app aside" : "prepared");
     WriteBytes(Out() + "www/app/scripts/app.js.min", "minimized");
   };
-  m.OnAppKept = [&](TCompilerModule *) {
-    steps << (QFileInfo::exists(backup) ? "kept, previous app aside" : "kept");
+  m.OnPutInPlace = [&](TCompilerModule *) {
+    steps << (QFileInfo::exists(backup) ? "put in place, previous app aside" : "put in place");
     ASSERT_TRUE(QFile::remove(Out() + "www/app/scripts/app.js"));
     ASSERT_TRUE(QFile::rename(Out() + "www/app/scripts/app.js.min",
                               Out() + "www/app/scripts/app.js"));
   };
   m.CompileFromFile(Project(), Out());
   EXPECT_TRUE(m.Success());
-  EXPECT_EQ(steps, QStringList({"prepared, previous app aside", "kept"}));
+  EXPECT_EQ(steps,
+            QStringList({"prepared, previous app aside", "put in place, previous app aside"}));
+  EXPECT_FALSE(QFileInfo::exists(backup));
   EXPECT_EQ(Output("www/app/scripts/app.js"), "minimized");
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
   EXPECT_EQ(Output("www/app/scripts/app.js"), plain);
@@ -503,6 +518,41 @@ TEST_F(IntegrityTest, ABackupLeftByADeadCompileIsPutBackBeforeServing) {
   EXPECT_FALSE(QFileInfo::exists(leftOvers[1]));
 }
 
+// The place the compile moves the previous app's backup to when the new app stands: something
+// other than a folder there (before the compile, or put there while it runs) is named and left as
+// it is, and the compile fails with the previous app byte for byte: before it writes anything,
+// or, when the backup cannot be moved there at the end, with the backup put back whole. Once it is
+// gone the next compile brings the new app and leaves nothing there.
+TEST_F(IntegrityTest, ABackupThatCannotBeDroppedIsPutBack) {
+  const QString dropped = Out() + ".mavorin-dropped";
+  for (const bool meanwhile : {false, true}) {
+    SCOPED_TRACE(meanwhile ? "put there while the compile runs" : "there before the compile");
+    TSnapshot before;
+    ASSERT_NO_FATAL_FAILURE(PreviousAppThenLabel2(before));
+    const QMap<QString, QByteArray> www = FilesBelow(Out() + "www");
+    if (!meanwhile)
+      WriteBytes(dropped, "the user's");
+    TCompileOptions options;
+    options.cancelOn = [&](const QString &status) {
+      if (meanwhile && status == "Preparing app plugins objects")
+        WriteBytes(dropped, "the user's");
+      return false;
+    };
+    const TCompileRun run = Compile(Project(), Out(), options);
+    EXPECT_EQ(run.errors.filter(".mavorin-dropped").size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_EQ(FilesBelow(Out() + "www"), www);
+    EXPECT_EQ(ReadBytes(dropped), "the user's");
+    EXPECT_FALSE(QFileInfo::exists(Out() + ".mavorin-previous"));
+    EXPECT_FALSE(QFileInfo::exists(Out() + TUnfinishedCompileMark::FileName()));
+    ASSERT_TRUE(QFile::remove(dropped));
+    const TCompileRun mended = Compile(Project(), Out());
+    EXPECT_TRUE(mended.success && mended.errors.isEmpty()) << mended.errors.join('\n').toStdString();
+    EXPECT_TRUE(ReadOut(Out() + "www/app/scripts/app.js").contains("Label2: {"));
+    EXPECT_FALSE(QFileInfo::exists(dropped));
+  }
+}
+
 TEST_F(IntegrityTest, OneCompilePerOutputFolder) {
   WriteMain(Label("Label1"));
   ASSERT_TRUE(Compile(Project(), Out()).errors.isEmpty());
@@ -579,7 +629,7 @@ TEST_F(IntegrityTest, LeftOverTemporaryFilesInTheOutputGoWithTheNextCompile) {
 
 // A compile marks the output folder before it writes and removes the mark when it ends, whatever
 // its result, so that only a compile that did not end leaves it, and a first compile that was
-// cancelled, whose files are no app. Every compile sweeps the output
+// cancelled or could not make all its app files, whose files are no app. Every compile sweeps the output
 // folder for left-over temporary files (a code minimizer that was killed leaves one after a
 // compile that ended); the cache folder, which only a compile writes, only when it finds the
 // mark: after one that ended there is nothing to sweep there, and the sweep lists the whole
@@ -591,7 +641,7 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
     std::function<void(IntegrityTest &)> prepare;
     bool cancel;
     bool succeeds;
-    bool markStays; // a first compile that did not end: its files are no app
+    bool markStays; // a first compile that did not make its whole app: its files are no app
   };
   const auto previousApp = [](IntegrityTest &t) {
     t.WriteMain(Label("Label1"));
@@ -602,9 +652,16 @@ TEST_F(IntegrityTest, OnlyACompileThatDidNotEndLeavesItsMarkAndAsksForTheSweep) 
       {"first compile is cancelled", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, true,
        false, true},
       {"succeeds", [](IntegrityTest &t) { t.WriteMain(Label("Label1")); }, false, true, false},
-      {"fails",
+      {"first compile fails on an app file",
        [](IntegrityTest &t) {
          t.WriteMain(Label("Label1"));
+         t.WriteProject("<Views><View Name=\"Main\"/><View Name=\"Gone\"/></Views>");
+       },
+       false, false, true},
+      {"fails on an app file",
+       [](IntegrityTest &t) {
+         t.WriteMain(Label("Label1"));
+         ASSERT_TRUE(Compile(t.Project(), t.Out()).errors.isEmpty());
          t.WriteProject("<Views><View Name=\"Main\"/><View Name=\"Gone\"/></Views>");
        },
        false, false, false},

@@ -223,6 +223,7 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
     errors.clear();
     Probe(m).FViewDocs().clear();
     Probe(m).FViewLoadFailed().clear();
+    Probe(m).FReportedErrors().clear(); // each round a compile of its own
     Probe(m).FAppLangsJavascript().clear();
     m.GenerateLanguages(app);
     EXPECT_TRUE(statuses.contains("Preparing \"Français\" app language")) << round;
@@ -235,6 +236,7 @@ TEST_F(LanguagesTest, TranslationBlockEdgeCases) {
   errors.clear();
   Probe(m).FViewDocs().clear();
   Probe(m).FViewLoadFailed().clear();
+  Probe(m).FReportedErrors().clear();
   Probe(m).FAppLangsJavascript().clear();
   m.GenerateLanguages(app);
   EXPECT_TRUE(Probe(m).FAppLangsJavascript().contains("Nouveau"));

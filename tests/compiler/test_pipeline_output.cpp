@@ -80,7 +80,8 @@ TEST_F(OutputFilesTest, ReadersOfTheAppScriptsReportMissingFiles) {
                          "not a file.";
   const QString pipe = "Fatal error. The app file " + langs + " cannot be read. It is a pipe, not "
                        "a file.";
-  EXPECT_EQ(errors, QStringList({folder, pipe, pipe}));
+  // Named once, however many steps of the compile find it.
+  EXPECT_EQ(errors, QStringList({folder, pipe}));
   EXPECT_FALSE(watchdog.Released()) << "held by the pipe";
 }
 

@@ -34,6 +34,7 @@ struct TCompilerModuleProbe {
   MAVORIN_PROBE_FIELD(FXMLDoc, FXMLDoc)
   MAVORIN_PROBE_FIELD(FViewDocs, FCtx.ViewDocs)
   MAVORIN_PROBE_FIELD(FViewLoadFailed, FCtx.ViewLoadFailed)
+  MAVORIN_PROBE_FIELD(FReportedErrors, FCtx.ReportedErrors)
 #undef MAVORIN_PROBE_FIELD
 };
 } // namespace Mavorin::Shared

@@ -262,8 +262,8 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
 // compile held there or in its code minimizer. With a previous app, Run serves it byte for byte
 // and, when it had to put it back itself (after a KILL), says so. Without one, nothing half made
 // looks like an app: Run is off (no index.html: a first compile writes its page once every other
-// app file is written); a KILL once the page is in place (in the minimizer, which runs after
-// that, too) leaves the whole app (not minimized), which Run serves.
+// app file is written, with /minimize once the minimizer's files are); a KILL once the page is in
+// place leaves the whole app, which Run serves.
 TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
@@ -355,7 +355,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_EQ(tree(), before);
       EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
       EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
-    } else if (c.road == Kill && (c.inMinimizer || c.pagePlaced)) {
+    } else if (c.road == Kill && c.pagePlaced) {
       // The app was whole, its page in place: it is served.
       ASSERT_TRUE(canRun);
       EXPECT_EQ(run->RunningAppID(), app->GUIDText()) << Shown().join('\n').toStdString();

@@ -1175,6 +1175,22 @@ TEST(DurableWrites, LeftOversOfAKilledWriteAreRemovedByTheNextWrite) {
   EXPECT_EQ(pid, 42);
 }
 
+// Without an age (the sweep of what a killed compile left), every left-over of an ended process
+// goes, also one whose time is a little ahead of the clock's whole seconds (a file system takes
+// times finer than the clock that counts them); this process's own stays.
+TEST(DurableWrites, ASweepWithoutAnAgeTakesEveryLeftOverOfAnEndedProcess) {
+  TempDir tmp;
+  const QString ended = tmp.File(TemporaryFileName("app.js", EndedProcessId(), 0));
+  const QString running = tmp.File(TemporaryFileName("app.js", ::getpid(), 0));
+  for (const QString &path : {ended, running}) {
+    WriteBytes(path, "x");
+    SetAge(path, -2);
+  }
+  EXPECT_EQ(RemoveLeftOverTemporaryFiles(tmp.Path(), 0), 1);
+  EXPECT_FALSE(QFileInfo::exists(ended));
+  EXPECT_TRUE(QFileInfo::exists(running));
+}
+
 // A copy that cannot be made says why and leaves the target and its folder as they were: no
 // half-written file, no temporary file beside it.
 TEST(SysUtils, AFailedCopyNamesItsReasonAndLeavesNothingBehind) {
