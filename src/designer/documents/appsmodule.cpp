@@ -270,28 +270,14 @@ TCloseAnswers TAppsModule::AskToCloseAll(bool everyOneMust) {
       if (i + 1 + kept == 1)
         buttons &= ~mbNoToAll;
       app->ShowDockPanel();
-      const int answer =
-          Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), app->AppName),
-               TMsgDlgType::mtWarning, buttons, mbCancel);
-      if (answer == mrYes) {
-        bool saved = false;
-        const bool ok = guarded([&] {
-          if (!app->FilePath.isEmpty()) {
-            saved = app->SaveToFile(app->FilePath);
-          } else {
-            saved = app->Save();
-          }
-        });
-        if (!ok || !saved) {
-          answers.Stopped = true;
-          break;
-        }
-      } else if (answer == mrNoToAll) {
-        noToAll = true;
-      } else if (answer != mrNo) {
+      const TSaveAnswer answer = AskToSaveChanges(app->AppName, buttons, [app] {
+        return app->FilePath.isEmpty() ? app->Save() : app->SaveToFile(app->FilePath);
+      });
+      if (answer == TSaveAnswer::Stop) {
         answers.Stopped = true;
         break;
       }
+      noToAll = answer == TSaveAnswer::NoToAll;
     }
     // Closed once every question was answered; its changes, when the answer was No, go then.
     answers.Closes.push_back([app = QPointer<TAppModule>(app)] {

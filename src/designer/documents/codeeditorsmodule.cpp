@@ -526,28 +526,14 @@ TCloseAnswers TCodeEditorsModule::AskToCloseAll() {
       // Offered while another document would still be open after this one closed.
       if (i + 1 + skipped > 1)
         buttons |= mbNoToAll;
-      const int answer =
-          Show(mvr::format(Tr("%s is modified. Do you want to save the changes?"), editor->Caption()),
-               TMsgDlgType::mtWarning, buttons, mbCancel);
-      if (answer == mrYes) {
-        bool saved = false;
-        const bool ok = guarded([&] {
-          if (!form->FilePath.isEmpty()) {
-            saved = editor->Write(form->FilePath);
-          } else {
-            saved = editor->Save();
-          }
-        });
-        if (!ok || !saved) {
-          answers.Stopped = true;
-          return answers;
-        }
-      } else if (answer == mrNoToAll) {
-        noToAll = true;
-      } else if (answer != mrNo) {
+      const TSaveAnswer answer = AskToSaveChanges(editor->Caption(), buttons, [editor, form] {
+        return form->FilePath.isEmpty() ? editor->Save() : editor->Write(form->FilePath);
+      });
+      if (answer == TSaveAnswer::Stop) {
         answers.Stopped = true; // Cancel
         return answers;
       }
+      noToAll = answer == TSaveAnswer::NoToAll;
     }
     answers.Closes.push_back([editor = QPointer<TCodeEditorModule>(editor)] {
       if (editor)

@@ -33,6 +33,17 @@ struct TCloseAnswers {
   }
 };
 
+// The answer to one document's question in a close of several.
+enum class TSaveAnswer {
+  Saved,   // Yes, and the document was saved
+  No,      // its changes go with the close
+  NoToAll, // its changes and those of every document not asked about yet go with the close
+  Stop,    // Cancel, or a save that failed or was cancelled: nothing closes
+};
+// Asks whether to save the changes of the document `caption` (with the buttons given) and, on
+// Yes, saves it with `save` (false, or an error it throws, which is shown: not saved).
+TSaveAnswer AskToSaveChanges(const QString &caption, int buttons, const std::function<bool()> &save);
+
 class IDocument {
 public:
   virtual ~IDocument() = default;
