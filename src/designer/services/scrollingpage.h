@@ -10,6 +10,12 @@ namespace Mavorin::Designtime {
 
 // `page` in a new scrolling area (which takes it over); the area, to put where the page went.
 QScrollArea *ScrollingPage(QWidget *page);
+// The same for a dock host (an app's tool panels around its document area), a hidden child of the
+// widget the area goes into: the area scrolls by its bars and the wheel only (a key the host's
+// widgets leave goes on to the parents, as it did without the area), and it takes the host only
+// when it is first shown, so that the host is first laid out at the size it is shown at and its
+// panels keep the sizes their arrangement gives them.
+QScrollArea *ScrollingDockHost(QWidget *host);
 
 // Fills `page` (which has no layout yet) with such an area, scrolling a body that has a vertical
 // layout without margins: what is put into the body scrolls where the page is given less room
