@@ -52,8 +52,8 @@ public:
   virtual void DetachDocument() = 0;
 };
 
-// Makes the dock host of an app with its panels, inside `parent` (the app's tab). Defined by
-// the panels room.
+// Makes the dock host of an app with its panels, inside `parent` (the area that scrolls it in the
+// app's tab). Defined by the panels room.
 TAppDockHost *CreateAppDockHost(TAppModule &app, QWidget *parent);
 
 } // namespace Mavorin::Designtime

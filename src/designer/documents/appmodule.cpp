@@ -70,8 +70,10 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   // The dock host makes the panels; the built-in arrangement is in place, a remembered one goes
   // over it. The tab asks the main window for no room of its own: where it is smaller than the
   // panels need, the host keeps their size and scrolls within it.
-  dockForm_ = CreateAppDockHost(*this, dockPanel_);
-  dockPanel_->layout()->addWidget(ScrollingDockHost(dockForm_));
+  dockPanel_->layout()->addWidget(ScrollingDockHost(dockPanel_, [this](QWidget *in) {
+    dockForm_ = CreateAppDockHost(*this, in);
+    return static_cast<QWidget *>(dockForm_.data());
+  }));
 
   ShowInInspectors(this);
   // The tab in the main window's document area comes with ShowDockPanel: an app being opened

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,23 +24,35 @@ QScrollArea *SetUp(QScrollArea *area, const QWidget *page) {
   return area;
 }
 
+// The area of a dock host. Until it is first shown the host is only its child, sized with it, and
+// shown by it at the size the area then has: the area takes it once shown (a host taken at once
+// would be laid out at once, at its smallest, every panel squeezed to its minimum for good).
 class TDockHostArea : public QScrollArea {
 public:
-  TDockHostArea(QWidget *host, QWidget *parent) : QScrollArea(parent), host_(host) {
+  explicit TDockHostArea(QWidget *parent) : QScrollArea(parent) {
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { FollowFocus(now); });
   }
 
-  // The size the host prefers, as the tab holding the host asked before it scrolled (a page shown
-  // before its tab widget lays it out is shown at that size).
+  // The host, made in the area's viewport.
+  void SetHost(QWidget *host) {
+    host_ = host;
+    SetUp(this, host);
+  }
+
+  // The size the host prefers, as the tab holding it asked before it scrolled (a page shown before
+  // its tab widget lays it out is shown at that size).
   QSize sizeHint() const override { return host_ ? host_->sizeHint() : QScrollArea::sizeHint(); }
 
 protected:
   void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+  void resizeEvent(QResizeEvent *event) override {
+    QScrollArea::resizeEvent(event);
+    if (host_ && !widget())
+      host_->resize(viewport()->size().expandedTo(host_->minimumSizeHint()));
+  }
   void showEvent(QShowEvent *event) override {
     QScrollArea::showEvent(event);
-    // Shown as the area has its size: a host taken earlier would be laid out at its smallest,
-    // every panel squeezed to its minimum for good.
     if (host_ && !widget())
       setWidget(host_);
   }
@@ -82,9 +95,11 @@ QScrollArea *ScrollingPage(QWidget *page) {
   return area;
 }
 
-QScrollArea *ScrollingDockHost(QWidget *host) {
-  host->hide();
-  return SetUp(new TDockHostArea(host, host->parentWidget()), host);
+QScrollArea *ScrollingDockHost(QWidget *parent,
+                               const std::function<QWidget *(QWidget *in)> &makeHost) {
+  auto *area = new TDockHostArea(parent);
+  area->SetHost(makeHost(area->viewport()));
+  return area;
 }
 
 QWidget *MakeScrollingBody(QWidget *page) {
