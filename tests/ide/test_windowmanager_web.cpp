@@ -1,6 +1,7 @@
 // Windows under a window manager that draws title bars (openbox, started on the test's own X
 // display): what the user sees of a window's frame is where the program put it, whatever state the
 // window closed in. And on a display without a window manager, where nobody maximizes a window.
+#include "designer/documents/appdockhost.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codedocument.h"
@@ -22,13 +23,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QBoxLayout>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -770,19 +775,48 @@ TEST_F(WithoutAWindowManager, AWindowMadeNormalInStepsEndsAtItsNormalPlace) {
 
 namespace {
 
+// The area an app's tab scrolls its tool panels in, when `w` is inside one.
+QScrollArea *AppTabArea(QWidget *w) {
+  for (QWidget *p = w; p; p = p->parentWidget())
+    if (auto *area = qobject_cast<QScrollArea *>(p);
+        area && qobject_cast<TAppDockHost *>(area->widget()))
+      return area;
+  return nullptr;
+}
+
+// What of `part` the widgets that hold it, up to `top`, leave to be seen.
+QRegion LeftBy(QWidget &part, QWidget &top) {
+  QRect seen = part.rect();
+  for (QWidget *w = part.parentWidget(); w; w = w->parentWidget()) {
+    seen &= QRect(part.mapFrom(w, QPoint(0, 0)), w->size());
+    if (w == &top)
+      break;
+  }
+  return QRegion(seen);
+}
+
 // The parts of the code editor's search bar that are shown but cannot be seen whole (cut by the
 // panel that holds them, under another part), or that lie over the text; and the options neither
 // shown as buttons nor held by the button whose menu holds them. Empty: every part can be clicked.
+// In an app's tab smaller than the app's panels, the edges of the tab cut no part: the user
+// scrolls the tab to it.
 std::string SearchBarFaults(TCodeEditorForm &editor) {
   std::string faults;
   QWidget *bar = editor.SearchPanel;
-  for (QWidget *part : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+  QScrollArea *area = AppTabArea(bar);
+  const QList<QWidget *> parts = bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget *part : parts) {
     if (part->isWindow() || !part->isVisible())
       continue;
-    const QRegion hidden = QRegion(part->rect()) - part->visibleRegion();
+    QRegion seen = area ? LeftBy(*part, *area->widget()) : part->visibleRegion();
+    if (area)
+      for (QWidget *other : parts)
+        if (other != part && !other->isWindow() && other->isVisible())
+          seen -= QRegion(QRect(part->mapFrom(bar, other->pos()), other->size()));
+    const QRegion hidden = QRegion(part->rect()) - seen;
     if (!hidden.isEmpty())
       faults += part->objectName().toStdString() + " " + Text(part->geometry()) + " is cut to " +
-                Text(part->visibleRegion().boundingRect()) + "\n";
+                Text(seen.boundingRect()) + "\n";
   }
   if (bar->geometry().intersects(editor.Editor()->geometry()))
     faults += "the bar " + Text(bar->geometry()) + " lies over the text " +
@@ -796,19 +830,93 @@ std::string SearchBarFaults(TCodeEditorForm &editor) {
   return faults;
 }
 
+// What keeps a part of an app's tab from being used: a tool panel docked beside the app's
+// document area but squeezed below its minimum, lying over another panel or out of its host; a
+// part of the host that the tab neither shows nor scrolls to; a scroll bar shown where the tab
+// holds the host whole. Empty: every panel can be reached with the mouse.
+std::string AppTabFaults(TAppModule &app) {
+  std::string faults;
+  auto *host = qobject_cast<QMainWindow *>(app.DockForm());
+  if (!host)
+    return "the app has no dock host\n";
+  const QSize least = host->minimumSizeHint();
+  if (host->width() < least.width() || host->height() < least.height())
+    faults += "the host " + Text(host->geometry()) + " is smaller than its panels need, " +
+              std::to_string(least.width()) + "x" + std::to_string(least.height()) + "\n";
+  std::vector<QDockWidget *> docked;
+  for (QDockWidget *dock : host->findChildren<QDockWidget *>())
+    if (!dock->isFloating() && dock->isVisible())
+      docked.push_back(dock);
+  if (docked.empty())
+    faults += "no tool panel is docked\n";
+  for (QDockWidget *dock : docked) {
+    const std::string name = dock->objectName().toStdString();
+    if (!host->rect().contains(dock->geometry()))
+      faults += name + " " + Text(dock->geometry()) + " lies out of the host\n";
+    if (dock->width() < dock->minimumSizeHint().width() ||
+        dock->height() < dock->minimumSizeHint().height())
+      faults += name + " " + Text(dock->geometry()) + " is squeezed below its minimum\n";
+    for (QDockWidget *other : docked)
+      if (other != dock && dock->geometry().intersects(other->geometry()))
+        faults += name + " lies over " + other->objectName().toStdString() + "\n";
+  }
+  // The host in a scrolling area, or laid out in the tab itself.
+  QWidget *tab = app.DockPanel();
+  QScrollArea *area = AppTabArea(host);
+  if (!area) {
+    if (!tab->rect().contains(host->geometry()))
+      faults += "the host " + Text(host->geometry()) + " is cut by its tab " +
+                Text(tab->geometry()) + "\n";
+    return faults;
+  }
+  const QWidget *viewport = area->viewport();
+  const struct {
+    const char *Way;
+    QScrollBar *Bar;
+    int Host, Shown;
+  } ways[] = {
+      {"wide", area->horizontalScrollBar(), host->width(), viewport->width()},
+      {"high", area->verticalScrollBar(), host->height(), viewport->height()},
+  };
+  for (const auto &way : ways) {
+    const int reached = way.Shown + (way.Bar->isVisible() ? way.Bar->maximum() : 0);
+    if (reached < way.Host)
+      faults += std::string("the tab shows ") + std::to_string(reached) + " pixels of a host " +
+                std::to_string(way.Host) + " " + way.Way + "\n";
+  }
+  if (tab->width() >= least.width() && tab->height() >= least.height() &&
+      (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()))
+    faults += "a scroll bar shows in a tab " + Text(tab->geometry()) + " that holds the host whole\n";
+  return faults;
+}
+
 } // namespace
 
 // On a small and a common screen, in English and in Spanish, with the main window normal (at a
-// stored place nearly as large as the screen, at 560 x 440, or at its smallest size, with an app
-// open or none) or maximized: the code editor's search bar (Ctrl+F) and replace bar (Ctrl+H) in an
-// app's events document and in a file's, the app's Functions and files managers, languages,
-// options, search and resources, and the program options leave the window as it was: its place, size and state, and what it asks of the window
-// manager. A page that needs more room than it has scrolls within it, and every part of the search
-// bar can be clicked. Exit stores the normal place the window had.
+// stored place nearly as large as the screen, at 560 x 440, at its smallest size, with an app
+// open or none, or at a place smaller than an app's tool panels need, with none) or maximized: an
+// app opened (File > Open) where none was, the code editor's search bar (Ctrl+F) and replace bar
+// (Ctrl+H) in an app's events document and in a file's, the app's Functions and files managers,
+// languages, options, search and resources, the program options, the app's tab entered again and
+// the app closed leave the window as it was: its place, size and state, and what it asks of the
+// window manager. A page that needs more room than it has scrolls within it: an app's tab too,
+// every tool panel at its size and reached by the scroll bars, which show only where the panels
+// need them; and every part of the search bar can be clicked. Exit stores the normal place the
+// window had.
 TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
   Mavorin::Test::TempDir dir;
   QApplication::setQuitOnLastWindowClosed(false);
   const QString showcase = Mavorin::Test::CopySample("Showcase", dir.Path());
+  const QString hello = Mavorin::Test::CopySample("Hello", dir.Path());
+  Mavorin::Test::TFakeFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  const std::shared_ptr<void> uninstall(nullptr, [](void *) { SetFileDialogs(nullptr); });
+  const auto isOpen = [](const TAppModule *app) {
+    for (const auto &open : AppsModule().AppsList())
+      if (open.get() == app)
+        return true;
+    return false;
+  };
   struct TAction {
     const char *Name;
     // Done with the app open, or none.
@@ -819,6 +927,9 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
     std::function<TCodeEditorForm *(TAppModule *)> Bar;
     // Only with an app open.
     bool OfApp = true;
+    // Opens the app the rows after it act on (only where no app is open), or closes it.
+    bool Opens = false;
+    bool Closes = false;
   };
   // The code editor of the app's events document, and that of a new JS file.
   const auto eventsEditor = [](TAppModule *app) -> TCodeEditorForm * {
@@ -868,6 +979,17 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
     };
   };
   const TAction actions[] = {
+      {"File > Open of an app",
+       [&](TAppModule *) {
+         dialogs.openManyAnswers << QStringList{hello};
+         MainHost().Action(QStringLiteral("OpenAction"))->trigger();
+       },
+       [&](TAppModule *) {
+         TAppModule *app = AppsModule().CurrentApp();
+         return app && QFileInfo(app->FilePath) == QFileInfo(hello) &&
+                MainHost().DockSite()->currentWidget() == app->DockPanel();
+       },
+       {}, false, true},
       {"Ctrl+F in the events document", pressIn(eventsEditor, Qt::Key_F),
        barShown(eventsEditor, false), eventsEditor},
       {"Ctrl+H in the events document", pressIn(eventsEditor, Qt::Key_H),
@@ -890,6 +1012,17 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
          return page && page->objectName() == QLatin1String("ProgramOptionsDockPanel");
        },
        {}, false},
+      {"The app's tab entered again",
+       [](TAppModule *app) {
+         MainHost().DockSite()->setCurrentWidget(app->DockPanel());
+       },
+       [](TAppModule *app) {
+         return AppsModule().CurrentApp() == app &&
+                MainHost().DockSite()->currentWidget() == app->DockPanel();
+       },
+       {}},
+      {"The app closed", command("CloseAction"),
+       [&](TAppModule *app) { return !isOpen(app); }, {}, true, false, true},
   };
   // The normal place the window is stored at: its size (none: nearly the screen), or its
   // smallest; with the app open, or none.
@@ -903,6 +1036,7 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
       {"560 x 440", QSize(560, 440), false, true},
       {"its smallest size", QSize(), true, true},
       {"its smallest size, no app open", QSize(), true, false},
+      {"420 x 400, smaller than an app's panels, no app open", QSize(420, 400), false, false},
   };
   for (const QSize &size : {QSize(800, 600), QSize(1024, 768)}) {
     StopWindowManager();
@@ -964,11 +1098,15 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
             ASSERT_TRUE(area.contains(opened)) << Text(opened);
             const QSize asked = form->minimumSizeHint();
             for (const TAction &action : actions) {
-              if (action.OfApp && !app)
+              if ((action.OfApp && !app) || (action.Opens && app))
                 continue;
               SCOPED_TRACE(action.Name);
               action.Do(app);
               ASSERT_TRUE(SpinUntil([&] { return action.Done(app); }));
+              if (action.Opens)
+                app = AppsModule().CurrentApp();
+              if (action.Closes)
+                app = nullptr;
               ASSERT_TRUE(WindowManagerCaughtUp(*form));
               // The window asks the window manager for what it asked before, and is where it
               // was, at its size, in its state.
@@ -979,15 +1117,28 @@ TEST_F(UnderAWindowManager, NoBarOrPageChangesTheMainWindow) {
               // The page shown has the room it asks for (what it holds beyond that scrolls).
               QTabWidget *site = MainHost().DockSite();
               QWidget *page = site->currentWidget();
-              if (app && page == app->DockPanel())
+              if (app && page == app->DockPanel()) {
+                EXPECT_EQ(AppTabFaults(*app), "");
                 page = app->DockForm()->AppDockSite()->currentWidget();
+              }
               ASSERT_NE(page, nullptr);
               EXPECT_GE(page->width(), page->minimumSizeHint().width())
                   << page->objectName().toStdString();
               EXPECT_GE(page->height(), page->minimumSizeHint().height())
                   << page->objectName().toStdString();
               if (action.Bar) {
-                EXPECT_EQ(SearchBarFaults(*action.Bar(app)), "");
+                TCodeEditorForm *editor = action.Bar(app);
+                if (QScrollArea *area = AppTabArea(editor)) {
+                  // In an app's tab smaller than its panels, the text the keys go to is scrolled
+                  // into view.
+                  QWidget *focus = QApplication::focusWidget();
+                  ASSERT_NE(focus, nullptr);
+                  const QRect shown(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+                  EXPECT_TRUE(area->viewport()->rect().contains(shown))
+                      << focus->objectName().toStdString() << " " << Text(shown) << " out of "
+                      << Text(area->viewport()->rect());
+                }
+                EXPECT_EQ(SearchBarFaults(*editor), "");
               }
             }
             ASSERT_TRUE(form->close());

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -539,4 +540,60 @@ TEST_F(WindowPlaces, FloatedPanelsStoredOutOfTheScreenCanEachBeSeen) {
     SetMainHost(nullptr);
     ASSERT_TRUE(QFile::remove(TAppMainDockForm::LayoutFilePath())); // the built-in arrangement
   }
+}
+
+// An app's panels come back as its last app left them: each docked panel at the place and size it
+// had in its tab (an uneven split too), a floated one where it floated, app after app; and the
+// tab shows them without a scroll bar where they fit, as before the tab scrolled.
+TEST_F(WindowPlaces, AnAppsPanelsComeBackAsTheyWereLeft) {
+  TMvIdeMainForm form;
+  SetMainHost(&form);
+  form.setGeometry(QRect(area.topLeft() + QPoint(20, 40), QSize(760, 570)));
+  form.show();
+  Settle();
+  const QString floated = QStringLiteral("AppViewsListDockPanel");
+  // Every tool panel's place: within its host while docked, on the screen while floated.
+  const auto places = [](TAppModule *app) {
+    std::map<std::string, std::string> found;
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    for (const QString &name : TAppMainDockForm::ToolPanelNames()) {
+      QDockWidget *dock = host->ToolPanel(name);
+      found[name.toStdString()] =
+          (dock->isFloating() ? "floated at " : "docked at ") + Text(dock->geometry());
+    }
+    return found;
+  };
+  const auto noScrollBar = [](TAppModule *app) {
+    const auto *area =
+        app->DockPanel()->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    return !area || (!area->horizontalScrollBar()->isVisible() &&
+                     !area->verticalScrollBar()->isVisible());
+  };
+  std::map<std::string, std::string> left;
+  {
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    Settle();
+    TAppMainDockForm *host = TAppMainDockForm::Of(app);
+    QDockWidget *views = host->ToolPanel(floated);
+    views->setFloating(true);
+    views->setGeometry(QRect(area.topLeft() + QPoint(400, 300), QSize(160, 170)));
+    host->resizeDocks({host->ToolPanel(QStringLiteral("AppControlPropsDockPanel")),
+                       host->ToolPanel(QStringLiteral("AppControlStyleDockPanel"))},
+                      {90, 200}, Qt::Vertical);
+    Settle();
+    left = places(app);
+    EXPECT_TRUE(noScrollBar(app));
+    ASSERT_TRUE(app->Close()); // the arrangement is stored as the app closes
+  }
+  for (int again = 1; again <= 2; ++again) {
+    SCOPED_TRACE(again);
+    TAppModule *app = AppsModule().CreateApp(360, 640);
+    Settle();
+    EXPECT_EQ(places(app), left);
+    EXPECT_TRUE(noScrollBar(app));
+    ASSERT_TRUE(app->Close());
+  }
+  FreeAppsModule();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetMainHost(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The app document's own view: the dock host in the app's tab, with the app's tool panels and
-// its document area. The panels room makes it (CreateAppDockHost) and fills it with the panels;
+// its document area; the tab scrolls it where it is smaller than the panels need
+// (ScrollingDockHost). The panels room makes it (CreateAppDockHost) and fills it with the panels;
 // the document reaches it only through this class, so a document knows no panel.
 #include <QMainWindow>
 #include <QString>
@@ -51,8 +52,8 @@ public:
   virtual void DetachDocument() = 0;
 };
 
-// Makes the dock host of an app with its panels, inside `parent` (the app's tab). Defined by
-// the panels room.
+// Makes the dock host of an app with its panels, inside `parent` (the area that scrolls it in the
+// app's tab). Defined by the panels room.
 TAppDockHost *CreateAppDockHost(TAppModule &app, QWidget *parent);
 
 } // namespace Mavorin::Designtime

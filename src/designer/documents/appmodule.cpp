@@ -1,9 +1,9 @@
 #include "designer/documents/appmodule.h"
 
 #include "designer/documents/appviewdesigner.h"
-#include "designer/services/documentarea.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/pendingedits.h"
+#include "designer/services/scrollingpage.h"
 #include "project/apptranslations.h"
 #include "shared/format.h"
 #include "shared/i18n.h"
@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -25,8 +26,6 @@ using A = TAppModule;
 
 TAppDocumentPanel::TAppDocumentPanel(TAppModule *app) : app_(app) {
   setObjectName(QStringLiteral("AppDocumentPanel"));
-  // Its tool panels are the main window's own arrangement: the window keeps room for them.
-  TDocumentArea::AskRoomFor(this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -69,9 +68,12 @@ TAppModule::TAppModule(IAppHost *host) : TAppData(host) {
   });
 
   // The dock host makes the panels; the built-in arrangement is in place, a remembered one goes
-  // over it.
-  dockForm_ = CreateAppDockHost(*this, dockPanel_);
-  dockPanel_->layout()->addWidget(dockForm_);
+  // over it. The tab asks the main window for no room of its own: where it is smaller than the
+  // panels need, the host keeps their size and scrolls within it.
+  dockPanel_->layout()->addWidget(ScrollingDockHost(dockPanel_, [this](QWidget *in) {
+    dockForm_ = CreateAppDockHost(*this, in);
+    return static_cast<QWidget *>(dockForm_.data());
+  }));
 
   ShowInInspectors(this);
   // The tab in the main window's document area comes with ShowDockPanel: an app being opened

@@ -1,9 +1,10 @@
 #pragma once
-// The dock host of one open app: a main window nested in the app's document tab. Its seven tool
-// panels (Tools, Views, Dialogs, Controls, Frames, Properties, Style) are dock widgets that can be
-// moved and floated but not closed; its document area is a tab widget that holds the view
-// designers, the editors of the app and the seven document panels (Debugger, search, languages,
-// resources, functions, files, options), which stay out of it until their command shows them.
+// The dock host of one open app: a main window nested in the app's document tab, which scrolls it
+// where the tab is smaller than the panels need. Its seven tool panels (Tools, Views, Dialogs,
+// Controls, Frames, Properties, Style) are dock widgets that can be moved and floated but not
+// closed; its document area is a tab widget that holds the view designers, the editors of the app
+// and the seven document panels (Debugger, search, languages, resources, functions, files,
+// options), which stay out of it until their command shows them.
 // The arrangement is remembered for all apps in AppLayout.xml. It is the app document's own view:
 // it makes the panels inside it and follows the document's captions.
 #include "designer/apptext/applanguagesdockform.h"

@@ -5,29 +5,16 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
-#include <QVariant>
 #include <algorithm>
 
 namespace Mavorin::Designtime {
-
-namespace {
-const char *const kAsksRoom = "mavorinAsksRoom";
-} // namespace
 
 TDocumentArea::TDocumentArea(QWidget *parent) : QTabWidget(parent) {}
 
 QSize TDocumentArea::PageRoom() { return QSize(150, 210); }
 
-void TDocumentArea::AskRoomFor(QWidget *page) {
-  if (page)
-    page->setProperty(kAsksRoom, true);
-}
-
 QSize TDocumentArea::minimumSizeHint() const {
-  QSize page = PageRoom();
-  for (int i = 0; i < count(); ++i)
-    if (const QWidget *w = widget(i); w && w->property(kAsksRoom).toBool())
-      page = page.expandedTo(w->minimumSizeHint().expandedTo(w->minimumSize()));
+  const QSize page = PageRoom();
   // The tab strip above the pages, as the tab widget lays them out; as high as one tab makes it
   // while the area holds none yet, so that its first page asks for no more either.
   QSize strip = tabBar()->isHidden() ? QSize(0, 0) : tabBar()->minimumSizeHint();
