@@ -18,7 +18,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Mavorin::IdeCore {
@@ -152,18 +151,21 @@ QByteArray HttpDate(const QDateTime &utc) {
       .toLatin1();
 }
 
-// One run: a server on its port, its folder and its threads. Everything the connection threads
-// read is fixed before they start; they only write the atomics.
+// The threads every run answers on, made with the first and ended with the server object.
+struct TPreviewServer::TThreads {
+  TPreviewThreads Pool{TPreviewHttpServer::kThreads};
+};
+
+// One run: a server on its port and its folder. Everything the connection threads read is fixed
+// before the run starts; they only write the atomics.
 struct TPreviewServer::TRun {
   TPreviewHttpServer Server;
-  std::thread Thread;
   QString Root;
   quint16 Port = 0;
   quint64 Serial = 0;
   TPreviewServer *Owner = nullptr; // outlives the run: its destructor stops the run first
   std::atomic<bool> Answered{false};
   std::atomic<bool> Stopping{false};
-  std::atomic<bool> Ended{false};
 
   void Notify() {
     if (Answered.exchange(true))
@@ -343,10 +345,9 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   }
   server.LengthenListenQueue();
   run->Port = static_cast<quint16>(boundPort);
-  run->Thread = std::thread([self] {
-    self->Server.Serve();
-    self->Ended.store(true);
-  });
+  if (!threads_)
+    threads_ = std::make_unique<TThreads>();
+  run->Server.Start(threads_->Pool);
   run_ = std::move(run);
   return true;
 }
@@ -357,8 +358,6 @@ void TPreviewServer::Stop() {
   std::unique_ptr<TRun> run = std::move(run_);
   run->Stopping.store(true);
   run->Server.Close();
-  if (run->Thread.joinable())
-    run->Thread.join();
   run->Server.EndWorkers();
   ++serial_; // a notification of the stopped run still queued is dropped
 }
