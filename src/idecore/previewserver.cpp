@@ -282,6 +282,11 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
 
   server.set_pre_routing_handler(
       [self](const httplib::Request &req, httplib::Response &res) {
+        // No answer is compressed: the files go as they are, and the short texts below would
+        // only grow; a compressor takes a quarter of a megabyte of the connection thread's
+        // memory, which the thread keeps. (As with the ranges, the request belongs to this
+        // connection's thread.)
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         // Only pages of this server may talk to it: a page of another site that got its name
         // pointed at 127.0.0.1 still sends its own name as Host. Refused before any body is read,
         // so the connection closes after the answer.

@@ -279,6 +279,24 @@ TEST_F(PreviewServerTest, AnswersCarryTheServerNameDatesAndCharset) {
   EXPECT_TRUE(missing.Headers.contains("expires"));
   EXPECT_FALSE(missing.Headers.contains("last-modified"));
 
+  // Nothing is compressed, whatever the browser accepts: the files go as they are, and a short
+  // answer compressed is longer (the compressor also took a quarter of a megabyte of the
+  // connection thread's memory, which the thread kept).
+  const struct {
+    const char *Target;
+    int Status;
+    QByteArray Body;
+  } plain[] = {{"/index.html", 200, "<html><body>Hello</body></html>"},
+               {"/nothing.js", 404, "404 Not Found"},
+               {"/app/", 404, "404 Not Found"}};
+  for (const auto &c : plain) {
+    SCOPED_TRACE(c.Target);
+    const TAnswer answer = Get(port, c.Target, "Accept-Encoding: gzip, deflate, br\r\n");
+    EXPECT_EQ(answer.Status, c.Status);
+    EXPECT_FALSE(answer.Headers.contains("content-encoding"));
+    EXPECT_EQ(answer.Body, c.Body);
+  }
+
   EXPECT_EQ(PreviewContentType("a/b/font.woff2"), "font/woff2; charset=UTF-8");
   EXPECT_EQ(PreviewContentType("STYLE.CSS"), "text/css; charset=UTF-8");
   EXPECT_EQ(PreviewContentType("noextension"), "application/octet-stream; charset=UTF-8");
