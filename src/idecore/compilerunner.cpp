@@ -1,6 +1,8 @@
 #include "idecore/compilerunner.h"
 
+#include <QThread>
 #include <QTimer>
+#include <condition_variable>
 #include <exception>
 
 namespace Mavorin::IdeCore {
@@ -39,6 +41,54 @@ private:
   std::shared_ptr<TShared> shared_;
 };
 
+// The thread the jobs run on, one after the other. A QThread, so that what a job starts (a
+// program it awaits) finds the event dispatcher it needs.
+class TCompileRunner::TWorker {
+public:
+  TWorker() : thread_(QThread::create([this] { Loop(); })) {
+    thread_->setObjectName(QStringLiteral("Compile"));
+    thread_->start();
+  }
+  // Lets a job handed over already run, then ends the thread.
+  ~TWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_->wait();
+  }
+  void Run(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      next_ = std::move(job);
+    }
+    wake_.notify_one();
+  }
+
+private:
+  void Loop() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return quit_ || next_; });
+        if (!next_)
+          return;
+        job = std::move(next_);
+        next_ = nullptr;
+      }
+      job();
+    }
+  }
+
+  std::unique_ptr<QThread> thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::function<void()> next_;
+  bool quit_ = false;
+};
+
 TCompileRunner::TCompileRunner(QObject *parent, int intervalMs)
     : QObject(parent), timer_(new QTimer(this)) {
   qRegisterMetaType<TCompileLine>();
@@ -48,11 +98,8 @@ TCompileRunner::TCompileRunner(QObject *parent, int intervalMs)
 }
 
 TCompileRunner::~TCompileRunner() {
-  if (thread_) {
-    Cancel();
-    thread_->wait();
-    delete thread_;
-  }
+  Cancel();
+  worker_.reset(); // the job ends, then the thread; its report to this object is dropped
 }
 
 bool TCompileRunner::Start(TJob job) {
@@ -60,28 +107,33 @@ bool TCompileRunner::Start(TJob job) {
     return false;
   shared_ = std::make_shared<TShared>();
   std::shared_ptr<TShared> shared = shared_;
-  thread_ = QThread::create([shared, job = std::move(job)] {
-    TSink sink(shared);
-    TCompileOutcome outcome;
-    try {
-      outcome = job(sink);
-    } catch (const std::exception &e) {
-      sink.Error(QString::fromLocal8Bit(e.what()));
-      outcome = TCompileOutcome{};
-      outcome.ErrorCount = 1;
-    } catch (...) {
-      sink.Error(QStringLiteral("Unknown error"));
-      outcome = TCompileOutcome{};
-      outcome.ErrorCount = 1;
-    }
-    std::lock_guard lock(shared->Mutex);
-    shared->Outcome = outcome;
-  });
-  thread_->setObjectName(QStringLiteral("Compile"));
-  connect(thread_, &QThread::finished, this, &TCompileRunner::JobEnded, Qt::QueuedConnection);
+  if (!worker_)
+    worker_ = std::make_unique<TWorker>();
   running_ = true;
   timer_->start();
-  thread_->start();
+  worker_->Run([this, shared, job = std::move(job)]() mutable {
+    TCompileOutcome outcome;
+    {
+      TSink sink(shared);
+      TJob running = std::move(job);
+      try {
+        outcome = running(sink);
+      } catch (const std::exception &e) {
+        sink.Error(QString::fromLocal8Bit(e.what()));
+        outcome = TCompileOutcome{};
+        outcome.ErrorCount = 1;
+      } catch (...) {
+        sink.Error(QStringLiteral("Unknown error"));
+        outcome = TCompileOutcome{};
+        outcome.ErrorCount = 1;
+      }
+    } // the job and what it holds (the compiler) are gone before the end is reported
+    {
+      std::lock_guard lock(shared->Mutex);
+      shared->Outcome = outcome;
+    }
+    QMetaObject::invokeMethod(this, &TCompileRunner::JobEnded, Qt::QueuedConnection);
+  });
   return true;
 }
 
@@ -114,11 +166,8 @@ void TCompileRunner::Flush() {
 }
 
 void TCompileRunner::JobEnded() {
-  if (!thread_)
+  if (!running_)
     return;
-  thread_->wait();
-  delete thread_;
-  thread_ = nullptr;
   timer_->stop();
   Flush();
   TCompileOutcome outcome;

@@ -2,11 +2,12 @@
 // Runs one compile of the IDE on a worker thread while the window stays responsive. The compile
 // itself is a job (a function) that reports through a sink; its lines are queued and handed to
 // the window in batches, at most about 20 times a second, in order and without dropping one. A
-// cancel is an atomic flag the job reads at each status report.
+// cancel is an atomic flag the job reads at each status report. The worker thread is made with
+// the first job and kept until the runner goes: every later compile runs on it (a thread made for
+// each compile would leave memory behind in the process with each one).
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -50,10 +51,12 @@ public:
 
   // `intervalMs`: the least time between two batches handed to the window.
   explicit TCompileRunner(QObject *parent = nullptr, int intervalMs = 50);
-  // Waits for a running job (asking it to cancel first): the job never outlives the runner.
+  // Waits for a running job (asking it to cancel first) and ends the worker thread: neither
+  // outlives the runner.
   ~TCompileRunner() override;
 
-  // Starts `job` on the worker thread; false (and nothing started) while a job runs.
+  // Starts `job` on the worker thread; false (and nothing started) while a job runs. Finished
+  // comes once the job and everything it holds are gone.
   bool Start(TJob job);
   // Asks the running job to stop at its next status report. Safe from any thread.
   void Cancel();
@@ -72,11 +75,12 @@ signals:
 private:
   struct TShared;
   class TSink;
+  class TWorker;
   void Flush();
   void JobEnded();
 
   std::shared_ptr<TShared> shared_;
-  QThread *thread_ = nullptr;
+  std::unique_ptr<TWorker> worker_;
   QTimer *timer_;
   bool running_ = false;
 };

@@ -19,9 +19,6 @@ namespace Mavorin::IdeCore {
 
 namespace {
 
-// Workers that answer requests. A connection reaches one only with its request head read whole
-// (see TPreviewHttpServer), so idle and slow clients hold none; a browser opens about six at once.
-constexpr std::size_t kWorkers = 16;
 // Waits are cut into slices this long, so that a stopped server ends its connections at once.
 constexpr std::chrono::milliseconds kWaitSlice{100};
 // The most a request head (request line and header block) may take; a longer one is refused.
@@ -262,13 +259,91 @@ TPreviewHttpServer::TPreviewHttpServer() {
 
 TPreviewHttpServer::~TPreviewHttpServer() {
   Close();
+  EndWorkers();
   for (int fd : wake_)
     if (fd >= 0)
       ::close(fd);
 }
 
+TPreviewThreads::TPreviewThreads(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    slots_.push_back(std::make_unique<TSlot>());
+    TSlot *slot = slots_.back().get();
+    threads_.emplace_back([this, slot] { Work(*slot); });
+  }
+}
+
+TPreviewThreads::~TPreviewThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  for (const auto &slot : slots_)
+    slot->Wake.notify_one();
+  for (std::thread &thread : threads_)
+    thread.join();
+}
+
+void TPreviewThreads::Run(std::function<void()> job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (idle_.empty()) {
+    waiting_.push_back(std::move(job));
+    return;
+  }
+  TSlot *slot = idle_.back();
+  idle_.pop_back();
+  slot->Job = std::move(job);
+  slot->Wake.notify_one();
+}
+
+std::size_t TPreviewThreads::Resting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return idle_.size();
+}
+
+void TPreviewThreads::Work(TSlot &slot) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (!waiting_.empty()) {
+      slot.Job = std::move(waiting_.front());
+      waiting_.pop_front();
+    } else {
+      if (ending_)
+        return;
+      idle_.push_back(&slot);
+      slot.Wake.wait(lock, [&] { return slot.Job || ending_; });
+      if (!slot.Job)
+        return;
+    }
+    std::function<void()> job = std::move(slot.Job);
+    slot.Job = nullptr;
+    lock.unlock();
+    job();
+    job = nullptr; // what the job holds goes before the thread takes the next
+    lock.lock();
+  }
+}
+
+void TPreviewHttpServer::Start(TPreviewThreads &threads) {
+  threads_ = &threads;
+  Run([this] { Serve(); });
+}
+
+void TPreviewHttpServer::Run(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(jobsMutex_);
+    ++jobs_;
+  }
+  threads_->Run([this, job = std::move(job)] {
+    job();
+    // The last thing done with this server: once the count is zero it may be gone.
+    std::lock_guard<std::mutex> lock(jobsMutex_);
+    if (--jobs_ == 0)
+      jobsEnded_.notify_all();
+  });
+}
+
 void TPreviewHttpServer::Serve() {
-  workers_ = std::make_unique<httplib::ThreadPool>(kWorkers);
   const socket_t listener = svr_sock_.load();
   ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
   std::deque<TWaiting> waiting;
@@ -386,9 +461,10 @@ void TPreviewHttpServer::Close() {
 }
 
 void TPreviewHttpServer::EndWorkers() {
-  if (workers_)
-    workers_->shutdown();
-  workers_.reset();
+  {
+    std::unique_lock<std::mutex> lock(jobsMutex_);
+    jobsEnded_.wait(lock, [this] { return jobs_ == 0; });
+  }
   std::lock_guard<std::mutex> lock(returnedMutex_);
   for (const TWaiting &w : returned_)
     CloseSocket(w.Sock);
@@ -397,7 +473,7 @@ void TPreviewHttpServer::EndWorkers() {
 
 void TPreviewHttpServer::Dispatch(TWaiting w) {
   auto task = std::make_shared<TWaiting>(std::move(w));
-  workers_->enqueue([this, task] { Answer(std::move(*task)); });
+  Run([this, task] { Answer(std::move(*task)); });
 }
 
 // On a worker: answers the request whose head has arrived, then gives the connection back to

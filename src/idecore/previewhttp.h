@@ -14,29 +14,74 @@
 // is drained before it is closed, so the client reads its answer.
 //
 // What it answers is the owner's: it registers the request handlers as with any server of the
-// library.
+// library. The threads are the owner's too (see Start): a server that stops leaves them to the
+// next one.
 #include <httplib.h>
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Mavorin::IdeCore {
 
+// The threads preview servers run on: made once and kept while their owner lives, so that a
+// server started again runs on the threads of the one before it. A job goes to the thread that
+// became free last: under the light load of a preview the same few threads answer run after run.
+// (A thread keeps memory of its own once it has answered, for the next request it answers;
+// requests handed round all of them would have every one keep some.)
+class TPreviewThreads {
+public:
+  explicit TPreviewThreads(std::size_t count);
+  // Lets the jobs given run, then ends the threads.
+  ~TPreviewThreads();
+  // Runs `job` on the thread that became free last; while every one is busy, on the first that
+  // becomes free, in the order given.
+  void Run(std::function<void()> job);
+  // The threads waiting for a job now.
+  std::size_t Resting();
+
+private:
+  struct TSlot {
+    std::condition_variable Wake;
+    std::function<void()> Job;
+  };
+  void Work(TSlot &slot);
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<TSlot>> slots_;
+  std::vector<TSlot *> idle_; // the last one became free last
+  std::deque<std::function<void()>> waiting_;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
 class TPreviewHttpServer final : public httplib::Server {
 public:
+  // Workers that answer requests. A connection reaches one only with its request head read whole,
+  // so idle and slow clients hold none; a browser opens about six at once.
+  static constexpr std::size_t kWorkers = 16;
+  // The threads a server keeps busy at most: the dispatcher and the workers.
+  static constexpr std::size_t kThreads = kWorkers + 1;
+
   TPreviewHttpServer();
-  ~TPreviewHttpServer() override;
+  ~TPreviewHttpServer() override; // closes, and waits for what it gave the threads
 
   // The library listens with a queue of five: clients that connect in a burst would wait a
   // second for each connection the kernel turned away. Called on a bound server.
   void LengthenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
-  // Runs the dispatcher until Close(); call on a bound server, on a thread of its own.
-  void Serve();
+  // Runs the dispatcher on one of `threads` (at least kThreads of them, none busy with another
+  // server) until Close(); the requests are answered on the others. Call on a bound server.
+  void Start(TPreviewThreads &threads);
   // Stops listening (new connections are refused at once) and wakes the dispatcher, which
   // closes the connections it holds; connections of the workers end within a wait slice.
   void Close();
-  // After the dispatcher ended: waits for the workers and closes what they handed back.
+  // After Close(): waits until the dispatcher and every answer it handed out have ended, and
+  // closes what the workers handed back. The threads are then free for another server.
   void EndWorkers();
 
   // Called by a request handler that refused the request before its body was read: the
@@ -45,6 +90,9 @@ public:
 
 private:
   struct TWaiting;
+  void Serve();
+  // Runs `job` on the threads, counted until it ends (EndWorkers waits for the count).
+  void Run(std::function<void()> job);
   void Dispatch(TWaiting w);
   void Answer(TWaiting w);
   bool ReadNextHead(TWaiting &w);
@@ -52,7 +100,10 @@ private:
   static void Refuse(TWaiting &w, int status);
 
   int wake_[2] = {-1, -1};
-  std::unique_ptr<httplib::ThreadPool> workers_;
+  TPreviewThreads *threads_ = nullptr;
+  std::mutex jobsMutex_;
+  std::condition_variable jobsEnded_;
+  std::size_t jobs_ = 0;
   std::mutex returnedMutex_;
   std::vector<TWaiting> returned_;
 };

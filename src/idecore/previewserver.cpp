@@ -18,7 +18,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Mavorin::IdeCore {
@@ -152,18 +151,21 @@ QByteArray HttpDate(const QDateTime &utc) {
       .toLatin1();
 }
 
-// One run: a server on its port, its folder and its threads. Everything the connection threads
-// read is fixed before they start; they only write the atomics.
+// The threads every run answers on, made with the first and ended with the server object.
+struct TPreviewServer::TThreads {
+  TPreviewThreads Pool{TPreviewHttpServer::kThreads};
+};
+
+// One run: a server on its port and its folder. Everything the connection threads read is fixed
+// before the run starts; they only write the atomics.
 struct TPreviewServer::TRun {
   TPreviewHttpServer Server;
-  std::thread Thread;
   QString Root;
   quint16 Port = 0;
   quint64 Serial = 0;
   TPreviewServer *Owner = nullptr; // outlives the run: its destructor stops the run first
   std::atomic<bool> Answered{false};
   std::atomic<bool> Stopping{false};
-  std::atomic<bool> Ended{false};
 
   void Notify() {
     if (Answered.exchange(true))
@@ -280,6 +282,11 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
 
   server.set_pre_routing_handler(
       [self](const httplib::Request &req, httplib::Response &res) {
+        // No answer is compressed: the files go as they are, and the short texts below would
+        // only grow; a compressor takes a quarter of a megabyte of the connection thread's
+        // memory, which the thread keeps. (As with the ranges, the request belongs to this
+        // connection's thread.)
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         // Only pages of this server may talk to it: a page of another site that got its name
         // pointed at 127.0.0.1 still sends its own name as Host. Refused before any body is read,
         // so the connection closes after the answer.
@@ -343,10 +350,9 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   }
   server.LengthenListenQueue();
   run->Port = static_cast<quint16>(boundPort);
-  run->Thread = std::thread([self] {
-    self->Server.Serve();
-    self->Ended.store(true);
-  });
+  if (!threads_)
+    threads_ = std::make_unique<TThreads>();
+  run->Server.Start(threads_->Pool);
   run_ = std::move(run);
   return true;
 }
@@ -357,8 +363,6 @@ void TPreviewServer::Stop() {
   std::unique_ptr<TRun> run = std::move(run_);
   run->Stopping.store(true);
   run->Server.Close();
-  if (run->Thread.joinable())
-    run->Thread.join();
   run->Server.EndWorkers();
   ++serial_; // a notification of the stopped run still queued is dropped
 }

@@ -10,7 +10,9 @@
 // loop and reach a worker only with a whole head, so clients that connect and send nothing or
 // half a request cannot stall the preview. No program the IDE starts inherits its sockets.
 //
-// The server runs on threads of its own; the object lives on the thread that created it and
+// The server runs on threads of its own, made with the first run and kept until the object goes:
+// every later run answers on the same threads (a thread made for each run would leave memory
+// behind in the process with each one). The object lives on the thread that created it and
 // reports the first answered request of each run through a queued signal.
 #include <QObject>
 #include <QString>
@@ -36,7 +38,7 @@ class TPreviewServer : public QObject {
   Q_OBJECT
 public:
   explicit TPreviewServer(QObject *parent = nullptr);
-  ~TPreviewServer() override; // stops a running server
+  ~TPreviewServer() override; // stops a running server and ends its threads
 
   // Serves `rootDir` on 127.0.0.1:`port` (0: any free port; Port() tells which). A running
   // server is stopped first. False when the port cannot be bound; *error then holds the
@@ -55,8 +57,10 @@ signals:
   void FirstRequestServed();
 
 private:
+  struct TThreads;
   struct TRun;
   void Delivered(quint64 serial);
+  std::unique_ptr<TThreads> threads_; // declared before the run, which uses them
   std::unique_ptr<TRun> run_;
   quint64 serial_ = 0;
 };

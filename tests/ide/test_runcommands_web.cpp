@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -255,6 +256,33 @@ TEST_F(RunCommandsWeb, CompileRunAndStopTheSampleApp) {
   EXPECT_FALSE(app->DockForm()->IsDocumentPanelShowing("AppDebuggerDockPanel"));
   EXPECT_TRUE(Enabled("RunAppAction"));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
+}
+
+// A run shows the app in a new page: Back leads to no page of the run before (its server is gone,
+// its build may be too), and what the page before held goes with it.
+TEST_F(RunCommandsWeb, ANewRunShowsTheAppWithoutTheHistoryOfTheRunBefore) {
+  TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  TAppDebuggerDockForm *preview = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CompileRunAndShow(app, preview));
+  QWebEnginePage *page = preview->BrowserForm()->Page();
+  Evaluate(page, "location.hash = '#/Second'");
+  ASSERT_TRUE(SpinUntil([&] { return preview->BrowserForm()->CanGoBack(); }));
+  EXPECT_TRUE(preview->GoBackAction->isEnabled());
+  Evaluate(page, "window.shownBefore = true");
+
+  form->Action("StopRunAppAction")->trigger();
+  ASSERT_FALSE(run->IsAppRunning());
+  form->Action("RunAppAction")->trigger();
+  ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
+  ASSERT_TRUE(SpinUntil([&] {
+    return Evaluate(preview->BrowserForm()->Page(),
+                    "!window.shownBefore && document.querySelector('#Main') !== null")
+        .toBool();
+  }));
+  EXPECT_EQ(preview->BrowserForm()->Page()->history()->count(), 1);
+  EXPECT_FALSE(preview->BrowserForm()->CanGoBack());
+  EXPECT_FALSE(preview->GoBackAction->isEnabled());
 }
 
 // Run after a compile into the app's output folder that did not end, however and wherever it
@@ -842,9 +870,9 @@ TEST_F(RunCommandsWeb, AnExternalBrowserStartsOnlyOnTheServedApp) {
   QWebEnginePage *page = preview->BrowserForm()->Page();
   page->setUrl(QUrl("about:blank"));
   ASSERT_TRUE(SpinUntil([&] { return page->url().scheme() == "about"; }));
-  preview->GoHomeAction->trigger();
-  EXPECT_TRUE(SpinUntil([&] { return page->url().port() == served; }))
-      << page->url().toString().toStdString();
+  preview->GoHomeAction->trigger(); // the app's start page, in a new page
+  EXPECT_TRUE(SpinUntil([&] { return preview->BrowserForm()->Page()->url().port() == served; }))
+      << preview->BrowserForm()->Page()->url().toString().toStdString();
   run->StopApp();
   QFile::remove(out);
 

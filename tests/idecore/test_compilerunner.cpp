@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -12,6 +13,8 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Mavorin::IdeCore;
 
@@ -167,4 +170,36 @@ TEST(CompileRunner, DestroyingTheRunnerCancelsAndWaitsForTheJob) {
     QThread::msleep(10);
   }
   EXPECT_TRUE(jobEnded);
+}
+
+// Compile after compile runs on one thread: a thread made for each compile takes memory of its
+// own, which the next compile's new thread does not find again, so the process grew with every
+// compile. The runner's end ends it.
+TEST(CompileRunner, EveryJobRunsOnTheThreadOfTheFirstAndTheEndEndsIt) {
+  const auto threadIds = [] {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  };
+  QList<long> ran;
+  {
+    TCompileRunner runner;
+    for (int i = 0; i < 3; ++i) {
+      TRecorder recorder(runner);
+      ASSERT_TRUE(runner.Start([&ran](TCompileSink &) {
+        ran << ::syscall(SYS_gettid);
+        TCompileOutcome outcome;
+        outcome.Success = true;
+        return outcome;
+      }));
+      recorder.Wait(runner);
+      EXPECT_TRUE(recorder.Outcome.Built());
+    }
+    ASSERT_EQ(ran.size(), 3);
+    EXPECT_EQ(ran[1], ran[0]);
+    EXPECT_EQ(ran[2], ran[0]);
+    EXPECT_TRUE(threadIds().contains(QString::number(ran[0]))) << "kept for the next compile";
+  }
+  // The thread has finished its work; the system lets it go a moment later.
+  EXPECT_TRUE(Mavorin::Test::WaitUntil(
+      [&] { return !threadIds().contains(QString::number(ran[0])); }))
+      << "left by the runner";
 }

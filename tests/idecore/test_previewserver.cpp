@@ -1,5 +1,6 @@
 // The preview server over real loopback connections: which paths it serves, the answers'
 // headers, the methods, byte ranges, a port that is taken, slow clients, and stopping.
+#include "idecore/previewhttp.h"
 #include "idecore/previewpaths.h"
 #include "idecore/previewserver.h"
 #include "support/testsupport.h"
@@ -11,11 +12,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QThread>
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <fcntl.h>
+#include <algorithm>
+#include <future>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
@@ -24,6 +28,7 @@
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace Mavorin::IdeCore;
 using Mavorin::Test::TempDir;
@@ -273,6 +278,24 @@ TEST_F(PreviewServerTest, AnswersCarryTheServerNameDatesAndCharset) {
   EXPECT_EQ(missing.Headers.value("server"), QByteArray("Mavorin Debugger (Indy powered)"));
   EXPECT_TRUE(missing.Headers.contains("expires"));
   EXPECT_FALSE(missing.Headers.contains("last-modified"));
+
+  // Nothing is compressed, whatever the browser accepts: the files go as they are, and a short
+  // answer compressed is longer (the compressor also took a quarter of a megabyte of the
+  // connection thread's memory, which the thread kept).
+  const struct {
+    const char *Target;
+    int Status;
+    QByteArray Body;
+  } plain[] = {{"/index.html", 200, "<html><body>Hello</body></html>"},
+               {"/nothing.js", 404, "404 Not Found"},
+               {"/app/", 404, "404 Not Found"}};
+  for (const auto &c : plain) {
+    SCOPED_TRACE(c.Target);
+    const TAnswer answer = Get(port, c.Target, "Accept-Encoding: gzip, deflate, br\r\n");
+    EXPECT_EQ(answer.Status, c.Status);
+    EXPECT_FALSE(answer.Headers.contains("content-encoding"));
+    EXPECT_EQ(answer.Body, c.Body);
+  }
 
   EXPECT_EQ(PreviewContentType("a/b/font.woff2"), "font/woff2; charset=UTF-8");
   EXPECT_EQ(PreviewContentType("STYLE.CSS"), "text/css; charset=UTF-8");
@@ -749,6 +772,121 @@ TEST(PreviewServer, FirstRequestIsReportedOncePerRunAndNeverForAStoppedRun) {
   EXPECT_EQ(Get(server.Port(), "/").Status, 200);
   DeliverPosted();
   EXPECT_EQ(reported, 2);
+}
+
+// The threads of this process, by id.
+QSet<QString> Threads() {
+  const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  return QSet<QString>(ids.begin(), ids.end());
+}
+
+// A preview started and stopped again and again answers on the threads of its first run: a
+// thread made for a run takes memory of its own, which a later run's new threads do not find
+// again, so the process grew with every run. The server's end ends them.
+TEST(PreviewServer, LaterRunsAnswerOnTheThreadsOfTheFirstAndTheEndEndsThem) {
+  TempDir dir;
+  Write(dir.File("www/index.html"), "x");
+  const QSet<QString> before = Threads();
+  {
+    TPreviewServer server;
+    QSet<QString> firstRun;
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(run);
+      ASSERT_TRUE(server.Start(dir.File("www"), 0));
+      const quint16 port = server.Port();
+      // Several clients at once, so that several workers answer.
+      std::vector<std::thread> clients;
+      std::atomic<int> answered{0};
+      for (int i = 0; i < 6; ++i)
+        clients.emplace_back([&] {
+          if (Get(port, "/").Status == 200)
+            ++answered;
+        });
+      for (std::thread &client : clients)
+        client.join();
+      EXPECT_EQ(answered.load(), 6);
+      const QSet<QString> now = Threads();
+      if (run == 1)
+        firstRun = now;
+      else
+        EXPECT_EQ((now - firstRun).size(), 0) << "threads made for this run";
+      server.Stop();
+      EXPECT_TRUE(Refused(port));
+    }
+  }
+  // Its threads have ended; the system lets them go a moment later.
+  EXPECT_TRUE(Mavorin::Test::WaitUntil([&] { return (Threads() - before).isEmpty(); }))
+      << "threads left by the server";
+}
+
+// The id of the thread that runs this.
+long ThreadId() {
+  return ::syscall(SYS_gettid);
+}
+
+// A job goes to the thread that became free last, so that a light load keeps to one thread; one
+// given while every thread is busy waits for the first to become free; the end lets the waiting
+// jobs run and ends the threads.
+TEST(PreviewThreads, AJobGoesToTheThreadFreeLastOrWaitsForOne) {
+  const QSet<QString> before = Threads();
+  std::vector<long> ran;
+  std::atomic<int> late{0};
+  {
+    TPreviewThreads threads(3);
+    ASSERT_TRUE(Mavorin::Test::WaitUntil([&] { return threads.Resting() == 3; }));
+    // One job after the other: the same thread every time.
+    for (int i = 0; i < 5; ++i) {
+      std::promise<long> done;
+      threads.Run([&] { done.set_value(ThreadId()); });
+      ran.push_back(done.get_future().get());
+      ASSERT_TRUE(Mavorin::Test::WaitUntil([&] { return threads.Resting() == 3; }));
+    }
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), ran[0]), 5);
+
+    // Three jobs that hold their threads: each on a thread of its own; a fourth and a fifth wait,
+    // and run in the order given once a thread is free.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::mutex mutex;
+    std::vector<long> holders;
+    QStringList order;
+    for (int i = 0; i < 3; ++i)
+      threads.Run([&, released] {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          holders.push_back(ThreadId());
+        }
+        released.wait();
+      });
+    ASSERT_TRUE(Mavorin::Test::WaitUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return holders.size() == 3;
+    }));
+    EXPECT_EQ(QSet<long>(holders.begin(), holders.end()).size(), 3);
+    for (const char *name : {"fourth", "fifth"})
+      threads.Run([&, name] {
+        std::lock_guard<std::mutex> lock(mutex);
+        order << name;
+      });
+    EXPECT_EQ(threads.Resting(), 0u);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_TRUE(order.isEmpty()) << "ran while every thread was busy";
+    }
+    release.set_value();
+    ASSERT_TRUE(Mavorin::Test::WaitUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return order.size() == 2;
+    }));
+    EXPECT_EQ(order, QStringList({"fourth", "fifth"}));
+
+    // Jobs still waiting as the threads end run first.
+    for (int i = 0; i < 6; ++i)
+      threads.Run([&] { ++late; });
+  }
+  EXPECT_EQ(late.load(), 6);
+  // The threads have ended; the system lets them go a moment later.
+  EXPECT_TRUE(Mavorin::Test::WaitUntil([&] { return (Threads() - before).isEmpty(); }));
 }
 
 TEST(PreviewPaths, PercentDecoding) {

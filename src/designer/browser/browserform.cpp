@@ -42,7 +42,7 @@ using Shared::Tr;
 // The object the page talks to over the web channel: postMessage() carries the page's messages
 // to the form, message() carries replies to the page. A page can reach deleteLater() of a
 // channel object; the channel refuses it for registered objects, and this one ignores a deferred
-// delete anyway (the form deletes it).
+// delete anyway (the form deletes it, or the page it is handed to with the page).
 class TBridgeRelay : public QObject {
   Q_OBJECT
 public:
@@ -282,7 +282,8 @@ void TBrowserForm::EnsurePage() {
   // shows or is asked about, not with the form: most panels are never opened in a session.
   if (page_)
     return;
-  profile_ = acquireProfile();
+  if (!profile_)
+    profile_ = acquireProfile();
 
   page_ = new QWebEnginePage(profile_);
   QWebEngineSettings *settings = page_->settings();
@@ -319,13 +320,13 @@ void TBrowserForm::EnsurePage() {
 }
 
 TBrowserForm::~TBrowserForm() {
-  // Everything that holds the page goes first, then the page, then (when this form was its last
+  // Everything that holds a page goes first, then the page, then (when this form was its last
   // user) the profile.
+  for (const QPointer<QObject> &left : std::as_const(leftPages_))
+    delete left.data();
   delete devTools_.data();
   delete view_;
-  view_ = nullptr;
   delete page_; // the web channel is the page's child
-  page_ = nullptr;
   delete relay_;
   guard_.reset();
   if (profile_)
@@ -368,6 +369,29 @@ void TBrowserForm::Navigate(const QUrl &url) {
   EnsurePage();
   started_ = true; // a page given now replaces the start page
   page_->load(url);
+}
+
+void TBrowserForm::NavigateInNewPage(const QUrl &url) {
+  if (page_) {
+    // The page before tells nothing more, and goes once the event that asked for this has ended
+    // (it may be one its own view is handling: Index in the pop-up menu over the page).
+    delete devTools_.data();
+    page_->disconnect(this);
+    relay_->Received = nullptr;
+    relay_->setParent(page_); // goes with the page, after its channel
+    relay_ = nullptr;
+    channel_ = nullptr;
+    view_->hide();
+    leftPages_.removeIf([](const QPointer<QObject> &left) { return left.isNull(); });
+    for (QObject *left : {static_cast<QObject *>(view_), static_cast<QObject *>(page_)}) {
+      left->deleteLater();
+      leftPages_.append(left);
+    }
+    view_ = nullptr;
+    page_ = nullptr;
+  }
+  Navigate(url);
+  emit HistoryChanged(); // nothing to go back or forward to
 }
 
 QUrl TBrowserForm::Url() const { return page_ ? page_->url() : QUrl(); }

@@ -12,6 +12,7 @@
 // also restrict the page to those pages (SetAllowedPageHosts).
 #include "idecore/pageurls.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -58,6 +59,9 @@ public:
   void PostWebMessageAsJson(const QString &json);
   // Shows `url` (the start page is replaced by it).
   void Navigate(const QUrl &url);
+  // Shows `url` in a new page: its history, its state and the developer tools start anew, and
+  // what the page before it held goes with that page.
+  void NavigateInNewPage(const QUrl &url);
   // The address the page shows.
   QUrl Url() const;
   bool CanGoBack() const;
@@ -130,6 +134,8 @@ private:
   std::unique_ptr<TPageRequestGuard> guard_;
   QProgressBar *busyBar_ = nullptr;
   QPointer<QWebEngineView> devTools_;
+  // Views and pages replaced by NavigateInNewPage until their deferred deletion (views first).
+  QList<QPointer<QObject>> leftPages_;
   TCommandActions *commands_ = nullptr;
 };
 

@@ -271,11 +271,11 @@ void TAppDebuggerDockForm::FillScreenNamesList() {
 
 void TAppDebuggerDockForm::NavigateToAppIndex(quint16 port) {
   appPort_ = port;
-  browserForm_->Navigate(QUrl(AppIndexUrl(port)));
+  browserForm_->NavigateInNewPage(QUrl(AppIndexUrl(port)));
 }
 
 void TAppDebuggerDockForm::GoHomeActionExecute() {
-  browserForm_->Navigate(QUrl(AppIndexUrl(appPort_)));
+  browserForm_->NavigateInNewPage(QUrl(AppIndexUrl(appPort_)));
 }
 
 void TAppDebuggerDockForm::NavigationCompleted() {
