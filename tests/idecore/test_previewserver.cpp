@@ -844,41 +844,57 @@ TEST(PreviewThreads, AJobGoesToTheThreadFreeLastOrWaitsForOne) {
     EXPECT_EQ(std::count(ran.begin(), ran.end(), ran[0]), 5);
 
     // Three jobs that hold their threads: each on a thread of its own; a fourth and a fifth wait,
-    // and run in the order given once a thread is free.
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+    // and run in the order given once a thread is free. One holder is let go: its thread takes
+    // the fourth and then the fifth, while the other two still hold theirs.
     std::mutex mutex;
-    std::vector<long> holders;
+    std::vector<long> holders(3, 0);
+    std::vector<std::promise<void>> releases(3);
     QStringList order;
-    for (int i = 0; i < 3; ++i)
-      threads.Run([&, released] {
+    std::vector<long> after;
+    for (int i = 0; i < 3; ++i) {
+      std::shared_future<void> released = releases[i].get_future().share();
+      threads.Run([&, i, released] {
         {
           std::lock_guard<std::mutex> lock(mutex);
-          holders.push_back(ThreadId());
+          holders[i] = ThreadId();
         }
         released.wait();
       });
+    }
     ASSERT_TRUE(Mavorin::Test::WaitUntil([&] {
       std::lock_guard<std::mutex> lock(mutex);
-      return holders.size() == 3;
+      return std::count(holders.begin(), holders.end(), 0L) == 0;
     }));
     EXPECT_EQ(QSet<long>(holders.begin(), holders.end()).size(), 3);
     for (const char *name : {"fourth", "fifth"})
       threads.Run([&, name] {
         std::lock_guard<std::mutex> lock(mutex);
         order << name;
+        after.push_back(ThreadId());
       });
     EXPECT_EQ(threads.Resting(), 0u);
     {
       std::lock_guard<std::mutex> lock(mutex);
       EXPECT_TRUE(order.isEmpty()) << "ran while every thread was busy";
     }
-    release.set_value();
+    long freed = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      freed = holders[1];
+    }
+    releases[1].set_value();
     ASSERT_TRUE(Mavorin::Test::WaitUntil([&] {
       std::lock_guard<std::mutex> lock(mutex);
       return order.size() == 2;
     }));
-    EXPECT_EQ(order, QStringList({"fourth", "fifth"}));
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(order, QStringList({"fourth", "fifth"}));
+      EXPECT_EQ(after, std::vector<long>({freed, freed})) << "the waiting jobs went to the thread let go";
+    }
+    releases[0].set_value();
+    releases[2].set_value();
+    ASSERT_TRUE(Mavorin::Test::WaitUntil([&] { return threads.Resting() == 3; }));
 
     // Jobs still waiting as the threads end run first.
     for (int i = 0; i < 6; ++i)
