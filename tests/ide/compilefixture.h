@@ -6,6 +6,7 @@
 // is made in Configure().
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
+#include "designer/documents/codeeditorsmodule.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
 #include "ide/ideprogram.h"
@@ -102,6 +103,10 @@ protected:
       run->StopApp();
       SpinUntil([&] { return !run->IsAppCompiling(); });
     }
+    // The documents go before the window, as at the program's end: the file editor documents
+    // first, then the apps. A file document left open would outlive its tab, which goes with the
+    // window, and stay the next test's current document.
+    Designtime::FreeCodeEditorsModule();
     Designtime::FreeAppsModule();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form.reset();

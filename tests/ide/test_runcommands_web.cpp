@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -959,7 +960,8 @@ TEST_F(RunCommandsWeb, ClosingTheRunningAppStopsItAndCompileIsFreeForTheNextApp)
       TriggerAndWaitForCompile("CompileAppAction");
     form->Action("RunAppAction")->trigger();
     ASSERT_TRUE(SpinUntil([&] { return run->IsAppRunning(); }));
-    TAppModule *next = AppsModule().CreateApp(360, 640);
+    // Close all takes this app too: the test holds it only as long as it is open.
+    QPointer<TAppModule> next = AppsModule().CreateApp(360, 640);
     EXPECT_FALSE(Enabled("CompileAppAction")) << "an app runs";
 
     const bool open = way.Close(hello);
@@ -969,9 +971,9 @@ TEST_F(RunCommandsWeb, ClosingTheRunningAppStopsItAndCompileIsFreeForTheNextApp)
     EXPECT_TRUE(run->RunningAppID().isEmpty());
     if (!open)
       break;
-    if (!AppsModule().AppByGUID(next->GUIDText()))
+    if (!next)
       next = AppsModule().CreateApp(360, 640);
-    EXPECT_EQ(AppsModule().CurrentApp(), next);
+    EXPECT_EQ(AppsModule().CurrentApp(), next.data());
     EXPECT_TRUE(Enabled("CompileAppAction")) << "free for the next app";
     EXPECT_FALSE(Enabled("StopRunAppAction"));
     ASSERT_TRUE(AppsModule().CloseAll());
