@@ -10,6 +10,7 @@
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
 #include "ide/mainform.h"
+#include "ide/mainformend.h"
 #include "ide/programoptionsform.h"
 #include "idecore/commandtable.h"
 #include "shared/programconfig.h"
@@ -270,18 +271,7 @@ public:
     InstallAppCommands();
     options = form->InstallProgramOptions();
   }
-  ~TClosingWindow() {
-    FreeAppsModule();
-    FreeCodeEditorsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form->hide();
-    QCoreApplication::processEvents();
-    form.reset();
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-    ProgramConfig().ResetToDefaults();
-  }
+  ~TClosingWindow() { Mavorin::Test::EndMainForm(form); }
   TClosingWindow(const TClosingWindow &) = delete;
   TClosingWindow &operator=(const TClosingWindow &) = delete;
 

@@ -15,6 +15,7 @@
 #include "designer/surface/designsurface.h"
 #include "designer/surface/viewdesignerform.h"
 #include "ide/mainform.h"
+#include "ide/mainformend.h"
 #include "ide/programoptionsform.h"
 #include "ide/programoptionspages.h"
 #include "idecore/extassociation.h"
@@ -568,19 +569,7 @@ protected:
     form->show();
     panel = form->InstallProgramOptions();
   }
-  void TearDown() override {
-    FreeAppsModule();
-    FreeCodeEditorsModule();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Hidden while whole: the focus moves before the window goes.
-    form->hide();
-    QCoreApplication::processEvents();
-    form.reset();
-    SetMainHost(nullptr);
-    SetMessageService(nullptr);
-    SetFileDialogs(nullptr);
-    ProgramConfig().ResetToDefaults();
-  }
+  void TearDown() override { Mavorin::Test::EndMainForm(form); }
 
   Mavorin::Test::TempHome home;
   TempDir dir;
