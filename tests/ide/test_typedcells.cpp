@@ -4,6 +4,7 @@
 // question; a value the cell refuses shows its message once, stops the command and stays typed in
 // the open cell.
 #include "controls/rolefactory.h"
+#include "designer/activewindow.h"
 #include "designer/cellfield.h"
 #include "designer/commands/appcommands.h"
 #include "designer/documents/appmodule.h"
@@ -48,6 +49,7 @@
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
+using Mavorin::Test::ActivateWindowOf;
 using Mavorin::Test::FieldOf;
 using Mavorin::Test::OpenDesigner;
 using Mavorin::Test::ReadBytes;
@@ -108,13 +110,19 @@ protected:
     return style ? dock->StyleForm()->Inspector(0) : dock->PropsForm()->Inspector();
   }
   // Opens the cell, selects its value with Ctrl+A and types `text` over it, without leaving the
-  // cell: the cell's editor.
+  // cell: the cell's editor (nullptr when the keys cannot reach its field).
   QWidget *Type(TPropertyInspector *inspector, const char *property, const char *text) {
     QWidget *editor = inspector->EditValue(property);
     if (!editor)
       return nullptr;
+    // The user clicks the cell first: its window is the active one, whatever window an open
+    // before showed and closed.
+    if (!ActivateWindowOf(FieldOf(editor)))
+      return nullptr;
     FieldOf(editor)->setFocus();
     QWidget *keys = QApplication::focusWidget();
+    if (!keys)
+      return nullptr;
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(keys, text);
     QCoreApplication::processEvents(); // the window's rules follow the typing
@@ -380,7 +388,7 @@ TEST_F(TypedCells, AnotherAppOpenedLeavesTheTypedCellAlone) {
       EXPECT_TRUE(form->Action("SaveAction")->isEnabled()) << "the typed text is unsaved work";
       if (!*c.Refusal) {
         // Back in the cell, Enter ends the typing as usual.
-        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(ActivateWindowOf(FieldOf(editor)));
         FieldOf(editor)->setFocus();
         ASSERT_TRUE(FieldOf(editor)->hasFocus());
         QTest::keyClick(FieldOf(editor), Qt::Key_Return);
