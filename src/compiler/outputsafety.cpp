@@ -401,8 +401,7 @@ bool TCompilerModule::DropAppFilesBackup() {
   // change times (a link removed moves them; the folder's rename does not).
   const QString dropped = DroppedBackupDirPath();
   RemoveDroppedBackup(dropped);
-  if (std::rename(QFile::encodeName(QDir::cleanPath(backup)).constData(),
-                  QFile::encodeName(QDir::cleanPath(dropped)).constData()) != 0) {
+  if (!RenameOver(QDir::cleanPath(backup), QDir::cleanPath(dropped))) {
     const int error = errno;
     DoAppFileError(mvr::format(Tr("Cannot write in the output folder %s: %s"), dropped,
                                QString::fromLocal8Bit(std::strerror(error))));

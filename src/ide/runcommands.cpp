@@ -9,7 +9,6 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/services/ideservices.h"
 #include "designer/services/pendingedits.h"
-#include "designer/services/scrollingpage.h"
 #include "ide/runstate.h"
 #include "idecore/appminimizer.h"
 #include "idecore/compilerunner.h"
@@ -336,8 +335,7 @@ bool TRunCommands::DebugApp(TAppModule *target, std::function<void()> done) {
 TAppDebuggerDockForm *TRunCommands::DebuggerForm(TAppModule *app) {
   if (!app || !app->DockForm())
     return nullptr;
-  QWidget *panel =
-      ScrollingBody(app->DockForm()->DocumentPanel(QString::fromLatin1(kDebuggerPanel)));
+  QWidget *panel = app->DockForm()->DocumentPanelBody(QString::fromLatin1(kDebuggerPanel));
   if (!panel)
     return nullptr;
   if (auto *form = panel->findChild<TAppDebuggerDockForm *>(QString(), Qt::FindDirectChildrenOnly))

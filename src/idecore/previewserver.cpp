@@ -151,11 +151,6 @@ QByteArray HttpDate(const QDateTime &utc) {
       .toLatin1();
 }
 
-// The threads every run answers on, made with the first and ended with the server object.
-struct TPreviewServer::TThreads {
-  TPreviewThreads Pool{TPreviewHttpServer::kThreads};
-};
-
 // One run: a server on its port and its folder. Everything the connection threads read is fixed
 // before the run starts; they only write the atomics.
 struct TPreviewServer::TRun {
@@ -351,8 +346,8 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   server.LengthenListenQueue();
   run->Port = static_cast<quint16>(boundPort);
   if (!threads_)
-    threads_ = std::make_unique<TThreads>();
-  run->Server.Start(threads_->Pool);
+    threads_ = std::make_unique<TPreviewThreads>(TPreviewHttpServer::kThreads);
+  run->Server.Start(*threads_);
   run_ = std::move(run);
   return true;
 }

@@ -20,6 +20,8 @@
 
 namespace Mavorin::IdeCore {
 
+class TPreviewThreads;
+
 // The Server header of every answer.
 inline constexpr const char *kPreviewServerSoftware = "Mavorin Debugger (Indy powered)";
 
@@ -57,10 +59,11 @@ signals:
   void FirstRequestServed();
 
 private:
-  struct TThreads;
   struct TRun;
   void Delivered(quint64 serial);
-  std::unique_ptr<TThreads> threads_; // declared before the run, which uses them
+  // The threads every run answers on, made with the first. Declared before the run, which uses
+  // them.
+  std::unique_ptr<TPreviewThreads> threads_;
   std::unique_ptr<TRun> run_;
   quint64 serial_ = 0;
 };

@@ -152,8 +152,8 @@ QString TemporaryFileName(const QString &targetName, qint64 pid, unsigned serial
 // True (and *pid set) when `fileName` is such a temporary file.
 bool IsTemporaryFileName(const QString &fileName, qint64 *pid = nullptr);
 // Removes from `folder` the temporary files whose process is gone and that were last written
-// more than `minAgeSecs` seconds ago (0: whatever their time); returns how many. A durable write does this for its folder
-// (at most every few minutes per folder).
+// more than `minAgeSecs` seconds ago (0: whatever their time); returns how many. A durable write
+// does this for its folder (at most every few minutes per folder).
 int RemoveLeftOverTemporaryFiles(const QString &folder, int minAgeSecs);
 // Removes from `folder` the folders named like a temporary file (a whole tree built under a
 // temporary name, then renamed into place) whose process is gone, with all they hold; returns

@@ -5,7 +5,6 @@
 #include "designer/services/ideservices.h"
 #include "designer/services/optionsframe.h"
 #include "designer/services/savednotice.h"
-#include "designer/services/scrollingpage.h"
 #include "shared/i18n.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -74,8 +73,7 @@ TAppOptionsDockForm::~TAppOptionsDockForm() = default;
 
 TAppOptionsDockForm *TAppOptionsDockForm::Of(TAppModule *app) {
   TAppDockHost *host = app ? app->DockForm() : nullptr;
-  QWidget *panel =
-      host ? ScrollingBody(host->DocumentPanel(QString::fromLatin1(kPanelName))) : nullptr;
+  QWidget *panel = host ? host->DocumentPanelBody(QString::fromLatin1(kPanelName)) : nullptr;
   if (!panel)
     return nullptr;
   if (auto *form = panel->findChild<TAppOptionsDockForm *>(QString(), Qt::FindDirectChildrenOnly))

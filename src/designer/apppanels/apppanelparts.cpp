@@ -21,9 +21,9 @@ namespace Mavorin::Designtime {
 using Mavorin::Shared::Tr;
 using Mavorin::Shared::TStrUtils;
 
-QWidget *AppDocumentPage(const TAppModule &app, const char *panelName) {
+QWidget *AppDocumentBody(const TAppModule &app, const char *panelName) {
   TAppDockHost *host = app.DockForm();
-  return host ? host->DocumentPanel(QString::fromLatin1(panelName)) : nullptr;
+  return host ? host->DocumentPanelBody(QString::fromLatin1(panelName)) : nullptr;
 }
 
 void ShowAppDocumentPage(TAppModule &app, const char *panelName) {

@@ -2,7 +2,6 @@
 // Parts the app panels share: the filtered name list on the left of a panel and the dialog that
 // asks for one identifier.
 #include "designer/itemeditors/positioneddialog.h"
-#include "designer/services/scrollingpage.h"
 
 #include <QLayout>
 #include <functional>
@@ -22,26 +21,24 @@ namespace Mavorin::Designtime {
 
 class TAppModule;
 
-// A document panel's page in the app's dock host ("AppResourcesDockPanel" ...); nullptr without
-// one.
-QWidget *AppDocumentPage(const TAppModule &app, const char *panelName);
+// The body of a document panel in the app's dock host ("AppResourcesDockPanel" ...), which the
+// panel's form fills; nullptr without one.
+QWidget *AppDocumentBody(const TAppModule &app, const char *panelName);
 void ShowAppDocumentPage(TAppModule &app, const char *panelName);
 
 // The panel form that fills a document panel, when it was made.
 template <class TForm> TForm *AppPanelForm(const TAppModule &app, const char *panelName) {
-  QWidget *page = AppDocumentPage(app, panelName);
-  return page ? ScrollingBody(page)->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly)
-              : nullptr;
+  QWidget *body = AppDocumentBody(app, panelName);
+  return body ? body->findChild<TForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // The panel form, made inside its document panel on first use, with the panel shown as a tab.
 template <class TForm> TForm *ShowAppPanelForm(TAppModule &app, const char *panelName) {
-  QWidget *page = AppDocumentPage(app, panelName);
-  if (!page)
+  QWidget *body = AppDocumentBody(app, panelName);
+  if (!body)
     return nullptr;
   TForm *form = AppPanelForm<TForm>(app, panelName);
   if (!form) {
-    QWidget *body = ScrollingBody(page);
     form = new TForm(app, body);
     body->layout()->addWidget(form);
   }

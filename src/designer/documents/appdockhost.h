@@ -3,6 +3,8 @@
 // its document area; the tab scrolls it where it is smaller than the panels need
 // (ScrollingDockHost). The panels room makes it (CreateAppDockHost) and fills it with the panels;
 // the document reaches it only through this class, so a document knows no panel.
+#include "designer/services/scrollingpage.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -30,10 +32,13 @@ public:
 
   // Tool panels by object name ("AppToolsDockPanel" ...).
   virtual QDockWidget *ToolPanel(const QString &name) const = 0;
-  // Document panels by object name ("AppDebuggerDockPanel" ...): a page whose scrolling body
-  // (ScrollingBody of scrollingpage.h, a vertical layout) the panel's form fills, shown as a tab of
-  // the document area on demand.
+  // Document panels by object name ("AppDebuggerDockPanel" ...): a page shown as a tab of the
+  // document area on demand, which scrolls its body (DocumentPanelBody) within it.
   virtual QWidget *DocumentPanel(const QString &name) const = 0;
+  // The body of a document panel: a vertical layout that the panel's form fills.
+  QWidget *DocumentPanelBody(const QString &name) const {
+    return ScrollingBody(DocumentPanel(name));
+  }
   virtual void ShowDocumentPanel(const QString &name) = 0;
   virtual void CloseDocumentPanel(const QString &name) = 0;
   virtual bool IsDocumentPanelShowing(const QString &name) const = 0;

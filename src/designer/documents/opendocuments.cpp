@@ -5,7 +5,6 @@
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
-#include "designer/services/scrollingpage.h"
 
 #include <QTabWidget>
 #include <algorithm>
@@ -55,7 +54,7 @@ IDocument *ShowingPanelDocument(const TAppModule &app) {
   const QString name = QStringLiteral("AppOptionsDockPanel");
   if (!host || !host->IsDocumentPanelShowing(name))
     return nullptr;
-  for (QObject *child : ScrollingBody(host->DocumentPanel(name))->children())
+  for (QObject *child : host->DocumentPanelBody(name)->children())
     if (auto *document = dynamic_cast<IDocument *>(child))
       return document;
   return nullptr;

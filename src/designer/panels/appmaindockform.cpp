@@ -142,13 +142,9 @@ TAppMainDockForm::TAppMainDockForm(TAppModule &app, QWidget *parent)
   controlsForm_ = new TAppControlsDockForm(app);
   Place("AppViewControlsDockPanel", controlsForm_);
   searchForm_ = new TAppSearchDockForm(app);
-  ScrollingBody(DocumentPanel(QStringLiteral("AppSearchDockPanel")))
-      ->layout()
-      ->addWidget(searchForm_);
+  DocumentPanelBody(QStringLiteral("AppSearchDockPanel"))->layout()->addWidget(searchForm_);
   languagesForm_ = new TAppLanguagesDockForm(app);
-  ScrollingBody(DocumentPanel(QStringLiteral("AppLanguagesDockPanel")))
-      ->layout()
-      ->addWidget(languagesForm_);
+  DocumentPanelBody(QStringLiteral("AppLanguagesDockPanel"))->layout()->addWidget(languagesForm_);
   propsForm_ = new TAppControlPropsDockForm(app);
   Place("AppControlPropsDockPanel", propsForm_);
   styleForm_ = new TAppControlStyleDockForm(app);
