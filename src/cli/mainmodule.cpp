@@ -202,7 +202,7 @@ QString TMainModule::PrepareMinimizedOutput(const QString &outputDir, TMinimized
     auto minimized = std::make_unique<TMinimizedFile>(file);
     const QString error = minimized->Report();
     if (!error.isEmpty()) {
-      WriteMinimizerError(error);
+      WriteMinimizerError(file, error);
       return error;
     }
     prepared.push_back(std::move(minimized));
@@ -218,7 +218,7 @@ QString TMainModule::CommitMinimizedOutput(TMinimizedFiles &prepared, const QStr
   for (const auto &file : files) {
     const QString failed = file->Commit();
     if (!failed.isEmpty()) {
-      WriteMinimizerError(failed);
+      WriteMinimizerError(file->Path(), failed);
       return failed;
     }
   }
@@ -227,8 +227,9 @@ QString TMainModule::CommitMinimizedOutput(TMinimizedFiles &prepared, const QStr
   return error;
 }
 
-void TMainModule::WriteMinimizerError(const QString &error) {
-  WriteTimedLine(Tr("Code minimizer error:"));
+void TMainModule::WriteMinimizerError(const QString &file, const QString &error) {
+  // The tool's report may be only a stack trace (a full disk, say): the line names the file.
+  WriteTimedLine(mvr::format("%s %s", Tr("Code minimizer error:"), file));
   WriteLine(QString());
   WriteLine(error);
 }
@@ -241,6 +242,7 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
   WriteTimedLine(QStringLiteral("Compilation starts."));
 
   bool success = false;
+  bool appInPlace = false;
   QString minimizeError;
   TMinimizedFiles prepared;
   // TERM, INT and HUP (kill, Ctrl+C, a closed terminal) stop the compile as a cancel does: it
@@ -272,6 +274,7 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
     prepared.clear(); // results that were not put in place
     // Every stage ran and none of them reported an error.
     success = compiler.Success() && compiler.ErrorCount() == 0;
+    appInPlace = compiler.AppInPlace();
   } catch (const std::exception &e) {
     success = false;
     WriteTimedLine(QString::fromUtf8(e.what()));
@@ -280,10 +283,16 @@ int TMainModule::Compile(const QString &appPath, const TCommandLine &line) {
   }
 
   const int interrupted = TInterruptScope::Received();
-  if (interrupted != 0)
+  if (interrupted != 0) {
     WriteTimedLine(mvr::format(Tr("Interrupted by %s."),
                                QString::fromLatin1(TInterruptScope::Name(interrupted))));
-  const bool failed = !success || !minimizeError.isEmpty() || interrupted != 0;
+    // The verdict says which app is on disk: a signal that came once the new app stood took
+    // nothing back.
+    if (appInPlace)
+      WriteTimedLine(Tr("The signal came after the new app was in place: the new app is kept."));
+  }
+  const bool failed =
+      !success || !minimizeError.isEmpty() || (interrupted != 0 && !appInPlace);
   WriteLine(QString());
   WriteTimedLine(failed ? Tr("Failed.") : Tr("Success."));
   WriteLine(QString());

@@ -55,7 +55,8 @@ private:
   // Puts the prepared results in the files' places, stopping at the first that cannot take its
   // place, and says how it went; returns that failure, else `error` (the preparation's).
   QString CommitMinimizedOutput(TMinimizedFiles &prepared, const QString &error);
-  void WriteMinimizerError(const QString &error);
+  // "Code minimizer error:" naming the file, then the minimizer's report.
+  void WriteMinimizerError(const QString &file, const QString &error);
 
   std::unique_ptr<Shared::TRequisitesModule> requisites_;
   std::unique_ptr<Shared::TAppPluginsModule> plugins_;

@@ -51,12 +51,14 @@ QString TCompilerModule::ExpandBuildMacros(const QString &command) const {
 
 // The command line is split into program and arguments first and the macros are expanded
 // inside each argument, so a path holding blanks or shell characters stays one argument; the
-// program is started detached and the compile does not wait for it.
-void TCompilerModule::RunBuildCommand(const QString &command) {
+// program is started detached and the compile does not wait for it (it may run on after the
+// compile has ended).
+void TCompilerModule::RunBuildCommand(const QString &command, const QString &launching) {
   QStringList args = BuildCommandArguments(command, FCtx.AppFilePath, FCtx.OutputDirPath);
   if (args.isEmpty())
     return;
   const QString program = args.takeFirst();
+  DoCompilerStatus(mvr::format("%s: %s", launching, program));
   if (!QProcess::startDetached(program, args, FCtx.AppDirPath))
     DoCompilerError(mvr::format(Tr("Can't launch the build command: %s"), program));
 }
@@ -64,21 +66,15 @@ void TCompilerModule::RunBuildCommand(const QString &command) {
 void TCompilerModule::RunBeforeBuild(pugi::xml_node app) {
   if (SkipReleaseStages())
     return;
-  const QString command = Xml::ReadText(app, QStringLiteral("BeforeBuild"));
-  if (command.isEmpty())
-    return;
-  DoCompilerStatus(Tr("Launching before build configured executable"));
-  RunBuildCommand(command);
+  RunBuildCommand(Xml::ReadText(app, QStringLiteral("BeforeBuild")),
+                  Tr("Launching before build configured executable"));
 }
 
 void TCompilerModule::RunAfterBuild(pugi::xml_node app) {
   if (SkipReleaseStages())
     return;
-  const QString command = Xml::ReadText(app, QStringLiteral("AfterBuild"));
-  if (command.isEmpty())
-    return;
-  DoCompilerStatus(Tr("Launching after build configured executable"));
-  RunBuildCommand(command);
+  RunBuildCommand(Xml::ReadText(app, QStringLiteral("AfterBuild")),
+                  Tr("Launching after build configured executable"));
 }
 
 std::optional<TAppIconCopy> ChooseAppIcon(pugi::xml_node app, const TCompileContext &ctx,

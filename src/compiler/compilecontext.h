@@ -79,6 +79,10 @@ struct TCompileContext {
 
   // ---- Outcome ----
   bool Success = false; // every stage ran
+  // The new app stands whole in the output folder: a first compile's page is in place, or a
+  // later compile has dropped the previous app's backup. From then on nothing of it is taken
+  // back, whatever cancel or signal comes.
+  bool AppInPlace = false;
   bool AppIconHasChanged = false;
   // The file the output's www/app/images/icon.png is a copy of (empty: not known); the images
   // made from the app icon are made from it, and their reports name it.

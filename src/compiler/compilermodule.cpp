@@ -208,10 +208,8 @@ bool TCompilerModule::ViewFileIsReadable(const QString &name) const {
 // cancel is read. MAVORIN_TEST_PAUSE_AFTER_TEMPLATE holds it once its
 // output holds the bare template; MAVORIN_TEST_PAUSE_BEFORE_PAGE once the mark of a compile
 // without a previous app no longer says so, the page still under its staged name;
-// MAVORIN_TEST_PAUSE_AFTER_PAGE once that page is in place; MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK,
-// past its cancel, once such a compile that did not end has removed the page again and not yet
-// noted that there is no app.
-void TCompilerModule::HoldForTests(const char *variable, bool pastCancel) {
+// MAVORIN_TEST_PAUSE_AFTER_PAGE once that page is in place.
+void TCompilerModule::HoldForTests(const char *variable) {
 #ifdef MAVORIN_TEST_HOOKS
   const QString announce = qEnvironmentVariable(variable);
   if (announce.isEmpty())
@@ -220,19 +218,19 @@ void TCompilerModule::HoldForTests(const char *variable, bool pastCancel) {
   if (!mark.open(QIODevice::WriteOnly))
     return;
   mark.close();
-  for (int i = 0; i < 60000 && (pastCancel || !Cancelled()) && QFileInfo::exists(announce); ++i) {
+  for (int i = 0; i < 60000 && !Cancelled() && QFileInfo::exists(announce); ++i) {
     if (i % 5 == 0)
       DoCompilerStatusEx(QString());
     QThread::msleep(10);
   }
 #else
   (void)variable;
-  (void)pastCancel;
 #endif
 }
 
 void TCompilerModule::ResetCompileState() {
   FCtx.Success = false;
+  FCtx.AppInPlace = false;
   FCtx.ErrorCount = 0;
   FCtx.AppIconHasChanged = false;
   FCtx.AppIconSource.clear();
@@ -265,6 +263,16 @@ void TCompilerModule::ResetCompileState() {
 }
 
 void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString &outputDir) {
+  CompileOutput(appFilePath, outputDir);
+  // The after-build program packages, copies or uploads the app: it starts once the new app
+  // stands whole and the compile has let the output folder go (the mark gone, the previous app
+  // dropped, a step's files in place), never after a cancel or a signal, which asked the compile
+  // to stop, even one that came once the app was in place.
+  if (FCtx.AppInPlace && !Cancelled())
+    RunAfterBuild(AppNode());
+}
+
+void TCompilerModule::CompileOutput(const QString &appFilePath, const QString &outputDir) {
   ResetCompileState();
   TOutputFolderLock lock;
   // Removed before the lock is let go, once the compile has written all it writes.
@@ -385,7 +393,9 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     DoCompilerError(QStringLiteral("Unexpected error while compiling"));
   }
   if (backedUp) {
-    bool keep = FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled();
+    // A first compile's page in place made its output an app: nothing is taken back then.
+    bool keep =
+        FCtx.AppInPlace || (FCtx.Success && !FCtx.AppFilesIncomplete && !Cancelled());
     // The step that rewrites the app prepares its files while the previous app is still aside:
     // a compile ended meanwhile leaves the previous app, not a new one half rewritten.
     bool stepDone = false;
@@ -403,11 +413,17 @@ void TCompilerModule::CompileFromFile(const QString &appFilePath, const QString 
     // A first compile's page waits for the step's files (PlaceIndexPage left it staged).
     if (keep && !FCtx.StagedIndexPage.isEmpty()) {
       PutStagedPageInPlace();
-      keep = !FCtx.AppFilesIncomplete;
+      keep = FCtx.AppInPlace;
     }
+    // The last look before the new app takes the previous one's place: a compile cancelled or
+    // told to end by then still puts the previous app back. Once the backup is dropped the new
+    // app stands, and the compile ends as one that made it.
+    if (keep && !FCtx.AppInPlace && Cancelled())
+      keep = false;
     // The records of the outputs are taken once the backup's links are gone: the change times
     // are then the ones the next compile finds.
     if (keep && DropAppFilesBackup()) {
+      FCtx.AppInPlace = true;
       RecordPagesAsLeft(true);
       // Only an error-free compile is kept: the errors of a reused output would not be reported.
       // Files a step rewrote are not the compile's own output: none is kept for the next one.
@@ -530,6 +546,9 @@ void TCompilerModule::PlaceIndexPage(pugi::xml_node) {
 }
 
 void TCompilerModule::PutStagedPageInPlace() {
+  // A compile cancelled by now leaves no app: the staged page goes with it.
+  if (Cancelled())
+    return;
   const QString staged = std::exchange(FCtx.StagedIndexPage, QString());
   if (staged.isEmpty())
     return;
@@ -551,6 +570,11 @@ void TCompilerModule::PutStagedPageInPlace() {
     return;
   }
   HoldForTests("MAVORIN_TEST_PAUSE_BEFORE_PAGE");
+  // The last look before the page makes the output an app.
+  if (Cancelled()) {
+    RemoveOutputFile(staged);
+    return;
+  }
   if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(index).constData()) !=
       0) {
     const TMessage failure = RenameOverError(index, errno);
@@ -558,6 +582,7 @@ void TCompilerModule::PutStagedPageInPlace() {
     DoAppFileError(failure.Translated());
     return;
   }
+  FCtx.AppInPlace = true;
   HoldForTests("MAVORIN_TEST_PAUSE_AFTER_PAGE");
 }
 
@@ -658,15 +683,18 @@ void TCompilerModule::RunStages() {
       &TCompilerModule::GenerateWebappManifest,
       &TCompilerModule::GenerateProWebAppManifest,
       &TCompilerModule::GenerateWebExtensionManifest,
-      &TCompilerModule::PlaceIndexPage,
-      &TCompilerModule::RunAfterBuild,
   };
   for (Stage stage : afterWrite) {
     (this->*stage)(app);
     if (CheckCancelled())
       return;
   }
-  FCtx.Success = !Cancelled();
+  PlaceIndexPage(app);
+  // A page put in place made the output an app: a cancel that came meanwhile removes nothing of
+  // it (CheckCancelled would remove the Cordova icons).
+  FCtx.Success = FCtx.AppInPlace || !CheckCancelled();
+  if (!FCtx.Success)
+    return;
   FCtx.AppFixedStyle.clear();
   FCtx.AppScaledStyle.clear();
   FCtx.AppSharedStyle.clear();

@@ -97,11 +97,17 @@ public:
   TCompilerModule &operator=(const TCompilerModule &) = delete;
 
   // ---- Public surface ---------------------------------------------------------------------
-  // Compiles the project file appFilePath into outputDir (with or without a trailing '/').
+  // Compiles the project file appFilePath into outputDir (with or without a trailing '/'). The
+  // project's after-build program starts only once the compile has ended with its new app whole
+  // in place (the page placed, a step's files in place, the previous app and the unfinished mark
+  // gone, the output folder let go), and not after a cancel or a signal.
   void CompileFromFile(const QString &appFilePath, const QString &outputDir);
 
   // True when every stage ran (errors may have been reported on the way).
   bool Success() const { return FCtx.Success; }
+  // True when the last compile left its new app in the output folder, whole: a cancel or a
+  // signal that came after that moment took nothing back (the compile then still succeeded).
+  bool AppInPlace() const { return FCtx.AppInPlace; }
   // Error lines reported by the last compile.
   int ErrorCount() const { return FCtx.ErrorCount; }
   // Asks the running compile to stop at its next check; safe from any thread.
@@ -331,11 +337,12 @@ public:
   void GenerateProWebAppManifest(pugi::xml_node app);    // (D)
   void GenerateWebExtensionManifest(pugi::xml_node app); // (D)
   // The staged page of a compile without a previous app goes to www/index.html, once every
-  // other app file is written (before the after-build program, which may read it); not when an
-  // app file could not be written, and with a step that rewrites the app once the step's files
-  // are in place (the end of CompileFromFile).
+  // other app file is written; not when an app file could not be written or the compile was
+  // cancelled, and with a step that rewrites the app once the step's files are in place (the end
+  // of CompileFromFile). The last stage.
   void PlaceIndexPage(pugi::xml_node app);
-  void RunAfterBuild(pugi::xml_node app);                // (D)
+  // Started by CompileFromFile once the compile has ended with its app in place.
+  void RunAfterBuild(pugi::xml_node app); // (D)
 
   // Helpers of the stages above (languages, build commands).
   // `unchanged` (given in a planned splice): set, with nothing made, when only the changed views'
@@ -353,7 +360,8 @@ public:
   // True when the project asks for the Cordova files; a missing Cordova element is reported.
   bool CordovaConfigWanted(pugi::xml_node app);
   QString ExpandBuildMacros(const QString &command) const;
-  void RunBuildCommand(const QString &command);
+  // Starts the command detached after the status line `launching`, which names its program.
+  void RunBuildCommand(const QString &command, const QString &launching);
   // The image generators (owned), created on first use. They share the compile's source images:
   // a source is decoded once per compile and an unusable one is reported once.
   TIconResizerModule *IconResizer();
@@ -509,7 +517,8 @@ private:
   // and removes the page a compile that did not end left.
   void StageIndexPage();
   // Puts the staged page at www/index.html, the mark first taken back from saying there is no
-  // app; a failure is named as an app file's.
+  // app; a failure is named as an app file's. A cancelled compile leaves the page staged (it goes
+  // with the compile). Once the page stands the app is in place (FCtx.AppInPlace).
   void PutStagedPageInPlace();
   // Where the compile writes the output file `relPath` now: the staged page for
   // "www/index.html" while there is one, else OutputPath(relPath).
@@ -532,6 +541,8 @@ private:
   // keeps).
   bool HasPreviousAppFiles() const;
   void ResolveTemplateDir();
+  // The compile without its after-build program: everything up to the output folder let go.
+  void CompileOutput(const QString &appFilePath, const QString &outputDir);
   void RunStages();
   // The inputs and settings part of the output stamp; sets FCtx.InputsSettled.
   QByteArray InputStamp(qint64 lockTimeNs);
@@ -594,9 +605,8 @@ private:
   void LeaveUnfinishedOutput(TUnfinishedCompileMark &mark);
   // A build with the tests lets a test stop the compile at a known moment: with the environment
   // variable `variable` set to a file path, the compile makes that file and waits there (at most
-  // a minute) until it is cancelled, or, with `pastCancel`, for the minute whatever happens (the
-  // test kills it). A build without the tests reads no such variable.
-  void HoldForTests(const char *variable, bool pastCancel = false);
+  // a minute) until it is cancelled. A build without the tests reads no such variable.
+  void HoldForTests(const char *variable);
   // Drops the backup of the previous app once the new app is whole: the backup folder is moved
   // aside in one step (DroppedBackupDirPath, where nothing is ever put back from) and removed
   // there, so that no moment leaves part of it where a compile or Run looks for it. False, named,

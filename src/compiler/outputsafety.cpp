@@ -241,8 +241,8 @@ bool TCompilerModule::LeftNoWholeApp(const QString &outputDir) {
       outputDir.endsWith(QLatin1Char('/')) ? outputDir : outputDir + QLatin1Char('/');
   if (TUnfinishedCompileMark::HoldsNoWholeApp(output))
     return true;
-  // A compile without a previous app that took back the page it had put in place (or was about
-  // to put it there) leaves its mark without the note for a moment: no page and nothing aside.
+  // A compile without a previous app about to put its page in place (or that stopped just before
+  // it) leaves its mark without the note for a moment: no page and nothing aside.
   struct stat info {};
   return TUnfinishedCompileMark::Stands(output) &&
          BackupPlace(output + QStringLiteral(".mavorin-previous/")) == TBackupPlace::Nothing &&
@@ -378,11 +378,11 @@ void TCompilerModule::RestoreAppFiles() {
 }
 
 void TCompilerModule::LeaveUnfinishedOutput(TUnfinishedCompileMark &mark) {
-  // The page only: something else at its place (a pipe) is not the compile's. It goes before the
-  // mark says again that there is no app (a page put in place took that back), so that no moment
+  // A page this compile put in place made its output an app, which is kept: one found now is
+  // none of its own, and goes (only a file: a pipe there is not the compile's) before the mark
+  // says again that there is no app (the page's placing took that back), so that no moment
   // shows a page under that note.
   RemoveOutputFile(OutputPath(QStringLiteral("www/index.html")));
-  HoldForTests("MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK", true);
   mark.NoteNoWholeApp();
   mark.Keep();
   DoCompilerStatus(

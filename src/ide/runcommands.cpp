@@ -239,7 +239,8 @@ bool TRunCommands::CompileApp(TAppModule *app, bool debug, std::function<void(bo
     compiler->CompileFromFile(projectFile, outputDir);
     TCompileOutcome outcome;
     outcome.Success = compiler->Success();
-    outcome.Cancelled = compiler->Cancelled();
+    // A cancel that came once the new app stood took nothing back: the app is built.
+    outcome.Cancelled = compiler->Cancelled() && !compiler->AppInPlace();
     outcome.ErrorCount = qMax(errors, compiler->ErrorCount()); // every error line reported
     compiler->OnCompilerError = nullptr;
     compiler->OnCompilerStatus = nullptr;

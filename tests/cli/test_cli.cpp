@@ -139,6 +139,64 @@ protected:
     p.start(launcher.isEmpty() ? Program() : launcher, args);
   }
 
+  // MavorinCLI with support/killshim.c preloaded and `settings` (its MAVORIN_KILL_* and
+  // MAVORIN_CALL_DELAY_MS); `killed` when it ended by a signal.
+  RunResult UnderShim(const QStringList &settings, const QStringList &args,
+                      bool *killed = nullptr) {
+    QProcessEnvironment env = Environment();
+    env.insert("LD_PRELOAD", MAVORIN_KILL_SHIM);
+    // A sanitizer build's program takes the preloaded shim before its runtime.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    for (const QString &setting : settings)
+      env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    // As from a terminal, whatever this test run ignores.
+    p.setChildProcessModifier([] {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGHUP, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    });
+    p.start(Program(), args);
+    EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
+    if (killed)
+      *killed = p.exitStatus() == QProcess::CrashExit;
+    RunResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+
+  // An after-build program for the project `project`: a script that notes what it finds in the
+  // output folder it is given (the app's page and what a compile keeps there while it runs) and
+  // keeps a copy of app.js, in Seen() and SeenAppJs().
+  void AddAfterBuildScript(const QString &project) {
+    const QString script = stubs.File("after-build.sh");
+    const QByteArray seen = Seen().toUtf8();
+    WriteBytes(script,
+               "#!/bin/sh\n"
+               "for f in www/index.html .mavorin-compile.unfinished .mavorin-previous "
+               ".mavorin-dropped; do [ -e \"$1$f\" ] && echo \"$f\"; done > '" + seen + ".new'\n"
+               "cp \"$1www/app/scripts/app.js\" '" + SeenAppJs().toUtf8() + "'\n"
+               "mv '" + seen + ".new' '" + seen + "'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteBytes(project, ReadBytes(project).replace(
+                            "<Height>480</Height>",
+                            "<Height>480</Height>\r\n    <AfterBuild>" + script.toUtf8() +
+                                " $OUTPUT_DIR$</AfterBuild>"));
+  }
+  QString Seen() const { return stubs.File("seen"); }
+  QString SeenAppJs() const { return stubs.File("seen-app.js"); }
+  // Waits for the after-build script's notes (the program starts detached: the CLI may have
+  // ended before it has looked).
+  QByteArray AwaitSeen() {
+    if (!WaitUntil([&] { return QFileInfo::exists(Seen()); }))
+      return "(the after-build program never looked)";
+    return ReadBytes(Seen());
+  }
+
   static void ExpectEveryLineStartsWithBlank(const RunResult &r) {
     for (const QString &line : r.Lines())
       EXPECT_TRUE(line.startsWith(QLatin1Char(' ')))
@@ -704,7 +762,10 @@ TEST_F(CliTest, MinimizeSwitch) {
   StubJava("echo '[ERROR] line one' >&2; echo 'line two' >&2; exit 2");
   r = Run({tiny, "/MINIMIZE"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.out.contains(":: Code minimizer error:"));
+  // The report may be only the tool's stack trace: the line names the file it was minimizing.
+  EXPECT_TRUE(r.out.contains(":: Code minimizer error: " +
+                             work.File("Tiny/compiled/www/app/scripts/app.js") + "\n"))
+      << r.out.toStdString();
   EXPECT_TRUE(r.Lines().contains(" [ERROR] line one"));
   EXPECT_TRUE(r.Lines().contains(" line two"));
   EXPECT_TRUE(r.out.contains(":: Failed."));
@@ -909,11 +970,11 @@ TEST_F(CliTest, AFirstCompileKilledPartwayLeavesNoIndexPage) {
 }
 
 // A first compile killed at each moment around putting its page in place: held before it, its
-// mark no longer saying there is no app; held with the page in place; held once a compile that
-// did not end (TERM) has taken the page back, before its mark says again that there is no app.
-// No moment leaves a page under a mark that says there is no app. Where the page stands the
-// output is a whole app: Run serves it, and the next compile keeps it as the previous app (one
-// ended by TERM puts it back). Where it does not, the output is no app: Run says so, and the
+// mark no longer saying there is no app; held with the page in place. Or told to end (TERM)
+// with the page in place: the page made the output an app, which the compile keeps, ending as a
+// success. No moment leaves a page under a mark that says there is no app. Where the page stands
+// the output is a whole app: Run serves it, and the next compile keeps it as the previous app
+// (one ended by TERM puts it back). Where it does not, the output is no app: Run says so, and the
 // next compile keeps nothing (ended by TERM, it leaves no page and its mark says there is no
 // app). Each compile that ends afterwards writes the app.
 TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
@@ -924,7 +985,6 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
   const QString cache = work.File("Tiny/__cache/");
   const QString mark = out + QStringLiteral(".mavorin-compile.unfinished");
   const QString held = stubs.File("held");
-  const QString placed = stubs.File("placed");
   const auto temporaryFiles = [&] {
     QStringList found;
     QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -938,12 +998,12 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
   const struct {
     const char *What;
     const char *Hook;
-    bool TakenBack; // held with the page placed, ended by TERM, held again as it takes it back
+    bool Term; // ended by TERM where it is held instead of killed
     bool PageLeft;
   } cases[] = {
       {"before the page", "MAVORIN_TEST_PAUSE_BEFORE_PAGE", false, false},
       {"the page in place", "MAVORIN_TEST_PAUSE_AFTER_PAGE", false, true},
-      {"the page taken back", "MAVORIN_TEST_PAUSE_PAGE_TAKEN_BACK", true, false},
+      {"TERM with the page in place", "MAVORIN_TEST_PAUSE_AFTER_PAGE", true, true},
   };
   for (const auto &c : cases) {
     for (const bool run : {true, false}) {
@@ -951,24 +1011,25 @@ TEST_F(CliTest, AFirstCompileKilledAroundItsPageLeavesAWholeAppOrNoPage) {
       QDir(out).removeRecursively();
       QDir(cache).removeRecursively();
       QFile::remove(held);
-      QFile::remove(placed);
       QProcess cli;
-      QStringList hooks{QString::fromLatin1(c.Hook) + "=" + held};
-      if (c.TakenBack)
-        hooks << "MAVORIN_TEST_PAUSE_AFTER_PAGE=" + placed;
-      Start(cli, {tiny}, hooks);
-      if (c.TakenBack) {
-        ASSERT_TRUE(AwaitFile(placed, cli)) << cli.readAllStandardOutput().toStdString();
-        ASSERT_EQ(::kill(pid_t(cli.processId()), SIGTERM), 0);
-      }
+      Start(cli, {tiny}, {QString::fromLatin1(c.Hook) + "=" + held});
       ASSERT_TRUE(AwaitFile(held, cli)) << cli.readAllStandardOutput().toStdString();
-      ASSERT_EQ(::kill(pid_t(cli.processId()), SIGKILL), 0);
+      ASSERT_EQ(::kill(pid_t(cli.processId()), c.Term ? SIGTERM : SIGKILL), 0);
       ASSERT_TRUE(cli.waitForFinished(kHangGuardMs));
 
-      // What the killed compile left: its mark, saying only that it did not end.
       EXPECT_EQ(QFileInfo::exists(out + "www/index.html"), c.PageLeft);
-      ASSERT_TRUE(QFileInfo::exists(mark));
-      EXPECT_EQ(ReadBytes(mark), QByteArray()) << "a mark that says there is no app";
+      if (c.Term) {
+        // The compile ended by itself, with its app.
+        const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(":: Success.\n")) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark));
+      } else {
+        // What the killed compile left: its mark, saying only that it did not end.
+        ASSERT_TRUE(QFileInfo::exists(mark));
+        EXPECT_EQ(ReadBytes(mark), QByteArray()) << "a mark that says there is no app";
+      }
       if (run) {
         // What Run does first: the left-over files swept; with the page, a whole app to serve
         // (the mark goes), without it no app (the mark stays for the next compile).
@@ -1134,18 +1195,9 @@ TEST_F(CliTest, ACompileKilledAtAnyStepLeavesThePreviousAppOrTheNewOne) {
   };
   // MavorinCLI with the shim and `settings` (MAVORIN_KILL_*); true when it was killed.
   const auto underShim = [&](const QStringList &settings, const QStringList &args) {
-    QProcessEnvironment env = Environment();
-    env.insert("LD_PRELOAD", MAVORIN_KILL_SHIM);
-    // A sanitizer build's program takes the preloaded shim before its runtime.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    for (const QString &setting : settings)
-      env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(Program(), args);
-    EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
-    return p.exitStatus() == QProcess::CrashExit;
+    bool killed = false;
+    UnderShim(settings, args, &killed);
+    return killed;
   };
   const struct {
     const char *Name;
@@ -1252,6 +1304,179 @@ TEST_F(CliTest, ACompileKilledAtAnyStepLeavesThePreviousAppOrTheNewOne) {
       EXPECT_EQ(differing(FilesBelow(out), row.Failing ? previous : next), QStringList())
           << "not what a compile gives";
     }
+  }
+}
+
+// The after-build program is where users package, copy or upload the app: it starts once the
+// compile has ended with the new app whole and in place, on every road (a first and a later
+// compile, with and without /minimize), however slowly the compile's last steps go (each removal,
+// rename and link waits 50 ms here, as on a slow disk): it finds the page, no unfinished mark, no
+// backup of the previous app and the final app.js. A compile that could not write its app starts
+// none; one whose app is written in spite of errors in the project starts it.
+TEST_F(CliTest, TheAfterBuildProgramSeesTheWholeAppInPlace) {
+  StubJava("{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+  const QString root = work.File("Tiny/");
+  const QString out = root + "compiled/";
+  const QString view = root + "__project/views/Main.xml";
+  const struct {
+    const char *Name;
+    bool Later;
+    QStringList Switches;
+    const char *Change; // what the compile brings: a changed label, a missing view, a bad name
+    int ExitCode;
+    bool Starts;
+  } rows[] = {
+      {"a first compile", false, {}, "label", 0, true},
+      {"a first compile with /minimize", false, {"/minimize"}, "label", 0, true},
+      {"a later compile", true, {}, "label", 0, true},
+      {"a later compile with /minimize", true, {"/minimize"}, "label", 0, true},
+      {"a later compile that cannot write its app", true, {}, "missing view", 1, false},
+      {"a later compile with an error in the project", true, {}, "bad name", 1, true},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    QDir(root).removeRecursively();
+    const QString tiny = CopyTiny();
+    AddAfterBuildScript(tiny);
+    QFile::remove(Seen());
+    if (row.Later) {
+      const RunResult before = Run(QStringList{tiny} + row.Switches);
+      ASSERT_EQ(before.exitCode, 0) << before.out.toStdString();
+      AwaitSeen();
+    }
+    QFile::remove(Seen());
+    QFile::remove(SeenAppJs());
+    const QByteArray change = row.Change;
+    if (change == "label")
+      WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+    else if (change == "bad name")
+      WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Bad name</Name>"));
+    else
+      WriteBytes(tiny, ReadBytes(tiny).replace("<View Name=\"Main\" />",
+                                               "<View Name=\"Main\" /><View Name=\"Gone\" />"));
+    const RunResult r = UnderShim({"MAVORIN_CALL_DELAY_MS=50"}, QStringList{tiny} + row.Switches);
+    ASSERT_EQ(r.exitCode, row.ExitCode) << r.out.toStdString();
+    const QString launching =
+        ":: Launching after build configured executable: " + stubs.File("after-build.sh") + "\n";
+    EXPECT_EQ(r.out.count(launching), row.Starts ? 1 : 0) << r.out.toStdString();
+    if (!row.Starts) {
+      EXPECT_FALSE(QFileInfo::exists(Seen()));
+      continue;
+    }
+    // Started as the compile's last step, after the minimizer's line.
+    EXPECT_GT(r.out.indexOf(launching), r.out.indexOf("code has been minimized.")) << r.out.toStdString();
+    EXPECT_EQ(AwaitSeen(), "www/index.html\n") << "what the after-build program found";
+    EXPECT_EQ(ReadBytes(SeenAppJs()), ReadBytes(out + "www/app/scripts/app.js"));
+    EXPECT_EQ(ReadBytes(SeenAppJs()).endsWith("/*min*/"), !row.Switches.isEmpty());
+    EXPECT_EQ(ReadBytes(SeenAppJs()).contains("Edited1"), change == "label");
+  }
+}
+
+// TERM (as `kill` or a shutdown sends it) at each removal, rename and link of the project's
+// files a compile makes (support/killshim.c sends it before the call, which is then made): the
+// verdict names the app on disk. Before the new app stands the compile stops and puts the
+// previous app back, or leaves no page after a first compile ("Failed.", exit code 1); once it
+// stands (a first compile's page placed, a later compile's backup dropped) nothing is taken
+// back and the compile ends as a success, saying the signal came after the app was in place
+// (exit code 0). No after-build program starts after a signal.
+TEST_F(CliTest, ATermAtAnyStepEndsWithTheVerdictOfTheAppOnDisk) {
+  using Mavorin::Shared::TUnfinishedCompileMark;
+  StubJava("{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
+  const QString root = work.File("Tiny/");
+  const QString out = root + "compiled/";
+  const QString launching = ":: Launching after build configured executable";
+  const auto fresh = [&] {
+    QDir(root).removeRecursively();
+    const QString tiny = CopyTiny();
+    AddAfterBuildScript(tiny);
+    return tiny;
+  };
+  const auto edit = [&] {
+    const QString view = root + "__project/views/Main.xml";
+    WriteBytes(view, ReadBytes(view).replace("<Name>Label1</Name>", "<Name>Edited1</Name>"));
+  };
+  const struct {
+    const char *Name;
+    QStringList Switches;
+    bool Later;
+  } rows[] = {
+      {"a later compile", {}, true},
+      {"a later compile with /minimize", {"/minimize"}, true},
+      {"a first compile", {}, false},
+      {"a first compile with /minimize", {"/minimize"}, false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    QMap<QString, QByteArray> previous, next;
+    // A compile that ends, and its after-build program's look.
+    const auto compile = [&](const QString &tiny) {
+      QFile::remove(Seen());
+      EXPECT_EQ(Run(QStringList{tiny} + row.Switches).exitCode, 0);
+      AwaitSeen();
+      QFile::remove(Seen());
+    };
+    if (row.Later) {
+      compile(fresh());
+      previous = FilesBelow(out);
+    }
+    const QString edited = fresh();
+    edit();
+    compile(edited);
+    next = FilesBelow(out);
+    // The signalled compile's arguments, its previous app compiled.
+    const auto prepare = [&] {
+      const QString tiny = fresh();
+      if (row.Later)
+        compile(tiny);
+      edit();
+      return QStringList{tiny} + row.Switches;
+    };
+    const QString log = stubs.File("steps");
+    QFile::remove(log);
+    ASSERT_EQ(UnderShim({"MAVORIN_KILL_LOG=" + log}, prepare()).exitCode, 0);
+    AwaitSeen();
+    QFile::remove(Seen());
+    // The compile's steps on the project's files (the configuration is written after the
+    // compile, when no signal is taken any more), each a call and how many of its name came
+    // before.
+    QStringList steps;
+    QMap<QString, int> seen;
+    for (const QString &line : QString::fromUtf8(ReadBytes(log)).split('\n', Qt::SkipEmptyParts)) {
+      const QString call = line.section(' ', 0, 0);
+      const int nth = ++seen[call];
+      if (line.contains(root))
+        steps << QString("%1 %2").arg(call).arg(nth);
+    }
+    ASSERT_GT(steps.size(), 10);
+    bool ended = false, kept = false; // both verdicts were seen
+    for (const QString &step : steps) {
+      SCOPED_TRACE(("TERM at " + step).toStdString());
+      const QStringList args = prepare();
+      const RunResult r = UnderShim(
+          {"MAVORIN_KILL_AT=" + step, QString("MAVORIN_KILL_SIGNAL=%1").arg(SIGTERM)}, args);
+      EXPECT_TRUE(r.out.contains(":: Interrupted by SIGTERM.\n")) << r.out.toStdString();
+      EXPECT_FALSE(r.out.contains(launching)) << r.out.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(Seen())) << "an after-build program started after a signal";
+      const QMap<QString, QByteArray> tree = FilesBelow(out);
+      if (r.exitCode == 0) {
+        kept = true;
+        EXPECT_TRUE(r.out.contains(":: Success.\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(
+            ":: The signal came after the new app was in place: the new app is kept.\n"));
+        EXPECT_TRUE(tree == next) << "exit code 0 without the new app";
+      } else {
+        ended = true;
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(":: Failed.\n")) << r.out.toStdString();
+        if (row.Later) {
+          EXPECT_TRUE(tree == previous) << "exit code 1 without the previous app";
+        } else {
+          EXPECT_FALSE(tree.contains("www/index.html"));
+          EXPECT_TRUE(TUnfinishedCompileMark::HoldsNoWholeApp(out));
+        }
+      }
+    }
+    EXPECT_TRUE(ended && kept) << "one verdict only";
   }
 }
 

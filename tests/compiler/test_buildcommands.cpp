@@ -83,7 +83,8 @@ TEST_F(BuildCommandsTest, CommandsRunDetachedWithThePathAsOneArgument) {
   EXPECT_EQ(ReadBytes(Probe(m).FOutputDirPath() + "after.mvr"), "project");
   EXPECT_FALSE(QFileInfo::exists(Probe(m).FAppDirPath() + "pwned"));
   EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/pwned"));
-  EXPECT_TRUE(statuses.contains("Launching before build configured executable"));
+  EXPECT_TRUE(statuses.contains("Launching before build configured executable: cp"));
+  EXPECT_TRUE(statuses.contains("Launching after build configured executable: cp"));
   EXPECT_TRUE(errors.isEmpty());
 }
 

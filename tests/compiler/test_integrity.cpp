@@ -328,7 +328,7 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
 }
 
 // A first compile makes its page under a name of its own and puts it at www/index.html once
-// every other app file is written, just before the after-build program (which may read it): a
+// every other app file is written, before the after-build program (which may read it): a
 // compile ended at any moment before (a kill leaves the output as it is at that moment) leaves
 // no index.html beside a half-made app, also over what a killed first compile left (its page
 // goes at once). The page has the bytes a compile over a previous app gives it. One cancelled
@@ -336,7 +336,7 @@ TEST_F(IntegrityTest, ACompileThatDoesNotEndLeavesThePreviousAppOrNone) {
 TEST_F(IntegrityTest, AFirstCompileWritesItsPageLast) {
   const QString index = Out() + "www/index.html";
   const QString mark = Out() + TUnfinishedCompileMark::FileName();
-  const QString afterBuild = "Launching after build configured executable";
+  const QString afterBuild = "Launching after build configured executable: true";
   const QString extra = "<AfterBuild>true</AfterBuild><ProWebApp><CreateManifest>1"
                         "</CreateManifest></ProWebApp>";
   // The staged pages and other temporary files of the page's folder.

@@ -146,8 +146,10 @@ TEST_F(PipelineTest, IdeDebugSkipsReleaseStagesCommandLineDebugRunsThem) {
     const QList<qint64> started = adopted.Named("touch");
     EXPECT_TRUE(AdoptedPrograms::AwaitEnd(started)) << n;
     ASSERT_TRUE(run.success) << n;
-    EXPECT_EQ(run.statuses.contains("Launching before build configured executable"), c.runs) << n;
-    EXPECT_EQ(run.statuses.contains("Launching after build configured executable"), c.runs) << n;
+    EXPECT_EQ(run.statuses.contains("Launching before build configured executable: touch"), c.runs)
+        << n;
+    EXPECT_EQ(run.statuses.contains("Launching after build configured executable: touch"), c.runs)
+        << n;
     EXPECT_EQ(started.size(), c.runs ? 2 : 0) << n;
     EXPECT_EQ(QFileInfo::exists(out + "before.txt"), c.runs) << n;
     EXPECT_EQ(QFileInfo::exists(out + "after.txt"), c.runs) << n;

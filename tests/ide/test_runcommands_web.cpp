@@ -323,6 +323,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       {"first compile, KILL in the compile", false, Kill, false},
       {"first compile, KILL in the minimizer", false, Kill, true},
       {"first compile, KILL with its page in place", false, Kill, false, true},
+      {"first compile, cancelled with its page in place", false, Cancel, false, true},
   };
   const QString putBack = "The last compile did not end: the previous app files have been put back";
   const QString noApp =
@@ -351,7 +352,9 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       ASSERT_NE(run->ProgressForm(), nullptr);
       run->ProgressForm()->CancelButton->click();
       ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
-      EXPECT_TRUE(CompilationLines().contains("Build cancelled."));
+      // A cancel that comes once the page made the output an app takes nothing back.
+      EXPECT_TRUE(CompilationLines().contains(c.pagePlaced ? "Build success." : "Build cancelled."))
+          << CompilationLines().join('\n').toStdString();
     } else {
       QProcess cli;
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -384,7 +387,7 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_EQ(tree(), before);
       EXPECT_EQ(lines.contains(putBack), c.road == Kill) << lines.join('\n').toStdString();
       EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
-    } else if (c.road == Kill && c.pagePlaced) {
+    } else if (c.pagePlaced) {
       // The app was whole, its page in place: it is served.
       ASSERT_TRUE(canRun);
       EXPECT_EQ(run->RunningAppID(), app->GUIDText()) << Shown().join('\n').toStdString();

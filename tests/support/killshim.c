@@ -4,7 +4,10 @@
  *
  *   MAVORIN_KILL_AT="<call> <n>"  kill at the n-th call of that name (counted from 1): unlink,
  *                                 unlinkat, rename, renameat, renameat2, rmdir, link or linkat
+ *   MAVORIN_KILL_SIGNAL=<number>  send that signal instead (TERM, say, as `kill` or a shutdown
+ *                                 sends it): the program's handler runs, then the call is made
  *   MAVORIN_KILL_LOG=<file>       write one line per such call: its name and its paths
+ *   MAVORIN_CALL_DELAY_MS=<ms>    make every such call wait that long first, as on a slow disk
  *
  * Only the process the shim was loaded into counts: it leaves the variables out of what the
  * programs it starts inherit, and a process forked from it makes no kill and no line. */
@@ -16,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { Unlink, Unlinkat, Rename, Renameat, Renameat2, Rmdir, Link, Linkat, Calls };
@@ -26,6 +30,8 @@ static pid_t owner;
 static int killCall = -1;
 static long killAt;
 static int logFd = -1;
+static int killSignal = SIGKILL;
+static long delayMs;
 static atomic_long counts[Calls];
 
 __attribute__((constructor)) static void Start(void) {
@@ -41,11 +47,19 @@ __attribute__((constructor)) static void Start(void) {
           killAt = n;
         }
   }
+  const char *signal = getenv("MAVORIN_KILL_SIGNAL");
+  if (signal && atoi(signal) > 0)
+    killSignal = atoi(signal);
+  const char *delay = getenv("MAVORIN_CALL_DELAY_MS");
+  if (delay)
+    delayMs = atol(delay);
   const char *log = getenv("MAVORIN_KILL_LOG");
   if (log)
     logFd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   unsetenv("MAVORIN_KILL_AT");
+  unsetenv("MAVORIN_KILL_SIGNAL");
   unsetenv("MAVORIN_KILL_LOG");
+  unsetenv("MAVORIN_CALL_DELAY_MS");
   unsetenv("LD_PRELOAD");
 }
 
@@ -60,8 +74,12 @@ static void Count(int call, const char *from, const char *to) {
     if (size > 0)
       (void)!write(logFd, line, (size_t)size < sizeof line ? (size_t)size : sizeof line - 1);
   }
+  if (delayMs > 0) {
+    const struct timespec wait = {delayMs / 1000, (delayMs % 1000) * 1000000L};
+    nanosleep(&wait, NULL);
+  }
   if (call == killCall && n == killAt)
-    raise(SIGKILL);
+    raise(killSignal);
 }
 
 #define REAL(type, name, ...)                                                                      \
