@@ -5,12 +5,14 @@
 
 #include "shared/format.h"
 #include "shared/i18n.h"
+#include "shared/interruptsignals.h"
 #include "shared/programconfig.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 using namespace Mavorin::Shared;
 using Mavorin::Command::TMainModule;
@@ -29,15 +31,19 @@ void ReportConfigErrors(const QStringList &errors) {
 }
 
 int Run(const QStringList &arguments) {
+  // Taken once the run has its verdict, until the configuration is written as the session ends:
+  // TERM, INT or HUP meanwhile no longer end the process by the signal, so the exit code stays
+  // the verdict the run printed. (Made before the session, it goes after it.)
+  std::optional<TInterruptScope> ending;
   // The command-line compiler changes no setting but the run counter (and a first-run language),
   // so at exit it keeps whatever the IDE saved meanwhile.
   TConfigSession config(TConfigSession::SaveMode::ExecCountOnly);
   TI18nModule i18n(config.Config());
   ReportConfigErrors(config.LoadErrors());
   TMainModule module;
-  if (!module.RequisitesPassed())
-    return 1;
-  return module.Init(arguments);
+  const int code = module.RequisitesPassed() ? module.Init(arguments) : 1;
+  ending.emplace();
+  return code;
 }
 
 } // namespace

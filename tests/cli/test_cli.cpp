@@ -1372,13 +1372,14 @@ TEST_F(CliTest, TheAfterBuildProgramSeesTheWholeAppInPlace) {
   }
 }
 
-// TERM (as `kill` or a shutdown sends it) at each removal, rename and link of the project's
-// files a compile makes (support/killshim.c sends it before the call, which is then made): the
+// TERM (as `kill` or a shutdown sends it) at each removal, rename and link a compile's run
+// makes (support/killshim.c sends it before the call, which is then made): the
 // verdict names the app on disk. Before the new app stands the compile stops and puts the
 // previous app back, or leaves no page after a first compile ("Failed.", exit code 1); once it
 // stands (a first compile's page placed, a later compile's backup dropped) nothing is taken
 // back and the compile ends as a success, saying the signal came after the app was in place
-// (exit code 0). No after-build program starts after a signal.
+// (exit code 0); one while the configuration is written after the compile changes nothing of
+// its verdict. No after-build program starts after a signal.
 TEST_F(CliTest, ATermAtAnyStepEndsWithTheVerdictOfTheAppOnDisk) {
   using Mavorin::Shared::TUnfinishedCompileMark;
   StubJava("{ cat \"$3\"; printf '/*min*/'; } > \"$5\"");
@@ -1436,28 +1437,40 @@ TEST_F(CliTest, ATermAtAnyStepEndsWithTheVerdictOfTheAppOnDisk) {
     ASSERT_EQ(UnderShim({"MAVORIN_KILL_LOG=" + log}, prepare()).exitCode, 0);
     AwaitSeen();
     QFile::remove(Seen());
-    // The compile's steps on the project's files (the configuration is written after the
-    // compile, when no signal is taken any more), each a call and how many of its name came
-    // before.
-    QStringList steps;
+    // The run's steps (the compile's, then the configuration's write), each a call and how many
+    // of its name came before.
+    struct Step {
+      QString at;
+      bool afterVerdict; // the configuration's write
+    };
+    std::vector<Step> steps;
     QMap<QString, int> seen;
     for (const QString &line : QString::fromUtf8(ReadBytes(log)).split('\n', Qt::SkipEmptyParts)) {
       const QString call = line.section(' ', 0, 0);
-      const int nth = ++seen[call];
-      if (line.contains(root))
-        steps << QString("%1 %2").arg(call).arg(nth);
+      steps.push_back({QString("%1 %2").arg(call).arg(++seen[call]), !line.contains(root)});
     }
-    ASSERT_GT(steps.size(), 10);
+    ASSERT_GT(steps.size(), 10u);
+    ASSERT_TRUE(steps.back().afterVerdict) << "the configuration is not written last";
     bool ended = false, kept = false; // both verdicts were seen
-    for (const QString &step : steps) {
-      SCOPED_TRACE(("TERM at " + step).toStdString());
+    for (const Step &step : steps) {
+      SCOPED_TRACE(("TERM at " + step.at).toStdString());
       const QStringList args = prepare();
       const RunResult r = UnderShim(
-          {"MAVORIN_KILL_AT=" + step, QString("MAVORIN_KILL_SIGNAL=%1").arg(SIGTERM)}, args);
+          {"MAVORIN_KILL_AT=" + step.at, QString("MAVORIN_KILL_SIGNAL=%1").arg(SIGTERM)}, args);
+      const QMap<QString, QByteArray> tree = FilesBelow(out);
+      if (step.afterVerdict) {
+        // The compile had ended well, its after-build program started.
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(":: Success.\n")) << r.out.toStdString();
+        EXPECT_TRUE(tree == next) << "not the new app";
+        EXPECT_TRUE(r.out.contains(launching)) << r.out.toStdString();
+        AwaitSeen();
+        QFile::remove(Seen());
+        continue;
+      }
       EXPECT_TRUE(r.out.contains(":: Interrupted by SIGTERM.\n")) << r.out.toStdString();
       EXPECT_FALSE(r.out.contains(launching)) << r.out.toStdString();
       EXPECT_FALSE(QFileInfo::exists(Seen())) << "an after-build program started after a signal";
-      const QMap<QString, QByteArray> tree = FilesBelow(out);
       if (r.exitCode == 0) {
         kept = true;
         EXPECT_TRUE(r.out.contains(":: Success.\n")) << r.out.toStdString();
