@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,10 +65,13 @@ const QHash<QString, QString> &WebTypes() {
   return types;
 }
 
-constexpr std::size_t kChunkSize = 64 * 1024;
 // Paths longer than this name no file of an app; refusing them early also keeps the library's
 // pattern matching of a path short.
 constexpr std::size_t kMaxPathLength = 2048;
+// How long a client may take nothing of an answer before it counts as gone. A media element stops
+// reading once its buffer is full and reads on when the playback needs more, after however long a
+// pause; one that comes back later than this asks again for the rest.
+constexpr std::chrono::minutes kIdleReaderTime{10};
 
 std::string Std(const QString &text) {
   return text.toStdString();
@@ -160,7 +164,6 @@ struct TPreviewServer::TRun {
   quint64 Serial = 0;
   TPreviewServer *Owner = nullptr; // outlives the run: its destructor stops the run first
   std::atomic<bool> Answered{false};
-  std::atomic<bool> Stopping{false};
 
   void Notify() {
     if (Answered.exchange(true))
@@ -223,18 +226,13 @@ struct TPreviewServer::TRun {
     }
     std::shared_ptr<QFile> file = target.File;
     const qint64 start = first;
-    res.set_content_provider(
-        static_cast<std::size_t>(length), type,
-        [this, file, start](std::size_t offset, std::size_t remaining, httplib::DataSink &sink) {
-          if (Stopping.load())
-            return false;
+    TPreviewHttpServer::SendBody(
+        req, res, static_cast<std::uint64_t>(length), type,
+        [file, start](std::uint64_t offset, char *buffer, std::size_t size) -> std::size_t {
           if (!file->seek(start + static_cast<qint64>(offset)))
-            return false;
-          std::string buffer(std::min(remaining, kChunkSize), '\0');
-          const qint64 got = file->read(buffer.data(), static_cast<qint64>(buffer.size()));
-          if (got <= 0) // the file shrank or broke while it was sent
-            return false;
-          return sink.write(buffer.data(), static_cast<std::size_t>(got));
+            return 0;
+          const qint64 got = file->read(buffer, static_cast<qint64>(size));
+          return got > 0 ? static_cast<std::size_t>(got) : 0; // 0: the file shrank or broke
         });
   }
 
@@ -269,10 +267,12 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   });
   // A kept connection waits a second for its next request, a request has to arrive whole within
   // two seconds of its first byte. Small answers go out at once (no delay on the connections).
+  // A client that pauses while it reads an answer gets the rest when it reads on, unless it took
+  // nothing for kIdleReaderTime.
   server.set_keep_alive_timeout(1);
   server.set_keep_alive_max_count(100);
   server.set_read_timeout(2, 0);
-  server.set_write_timeout(2, 0);
+  server.set_write_timeout(kIdleReaderTime);
   server.set_payload_max_length(8 * 1024 * 1024);
 
   server.set_pre_routing_handler(
@@ -356,7 +356,6 @@ void TPreviewServer::Stop() {
   if (!run_)
     return;
   std::unique_ptr<TRun> run = std::move(run_);
-  run->Stopping.store(true);
   run->Server.Close();
   run->Server.EndWorkers();
   ++serial_; // a notification of the stopped run still queued is dropped

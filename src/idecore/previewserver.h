@@ -5,10 +5,12 @@
 // any other gets 403, so a page of another site cannot read the app through a name of its own
 // that points at this machine). GET, HEAD and POST are answered alike, every other method gets
 // 405. Bodies are streamed from disk per request (a rebuilt app is served at once), byte ranges
-// are honoured. A request head has to arrive whole within two seconds of its first byte and a
-// kept connection waits a second for the next one; connections wait for their heads in one poll
-// loop and reach a worker only with a whole head, so clients that connect and send nothing or
-// half a request cannot stall the preview. No program the IDE starts inherits its sockets.
+// are honoured. A client that pauses while it reads a body (a media element with its buffer full)
+// gets the rest when it reads on, without holding a thread meanwhile. A request head has to arrive
+// whole within two seconds of its first byte and a kept connection waits a second for the next
+// one; connections wait for their heads in one poll loop and reach a worker only with a whole
+// head, so clients that connect and send nothing or half a request cannot stall the preview. No
+// program the IDE starts inherits its sockets.
 //
 // The server runs on threads of its own, made with the first run and kept until the object goes:
 // every later run answers on the same threads (a thread made for each run would leave memory

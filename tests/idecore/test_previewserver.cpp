@@ -15,10 +15,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -41,10 +42,14 @@ struct TAnswer {
   QByteArray Body;
 };
 
-int Connect(quint16 port, const char *address = "127.0.0.1") {
+// `receiveBuffer`: the most this end takes in before the program reads it (0: as the system
+// sees fit, which is many megabytes on loopback).
+int Connect(quint16 port, const char *address = "127.0.0.1", int receiveBuffer = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return -1;
+  if (receiveBuffer > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
   // Only a guard against a hang: the server answers, or closes the connection, by itself.
   timeval timeout{Mavorin::Test::kHangGuardMs / 1000, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
@@ -378,6 +383,7 @@ TEST_F(PreviewServerTest, ByteRanges) {
   }
   EXPECT_EQ(Get(port, "/data.bin").Headers.value("accept-ranges"), QByteArray("bytes"));
 }
+
 
 TEST_F(PreviewServerTest, LargeFilesAreStreamedAndRebuiltFilesServedAtOnce) {
   QByteArray big;
@@ -731,6 +737,111 @@ TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedO
 
   EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("var app = 1;\n"));
   ::close(fd);
+}
+
+// Reads from `fd` until `until` bytes of the body of `expected` have come (or the connection ends),
+// checking each against it; `got` counts what came so far. False at the first byte that differs.
+bool ReadBodyOn(int fd, const QByteArray &expected, qint64 until, qint64 &got) {
+  char buffer[65536];
+  while (got < until) {
+    const ssize_t n = ::recv(fd, buffer, qMin<qint64>(sizeof(buffer), until - got), 0);
+    if (n <= 0)
+      return true;
+    if (std::memcmp(buffer, expected.constData() + got, static_cast<std::size_t>(n)) != 0)
+      return false;
+    got += n;
+  }
+  return true;
+}
+
+// Clients that stop reading an answer for a while (a media element stops once its buffer is full)
+// and then read on get all of it: a pause longer than any time a reader had to take the next
+// bytes before. Meanwhile they hold none of the server's workers: with more of them than workers,
+// another request is answered during the pause. Stopping the server ends their connections.
+TEST_F(PreviewServerTest, ReadersThatPauseGetEveryByteAndHoldNoWorker) {
+  // More than the connections' buffers hold, so that the server waits for each reader.
+  QByteArray big(32 * 1024 * 1024, '\0');
+  for (qsizetype i = 0; i < big.size(); ++i)
+    big[i] = static_cast<char>((i * 7) ^ (i >> 16));
+  Write(root + "/media.bin", big);
+
+  struct TReader {
+    int Fd = -1;
+    qint64 Got = 0;
+  };
+  std::vector<TReader> readers(TPreviewHttpServer::kWorkers + 2);
+  for (TReader &reader : readers) {
+    reader.Fd = Connect(port, "127.0.0.1", 64 * 1024);
+    ASSERT_GE(reader.Fd, 0);
+    ASSERT_TRUE(SendAll(reader.Fd, "GET /media.bin HTTP/1.1\r\n" + HostLine(port) +
+                                       "Connection: close\r\n\r\n"));
+    QByteArray head;
+    char byte;
+    while (!head.endsWith("\r\n\r\n") && ::recv(reader.Fd, &byte, 1, 0) == 1)
+      head.append(byte);
+    const TAnswer answer = ParseAnswers(head, {true}).value(0);
+    ASSERT_EQ(answer.Status, 200);
+    ASSERT_EQ(answer.Headers.value("content-length"), QByteArray::number(big.size()));
+    ASSERT_TRUE(ReadBodyOn(reader.Fd, big, 1024 * 1024, reader.Got));
+    ASSERT_EQ(reader.Got, 1024 * 1024);
+  }
+
+  // The pause: longer than the two seconds a reader had before. Another request is answered
+  // meanwhile, before any of the readers reads on.
+  auto other = std::async(std::launch::async, [&] { return Get(port, "/data.bin"); });
+  QThread::sleep(5);
+  const TAnswer answer = other.get();
+  EXPECT_EQ(answer.Status, 200);
+  EXPECT_EQ(answer.Body, QByteArray("0123456789"));
+
+  for (std::size_t i = 0; i + 1 < readers.size(); ++i) {
+    SCOPED_TRACE(i);
+    TReader &reader = readers[i];
+    EXPECT_TRUE(ReadBodyOn(reader.Fd, big, big.size(), reader.Got)) << "bytes that differ";
+    EXPECT_EQ(reader.Got, big.size());
+    char byte;
+    EXPECT_EQ(::recv(reader.Fd, &byte, 1, 0), 0); // and then the end
+    ::close(reader.Fd);
+  }
+
+  // One still pausing as the server stops: its connection is closed by then.
+  const int last = readers.back().Fd;
+  EXPECT_GE(AcceptedSocketOf(last), 0);
+  server.Stop();
+  EXPECT_LT(AcceptedSocketOf(last), 0);
+  ::close(last);
+}
+
+// A client that takes nothing of an answer for the write time-out has gone away: its connection
+// is closed, and what it had not taken is not sent.
+TEST(PreviewHttpServer, AReaderThatTakesNothingForTheWriteTimeOutIsLetGo) {
+  constexpr std::uint64_t length = 64 * 1024 * 1024;
+  TPreviewThreads threads(TPreviewHttpServer::kThreads);
+  TPreviewHttpServer server;
+  server.set_write_timeout(1, 0);
+  server.Get("/.*", [](const httplib::Request &req, httplib::Response &res) {
+    res.status = 200;
+    TPreviewHttpServer::SendBody(req, res, length, "application/octet-stream",
+                                 [](std::uint64_t, char *buffer, std::size_t size) {
+                                   std::memset(buffer, 'x', size);
+                                   return size;
+                                 });
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  server.Start(threads);
+
+  const int fd = Connect(static_cast<quint16>(port), "127.0.0.1", 64 * 1024);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, "GET /file HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  char buffer[16];
+  ASSERT_EQ(::recv(fd, buffer, sizeof(buffer), MSG_PEEK), static_cast<ssize_t>(sizeof(buffer)));
+  EXPECT_TRUE(Mavorin::Test::WaitUntil([&] { return AcceptedSocketOf(fd) < 0; }))
+      << "the connection is kept";
+  EXPECT_LT(static_cast<std::uint64_t>(ReadToEnd(fd).size()), length);
+  ::close(fd);
+  server.Close();
+  server.EndWorkers();
 }
 
 // The server posts its report to this thread before it answers: once an answer is in, what was
