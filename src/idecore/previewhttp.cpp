@@ -175,14 +175,20 @@ private:
   std::size_t pos_ = 0;
 };
 
-// Header fields that frame the request or that its answer depends on (lower case).
-bool FieldReadHere(std::string_view line) {
+// The name of a header line's field in lower case, as the library takes it: all before the colon.
+// Empty for a line without one.
+std::string FieldName(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos)
-    return false;
+    return std::string();
   std::string name(line.substr(0, colon));
   for (char &c : name)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Header fields that frame the request or that its answer depends on (lower case).
+bool FieldReadHere(const std::string &name) {
   for (const char *read : {"host", "content-length", "transfer-encoding", "connection", "expect",
                            "range"})
     if (name == read)
@@ -190,12 +196,34 @@ bool FieldReadHere(std::string_view line) {
   return false;
 }
 
+// The value of a header line: what follows the colon, without the blanks and the line end around
+// it.
+std::string FieldValue(std::string_view line) {
+  std::size_t begin = line.find(':') + 1;
+  std::size_t end = line.size();
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (begin < end && blank(line[begin]))
+    ++begin;
+  while (end > begin && blank(line[end - 1]))
+    --end;
+  return std::string(line.substr(begin, end - begin));
+}
+
+// What of a request head goes round the library: it refuses a Range header it cannot parse with
+// 416, before any handler is asked (a header it cannot use is to be ignored), and a target whose
+// query holds a second '?' with 400. The handlers get both back as they came.
+struct TAside {
+  std::string Target;              // the request target, when the library sees it without its query
+  std::vector<std::string> Ranges; // the values of the Range fields, in their order
+};
+
 // Makes the request head at the start of `bytes` (a whole one) a head the library reads. A
 // header line longer than the library takes is left out when its field is one that nothing
-// here reads (a large Cookie, say: a file is answered by its path alone). Returns 0, or the
-// status that refuses the request: 414 for a request line longer than the library takes, 431
-// for such a line of a field the request needs.
-int FitHead(std::string &bytes) {
+// here reads (a large Cookie, say: a file is answered by its path alone). The query of the
+// target and the Range fields are set aside (see TAside). Returns 0, or the status that refuses
+// the request: 414 for a request line longer than the library takes, 431 for such a line of a
+// field the request needs.
+int FitHead(std::string &bytes, TAside &aside) {
   std::size_t pos = 0;
   for (bool requestLine = true;; requestLine = false) {
     const std::size_t end = bytes.find('\n', pos);
@@ -206,13 +234,30 @@ int FitHead(std::string &bytes) {
     if (requestLine) {
       if (length > kLibraryRequestLineMax)
         return 414;
+      // "METHOD target version": the target is the second word.
+      const std::size_t method = line.find(' ');
+      const std::size_t target = line.find_first_not_of(' ', method);
+      const std::size_t targetEnd = line.find_first_of(" \r\n", target);
+      const std::size_t query = line.find('?', target);
+      if (method != std::string_view::npos && target != std::string_view::npos &&
+          targetEnd != std::string_view::npos && query > target && query < targetEnd) {
+        aside.Target = std::string(line.substr(target, targetEnd - target));
+        bytes.erase(pos + query, targetEnd - query);
+        pos = bytes.find('\n', pos) + 1;
+        continue;
+      }
     } else if (line == "\n" || line == "\r\n") {
       return 0;
-    } else if (length > kLibraryHeaderLineMax) {
-      if (FieldReadHere(line))
+    } else {
+      const std::string name = FieldName(line);
+      if (length > kLibraryHeaderLineMax && FieldReadHere(name))
         return 431;
-      bytes.erase(pos, length);
-      continue;
+      if (name == "range")
+        aside.Ranges.push_back(FieldValue(line));
+      if (length > kLibraryHeaderLineMax || name == "range") {
+        bytes.erase(pos, length);
+        continue;
+      }
     }
     pos = end + 1;
   }
@@ -589,7 +634,8 @@ void TPreviewHttpServer::Answer(TWaiting w) {
         return;
       }
     } else {
-      if (const int refused = FitHead(w.Bytes)) {
+      TAside aside;
+      if (const int refused = FitHead(w.Bytes, aside)) {
         Refuse(w, refused);
         HandBack(std::move(w));
         return;
@@ -598,10 +644,16 @@ void TPreviewHttpServer::Answer(TWaiting w) {
           w.Sock, svr_sock_, std::move(w.Bytes),
           w.Started ? w.Until : TClock::now() + Duration(read_timeout_sec_, read_timeout_usec_),
           WriteTimeOut());
+      const auto giveBack = [&aside](httplib::Request &req) {
+        if (!aside.Target.empty())
+          req.target = std::move(aside.Target);
+        for (std::string &range : aside.Ranges)
+          req.headers.emplace("Range", std::move(range));
+      };
       bool closed = false;
       closeAfterAnswer = false;
       pendingBody.reset();
-      const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
+      const bool served = process_request(connection, w.RequestsLeft <= 1, closed, giveBack);
       const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
                          --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
       closeAfterAnswer = false;

@@ -17,7 +17,10 @@
 // A head is taken up to 16 KiB, its lines whatever their length: a line longer than the library
 // reads is left out before the library sees the head when nothing here reads its field, and
 // refused otherwise (see FitHead). A longer head is answered 431 at once; a refused connection
-// is drained before it is closed, so the client reads its answer.
+// is drained before it is closed, so the client reads its answer. The library would refuse some
+// well-formed heads on its own (416 for a Range header it cannot parse, 400 for a target whose
+// query holds a '?'): it sees them without the Range fields and the target without its query,
+// and the handlers get both as they came.
 //
 // What it answers is the owner's: it registers the request handlers as with any server of the
 // library. The threads are the owner's too (see Start): a server that stops leaves them to the

@@ -231,7 +231,7 @@ TEST_F(PreviewServerTest, ServesOnlyFilesInsideTheRoot) {
       {"/%zzindex.html", 404, nullptr, nullptr},
       {"/%FF.txt", 404, nullptr, nullptr},
       {"index.html", 404, nullptr, nullptr},
-      {"http://127.0.0.1/index.html", 404, nullptr, nullptr},
+      {"http://127.0.0.1/index.html", 403, nullptr, nullptr}, // another port: another server
       // climbing out, raw and percent-encoded, and through links
       {"/../secret.txt", 404, nullptr, nullptr},
       {"/app/../../secret.txt", 404, nullptr, nullptr},
@@ -365,8 +365,8 @@ TEST_F(PreviewServerTest, ByteRanges) {
       {"bytes=10-", 416, "", "bytes */10"},
       {"bytes=-0", 416, "", "bytes */10"},
       {"bytes=0-1,4-5", 200, "0123456789", nullptr}, // several ranges: the whole file
-      {"bytes=5-2", 416, "", nullptr}, // malformed
-      {"pages=1-2", 416, "", nullptr},
+      {"bytes=5-2", 200, "0123456789", nullptr},     // malformed: ignored
+      {"pages=1-2", 200, "0123456789", nullptr},     // another unit: ignored
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Range);
@@ -384,6 +384,112 @@ TEST_F(PreviewServerTest, ByteRanges) {
   EXPECT_EQ(Get(port, "/data.bin").Headers.value("accept-ranges"), QByteArray("bytes"));
 }
 
+// Every well-formed request is answered as HTTP has it, whatever the library under the server
+// makes of it, and every request refused before is refused still. "PORT" in a target or a
+// header stands for the server's port.
+TEST_F(PreviewServerTest, WellFormedRequestsAreServedAndRefusalsStay) {
+  const QByteArray longQuery(2040, 'q');
+  const struct {
+    const char *What;
+    QByteArray Method;
+    QByteArray Target;
+    QByteArray Headers; // besides "Connection: close"; a Host line when it has none of its own
+    int Status;
+    QByteArray Body;          // checked for 200, 206 and 416
+    const char *ContentRange; // nullptr: none
+  } cases[] = {
+      // A Range header that cannot be used is ignored: the whole file.
+      {"a last byte before the first", "GET", "/data.bin", "Range: bytes=5-2\r\n", 200,
+       "0123456789", nullptr},
+      {"no number", "GET", "/data.bin", "Range: bytes=abc\r\n", 200, "0123456789", nullptr},
+      {"another unit", "GET", "/data.bin", "Range: items=0-5\r\n", 200, "0123456789", nullptr},
+      {"blanks around the numbers", "GET", "/data.bin", "Range: bytes= 3 - 5 \r\n", 200,
+       "0123456789", nullptr},
+      {"a number too large", "GET", "/data.bin", "Range: bytes=0-99999999999999999999\r\n", 200,
+       "0123456789", nullptr},
+      {"two Range fields", "GET", "/data.bin", "Range: bytes=2-5\r\nRange: bytes=0-1\r\n", 200,
+       "0123456789", nullptr},
+      {"a range of a HEAD", "HEAD", "/data.bin", "Range: bytes=abc\r\n", 200, "", nullptr},
+      // A valid range is answered, or refused when it lies beyond the end.
+      {"a range", "GET", "/data.bin", "Range: bytes=2-5\r\n", 206, "2345", "bytes 2-5/10"},
+      {"a range beyond the end", "GET", "/data.bin", "Range: bytes=999999-\r\n", 416, "",
+       "bytes */10"},
+      // The query names no file and does not count for the length of the path.
+      {"a long query", "GET", "/data.bin?" + longQuery, "", 200, "0123456789", nullptr},
+      {"a long query of a POST", "POST", "/data.bin?" + longQuery, "", 200, "0123456789", nullptr},
+      {"a query with a question mark", "GET", "/data.bin?a=1?b=2", "", 200, "0123456789", nullptr},
+      {"a query with a range", "GET", "/data.bin?a?b", "Range: bytes=7-\r\n", 206, "789",
+       "bytes 7-9/10"},
+      // A target in absolute form that names this server is served as its path.
+      {"absolute form", "GET", "http://127.0.0.1:PORT/data.bin", "", 200, "0123456789", nullptr},
+      {"absolute form by name", "GET", "http://LocalHost:PORT/app/scripts/app.js?v=2", "", 200,
+       "var app = 1;\n", nullptr},
+      {"absolute form without a path", "GET", "http://127.0.0.1:PORT", "", 200,
+       "<html><body>Hello</body></html>", nullptr},
+      {"absolute form of a POST", "POST", "http://127.0.0.1:PORT/data.bin", "", 200, "0123456789",
+       nullptr},
+      // Refusals that stay.
+      {"absolute form of another host", "GET", "http://evil.example:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form of another port", "GET", "http://127.0.0.1:1/data.bin", "", 403, "", nullptr},
+      {"absolute form of another scheme", "GET", "https://127.0.0.1:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form with a user", "GET", "http://user@127.0.0.1:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form with another Host", "GET", "http://127.0.0.1:PORT/data.bin",
+       "Host: evil.example\r\n", 403, "", nullptr},
+      {"absolute form climbing out", "GET", "http://127.0.0.1:PORT/../secret.txt", "", 404, "",
+       nullptr},
+      {"another Host", "GET", "/data.bin", "Host: evil.example\r\n", 403, "", nullptr},
+      {"an empty Host", "GET", "/data.bin", "Host:\r\n", 403, "", nullptr},
+      {"climbing out", "GET", "/../secret.txt", "", 404, "", nullptr},
+      {"climbing out encoded", "GET", "/%2e%2e/secret.txt?x?y", "", 404, "", nullptr},
+      {"a path too long", "GET", "/" + QByteArray(2100, 'p'), "", 404, "", nullptr},
+      {"PUT", "PUT", "/data.bin", "Content-Length: 1\r\n", 405, "", nullptr},
+      {"DELETE", "DELETE", "/data.bin?x?y", "", 405, "", nullptr},
+      {"a request line too long", "GET", "/data.bin?" + QByteArray(9000, 'q'), "", 414, "",
+       nullptr},
+      {"a head too long", "GET", "/data.bin", "Cookie: " + QByteArray(17000, 'c') + "\r\n", 431, "",
+       nullptr},
+  };
+  const QByteArray p = QByteArray::number(port);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray headers = QByteArray(c.Headers).replace("PORT", p);
+    if (!headers.contains("Host:"))
+      headers += HostLine(port);
+    QByteArray request = c.Method + ' ' + QByteArray(c.Target).replace("PORT", p) +
+                         " HTTP/1.1\r\nConnection: close\r\n" + headers;
+    if (c.Method == "POST")
+      request += "Content-Length: 3\r\n\r\nx=1";
+    else if (c.Method == "PUT")
+      request += "\r\nx";
+    else
+      request += "\r\n";
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, request));
+    const TAnswer answer = ParseAnswers(ReadToEnd(fd), {c.Method == "HEAD"}).value(0);
+    ::close(fd);
+    EXPECT_EQ(answer.Status, c.Status);
+    if (c.Status != 414 && c.Status != 431) { // refused before the handlers see the request
+      EXPECT_EQ(answer.Headers.value("server"), QByteArray("Mavorin Debugger (Indy powered)"));
+    }
+    if (c.Status == 200 || c.Status == 206 || c.Status == 416) {
+      EXPECT_EQ(answer.Body, c.Body);
+    } else {
+      EXPECT_FALSE(answer.Body.contains("0123456789") || answer.Body.contains("secret"));
+    }
+    if (c.Method == "HEAD") {
+      EXPECT_EQ(answer.Headers.value("content-length"), QByteArray("10"));
+    }
+    if (c.ContentRange) {
+      EXPECT_EQ(answer.Headers.value("content-range"), QByteArray(c.ContentRange));
+    } else {
+      EXPECT_FALSE(answer.Headers.contains("content-range"));
+    }
+  }
+}
 
 TEST_F(PreviewServerTest, LargeFilesAreStreamedAndRebuiltFilesServedAtOnce) {
   QByteArray big;
