@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -32,8 +33,11 @@ constexpr std::size_t kLibraryHeaderLineMax = CPPHTTPLIB_HEADER_MAX_LENGTH;
 constexpr std::chrono::milliseconds kDrainTime{1000};
 // How long a worker that answered a request waits for the next one on the same connection.
 constexpr std::chrono::milliseconds kLinger{10};
-// Connections waiting for a request head at once; beyond this the longest waiting one is closed.
+// Connections waiting for a request head (or for room to write) at once; beyond this the longest
+// waiting one is closed.
 constexpr std::size_t kMaxWaiting = 1024;
+// The most of a body a worker reads from its reader at once.
+constexpr std::size_t kBodyChunk = 64 * 1024;
 
 using TClock = std::chrono::steady_clock;
 
@@ -171,14 +175,20 @@ private:
   std::size_t pos_ = 0;
 };
 
-// Header fields that frame the request or that its answer depends on (lower case).
-bool FieldReadHere(std::string_view line) {
+// The name of a header line's field in lower case, as the library takes it: all before the colon.
+// Empty for a line without one.
+std::string FieldName(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos)
-    return false;
+    return std::string();
   std::string name(line.substr(0, colon));
   for (char &c : name)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Header fields that frame the request or that its answer depends on (lower case).
+bool FieldReadHere(const std::string &name) {
   for (const char *read : {"host", "content-length", "transfer-encoding", "connection", "expect",
                            "range"})
     if (name == read)
@@ -186,12 +196,34 @@ bool FieldReadHere(std::string_view line) {
   return false;
 }
 
+// The value of a header line: what follows the colon, without the blanks and the line end around
+// it.
+std::string FieldValue(std::string_view line) {
+  std::size_t begin = line.find(':') + 1;
+  std::size_t end = line.size();
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (begin < end && blank(line[begin]))
+    ++begin;
+  while (end > begin && blank(line[end - 1]))
+    --end;
+  return std::string(line.substr(begin, end - begin));
+}
+
+// What of a request head goes round the library: it refuses a Range header it cannot parse with
+// 416, before any handler is asked (a header it cannot use is to be ignored), and a target whose
+// query holds a second '?' with 400. The handlers get both back as they came.
+struct TAside {
+  std::string Target;              // the request target, when the library sees it without its query
+  std::vector<std::string> Ranges; // the values of the Range fields, in their order
+};
+
 // Makes the request head at the start of `bytes` (a whole one) a head the library reads. A
 // header line longer than the library takes is left out when its field is one that nothing
-// here reads (a large Cookie, say: a file is answered by its path alone). Returns 0, or the
-// status that refuses the request: 414 for a request line longer than the library takes, 431
-// for such a line of a field the request needs.
-int FitHead(std::string &bytes) {
+// here reads (a large Cookie, say: a file is answered by its path alone). The query of the
+// target and the Range fields are set aside (see TAside). Returns 0, or the status that refuses
+// the request: 414 for a request line longer than the library takes, 431 for such a line of a
+// field the request needs.
+int FitHead(std::string &bytes, TAside &aside) {
   std::size_t pos = 0;
   for (bool requestLine = true;; requestLine = false) {
     const std::size_t end = bytes.find('\n', pos);
@@ -202,13 +234,30 @@ int FitHead(std::string &bytes) {
     if (requestLine) {
       if (length > kLibraryRequestLineMax)
         return 414;
+      // "METHOD target version": the target is the second word.
+      const std::size_t method = line.find(' ');
+      const std::size_t target = line.find_first_not_of(' ', method);
+      const std::size_t targetEnd = line.find_first_of(" \r\n", target);
+      const std::size_t query = line.find('?', target);
+      if (method != std::string_view::npos && target != std::string_view::npos &&
+          targetEnd != std::string_view::npos && query > target && query < targetEnd) {
+        aside.Target = std::string(line.substr(target, targetEnd - target));
+        bytes.erase(pos + query, targetEnd - query);
+        pos = bytes.find('\n', pos) + 1;
+        continue;
+      }
     } else if (line == "\n" || line == "\r\n") {
       return 0;
-    } else if (length > kLibraryHeaderLineMax) {
-      if (FieldReadHere(line))
+    } else {
+      const std::string name = FieldName(line);
+      if (length > kLibraryHeaderLineMax && FieldReadHere(name))
         return 431;
-      bytes.erase(pos, length);
-      continue;
+      if (name == "range")
+        aside.Ranges.push_back(FieldValue(line));
+      if (length > kLibraryHeaderLineMax || name == "range") {
+        bytes.erase(pos, length);
+        continue;
+      }
     }
     pos = end + 1;
   }
@@ -231,7 +280,28 @@ void SendRefusal(int sock, int status) {
 // was refused before its body was read).
 thread_local bool closeAfterAnswer = false;
 
+// Set by the request handlers of a worker: the body the connection sends after the answer's head.
+struct TPendingBody {
+  TPreviewHttpServer::TBodyReader Read;
+  std::uint64_t Length = 0;
+};
+thread_local std::optional<TPendingBody> pendingBody;
+
+// True when `sock` has room to write now (or is broken, so that a write fails at once).
+bool RoomToWrite(int sock) {
+  pollfd entry{sock, POLLOUT, 0};
+  return ::poll(&entry, 1, 0) > 0 && entry.revents != 0;
+}
+
 } // namespace
+
+// A body being sent: what the connection has taken of it, and what is done once it has all.
+struct TPreviewHttpServer::TSending {
+  TBodyReader Read;
+  std::uint64_t Length = 0;
+  std::uint64_t Sent = 0;
+  bool CloseWhenSent = false;
+};
 
 // A kept or new connection between requests, as the dispatcher holds it.
 struct TPreviewHttpServer::TWaiting {
@@ -241,6 +311,10 @@ struct TPreviewHttpServer::TWaiting {
   bool Started = false;       // a byte of the next request has arrived
   std::size_t RequestsLeft = 0;
   bool Draining = false;      // refused: read and dropped until the client closes, or Until
+  // Waits for room to write (until Until, the write time-out): to send on the body, or, without
+  // one, to answer the request whose head is in Bytes.
+  bool WaitsForRoom = false;
+  std::unique_ptr<TSending> Body; // an answer's body still to be sent
 };
 
 void TPreviewHttpServer::Refuse(TWaiting &w, int status) {
@@ -251,6 +325,19 @@ void TPreviewHttpServer::Refuse(TWaiting &w, int status) {
 }
 
 void TPreviewHttpServer::CloseAfterAnswer() { closeAfterAnswer = true; }
+
+void TPreviewHttpServer::SendBody(const httplib::Request &req, httplib::Response &res,
+                                  std::uint64_t length, const std::string &type, TBodyReader read) {
+  res.set_header("Content-Type", type);
+  res.set_header("Content-Length", std::to_string(length));
+  if (req.method == "HEAD" || length == 0)
+    return;
+  pendingBody = TPendingBody{std::move(read), length};
+}
+
+std::chrono::microseconds TPreviewHttpServer::WriteTimeOut() const {
+  return Duration(write_timeout_sec_, write_timeout_usec_);
+}
 
 TPreviewHttpServer::TPreviewHttpServer() {
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -359,12 +446,13 @@ void TPreviewHttpServer::Serve() {
     auto next = now + kWaitSlice;
     for (std::size_t i = 0; i < waiting.size();) {
       // A head that came with the previous request, or as much of one as a head may take.
-      if (!waiting[i].Draining && HeadComplete(waiting[i].Bytes)) {
+      const bool readsHead = !waiting[i].Draining && !waiting[i].WaitsForRoom;
+      if (readsHead && HeadComplete(waiting[i].Bytes)) {
         Dispatch(std::move(waiting[i]));
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
-      if (!waiting[i].Draining && waiting[i].Bytes.size() >= kMaxHeadBytes)
+      if (readsHead && waiting[i].Bytes.size() >= kMaxHeadBytes)
         Refuse(waiting[i], 431);
       if (waiting[i].Until <= now) {
         CloseSocket(waiting[i].Sock);
@@ -379,7 +467,7 @@ void TPreviewHttpServer::Serve() {
     polled.push_back({wake_[0], POLLIN, 0});
     polled.push_back({listener, POLLIN, 0});
     for (const TWaiting &w : waiting)
-      polled.push_back({w.Sock, POLLIN, 0});
+      polled.push_back({w.Sock, static_cast<short>(w.WaitsForRoom ? POLLOUT : POLLIN), 0});
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
     const int got = ::poll(polled.data(), polled.size(),
                            static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
@@ -401,6 +489,16 @@ void TPreviewHttpServer::Serve() {
       if (!polled[i + 2].revents)
         continue;
       TWaiting &w = waiting[i];
+      if (w.WaitsForRoom) { // room to write, or the connection broke: a worker goes on
+        w.WaitsForRoom = false;
+        if (!w.Body) { // the head is whole; a body of the request has its time from now
+          w.Started = true;
+          w.Until = now + Duration(read_timeout_sec_, read_timeout_usec_);
+        }
+        Dispatch(std::move(w));
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
       char buffer[4096];
       const std::size_t room =
           w.Draining ? sizeof(buffer) : std::min(sizeof(buffer), kMaxHeadBytes - w.Bytes.size());
@@ -476,34 +574,105 @@ void TPreviewHttpServer::Dispatch(TWaiting w) {
   Run([this, task] { Answer(std::move(*task)); });
 }
 
+namespace {
+
+enum class TProgress { Sent, Blocked, Failed };
+
+// On a worker: sends what the connection takes of `body` now, without waiting for room.
+TProgress SendBodyPart(int sock, TPreviewHttpServer::TBodyReader &read, std::uint64_t length,
+                       std::uint64_t &sent, const std::atomic<socket_t> &listener) {
+  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kBodyChunk, length - sent)),
+                     '\0');
+  while (sent < length) {
+    if (listener.load() == INVALID_SOCKET)
+      return TProgress::Failed;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - sent));
+    const std::size_t got = read(sent, buffer.data(), want);
+    if (got == 0 || got > want) // the body shrank or broke while it was sent
+      return TProgress::Failed;
+    for (std::size_t pos = 0; pos < got;) {
+      const ssize_t n = ::send(sock, buffer.data() + pos, got - pos, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n > 0) {
+        pos += static_cast<std::size_t>(n);
+        sent += static_cast<std::uint64_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return TProgress::Blocked; // what was read and not sent is read again then
+      } else {
+        return TProgress::Failed;
+      }
+    }
+  }
+  return TProgress::Sent;
+}
+
+} // namespace
+
 // On a worker: answers the request whose head has arrived, then gives the connection back to
 // the dispatcher to wait for the next one (or closes it). A client that keeps its connection
 // busy sends its next request right after reading an answer: a head that arrives whole within
 // a moment is answered here without the round trip through the dispatcher, and a client that
-// sends nothing holds the worker no longer than that moment.
+// sends nothing holds the worker no longer than that moment. A body is sent as far as the
+// connection takes it; when it takes no more, the connection waits for room with the dispatcher,
+// which gives it to a worker again once there is.
 void TPreviewHttpServer::Answer(TWaiting w) {
   for (;;) {
-    if (const int refused = FitHead(w.Bytes)) {
-      Refuse(w, refused);
-      HandBack(std::move(w));
-      return;
+    if (w.Body) {
+      const TProgress progress =
+          SendBodyPart(w.Sock, w.Body->Read, w.Body->Length, w.Body->Sent, svr_sock_);
+      if (progress == TProgress::Blocked) {
+        WaitForRoom(std::move(w));
+        return;
+      }
+      const bool close = progress == TProgress::Failed || w.Body->CloseWhenSent ||
+                         svr_sock_.load() == INVALID_SOCKET;
+      w.Body.reset();
+      if (close) {
+        CloseSocket(w.Sock);
+        return;
+      }
+    } else {
+      TAside aside;
+      if (const int refused = FitHead(w.Bytes, aside)) {
+        Refuse(w, refused);
+        HandBack(std::move(w));
+        return;
+      }
+      TConnection connection(
+          w.Sock, svr_sock_, std::move(w.Bytes),
+          w.Started ? w.Until : TClock::now() + Duration(read_timeout_sec_, read_timeout_usec_),
+          WriteTimeOut());
+      const auto giveBack = [&aside](httplib::Request &req) {
+        if (!aside.Target.empty())
+          req.target = std::move(aside.Target);
+        for (std::string &range : aside.Ranges)
+          req.headers.emplace("Range", std::move(range));
+      };
+      bool closed = false;
+      closeAfterAnswer = false;
+      pendingBody.reset();
+      const bool served = process_request(connection, w.RequestsLeft <= 1, closed, giveBack);
+      const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
+                         --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
+      closeAfterAnswer = false;
+      std::optional<TPendingBody> body = std::move(pendingBody);
+      pendingBody.reset();
+      if (served && body) {
+        w.Body = std::make_unique<TSending>();
+        w.Body->Read = std::move(body->Read);
+        w.Body->Length = body->Length;
+        w.Body->CloseWhenSent = close;
+        w.Bytes = connection.TakeRest();
+        continue;
+      }
+      if (close) {
+        CloseSocket(w.Sock);
+        return;
+      }
+      w.Bytes = connection.TakeRest();
     }
-    TConnection connection(w.Sock, svr_sock_, std::move(w.Bytes),
-                           w.Started ? w.Until
-                                     : TClock::now() + Duration(read_timeout_sec_,
-                                                                read_timeout_usec_),
-                           Duration(write_timeout_sec_, write_timeout_usec_));
-    bool closed = false;
-    closeAfterAnswer = false;
-    const bool served = process_request(connection, w.RequestsLeft <= 1, closed, nullptr);
-    const bool close = !served || closed || closeAfterAnswer || connection.Late() ||
-                       --w.RequestsLeft == 0 || svr_sock_.load() == INVALID_SOCKET;
-    closeAfterAnswer = false;
-    if (close) {
-      CloseSocket(w.Sock);
-      return;
-    }
-    w.Bytes = connection.TakeRest();
     if (!ReadNextHead(w)) {
       CloseSocket(w.Sock);
       return;
@@ -511,11 +680,23 @@ void TPreviewHttpServer::Answer(TWaiting w) {
     w.Started = !w.Bytes.empty();
     w.Until = TClock::now() + (w.Started ? Duration(read_timeout_sec_, read_timeout_usec_)
                                          : std::chrono::seconds(keep_alive_timeout_sec_));
-    if (HeadComplete(w.Bytes))
-      continue;
-    HandBack(std::move(w));
-    return;
+    if (!HeadComplete(w.Bytes)) {
+      HandBack(std::move(w));
+      return;
+    }
+    // The client sent its next request without reading all of the last answer yet: the next
+    // answer waits for room as a body does.
+    if (!RoomToWrite(w.Sock)) {
+      WaitForRoom(std::move(w));
+      return;
+    }
   }
+}
+
+void TPreviewHttpServer::WaitForRoom(TWaiting w) {
+  w.WaitsForRoom = true;
+  w.Until = TClock::now() + WriteTimeOut();
+  HandBack(std::move(w));
 }
 
 // On a worker: gives a connection back to the dispatcher and wakes it.

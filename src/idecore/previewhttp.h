@@ -8,18 +8,29 @@
 // from a normal request. Accepted sockets are closed on exec like the listening one (a program the
 // IDE starts, a browser say, must not keep a connection of the preview open).
 //
+// A body given with SendBody goes the same way: a worker sends what the connection takes, and
+// when the client stops reading (a media element whose buffer is full), the connection waits in
+// the poll list for room and a worker sends on once there is. A client may pause as long as it
+// likes, the write time-out excepted: a connection that takes no byte for that long is closed (its
+// reader has gone away).
+//
 // A head is taken up to 16 KiB, its lines whatever their length: a line longer than the library
 // reads is left out before the library sees the head when nothing here reads its field, and
 // refused otherwise (see FitHead). A longer head is answered 431 at once; a refused connection
-// is drained before it is closed, so the client reads its answer.
+// is drained before it is closed, so the client reads its answer. The library would refuse some
+// well-formed heads on its own (416 for a Range header it cannot parse, 400 for a target whose
+// query holds a '?'): it sees them without the Range fields and the target without its query,
+// and the handlers get both as they came.
 //
 // What it answers is the owner's: it registers the request handlers as with any server of the
 // library. The threads are the owner's too (see Start): a server that stops leaves them to the
 // next one.
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -88,8 +99,21 @@ public:
   // connection closes after the answer.
   static void CloseAfterAnswer();
 
+  // Reads up to `size` bytes of a body, from `offset` on, into `buffer`; returns how many, 0 when
+  // the body cannot be read on (the connection is then closed). Called on the server's threads,
+  // one call at a time.
+  using TBodyReader =
+      std::function<std::size_t(std::uint64_t offset, char *buffer, std::size_t size)>;
+  // Called by a request handler: the answer's body is `length` bytes (at least one) of `type`,
+  // given by `read`. Sets the answer's Content-Type and Content-Length; the connection sends the
+  // body after the head (nothing for HEAD), however long the client pauses while it reads, as
+  // long as no pause reaches the write time-out.
+  static void SendBody(const httplib::Request &req, httplib::Response &res, std::uint64_t length,
+                       const std::string &type, TBodyReader read);
+
 private:
   struct TWaiting;
+  struct TSending;
   void Serve();
   // Runs `job` on the threads, counted until it ends (EndWorkers waits for the count).
   void Run(std::function<void()> job);
@@ -97,7 +121,11 @@ private:
   void Answer(TWaiting w);
   bool ReadNextHead(TWaiting &w);
   void HandBack(TWaiting w);
+  // Hands back a connection that waits for room to write: its body, or the answer to its next
+  // request.
+  void WaitForRoom(TWaiting w);
   static void Refuse(TWaiting &w, int status);
+  std::chrono::microseconds WriteTimeOut() const;
 
   int wake_[2] = {-1, -1};
   TPreviewThreads *threads_ = nullptr;

@@ -14,9 +14,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
+#include <limits>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,51 +68,105 @@ const QHash<QString, QString> &WebTypes() {
   return types;
 }
 
-constexpr std::size_t kChunkSize = 64 * 1024;
 // Paths longer than this name no file of an app; refusing them early also keeps the library's
-// pattern matching of a path short.
+// pattern matching of a path short. The query does not count: it names no file.
 constexpr std::size_t kMaxPathLength = 2048;
+// How long a client may take nothing of an answer before it counts as gone. A media element stops
+// reading once its buffer is full and reads on when the playback needs more, after however long a
+// pause; one that comes back later than this asks again for the rest.
+constexpr std::chrono::minutes kIdleReaderTime{10};
 
 std::string Std(const QString &text) {
   return text.toStdString();
 }
 
-// "bytes=a-b", "bytes=a-" or "bytes=-n" for a file of `size` bytes. Returns 1 with the first
-// and last byte for a satisfiable single range, 0 for one that cannot be satisfied, -1 when the
-// header is to be ignored (malformed, or several ranges: the whole file is then sent).
+// A byte position of a range: one or more decimal digits and nothing else. False for anything
+// else, a number too large to hold included.
+bool BytePosition(const std::string &text, qint64 &value) {
+  if (text.empty())
+    return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    const int digit = c - '0';
+    if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+      return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+// "bytes=a-b", "bytes=a-" or "bytes=-n" for a file of `size` bytes, exactly so (digits only, no
+// blanks). Returns 1 with the first and last byte for a satisfiable single range, 0 for one that
+// cannot be satisfied, -1 when the header is to be ignored (another unit, malformed, a last byte
+// before the first, a number too large, or several ranges: the whole file is then sent).
 int ParseSingleRange(const std::string &header, qint64 size, qint64 &first, qint64 &last) {
   static const std::string prefix = "bytes=";
   if (header.compare(0, prefix.size(), prefix) != 0)
     return -1;
   const std::string spec = header.substr(prefix.size());
-  if (spec.find(',') != std::string::npos)
-    return -1;
   const std::size_t dash = spec.find('-');
   if (dash == std::string::npos)
     return -1;
-  const QByteArray from = QByteArray::fromStdString(spec.substr(0, dash)).trimmed();
-  const QByteArray to = QByteArray::fromStdString(spec.substr(dash + 1)).trimmed();
-  bool okFrom = false, okTo = false;
-  const qint64 a = from.isEmpty() ? -1 : from.toLongLong(&okFrom);
-  const qint64 b = to.isEmpty() ? -1 : to.toLongLong(&okTo);
-  if ((!from.isEmpty() && (!okFrom || a < 0)) || (!to.isEmpty() && (!okTo || b < 0)))
+  const std::string from = spec.substr(0, dash);
+  const std::string to = spec.substr(dash + 1);
+  qint64 a = -1, b = -1;
+  if ((!from.empty() && !BytePosition(from, a)) || (!to.empty() && !BytePosition(to, b)))
+    return -1; // several ranges too: the comma is no digit
+  if (from.empty() && to.empty())
     return -1;
-  if (from.isEmpty() && to.isEmpty())
-    return -1;
-  if (from.isEmpty()) { // the last b bytes
+  if (from.empty()) { // the last b bytes
     if (b == 0 || size == 0)
       return 0;
     first = qMax<qint64>(0, size - b);
     last = size - 1;
     return 1;
   }
-  if (!to.isEmpty() && b < a)
+  if (!to.empty() && b < a)
     return -1;
   if (a >= size)
     return 0;
   first = a;
-  last = to.isEmpty() ? size - 1 : qMin(b, size - 1);
+  last = to.empty() ? size - 1 : qMin(b, size - 1);
   return 1;
+}
+
+// The request target `target` in origin form ("/path?query"). A target in absolute form
+// ("http://127.0.0.1:<port>/path?query") names this server when its host is one PreviewHostAllowed
+// takes (as a Host header) and then stands for its path and query ("/" when it has no path).
+// False for one that names another server: another scheme or host, another port, or with user
+// information. Any other target is given as it is (it names no file).
+bool OriginForm(const std::string &target, quint16 port, std::string &origin) {
+  origin = target;
+  // scheme "://" authority ...; a scheme is a letter followed by letters, digits, '+', '-' or '.'.
+  const std::size_t colon = target.find("://");
+  if (colon == std::string::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(target[0])))
+    return true;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(target[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+      return true;
+  }
+  if (QByteArray::fromStdString(target.substr(0, colon)).toLower() != "http")
+    return false;
+  const std::size_t authorityStart = colon + 3;
+  const std::size_t authorityEnd =
+      std::min(target.find_first_of("/?#", authorityStart), target.size());
+  const std::string authority = target.substr(authorityStart, authorityEnd - authorityStart);
+  if (authority.find('@') != std::string::npos ||
+      !PreviewHostAllowed(QByteArray::fromStdString(authority), port))
+    return false;
+  origin = target.substr(authorityEnd);
+  if (origin.empty() || origin[0] != '/')
+    origin.insert(0, "/");
+  return true;
+}
+
+// The length of the path of an origin-form target: all before the query.
+std::size_t PathLength(const std::string &origin) {
+  return std::min(origin.find('?'), origin.size());
 }
 
 void SetPlainBody(httplib::Response &res, int status, const char *text) {
@@ -160,7 +218,6 @@ struct TPreviewServer::TRun {
   quint64 Serial = 0;
   TPreviewServer *Owner = nullptr; // outlives the run: its destructor stops the run first
   std::atomic<bool> Answered{false};
-  std::atomic<bool> Stopping{false};
 
   void Notify() {
     if (Answered.exchange(true))
@@ -171,15 +228,20 @@ struct TPreviewServer::TRun {
                               Qt::QueuedConnection);
   }
 
+  // The request's target in origin form when it names this server (see OriginForm).
+  bool OwnTarget(const httplib::Request &req, std::string &origin) const {
+    return OriginForm(req.target, Port, origin);
+  }
+
   void ServeFile(const httplib::Request &req, httplib::Response &res) {
     Notify();
     res.set_header("Expires", HttpDate(QDateTime::currentDateTimeUtc()).toStdString());
-    if (req.target.size() > kMaxPathLength) {
+    std::string origin;
+    if (!OwnTarget(req, origin) || PathLength(origin) > kMaxPathLength) {
       SetPlainBody(res, 404, "404 Not Found");
       return;
     }
-    const TPreviewTarget target =
-        ResolvePreviewTarget(Root, QByteArray::fromStdString(req.target));
+    const TPreviewTarget target = ResolvePreviewTarget(Root, QByteArray::fromStdString(origin));
     if (target.Status == 404) {
       SetPlainBody(res, 404, "404 Not Found");
       return;
@@ -195,12 +257,9 @@ struct TPreviewServer::TRun {
 
     qint64 first = 0;
     qint64 last = target.Size - 1;
-    int range = -1;
-    if (req.has_header("Range"))
+    int range = -1; // several Range fields are ignored like a malformed one
+    if (req.get_header_value_count("Range") == 1)
       range = ParseSingleRange(req.get_header_value("Range"), target.Size, first, last);
-    // The ranges are answered here; the library must not cut the body a second time. The
-    // request object belongs to this connection's thread and is not const itself.
-    const_cast<httplib::Request &>(req).ranges.clear();
     if (range == 0) {
       res.status = 416;
       res.set_header("Content-Range", "bytes */" + std::to_string(target.Size));
@@ -223,18 +282,13 @@ struct TPreviewServer::TRun {
     }
     std::shared_ptr<QFile> file = target.File;
     const qint64 start = first;
-    res.set_content_provider(
-        static_cast<std::size_t>(length), type,
-        [this, file, start](std::size_t offset, std::size_t remaining, httplib::DataSink &sink) {
-          if (Stopping.load())
-            return false;
+    TPreviewHttpServer::SendBody(
+        req, res, static_cast<std::uint64_t>(length), type,
+        [file, start](std::uint64_t offset, char *buffer, std::size_t size) -> std::size_t {
           if (!file->seek(start + static_cast<qint64>(offset)))
-            return false;
-          std::string buffer(std::min(remaining, kChunkSize), '\0');
-          const qint64 got = file->read(buffer.data(), static_cast<qint64>(buffer.size()));
-          if (got <= 0) // the file shrank or broke while it was sent
-            return false;
-          return sink.write(buffer.data(), static_cast<std::size_t>(got));
+            return 0;
+          const qint64 got = file->read(buffer, static_cast<qint64>(size));
+          return got > 0 ? static_cast<std::size_t>(got) : 0; // 0: the file shrank or broke
         });
   }
 
@@ -269,25 +323,30 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
   });
   // A kept connection waits a second for its next request, a request has to arrive whole within
   // two seconds of its first byte. Small answers go out at once (no delay on the connections).
+  // A client that pauses while it reads an answer gets the rest when it reads on, unless it took
+  // nothing for kIdleReaderTime.
   server.set_keep_alive_timeout(1);
   server.set_keep_alive_max_count(100);
   server.set_read_timeout(2, 0);
-  server.set_write_timeout(2, 0);
+  server.set_write_timeout(kIdleReaderTime);
   server.set_payload_max_length(8 * 1024 * 1024);
 
   server.set_pre_routing_handler(
       [self](const httplib::Request &req, httplib::Response &res) {
         // No answer is compressed: the files go as they are, and the short texts below would
         // only grow; a compressor takes a quarter of a megabyte of the connection thread's
-        // memory, which the thread keeps. (As with the ranges, the request belongs to this
-        // connection's thread.)
+        // memory, which the thread keeps. (The request belongs to this connection's thread and
+        // is not const itself.)
         const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         // Only pages of this server may talk to it: a page of another site that got its name
-        // pointed at 127.0.0.1 still sends its own name as Host. Refused before any body is read,
-        // so the connection closes after the answer.
+        // pointed at 127.0.0.1 still sends its own name as Host. A target in absolute form has
+        // to name this server too. Refused before any body is read, so the connection closes
+        // after the answer.
+        std::string origin;
         if (req.get_header_value_count("Host") != 1 ||
             !PreviewHostAllowed(QByteArray::fromStdString(req.get_header_value("Host")),
-                                self->Port)) {
+                                self->Port) ||
+            !self->OwnTarget(req, origin)) {
           TPreviewHttpServer::CloseAfterAnswer();
           SetPlainBody(res, 403, "403 Forbidden");
           return httplib::Server::HandlerResponse::Handled;
@@ -296,7 +355,7 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
           self->ServeFile(req, res);
           return httplib::Server::HandlerResponse::Handled;
         }
-        if (req.target.size() > kMaxPathLength) {
+        if (PathLength(origin) > kMaxPathLength) {
           self->Notify();
           SetPlainBody(res, 404, "404 Not Found");
           return httplib::Server::HandlerResponse::Handled;
@@ -356,7 +415,6 @@ void TPreviewServer::Stop() {
   if (!run_)
     return;
   std::unique_ptr<TRun> run = std::move(run_);
-  run->Stopping.store(true);
   run->Server.Close();
   run->Server.EndWorkers();
   ++serial_; // a notification of the stopped run still queued is dropped

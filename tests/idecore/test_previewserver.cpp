@@ -15,10 +15,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -41,10 +42,14 @@ struct TAnswer {
   QByteArray Body;
 };
 
-int Connect(quint16 port, const char *address = "127.0.0.1") {
+// `receiveBuffer`: the most this end takes in before the program reads it (0: as the system
+// sees fit, which is many megabytes on loopback).
+int Connect(quint16 port, const char *address = "127.0.0.1", int receiveBuffer = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return -1;
+  if (receiveBuffer > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
   // Only a guard against a hang: the server answers, or closes the connection, by itself.
   timeval timeout{Mavorin::Test::kHangGuardMs / 1000, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
@@ -226,7 +231,7 @@ TEST_F(PreviewServerTest, ServesOnlyFilesInsideTheRoot) {
       {"/%zzindex.html", 404, nullptr, nullptr},
       {"/%FF.txt", 404, nullptr, nullptr},
       {"index.html", 404, nullptr, nullptr},
-      {"http://127.0.0.1/index.html", 404, nullptr, nullptr},
+      {"http://127.0.0.1/index.html", 403, nullptr, nullptr}, // another port: another server
       // climbing out, raw and percent-encoded, and through links
       {"/../secret.txt", 404, nullptr, nullptr},
       {"/app/../../secret.txt", 404, nullptr, nullptr},
@@ -360,8 +365,8 @@ TEST_F(PreviewServerTest, ByteRanges) {
       {"bytes=10-", 416, "", "bytes */10"},
       {"bytes=-0", 416, "", "bytes */10"},
       {"bytes=0-1,4-5", 200, "0123456789", nullptr}, // several ranges: the whole file
-      {"bytes=5-2", 416, "", nullptr}, // malformed
-      {"pages=1-2", 416, "", nullptr},
+      {"bytes=5-2", 200, "0123456789", nullptr},     // malformed: ignored
+      {"pages=1-2", 200, "0123456789", nullptr},     // another unit: ignored
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Range);
@@ -377,6 +382,113 @@ TEST_F(PreviewServerTest, ByteRanges) {
     }
   }
   EXPECT_EQ(Get(port, "/data.bin").Headers.value("accept-ranges"), QByteArray("bytes"));
+}
+
+// Every well-formed request is answered as HTTP has it, whatever the library under the server
+// makes of it, and every request refused before is refused still. "PORT" in a target or a
+// header stands for the server's port.
+TEST_F(PreviewServerTest, WellFormedRequestsAreServedAndRefusalsStay) {
+  const QByteArray longQuery(2040, 'q');
+  const struct {
+    const char *What;
+    QByteArray Method;
+    QByteArray Target;
+    QByteArray Headers; // besides "Connection: close"; a Host line when it has none of its own
+    int Status;
+    QByteArray Body;          // checked for 200, 206 and 416
+    const char *ContentRange; // nullptr: none
+  } cases[] = {
+      // A Range header that cannot be used is ignored: the whole file.
+      {"a last byte before the first", "GET", "/data.bin", "Range: bytes=5-2\r\n", 200,
+       "0123456789", nullptr},
+      {"no number", "GET", "/data.bin", "Range: bytes=abc\r\n", 200, "0123456789", nullptr},
+      {"another unit", "GET", "/data.bin", "Range: items=0-5\r\n", 200, "0123456789", nullptr},
+      {"blanks around the numbers", "GET", "/data.bin", "Range: bytes= 3 - 5 \r\n", 200,
+       "0123456789", nullptr},
+      {"a number too large", "GET", "/data.bin", "Range: bytes=0-99999999999999999999\r\n", 200,
+       "0123456789", nullptr},
+      {"two Range fields", "GET", "/data.bin", "Range: bytes=2-5\r\nRange: bytes=0-1\r\n", 200,
+       "0123456789", nullptr},
+      {"a range of a HEAD", "HEAD", "/data.bin", "Range: bytes=abc\r\n", 200, "", nullptr},
+      // A valid range is answered, or refused when it lies beyond the end.
+      {"a range", "GET", "/data.bin", "Range: bytes=2-5\r\n", 206, "2345", "bytes 2-5/10"},
+      {"a range beyond the end", "GET", "/data.bin", "Range: bytes=999999-\r\n", 416, "",
+       "bytes */10"},
+      // The query names no file and does not count for the length of the path.
+      {"a long query", "GET", "/data.bin?" + longQuery, "", 200, "0123456789", nullptr},
+      {"a long query of a POST", "POST", "/data.bin?" + longQuery, "", 200, "0123456789", nullptr},
+      {"a query with a question mark", "GET", "/data.bin?a=1?b=2", "", 200, "0123456789", nullptr},
+      {"a query with a range", "GET", "/data.bin?a?b", "Range: bytes=7-\r\n", 206, "789",
+       "bytes 7-9/10"},
+      // A target in absolute form that names this server is served as its path.
+      {"absolute form", "GET", "http://127.0.0.1:PORT/data.bin", "", 200, "0123456789", nullptr},
+      {"absolute form by name", "GET", "http://LocalHost:PORT/app/scripts/app.js?v=2", "", 200,
+       "var app = 1;\n", nullptr},
+      {"absolute form without a path", "GET", "http://127.0.0.1:PORT", "", 200,
+       "<html><body>Hello</body></html>", nullptr},
+      {"absolute form of a POST", "POST", "http://127.0.0.1:PORT/data.bin", "", 200, "0123456789",
+       nullptr},
+      // Refusals that stay.
+      {"absolute form of another host", "GET", "http://evil.example:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form of another port", "GET", "http://127.0.0.1:1/data.bin", "", 403, "", nullptr},
+      {"absolute form of another scheme", "GET", "https://127.0.0.1:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form with a user", "GET", "http://user@127.0.0.1:PORT/data.bin", "", 403, "",
+       nullptr},
+      {"absolute form with another Host", "GET", "http://127.0.0.1:PORT/data.bin",
+       "Host: evil.example\r\n", 403, "", nullptr},
+      {"absolute form climbing out", "GET", "http://127.0.0.1:PORT/../secret.txt", "", 404, "",
+       nullptr},
+      {"another Host", "GET", "/data.bin", "Host: evil.example\r\n", 403, "", nullptr},
+      {"an empty Host", "GET", "/data.bin", "Host:\r\n", 403, "", nullptr},
+      {"climbing out", "GET", "/../secret.txt", "", 404, "", nullptr},
+      {"climbing out encoded", "GET", "/%2e%2e/secret.txt?x?y", "", 404, "", nullptr},
+      {"a path too long", "GET", "/" + QByteArray(2100, 'p'), "", 404, "", nullptr},
+      {"PUT", "PUT", "/data.bin", "Content-Length: 1\r\n", 405, "", nullptr},
+      {"DELETE", "DELETE", "/data.bin?x?y", "", 405, "", nullptr},
+      {"a request line too long", "GET", "/data.bin?" + QByteArray(9000, 'q'), "", 414, "",
+       nullptr},
+      {"a head too long", "GET", "/data.bin", "Cookie: " + QByteArray(17000, 'c') + "\r\n", 431, "",
+       nullptr},
+  };
+  const QByteArray p = QByteArray::number(port);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray headers = QByteArray(c.Headers).replace("PORT", p);
+    if (!headers.contains("Host:"))
+      headers += HostLine(port);
+    QByteArray request = c.Method + ' ' + QByteArray(c.Target).replace("PORT", p) +
+                         " HTTP/1.1\r\nConnection: close\r\n" + headers;
+    if (c.Method == "POST")
+      request += "Content-Length: 3\r\n\r\nx=1";
+    else if (c.Method == "PUT")
+      request += "\r\nx";
+    else
+      request += "\r\n";
+    const int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, request));
+    const TAnswer answer = ParseAnswers(ReadToEnd(fd), {c.Method == "HEAD"}).value(0);
+    ::close(fd);
+    EXPECT_EQ(answer.Status, c.Status);
+    if (c.Status != 414 && c.Status != 431) { // refused before the handlers see the request
+      EXPECT_EQ(answer.Headers.value("server"), QByteArray("Mavorin Debugger (Indy powered)"));
+    }
+    if (c.Status == 200 || c.Status == 206 || c.Status == 416) {
+      EXPECT_EQ(answer.Body, c.Body);
+    } else {
+      EXPECT_FALSE(answer.Body.contains("0123456789") || answer.Body.contains("secret"));
+    }
+    if (c.Method == "HEAD") {
+      EXPECT_EQ(answer.Headers.value("content-length"), QByteArray("10"));
+    }
+    if (c.ContentRange) {
+      EXPECT_EQ(answer.Headers.value("content-range"), QByteArray(c.ContentRange));
+    } else {
+      EXPECT_FALSE(answer.Headers.contains("content-range"));
+    }
+  }
 }
 
 TEST_F(PreviewServerTest, LargeFilesAreStreamedAndRebuiltFilesServedAtOnce) {
@@ -731,6 +843,111 @@ TEST_F(PreviewServerTest, KeptConnectionsAnswerRequestsSentTogetherAndAreClosedO
 
   EXPECT_EQ(ReadOneAnswer(fd, false).Body, QByteArray("var app = 1;\n"));
   ::close(fd);
+}
+
+// Reads from `fd` until `until` bytes of the body of `expected` have come (or the connection ends),
+// checking each against it; `got` counts what came so far. False at the first byte that differs.
+bool ReadBodyOn(int fd, const QByteArray &expected, qint64 until, qint64 &got) {
+  char buffer[65536];
+  while (got < until) {
+    const ssize_t n = ::recv(fd, buffer, qMin<qint64>(sizeof(buffer), until - got), 0);
+    if (n <= 0)
+      return true;
+    if (std::memcmp(buffer, expected.constData() + got, static_cast<std::size_t>(n)) != 0)
+      return false;
+    got += n;
+  }
+  return true;
+}
+
+// Clients that stop reading an answer for a while (a media element stops once its buffer is full)
+// and then read on get all of it: a pause longer than any time a reader had to take the next
+// bytes before. Meanwhile they hold none of the server's workers: with more of them than workers,
+// another request is answered during the pause. Stopping the server ends their connections.
+TEST_F(PreviewServerTest, ReadersThatPauseGetEveryByteAndHoldNoWorker) {
+  // More than the connections' buffers hold, so that the server waits for each reader.
+  QByteArray big(32 * 1024 * 1024, '\0');
+  for (qsizetype i = 0; i < big.size(); ++i)
+    big[i] = static_cast<char>((i * 7) ^ (i >> 16));
+  Write(root + "/media.bin", big);
+
+  struct TReader {
+    int Fd = -1;
+    qint64 Got = 0;
+  };
+  std::vector<TReader> readers(TPreviewHttpServer::kWorkers + 2);
+  for (TReader &reader : readers) {
+    reader.Fd = Connect(port, "127.0.0.1", 64 * 1024);
+    ASSERT_GE(reader.Fd, 0);
+    ASSERT_TRUE(SendAll(reader.Fd, "GET /media.bin HTTP/1.1\r\n" + HostLine(port) +
+                                       "Connection: close\r\n\r\n"));
+    QByteArray head;
+    char byte;
+    while (!head.endsWith("\r\n\r\n") && ::recv(reader.Fd, &byte, 1, 0) == 1)
+      head.append(byte);
+    const TAnswer answer = ParseAnswers(head, {true}).value(0);
+    ASSERT_EQ(answer.Status, 200);
+    ASSERT_EQ(answer.Headers.value("content-length"), QByteArray::number(big.size()));
+    ASSERT_TRUE(ReadBodyOn(reader.Fd, big, 1024 * 1024, reader.Got));
+    ASSERT_EQ(reader.Got, 1024 * 1024);
+  }
+
+  // The pause: longer than the two seconds a reader had before. Another request is answered
+  // meanwhile, before any of the readers reads on.
+  auto other = std::async(std::launch::async, [&] { return Get(port, "/data.bin"); });
+  QThread::sleep(5);
+  const TAnswer answer = other.get();
+  EXPECT_EQ(answer.Status, 200);
+  EXPECT_EQ(answer.Body, QByteArray("0123456789"));
+
+  for (std::size_t i = 0; i + 1 < readers.size(); ++i) {
+    SCOPED_TRACE(i);
+    TReader &reader = readers[i];
+    EXPECT_TRUE(ReadBodyOn(reader.Fd, big, big.size(), reader.Got)) << "bytes that differ";
+    EXPECT_EQ(reader.Got, big.size());
+    char byte;
+    EXPECT_EQ(::recv(reader.Fd, &byte, 1, 0), 0); // and then the end
+    ::close(reader.Fd);
+  }
+
+  // One still pausing as the server stops: its connection is closed by then.
+  const int last = readers.back().Fd;
+  EXPECT_GE(AcceptedSocketOf(last), 0);
+  server.Stop();
+  EXPECT_LT(AcceptedSocketOf(last), 0);
+  ::close(last);
+}
+
+// A client that takes nothing of an answer for the write time-out has gone away: its connection
+// is closed, and what it had not taken is not sent.
+TEST(PreviewHttpServer, AReaderThatTakesNothingForTheWriteTimeOutIsLetGo) {
+  constexpr std::uint64_t length = 64 * 1024 * 1024;
+  TPreviewThreads threads(TPreviewHttpServer::kThreads);
+  TPreviewHttpServer server;
+  server.set_write_timeout(1, 0);
+  server.Get("/.*", [](const httplib::Request &req, httplib::Response &res) {
+    res.status = 200;
+    TPreviewHttpServer::SendBody(req, res, length, "application/octet-stream",
+                                 [](std::uint64_t, char *buffer, std::size_t size) {
+                                   std::memset(buffer, 'x', size);
+                                   return size;
+                                 });
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  server.Start(threads);
+
+  const int fd = Connect(static_cast<quint16>(port), "127.0.0.1", 64 * 1024);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, "GET /file HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  char buffer[16];
+  ASSERT_EQ(::recv(fd, buffer, sizeof(buffer), MSG_PEEK), static_cast<ssize_t>(sizeof(buffer)));
+  EXPECT_TRUE(Mavorin::Test::WaitUntil([&] { return AcceptedSocketOf(fd) < 0; }))
+      << "the connection is kept";
+  EXPECT_LT(static_cast<std::uint64_t>(ReadToEnd(fd).size()), length);
+  ::close(fd);
+  server.Close();
+  server.EndWorkers();
 }
 
 // The server posts its report to this thread before it answers: once an answer is in, what was
