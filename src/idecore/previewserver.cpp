@@ -340,13 +340,16 @@ bool TPreviewServer::Start(const QString &rootDir, quint16 port, QString *error)
         const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         // Only pages of this server may talk to it: a page of another site that got its name
         // pointed at 127.0.0.1 still sends its own name as Host. A target in absolute form has
-        // to name this server too. Refused before any body is read, so the connection closes
-        // after the answer.
+        // to name this server instead, and then the Host field's value counts for nothing (HTTP
+        // has the target's host replace it; a browser sends that form only to a proxy). Refused
+        // before any body is read, so the connection closes after the answer.
         std::string origin;
-        if (req.get_header_value_count("Host") != 1 ||
-            !PreviewHostAllowed(QByteArray::fromStdString(req.get_header_value("Host")),
-                                self->Port) ||
-            !self->OwnTarget(req, origin)) {
+        const bool ownTarget = self->OwnTarget(req, origin);
+        const bool absoluteForm = ownTarget && origin != req.target;
+        if (req.get_header_value_count("Host") != 1 || !ownTarget ||
+            (!absoluteForm &&
+             !PreviewHostAllowed(QByteArray::fromStdString(req.get_header_value("Host")),
+                                 self->Port))) {
           TPreviewHttpServer::CloseAfterAnswer();
           SetPlainBody(res, 403, "403 Forbidden");
           return httplib::Server::HandlerResponse::Handled;

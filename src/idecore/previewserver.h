@@ -2,9 +2,9 @@
 // The local web server that shows a compiled app in the preview panel and in external browsers.
 // It serves the plain files of one folder (the app's www output) on the loopback interface only,
 // and only to requests addressed to it by that name (Host 127.0.0.1:<port> or localhost:<port>,
-// and the same in a target of absolute form; any other gets 403, so a page of another site cannot
-// read the app through a name of its own that points at this machine). GET, HEAD and POST are
-// answered alike, every other method gets 405. Bodies are streamed from disk per request (a
+// or the same in a target of absolute form, which then stands for the Host field; any other gets
+// 403, so a page of another site cannot read the app through a name of its own that points at
+// this machine). GET, HEAD and POST are answered alike, every other method gets 405. Bodies are streamed from disk per request (a
 // rebuilt app is served at once), a single byte range is honoured and a Range header that cannot
 // be used is ignored. A client that pauses while it reads a body (a media element with its buffer
 // full) gets the rest when it reads on, without holding a thread meanwhile. A request head has to

@@ -428,6 +428,9 @@ TEST_F(PreviewServerTest, WellFormedRequestsAreServedAndRefusalsStay) {
        "<html><body>Hello</body></html>", nullptr},
       {"absolute form of a POST", "POST", "http://127.0.0.1:PORT/data.bin", "", 200, "0123456789",
        nullptr},
+      // Its host replaces the Host field's.
+      {"absolute form with another Host", "GET", "http://127.0.0.1:PORT/data.bin",
+       "Host: evil.example\r\n", 200, "0123456789", nullptr},
       // Refusals that stay.
       {"absolute form of another host", "GET", "http://evil.example:PORT/data.bin", "", 403, "",
        nullptr},
@@ -436,8 +439,8 @@ TEST_F(PreviewServerTest, WellFormedRequestsAreServedAndRefusalsStay) {
        nullptr},
       {"absolute form with a user", "GET", "http://user@127.0.0.1:PORT/data.bin", "", 403, "",
        nullptr},
-      {"absolute form with another Host", "GET", "http://127.0.0.1:PORT/data.bin",
-       "Host: evil.example\r\n", 403, "", nullptr},
+      {"absolute form of another host with this Host", "GET", "http://evil.example/data.bin", "",
+       403, "", nullptr},
       {"absolute form climbing out", "GET", "http://127.0.0.1:PORT/../secret.txt", "", 404, "",
        nullptr},
       {"another Host", "GET", "/data.bin", "Host: evil.example\r\n", 403, "", nullptr},
