@@ -143,22 +143,13 @@ protected:
   // MAVORIN_CALL_DELAY_MS); `killed` when it ended by a signal.
   RunResult UnderShim(const QStringList &settings, const QStringList &args,
                       bool *killed = nullptr) {
-    QProcessEnvironment env = Environment();
-    env.insert("LD_PRELOAD", MAVORIN_KILL_SHIM);
-    // A sanitizer build's program takes the preloaded shim before its runtime.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    for (const QString &setting : settings)
-      env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QProcess p;
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    // As from a terminal, whatever this test run ignores.
-    p.setChildProcessModifier([] {
-      std::signal(SIGINT, SIG_DFL);
-      std::signal(SIGHUP, SIG_DFL);
-      std::signal(SIGTERM, SIG_DFL);
-    });
-    p.start(Program(), args);
+    // A sanitizer build's program takes the preloaded shim before its runtime.
+    Start(p, args,
+          QStringList{QStringLiteral("LD_PRELOAD=" MAVORIN_KILL_SHIM),
+                      "ASAN_OPTIONS=" + Environment().value("ASAN_OPTIONS") +
+                          ":verify_asan_link_order=0"} +
+              settings);
     EXPECT_TRUE(p.waitForFinished(kHangGuardMs)) << "MavorinCLI did not end";
     if (killed)
       *killed = p.exitStatus() == QProcess::CrashExit;
