@@ -380,7 +380,14 @@ void TRunCommands::RunApp(TAppModule *app) {
   }
   FLaunchedAppID = app->GUIDText();
   FRootDirPath = QFileInfo(index).absolutePath();
-  const int port = ProgramConfig().Debugger.PreviewPort();
+  const Shared::TDebuggerConfig &debugger = ProgramConfig().Debugger;
+  const int port = debugger.PreviewPort();
+  // A stored port that is none (hand-edited) is kept as it is; the run says which port it takes.
+  if (!debugger.ServerPortIsAPort())
+    host_.LogCompiler(mvr::format(Tr("The preview server port in the program options is \"%s\", "
+                                     "which is not a port from 1 to 65535: the server listens on "
+                                     "port %d"),
+                                  debugger.StoredServerPort(), port));
   QString error;
   if (!HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
     if (error.isEmpty())
