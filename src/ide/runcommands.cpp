@@ -139,6 +139,7 @@ void TRunCommands::Install() {
   host.RegisterCommand(
       QStringLiteral("RunAppAction"), [this] { RunApp(AppsModule().CurrentApp()); },
       [this] { return CanRun(); });
+  window_.SetWhyOff(QStringLiteral("RunAppAction"), [this] { return WhyRunIsOff(); });
   host.RegisterCommand(
       QStringLiteral("StopRunAppAction"),
       [this] {
@@ -180,6 +181,23 @@ bool TRunCommands::CanCompile() const {
 
 bool TRunCommands::CanRun() const {
   return !FIsAppCompiling && !FIsAppRunning && TAppOutputFiles::Exists(TAppOutputFiles::Index);
+}
+
+QString TRunCommands::WhyRunIsOff() const {
+  const TAppModule *app = AppsModule().CurrentApp();
+  if (!app || FIsAppCompiling || FIsAppRunning || CanRun())
+    return QString();
+  const QString outputDir = app->FilePath.isEmpty() ? QString() : app->GetOutputDir();
+  if (outputSeen_.OutputDir != outputDir ||
+      outputSeen_.Generation != TAppOutputFiles::Generation()) {
+    outputSeen_.OutputDir = outputDir;
+    outputSeen_.Generation = TAppOutputFiles::Generation();
+    outputSeen_.NoWholeApp = !outputDir.isEmpty() && TCompilerModule::LeftNoWholeApp(outputDir);
+  }
+  // Run would say the same, and serve nothing.
+  if (outputSeen_.NoWholeApp)
+    return IdeCore::NoWholeAppText();
+  return Tr("There is no compiled app to run: compile the app first");
 }
 
 // ---- compile ------------------------------------------------------------------------------------

@@ -397,6 +397,12 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_FALSE(Shown().contains(noApp)) << Shown().join('\n').toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
       EXPECT_FALSE(Enabled("RunAppAction"));
+      // Said where the user looks: the command's tip, and a line when its key is pressed.
+      EXPECT_EQ(form->Action("RunAppAction")->toolTip(), noApp);
+      QApplication::setActiveWindow(form.get());
+      QTest::keyClick(form.get(), Qt::Key_F8);
+      EXPECT_EQ(CompilationLines().mid(lines.size()), QStringList{noApp});
+      EXPECT_TRUE(run->RunningAppID().isEmpty());
     }
     run->StopApp();
   }
