@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -102,7 +106,50 @@ public:
   void polish(QPalette &palette) override { palette = palette_; }
   using QProxyStyle::polish;
 
+  // The "»" of the buttons where the menu bar and the tool bars fold away what does not fit:
+  // Fusion's own are dark grey pictures, all but lost on the dark window. These are drawn in the
+  // theme's button text colour.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                     const QWidget *widget) const override {
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+      return QProxyStyle::standardIcon(icon, option, widget);
+    const Qt::LayoutDirection direction = option   ? option->direction
+                                          : widget ? widget->layoutDirection()
+                                                   : QGuiApplication::layoutDirection();
+    return ExtensionIcon(icon == SP_ToolBarVerticalExtensionButton, direction == Qt::RightToLeft);
+  }
+
 private:
+  // Two chevrons pointing where the folded entries are: after the bar's end (right, or left from
+  // right to left), or below it for a vertical bar.
+  QIcon ExtensionIcon(bool vertical, bool rightToLeft) const {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+      QPixmap pixmap(size, size);
+      pixmap.fill(Qt::transparent);
+      QPainter painter(&pixmap);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(size / 2.0, size / 2.0);
+      if (vertical)
+        painter.rotate(90);
+      else if (rightToLeft)
+        painter.scale(-1, 1);
+      QPen pen(palette_.color(QPalette::Active, QPalette::ButtonText), size / 8.0);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      painter.setPen(pen);
+      const double half = size / 2.0;
+      for (const double x : {-0.3, 0.05}) {
+        const QPointF chevron[] = {
+            {x * half, -0.4 * half}, {(x + 0.3) * half, 0}, {x * half, 0.4 * half}};
+        painter.drawPolyline(chevron, 3);
+      }
+      painter.end();
+      icon.addPixmap(pixmap);
+    }
+    return icon;
+  }
+
   QPalette palette_;
 };
 
