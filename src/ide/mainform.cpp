@@ -522,9 +522,9 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     if (IsAppRunning()) {
       // The question names the app that runs, whichever app is current.
       const TAppModule *app = AppsModule().AppByGUID(runCommands_->LaunchedAppID());
-      const QString question =
-          app ? mvr::format(Tr("%s is running. Confirm close the program?"), app->AppName)
-              : Tr("The debugger is running. Confirm close the program?");
+      const QString question = app ? mvr::format(Tr("%s is running. Confirm close the program?"),
+                                                 AppsModule().NameOf(app))
+                                   : Tr("The debugger is running. Confirm close the program?");
       if (!Confirm(question, false))
         return;
     }
