@@ -111,6 +111,12 @@ TMvIdeMainForm::TMvIdeMainForm(QWidget *parent)
   for (const QString &id : commands_->Ids())
     addAction(commands_->Action(id));
   connect(commands_, &TCommandActions::ran, this, [this] { UpdateActions(); });
+  // A command asked for by its key while it is off says why, where the run lines go.
+  connect(commands_, &TCommandActions::refused, this, [this](const QString &, const QString &why) {
+    messagesDock_->show();
+    messagesDock_->raise();
+    LogCompiler(why);
+  });
   // The enabling rules follow the documents: each registry announces what its documents did, and
   // the window updates at once (Ctrl+S right after a first edit saves).
   connect(&AppsModule(), &TAppsModule::documentsChanged, this, [this] { UpdateActions(); });
@@ -228,6 +234,10 @@ void TMvIdeMainForm::ApplyCaption() {
 }
 
 QAction *TMvIdeMainForm::Action(const QString &name) { return commands_->Action(name); }
+
+void TMvIdeMainForm::SetWhyOff(const QString &id, std::function<QString()> why) {
+  commands_->SetWhyOff(id, std::move(why));
+}
 
 QStringList TMvIdeMainForm::ActionNames() const { return commands_->Ids(); }
 
@@ -512,9 +522,9 @@ void TMvIdeMainForm::closeEvent(QCloseEvent *event) {
     if (IsAppRunning()) {
       // The question names the app that runs, whichever app is current.
       const TAppModule *app = AppsModule().AppByGUID(runCommands_->LaunchedAppID());
-      const QString question =
-          app ? mvr::format(Tr("%s is running. Confirm close the program?"), app->AppName)
-              : Tr("The debugger is running. Confirm close the program?");
+      const QString question = app ? mvr::format(Tr("%s is running. Confirm close the program?"),
+                                                 AppsModule().NameOf(app))
+                                   : Tr("The debugger is running. Confirm close the program?");
       if (!Confirm(question, false))
         return;
     }

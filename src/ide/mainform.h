@@ -65,6 +65,7 @@ public:
   // IRunHost
   QWidget *RunWindow() override { return this; }
   Mavorin::Designtime::IMainHost &RunMainHost() override { return *this; }
+  void SetWhyOff(const QString &id, std::function<QString()> why) override;
 
   // Start-up pieces (called in order by the program).
   void ApplyCaption();

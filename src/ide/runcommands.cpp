@@ -139,6 +139,7 @@ void TRunCommands::Install() {
   host.RegisterCommand(
       QStringLiteral("RunAppAction"), [this] { RunApp(AppsModule().CurrentApp()); },
       [this] { return CanRun(); });
+  window_.SetWhyOff(QStringLiteral("RunAppAction"), [this] { return WhyRunIsOff(); });
   host.RegisterCommand(
       QStringLiteral("StopRunAppAction"),
       [this] {
@@ -180,6 +181,23 @@ bool TRunCommands::CanCompile() const {
 
 bool TRunCommands::CanRun() const {
   return !FIsAppCompiling && !FIsAppRunning && TAppOutputFiles::Exists(TAppOutputFiles::Index);
+}
+
+QString TRunCommands::WhyRunIsOff() const {
+  const TAppModule *app = AppsModule().CurrentApp();
+  if (!app || FIsAppCompiling || FIsAppRunning || CanRun())
+    return QString();
+  const QString outputDir = app->FilePath.isEmpty() ? QString() : app->GetOutputDir();
+  if (outputSeen_.OutputDir != outputDir ||
+      outputSeen_.Generation != TAppOutputFiles::Generation()) {
+    outputSeen_.OutputDir = outputDir;
+    outputSeen_.Generation = TAppOutputFiles::Generation();
+    outputSeen_.NoWholeApp = !outputDir.isEmpty() && TCompilerModule::LeftNoWholeApp(outputDir);
+  }
+  // Run would say the same, and serve nothing.
+  if (outputSeen_.NoWholeApp)
+    return IdeCore::NoWholeAppText();
+  return Tr("There is no compiled app to run: compile the app first");
 }
 
 // ---- compile ------------------------------------------------------------------------------------
@@ -381,7 +399,14 @@ void TRunCommands::RunApp(TAppModule *app) {
   }
   FLaunchedAppID = app->GUIDText();
   FRootDirPath = QFileInfo(index).absolutePath();
-  const int port = ProgramConfig().Debugger.PreviewPort();
+  const Shared::TDebuggerConfig &debugger = ProgramConfig().Debugger;
+  const int port = debugger.PreviewPort();
+  // A stored port that is none (hand-edited) is kept as it is; the run says which port it takes.
+  if (!debugger.ServerPortIsAPort())
+    host_.LogCompiler(mvr::format(Tr("The preview server port in the program options is \"%s\", "
+                                     "which is not a port from 1 to 65535: the server listens on "
+                                     "port %d"),
+                                  debugger.StoredServerPort(), port));
   QString error;
   if (!HTTPServer_->Start(FRootDirPath, static_cast<quint16>(port), &error)) {
     if (error.isEmpty())

@@ -45,6 +45,8 @@ public:
   virtual Designtime::IMainHost &RunMainHost() = 0;
   virtual QDockWidget *MessagesDockPanel() const = 0;
   virtual QToolBar *MainToolBar() const = 0;
+  // The window's command `id` says why it is off (TCommandActions::SetWhyOff).
+  virtual void SetWhyOff(const QString &id, std::function<QString()> why) = 0;
 };
 
 // What Run and the code minimizer do first with the app's output folder: put back what a
@@ -117,6 +119,11 @@ public:
   // The Run menu's enabling rules.
   bool CanCompile() const;
   bool CanRun() const;
+  // Why Run cannot serve the current app while its rule keeps it off: the last compile did not
+  // end and left no app, or there is no compiled app yet. Empty when it can, and when there is
+  // nothing to tell (no app, a compile or a run under way). The output folder is looked at once
+  // for each app and again after TAppOutputFiles::Refresh, as the rule looks at it.
+  QString WhyRunIsOff() const;
   bool CanStop() const { return FIsAppRunning; }
 
 signals:
@@ -134,6 +141,13 @@ private:
 
   IRunHost &window_;
   Designtime::IMainHost &host_;
+  // What WhyRunIsOff learnt of an output folder, and when.
+  struct TOutputSeen {
+    QString OutputDir;
+    quint64 Generation = 0;
+    bool NoWholeApp = false;
+  };
+  mutable TOutputSeen outputSeen_;
   bool FIsAppCompiling = false;
   bool FIsAppRunning = false;
   QString FRootDirPath;

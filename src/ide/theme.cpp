@@ -4,10 +4,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace Mavorin::Ide {
 
@@ -93,6 +99,57 @@ bool gDarkInterface = false;
 // it caches (the frames of buttons, the arrows of tab bars ...) under the palette's key: again for
 // every widget ever shown, for those of documents closed long ago too. The style's palette is one,
 // shared by every widget that sets none.
+// Two chevrons pointing where the folded entries of a bar are: after the bar's end (right, or left
+// from right to left), or below it for a vertical bar. Drawn at the size asked (the fold buttons
+// are narrow: a picture made larger and scaled down is a blur), in the palette's button text.
+class TChevronsIconEngine : public QIconEngine {
+public:
+  TChevronsIconEngine(const QPalette &palette, bool vertical, bool rightToLeft)
+      : palette_(palette), vertical_(vertical), rightToLeft_(rightToLeft) {}
+
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
+    const double side = std::min(rect.width(), rect.height());
+    if (side <= 0)
+      return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(QRectF(rect).center());
+    if (vertical_)
+      painter->rotate(90);
+    else if (rightToLeft_)
+      painter->scale(-1, 1);
+    const QPalette::ColorGroup group =
+        mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+    QPen pen(palette_.color(group, QPalette::ButtonText), std::max(1.2, side / 7.0));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    // Each chevron a quarter of the side wide, the two with a fifth of it between them.
+    const double high = 0.34 * side, wide = 0.24 * side, gap = 0.2 * side;
+    for (const double left : {-(wide + gap / 2), gap / 2}) {
+      const QPointF chevron[] = {{left, -high}, {left + wide, 0}, {left, high}};
+      painter->drawPolyline(chevron, 3);
+    }
+    painter->restore();
+  }
+
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    return pixmap;
+  }
+
+  QIconEngine *clone() const override {
+    return new TChevronsIconEngine(palette_, vertical_, rightToLeft_);
+  }
+
+private:
+  QPalette palette_;
+  bool vertical_, rightToLeft_;
+};
+
 class TThemeStyle : public QProxyStyle {
 public:
   explicit TThemeStyle(const QPalette &palette)
@@ -102,7 +159,24 @@ public:
   void polish(QPalette &palette) override { palette = palette_; }
   using QProxyStyle::polish;
 
+  // The "»" of the buttons where the menu bar and the tool bars fold away what does not fit:
+  // Fusion's own are dark grey pictures, all but lost on the dark window. These are drawn in the
+  // theme's button text colour.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                     const QWidget *widget) const override {
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+      return QProxyStyle::standardIcon(icon, option, widget);
+    const Qt::LayoutDirection direction = option   ? option->direction
+                                          : widget ? widget->layoutDirection()
+                                                   : QGuiApplication::layoutDirection();
+    return ExtensionIcon(icon == SP_ToolBarVerticalExtensionButton, direction == Qt::RightToLeft);
+  }
+
 private:
+  QIcon ExtensionIcon(bool vertical, bool rightToLeft) const {
+    return QIcon(new TChevronsIconEngine(palette_, vertical, rightToLeft));
+  }
+
   QPalette palette_;
 };
 

@@ -2,6 +2,8 @@
 // A tree of settings that describes itself: every settings class tells its settings once, in
 // file order, through Describe() (name, field and default). Filling the defaults, reading the
 // file and writing it all walk that one description.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,27 @@ public:
   virtual void Describe(IConfigVisitor &v) = 0;
   // Every setting back to its default.
   void ResetToDefaults();
+
+  // An integer setting whose text in the file is no number (a port written in letters) reads as
+  // its default; the text is kept here and written back in its place for as long as the setting
+  // holds the value it had when the text was read: reading and writing the file do not change it.
+  // A write of another value, a number read there or the defaults forget it.
+  // The text the file held for `name` that could not be read, while the setting holds `value`,
+  // the value it had then; empty when there is none or the setting was changed since.
+  QString UnreadText(const char *name, int value) const;
+  void KeepUnreadText(const char *name, const QString &text, int valueAtRead);
+  void ForgetUnreadText(const char *name);
+  // The text to write for `name` when it holds `value`: the text kept for it while the value is
+  // the one it had, else empty (and the text is forgotten: the setting was changed).
+  QString UnreadTextToWrite(const char *name, int value) const;
+
+private:
+  struct TUnread {
+    QString Text;
+    int ValueAtRead = 0;
+  };
+  // Writing the tree (a const walk) forgets the texts of settings changed since.
+  mutable QHash<QByteArray, TUnread> unread_;
 };
 
 } // namespace Mavorin::Shared

@@ -23,10 +23,14 @@ constexpr unsigned kParseOptions =
 
 class WriteVisitor : public IConfigVisitor {
 public:
-  explicit WriteVisitor(pugi::xml_node parent) : parent_(parent) {}
+  WriteVisitor(pugi::xml_node parent, const TConfigObject &object)
+      : parent_(parent), object_(object) {}
 
   void Int(const char *name, int &v, int) override {
-    if (v != kMissingInt)
+    // A text the file held that is no number stays as it was while the setting is unchanged.
+    if (const QString unread = object_.UnreadTextToWrite(name, v); !unread.isEmpty())
+      add(name, unread.toUtf8());
+    else if (v != kMissingInt)
       add(name, QByteArray::number(v));
   }
   void Int64(const char *name, qint64 &v, qint64) override {
@@ -54,7 +58,7 @@ public:
   }
   void Object(const char *name, TConfigObject &o) override {
     pugi::xml_node e = parent_.append_child(name);
-    WriteVisitor inner(e);
+    WriteVisitor inner(e, o);
     o.Describe(inner);
     if (!e.first_child())
       parent_.remove_child(e);
@@ -67,6 +71,7 @@ private:
     e.append_child(pugi::node_pcdata).set_value(text.constData());
   }
   pugi::xml_node parent_;
+  const TConfigObject &object_;
 };
 
 // --- reading -----------------------------------------------------------------------------------
@@ -130,18 +135,21 @@ bool ParseConfigInt(const QString &raw, int &out) {
 
 class ReadVisitor : public IConfigVisitor {
 public:
-  ReadVisitor(pugi::xml_node element, bool attrForm, QStringList &errors)
-      : element_(element), attrForm_(attrForm), errors_(errors) {}
+  ReadVisitor(pugi::xml_node element, bool attrForm, QStringList &errors, TConfigObject &object)
+      : element_(element), attrForm_(attrForm), errors_(errors), object_(object) {}
 
   void Int(const char *name, int &v, int) override {
     QString text;
     if (!scalar(name, text))
       return;
     int parsed = 0;
-    if (ParseConfigInt(text, parsed))
+    if (ParseConfigInt(text, parsed)) {
       v = parsed;
-    else
+      object_.ForgetUnreadText(name);
+    } else {
       errors_ << mvr::format("Invalid integer value (%s).", text);
+      object_.KeepUnreadText(name, text, v);
+    }
   }
   void Int64(const char *name, qint64 &v, qint64) override {
     QString text;
@@ -222,7 +230,7 @@ public:
     pugi::xml_node e = ChildElementCI(element_, name);
     if (!e)
       return;
-    ReadVisitor inner(e, attrForm_, errors_);
+    ReadVisitor inner(e, attrForm_, errors_, o);
     o.Describe(inner);
   }
   void Secret(const char *, QString &) override {}
@@ -248,6 +256,7 @@ private:
   pugi::xml_node element_;
   bool attrForm_;
   QStringList &errors_;
+  TConfigObject &object_;
 };
 
 } // namespace
@@ -256,7 +265,7 @@ QByteArray WriteConfigXml(TConfigObject &tree, const char *treeName) {
   pugi::xml_document doc;
   pugi::xml_node data = doc.append_child("data");
   data.append_attribute("PropFormat").set_value("node");
-  WriteVisitor writer(data.append_child(treeName));
+  WriteVisitor writer(data.append_child(treeName), tree);
   tree.Describe(writer);
   Xml::SerializeOptions options;
   options.byteOrderMarks = 1;
@@ -283,7 +292,7 @@ QStringList ReadConfigXml(const QByteArray &bytes, const char *treeName, TConfig
   pugi::xml_node element = ChildElementCI(root, treeName);
   if (!element)
     return errors;
-  ReadVisitor reader(element, attrForm, errors);
+  ReadVisitor reader(element, attrForm, errors, tree);
   tree.Describe(reader);
   return errors;
 }

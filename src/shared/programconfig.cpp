@@ -107,6 +107,15 @@ int TDebuggerConfig::PreviewPort() const {
                                                                       : kDefaultServerPort;
 }
 
+QString TDebuggerConfig::StoredServerPort() const {
+  const QString unread = UnreadText("ServerPort", ServerPort);
+  return unread.isEmpty() ? QString::number(ServerPort) : unread;
+}
+
+bool TDebuggerConfig::ServerPortIsAPort() const {
+  return UnreadText("ServerPort", ServerPort).isEmpty() && ServerPort == PreviewPort();
+}
+
 void TBehaviourConfig::Describe(IConfigVisitor &v) {
   v.Int64("ExecCount", ExecCount, 0);
   v.Bool("ShowWelcomePage", ShowWelcomePage, true);

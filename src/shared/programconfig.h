@@ -49,9 +49,14 @@ public:
   double ZoomFactor;
   void Describe(IConfigVisitor &v) override;
   // The port the preview server listens on and the previews open: ServerPort when it is a port
-  // number (kMinServerPort to kMaxServerPort), else the default port (a hand-edited 0, -1 or
-  // 70000).
+  // number (kMinServerPort to kMaxServerPort), else the default port (a hand-edited 0, -1,
+  // 70000 or a text that is no number).
   int PreviewPort() const;
+  // ServerPort as the file holds it: the number, or the text there that is no number (the
+  // setting then has its default, and the file keeps the text until the port is changed).
+  QString StoredServerPort() const;
+  // The stored port is a port number (PreviewPort() is that port).
+  bool ServerPortIsAPort() const;
 };
 
 class TBehaviourConfig : public TConfigObject {

@@ -341,7 +341,9 @@ TEST_F(AppDocs, CloseAllAsksFromTheLastAppAndStopsWhereTheAnswersSay) {
 }
 
 // Close all and Close others ask every question before any document closes: a Cancel, at an
-// app or at a file document, leaves every one open with its changes, those answered No too.
+// app or at a file document, leaves every one open with its changes, those answered No too. Each
+// question comes with its document's tab in front; once Close others has closed the others, the
+// kept app's tab is in front again.
 TEST_F(AppDocs, CloseAllAndCloseOthersAskEveryQuestionBeforeClosingAny) {
   InstallAppCommands();
   TempDir dir;
@@ -374,13 +376,22 @@ TEST_F(AppDocs, CloseAllAndCloseOthersAskEveryQuestionBeforeClosingAny) {
     const size_t openApps = AppsModule().AppsList().size();
     messages.Shown.clear();
     messages.Answers = c.Answers;
+    // The tabs in front as the questions show: the last app, the one before, then the file.
+    const QList<QWidget *> asked = {apps[2]->DockPanel(), apps[1]->DockPanel(), file->DockPanel()};
+    QWidget *const kept = apps[0]->DockPanel();
+    QList<QWidget *> fronts;
     messages.OnShow = [&] {
       EXPECT_EQ(AppsModule().AppsList().size(), openApps) << "an app closed before a question";
       EXPECT_TRUE(file) << "the file closed before a question";
+      fronts << host.site.currentWidget();
     };
     ASSERT_TRUE(host.Run(c.Command));
     messages.OnShow = nullptr;
     EXPECT_EQ(messages.Shown.size(), c.Answers.size());
+    EXPECT_EQ(fronts, asked.mid(0, fronts.size())) << "a question with another tab in front";
+    if (c.AppsLeft == 1) {
+      EXPECT_EQ(host.site.currentWidget(), kept) << "the kept app is not in front";
+    }
     EXPECT_EQ(AppsModule().AppsList().size(), size_t(c.AppsLeft));
     EXPECT_EQ(CodeEditorsModule().EditorsList().size(), size_t(c.FilesLeft));
     for (size_t i = 1; i < apps.size(); ++i)
@@ -459,16 +470,99 @@ TEST_F(AppDocs, ClosingAnAppWhileItSearchesIsRefused) {
   EXPECT_TRUE(app->Close());
 }
 
+// The close button of a tab behind another: the question comes with that app's tab in front.
 TEST_F(AppDocs, TheTabCloseButtonRunsTheCloseQuery) {
   TAppModule *app = AppsModule().CreateApp(360, 640);
   app->SetIsModified(true);
+  TAppModule *front = AppsModule().CreateApp(360, 640);
+  ASSERT_EQ(host.site.currentWidget(), front->DockPanel());
+  QList<QWidget *> fronts;
+  messages.OnShow = [&] { fronts << host.site.currentWidget(); };
   messages.Answers = {mrCancel};
-  emit host.site.tabCloseRequested(0);
-  EXPECT_EQ(AppsModule().AppsList().size(), 1u);
+  emit host.site.tabCloseRequested(host.site.indexOf(app->DockPanel()));
+  EXPECT_EQ(AppsModule().AppsList().size(), 2u);
+  EXPECT_EQ(fronts, QList<QWidget *>{app->DockPanel()});
   messages.Answers = {mrNo};
-  emit host.site.tabCloseRequested(0);
-  EXPECT_TRUE(AppsModule().AppsList().empty());
-  EXPECT_EQ(host.site.count(), 0);
+  emit host.site.tabCloseRequested(host.site.indexOf(app->DockPanel()));
+  messages.OnShow = nullptr;
+  ASSERT_EQ(AppsModule().AppsList().size(), 1u);
+  EXPECT_EQ(AppsModule().AppsList().front().get(), front);
+  EXPECT_EQ(host.site.count(), 1);
+}
+
+// Two open apps of one name (two copies of Hello): the questions and warnings about each name its
+// folder too, in the close of all (Exit, Close all) and in its own close (Close others, its tab's
+// close button); an app whose name no other open app has is named as ever.
+TEST_F(AppDocs, TwoOpenAppsOfOneNameAreToldApartByTheirFolders) {
+  InstallAppCommands();
+  TempDir dir;
+  const QString first = CopyHello(dir.File("one")), second = CopyHello(dir.File("two"));
+  const auto folder = [](const QString &project) {
+    return QDir::toNativeSeparators(QFileInfo(project).absolutePath());
+  };
+  const QString firstName = "Hello (" + folder(first) + ")";
+  const QString secondName = "Hello (" + folder(second) + ")";
+  const QString ask = "%1 is modified. Do you want to save the changes?";
+  const QString askOwn = "The %1 app is modified. Do you want to save the changes?";
+  const QString busy = "%1 app is busy searching for some text...";
+  const struct {
+    const char *Name;
+    bool BothOpen;
+    std::function<void(TAppModule *a, TAppModule *b)> Do;
+    QStringList Said;
+  } rows[] = {
+      {"close all",
+       true,
+       [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); },
+       {ask.arg(secondName), ask.arg(firstName)}},
+      {"close others, the first kept",
+       true,
+       [this](TAppModule *a, TAppModule *) {
+         AppsModule().SetCurrentApp(a);
+         host.Run("CloseOthersAction");
+       },
+       {askOwn.arg(secondName)}},
+      {"the tab's close button",
+       true,
+       [this](TAppModule *a, TAppModule *) {
+         emit host.site.tabCloseRequested(host.site.indexOf(a->DockPanel()));
+       },
+       {askOwn.arg(firstName)}},
+      {"busy searching, close all",
+       true,
+       [](TAppModule *, TAppModule *b) {
+         b->InTextSearch = true;
+         AppsModule().CloseAll();
+         b->InTextSearch = false;
+       },
+       {busy.arg(secondName)}},
+      {"one app: its name alone",
+       false,
+       [](TAppModule *, TAppModule *) { AppsModule().CloseAll(); },
+       {ask.arg("Hello")}},
+      {"one app, its own close",
+       false,
+       [](TAppModule *a, TAppModule *) { a->Close(); },
+       {askOwn.arg("Hello")}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TAppModule *a = AppsModule().OpenApp(first);
+    TAppModule *b = row.BothOpen ? AppsModule().OpenApp(second) : nullptr;
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->AppName, "Hello");
+    a->SetIsModified(true);
+    if (b) {
+      ASSERT_EQ(b->AppName, "Hello");
+      b->SetIsModified(true);
+    }
+    messages.Shown.clear();
+    messages.Answers = {mrNo, mrCancel};
+    row.Do(a, b);
+    EXPECT_EQ(Texts(), row.Said);
+    messages.Answers = {mrNoToAll, mrNo};
+    ASSERT_TRUE(AppsModule().CloseAll());
+  }
 }
 
 TEST_F(AppDocs, WhileACompileRunsOnlyTheCompilingAppRefusesToCloseAndSaysWhy) {

@@ -656,6 +656,73 @@ TEST_F(EditorDocs, ClosingAModifiedTabAsksFirst) {
   EXPECT_EQ(ReadBytes(path), "old");
 }
 
+// "The file is modified" names no file: the document asked about is the one in front while it
+// asks, whichever tab was in front before (Close others, the close button of a tab behind); once
+// Close others has closed the others, the kept document is in front again.
+TEST_F(EditorDocs, TheQuestionOfADocumentComesWithItsTabInFront) {
+  InstallAppCommands();
+  const struct {
+    const char *Name;
+    bool CloseOthers; // else the close button of the tab of the second document
+    QList<int> Answers;
+    int Left;
+  } rows[] = {
+      {"close others, No to each", true, {mrNo, mrNo}, 1},
+      {"close others, Cancel at the first", true, {mrCancel}, 3},
+      {"the close button of a tab behind", false, {mrNo}, 2},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TCodeEditorModule *kept = Docs().CreateNewJsEditor();
+    TCodeEditorModule *css = Docs().CreateNewCssEditor();
+    TCodeEditorModule *txt = Docs().CreateNewTxtEditor();
+    Type(css, "a");
+    Type(txt, "b");
+    QWidget *const keptPanel = kept->DockPanel();
+    const QList<QWidget *> asked = row.CloseOthers
+                                       ? QList<QWidget *>{txt->DockPanel(), css->DockPanel()}
+                                       : QList<QWidget *>{css->DockPanel()};
+    host.site.setCurrentWidget(keptPanel);
+    QList<QWidget *> fronts;
+    messages.Shown.clear();
+    messages.OnShow = [&] { fronts << host.site.currentWidget(); };
+    messages.Answers = row.Answers;
+    if (row.CloseOthers)
+      ASSERT_TRUE(host.Run("CloseOthersAction"));
+    else
+      CloseTab(css->DockPanel());
+    messages.OnShow = nullptr;
+    for (const auto &shown : messages.Shown)
+      EXPECT_EQ(shown.Text, "The file is modified. Do you want to save the changes?");
+    EXPECT_EQ(fronts, asked.mid(0, row.Answers.size()));
+    EXPECT_EQ(Docs().EditorsList().size(), size_t(row.Left));
+    if (row.Left == 1) {
+      EXPECT_EQ(host.site.currentWidget(), keptPanel);
+    }
+    messages.Answers = {mrNoToAll};
+    ASSERT_TRUE(Docs().CloseAll());
+  }
+}
+
+// Two documents of one name (two notes.txt of two folders): Close all names each with its folder;
+// a document whose name no other has is named as ever.
+TEST_F(EditorDocs, CloseAllTellsTwoFilesOfOneNameApartByTheirFolders) {
+  TempDir dir;
+  const QString one = Write(dir.File("one/notes.txt"), "1"),
+                two = Write(dir.File("two/notes.txt"), "2"),
+                other = Write(dir.File("two/other.txt"), "3");
+  for (const QString &path : {one, two, other})
+    Type(Docs().OpenFile(path), "x");
+  messages.Answers = {mrNo, mrNo, mrNo};
+  ASSERT_TRUE(Docs().CloseAll());
+  const QString question = "%1 is modified. Do you want to save the changes?";
+  EXPECT_EQ(
+      Texts(),
+      (QStringList{question.arg("other.txt"),
+                   question.arg("notes.txt (" + QDir::toNativeSeparators(dir.File("two")) + ")"),
+                   question.arg("notes.txt (" + QDir::toNativeSeparators(dir.File("one")) + ")")}));
+}
+
 TEST_F(EditorDocs, CloseAllAsksFromTheLastDocumentWithScriptedAnswers) {
   TempDir dir;
   const QString question = "%1 is modified. Do you want to save the changes?";

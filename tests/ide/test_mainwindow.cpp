@@ -3,12 +3,14 @@
 // registered (and while a compile runs), and a registration the table does not allow fails. Its
 // close asks every question before anything closes.
 #include "designer/commands/appcommands.h"
+#include "designer/commands/outputfiles.h"
 #include "designer/documents/appmodule.h"
 #include "designer/documents/appsmodule.h"
 #include "designer/documents/codeeditorsmodule.h"
 #include "designer/editor/codeeditorform.h"
 #include "designer/fakemainhost.h"
 #include "designer/services/ideservices.h"
+#include "ide/compilefixture.h"
 #include "ide/mainform.h"
 #include "ide/mainformend.h"
 #include "ide/programoptionsform.h"
@@ -17,16 +19,22 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
 #include <QPointer>
-#include <Qsci/qsciscintilla.h>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
@@ -247,6 +255,92 @@ TEST_F(MainWindowCommands, TheBrowserSurfaceIsMadeOnlyWhereTheWindowReachesAScre
   // This window, on the tests' platform, with or without a display set.
   ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
   EXPECT_EQ(form->findChild<QOpenGLWidget *>(), nullptr);
+}
+
+// ---- why Run is off --------------------------------------------------------------------------
+
+namespace {
+
+class RunWhyOff : public Mavorin::Test::TCompileTest {};
+
+// The reason in the Run menu's tip over the entry, as a pause of the mouse there shows it.
+QString MenuTipOver(QMenu *menu, QAction *action) {
+  menu->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  const QPoint at = menu->actionGeometry(action).center();
+  QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+  QApplication::sendEvent(menu, &hover);
+  const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  menu->hide();
+  return tip;
+}
+
+} // namespace
+
+// Run is off while the current app has no app to serve, and says why where the user looks: the
+// command's tool tip and status tip (the tool bar button's tip, the menu entry's tip), and a line
+// in the messages panel when its key is pressed. The reasons are Run's own: no compile yet, or a
+// first compile that did not end (its mark says there is no whole app). Once there is an app to
+// serve, the hint is the command's own again and the key runs it.
+TEST_F(RunWhyOff, RunSaysWhyItIsOffInItsHintAndWhenItsKeyIsPressed) {
+  using Mavorin::Designtime::TAppOutputFiles;
+  const QString notCompiled = "There is no compiled app to run: compile the app first";
+  const QString noWholeApp =
+      "The last compile did not end and there is no previous app to run: compile the app first";
+  const QString hint = "Run the existing app compilation";
+  Mavorin::Designtime::TAppModule *app = OpenHello();
+  ASSERT_NE(app, nullptr);
+  const QString out = QDir(app->GetOutputDir()).absolutePath() + "/";
+  QAction *runAction = form->Action("RunAppAction");
+  QMenu *runMenu = form->findChild<QMenu *>("RunMenu");
+  ASSERT_NE(runMenu, nullptr);
+  QApplication::setActiveWindow(form.get());
+  const struct {
+    const char *Name;
+    std::function<void()> Make; // the output folder as the row finds it
+    QString Why;                // empty: Run is on
+  } rows[] = {
+      {"never compiled", [] {}, notCompiled},
+      {"a first compile killed: its mark says there is no whole app",
+       [&] {
+         Mavorin::Test::WriteBytes(out + "www/app/scripts/app.js", "var a;");
+         Mavorin::Test::WriteBytes(out + ".mavorin-compile.unfinished", "no whole app\n");
+       },
+       noWholeApp},
+      {"a compile that ended",
+       [&] {
+         QFile::remove(out + ".mavorin-compile.unfinished");
+         Mavorin::Test::WriteBytes(out + "www/index.html", "<html></html>");
+       },
+       QString()},
+      {"the app's page gone again", [&] { QFile::remove(out + "www/index.html"); }, notCompiled},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    row.Make();
+    TAppOutputFiles::Refresh(); // as the window's activation does
+    form->UpdateActions();
+    EXPECT_EQ(runAction->isEnabled(), row.Why.isEmpty());
+    EXPECT_EQ(runAction->toolTip(), row.Why.isEmpty() ? hint : row.Why);
+    EXPECT_EQ(runAction->statusTip(), row.Why.isEmpty() ? hint : row.Why);
+    EXPECT_EQ(MenuTipOver(runMenu, runAction), row.Why);
+    if (row.Why.isEmpty())
+      continue;
+    const int before = CompilationLines().size();
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(CompilationLines().mid(before), QStringList{row.Why});
+    EXPECT_TRUE(run->RunningAppID().isEmpty());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+  }
+  // Nothing to tell without an app.
+  app->CloseWithoutQuery();
+  form->UpdateActions();
+  EXPECT_FALSE(runAction->isEnabled());
+  EXPECT_EQ(runAction->toolTip(), hint);
+  const int before = CompilationLines().size();
+  QTest::keyClick(form.get(), Qt::Key_F8);
+  EXPECT_EQ(CompilationLines().size(), before);
 }
 
 // ---- the close's questions --------------------------------------------------------------------

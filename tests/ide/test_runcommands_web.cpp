@@ -400,6 +400,12 @@ TEST_F(RunCommandsWeb, RunServesNoHalfMadeApp) {
       EXPECT_FALSE(Shown().contains(noApp)) << Shown().join('\n').toStdString();
       EXPECT_FALSE(QFileInfo::exists(out + "www/index.html"));
       EXPECT_FALSE(Enabled("RunAppAction"));
+      // Said where the user looks: the command's tip, and a line when its key is pressed.
+      EXPECT_EQ(form->Action("RunAppAction")->toolTip(), noApp);
+      QApplication::setActiveWindow(form.get());
+      QTest::keyClick(form.get(), Qt::Key_F8);
+      EXPECT_EQ(CompilationLines().mid(lines.size()), QStringList{noApp});
+      EXPECT_TRUE(run->RunningAppID().isEmpty());
     }
     run->StopApp();
   }
@@ -665,16 +671,32 @@ TEST_F(RunCommandsWeb, ANeverSavedAppIsSavedFirstOrNotCompiled) {
 }
 
 // A port in the configuration that is no port number (hand-edited): the server listens on the
-// default port and the preview opens that same port; never a random port nobody opens.
+// default port and the preview opens that same port; never a random port nobody opens. The run
+// says so in the messages, with the stored value, which stays as it was; a port number is used
+// without a word.
 TEST_F(RunCommandsWeb, APortOutOfRangeRunsOnTheDefaultPort) {
   TAppModule *app = OpenHello();
   ASSERT_NE(app, nullptr);
   TriggerAndWaitForCompile("CompileAppAction");
-  for (const int configured : {0, -1, 65536}) {
-    SCOPED_TRACE(configured);
-    ProgramConfig().Debugger.ServerPort = configured;
+  const QString said = "The preview server port in the program options is \"%1\", which is not a "
+                       "port from 1 to 65535: the server listens on port 8888";
+  const auto runLines = [&] {
+    const QStringList lines = CompilationLines();
+    return lines.mid(lines.lastIndexOf("Launching.") + 1);
+  };
+  form->Action("RunAppAction")->trigger();
+  EXPECT_EQ(runLines(), QStringList());
+  run->StopApp();
+  for (const QByteArray configured : {"0", "-1", "65536", "abc"}) {
+    SCOPED_TRACE(configured.constData());
+    ProgramConfig().LoadFromBytes(
+        "<data PropFormat=\"node\"><TProgramConfig><Debugger><ServerPort>" + configured +
+        "</ServerPort></Debugger></TProgramConfig></data>");
     messages.Shown.clear();
     form->Action("RunAppAction")->trigger();
+    EXPECT_EQ(runLines(), QStringList{said.arg(QString::fromLatin1(configured))});
+    EXPECT_EQ(ProgramConfig().Debugger.StoredServerPort(), QString::fromLatin1(configured))
+        << "the stored port was changed";
     TAppDebuggerDockForm *preview = TRunCommands::DebuggerForm(app);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(TAppDebuggerDockForm::AppIndexUrl(), "http://127.0.0.1:8888");

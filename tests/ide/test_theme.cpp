@@ -1,11 +1,20 @@
 // The interface theme: Fusion with the light or the dark palette, which every widget takes.
 #include "ide/theme.h"
+#include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,6 +73,73 @@ TEST_F(Theme, EveryWidgetSharesTheThemesPalette) {
                 theme.color(QPalette::Disabled, QPalette::Text));
       EXPECT_EQ(palette.cacheKey(), widgets.first()->palette().cacheKey())
           << widget->metaObject()->className();
+    }
+  }
+}
+
+namespace {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Contrast(QRgb a, QRgb b) {
+  const auto luminance = [](QRgb c) {
+    const auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast of a picture's pixels against the colour most of them have (its ground).
+double StrongestAgainstGround(const QImage &image) {
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y) | 0xff000000];
+  QRgb ground = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) {
+      most = it.value();
+      ground = it.key();
+    }
+  double best = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    best = std::max(best, Contrast(it.key(), ground));
+  return best;
+}
+
+} // namespace
+
+// A window too narrow for its menu bar and tool bar folds them behind a "»" button each: in both
+// themes the button's chevrons stand out from its ground by at least 3:1, drawn in the theme's
+// text colour (the pictures are in the test output folder).
+TEST_F(Theme, TheFoldButtonsOfTheMenuBarAndTheToolBarStandOut) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    ApplyInterfaceTheme(dark);
+    QMainWindow window;
+    for (int i = 0; i < 12; ++i)
+      window.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i))->addAction(QStringLiteral("x"));
+    QToolBar *tools = window.addToolBar(QStringLiteral("Main"));
+    for (int i = 0; i < 30; ++i)
+      tools->addAction(QStringLiteral("Command %1").arg(i));
+    window.resize(240, 200);
+    window.show();
+    QApplication::processEvents();
+    for (const char *name : {"qt_menubar_ext_button", "qt_toolbar_ext_button"}) {
+      SCOPED_TRACE(name);
+      auto *button = window.findChild<QWidget *>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isVisible()) << "the bar does not fold";
+      const QImage picture = button->grab().toImage();
+      picture.save(Mavorin::Test::OutputDir() +
+                   QStringLiteral("%1-%2.png")
+                       .arg(QString::fromLatin1(name),
+                            dark ? QStringLiteral("dark") : QStringLiteral("light")));
+      EXPECT_GE(StrongestAgainstGround(picture), 3.0);
     }
   }
 }

@@ -374,6 +374,58 @@ TEST(ProgramConfig, PreviewPortIsAPortNumberOrTheDefault) {
   }
 }
 
+// The port as stored (a number, or a text that is no number) against the port the preview takes:
+// whether it is a port, and what the file holds after it was read and written back. A text that
+// is no number stays in the file until the port itself is changed; a number read there, or the
+// defaults, forget it.
+TEST(ProgramConfig, AStoredPortThatIsNoPortIsToldAndKept) {
+  const struct {
+    QByteArray Stored;
+    int Used;
+    bool IsAPort;
+  } rows[] = {{"8888", 8888, true}, {"1", 1, true},         {"65535", 65535, true},
+              {"0", 8888, false},   {"70000", 8888, false}, {"-1", 8888, false},
+              {"abc", 8888, false}, {"80a", 8888, false}};
+  const auto stored = [](const TProgramConfig &c) {
+    const QByteArray bytes = c.SaveToBytes();
+    const qsizetype from = bytes.indexOf("<ServerPort>") + 12;
+    return bytes.mid(from, bytes.indexOf("</ServerPort>") - from);
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Stored.constData());
+    TProgramConfig config;
+    config.LoadFromBytes(Doc("<Debugger><ServerPort>" + row.Stored + "</ServerPort></Debugger>"));
+    EXPECT_EQ(config.Debugger.PreviewPort(), row.Used);
+    EXPECT_EQ(config.Debugger.ServerPortIsAPort(), row.IsAPort);
+    EXPECT_EQ(config.Debugger.StoredServerPort(), QString::fromLatin1(row.Stored));
+    // Written back as it was, twice.
+    EXPECT_EQ(stored(config), row.Stored);
+    EXPECT_EQ(stored(config), row.Stored);
+    TProgramConfig again;
+    again.LoadFromBytes(config.SaveToBytes());
+    EXPECT_EQ(again.Debugger.StoredServerPort(), QString::fromLatin1(row.Stored));
+  }
+
+  // Letters: the port changed is written as the number, and a later change back to the default
+  // is that number too; the letters are gone for good.
+  TProgramConfig config;
+  config.LoadFromBytes(Doc("<Debugger><ServerPort>abc</ServerPort></Debugger>"));
+  config.Debugger.ServerPort = 9000;
+  EXPECT_EQ(stored(config), "9000");
+  EXPECT_TRUE(config.Debugger.ServerPortIsAPort());
+  config.Debugger.ServerPort = 8888;
+  EXPECT_EQ(stored(config), "8888");
+  EXPECT_EQ(config.Debugger.StoredServerPort(), "8888");
+  // A number read over the letters, and the defaults, forget them.
+  config.LoadFromBytes(Doc("<Debugger><ServerPort>abc</ServerPort></Debugger>"));
+  config.LoadFromBytes(Doc("<Debugger><ServerPort>8888</ServerPort></Debugger>"));
+  EXPECT_EQ(stored(config), "8888");
+  config.LoadFromBytes(Doc("<Debugger><ServerPort>abc</ServerPort></Debugger>"));
+  config.ResetToDefaults();
+  EXPECT_EQ(stored(config), "8888");
+  EXPECT_TRUE(config.Debugger.ServerPortIsAPort());
+}
+
 TEST(ProgramConfig, WriterRules) {
   TProgramConfig config;
   config.Debugger.ZoomFactor = 1.25;

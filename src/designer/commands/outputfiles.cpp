@@ -15,6 +15,7 @@ namespace {
 struct TSeen {
   QString OutputDir; // empty: nothing seen
   bool Exists[TAppOutputFiles::Count] = {};
+  quint64 Generation = 0;
 } gSeen;
 
 } // namespace
@@ -36,6 +37,13 @@ bool TAppOutputFiles::Exists(TFile file) {
   return gSeen.Exists[file];
 }
 
-void TAppOutputFiles::Refresh() { gSeen.OutputDir.clear(); }
+void TAppOutputFiles::Refresh() {
+  gSeen.OutputDir.clear();
+  ++gSeen.Generation;
+}
+
+quint64 TAppOutputFiles::Generation() {
+  return gSeen.Generation;
+}
 
 } // namespace Mavorin::Designtime

@@ -111,6 +111,10 @@ std::function<TCodeCompletionLists()> TAppModule::CodeCompletionWhenAsked() {
 
 QString TAppModule::GUIDText() const { return GUID.toString(); }
 
+QString TAppModule::NameToTell() const {
+  return nameTeller_ ? nameTeller_(*this) : AppName;
+}
+
 void TAppModule::ShowDockPanel() {
   QTabWidget *site = MainHost().DockSite();
   if (!site || !dockPanel_)
@@ -156,14 +160,14 @@ void TAppModule::DockPanelEnter() {
 bool TAppModule::DockPanelCloseQuery() {
   // The panels keep showing the selection while the user is asked, and after a refusal.
   if (InTextSearch) {
-    ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), AppName));
+    ShowWarning(mvr::format(Tr("%s app is busy searching for some text..."), NameToTell()));
     return false;
   }
   // A compile reads the project on its own thread: no save prompt, no close meanwhile. Other
   // apps close as usual.
   if (MainHost().CompilingAppID() == GUIDText()) {
     ShowWarning(mvr::format(
-        Tr("%s is being compiled. Wait for the compile to end before closing it."), AppName));
+        Tr("%s is being compiled. Wait for the compile to end before closing it."), NameToTell()));
     return false;
   }
   // Text typed into the app's panels and not stored yet is stored first, as leaving its cell
@@ -172,9 +176,12 @@ bool TAppModule::DockPanelCloseQuery() {
     return false;
   if (!IsModified())
     return true;
-  const int answer =
-      Show(mvr::format(Tr("The %s app is modified. Do you want to save the changes?"), AppName),
-           TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
+  // The question comes with the app's tab in front (a close of several, the close button of a
+  // tab behind).
+  ShowDockPanel();
+  const int answer = Show(
+      mvr::format(Tr("The %s app is modified. Do you want to save the changes?"), NameToTell()),
+      TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
   if (answer == mrNo)
     return true;
   if (answer != mrYes)

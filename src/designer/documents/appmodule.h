@@ -102,6 +102,12 @@ public:
   void CloseWithoutQuery();
   // Shows the document tab in the main window, adding it the first time.
   void ShowDockPanel();
+  // The app as its questions and warnings name it: its name, or what the teller makes of it (the
+  // open apps add its folder while another open app has the same name).
+  QString NameToTell() const;
+  void SetNameTeller(std::function<QString(const TAppModule &)> teller) {
+    nameTeller_ = std::move(teller);
+  }
 
   // IDocument: the app's name and project file; Save, Save as, the tab's close query and close.
   QString DocumentCaption() const override { return AppName; }
@@ -277,6 +283,7 @@ private:
   TAppViews views_{*this, *this};
   TAppCodeDocuments codeDocuments_{*this, [this] { return dockForm_.data(); }};
   bool closing_ = false;
+  std::function<QString(const TAppModule &)> nameTeller_;
   bool compiling_ = false;
   QPointer<QWidget> focusBeforeCompile_, focusDuringCompile_;
   int quiet_ = 0;

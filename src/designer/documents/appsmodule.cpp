@@ -13,6 +13,7 @@
 #include "shared/programconfig.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -132,7 +133,20 @@ QString TAppsModule::GetNewAppName() {
   return name;
 }
 
+QString TAppsModule::NameOf(const TAppModule *app) const {
+  if (!app)
+    return QString();
+  if (app->FilePath.isEmpty())
+    return app->AppName;
+  for (const auto &other : apps_)
+    if (other.get() != app && other->AppName.compare(app->AppName, Qt::CaseInsensitive) == 0)
+      return mvr::format(QStringLiteral("%s (%s)"), app->AppName,
+                         QDir::toNativeSeparators(QFileInfo(app->FilePath).absolutePath()));
+  return app->AppName;
+}
+
 void TAppsModule::Adopt(TAppModule *app) {
+  app->SetNameTeller([this](const TAppModule &named) { return NameOf(&named); });
   connect(app, &TAppModule::entered, this, [this, app] {
     SetCurrentApp(app);
     emit appActivated(app);
@@ -254,7 +268,7 @@ TCloseAnswers TAppsModule::AskToCloseAll(bool everyOneMust) {
     if (i >= int(apps_.size()))
       continue;
     TAppModule *app = apps_[size_t(i)].get();
-    const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), app->AppName);
+    const QString busy = mvr::format(Tr("%s app is busy searching for some text..."), NameOf(app));
     const bool asked = app->IsModified() && !noToAll;
     if (app->InTextSearch) {
       ShowWarning(busy);
@@ -270,7 +284,7 @@ TCloseAnswers TAppsModule::AskToCloseAll(bool everyOneMust) {
       if (i + 1 + kept == 1)
         buttons &= ~mbNoToAll;
       app->ShowDockPanel();
-      const TSaveAnswer answer = AskToSaveChanges(app->AppName, buttons, [app] {
+      const TSaveAnswer answer = AskToSaveChanges(NameOf(app), buttons, [app] {
         return app->FilePath.isEmpty() ? app->Save() : app->SaveToFile(app->FilePath);
       });
       if (answer == TSaveAnswer::Stop) {

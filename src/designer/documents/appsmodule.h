@@ -58,6 +58,10 @@ public:
   // The app whose document tab is `page` (nullptr when none).
   TAppModule *AppOfDocumentPanel(const QWidget *page) const;
   TAppModule *AppByGUID(const QString &appGUID) const;
+  // The app as the questions and warnings about it name it: its name, and after it its project
+  // folder when another open app has the same name (letter case aside), so that two apps of one
+  // name are told apart.
+  QString NameOf(const TAppModule *app) const;
   // The app's tab is the one the document area shows (always so without a document area).
   bool IsShown(const TAppModule *app) const;
 

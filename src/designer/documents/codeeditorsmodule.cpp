@@ -17,6 +17,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -245,6 +246,9 @@ void TCodeEditorModule::DockPanelEnter() {
 bool TCodeEditorModule::DockPanelCloseQuery() {
   if (!modified_)
     return true;
+  // The question names no file: it comes with the document's tab in front (a close of several,
+  // the close button of a tab behind).
+  ShowPanel();
   const int answer = Show(Tr("The file is modified. Do you want to save the changes?"),
                           TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel, mbCancel);
   if (answer == mrNo)
@@ -526,7 +530,7 @@ TCloseAnswers TCodeEditorsModule::AskToCloseAll() {
       // Offered while another document would still be open after this one closed.
       if (i + 1 + skipped > 1)
         buttons |= mbNoToAll;
-      const TSaveAnswer answer = AskToSaveChanges(editor->Caption(), buttons, [editor, form] {
+      const TSaveAnswer answer = AskToSaveChanges(NameOf(editor), buttons, [editor, form] {
         return form->FilePath.isEmpty() ? editor->Save() : editor->Write(form->FilePath);
       });
       if (answer == TSaveAnswer::Stop) {
@@ -541,6 +545,20 @@ TCloseAnswers TCodeEditorsModule::AskToCloseAll() {
     });
   }
   return answers;
+}
+
+QString TCodeEditorsModule::NameOf(const TCodeEditorModule *editor) const {
+  if (!editor)
+    return QString();
+  const QString caption = editor->Caption();
+  const QString path = editor->CodeEditorForm()->FilePath;
+  if (path.isEmpty())
+    return caption;
+  for (const auto &other : editors_)
+    if (other.get() != editor && other->Caption().compare(caption, Qt::CaseInsensitive) == 0)
+      return mvr::format(QStringLiteral("%s (%s)"), caption,
+                         QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+  return caption;
 }
 
 void TCodeEditorsModule::CloseAppFilesEditors(const TAppModule *app) {

@@ -155,6 +155,11 @@ public:
   // Closes, without a question, the documents showing the app's compiled files.
   void CloseAppFilesEditors(const TAppModule *app);
 
+  // The document as the questions about it name it: its caption, and after it the folder of its
+  // file when another open document has the same caption, so that two files of one name (in two
+  // folders) are told apart.
+  QString NameOf(const TCodeEditorModule *editor) const;
+
   TCodeEditorModule *DocumentOfPanel(const QWidget *panel) const;
   // Removes (and frees) a document; its close handler calls it.
   void RemoveEditor(TCodeEditorModule *editor);

@@ -6,6 +6,7 @@
 #include "designer/editor/codeeditorform.h"
 #include "designer/services/ideservices.h"
 
+#include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -128,6 +129,10 @@ bool CloseAllDocuments() {
 
 void CloseOtherDocuments(const IDocument *keep) {
   const std::vector<IDocument *> others = OtherDocuments(keep);
+  // Each question brings its document's tab forward; once the others are closed, the tab that was
+  // in front (the kept document's) is again.
+  QTabWidget *site = MainHost().DockSite();
+  const QPointer<QWidget> front = site ? site->currentWidget() : nullptr;
   std::vector<IDocument *> agreed;
   for (auto it = others.rbegin(); it != others.rend(); ++it) {
     // One may have gone while another was asked about, and closing one may close others with it.
@@ -140,6 +145,8 @@ void CloseOtherDocuments(const IDocument *keep) {
   for (IDocument *document : agreed)
     if (Contains(OpenDocuments(), document))
       document->CloseDocument();
+  if (site && front && site->indexOf(front) >= 0)
+    site->setCurrentWidget(front);
 }
 
 } // namespace Mavorin::Designtime

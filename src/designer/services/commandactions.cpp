@@ -5,13 +5,16 @@
 #include "shared/i18n.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace Mavorin::Designtime {
 
@@ -107,20 +110,13 @@ QList<QKeySequence> KeysOf(const TCommandInfo &row) {
 
 TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owner,
                                  Qt::ShortcutContext shortcutContext)
-    : QObject(owner), owner_(owner), registry_(context) {
+    : QObject(owner), owner_(owner), shortcutContext_(shortcutContext), registry_(context) {
   for (const TCommandInfo &row : IdeCore::CommandTable()) {
     if (row.Context != context || row.Kind == TCommandKind::Menu)
       continue;
     const QString id = row.IdText();
     auto *action = new QAction(Tr(row.Caption), this);
     action->setObjectName(id);
-    if (*row.Hint) {
-      action->setToolTip(Tr(row.Hint));
-      action->setStatusTip(Tr(row.Hint));
-    } else {
-      // Without a hint the tool tip is the caption without its accelerator.
-      action->setToolTip(action->text().remove(QLatin1Char('&')));
-    }
     action->setCheckable(row.Kind == TCommandKind::Check);
     if (!row.Shortcuts.IsEmpty()) {
       action->setShortcuts(KeysOf(row));
@@ -130,6 +126,7 @@ TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owne
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });
     actions_.insert(id, action);
     ids_ << id;
+    ShowWhyOff(id, QString()); // the row's hint
   }
   // A command with its own drop-down menu (Recents).
   for (const TCommandInfo &row : IdeCore::CommandTable())
@@ -150,6 +147,82 @@ void TCommandActions::Update(bool blocked, const QStringList &unblocked) {
     if (it.value()->isEnabled() != enabled)
       it.value()->setEnabled(enabled);
   }
+  for (auto it = whyOff_.cbegin(); it != whyOff_.cend(); ++it) {
+    const QString reason = WhyOff(it.key());
+    ShowWhyOff(it.key(), reason);
+    for (QObject *made : it.value().Keys)
+      if (auto *key = qobject_cast<QShortcut *>(made); key && key->isEnabled() == reason.isEmpty())
+        key->setEnabled(!reason.isEmpty());
+  }
+}
+
+void TCommandActions::ShowWhyOff(const QString &id, const QString &reason) {
+  QAction *action = actions_.value(id);
+  const TCommandInfo *found = IdeCore::FindCommand(Context(), id);
+  if (!action || !found)
+    return;
+  const TCommandInfo &row = *found;
+  QString toolTip = reason, statusTip = reason;
+  if (reason.isEmpty() && *row.Hint) {
+    toolTip = statusTip = Tr(row.Hint);
+  } else if (reason.isEmpty()) {
+    // Without a hint the tool tip is the caption without its accelerator.
+    toolTip = action->text().remove(QLatin1Char('&'));
+  }
+  if (action->toolTip() != toolTip)
+    action->setToolTip(toolTip);
+  if (action->statusTip() != statusTip)
+    action->setStatusTip(statusTip);
+}
+
+void TCommandActions::SetWhyOff(const QString &id, std::function<QString()> why) {
+  QAction *action = actions_.value(id);
+  if (!action || !why)
+    return;
+  TWhyOff &entry = whyOff_[id];
+  entry.Why = std::move(why);
+  if (entry.Keys.isEmpty()) {
+    // The command's own keys act while it is on; these only while it is off with a reason.
+    for (const QKeySequence &sequence : action->shortcuts()) {
+      auto *key = new QShortcut(sequence, owner_);
+      key->setContext(shortcutContext_);
+      key->setEnabled(false);
+      connect(key, &QShortcut::activated, this, [this, id] {
+        const QString reason = WhyOff(id);
+        if (!reason.isEmpty())
+          emit refused(id, reason);
+      });
+      entry.Keys << key;
+    }
+  }
+  // A menu shows no tips of its entries: the one of an entry that is off with a reason it shows.
+  for (QMenu *menu : std::as_const(menus_))
+    if (menu->actions().contains(action))
+      menu->installEventFilter(this);
+  Update();
+}
+
+QString TCommandActions::WhyOff(const QString &id) const {
+  const QAction *action = actions_.value(id);
+  const auto entry = whyOff_.constFind(id);
+  if (!action || action->isEnabled() || entry == whyOff_.cend())
+    return QString();
+  return entry->Why();
+}
+
+bool TCommandActions::eventFilter(QObject *watched, QEvent *event) {
+  auto *menu = qobject_cast<QMenu *>(watched);
+  if (menu && event->type() == QEvent::ToolTip) {
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QAction *action = menu->actionAt(help->pos());
+    const QString reason = action ? WhyOff(action->objectName()) : QString();
+    if (!reason.isEmpty()) {
+      QToolTip::showText(help->globalPos(), reason, menu,
+                         menu->actionGeometry(const_cast<QAction *>(action)));
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 const QStringList &TCommandActions::StoringCommandIds() {

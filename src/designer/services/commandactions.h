@@ -66,6 +66,14 @@ public:
   static const QString &HelpCommandId();
   static bool IsHelpKey(const QKeyEvent &event);
 
+  // A command that says why it is off: while it is off and `why` gives a reason (an empty one
+  // when there is nothing to say), its tool tip and status tip are that reason (shown over its
+  // entry in a menu too), and its keys, pressed meanwhile, emit refused() with it. Its rule is
+  // still the one registered: the reason only tells why.
+  void SetWhyOff(const QString &id, std::function<QString()> why);
+  // The reason `why` gives now, while the command is off; empty while it is on.
+  QString WhyOff(const QString &id) const;
+
   // The menu a menu row opens, or a command's drop-down menu (made once, owned by the owner).
   QMenu *Menu(IdeCore::TCommandBar bar);
   // Adds the table's entries of `which` to a menu bar, menu or tool bar.
@@ -76,13 +84,27 @@ public:
 signals:
   // A command ran (also when it threw; the error was shown).
   void ran(const QString &id);
+  // The key of a command that is off was pressed, and the command says why (SetWhyOff).
+  void refused(const QString &id, const QString &reason);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   QWidget *owner_;
+  Qt::ShortcutContext shortcutContext_;
   IdeCore::TCommandRegistry registry_;
   QHash<QString, QAction *> actions_;
   QHash<int, QMenu *> menus_;
   QStringList ids_;
+  // The commands that say why they are off, with the keys that say it.
+  struct TWhyOff {
+    std::function<QString()> Why;
+    QList<QObject *> Keys; // the shortcuts, made in the one file that makes keys
+  };
+  QHash<QString, TWhyOff> whyOff_;
+  // The hint of the command, or the reason it is off.
+  void ShowWhyOff(const QString &id, const QString &reason);
 };
 
 // Adds the table's entries of `which` to a menu or tool bar, taking the actions from `actionOf`
