@@ -610,12 +610,18 @@ TEST_F(RunCommandsWeb, CancelAndFailureRaiseNoBuildNumberSuccessDoesDebugDoesNot
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->value(), 7);
 
-  // Cancel right away: the compile stops at its next status report.
+  // Cancel while the compile runs (held once it has laid out the template, however fast or slow
+  // the machine): it stops at its next status report.
+  const QString held = dir.Path() + "held";
+  qputenv("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE", held.toLocal8Bit());
   form->Action("CompileAppAction")->trigger();
   ASSERT_NE(run->ProgressForm(), nullptr);
   EXPECT_FALSE(run->ProgressForm()->isVisible()) << "shown only after 2.5 s";
   EXPECT_EQ(run->ProgressForm()->windowTitle(), "Compile Hello");
   EXPECT_EQ(run->ProgressForm()->window(), form.get()) << "a panel inside the main window";
+  const bool wasHeld = SpinUntil([&] { return QFileInfo::exists(held); });
+  qunsetenv("MAVORIN_TEST_PAUSE_AFTER_TEMPLATE");
+  ASSERT_TRUE(wasHeld);
   run->ProgressForm()->CancelButton->click();
   EXPECT_EQ(run->ProgressForm()->windowTitle(), "Cancelling...");
   ASSERT_TRUE(SpinUntil([&] { return !run->IsAppCompiling(); }));
