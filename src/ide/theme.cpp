@@ -93,12 +93,6 @@ namespace {
 
 bool gDarkInterface = false;
 
-// Fusion with the theme's palette as its own (its standard palette, and what it makes of the
-// platform's palette) rather than a palette set on the application: Qt gives every widget a copy
-// of its own of a palette set there, each under a key of its own, and the style keeps the pictures
-// it caches (the frames of buttons, the arrows of tab bars ...) under the palette's key: again for
-// every widget ever shown, for those of documents closed long ago too. The style's palette is one,
-// shared by every widget that sets none.
 // Two chevrons pointing where the folded entries of a bar are: after the bar's end (right, or left
 // from right to left), or below it for a vertical bar. Drawn at the size asked (the fold buttons
 // are narrow: a picture made larger and scaled down is a blur), in the palette's button text.
@@ -150,6 +144,12 @@ private:
   bool vertical_, rightToLeft_;
 };
 
+// Fusion with the theme's palette as its own (its standard palette, and what it makes of the
+// platform's palette) rather than a palette set on the application: Qt gives every widget a copy
+// of its own of a palette set there, each under a key of its own, and the style keeps the pictures
+// it caches (the frames of buttons, the arrows of tab bars ...) under the palette's key: again for
+// every widget ever shown, for those of documents closed long ago too. The style's palette is one,
+// shared by every widget that sets none.
 class TThemeStyle : public QProxyStyle {
 public:
   explicit TThemeStyle(const QPalette &palette)

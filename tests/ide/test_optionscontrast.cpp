@@ -8,6 +8,7 @@
 #include "designer/documents/appsmodule.h"
 #include "designer/documentsfixture.h"
 #include "ide/programoptionsform.h"
+#include "ide/contrast.h"
 #include "ide/theme.h"
 #include "shared/appplugins.h"
 #include "shared/programconfig.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
@@ -29,56 +29,16 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <cmath>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Mavorin::Designtime;
 using namespace Mavorin::Ide;
 using Mavorin::Test::OutputDir;
+using Mavorin::Test::Contrast;
+using Mavorin::Test::Ground;
+using Mavorin::Test::Strongest;
 
 namespace {
-
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double Luminance(QRgb c) {
-  const auto linear = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour most pixels of `r` have: the ground a control is drawn on.
-QRgb Ground(const QImage &image, const QRect &r) {
-  QHash<QRgb, int> counts;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      ++counts[image.pixel(x, y) | 0xff000000];
-  QRgb best = 0;
-  int most = -1;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-    if (it.value() > most) {
-      most = it.value();
-      best = it.key();
-    }
-  return best;
-}
-
-// The strongest contrast against `ground` of the pixels of `r` that `take` accepts.
-double Strongest(const QImage &image, const QRect &r, QRgb ground,
-                 const std::function<bool(int x, int y)> &take = nullptr) {
-  double best = 1;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      if (!take || take(x, y))
-        best = std::max(best, Contrast(image.pixel(x, y), ground));
-  return best;
-}
 
 // What the measures of one theme found, and the lines of its report.
 struct TMeasures {

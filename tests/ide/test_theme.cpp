@@ -1,10 +1,10 @@
 // The interface theme: Fusion with the light or the dark palette, which every widget takes.
+#include "ide/contrast.h"
 #include "ide/theme.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -79,36 +78,9 @@ TEST_F(Theme, EveryWidgetSharesTheThemesPalette) {
 
 namespace {
 
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double Contrast(QRgb a, QRgb b) {
-  const auto luminance = [](QRgb c) {
-    const auto linear = [](int v) {
-      const double s = v / 255.0;
-      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The strongest contrast of a picture's pixels against the colour most of them have (its ground).
 double StrongestAgainstGround(const QImage &image) {
-  QHash<QRgb, int> counts;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      ++counts[image.pixel(x, y) | 0xff000000];
-  QRgb ground = 0;
-  int most = -1;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-    if (it.value() > most) {
-      most = it.value();
-      ground = it.key();
-    }
-  double best = 1;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-    best = std::max(best, Contrast(it.key(), ground));
-  return best;
+  return Mavorin::Test::Strongest(image, image.rect(), Mavorin::Test::Ground(image, image.rect()));
 }
 
 } // namespace

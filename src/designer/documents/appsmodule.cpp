@@ -140,9 +140,13 @@ QString TAppsModule::NameOf(const TAppModule *app) const {
     return app->AppName;
   for (const auto &other : apps_)
     if (other.get() != app && other->AppName.compare(app->AppName, Qt::CaseInsensitive) == 0)
-      return mvr::format(QStringLiteral("%s (%s)"), app->AppName,
-                         QDir::toNativeSeparators(QFileInfo(app->FilePath).absolutePath()));
+      return NameWithFolder(app->AppName, app->FilePath);
   return app->AppName;
+}
+
+QString NameWithFolder(const QString &name, const QString &filePath) {
+  return mvr::format(QStringLiteral("%s (%s)"), name,
+                     QDir::toNativeSeparators(QFileInfo(filePath).absolutePath()));
 }
 
 void TAppsModule::Adopt(TAppModule *app) {

@@ -123,4 +123,8 @@ TAppsModule &AppsModule();
 // Frees the registry and every app still open (the program's shut-down; tests between cases).
 void FreeAppsModule();
 
+// `name` followed by the folder of `filePath`: how a question names one of two open documents of
+// one name (two apps, two files).
+QString NameWithFolder(const QString &name, const QString &filePath);
+
 } // namespace Mavorin::Designtime

@@ -17,7 +17,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -556,8 +555,7 @@ QString TCodeEditorsModule::NameOf(const TCodeEditorModule *editor) const {
     return caption;
   for (const auto &other : editors_)
     if (other.get() != editor && other->Caption().compare(caption, Qt::CaseInsensitive) == 0)
-      return mvr::format(QStringLiteral("%s (%s)"), caption,
-                         QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+      return NameWithFolder(caption, path);
   return caption;
 }
 

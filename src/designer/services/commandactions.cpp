@@ -106,6 +106,20 @@ QList<QKeySequence> KeysOf(const TCommandInfo &row) {
   return keys;
 }
 
+// The tips of a row's action: the row's hint (without one, the caption without its accelerator as
+// the tool tip), or `reason` while the command is off for it.
+void ShowTips(QAction *action, const TCommandInfo &row, const QString &reason) {
+  QString toolTip = reason, statusTip = reason;
+  if (reason.isEmpty() && *row.Hint)
+    toolTip = statusTip = Tr(row.Hint);
+  else if (reason.isEmpty())
+    toolTip = action->text().remove(QLatin1Char('&'));
+  if (action->toolTip() != toolTip)
+    action->setToolTip(toolTip);
+  if (action->statusTip() != statusTip)
+    action->setStatusTip(statusTip);
+}
+
 } // namespace
 
 TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owner,
@@ -126,7 +140,7 @@ TCommandActions::TCommandActions(IdeCore::TCommandContext context, QWidget *owne
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });
     actions_.insert(id, action);
     ids_ << id;
-    ShowWhyOff(id, QString()); // the row's hint
+    ShowTips(action, row, QString());
   }
   // A command with its own drop-down menu (Recents).
   for (const TCommandInfo &row : IdeCore::CommandTable())
@@ -158,21 +172,8 @@ void TCommandActions::Update(bool blocked, const QStringList &unblocked) {
 
 void TCommandActions::ShowWhyOff(const QString &id, const QString &reason) {
   QAction *action = actions_.value(id);
-  const TCommandInfo *found = IdeCore::FindCommand(Context(), id);
-  if (!action || !found)
-    return;
-  const TCommandInfo &row = *found;
-  QString toolTip = reason, statusTip = reason;
-  if (reason.isEmpty() && *row.Hint) {
-    toolTip = statusTip = Tr(row.Hint);
-  } else if (reason.isEmpty()) {
-    // Without a hint the tool tip is the caption without its accelerator.
-    toolTip = action->text().remove(QLatin1Char('&'));
-  }
-  if (action->toolTip() != toolTip)
-    action->setToolTip(toolTip);
-  if (action->statusTip() != statusTip)
-    action->setStatusTip(statusTip);
+  if (const TCommandInfo *row = IdeCore::FindCommand(Context(), id); action && row)
+    ShowTips(action, *row, reason);
 }
 
 void TCommandActions::SetWhyOff(const QString &id, std::function<QString()> why) {
